@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+namespace data {
+class Database;
+}
+
+// Process-wide values every window may read, and the one database
+// connection of the program.
+namespace core {
+
+inline constexpr const char* kAppVersion = "NT.4.0.7";
+// Settings application names of the two programs.
+inline constexpr const char* kSettingsApp = "Tarvex Organizer 2022";
+inline constexpr const char* kReportSettingsApp = "Pellory";
+inline constexpr const char* kDbFileName = "VelskoDB.mdb";
+inline constexpr const char* kTemplateFileName = "tmpVelskoDB.mdb";
+inline constexpr const char* kDocumentsFolderName = "Документы";
+inline constexpr const char* kDbMissingMessage =
+    "Файл базы данных \"VelskoDB.mdb\" поврежден или отсутствует!";
+
+struct AppValues {
+  QString DBPath;       // full path of the database file
+  QString AppVersion;   // set by the main window's load
+  int DocLanguage = 0;  // 0 Russian, 1 Ukrainian, 2 English
+};
+
+AppValues& app();
+
+// The program's database connection. db() throws data::DbError when none
+// is open.
+data::Database& db();
+bool hasDb();
+void setDb(std::unique_ptr<data::Database> db);
+void closeDb();
+
+// The data folder's database path and the program folder's template path.
+QString defaultDbPath();
+QString templatePath();
+// The documents folder "Документы" in the data folder (created when missing).
+QString documentsDir();
+
+}  // namespace core

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QString>
+
+// The main window's public state: what the selection is, the discipline of
+// the selected group, and the modes with which an editor window is opened.
+// Other windows read and write it through core::state().
+namespace core {
+
+struct MainState {
+  // ---- selection and keys
+  QString CurKey;   // key of the selected tree node, whatever its kind
+  QString tmpKey;   // full key of the group or flow the list was filled for
+  QString FlowKey;  // key of the flow of the selected list row
+  int FlowGroup = 0;        // GIRL_IS_GROUP of the last list row filled
+  int MaxField = 0;         // highest column index of the participant list
+  int GirlCopied = 0;       // 0 nothing copied, 1 copy, 2 cut (move)
+
+  // ---- discipline of the selected group (set by the node click)
+  bool OFP = false;
+  bool EST = false;
+  bool AER = false;
+  bool MAN = false;
+  bool KAT = false;
+  bool ART = false;
+  bool group = false;  // group exercise (entries are teams)
+  bool DUET = false;
+  bool TRIO = false;
+  int AER_CAT = 0;
+  int AER_SEX = 0;
+  int MAN_CAT = 0;
+  int KAT_TYPE = 0;
+  int KAT_SEX = 0;
+  bool ART_MAN = false;
+  bool ART_FIG = false;
+  // Ranking options of the selected competition.
+  bool SkipPos = false;
+  bool CheckEAD = false;
+
+  // ---- modes for the window about to open
+  int CallFrom = 0;
+  bool ChangeFlow = false;
+  bool AddEvent = false;
+  bool AddFlow = false;
+
+  // ---- appearance and run state
+  int iml = 1;   // tree pictures: 0 large, 1 small, 2 none
+  int lin = 1;   // 1 tree lines and expand buttons, 0 none
+  int lvPic = 1; // 1 list background picture
+  qint32 tvForeColor = 0;
+  int Prog = 1;
+  bool TimeCheck = true;  // schedule recomputation after edits
+  bool UnloadAll = false; // the program is closing
+  bool FormLoading = false;
+  bool NodeClickLock = false;
+};
+
+MainState& state();
+
+}  // namespace core

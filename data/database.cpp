@@ -1,0 +1,795 @@
+#include "data/database.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QHash>
+#include <sqlite3.h>
+
+#include "platform/numbers.h"
+
+namespace data {
+
+// ---------------------------------------------------------------- errors
+
+DbError::DbError(int code, const QString& message)
+    : std::runtime_error(message.toStdString()), code_(code), message_(message) {}
+
+namespace {
+
+// Error numbers of the layer's own failures (SQLite's codes are below 256).
+constexpr int kErrNoField = 3265;
+constexpr int kErrNoCurrentRow = 3021;
+constexpr int kErrNoFile = 3024;
+constexpr int kErrNoTable = 3078;
+constexpr int kErrNotDatabase = 3343;
+constexpr int kErrUsage = 3020;
+
+QString quoted(const QString& name) { return QLatin1Char('"') + name + QLatin1Char('"'); }
+
+bool isIdentifier(const QString& s) {
+  if (s.isEmpty()) return false;
+  for (QChar c : s)
+    if (!(c.isLetterOrNumber() && c.unicode() < 0x80) && c != QLatin1Char('_')) return false;
+  return true;
+}
+
+QString checkedName(QAnyStringView field) {
+  QString f = field.toString();
+  if (!isIdentifier(f)) throw DbError(kErrNoField, QStringLiteral("Недопустимое имя поля: ") + f);
+  return f;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- Where
+
+Where::Where(QString sql, QVariantList params) : sql_(std::move(sql)), params_(std::move(params)) {}
+
+Where Where::eq(QAnyStringView field, const QVariant& value) {
+  return Where(quoted(checkedName(field)) + QStringLiteral(" = ?"), {value});
+}
+
+Where Where::isNull(QAnyStringView field) {
+  return Where(quoted(checkedName(field)) + QStringLiteral(" IS NULL"));
+}
+
+Where Where::eqOrNull(QAnyStringView field, const QVariant& value) {
+  const QString f = quoted(checkedName(field));
+  return Where(QStringLiteral("(") + f + QStringLiteral(" = ? OR ") + f + QStringLiteral(" IS NULL)"),
+               {value});
+}
+
+Where Where::keyPrefix(QAnyStringView field, const QString& prefix) {
+  const QString f = quoted(checkedName(field));
+  if (prefix.isEmpty()) return Where(f + QStringLiteral(" IS NOT NULL"));
+  // Every text beginning with `prefix` lies in [prefix, upper): upper is the
+  // prefix with its last character raised by one.
+  QString upper = prefix;
+  while (!upper.isEmpty() && upper.back().unicode() == 0xFFFF) upper.chop(1);
+  if (upper.isEmpty()) return Where(f + QStringLiteral(" >= ?"), {prefix});
+  upper.back() = QChar(char16_t(upper.back().unicode() + 1));
+  return Where(QStringLiteral("(") + f + QStringLiteral(" >= ? AND ") + f + QStringLiteral(" < ?)"),
+               {prefix, upper});
+}
+
+Where Where::kindIs(QAnyStringView field, QChar letter) {
+  return Where(QStringLiteral("substr(") + quoted(checkedName(field)) + QStringLiteral(", -1) = ?"),
+               {QString(letter)});
+}
+
+Where Where::operator&&(const Where& o) const {
+  if (empty()) return o;
+  if (o.empty()) return *this;
+  return Where(QStringLiteral("(") + sql_ + QStringLiteral(") AND (") + o.sql_ + QStringLiteral(")"),
+               params_ + o.params_);
+}
+
+Where Where::operator||(const Where& o) const {
+  if (empty() || o.empty()) return Where();  // one side matches every row
+  return Where(QStringLiteral("(") + sql_ + QStringLiteral(") OR (") + o.sql_ + QStringLiteral(")"),
+               params_ + o.params_);
+}
+
+// ---------------------------------------------------------------- Columns, Row
+
+class Columns {
+ public:
+  Table table;
+  std::vector<int> fieldPos;    // column -> position in the table
+  std::vector<int> colOfField;  // position in the table -> column, or -1
+};
+
+Table Row::table() const { return cols_ ? cols_->table : Table::EVENTS; }
+
+QString Row::columnName(int i) const {
+  return tableDef(cols_->table).fieldName(cols_->fieldPos[size_t(i)]);
+}
+
+int Row::column(QAnyStringView field) const {
+  if (!cols_) return -1;
+  const int pos = tableDef(cols_->table).indexOf(field);
+  return pos < 0 ? -1 : cols_->colOfField[size_t(pos)];
+}
+
+const QVariant& Row::value(QAnyStringView field) const {
+  const int c = column(field);
+  if (c < 0) {
+    const bool known = cols_ && tableDef(cols_->table).has(field);
+    throw DbError(kErrNoField, (known ? QStringLiteral("Поле не выбрано запросом: ")
+                                      : QStringLiteral("Нет такого поля: ")) +
+                                   field.toString());
+  }
+  return vals_[size_t(c)];
+}
+
+QString Row::text(QAnyStringView field) const {
+  const QVariant& v = value(field);
+  if (v.isNull()) return QString();
+  if (v.metaType().id() == QMetaType::Double) return platform::formatNumber(v.toDouble());
+  return v.toString();
+}
+
+qint64 Row::integer(QAnyStringView field) const {
+  const QVariant& v = value(field);
+  switch (v.metaType().id()) {
+    case QMetaType::LongLong: return v.toLongLong();
+    case QMetaType::Double: return qint64(platform::roundHalfEven(v.toDouble()));
+    case QMetaType::QString: {
+      const auto d = platform::parseNumber(v.toString());
+      return d ? qint64(platform::roundHalfEven(*d)) : 0;
+    }
+    default: return 0;
+  }
+}
+
+double Row::real(QAnyStringView field) const {
+  const QVariant& v = value(field);
+  switch (v.metaType().id()) {
+    case QMetaType::LongLong:
+    case QMetaType::Double: return v.toDouble();
+    case QMetaType::QString: return platform::toNumber(v.toString());
+    default: return 0.0;
+  }
+}
+
+bool Row::yes(QAnyStringView field) const {
+  const QVariant& v = value(field);
+  switch (v.metaType().id()) {
+    case QMetaType::LongLong: return v.toLongLong() != 0;
+    case QMetaType::Double: return v.toDouble() != 0.0;
+    case QMetaType::QString: {
+      const QString t = v.toString().trimmed();
+      if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) return true;
+      return platform::toNumber(t) != 0.0;
+    }
+    default: return false;
+  }
+}
+
+QByteArray Row::bytes(QAnyStringView field) const {
+  const QVariant& v = value(field);
+  if (v.isNull()) return QByteArray();
+  if (v.metaType().id() == QMetaType::QByteArray) return v.toByteArray();
+  return v.toString().toUtf8();
+}
+
+qint64 Row::id() const { return vals_.empty() ? 0 : vals_[0].toLongLong(); }
+
+// ---------------------------------------------------------------- binding
+
+void bindValue(sqlite3_stmt* stmt, int i, const QVariant& v) {
+  if (v.isNull()) {
+    sqlite3_bind_null(stmt, i);
+    return;
+  }
+  switch (v.metaType().id()) {
+    case QMetaType::Bool: sqlite3_bind_int(stmt, i, v.toBool() ? -1 : 0); return;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar: sqlite3_bind_int64(stmt, i, v.toLongLong()); return;
+    case QMetaType::Double:
+    case QMetaType::Float: sqlite3_bind_double(stmt, i, v.toDouble()); return;
+    case QMetaType::QByteArray: {
+      const QByteArray b = v.toByteArray();
+      sqlite3_bind_blob64(stmt, i, b.constData(), sqlite3_uint64(b.size()), SQLITE_TRANSIENT);
+      return;
+    }
+    case QMetaType::QDateTime: {
+      const QByteArray t =
+          v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toUtf8();
+      sqlite3_bind_text64(stmt, i, t.constData(), sqlite3_uint64(t.size()), SQLITE_TRANSIENT,
+                          SQLITE_UTF8);
+      return;
+    }
+    case QMetaType::QDate: {
+      const QByteArray t = v.toDate().toString(QStringLiteral("dd.MM.yyyy")).toUtf8();
+      sqlite3_bind_text64(stmt, i, t.constData(), sqlite3_uint64(t.size()), SQLITE_TRANSIENT,
+                          SQLITE_UTF8);
+      return;
+    }
+    default: {
+      const QByteArray t = v.toString().toUtf8();
+      sqlite3_bind_text64(stmt, i, t.constData(), sqlite3_uint64(t.size()), SQLITE_TRANSIENT,
+                          SQLITE_UTF8);
+      return;
+    }
+  }
+}
+
+// ---------------------------------------------------------------- Database
+
+struct Database::StmtCache {
+  QHash<QString, std::vector<sqlite3_stmt*>> idle;
+  int idleCount = 0;
+};
+
+Database::Database(sqlite3* db, QString path)
+    : db_(db), path_(std::move(path)), cache_(std::make_unique<StmtCache>()) {
+  registerTextFunctions(db_);
+  sqlite3_busy_timeout(db_, 5000);
+  sqlite3_extended_result_codes(db_, 0);
+}
+
+Database::~Database() {
+  if (depth_ > 0) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  for (auto& list : cache_->idle)
+    for (sqlite3_stmt* s : list) sqlite3_finalize(s);
+  sqlite3_close_v2(db_);
+}
+
+std::unique_ptr<Database> Database::open(const QString& path) {
+  const QFileInfo fi(path);
+  if (!fi.isFile())
+    throw DbError(kErrNoFile, QStringLiteral("Файл базы данных \"%1\" не найден").arg(path));
+  sqlite3* h = nullptr;
+  const int rc = sqlite3_open_v2(QFile::encodeName(fi.absoluteFilePath()).constData(), &h,
+                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+  if (rc != SQLITE_OK) {
+    const QString msg = h ? QString::fromUtf8(sqlite3_errmsg(h)) : QString();
+    sqlite3_close_v2(h);
+    throw DbError(rc, QStringLiteral("Не удалось открыть файл базы данных \"%1\": %2").arg(path, msg));
+  }
+  std::unique_ptr<Database> db(new Database(h, fi.absoluteFilePath()));
+
+  QStringList present;
+  sqlite3_stmt* st = nullptr;
+  int r = sqlite3_prepare_v2(h, "SELECT name FROM sqlite_master WHERE type = 'table'", -1, &st,
+                             nullptr);
+  if (r == SQLITE_OK) {
+    while ((r = sqlite3_step(st)) == SQLITE_ROW)
+      present << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+  }
+  sqlite3_finalize(st);
+  if (r != SQLITE_DONE)
+    throw DbError(kErrNotDatabase,
+                  QStringLiteral("Файл \"%1\" поврежден или не является базой данных").arg(path));
+  for (Table t : kAllTables)
+    if (!present.contains(tableName(t), Qt::CaseInsensitive))
+      throw DbError(kErrNoTable,
+                    QStringLiteral("В базе данных \"%1\" нет таблицы %2").arg(path, tableName(t)));
+  return db;
+}
+
+std::unique_ptr<Database> Database::create(const QString& path) {
+  if (QFileInfo::exists(path))
+    throw DbError(kErrUsage, QStringLiteral("Файл \"%1\" уже существует").arg(path));
+  sqlite3* h = nullptr;
+  const int rc = sqlite3_open_v2(
+      QFile::encodeName(path).constData(), &h,
+      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+  if (rc != SQLITE_OK) {
+    sqlite3_close_v2(h);
+    throw DbError(rc, QStringLiteral("Не удалось создать файл \"%1\"").arg(path));
+  }
+  std::unique_ptr<Database> db(new Database(h, QFileInfo(path).absoluteFilePath()));
+  Transaction tx(*db);
+  for (const QString& sql : schemaSql()) db->exec(sql);
+  tx.commit();
+  return db;
+}
+
+std::unique_ptr<Database> Database::createInMemory() {
+  sqlite3* h = nullptr;
+  sqlite3_open_v2(":memory:", &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                  nullptr);
+  std::unique_ptr<Database> db(new Database(h, QStringLiteral(":memory:")));
+  Transaction tx(*db);
+  for (const QString& sql : schemaSql()) db->exec(sql);
+  tx.commit();
+  return db;
+}
+
+void Database::fail(int rc, const QString& what) const {
+  throw DbError(rc, QString::fromUtf8(sqlite3_errmsg(db_)) + QStringLiteral(" [") + what +
+                        QStringLiteral("]"));
+}
+
+void Database::exec(const QString& sql) {
+  char* err = nullptr;
+  const int rc = sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &err);
+  if (rc != SQLITE_OK) {
+    const QString msg = err ? QString::fromUtf8(err) : QString();
+    sqlite3_free(err);
+    throw DbError(rc, msg + QStringLiteral(" [") + sql + QStringLiteral("]"));
+  }
+}
+
+sqlite3_stmt* Database::prepare(const QString& sql) {
+  auto it = cache_->idle.find(sql);
+  if (it != cache_->idle.end() && !it->empty()) {
+    sqlite3_stmt* s = it->back();
+    it->pop_back();
+    --cache_->idleCount;
+    return s;
+  }
+  sqlite3_stmt* s = nullptr;
+  const QByteArray utf8 = sql.toUtf8();
+  const int rc = sqlite3_prepare_v3(db_, utf8.constData(), int(utf8.size()),
+                                    SQLITE_PREPARE_PERSISTENT, &s, nullptr);
+  if (rc != SQLITE_OK) fail(rc, sql);
+  return s;
+}
+
+void Database::release(const QString& sql, sqlite3_stmt* stmt) {
+  if (!stmt) return;
+  sqlite3_reset(stmt);
+  sqlite3_clear_bindings(stmt);
+  if (cache_->idleCount >= 256) {
+    sqlite3_finalize(stmt);
+    return;
+  }
+  cache_->idle[sql].push_back(stmt);
+  ++cache_->idleCount;
+}
+
+void Database::bindAll(sqlite3_stmt* stmt, const QVariantList& params, int first) {
+  const int expected = sqlite3_bind_parameter_count(stmt);
+  if (expected != first - 1 + int(params.size()))
+    throw DbError(kErrUsage, QStringLiteral("Число параметров запроса не совпадает: %1 вместо %2")
+                                 .arg(params.size())
+                                 .arg(expected - first + 1));
+  for (int i = 0; i < params.size(); ++i) bindValue(stmt, first + i, params[i]);
+}
+
+void Database::checkField(Table t, const QString& field) const {
+  if (!tableDef(t).has(field))
+    throw DbError(kErrNoField,
+                  QStringLiteral("Нет поля %1 в таблице %2").arg(field, tableName(t)));
+}
+
+std::shared_ptr<const Columns> Database::columnsFor(Table t, const QStringList& fields) {
+  const TableDef& d = tableDef(t);
+  auto& cached = allColumns_[int(t)];
+  if (fields.isEmpty() && cached) return cached;
+  auto c = std::make_shared<Columns>();
+  c->table = t;
+  c->colOfField.assign(size_t(d.fieldCount()), -1);
+  auto addPos = [&](int pos) {
+    if (c->colOfField[size_t(pos)] >= 0) return;
+    c->colOfField[size_t(pos)] = int(c->fieldPos.size());
+    c->fieldPos.push_back(pos);
+  };
+  addPos(0);
+  if (fields.isEmpty()) {
+    for (int i = 1; i < d.fieldCount(); ++i) addPos(i);
+    cached = c;
+  } else {
+    for (const QString& f : fields) {
+      const int pos = d.indexOf(f);
+      if (pos < 0) checkField(t, f);
+      addPos(pos);
+    }
+  }
+  return c;
+}
+
+QString Database::selectSql(Table t, const Columns& c, const Where& w, const QString& orderBy) const {
+  const TableDef& d = tableDef(t);
+  QString sql = QStringLiteral("SELECT ");
+  for (size_t i = 0; i < c.fieldPos.size(); ++i) {
+    if (i) sql += QLatin1Char(',');
+    sql += quoted(d.fieldName(c.fieldPos[i]));
+  }
+  sql += QStringLiteral(" FROM ") + quoted(d.qname());
+  if (!w.empty()) sql += QStringLiteral(" WHERE ") + w.sql();
+  if (!orderBy.isEmpty()) sql += QStringLiteral(" ORDER BY ") + orderBy;
+  return sql;
+}
+
+std::vector<QVariant> Database::readRow(sqlite3_stmt* stmt, int n) const {
+  std::vector<QVariant> vals;
+  vals.reserve(size_t(n));
+  for (int i = 0; i < n; ++i) {
+    switch (sqlite3_column_type(stmt, i)) {
+      case SQLITE_INTEGER: vals.emplace_back(qint64(sqlite3_column_int64(stmt, i))); break;
+      case SQLITE_FLOAT: vals.emplace_back(sqlite3_column_double(stmt, i)); break;
+      case SQLITE_TEXT:
+        vals.emplace_back(QString::fromUtf8(
+            reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)), sqlite3_column_bytes(stmt, i)));
+        break;
+      case SQLITE_BLOB: {
+        const void* p = sqlite3_column_blob(stmt, i);
+        vals.emplace_back(QByteArray(static_cast<const char*>(p), sqlite3_column_bytes(stmt, i)));
+        break;
+      }
+      default: vals.emplace_back(); break;
+    }
+  }
+  return vals;
+}
+
+Cursor Database::cursor(Table t, const Where& w, const QString& orderBy, const QStringList& fields) {
+  auto cols = columnsFor(t, fields);
+  QString sql = selectSql(t, *cols, w, orderBy);
+  sqlite3_stmt* st = prepare(sql);
+  try {
+    bindAll(st, w.params());
+  } catch (...) {
+    release(sql, st);
+    throw;
+  }
+  return Cursor(this, st, std::move(sql), std::move(cols));
+}
+
+Recordset Database::select(Table t, const Where& w, const QString& orderBy, const QStringList& fields) {
+  Cursor c = cursor(t, w, orderBy, fields);
+  Recordset rs(this, t, c.row_.cols_);
+  while (c.next()) {
+    Row r;
+    r.cols_ = rs.cols_;
+    r.vals_ = std::move(c.row_.vals_);
+    rs.rows_.push_back(std::move(r));
+  }
+  return rs;
+}
+
+std::optional<Row> Database::first(Table t, const Where& w, const QString& orderBy,
+                                   const QStringList& fields) {
+  Cursor c = cursor(t, w, orderBy, fields);
+  if (!c.next()) return std::nullopt;
+  return c.row();
+}
+
+int Database::runChange(const QString& sql, const QVariantList& params) {
+  sqlite3_stmt* st = prepare(sql);
+  try {
+    bindAll(st, params);
+    const int rc = sqlite3_step(st);
+    if (rc != SQLITE_DONE) fail(rc, sql);
+  } catch (...) {
+    release(sql, st);
+    throw;
+  }
+  release(sql, st);
+  return sqlite3_changes(db_);
+}
+
+qint64 Database::insert(Table t, const FieldValues& values) {
+  const TableDef& d = tableDef(t);
+  QString sql = QStringLiteral("INSERT INTO ") + quoted(d.qname());
+  QVariantList params;
+  if (values.empty()) {
+    sql += QStringLiteral(" DEFAULT VALUES");
+  } else {
+    QString names, marks;
+    for (const auto& [f, v] : values) {
+      const int pos = d.indexOf(f);
+      if (pos < 0) checkField(t, f);
+      if (pos == 0)
+        throw DbError(kErrUsage, QStringLiteral("Поле счетчика %1 не записывается").arg(f));
+      if (!names.isEmpty()) {
+        names += QLatin1Char(',');
+        marks += QLatin1Char(',');
+      }
+      names += quoted(d.fieldName(pos));
+      marks += QLatin1Char('?');
+      params << v;
+    }
+    sql += QStringLiteral(" (") + names + QStringLiteral(") VALUES (") + marks + QLatin1Char(')');
+  }
+  runChange(sql, params);
+  return sqlite3_last_insert_rowid(db_);
+}
+
+int Database::updateWhere(Table t, const Where& w, const FieldValues& values) {
+  if (values.empty()) return 0;
+  const TableDef& d = tableDef(t);
+  QString sql = QStringLiteral("UPDATE ") + quoted(d.qname()) + QStringLiteral(" SET ");
+  QVariantList params;
+  bool firstField = true;
+  for (const auto& [f, v] : values) {
+    const int pos = d.indexOf(f);
+    if (pos < 0) checkField(t, f);
+    if (pos == 0) throw DbError(kErrUsage, QStringLiteral("Поле счетчика %1 не записывается").arg(f));
+    if (!firstField) sql += QLatin1Char(',');
+    firstField = false;
+    sql += quoted(d.fieldName(pos)) + QStringLiteral(" = ?");
+    params << v;
+  }
+  if (!w.empty()) sql += QStringLiteral(" WHERE ") + w.sql();
+  return runChange(sql, params + w.params());
+}
+
+int Database::update(Table t, qint64 id, const FieldValues& values) {
+  return updateWhere(t, Where::eq(tableDef(t).fieldName(0), id), values);
+}
+
+int Database::removeWhere(Table t, const Where& w) {
+  QString sql = QStringLiteral("DELETE FROM ") + quoted(tableName(t));
+  if (!w.empty()) sql += QStringLiteral(" WHERE ") + w.sql();
+  return runChange(sql, w.params());
+}
+
+int Database::remove(Table t, qint64 id) {
+  return removeWhere(t, Where::eq(tableDef(t).fieldName(0), id));
+}
+
+QVariant Database::scalar(Table t, const QString& expression, const Where& w) {
+  QString sql = QStringLiteral("SELECT ") + expression + QStringLiteral(" FROM ") + quoted(tableName(t));
+  if (!w.empty()) sql += QStringLiteral(" WHERE ") + w.sql();
+  sqlite3_stmt* st = prepare(sql);
+  QVariant out;
+  try {
+    bindAll(st, w.params());
+    const int rc = sqlite3_step(st);
+    if (rc == SQLITE_ROW)
+      out = readRow(st, 1).front();
+    else if (rc != SQLITE_DONE)
+      fail(rc, sql);
+  } catch (...) {
+    release(sql, st);
+    throw;
+  }
+  release(sql, st);
+  return out;
+}
+
+qint64 Database::count(Table t, const Where& w) {
+  return scalar(t, QStringLiteral("COUNT(*)"), w).toLongLong();
+}
+
+qint64 Database::countDistinct(Table t, const QStringList& fields, const Where& w) {
+  QString list;
+  for (const QString& f : fields) {
+    checkField(t, f);
+    if (!list.isEmpty()) list += QLatin1Char(',');
+    list += quoted(f);
+  }
+  QString sql = QStringLiteral("SELECT COUNT(*) FROM (SELECT DISTINCT ") + list +
+                QStringLiteral(" FROM ") + quoted(tableName(t));
+  if (!w.empty()) sql += QStringLiteral(" WHERE ") + w.sql();
+  sql += QLatin1Char(')');
+  sqlite3_stmt* st = prepare(sql);
+  qint64 n = 0;
+  try {
+    bindAll(st, w.params());
+    const int rc = sqlite3_step(st);
+    if (rc != SQLITE_ROW) fail(rc, sql);
+    n = sqlite3_column_int64(st, 0);
+  } catch (...) {
+    release(sql, st);
+    throw;
+  }
+  release(sql, st);
+  return n;
+}
+
+QVariantList Database::distinct(Table t, QAnyStringView field, const Where& w) {
+  const QString f = field.toString();
+  checkField(t, f);
+  const Where all = Where(quoted(f) + QStringLiteral(" IS NOT NULL")) && w;
+  const QString sql = QStringLiteral("SELECT DISTINCT ") + quoted(f) + QStringLiteral(" FROM ") +
+                      quoted(tableName(t)) + QStringLiteral(" WHERE ") + all.sql() +
+                      QStringLiteral(" ORDER BY 1");
+  sqlite3_stmt* st = prepare(sql);
+  QVariantList out;
+  try {
+    bindAll(st, all.params());
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) out << readRow(st, 1).front();
+    if (rc != SQLITE_DONE) fail(rc, sql);
+  } catch (...) {
+    release(sql, st);
+    throw;
+  }
+  release(sql, st);
+  return out;
+}
+
+void Database::begin() {
+  if (depth_ == 0)
+    exec(QStringLiteral("BEGIN IMMEDIATE"));
+  else
+    exec(QStringLiteral("SAVEPOINT tx%1").arg(depth_));
+  ++depth_;
+}
+
+void Database::commit() {
+  if (depth_ == 0) throw DbError(kErrUsage, QStringLiteral("Нет открытой транзакции"));
+  if (depth_ == 1)
+    exec(QStringLiteral("COMMIT"));
+  else
+    exec(QStringLiteral("RELEASE tx%1").arg(depth_ - 1));
+  --depth_;
+}
+
+void Database::rollback() {
+  if (depth_ == 0) throw DbError(kErrUsage, QStringLiteral("Нет открытой транзакции"));
+  --depth_;
+  if (depth_ == 0) {
+    // A failed statement may already have ended the transaction.
+    if (!sqlite3_get_autocommit(db_)) exec(QStringLiteral("ROLLBACK"));
+  } else {
+    exec(QStringLiteral("ROLLBACK TO tx%1").arg(depth_));
+    exec(QStringLiteral("RELEASE tx%1").arg(depth_));
+  }
+}
+
+// ---------------------------------------------------------------- Cursor
+
+Cursor::Cursor(Database* db, sqlite3_stmt* stmt, QString sql, std::shared_ptr<const Columns> cols)
+    : db_(db), stmt_(stmt), sql_(std::move(sql)) {
+  row_.cols_ = std::move(cols);
+}
+
+Cursor::Cursor(Cursor&& o) noexcept
+    : db_(o.db_), stmt_(o.stmt_), sql_(std::move(o.sql_)), row_(std::move(o.row_)) {
+  o.stmt_ = nullptr;
+}
+
+Cursor::~Cursor() {
+  if (stmt_) db_->release(sql_, stmt_);
+}
+
+bool Cursor::next() {
+  if (!stmt_) return false;
+  const int rc = sqlite3_step(stmt_);
+  if (rc == SQLITE_ROW) {
+    row_.vals_ = db_->readRow(stmt_, int(row_.cols_->fieldPos.size()));
+    return true;
+  }
+  db_->release(sql_, stmt_);
+  stmt_ = nullptr;
+  if (rc != SQLITE_DONE) db_->fail(rc, sql_);
+  return false;
+}
+
+// ---------------------------------------------------------------- Recordset
+
+Recordset::Recordset(Database* db, Table t, std::shared_ptr<const Columns> cols)
+    : db_(db), table_(t), cols_(std::move(cols)) {}
+
+bool Recordset::eof() const { return !currentDeleted_ && pos_ >= int(rows_.size()); }
+bool Recordset::bof() const { return rows_.empty() || (!currentDeleted_ && pos_ < 0); }
+
+void Recordset::moveFirst() {
+  pos_ = 0;
+  currentDeleted_ = false;
+}
+
+void Recordset::moveLast() {
+  pos_ = rows_.empty() ? 0 : int(rows_.size()) - 1;
+  currentDeleted_ = false;
+}
+
+void Recordset::moveNext() {
+  if (currentDeleted_)
+    currentDeleted_ = false;
+  else if (pos_ < int(rows_.size()))
+    ++pos_;
+}
+
+void Recordset::movePrevious() {
+  if (pos_ >= 0) --pos_;
+  currentDeleted_ = false;
+}
+
+void Recordset::setPosition(int p) {
+  pos_ = p;
+  currentDeleted_ = false;
+}
+
+const Row& Recordset::row() const {
+  if (currentDeleted_) throw DbError(3167, QStringLiteral("Запись удалена"));
+  if (pos_ < 0 || pos_ >= int(rows_.size()))
+    throw DbError(kErrNoCurrentRow, QStringLiteral("Нет текущей записи"));
+  return rows_[size_t(pos_)];
+}
+
+void Recordset::edit() {
+  row();  // throws without a current row
+  mode_ = Mode::Edit;
+  pending_.clear();
+}
+
+void Recordset::addNew() {
+  mode_ = Mode::AddNew;
+  pending_.clear();
+}
+
+void Recordset::set(QAnyStringView field, const QVariant& v) {
+  if (mode_ == Mode::None)
+    throw DbError(kErrUsage, QStringLiteral("Запись не открыта для изменения"));
+  const QString f = field.toString();
+  db_->checkField(table_, f);
+  for (auto& p : pending_)
+    if (p.first.compare(f, Qt::CaseInsensitive) == 0) {
+      p.second = v;
+      return;
+    }
+  pending_.emplace_back(f, v);
+}
+
+qint64 Recordset::update() {
+  if (mode_ == Mode::None)
+    throw DbError(kErrUsage, QStringLiteral("Запись не открыта для изменения"));
+  const Mode mode = mode_;
+  qint64 id;
+  if (mode == Mode::Edit) {
+    id = row().id();
+    db_->update(table_, id, pending_);
+  } else {
+    id = db_->insert(table_, pending_);
+  }
+  mode_ = Mode::None;
+  pending_.clear();
+  // Read the row back so that it holds what the file holds.
+  QString sql = db_->selectSql(table_, *cols_, Where::eq(tableDef(table_).fieldName(0), id), QString());
+  sqlite3_stmt* st = db_->prepare(sql);
+  Row r;
+  r.cols_ = cols_;
+  try {
+    db_->bindAll(st, {id});
+    if (sqlite3_step(st) == SQLITE_ROW) r.vals_ = db_->readRow(st, int(cols_->fieldPos.size()));
+  } catch (...) {
+    db_->release(sql, st);
+    throw;
+  }
+  db_->release(sql, st);
+  if (mode == Mode::Edit)
+    rows_[size_t(pos_)] = std::move(r);
+  else
+    rows_.push_back(std::move(r));
+  return id;
+}
+
+void Recordset::cancelUpdate() {
+  mode_ = Mode::None;
+  pending_.clear();
+}
+
+void Recordset::remove() {
+  const qint64 id = row().id();
+  db_->remove(table_, id);
+  rows_.erase(rows_.begin() + pos_);
+  currentDeleted_ = true;
+}
+
+// ---------------------------------------------------------------- Transaction
+
+Transaction::Transaction(Database& db) : db_(db) { db_.begin(); }
+
+Transaction::~Transaction() {
+  if (!done_) {
+    try {
+      db_.rollback();
+    } catch (...) {
+    }
+  }
+}
+
+void Transaction::commit() {
+  db_.commit();
+  done_ = true;
+}
+
+}  // namespace data

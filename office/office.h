@@ -1,0 +1,4 @@
+#pragma once
+
+// Spreadsheet and text-document layer.
+namespace office {}

@@ -1,0 +1,196 @@
+#include "platform/dialogs.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace platform {
+namespace {
+
+QString g_appTitle = QStringLiteral("TarvexOrganizer");
+
+QMessageBox::StandardButton toStandard(Answer a) {
+  switch (a) {
+    case Answer::Ok: return QMessageBox::Ok;
+    case Answer::Cancel: return QMessageBox::Cancel;
+    case Answer::Abort: return QMessageBox::Abort;
+    case Answer::Retry: return QMessageBox::Retry;
+    case Answer::Ignore: return QMessageBox::Ignore;
+    case Answer::Yes: return QMessageBox::Yes;
+    case Answer::No: return QMessageBox::No;
+  }
+  return QMessageBox::Ok;
+}
+
+QMessageBox::Icon toQtIcon(Icon i) {
+  switch (i) {
+    case Icon::Critical: return QMessageBox::Critical;
+    case Icon::Question: return QMessageBox::Question;
+    case Icon::Exclamation: return QMessageBox::Warning;
+    case Icon::Information: return QMessageBox::Information;
+    case Icon::None: break;
+  }
+  return QMessageBox::NoIcon;
+}
+
+Answer defaultAnswer(Buttons b, int defaultButton) {
+  const auto all = answersOf(b);
+  const int i = defaultButton - 1;
+  return (i >= 0 && i < int(all.size())) ? all[size_t(i)] : all.front();
+}
+
+class QtDialogs final : public DialogHandler {
+ public:
+  Answer message(QWidget* parent, const MessageRequest& r) override {
+    QMessageBox box(toQtIcon(r.icon), r.title.isEmpty() ? appTitle() : r.title, r.text,
+                    QMessageBox::NoButton, parent);
+    const auto answers = answersOf(r.buttons);
+    for (Answer a : answers) box.addButton(toStandard(a));
+    box.setDefaultButton(toStandard(defaultAnswer(r.buttons, r.defaultButton)));
+    // Closing the box with Esc or the title bar gives the cancel-like answer.
+    if (answers.size() == 1)
+      box.setEscapeButton(toStandard(answers.front()));
+    box.exec();
+    auto* clicked = box.clickedButton();
+    for (Answer a : answers)
+      if (clicked == box.button(toStandard(a))) return a;
+    for (Answer a : answers)
+      if (a == Answer::Cancel || a == Answer::No) return a;
+    return answers.back();
+  }
+
+  std::optional<QString> input(QWidget* parent, const InputRequest& r) override {
+    bool ok = false;
+    QString t = QInputDialog::getText(parent, r.title.isEmpty() ? appTitle() : r.title, r.prompt,
+                                      QLineEdit::Normal, r.defaultText, &ok);
+    if (!ok) return std::nullopt;
+    return t;
+  }
+
+  QStringList file(QWidget* parent, const FileRequest& r) override {
+    switch (r.kind) {
+      case FileRequest::Open: {
+        QString f = QFileDialog::getOpenFileName(parent, r.title, r.path, r.filter);
+        return f.isEmpty() ? QStringList() : QStringList{f};
+      }
+      case FileRequest::OpenMany:
+        return QFileDialog::getOpenFileNames(parent, r.title, r.path, r.filter);
+      case FileRequest::Save: {
+        QString f = QFileDialog::getSaveFileName(parent, r.title, r.path, r.filter);
+        return f.isEmpty() ? QStringList() : QStringList{f};
+      }
+      case FileRequest::Folder: {
+        QString f = QFileDialog::getExistingDirectory(parent, r.title, r.path);
+        return f.isEmpty() ? QStringList() : QStringList{f};
+      }
+    }
+    return {};
+  }
+};
+
+QtDialogs g_qtDialogs;
+DialogHandler* g_handler = nullptr;
+
+DialogHandler& handler() { return g_handler ? *g_handler : g_qtDialogs; }
+
+QString firstOf(const QStringList& l) { return l.isEmpty() ? QString() : l.front(); }
+
+}  // namespace
+
+DialogHandler::~DialogHandler() = default;
+
+void setAppTitle(const QString& title) { g_appTitle = title; }
+QString appTitle() { return g_appTitle; }
+
+std::vector<Answer> answersOf(Buttons b) {
+  switch (b) {
+    case Buttons::Ok: return {Answer::Ok};
+    case Buttons::OkCancel: return {Answer::Ok, Answer::Cancel};
+    case Buttons::AbortRetryIgnore: return {Answer::Abort, Answer::Retry, Answer::Ignore};
+    case Buttons::YesNoCancel: return {Answer::Yes, Answer::No, Answer::Cancel};
+    case Buttons::YesNo: return {Answer::Yes, Answer::No};
+    case Buttons::RetryCancel: return {Answer::Retry, Answer::Cancel};
+  }
+  return {Answer::Ok};
+}
+
+Answer msgBox(const QString& text, Buttons buttons, Icon icon, const QString& title,
+              QWidget* parent, int defaultButton) {
+  return handler().message(parent, MessageRequest{text, title, buttons, icon, defaultButton});
+}
+
+void errorBox(int number, const QString& description, QWidget* parent) {
+  msgBox(QStringLiteral("Ошибка ") + QString::number(number) + QStringLiteral(", ") + description,
+         Buttons::Ok, Icon::Critical, QString(), parent);
+}
+
+std::optional<QString> inputBox(const QString& prompt, const QString& title,
+                                const QString& defaultText, QWidget* parent) {
+  return handler().input(parent, InputRequest{prompt, title, defaultText});
+}
+
+QString openFileName(QWidget* parent, const QString& title, const QString& dir,
+                     const QString& filter) {
+  return firstOf(handler().file(parent, FileRequest{FileRequest::Open, title, dir, filter}));
+}
+
+QStringList openFileNames(QWidget* parent, const QString& title, const QString& dir,
+                          const QString& filter) {
+  return handler().file(parent, FileRequest{FileRequest::OpenMany, title, dir, filter});
+}
+
+QString saveFileName(QWidget* parent, const QString& title, const QString& proposed,
+                     const QString& filter) {
+  return firstOf(handler().file(parent, FileRequest{FileRequest::Save, title, proposed, filter}));
+}
+
+QString folderName(QWidget* parent, const QString& title, const QString& dir) {
+  return firstOf(handler().file(parent, FileRequest{FileRequest::Folder, title, dir, QString()}));
+}
+
+DialogHandler* setDialogHandler(DialogHandler* h) {
+  DialogHandler* old = g_handler;
+  g_handler = h;
+  return old;
+}
+
+ScriptedDialogs::ScriptedDialogs() { previous_ = setDialogHandler(this); }
+
+ScriptedDialogs::~ScriptedDialogs() { setDialogHandler(previous_); }
+
+QStringList ScriptedDialogs::messages() const {
+  QStringList out;
+  for (const auto& s : shown_)
+    if (s.kind == Shown::Message) out << s.text;
+  return out;
+}
+
+Answer ScriptedDialogs::message(QWidget*, const MessageRequest& r) {
+  shown_.push_back(Shown{Shown::Message, r.text, r.title, r.icon, r.buttons, FileRequest::Open, {}});
+  if (answers_.empty()) return defaultAnswer(r.buttons, r.defaultButton);
+  Answer a = answers_.front();
+  answers_.pop_front();
+  return a;
+}
+
+std::optional<QString> ScriptedDialogs::input(QWidget*, const InputRequest& r) {
+  shown_.push_back(Shown{Shown::Input, r.prompt, r.title, Icon::None, Buttons::OkCancel,
+                         FileRequest::Open, r.defaultText});
+  if (inputs_.empty()) return r.defaultText;
+  const InputAnswer a = inputs_.front();
+  inputs_.pop_front();
+  if (!a.ok) return std::nullopt;
+  return a.text;
+}
+
+QStringList ScriptedDialogs::file(QWidget*, const FileRequest& r) {
+  shown_.push_back(Shown{Shown::File, r.title, r.title, Icon::None, Buttons::OkCancel, r.kind, r.path});
+  if (files_.empty()) return {};
+  auto a = files_.front();
+  files_.pop_front();
+  return a;
+}
+
+}  // namespace platform

@@ -1,0 +1,63 @@
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include "data/database.h"
+#include "reportprog/reportprog.h"
+#include "testutil.h"
+
+namespace {
+
+QProcessEnvironment freshEnvironment(const QTemporaryDir& dir) {
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("TARVEX_DATA_DIR"), dir.filePath(QStringLiteral("data")));
+  env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
+  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  env.insert(QStringLiteral("TARVEX_NO_OPEN"), QStringLiteral("1"));
+  return env;
+}
+
+}  // namespace
+
+// The real program, started against an empty data folder, takes the shipped
+// template as its database and runs.
+TEST(Program, StartsOnAFreshDataFolderFromTheTemplate) {
+  QTemporaryDir dir;
+  QProcess p;
+  p.setProcessEnvironment(freshEnvironment(dir));
+  p.start(QStringLiteral(TARVEX_BIN_DIR "/TarvexOrganizer"), {});
+  ASSERT_TRUE(p.waitForStarted(10000));
+  const QString db = dir.filePath(QStringLiteral("data/VelskoDB.mdb"));
+  QElapsedTimer t;
+  t.start();
+  while (!QFile::exists(db) && t.elapsed() < 15000) QThread::msleep(50);
+  ASSERT_TRUE(QFile::exists(db));
+  // Still running a moment later: it opened the file and shows its window.
+  EXPECT_FALSE(p.waitForFinished(1000)) << p.readAllStandardError().toStdString();
+  p.kill();
+  p.waitForFinished();
+  auto opened = data::Database::open(db);
+  EXPECT_EQ(opened->count(data::Table::EVENTS), 0);
+}
+
+TEST(Program, ReportProgramOpensTheDatabase) {
+  QTemporaryDir dir;
+  QDir().mkpath(dir.filePath(QStringLiteral("data")));
+  ASSERT_TRUE(QFile::copy(QStringLiteral(TARVEX_BIN_DIR "/tmpVelskoDB.mdb"),
+                          dir.filePath(QStringLiteral("data/VelskoDB.mdb"))));
+  QProcess p;
+  p.setProcessEnvironment(freshEnvironment(dir));
+  p.start(QStringLiteral(TARVEX_BIN_DIR "/Pellory"), {QStringLiteral("5F|1R")});
+  ASSERT_TRUE(p.waitForFinished(15000));
+  EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+
+  reportprog::Job job;
+  EXPECT_TRUE(reportprog::parseCommandLine(QStringLiteral("5F|1R"), job));
+  EXPECT_EQ(job.groupKey, QStringLiteral("5F"));
+  EXPECT_EQ(job.eventKey, QStringLiteral("1R"));
+  EXPECT_FALSE(reportprog::parseCommandLine(QStringLiteral("5F"), job));
+}

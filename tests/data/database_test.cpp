@@ -1,0 +1,192 @@
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "data/database.h"
+#include "testutil.h"
+
+using namespace data;
+
+namespace {
+std::unique_ptr<Database> memDb() { return Database::createInMemory(); }
+}
+
+TEST(Database, NullIsNotEmptyText) {
+  auto db = memDb();
+  const qint64 a = db->insert(Table::GIRLS, {{"GIRL_NAME", QString("")}});
+  const qint64 b = db->insert(Table::GIRLS, {{"GIRL_NAME", QVariant()}});
+  EXPECT_EQ(db->count(Table::GIRLS, Where::eq("GIRL_NAME", QString(""))), 1);
+  EXPECT_EQ(db->count(Table::GIRLS, Where::isNull("GIRL_NAME")), 1);
+  auto rs = db->select(Table::GIRLS, {}, QStringLiteral("GIRL_ID"));
+  ASSERT_EQ(rs.recordCount(), 2);
+  EXPECT_EQ(rs.id(), a);
+  EXPECT_FALSE(rs.isNull("GIRL_NAME"));
+  rs.moveNext();
+  EXPECT_EQ(rs.id(), b);
+  EXPECT_TRUE(rs.isNull("girl_name"));
+  EXPECT_EQ(rs.text("GIRL_NAME"), QString());
+}
+
+TEST(Database, YesNoIsMinusOneAndZero) {
+  auto db = memDb();
+  db->insert(Table::GIRLS, {{"GIRL_PERFORM", true}, {"GIRL_MEDAL", false}});
+  auto r = db->first(Table::GIRLS);
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->value("GIRL_PERFORM").toLongLong(), -1);
+  EXPECT_EQ(r->value("GIRL_MEDAL").toLongLong(), 0);
+  EXPECT_TRUE(r->yes("GIRL_PERFORM"));
+  EXPECT_FALSE(r->yes("GIRL_MEDAL"));
+  EXPECT_FALSE(r->yes("GIRL_CHECKED"));  // Null reads as False
+}
+
+TEST(Database, TextStaysTextAndNumbersStayNumbers) {
+  auto db = memDb();
+  db->insert(Table::FLOWS, {{"FLOW_HOUR_FROM", QStringLiteral("09")},
+                            {"FLOW_SEC", QStringLiteral("90")},
+                            {"FLOW_TEAM_K", 1.5},
+                            {"FLOW_FULLNAME", QStringLiteral("=SUM(A1)")}});
+  auto r = db->first(Table::FLOWS);
+  EXPECT_EQ(r->value("FLOW_HOUR_FROM"), QVariant(QStringLiteral("09")));
+  EXPECT_EQ(r->value("FLOW_SEC").metaType().id(), QMetaType::LongLong);
+  EXPECT_EQ(r->integer("FLOW_SEC"), 90);
+  EXPECT_DOUBLE_EQ(r->real("FLOW_TEAM_K"), 1.5);
+  EXPECT_EQ(r->text("FLOW_FULLNAME"), QStringLiteral("=SUM(A1)"));
+}
+
+TEST(Database, RecordsetEditAddNewDelete) {
+  auto db = memDb();
+  for (int i = 1; i <= 3; ++i) db->insert(Table::GIRLS, {{"GIRL_START_N", i}});
+  auto rs = db->select(Table::GIRLS, {}, QStringLiteral("GIRL_START_N"));
+  ASSERT_EQ(rs.recordCount(), 3);
+  rs.edit();
+  rs.set("girl_name", QStringLiteral("Петрова"));
+  rs.update();
+  EXPECT_EQ(rs.text("GIRL_NAME"), QStringLiteral("Петрова"));
+
+  rs.addNew();
+  rs.set("GIRL_START_N", 4);
+  const qint64 id = rs.update();
+  EXPECT_EQ(rs.integer("GIRL_START_N"), 1) << "the current row stays";
+  rs.moveLast();
+  EXPECT_EQ(rs.id(), id);
+
+  // Delete-and-move-next walks the whole set.
+  rs.moveFirst();
+  int seen = 0;
+  while (!rs.eof()) {
+    if (rs.integer("GIRL_START_N") % 2 == 0) rs.remove();
+    rs.moveNext();
+    ++seen;
+  }
+  EXPECT_EQ(seen, 4);
+  EXPECT_EQ(db->count(Table::GIRLS), 2);
+  EXPECT_EQ(rs.recordCount(), 2);
+  EXPECT_THROW(rs.row(), DbError);  // at EOF
+}
+
+TEST(Database, UnknownFieldsAndMisuseAreErrors) {
+  auto db = memDb();
+  db->insert(Table::GIRLS, {});
+  EXPECT_THROW(db->insert(Table::GIRLS, {{"GIRL_NOPE", 1}}), DbError);
+  EXPECT_THROW(db->insert(Table::GIRLS, {{"GIRL_ID", 5}}), DbError);
+  EXPECT_THROW(Where::eq("GIRL_NAME = 1 OR 1", 1), DbError);
+  auto part = db->select(Table::GIRLS, {}, {}, {"GIRL_NAME"});
+  EXPECT_NO_THROW(part.value("GIRL_NAME"));
+  EXPECT_THROW(part.value("GIRL_CITY"), DbError);
+  EXPECT_THROW(db->select(Table::GIRLS, Where(QStringLiteral("GIRL_NAME = ?"))), DbError)
+      << "a missing parameter";
+}
+
+TEST(Database, TransactionsRollBackUnlessCommitted) {
+  auto db = memDb();
+  {
+    Transaction tx(*db);
+    db->insert(Table::EVENTS, {});
+    {
+      Transaction inner(*db);
+      db->insert(Table::EVENTS, {});
+    }  // inner rolled back
+    tx.commit();
+  }
+  EXPECT_EQ(db->count(Table::EVENTS), 1);
+  try {
+    Transaction tx(*db);
+    db->insert(Table::EVENTS, {});
+    db->insert(Table::EVENTS, {{"NOPE", 1}});
+    tx.commit();
+  } catch (const DbError&) {
+  }
+  EXPECT_EQ(db->count(Table::EVENTS), 1);
+  EXPECT_EQ(db->transactionDepth(), 0);
+}
+
+TEST(Database, IdsAreNeverReused) {
+  auto db = memDb();
+  const qint64 a = db->insert(Table::EVENTS, {});
+  db->remove(Table::EVENTS, a);
+  EXPECT_GT(db->insert(Table::EVENTS, {}), a);
+}
+
+TEST(Database, CaseFoldingInEveryAlphabet) {
+  auto db = memDb();
+  db->insert(Table::GIRLS, {{"GIRL_NAME", QStringLiteral("ИВАНОВА Алёна")}});
+  db->insert(Table::GIRLS, {{"GIRL_NAME", QStringLiteral("Müller")}});
+  EXPECT_EQ(db->count(Table::GIRLS, Where::eq("GIRL_NAME", QStringLiteral("иванова алёна"))), 1);
+  EXPECT_EQ(db->count(Table::GIRLS, Where::eq("GIRL_NAME", QStringLiteral("Иванова АЛЁНА"))), 1);
+  EXPECT_EQ(db->count(Table::GIRLS, Where::eq("GIRL_NAME", QStringLiteral("MÜLLER"))), 1);
+  EXPECT_EQ(db->count(Table::GIRLS, Where::eq("GIRL_NAME", QStringLiteral("иванова алена"))), 0)
+      << "Ё folds to ё, not to е";
+  EXPECT_EQ(db->count(Table::GIRLS, Where(QStringLiteral("GIRL_NAME LIKE ?"), {QStringLiteral("%АЛЁНА")})), 1);
+  EXPECT_EQ(db->count(Table::GIRLS, Where(QStringLiteral("GIRL_NAME LIKE ?"), {QStringLiteral("иван_ва%")})), 1);
+  EXPECT_EQ(db->count(Table::GIRLS, Where(QStringLiteral("upper(GIRL_NAME) = ?"), {QStringLiteral("MÜLLER")})), 1);
+  db->insert(Table::GIRLS, {{"GIRL_NAME", QStringLiteral("иванова алёна")}});
+  EXPECT_EQ(db->countDistinct(Table::GIRLS, {"GIRL_NAME"}), 2);
+}
+
+TEST(Database, LikeEscapesAndPatternCharactersInValues) {
+  auto db = memDb();
+  for (const char* n : {"100%", "1000", "a_b", "axb", "[x]", "*?#"})
+    db->insert(Table::GIRLS, {{"GIRL_NAME", QString::fromUtf8(n)}});
+  auto like = [&](const char* p) {
+    return db->count(Table::GIRLS,
+                     Where(QStringLiteral("GIRL_NAME LIKE ? ESCAPE '\\'"), {QString::fromUtf8(p)}));
+  };
+  EXPECT_EQ(like("100\\%"), 1);
+  EXPECT_EQ(like("100%"), 2);
+  EXPECT_EQ(like("a\\_b"), 1);
+  EXPECT_EQ(like("a_b"), 2);
+  EXPECT_EQ(like("[x]"), 1);
+  EXPECT_EQ(like("*?#"), 1);
+  // Equality never treats anything as a pattern.
+  EXPECT_EQ(db->count(Table::GIRLS, Where::eq("GIRL_NAME", QStringLiteral("a_b"))), 1);
+  EXPECT_EQ(db->count(Table::GIRLS, Where::eq("GIRL_NAME", QStringLiteral("' OR 1=1 --"))), 0);
+}
+
+TEST(Database, BadFilesAreClearErrors) {
+  QTemporaryDir dir;
+  const QString junk = dir.filePath(QStringLiteral("VelskoDB.mdb"));
+  {
+    QFile f(junk);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(4096, 'x'));
+  }
+  try {
+    Database::open(junk);
+    FAIL() << "opened a file that is not a database";
+  } catch (const DbError& e) {
+    EXPECT_TRUE(e.message().contains(QStringLiteral("не является базой данных"))) << e.what();
+  }
+  EXPECT_THROW(Database::open(dir.filePath(QStringLiteral("missing.mdb"))), DbError);
+
+  const QString partial = dir.filePath(QStringLiteral("partial.mdb"));
+  {
+    auto db = Database::create(partial);
+    db->exec(QStringLiteral("DROP TABLE RESTABLE"));
+  }
+  try {
+    Database::open(partial);
+    FAIL();
+  } catch (const DbError& e) {
+    EXPECT_TRUE(e.message().contains(QStringLiteral("RESTABLE"))) << e.what();
+  }
+}

@@ -1,0 +1,20 @@
+// Shared test entry: a QApplication on the offscreen platform, settings in a
+// private temporary file, nothing opened on the desktop.
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "platform/settings.h"
+#include "platform/shell.h"
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  qputenv("TARVEX_NO_OPEN", "1");
+  QApplication app(argc, argv);
+  QTemporaryDir settingsDir;
+  platform::settings::setStoreFile(settingsDir.filePath(QStringLiteral("settings.ini")));
+  platform::setNoOpen(true);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
