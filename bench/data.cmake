@@ -1,0 +1,2 @@
+tarvex_bench(bench_data data_bench.cpp)
+target_link_libraries(bench_data PRIVATE data)
