@@ -1,1 +1,193 @@
-int main(){}
+// Record-layer figures on an event of 100 groups, 300 flows and 10,000
+// entries, kept in a database file like the program's.
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include "data/records.h"
+
+using namespace data;
+
+namespace {
+
+constexpr int kGroups = 100;
+constexpr int kFlowsPerGroup = 3;
+constexpr int kEntries = 10000;
+
+struct Event {
+  QString eventKey;
+  std::vector<QString> flowFullKeys;
+};
+
+QString dbFile(QTemporaryDir& dir) { return dir.filePath(QStringLiteral("VelskoDB.mdb")); }
+
+Event buildSkeleton(Database& db) {
+  Transaction tx(db);
+  Event e;
+  const auto ev = addTreeRow(db, Table::EVENTS, 'R', QString(), {{"EVENT_NAME", QStringLiteral("Кубок")}});
+  e.eventKey = ev.key;
+  std::vector<NewRow> days;
+  for (int d = 0; d < 4; ++d)
+    days.push_back(addTreeRow(db, Table::DATES, 'D', ev.fullKey, {{"DATE_N", d + 1}}));
+  for (int g = 0; g < kGroups; ++g) {
+    const auto grp = addTreeRow(db, Table::FLOWS, 'F', days[size_t(g % 4)].fullKey,
+                                {{"FLOW_FULLNAME", QStringLiteral("Группа %1").arg(g)}});
+    for (int f = 0; f < kFlowsPerGroup; ++f)
+      e.flowFullKeys.push_back(
+          addTreeRow(db, Table::SUBFLOWS, 'S', grp.fullKey, {{"SUBFLOW_NAME", QStringLiteral("Поток %1").arg(f + 1)}})
+              .fullKey);
+  }
+  tx.commit();
+  return e;
+}
+
+void addEntries(Database& db, const Event& e) {
+  Transaction tx(db);
+  for (int i = 0; i < kEntries; ++i) {
+    const QString& flow = e.flowFullKeys[size_t(i) % e.flowFullKeys.size()];
+    addTreeRow(db, Table::GIRLS, 'G', flow,
+               {{"GIRL_NAME", QStringLiteral("Иванова Мария %1").arg(i % 2500)},
+                {"GIRL_DOB", QStringLiteral("2012")},
+                {"GIRL_CITY", QStringLiteral("Тверь")},
+                {"GIRL_TEAM", QStringLiteral("Олимп %1").arg(i % 50)},
+                {"GIRL_COACH", QStringLiteral("Сидорова")},
+                {"GIRL_START_N", i / int(e.flowFullKeys.size()) + 1},
+                {"GIRL_PERFORM", true}});
+  }
+  tx.commit();
+}
+
+struct Loaded {
+  QTemporaryDir dir;
+  std::unique_ptr<Database> db;
+  Event event;
+  Loaded() {
+    auto created = Database::create(dbFile(dir));
+    created.reset();
+    db = Database::open(dbFile(dir));
+    event = buildSkeleton(*db);
+    addEntries(*db, event);
+  }
+};
+
+Loaded& loaded() {
+  static Loaded l;
+  return l;
+}
+
+void BM_CreateEntriesWithKeys(benchmark::State& st) {
+  for (auto _ : st) {
+    st.PauseTiming();
+    QTemporaryDir dir;
+    Database::create(dbFile(dir)).reset();
+    auto db = Database::open(dbFile(dir));
+    const Event e = buildSkeleton(*db);
+    st.ResumeTiming();
+    addEntries(*db, e);
+  }
+  st.SetItemsProcessed(st.iterations() * kEntries);
+}
+BENCHMARK(BM_CreateEntriesWithKeys)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_BranchQueryOfTheEvent(benchmark::State& st) {
+  auto& l = loaded();
+  for (auto _ : st) {
+    int n = 0;
+    auto c = l.db->cursor(Table::GIRLS, branchOf(Table::GIRLS, l.event.eventKey));
+    while (c.next()) ++n;
+    if (n != kEntries) st.SkipWithError("wrong count");
+  }
+}
+BENCHMARK(BM_BranchQueryOfTheEvent)->Unit(benchmark::kMillisecond);
+
+// The same branch, reading the fields the participant list shows.
+void BM_BranchQueryListFields(benchmark::State& st) {
+  auto& l = loaded();
+  const QStringList fields = {"GIRL_KEY", "GIRL_PARENT", "GIRL_NAME", "GIRL_DOB", "GIRL_CATEGORY",
+                              "GIRL_CITY", "GIRL_TEAM", "GIRL_COACH", "GIRL_START_N",
+                              "GIRL_RESULT", "GIRL_POS", "GIRL_PERFORM"};
+  for (auto _ : st) {
+    int n = 0;
+    auto c = l.db->cursor(Table::GIRLS, branchOf(Table::GIRLS, l.event.eventKey), QString(), fields);
+    while (c.next()) {
+      benchmark::DoNotOptimize(c.text("GIRL_NAME"));
+      ++n;
+    }
+    if (n != kEntries) st.SkipWithError("wrong count");
+  }
+}
+BENCHMARK(BM_BranchQueryListFields)->Unit(benchmark::kMillisecond);
+
+void BM_BranchQueryRangeOnly(benchmark::State& st) {
+  auto& l = loaded();
+  for (auto _ : st) {
+    int n = 0;
+    auto c = l.db->cursor(Table::GIRLS, Where::keyPrefix("GIRL_FULLKEY", l.event.eventKey + "."));
+    while (c.next()) ++n;
+    if (n != kEntries) st.SkipWithError("wrong count");
+  }
+}
+BENCHMARK(BM_BranchQueryRangeOnly)->Unit(benchmark::kMillisecond);
+
+void BM_BranchRecordsetOfTheEvent(benchmark::State& st) {
+  auto& l = loaded();
+  for (auto _ : st) {
+    auto rs = branchRows(*l.db, Table::GIRLS, l.event.eventKey);
+    benchmark::DoNotOptimize(rs.recordCount());
+  }
+}
+BENCHMARK(BM_BranchRecordsetOfTheEvent)->Unit(benchmark::kMillisecond);
+
+void BM_SameAthlete(benchmark::State& st) {
+  auto& l = loaded();
+  const Athlete a{QStringLiteral("иванова мария 17"), QStringLiteral("2012"), QStringLiteral("Тверь"),
+                  QStringLiteral("Олимп 17"), QStringLiteral("Сидорова")};
+  for (auto _ : st) {
+    auto rs = sameAthleteRows(*l.db, l.event.eventKey, a);
+    if (rs.recordCount() != 4) st.SkipWithError("wrong count");
+  }
+}
+BENCHMARK(BM_SameAthlete)->Unit(benchmark::kMicrosecond);
+
+void BM_BranchDeleteOfAGroup(benchmark::State& st) {
+  auto& l = loaded();
+  for (auto _ : st) {
+    st.PauseTiming();
+    // A fresh group of 100 entries to delete.
+    Transaction tx(*l.db);
+    const auto grp = addTreeRow(*l.db, Table::FLOWS, 'F', l.event.eventKey + QStringLiteral(".1D"), {});
+    const auto fl = addTreeRow(*l.db, Table::SUBFLOWS, 'S', grp.fullKey, {});
+    for (int i = 0; i < 100; ++i) {
+      const auto g = addTreeRow(*l.db, Table::GIRLS, 'G', fl.fullKey, {});
+      l.db->insert(Table::RES, {{"RES_PARENT", g.key}});
+    }
+    tx.commit();
+    st.ResumeTiming();
+    deleteNode(*l.db, grp.key);
+  }
+}
+BENCHMARK(BM_BranchDeleteOfAGroup)->Unit(benchmark::kMillisecond);
+
+void BM_BranchDeleteOfTheEvent(benchmark::State& st) {
+  for (auto _ : st) {
+    st.PauseTiming();
+    QTemporaryDir dir;
+    Database::create(dbFile(dir)).reset();
+    auto db = Database::open(dbFile(dir));
+    const Event e = buildSkeleton(*db);
+    addEntries(*db, e);
+    st.ResumeTiming();
+    deleteNode(*db, e.eventKey);
+  }
+}
+BENCHMARK(BM_BranchDeleteOfTheEvent)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

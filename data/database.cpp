@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QHash>
+#include <algorithm>
 #include <sqlite3.h>
 
 #include "platform/numbers.h"
@@ -100,38 +101,20 @@ class Columns {
   std::vector<int> colOfField;  // position in the table -> column, or -1
 };
 
-Table Row::table() const { return cols_ ? cols_->table : Table::EVENTS; }
+namespace {
 
-QString Row::columnName(int i) const {
-  return tableDef(cols_->table).fieldName(cols_->fieldPos[size_t(i)]);
+const QVariant& nullVariant() {
+  static const QVariant v;
+  return v;
 }
 
-int Row::column(QAnyStringView field) const {
-  if (!cols_) return -1;
-  const int pos = tableDef(cols_->table).indexOf(field);
-  return pos < 0 ? -1 : cols_->colOfField[size_t(pos)];
-}
-
-const QVariant& Row::value(QAnyStringView field) const {
-  const int c = column(field);
-  if (c < 0) {
-    const bool known = cols_ && tableDef(cols_->table).has(field);
-    throw DbError(kErrNoField, (known ? QStringLiteral("Поле не выбрано запросом: ")
-                                      : QStringLiteral("Нет такого поля: ")) +
-                                   field.toString());
-  }
-  return vals_[size_t(c)];
-}
-
-QString Row::text(QAnyStringView field) const {
-  const QVariant& v = value(field);
+QString variantText(const QVariant& v) {
   if (v.isNull()) return QString();
   if (v.metaType().id() == QMetaType::Double) return platform::formatNumber(v.toDouble());
   return v.toString();
 }
 
-qint64 Row::integer(QAnyStringView field) const {
-  const QVariant& v = value(field);
+qint64 variantInteger(const QVariant& v) {
   switch (v.metaType().id()) {
     case QMetaType::LongLong: return v.toLongLong();
     case QMetaType::Double: return qint64(platform::roundHalfEven(v.toDouble()));
@@ -143,8 +126,7 @@ qint64 Row::integer(QAnyStringView field) const {
   }
 }
 
-double Row::real(QAnyStringView field) const {
-  const QVariant& v = value(field);
+double variantReal(const QVariant& v) {
   switch (v.metaType().id()) {
     case QMetaType::LongLong:
     case QMetaType::Double: return v.toDouble();
@@ -153,8 +135,7 @@ double Row::real(QAnyStringView field) const {
   }
 }
 
-bool Row::yes(QAnyStringView field) const {
-  const QVariant& v = value(field);
+bool variantYes(const QVariant& v) {
   switch (v.metaType().id()) {
     case QMetaType::LongLong: return v.toLongLong() != 0;
     case QMetaType::Double: return v.toDouble() != 0.0;
@@ -167,6 +148,63 @@ bool Row::yes(QAnyStringView field) const {
   }
 }
 
+QVariant columnValue(sqlite3_stmt* stmt, int i) {
+  switch (sqlite3_column_type(stmt, i)) {
+    case SQLITE_INTEGER: return QVariant(qint64(sqlite3_column_int64(stmt, i)));
+    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(stmt, i));
+    case SQLITE_TEXT:
+      return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)),
+                                        sqlite3_column_bytes(stmt, i)));
+    case SQLITE_BLOB: {
+      const void* p = sqlite3_column_blob(stmt, i);
+      return QVariant(QByteArray(static_cast<const char*>(p), sqlite3_column_bytes(stmt, i)));
+    }
+    default: return QVariant();
+  }
+}
+
+[[noreturn]] void throwNoField(const Columns* cols, QAnyStringView field) {
+  const bool known = cols && tableDef(cols->table).has(field);
+  throw DbError(kErrNoField, (known ? QStringLiteral("Поле не выбрано запросом: ")
+                                    : QStringLiteral("Нет такого поля: ")) +
+                                 field.toString());
+}
+
+int columnIn(const Columns* cols, QAnyStringView field) {
+  if (!cols) return -1;
+  const int pos = tableDef(cols->table).indexOf(field);
+  return pos < 0 ? -1 : cols->colOfField[size_t(pos)];
+}
+
+}  // namespace
+
+Table Row::table() const { return cols_ ? cols_->table : Table::EVENTS; }
+
+int Row::columnCount() const { return cols_ ? int(cols_->fieldPos.size()) : 0; }
+
+QString Row::columnName(int i) const {
+  return tableDef(cols_->table).fieldName(cols_->fieldPos[size_t(i)]);
+}
+
+int Row::column(QAnyStringView field) const { return columnIn(cols_.get(), field); }
+
+const QVariant& Row::value(int column) const {
+  auto it = std::lower_bound(cells_.begin(), cells_.end(), column,
+                             [](const Cell& c, int col) { return c.col < col; });
+  return (it != cells_.end() && it->col == column) ? it->v : nullVariant();
+}
+
+const QVariant& Row::value(QAnyStringView field) const {
+  const int c = column(field);
+  if (c < 0) throwNoField(cols_.get(), field);
+  return value(c);
+}
+
+QString Row::text(QAnyStringView field) const { return variantText(value(field)); }
+qint64 Row::integer(QAnyStringView field) const { return variantInteger(value(field)); }
+double Row::real(QAnyStringView field) const { return variantReal(value(field)); }
+bool Row::yes(QAnyStringView field) const { return variantYes(value(field)); }
+
 QByteArray Row::bytes(QAnyStringView field) const {
   const QVariant& v = value(field);
   if (v.isNull()) return QByteArray();
@@ -174,7 +212,7 @@ QByteArray Row::bytes(QAnyStringView field) const {
   return v.toString().toUtf8();
 }
 
-qint64 Row::id() const { return vals_.empty() ? 0 : vals_[0].toLongLong(); }
+qint64 Row::id() const { return value(0).toLongLong(); }
 
 // ---------------------------------------------------------------- binding
 
@@ -236,6 +274,8 @@ Database::Database(sqlite3* db, QString path)
     : db_(db), path_(std::move(path)), cache_(std::make_unique<StmtCache>()) {
   registerTextFunctions(db_);
   sqlite3_busy_timeout(db_, 5000);
+  // A whole competition's entries should stay in memory between queries.
+  sqlite3_exec(db_, "PRAGMA cache_size = -65536", nullptr, nullptr, nullptr);
   sqlite3_extended_result_codes(db_, 0);
 }
 
@@ -405,26 +445,11 @@ QString Database::selectSql(Table t, const Columns& c, const Where& w, const QSt
   return sql;
 }
 
-std::vector<QVariant> Database::readRow(sqlite3_stmt* stmt, int n) const {
-  std::vector<QVariant> vals;
-  vals.reserve(size_t(n));
-  for (int i = 0; i < n; ++i) {
-    switch (sqlite3_column_type(stmt, i)) {
-      case SQLITE_INTEGER: vals.emplace_back(qint64(sqlite3_column_int64(stmt, i))); break;
-      case SQLITE_FLOAT: vals.emplace_back(sqlite3_column_double(stmt, i)); break;
-      case SQLITE_TEXT:
-        vals.emplace_back(QString::fromUtf8(
-            reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)), sqlite3_column_bytes(stmt, i)));
-        break;
-      case SQLITE_BLOB: {
-        const void* p = sqlite3_column_blob(stmt, i);
-        vals.emplace_back(QByteArray(static_cast<const char*>(p), sqlite3_column_bytes(stmt, i)));
-        break;
-      }
-      default: vals.emplace_back(); break;
-    }
-  }
-  return vals;
+void Database::readRow(sqlite3_stmt* stmt, Row& into) const {
+  into.cells_.clear();
+  const int n = into.columnCount();
+  for (int i = 0; i < n; ++i)
+    if (sqlite3_column_type(stmt, i) != SQLITE_NULL) into.cells_.push_back({i, columnValue(stmt, i)});
 }
 
 Cursor Database::cursor(Table t, const Where& w, const QString& orderBy, const QStringList& fields) {
@@ -442,11 +467,11 @@ Cursor Database::cursor(Table t, const Where& w, const QString& orderBy, const Q
 
 Recordset Database::select(Table t, const Where& w, const QString& orderBy, const QStringList& fields) {
   Cursor c = cursor(t, w, orderBy, fields);
-  Recordset rs(this, t, c.row_.cols_);
+  Recordset rs(this, t, c.cols_);
   while (c.next()) {
     Row r;
     r.cols_ = rs.cols_;
-    r.vals_ = std::move(c.row_.vals_);
+    readRow(c.stmt_, r);
     rs.rows_.push_back(std::move(r));
   }
   return rs;
@@ -542,7 +567,7 @@ QVariant Database::scalar(Table t, const QString& expression, const Where& w) {
     bindAll(st, w.params());
     const int rc = sqlite3_step(st);
     if (rc == SQLITE_ROW)
-      out = readRow(st, 1).front();
+      out = columnValue(st, 0);
     else if (rc != SQLITE_DONE)
       fail(rc, sql);
   } catch (...) {
@@ -595,7 +620,7 @@ QVariantList Database::distinct(Table t, QAnyStringView field, const Where& w) {
   try {
     bindAll(st, all.params());
     int rc;
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW) out << readRow(st, 1).front();
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) out << columnValue(st, 0);
     if (rc != SQLITE_DONE) fail(rc, sql);
   } catch (...) {
     release(sql, st);
@@ -637,13 +662,20 @@ void Database::rollback() {
 // ---------------------------------------------------------------- Cursor
 
 Cursor::Cursor(Database* db, sqlite3_stmt* stmt, QString sql, std::shared_ptr<const Columns> cols)
-    : db_(db), stmt_(stmt), sql_(std::move(sql)) {
-  row_.cols_ = std::move(cols);
+    : db_(db), stmt_(stmt), sql_(std::move(sql)), cols_(std::move(cols)) {
+  row_.cols_ = cols_;
 }
 
 Cursor::Cursor(Cursor&& o) noexcept
-    : db_(o.db_), stmt_(o.stmt_), sql_(std::move(o.sql_)), row_(std::move(o.row_)) {
+    : db_(o.db_),
+      stmt_(o.stmt_),
+      sql_(std::move(o.sql_)),
+      cols_(std::move(o.cols_)),
+      onRow_(o.onRow_),
+      rowMade_(o.rowMade_),
+      row_(std::move(o.row_)) {
   o.stmt_ = nullptr;
+  o.onRow_ = false;
 }
 
 Cursor::~Cursor() {
@@ -651,10 +683,12 @@ Cursor::~Cursor() {
 }
 
 bool Cursor::next() {
+  onRow_ = false;
+  rowMade_ = false;
   if (!stmt_) return false;
   const int rc = sqlite3_step(stmt_);
   if (rc == SQLITE_ROW) {
-    row_.vals_ = db_->readRow(stmt_, int(row_.cols_->fieldPos.size()));
+    onRow_ = true;
     return true;
   }
   db_->release(sql_, stmt_);
@@ -662,6 +696,32 @@ bool Cursor::next() {
   if (rc != SQLITE_DONE) db_->fail(rc, sql_);
   return false;
 }
+
+const Row& Cursor::row() const {
+  if (!onRow_) throw DbError(kErrNoCurrentRow, QStringLiteral("Нет текущей записи"));
+  if (!rowMade_) {
+    db_->readRow(stmt_, row_);
+    rowMade_ = true;
+  }
+  return row_;
+}
+
+int Cursor::columnOf(QAnyStringView field) const {
+  if (!onRow_) throw DbError(kErrNoCurrentRow, QStringLiteral("Нет текущей записи"));
+  const int c = columnIn(cols_.get(), field);
+  if (c < 0) throwNoField(cols_.get(), field);
+  return c;
+}
+
+QVariant Cursor::value(QAnyStringView field) const { return columnValue(stmt_, columnOf(field)); }
+bool Cursor::isNull(QAnyStringView field) const {
+  return sqlite3_column_type(stmt_, columnOf(field)) == SQLITE_NULL;
+}
+QString Cursor::text(QAnyStringView field) const { return variantText(value(field)); }
+qint64 Cursor::integer(QAnyStringView field) const { return variantInteger(value(field)); }
+double Cursor::real(QAnyStringView field) const { return variantReal(value(field)); }
+bool Cursor::yes(QAnyStringView field) const { return variantYes(value(field)); }
+qint64 Cursor::id() const { return row_.cols_ ? columnValue(stmt_, 0).toLongLong() : 0; }
 
 // ---------------------------------------------------------------- Recordset
 
@@ -749,7 +809,7 @@ qint64 Recordset::update() {
   r.cols_ = cols_;
   try {
     db_->bindAll(st, {id});
-    if (sqlite3_step(st) == SQLITE_ROW) r.vals_ = db_->readRow(st, int(cols_->fieldPos.size()));
+    if (sqlite3_step(st) == SQLITE_ROW) db_->readRow(st, r);
   } catch (...) {
     db_->release(sql, st);
     throw;

@@ -73,14 +73,14 @@ class Row {
   Row() = default;
 
   Table table() const;
-  int columnCount() const { return int(vals_.size()); }
+  int columnCount() const;
   QString columnName(int i) const;
   // Column of a field in this row, or -1 when the query did not select it.
   int column(QAnyStringView field) const;
 
   // Throws DbError when the field was not selected.
   const QVariant& value(QAnyStringView field) const;
-  const QVariant& value(int column) const { return vals_[size_t(column)]; }
+  const QVariant& value(int column) const;
   bool isNull(QAnyStringView field) const { return value(field).isNull(); }
   // Null reads as "" / 0 / 0.0 / false.
   QString text(QAnyStringView field) const;
@@ -95,13 +95,20 @@ class Row {
   friend class Cursor;
   friend class Recordset;
   friend class Database;
+  // Only the non-null values are kept, in column order: most fields of a
+  // row are Null, and a recordset may hold thousands of rows.
+  struct Cell {
+    int col;
+    QVariant v;
+  };
   std::shared_ptr<const Columns> cols_;
-  std::vector<QVariant> vals_;
+  std::vector<Cell> cells_;
 };
 
 class Database;
 
-// A forward-only pass over the rows of one query.
+// A forward-only pass over the rows of one query. Fields are read straight
+// from the current row; row() makes a copy that outlives the step.
 class Cursor {
  public:
   Cursor(Cursor&&) noexcept;
@@ -109,15 +116,27 @@ class Cursor {
   ~Cursor();
   // Moves to the next row; false when there is none.
   bool next();
-  const Row& row() const { return row_; }
+  const Row& row() const;
+
+  QVariant value(QAnyStringView field) const;
+  bool isNull(QAnyStringView field) const;
+  QString text(QAnyStringView field) const;
+  qint64 integer(QAnyStringView field) const;
+  double real(QAnyStringView field) const;
+  bool yes(QAnyStringView field) const;
+  qint64 id() const;
 
  private:
   friend class Database;
   Cursor(Database* db, sqlite3_stmt* stmt, QString sql, std::shared_ptr<const Columns> cols);
+  int columnOf(QAnyStringView field) const;
   Database* db_;
   sqlite3_stmt* stmt_;
   QString sql_;
-  Row row_;
+  std::shared_ptr<const Columns> cols_;
+  bool onRow_ = false;
+  mutable bool rowMade_ = false;
+  mutable Row row_;
 };
 
 // The rows of one query, held in memory: moves in both directions, edits,
@@ -240,7 +259,7 @@ class Database {
   int runChange(const QString& sql, const QVariantList& params);
   std::shared_ptr<const Columns> columnsFor(Table t, const QStringList& fields);
   QString selectSql(Table t, const Columns& c, const Where& w, const QString& orderBy) const;
-  std::vector<QVariant> readRow(sqlite3_stmt* stmt, int n) const;
+  void readRow(sqlite3_stmt* stmt, Row& into) const;
   void checkField(Table t, const QString& field) const;
 
   sqlite3* db_;

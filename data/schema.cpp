@@ -418,7 +418,7 @@ QStringList schemaSql() {
     sql += QLatin1Char(')');
     out << sql;
     for (int i = 0; i < d.fieldCount(); ++i)
-      if (d.field(i).kind == K::Key)
+      if (d.field(i).kind == K::Key || d.name() + "." + d.field(i).name == "GIRLS.GIRL_NAME")
         out << QStringLiteral("CREATE INDEX \"IX_%1_%2\" ON \"%1\" (\"%2\")")
                    .arg(d.qname(), d.fieldName(i));
   }
