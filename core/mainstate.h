@@ -53,7 +53,17 @@ struct MainState {
   bool UnloadAll = false; // the program is closing
   bool FormLoading = false;
   bool NodeClickLock = false;
+  // Marker of the main window's load step now running; its error box shows it.
+  QString LoadStep;
+  // The start-up check carried an older data file into the template.
+  bool DBUpgraded = false;
+  // The score panel is shown (judging mode).
+  bool PanelShown = false;
 };
+
+// Values of CallFrom: who opens the extended search.
+inline constexpr int kCallFromMain = 1;     // "frmMain"
+inline constexpr int kCallFromResults = 2;  // "frmResults"
 
 MainState& state();
 

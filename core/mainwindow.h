@@ -3,6 +3,8 @@
 #include <QString>
 
 class QWidget;
+class QTreeWidget;
+class QAction;
 
 // What other windows call on the main window. The main window implements
 // it and registers itself; subsystem code reaches it through core::mainWindow().
@@ -40,7 +42,34 @@ class MainWindow {
   virtual void tbToolBar_ButtonClick(const QString& buttonKey) = 0;
   // Opens a file or an address with the desktop's default application.
   virtual void ShellOpen(const QString& fileOrUrl) = 0;
+
+  // ---- controls the subsystems fill; the main window creates and lays them out
+  // The competition tree. A node keeps its key in column 0 under
+  // kNodeKeyRole and its plain caption (the tag) under kNodeTagRole.
+  virtual QTreeWidget* treeView() = 0;
+  // The participant list: 34 columns, check boxes, small pictures.
+  virtual QTreeWidget* listView() = 0;
+  // The score panel `Picture1`; its contents belong to the score panel.
+  virtual QWidget* scorePanel() = 0;
+  // Builds the participant list's columns (under the load's step marker).
+  virtual void BuildList() = 0;
+  // Switches on deferred-show timer 1..5: its window opens modally once the
+  // current command has returned.
+  virtual void EnableTimer(int n) = 0;
+  virtual bool TimerEnabled(int n) const = 0;
+  // Pressed state of the toolbar's judging button "Start".
+  virtual bool StartPressed() const = 0;
+  // The update check's result: "Есть обновления" enabled, or
+  // "Обновлений нет" disabled, on both the menu item and the toolbar button.
+  virtual void SetUpdatesAvailable(bool available) = 0;
+  // A menu item or toolbar action by its name ("mnuResTable", "tlbUpdate"),
+  // or nullptr.
+  virtual QAction* action(const QString& name) = 0;
 };
+
+// Item data roles of the tree's nodes.
+inline constexpr int kNodeKeyRole = 0x0100;      // Qt::UserRole
+inline constexpr int kNodeTagRole = 0x0100 + 1;
 
 // The registered main window, or nullptr (tests of single windows, the
 // report program).

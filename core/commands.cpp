@@ -1,0 +1,48 @@
+#include "core/commands.h"
+
+namespace core {
+
+void Commands::set(const QString& name, Fn fn) {
+  if (!fn) {
+    remove(name);
+    return;
+  }
+  fns_[name] = std::move(fn);
+  if (listener_) listener_();
+}
+
+void Commands::set(const QString& name, std::function<void()> fn) {
+  if (!fn) {
+    remove(name);
+    return;
+  }
+  set(name, Fn([f = std::move(fn)](int) { f(); }));
+}
+
+void Commands::remove(const QString& name) {
+  if (fns_.erase(name) && listener_) listener_();
+}
+
+bool Commands::has(const QString& name) const { return fns_.count(name) != 0; }
+
+bool Commands::run(const QString& name, int arg) const {
+  const auto it = fns_.find(name);
+  if (it == fns_.end()) return false;
+  // A copy: the procedure may replace its own registration while it runs.
+  const Fn fn = it->second;
+  fn(arg);
+  return true;
+}
+
+QStringList Commands::names() const {
+  QStringList out;
+  for (const auto& [k, v] : fns_) out << k;
+  return out;
+}
+
+Commands& commands() {
+  static Commands c;
+  return c;
+}
+
+}  // namespace core

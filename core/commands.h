@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <map>
+
+// Procedures and windows of the subsystems that the main window's menus,
+// toolbar, deferred-show timers and the popup host call by name. A subsystem
+// registers its procedures here (app/wiring.cpp calls each subsystem's
+// registration); a command whose procedure is not registered is shown
+// disabled and does nothing.
+//
+// Names are those of the procedures and windows they stand for:
+// "NewEvent", "LoadGirls", "toExcel", "StartEvent", "CheckUPD"; a window
+// opener is the window's name ("frmResults" shows it modally); procedures of
+// a window other than the main window carry its name ("frmEvent.mnuAddJ_Click").
+namespace core {
+
+class Commands {
+ public:
+  using Fn = std::function<void(int arg)>;
+
+  // Registers (or replaces) a procedure; an empty function removes it.
+  void set(const QString& name, Fn fn);
+  void set(const QString& name, std::function<void()> fn);
+  void remove(const QString& name);
+  bool has(const QString& name) const;
+  // Runs the procedure with `arg`; false when none is registered.
+  bool run(const QString& name, int arg = 0) const;
+  QStringList names() const;
+
+  // Called after every change, so menus can follow what became available.
+  void setChangeListener(std::function<void()> fn) { listener_ = std::move(fn); }
+
+ private:
+  std::map<QString, Fn> fns_;
+  std::function<void()> listener_;
+};
+
+Commands& commands();
+
+}  // namespace core
