@@ -21,6 +21,12 @@ struct Event {
 
 QString dbFile(QTemporaryDir& dir) { return dir.filePath(QStringLiteral("VelskoDB.mdb")); }
 
+// A new database file, opened the way the program opens it.
+std::unique_ptr<Database> freshDb(QTemporaryDir& dir) {
+  Database::create(dbFile(dir)).reset();
+  return Database::open(dbFile(dir));
+}
+
 Event buildSkeleton(Database& db) {
   Transaction tx(db);
   Event e;
@@ -62,9 +68,7 @@ struct Loaded {
   std::unique_ptr<Database> db;
   Event event;
   Loaded() {
-    auto created = Database::create(dbFile(dir));
-    created.reset();
-    db = Database::open(dbFile(dir));
+    db = freshDb(dir);
     event = buildSkeleton(*db);
     addEntries(*db, event);
   }
@@ -79,8 +83,7 @@ void BM_CreateEntriesWithKeys(benchmark::State& st) {
   for (auto _ : st) {
     st.PauseTiming();
     QTemporaryDir dir;
-    Database::create(dbFile(dir)).reset();
-    auto db = Database::open(dbFile(dir));
+    auto db = freshDb(dir);
     const Event e = buildSkeleton(*db);
     st.ResumeTiming();
     addEntries(*db, e);
@@ -172,8 +175,7 @@ void BM_BranchDeleteOfTheEvent(benchmark::State& st) {
   for (auto _ : st) {
     st.PauseTiming();
     QTemporaryDir dir;
-    Database::create(dbFile(dir)).reset();
-    auto db = Database::open(dbFile(dir));
+    auto db = freshDb(dir);
     const Event e = buildSkeleton(*db);
     addEntries(*db, e);
     st.ResumeTiming();
