@@ -14,7 +14,7 @@ namespace {
 const QString kScheme = QStringLiteral("pbkdf2-sha256");
 // About 50 ms on the development machine: slow enough against guessing,
 // quick enough for a login box.
-constexpr int kRounds = 40000;
+constexpr int kRounds = 30000;
 constexpr int kSaltBytes = 16;
 constexpr int kHashBytes = 32;
 constexpr auto kB64 = QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals;
