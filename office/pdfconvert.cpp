@@ -1,0 +1,142 @@
+#include "office/pdfconvert.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QUrl>
+#include <filesystem>
+
+namespace office {
+namespace {
+
+// Formulas are computed when the file is loaded, so that the PDF shows
+// their values and not the zeros the file carries in their place.
+const char kProfileSettings[] = R"(<?xml version="1.0" encoding="UTF-8"?>
+<oor:items xmlns:oor="http://openoffice.org/2001/registry" xmlns:xs="http://www.w3.org/2001/XMLSchema" xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance">
+<item oor:path="/org.openoffice.Office.Calc/Formula/Load"><prop oor:name="OOXMLRecalcMode" oor:op="fuse"><value>0</value></prop></item>
+<item oor:path="/org.openoffice.Office.Calc/Formula/Load"><prop oor:name="ODFRecalcMode" oor:op="fuse"><value>0</value></prop></item>
+<item oor:path="/org.openoffice.Office.Common/Misc"><prop oor:name="FirstRun" oor:op="fuse"><value>false</value></prop></item>
+</oor:items>
+)";
+
+}  // namespace
+
+QString findConverter() {
+  if (qEnvironmentVariableIsSet("TARVEX_SOFFICE")) {
+    const QString p = qEnvironmentVariable("TARVEX_SOFFICE");
+    const QFileInfo fi(p);
+    return !p.isEmpty() && fi.isFile() && fi.isExecutable() ? fi.absoluteFilePath() : QString();
+  }
+  for (const char* name : {"soffice", "libreoffice"}) {
+    const QString p = QStandardPaths::findExecutable(QString::fromLatin1(name));
+    if (!p.isEmpty()) return p;
+  }
+  return QString();
+}
+
+ConvertResult convertToPdf(const QString& sourcePath, const QString& pdfPath, int timeoutMs) {
+  ConvertResult res;
+  res.pdfPath = pdfPath;
+  const QString program = findConverter();
+  if (program.isEmpty()) {
+    res.status = ConvertResult::NoConverter;
+    return res;
+  }
+  if (!QFileInfo(sourcePath).isFile()) {
+    res.status = ConvertResult::Failed;
+    res.detail = QStringLiteral("Нет исходного файла ") + sourcePath;
+    return res;
+  }
+  QTemporaryDir work(QDir::tempPath() + QStringLiteral("/tarvex-pdf-XXXXXX"));
+  if (!work.isValid()) {
+    res.status = ConvertResult::Failed;
+    res.detail = work.errorString();
+    return res;
+  }
+  const QString profile = work.filePath(QStringLiteral("profile"));
+  const QString outDir = work.filePath(QStringLiteral("out"));
+  QDir().mkpath(profile + QStringLiteral("/user"));
+  QDir().mkpath(outDir);
+  {
+    QFile f(profile + QStringLiteral("/user/registrymodifications.xcu"));
+    if (f.open(QIODevice::WriteOnly)) f.write(kProfileSettings);
+  }
+  // The source goes in under a plain name: the converter names its output
+  // after it, and a plain name cannot be read as an option.
+  const QString suffix = QFileInfo(sourcePath).suffix();
+  const QString source = work.filePath(QStringLiteral("document.") + suffix);
+  if (!QFile::copy(sourcePath, source)) {
+    res.status = ConvertResult::Failed;
+    res.detail = QStringLiteral("Не удалось прочитать ") + sourcePath;
+    return res;
+  }
+
+  QProcess proc;
+  proc.setProcessChannelMode(QProcess::MergedChannels);
+  proc.setWorkingDirectory(work.path());
+  const QStringList args{
+      QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profile).toString(),
+      QStringLiteral("--headless"), QStringLiteral("--invisible"), QStringLiteral("--nologo"),
+      QStringLiteral("--norestore"), QStringLiteral("--nolockcheck"),
+      QStringLiteral("--convert-to"), QStringLiteral("pdf"), QStringLiteral("--outdir"), outDir,
+      source};
+  QEventLoop loop;
+  QTimer timer;
+  timer.setSingleShot(true);
+  bool timedOut = false;
+  QObject::connect(&proc, &QProcess::finished, &loop, &QEventLoop::quit);
+  QObject::connect(&proc, &QProcess::errorOccurred, &loop, [&](QProcess::ProcessError e) {
+    if (e == QProcess::FailedToStart) loop.quit();
+  });
+  QObject::connect(&timer, &QTimer::timeout, &loop, [&] {
+    timedOut = true;
+    loop.quit();
+  });
+  proc.start(program, args);
+  timer.start(timeoutMs);
+  if (proc.state() != QProcess::NotRunning || proc.error() != QProcess::FailedToStart)
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+  if (proc.error() == QProcess::FailedToStart) {
+    res.status = ConvertResult::NoConverter;
+    res.detail = proc.errorString();
+    return res;
+  }
+  if (timedOut) {
+    proc.kill();
+    proc.waitForFinished(5000);
+    res.status = ConvertResult::TimedOut;
+    return res;
+  }
+  const QString output = QString::fromLocal8Bit(proc.readAll()).trimmed();
+  const QString produced = outDir + QStringLiteral("/document.pdf");
+  if (!QFileInfo(produced).isFile() || QFileInfo(produced).size() == 0) {
+    res.status = ConvertResult::Failed;
+    res.detail = output.isEmpty() ? QStringLiteral("Код завершения ") + QString::number(proc.exitCode())
+                                  : output.right(400);
+    return res;
+  }
+  std::error_code ec;
+  const auto from = std::filesystem::path(QFile::encodeName(produced).toStdString());
+  const auto to = std::filesystem::path(QFile::encodeName(QFileInfo(pdfPath).absoluteFilePath()).toStdString());
+  std::filesystem::rename(from, to, ec);
+  if (ec) {
+    // Another file system: copy, then replace.
+    ec.clear();
+    std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, ec);
+  }
+  if (ec) {
+    res.status = ConvertResult::TargetBusy;
+    res.detail = QString::fromLocal8Bit(ec.message().c_str());
+    return res;
+  }
+  res.pdfPath = QFileInfo(pdfPath).absoluteFilePath();
+  return res;
+}
+
+}  // namespace office

@@ -1,0 +1,115 @@
+#include "office/textmetrics.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QHash>
+#include <QImage>
+#include <cmath>
+#include <memory>
+
+namespace office::metrics {
+namespace {
+
+bool haveFonts() { return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr; }
+
+// A 96 dpi paint device, so that measurements do not depend on the screen.
+const QImage& device96() {
+  static const QImage img = [] {
+    QImage i(1, 1, QImage::Format_ARGB32);
+    i.setDotsPerMeterX(3780);
+    i.setDotsPerMeterY(3780);
+    return i;
+  }();
+  return img;
+}
+
+struct FontKey {
+  QString name;
+  double size;
+  bool bold, italic;
+  bool operator==(const FontKey&) const = default;
+};
+size_t qHash(const FontKey& k, size_t seed = 0) {
+  return qHashMulti(seed, k.name, k.size, k.bold, k.italic);
+}
+
+const QFontMetricsF& metricsFor(const Font& f) {
+  static QHash<FontKey, std::shared_ptr<QFontMetricsF>> cache;
+  FontKey key{f.name, f.size, f.bold, f.italic};
+  auto it = cache.constFind(key);
+  if (it != cache.constEnd()) return **it;
+  QFont qf(f.name);
+  qf.setPointSizeF(f.size > 0 ? f.size : 11.0);
+  qf.setBold(f.bold);
+  qf.setItalic(f.italic);
+  auto m = std::make_shared<QFontMetricsF>(qf, &device96());
+  cache.insert(key, m);
+  return *m;
+}
+
+double estimateWidth(const Font& f, QStringView text) {
+  double em = f.size * 96.0 / 72.0;
+  return text.size() * em * (f.bold ? 0.58 : 0.53);
+}
+
+}  // namespace
+
+double textWidthPx(const Font& f, QStringView text) {
+  if (text.isEmpty()) return 0.0;
+  if (!haveFonts()) return estimateWidth(f, text);
+  return metricsFor(f).horizontalAdvance(text.toString());
+}
+
+double lineHeightPx(const Font& f) {
+  if (!haveFonts()) return f.size * 96.0 / 72.0 * 1.22;
+  const QFontMetricsF& m = metricsFor(f);
+  return m.ascent() + m.descent();
+}
+
+int wrappedLines(const Font& f, QStringView text, double widthPx) {
+  int lines = 0;
+  const double space = textWidthPx(f, u" ");
+  for (QStringView para : text.split(u'\n')) {
+    ++lines;
+    double x = 0.0;
+    for (QStringView word : para.split(u' ', Qt::SkipEmptyParts)) {
+      double w = textWidthPx(f, word);
+      if (x > 0.0 && x + space + w > widthPx) {
+        ++lines;
+        x = 0.0;
+      }
+      // A word wider than the column breaks inside itself.
+      while (w > widthPx && widthPx > 1.0) {
+        ++lines;
+        w -= widthPx;
+      }
+      x += (x > 0.0 ? space : 0.0) + w;
+    }
+  }
+  return std::max(lines, 1);
+}
+
+double columnPixels(double characters) {
+  if (characters <= 0.0) return 0.0;
+  if (characters < 1.0) return std::floor(characters * 12.0 + 0.5);
+  return std::floor(characters * 7.0 + 5.0);
+}
+
+double charactersForPixels(double px) {
+  if (px <= 0.0) return 0.0;
+  if (px < 12.0) return px / 12.0;
+  // Whole 1/256 characters, as the spreadsheet keeps widths.
+  return std::ceil((px - 5.0) / 7.0 * 256.0) / 256.0;
+}
+
+double rowHeightFor(const Font& f, int lines) {
+  // Scaled so that one line of the default font gives the spreadsheet's
+  // standard 20 px (15 pt) row.
+  static const double k = 18.0 / lineHeightPx(Font{});
+  double px = std::ceil(lineHeightPx(f) * k * lines - 0.01) + 2.0;
+  // Rows snap to whole pixels: 0.75 pt each.
+  return std::ceil(px) * 0.75;
+}
+
+}  // namespace office::metrics

@@ -1,0 +1,8 @@
+# Spreadsheet model, .xlsx writer, PDF conversion and document output.
+list(APPEND OFFICE_SOURCES
+  workbook.h workbook.cpp
+  textmetrics.h textmetrics.cpp
+  xlsxsave.cpp
+  pdfconvert.h pdfconvert.cpp
+  docoutput.h docoutput.cpp
+)

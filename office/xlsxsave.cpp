@@ -1,0 +1,428 @@
+// Saving the spreadsheet model as .xlsx through libxlsxwriter. Only this
+// file sees the library.
+#include <xlsxwriter.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QHash>
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <unordered_map>
+
+#include "office/workbook.h"
+
+namespace office {
+namespace {
+
+constexpr int kMaxCellText = 32767;
+
+lxw_color_t lxwColor(Rgb c) { return c == 0 ? static_cast<lxw_color_t>(LXW_COLOR_BLACK) : static_cast<lxw_color_t>(c); }
+
+uint8_t lxwBorder(const Border& b) {
+  const bool heavy = b.weight == Weight::Medium || b.weight == Weight::Thick;
+  switch (b.style) {
+    case LineStyle::None: return LXW_BORDER_NONE;
+    case LineStyle::Continuous:
+      switch (b.weight) {
+        case Weight::Hairline: return LXW_BORDER_HAIR;
+        case Weight::Thin: return LXW_BORDER_THIN;
+        case Weight::Medium: return LXW_BORDER_MEDIUM;
+        case Weight::Thick: return LXW_BORDER_THICK;
+      }
+      return LXW_BORDER_THIN;
+    case LineStyle::Dash: return heavy ? LXW_BORDER_MEDIUM_DASHED : LXW_BORDER_DASHED;
+    case LineStyle::Dot: return LXW_BORDER_DOTTED;
+    case LineStyle::Double: return LXW_BORDER_DOUBLE;
+    case LineStyle::DashDot: return heavy ? LXW_BORDER_MEDIUM_DASH_DOT : LXW_BORDER_DASH_DOT;
+    case LineStyle::DashDotDot: return heavy ? LXW_BORDER_MEDIUM_DASH_DOT_DOT : LXW_BORDER_DASH_DOT_DOT;
+    case LineStyle::SlantDashDot: return LXW_BORDER_SLANT_DASH_DOT;
+  }
+  return LXW_BORDER_NONE;
+}
+
+uint8_t lxwUnderline(Underline u) {
+  switch (u) {
+    case Underline::None: return LXW_UNDERLINE_NONE;
+    case Underline::Single: return LXW_UNDERLINE_SINGLE;
+    case Underline::Double: return LXW_UNDERLINE_DOUBLE;
+    case Underline::SingleAccounting: return LXW_UNDERLINE_SINGLE_ACCOUNTING;
+    case Underline::DoubleAccounting: return LXW_UNDERLINE_DOUBLE_ACCOUNTING;
+  }
+  return LXW_UNDERLINE_NONE;
+}
+
+uint8_t lxwHAlign(HAlign a) {
+  switch (a) {
+    case HAlign::General: return LXW_ALIGN_NONE;
+    case HAlign::Left: return LXW_ALIGN_LEFT;
+    case HAlign::Center: return LXW_ALIGN_CENTER;
+    case HAlign::Right: return LXW_ALIGN_RIGHT;
+    case HAlign::Fill: return LXW_ALIGN_FILL;
+    case HAlign::Justify: return LXW_ALIGN_JUSTIFY;
+    case HAlign::CenterAcross: return LXW_ALIGN_CENTER_ACROSS;
+    case HAlign::Distributed: return LXW_ALIGN_DISTRIBUTED;
+  }
+  return LXW_ALIGN_NONE;
+}
+
+uint8_t lxwVAlign(VAlign a) {
+  switch (a) {
+    case VAlign::Bottom: return LXW_ALIGN_NONE;  // the default
+    case VAlign::Top: return LXW_ALIGN_VERTICAL_TOP;
+    case VAlign::Center: return LXW_ALIGN_VERTICAL_CENTER;
+    case VAlign::Justify: return LXW_ALIGN_VERTICAL_JUSTIFY;
+    case VAlign::Distributed: return LXW_ALIGN_VERTICAL_DISTRIBUTED;
+  }
+  return LXW_ALIGN_NONE;
+}
+
+void setFont(lxw_format* f, const Font& font) {
+  static const Font kDefault;
+  if (font.name != kDefault.name) format_set_font_name(f, font.name.left(127).toUtf8().constData());
+  if (font.size != kDefault.size) format_set_font_size(f, font.size);
+  if (font.bold) format_set_bold(f);
+  if (font.italic) format_set_italic(f);
+  if (font.underline != Underline::None) format_set_underline(f, lxwUnderline(font.underline));
+  if (font.strike) format_set_font_strikeout(f);
+  if (font.color) format_set_font_color(f, lxwColor(*font.color));
+}
+
+struct Saver {
+  lxw_workbook* wb = nullptr;
+  const Workbook& book;
+  std::unordered_map<std::uint32_t, lxw_format*> formats;  // by model format id
+  std::map<std::tuple<QString, double, bool, bool, int, bool, Rgb>, lxw_format*> fonts;
+
+  explicit Saver(const Workbook& b) : book(b) {}
+
+  lxw_format* build(const Format& x) {
+    lxw_format* f = workbook_add_format(wb);
+    setFont(f, x.font);
+    if (x.fill) {
+      format_set_pattern(f, LXW_PATTERN_SOLID);
+      format_set_bg_color(f, lxwColor(*x.fill));
+    }
+    auto edge = [&](const Border& b, void (*style)(lxw_format*, uint8_t),
+                    void (*color)(lxw_format*, lxw_color_t)) {
+      if (b.isNone()) return;
+      style(f, lxwBorder(b));
+      if (b.color) color(f, lxwColor(*b.color));
+    };
+    edge(x.left, format_set_left, format_set_left_color);
+    edge(x.right, format_set_right, format_set_right_color);
+    edge(x.top, format_set_top, format_set_top_color);
+    edge(x.bottom, format_set_bottom, format_set_bottom_color);
+    // The file holds one diagonal line style for both directions.
+    if (!x.diagonalDown.isNone() || !x.diagonalUp.isNone()) {
+      const Border& d = x.diagonalDown.isNone() ? x.diagonalUp : x.diagonalDown;
+      format_set_diag_type(f, !x.diagonalDown.isNone() && !x.diagonalUp.isNone()
+                                  ? LXW_DIAGONAL_BORDER_UP_DOWN
+                                  : (x.diagonalDown.isNone() ? LXW_DIAGONAL_BORDER_UP
+                                                             : LXW_DIAGONAL_BORDER_DOWN));
+      format_set_diag_border(f, lxwBorder(d));
+      if (d.color) format_set_diag_color(f, lxwColor(*d.color));
+    }
+    if (x.hAlign != HAlign::General) format_set_align(f, lxwHAlign(x.hAlign));
+    if (x.vAlign != VAlign::Bottom) format_set_align(f, lxwVAlign(x.vAlign));
+    if (x.wrap) format_set_text_wrap(f);
+    if (x.rotation != 0) {
+      int r = x.rotation == 255 ? 270 : std::clamp(x.rotation, -90, 90);
+      format_set_rotation(f, static_cast<int16_t>(r));
+    }
+    if (x.indent > 0) format_set_indent(f, static_cast<uint8_t>(std::min(x.indent, 15)));
+    if (x.shrink) format_set_shrink(f);
+    if (!x.numberFormat.isEmpty() && x.numberFormat != QLatin1String("General"))
+      format_set_num_format(f, x.numberFormat.toUtf8().constData());
+    return f;
+  }
+
+  lxw_format* format(std::uint32_t id) {
+    if (id == 0) return nullptr;
+    auto it = formats.find(id);
+    if (it != formats.end()) return it->second;
+    lxw_format* f = build(book.format(id));
+    formats.emplace(id, f);
+    return f;
+  }
+
+  lxw_format* fontOnly(const Font& font) {
+    auto key = std::make_tuple(font.name, font.size, font.bold, font.italic, int(font.underline),
+                               font.strike, font.color.value_or(0x1000000));
+    auto it = fonts.find(key);
+    if (it != fonts.end()) return it->second;
+    lxw_format* f = workbook_add_format(wb);
+    setFont(f, font);
+    fonts.emplace(key, f);
+    return f;
+  }
+};
+
+QByteArray utf8Text(const QString& s) { return s.left(kMaxCellText).toUtf8(); }
+
+lxw_error writeRich(Saver& sv, lxw_worksheet* ws, int r, int c, const QString& fullText,
+                    const std::vector<TextRun>& runs, const Format& cellFormat, lxw_format* cellFmt) {
+  const QString text = fullText.left(kMaxCellText);
+  const int n = static_cast<int>(text.size());
+  // Font of every character: the cell's, changed by the runs in order.
+  std::vector<int> owner(n, -1);
+  std::vector<Font> fonts{cellFormat.font};
+  for (const TextRun& run : runs) {
+    for (int i = run.start; i < std::min(n, run.start + run.length); ++i) {
+      Font f = fonts[owner[i] + 1];
+      run.font.applyTo(f);
+      auto found = std::find(fonts.begin(), fonts.end(), f);
+      owner[i] = static_cast<int>(found - fonts.begin()) - 1;
+      if (found == fonts.end()) fonts.push_back(f);
+    }
+  }
+  std::vector<std::pair<int, int>> pieces;  // (start, font index)
+  for (int i = 0; i < n; ++i)
+    if (i == 0 || owner[i] != owner[i - 1]) pieces.emplace_back(i, owner[i] + 1);
+  if (pieces.size() <= 1) {
+    Format one = cellFormat;
+    one.font = fonts[pieces.empty() ? 0 : pieces[0].second];
+    lxw_format* f = sv.build(one);
+    return worksheet_write_string(ws, r, c, text.toUtf8().constData(), f);
+  }
+  std::vector<QByteArray> strings;
+  std::vector<lxw_rich_string_tuple> tuples(pieces.size());
+  std::vector<lxw_rich_string_tuple*> ptrs;
+  strings.reserve(pieces.size());
+  for (std::size_t k = 0; k < pieces.size(); ++k) {
+    const int start = pieces[k].first;
+    const int end = k + 1 < pieces.size() ? pieces[k + 1].first : n;
+    strings.push_back(text.mid(start, end - start).toUtf8());
+    tuples[k].format = sv.fontOnly(fonts[pieces[k].second]);
+    tuples[k].string = strings.back().data();
+    ptrs.push_back(&tuples[k]);
+  }
+  ptrs.push_back(nullptr);
+  return worksheet_write_rich_string(ws, r, c, ptrs.data(), cellFmt);
+}
+
+QString headerText(const QString& l, const QString& c, const QString& r) {
+  QString s;
+  if (!l.isEmpty()) s += QStringLiteral("&L") + l;
+  if (!c.isEmpty()) s += QStringLiteral("&C") + c;
+  if (!r.isEmpty()) s += QStringLiteral("&R") + r;
+  return s;
+}
+
+void writeSheet(Saver& sv, lxw_worksheet* ws, const Sheet& sh) {
+  // Columns: runs of equal settings in one call.
+  const int ncols = sh.columnCount();
+  for (int c = 1; c <= ncols;) {
+    const Sheet::Column* col = sh.columnAt(c);
+    int last = c;
+    auto same = [&](const Sheet::Column* o) {
+      return o && o->width == col->width && o->hidden == col->hidden && o->fmt == col->fmt;
+    };
+    while (last + 1 <= ncols && same(sh.columnAt(last + 1))) ++last;
+    if (col->width || col->hidden || col->fmt) {
+      lxw_row_col_options opt{};
+      opt.hidden = col->hidden ? 1 : 0;
+      worksheet_set_column_opt(ws, c - 1, last - 1, col->width.value_or(kDefaultColumnWidth),
+                               col->fmt ? sv.format(*col->fmt) : nullptr, &opt);
+    }
+    c = last + 1;
+  }
+
+  // Merges first: the cells written below take the place of the blanks
+  // the library puts into a merged area. The top left cell gets the outer
+  // lines of the whole area, as some readers draw a merged cell from it.
+  const auto& merges = sh.merges();
+  std::unordered_map<std::uint64_t, lxw_format*> mergeTopLeft;
+  auto key = [](int r, int c) { return (std::uint64_t(r) << 20) | std::uint64_t(c); };
+  std::map<std::tuple<const Format*, const Format*, const Format*>, lxw_format*> built;
+  for (const Rect& m : merges) {
+    const Format& tl = sh.format(m.row1, m.col1);
+    const Format& right = sh.format(m.row1, m.col2);
+    const Format& bottom = sh.format(m.row2, m.col1);
+    lxw_format*& f = built[std::make_tuple(&tl, &right, &bottom)];
+    if (!f) {
+      Format x = tl;
+      if (x.right.isNone()) x.right = right.right;
+      if (x.bottom.isNone()) x.bottom = bottom.bottom;
+      f = x == Format{} ? nullptr : sv.build(x);
+    }
+    mergeTopLeft.emplace(key(m.row1, m.col1), f);
+    worksheet_merge_range(ws, m.row1 - 1, m.col1 - 1, m.row2 - 1, m.col2 - 1, "", f);
+  }
+
+  const int nrows = sh.rowCount();
+  for (int r = 1; r <= nrows; ++r) {
+    const Sheet::Row* row = sh.rowAt(r);
+    const double height = sh.rowHeight(r);
+    if (row->hidden || row->fmt || std::fabs(height - kDefaultRowHeight) > 1e-9) {
+      lxw_row_col_options opt{};
+      opt.hidden = row->hidden ? 1 : 0;
+      worksheet_set_row_opt(ws, r - 1, height, row->fmt ? sv.format(*row->fmt) : nullptr, &opt);
+    }
+    const int n = static_cast<int>(row->cells.size());
+    for (int c = 1; c <= n; ++c) {
+      const Sheet::Cell& cell = row->cells[c - 1];
+      if (cell.fmt == 0xFFFFFFFFu) continue;
+      const std::uint32_t fid = cell.fmt;
+      lxw_format* fmt = sv.format(fid);
+      if (!merges.empty()) {
+        auto it = mergeTopLeft.find(key(r, c));
+        if (it != mergeTopLeft.end()) fmt = it->second;
+      }
+      const lxw_row_t lr = r - 1;
+      const lxw_col_t lc = c - 1;
+      if (const QString* s = std::get_if<QString>(&cell.value)) {
+        if (cell.formula) {
+          worksheet_write_formula(ws, lr, lc, s->toUtf8().constData(), fmt);
+        } else if (s->isEmpty()) {
+          if (fmt) worksheet_write_blank(ws, lr, lc, fmt);
+        } else if (cell.runs) {
+          writeRich(sv, ws, lr, lc, *s, *cell.runs, sv.book.format(fid), fmt);
+        } else {
+          worksheet_write_string(ws, lr, lc, utf8Text(*s).constData(), fmt);
+        }
+      } else if (const double* d = std::get_if<double>(&cell.value)) {
+        worksheet_write_number(ws, lr, lc, *d, fmt);
+      } else if (const bool* b = std::get_if<bool>(&cell.value)) {
+        worksheet_write_boolean(ws, lr, lc, *b ? 1 : 0, fmt);
+      } else if (fmt) {
+        worksheet_write_blank(ws, lr, lc, fmt);
+      }
+    }
+  }
+
+  if (auto fz = sh.frozenAt(); fz && (fz->first > 1 || fz->second > 1))
+    worksheet_freeze_panes(ws, fz->first - 1, fz->second - 1);
+  if (auto f = sh.autoFilter())
+    worksheet_autofilter(ws, f->row1 - 1, f->col1 - 1, f->row2 - 1, f->col2 - 1);
+  if (!sh.showGridlines) worksheet_gridlines(ws, LXW_HIDE_ALL_GRIDLINES);
+  if (sh.viewZoom != 100) worksheet_set_zoom(ws, static_cast<uint16_t>(std::clamp(sh.viewZoom, 10, 400)));
+
+  const PageSetup& p = sh.pageSetup();
+  if (p.orientation == Orientation::Landscape)
+    worksheet_set_landscape(ws);
+  else
+    worksheet_set_portrait(ws);
+  worksheet_set_paper(ws, static_cast<uint8_t>(std::clamp(p.paperSize, 0, 255)));
+  worksheet_set_margins(ws, p.leftMargin / 72.0, p.rightMargin / 72.0, p.topMargin / 72.0,
+                        p.bottomMargin / 72.0);
+  const QByteArray header =
+      headerText(p.leftHeader, p.centerHeader, p.rightHeader).left(255).toUtf8();
+  const QByteArray footer =
+      headerText(p.leftFooter, p.centerFooter, p.rightFooter).left(255).toUtf8();
+  lxw_header_footer_options hopt{};
+  hopt.margin = p.headerMargin / 72.0;
+  if (!header.isEmpty() || p.headerMargin != 21.6) worksheet_set_header_opt(ws, header.constData(), &hopt);
+  lxw_header_footer_options fopt{};
+  fopt.margin = p.footerMargin / 72.0;
+  if (!footer.isEmpty() || p.footerMargin != 21.6) worksheet_set_footer_opt(ws, footer.constData(), &fopt);
+  if (p.fitWide || p.fitTall)
+    worksheet_fit_to_pages(ws, static_cast<uint16_t>(std::max(0, p.fitWide.value_or(0))),
+                           static_cast<uint16_t>(std::max(0, p.fitTall.value_or(0))));
+  else if (p.zoom != 100)
+    worksheet_set_print_scale(ws, static_cast<uint16_t>(std::clamp(p.zoom, 10, 400)));
+  if (p.centerHorizontally) worksheet_center_horizontally(ws);
+  if (p.centerVertically) worksheet_center_vertically(ws);
+  if (p.printGridlines)
+    worksheet_gridlines(ws, sh.showGridlines ? LXW_SHOW_ALL_GRIDLINES : LXW_SHOW_PRINT_GRIDLINES);
+  if (p.printHeadings) worksheet_print_row_col_headers(ws);
+  if (p.titleRowFirst > 0)
+    worksheet_repeat_rows(ws, p.titleRowFirst - 1, std::max(p.titleRowFirst, p.titleRowLast) - 1);
+
+  for (const Picture& pic : sh.pictures()) {
+    lxw_image_options opt{};
+    opt.x_offset = static_cast<int32_t>(std::lround(pic.offsetX * 96.0 / 72.0));
+    opt.y_offset = static_cast<int32_t>(std::lround(pic.offsetY * 96.0 / 72.0));
+    // PNG keeps its resolution in dots per metre: 3780 is 96.012 dpi.
+    const double dpiFix = pic.png ? 3780 * 0.0254 / 96.0 : 1.0;
+    opt.x_scale = pic.scaleX * dpiFix;
+    opt.y_scale = pic.scaleY * dpiFix;
+    QByteArray desc = pic.description.toUtf8();
+    if (!desc.isEmpty()) opt.description = desc.data();
+    worksheet_insert_image_buffer_opt(ws, pic.row - 1, pic.col - 1,
+                                      reinterpret_cast<const unsigned char*>(pic.bytes.constData()),
+                                      static_cast<size_t>(pic.bytes.size()), &opt);
+  }
+}
+
+bool lockedElsewhere(const QFileInfo& fi) {
+  const QDir dir = fi.absoluteDir();
+  // Lock files the office suites keep beside an open document.
+  return dir.exists(QStringLiteral(".~lock.") + fi.fileName() + u'#') ||
+         dir.exists(QStringLiteral("~$") + fi.fileName());
+}
+
+}  // namespace
+
+SaveResult Workbook::save(const QString& path, int onlySheet) const {
+  SaveResult res;
+  res.path = path;
+  const QFileInfo fi(path);
+  if (path.trimmed().isEmpty() || fi.fileName().isEmpty() || path.contains(QChar(0)) ||
+      fi.fileName().toUtf8().size() > 255) {
+    res.status = SaveResult::InvalidPath;
+    res.detail = QStringLiteral("Недопустимое имя файла");
+    return res;
+  }
+  const QFileInfo dirInfo(fi.absolutePath());
+  if (!dirInfo.isDir()) {
+    res.status = SaveResult::InvalidPath;
+    res.detail = QStringLiteral("Папка не найдена");
+    return res;
+  }
+  if (fi.isDir()) {
+    res.status = SaveResult::InvalidPath;
+    res.detail = QStringLiteral("Это имя папки");
+    return res;
+  }
+  if (lockedElsewhere(fi) || (fi.exists() && !fi.isWritable()) || !dirInfo.isWritable()) {
+    res.status = SaveResult::FileBusy;
+    res.detail = lockedElsewhere(fi) ? QStringLiteral("Файл открыт в другой программе")
+                                     : QStringLiteral("Нет доступа на запись");
+    return res;
+  }
+
+  const QString tmp = fi.absolutePath() + QStringLiteral("/.~tarvex-") +
+                      QString::number(QRandomGenerator::global()->generate64(), 36) +
+                      QStringLiteral(".xlsx");
+  const QByteArray tmpName = QFile::encodeName(tmp);
+  lxw_workbook_options opts{};
+  Saver sv(*this);
+  sv.wb = workbook_new_opt(tmpName.constData(), &opts);
+  if (!sv.wb) {
+    res.status = SaveResult::Failed;
+    res.detail = QStringLiteral("Не удалось создать книгу");
+    return res;
+  }
+  for (int i = 1; i <= sheetCount(); ++i) {
+    if (onlySheet && i != onlySheet) continue;
+    const Sheet& sh = sheet(i);
+    const QByteArray name = sh.name().toUtf8();
+    lxw_worksheet* ws = workbook_add_worksheet(sv.wb, name.constData());
+    if (!ws) ws = workbook_add_worksheet(sv.wb, nullptr);  // cannot happen with cleaned names
+    if (!ws) continue;
+    if (i == activeIndex() || onlySheet) worksheet_activate(ws);
+    writeSheet(sv, ws, sh);
+  }
+  const lxw_error err = workbook_close(sv.wb);
+  if (err != LXW_NO_ERROR) {
+    QFile::remove(tmp);
+    res.status = SaveResult::Failed;
+    res.detail = QString::fromUtf8(lxw_strerror(err));
+    return res;
+  }
+  std::error_code ec;
+  std::filesystem::rename(std::filesystem::path(tmpName.toStdString()),
+                          std::filesystem::path(QFile::encodeName(fi.absoluteFilePath()).toStdString()), ec);
+  if (ec) {
+    QFile::remove(tmp);
+    res.status = SaveResult::FileBusy;
+    res.detail = QString::fromLocal8Bit(ec.message().c_str());
+    return res;
+  }
+  res.path = fi.absoluteFilePath();
+  return res;
+}
+
+}  // namespace office

@@ -1,0 +1,242 @@
+// Saved workbooks read back from the .xlsx container: what each kind of
+// cell, format, merge, size, view setting, page setup and picture becomes.
+#include <gtest/gtest.h>
+#include <unistd.h>
+#include <zip.h>
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include "office/docoutput.h"
+#include "office/workbook.h"
+#include "platform/shell.h"
+#include "testutil.h"
+
+using namespace office;
+
+namespace {
+
+// The text of one part of the zip container; empty when it is missing.
+QString part(const QString& file, const char* name) {
+  int err = 0;
+  zip_t* z = zip_open(QFile::encodeName(file).constData(), ZIP_RDONLY, &err);
+  if (!z) return {};
+  QByteArray out;
+  zip_stat_t st;
+  if (zip_stat(z, name, 0, &st) == 0) {
+    zip_file_t* f = zip_fopen(z, name, 0);
+    out.resize(static_cast<qsizetype>(st.size));
+    if (f) {
+      zip_fread(f, out.data(), st.size);
+      zip_fclose(f);
+    }
+  }
+  zip_close(z);
+  return QString::fromUtf8(out);
+}
+
+QByteArray pngBytes(int w, int h, QColor c) {
+  QImage img(w, h, QImage::Format_RGB32);
+  img.fill(c);
+  QByteArray png;
+  QBuffer buf(&png);
+  buf.open(QIODevice::WriteOnly);
+  img.save(&buf, "PNG");
+  return png;
+}
+
+// The <c> element of one cell.
+QString cellXml(const QString& sheetXml, const QString& ref) {
+  QRegularExpression re(QStringLiteral("<c r=\"%1\"[^>]*(/>|>.*?</c>)").arg(ref));
+  return re.match(sheetXml).captured(0);
+}
+
+class SavedWorkbook : public ::testing::Test {
+ protected:
+  QTemporaryDir dir;
+  QString path(const QString& name) const { return dir.filePath(name); }
+};
+
+}  // namespace
+
+TEST_F(SavedWorkbook, HoldsEveryKindOfCellFormatAndLayout) {
+  Workbook wb;
+  Sheet& s = wb.sheet(1);
+  s.setName("Протокол");
+  s.setText(1, 1, "=Не формула");
+  s.setNumber(1, 2, 12.5);
+  s.setBool(1, 3, true);
+  s.setFormula(1, 4, "=B1*2");
+  s.setText(1, 5, "Категория: взрослые");
+  FontPatch bold;
+  bold.bold = true;
+  s.formatCharacters(1, 5, 1, 10, bold);
+  s.range("A2:C2").setText("x");
+  s.range("A2:C2").setFillTheme(ThemeDark1, -0.149998474074526).setBold().setFontColor(0xFF0000);
+  s.range("A2:C5").setGrid(thinLine());
+  s.range("A2:C5").setNumberFormat("0.00");
+  s.cell(3, 1).setRotation(90).setHAlign(HAlign::Center).setVAlign(VAlign::Center);
+  s.cell(3, 2).setWrap().setIndent(2);
+  s.cell(4, 2).setShrink();
+  s.cell(3, 3).setFontName("Times New Roman").setFontSize(14).setItalic().setUnderline().setStrike();
+  s.range("A7:D7").merge();
+  s.setText(7, 1, "Заголовок");
+  s.setColumnWidth(2, 25);
+  s.setColumnHidden(4, true);
+  s.setRowHeight(1, 70);
+  s.freezePanes(3, 3);
+  s.setAutoFilter({2, 1, 5, 3});
+  PageSetup& p = s.pageSetup();
+  p.orientation = Orientation::Landscape;
+  p.fitToPages(1, 30);
+  p.centerFooter = "Страница &P из &N";
+  p.leftMargin = 36;
+  PictureOptions at;
+  at.offsetX = 7.5;
+  at.offsetY = 3.0;
+  ASSERT_TRUE(s.addPicture(1, 2, pngBytes(40, 20, Qt::blue), at));
+  Sheet& second = wb.addSheet("Судьи");
+  second.setText(1, 1, "второй лист");
+  wb.selectSheet(1);
+
+  const SaveResult res = wb.save(path("book.xlsx"));
+  ASSERT_TRUE(res) << res.detail.toStdString();
+
+  const QString workbookXml = part(res.path, "xl/workbook.xml");
+  EXPECT_TRUE(workbookXml.contains("name=\"Протокол\""));
+  EXPECT_TRUE(workbookXml.contains("name=\"Судьи\""));
+
+  const QString sheet = part(res.path, "xl/worksheets/sheet1.xml");
+  const QString strings = part(res.path, "xl/sharedStrings.xml");
+  const QString styles = part(res.path, "xl/styles.xml");
+  ASSERT_FALSE(sheet.isEmpty());
+  // Text that looks like a formula stays a shared string.
+  EXPECT_TRUE(cellXml(sheet, "A1").contains("t=\"s\"")) << cellXml(sheet, "A1").toStdString();
+  EXPECT_FALSE(cellXml(sheet, "A1").contains("<f>"));
+  EXPECT_TRUE(strings.contains("=Не формула"));
+  EXPECT_TRUE(cellXml(sheet, "B1").contains("<v>12.5</v>"));
+  EXPECT_TRUE(cellXml(sheet, "C1").contains("t=\"b\""));
+  EXPECT_TRUE(cellXml(sheet, "D1").contains("<f>B1*2</f>"));
+  // Partly bold text: a bold run, then a plain one.
+  EXPECT_TRUE(QRegularExpression("<r><rPr><b/>.*?<t>Категория:</t></r><r>.*?<t xml:space=\"preserve\"> взрослые</t>")
+                  .match(strings)
+                  .hasMatch())
+      << strings.toStdString();
+  EXPECT_TRUE(sheet.contains("<mergeCell ref=\"A7:D7\"/>"));
+  EXPECT_TRUE(QRegularExpression("<col min=\"4\" max=\"4\"[^>]*hidden=\"1\"").match(sheet).hasMatch());
+  EXPECT_TRUE(QRegularExpression("<col min=\"2\" max=\"2\" width=\"25.7109375\"").match(sheet).hasMatch())
+      << sheet.left(800).toStdString();
+  EXPECT_TRUE(sheet.contains("<row r=\"1\"") && sheet.contains("ht=\"70\" customHeight=\"1\""));
+  EXPECT_TRUE(sheet.contains("xSplit=\"2\" ySplit=\"2\" topLeftCell=\"C3\"")) << sheet.toStdString();
+  EXPECT_TRUE(sheet.contains("<autoFilter ref=\"A2:C5\"/>"));
+  EXPECT_TRUE(sheet.contains("<pageSetUpPr fitToPage=\"1\"/>"));
+  const QString pageSetup = QRegularExpression("<pageSetup [^>]*>").match(sheet).captured(0);
+  EXPECT_TRUE(pageSetup.contains("paperSize=\"9\"") && pageSetup.contains("orientation=\"landscape\"") &&
+              pageSetup.contains("fitToHeight=\"30\""))
+      << pageSetup.toStdString();
+  EXPECT_TRUE(sheet.contains("<oddFooter>&amp;CСтраница &amp;P из &amp;N</oddFooter>"));
+  EXPECT_TRUE(sheet.contains("left=\"0.5\""));
+
+  // Formats: the theme fill as RGB, fonts, borders, alignment, number format.
+  EXPECT_TRUE(styles.contains("<fgColor rgb=\"FFD9D9D9\"/>"));
+  EXPECT_TRUE(styles.contains("<color rgb=\"FFFF0000\"/>"));
+  EXPECT_TRUE(QRegularExpression("<font><b/><i/>|<font><i/><strike/><u/>|<name val=\"Times New Roman\"/>")
+                  .match(styles)
+                  .hasMatch());
+  EXPECT_TRUE(styles.contains("<strike/>"));
+  EXPECT_TRUE(styles.contains("<sz val=\"14\"/>"));
+  EXPECT_TRUE(styles.contains("<left style=\"thin\">"));
+  EXPECT_TRUE(styles.contains("textRotation=\"90\""));
+  EXPECT_TRUE(styles.contains("wrapText=\"1\""));
+  EXPECT_TRUE(styles.contains("indent=\"2\""));
+  EXPECT_TRUE(styles.contains("shrinkToFit=\"1\""));
+  EXPECT_TRUE(styles.contains("formatCode=\"0.00\"") || styles.contains("numFmtId=\"2\""));
+
+  // The picture, anchored at B1 with its offset (pixels, in EMU: 9525 each).
+  const QString drawing = part(res.path, "xl/drawings/drawing1.xml");
+  EXPECT_TRUE(drawing.contains("<xdr:col>1</xdr:col><xdr:colOff>95250</xdr:colOff><xdr:row>0</xdr:row><xdr:rowOff>38100</xdr:rowOff>"))
+      << drawing.toStdString();
+  EXPECT_TRUE(drawing.contains("<a:ext cx=\"381000\" cy=\"190500\"/>")) << drawing.toStdString();
+  EXPECT_FALSE(part(res.path, "xl/media/image1.png").isEmpty());
+
+  // One sheet alone.
+  const SaveResult one = wb.save(path("one.xlsx"), 2);
+  ASSERT_TRUE(one);
+  const QString oneBook = part(one.path, "xl/workbook.xml");
+  EXPECT_TRUE(oneBook.contains("Судьи"));
+  EXPECT_FALSE(oneBook.contains("Протокол"));
+}
+
+TEST_F(SavedWorkbook, MergedAreaTakesTheOuterLinesOfItsEdgeCells) {
+  Workbook wb;
+  Sheet& s = wb.sheet(1);
+  s.setText(2, 1, "Группа");
+  s.range("A2:F2").merge().setOutline(thinLine());
+  ASSERT_TRUE(wb.save(path("m.xlsx")));
+  // A2 carries the right edge of F2 too, so readers that draw a merged
+  // cell from its first cell draw the whole frame.
+  const Format& a2 = s.format(2, 1);
+  EXPECT_TRUE(a2.right.isNone());
+  const QString styles = part(path("m.xlsx"), "xl/styles.xml");
+  EXPECT_TRUE(styles.contains("<border><left style=\"thin\"><color auto=\"1\"/></left><right style=\"thin\">"))
+      << styles.toStdString();
+}
+
+TEST_F(SavedWorkbook, ReportsBadPathsBusyFilesAndKeepsTheOldFile) {
+  Workbook wb;
+  wb.sheet(1).setText(1, 1, "новое");
+  EXPECT_EQ(wb.save(path("нет/такой/папки.xlsx")).status, SaveResult::InvalidPath);
+  EXPECT_EQ(wb.save(QString()).status, SaveResult::InvalidPath);
+  EXPECT_EQ(wb.save(dir.path()).status, SaveResult::InvalidPath);
+
+  const QString target = path("Стартовый протокол.xlsx");
+  {
+    QFile old(target);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old");
+  }
+  // The office suite keeps a lock file beside a document it has open.
+  QFile lock(path(".~lock.Стартовый протокол.xlsx#"));
+  ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+  lock.close();
+  const SaveResult busy = wb.save(target);
+  EXPECT_EQ(busy.status, SaveResult::FileBusy);
+  QFile check(target);
+  ASSERT_TRUE(check.open(QIODevice::ReadOnly));
+  EXPECT_EQ(check.readAll(), QByteArray("old"));
+  check.close();
+  lock.remove();
+
+  if (geteuid() != 0) {  // root may write anywhere
+    QFile::setPermissions(target, QFileDevice::ReadOwner);
+    EXPECT_EQ(wb.save(target).status, SaveResult::FileBusy);
+    QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+  }
+  // An existing file is replaced, and no temporary file stays behind.
+  ASSERT_TRUE(wb.save(target));
+  EXPECT_TRUE(part(target, "xl/sharedStrings.xml").contains("новое"));
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+}
+
+TEST_F(SavedWorkbook, SavedThenOpenedOrLeftOpenUnsaved) {
+  platform::clearOpenedDocuments();
+  Workbook wb;
+  wb.sheet(1).setText(1, 1, "Список");
+  const OutputResult saved = saveAndOpen(wb, path("Список спортсменов.xls"));
+  ASSERT_TRUE(saved) << saved.detail.toStdString();
+  EXPECT_EQ(saved.path, path("Список спортсменов.xlsx"));
+  const OutputResult left = openUnsaved(wb, "Выгрузка/в Excel");
+  ASSERT_TRUE(left);
+  EXPECT_TRUE(QFileInfo(left.path).isFile());
+  EXPECT_EQ(QFileInfo(left.path).fileName(), "Выгрузка_в Excel.xlsx");
+  EXPECT_EQ(platform::openedDocuments(), QStringList({saved.path, left.path}));
+  QDir(QFileInfo(left.path).absolutePath()).removeRecursively();
+
+  const OutputResult bad = saveAndOpen(wb, path("нет/файла"));
+  EXPECT_EQ(bad.status, OutputResult::InvalidPath);
+  EXPECT_EQ(platform::openedDocuments().size(), 2);
+}
