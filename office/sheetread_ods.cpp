@@ -1,0 +1,309 @@
+// OpenDocument spreadsheets (content.xml), read as a stream. liborcus 0.17
+// drops repeated rows, blanks-only texts, booleans and text results of
+// formulas in .ods files, so this reader takes the cells itself: every
+// value as the file keeps it, formulas by their stored result.
+#include <QHash>
+#include <QXmlStreamReader>
+#include <cmath>
+
+#include "office/sheetread_numfmt.h"
+#include "office/sheetread_p.h"
+
+namespace office::sheetread {
+
+namespace {
+
+const QString kOffice = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:office:1.0");
+const QString kTable = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:table:1.0");
+const QString kText = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:text:1.0");
+const QString kStyle = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:style:1.0");
+const QString kNumber = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:datastyle:1.0");
+const QString kDraw = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:drawing:1.0");
+// Booleans are numbers under a boolean style in .ods.
+const QString kBooleanCode = QStringLiteral("\"TRUE\";\"TRUE\";\"FALSE\"");
+
+int intAttr(const QXmlStreamAttributes& a, const QString& ns, QLatin1StringView name, int fallback) {
+  bool ok = false;
+  const int v = a.value(ns, name).toInt(&ok);
+  return ok ? v : fallback;
+}
+
+// Number styles (number:*-style) as format codes, and cell styles
+// (style:style of the table-cell family) by the data style they use.
+struct Styles {
+  QHash<QString, QString> dataCodes;   // data style -> format code
+  QHash<QString, QString> cellData;    // cell style -> data style
+
+  // Reads to the end of the element the reader stands in (or of the file).
+  void read(QXmlStreamReader& r) {
+    QString current, code;
+    bool percent = false;
+    int depth = 0;
+    while (!r.atEnd()) {
+      const auto t = r.readNext();
+      if (t == QXmlStreamReader::EndElement && depth-- == 0) return;
+      if (t == QXmlStreamReader::StartElement) {
+        ++depth;
+        const auto a = r.attributes();
+        if (r.namespaceUri() == kStyle && r.name() == QLatin1String("style")) {
+          const QString data = a.value(kStyle, QLatin1String("data-style-name")).toString();
+          if (!data.isEmpty()) cellData.insert(a.value(kStyle, QLatin1String("name")).toString(), data);
+        } else if (r.namespaceUri() == kNumber && r.name().endsWith(QLatin1String("-style"))) {
+          current = a.value(kStyle, QLatin1String("name")).toString();
+          code.clear();
+          percent = r.name() == QLatin1String("percentage-style");
+          if (r.name() == QLatin1String("date-style")) code = QStringLiteral("dd.mm.yyyy");
+          if (r.name() == QLatin1String("time-style")) code = QStringLiteral("hh:mm:ss");
+          if (r.name() == QLatin1String("boolean-style")) code = kBooleanCode;
+        } else if (!current.isEmpty() && r.namespaceUri() == kNumber && r.name() == QLatin1String("number")) {
+          const int decimals = intAttr(a, kNumber, QLatin1StringView("decimal-places"), 0);
+          const int minDecimals = std::min(decimals, intAttr(a, kNumber, QLatin1StringView("min-decimal-places"), decimals));
+          const int minInt = intAttr(a, kNumber, QLatin1StringView("min-integer-digits"), 1);
+          QString c = a.value(kNumber, QLatin1String("grouping")) == QLatin1String("true") ? QStringLiteral("#,##") : QString();
+          c += minInt > 0 ? QString(minInt, u'0') : QStringLiteral("#");
+          if (decimals > 0) c += u'.' + QString(minDecimals, u'0') + QString(decimals - minDecimals, u'#');
+          code = c + (percent ? QStringLiteral("%") : QString());
+        } else if (!current.isEmpty() && r.namespaceUri() == kNumber &&
+                   (r.name() == QLatin1String("hours") || r.name() == QLatin1String("seconds")) &&
+                   code == QLatin1String("dd.mm.yyyy")) {
+          code = QStringLiteral("dd.mm.yyyy hh:mm:ss");
+        }
+      } else if (t == QXmlStreamReader::EndElement && r.namespaceUri() == kNumber && r.name().endsWith(QLatin1String("-style"))) {
+        if (!current.isEmpty() && !code.isEmpty()) dataCodes.insert(current, code);
+        current.clear();
+      }
+    }
+  }
+  QString codeOfCellStyle(const QString& cellStyle) const {
+    const auto d = cellData.constFind(cellStyle);
+    if (d == cellData.constEnd()) return QString();
+    return dataCodes.value(*d);
+  }
+};
+
+// "PT14H30M05S" (or "14:30:05") as a fraction of a day.
+double timeValue(QStringView s) {
+  double parts[3] = {0, 0, 0}, cur = 0, scale = 0;
+  int at = 0;
+  auto next = [&](int to) {
+    if (to >= 0 && to < 3) parts[to] = cur;
+    cur = 0;
+    scale = 0;
+  };
+  for (QChar c : s) {
+    if (c.isDigit()) {
+      if (scale > 0) {
+        cur += (c.unicode() - '0') * scale;
+        scale /= 10;
+      } else {
+        cur = cur * 10 + (c.unicode() - '0');
+      }
+    } else if (c == u'.' || c == u',') {
+      scale = 0.1;
+    } else if (c == u'H') {
+      next(0);
+    } else if (c == u'M') {
+      next(1);
+    } else if (c == u'S') {
+      next(2);
+    } else if (c == u':') {
+      next(at++);
+    }
+  }
+  if (at > 0) next(at);
+  return (parts[0] * 3600 + parts[1] * 60 + parts[2]) / 86400.0;
+}
+
+// "2010-05-12" or "2010-05-12T14:30:00".
+double dateValue(QStringView s) {
+  const QDate d = QDate::fromString(s.left(10).toString(), Qt::ISODate);
+  if (!d.isValid()) return std::nan("");
+  double v = serialOf(d.year(), d.month(), d.day());
+  const qsizetype t = s.indexOf(u'T');
+  if (t > 0) v += timeValue(s.mid(t + 1));
+  return v;
+}
+
+struct PendingCell {
+  int col;
+  CellKind kind;
+  double number;
+  uint32_t text;
+  uint32_t format;
+};
+
+// The text of a cell: its paragraphs, with the spaces, tabs and line
+// breaks they spell out; notes and drawings inside the cell are left out.
+QString cellText(QXmlStreamReader& r) {
+  QString out;
+  int paragraphs = 0, depth = 1;
+  while (depth > 0 && !r.atEnd()) {
+    const auto t = r.readNext();
+    if (t == QXmlStreamReader::StartElement) {
+      ++depth;
+      const QStringView ns = r.namespaceUri();
+      if (ns == kOffice && r.name() == QLatin1String("annotation")) {
+        r.skipCurrentElement();
+        --depth;
+      } else if (ns == kDraw) {
+        r.skipCurrentElement();
+        --depth;
+      } else if (ns == kText && (r.name() == QLatin1String("p") || r.name() == QLatin1String("h"))) {
+        if (paragraphs++ > 0) out += u'\n';
+      } else if (ns == kText && r.name() == QLatin1String("s")) {
+        out += QString(std::max(1, intAttr(r.attributes(), kText, QLatin1StringView("c"), 1)), u' ');
+      } else if (ns == kText && r.name() == QLatin1String("tab")) {
+        out += u'\t';
+      } else if (ns == kText && r.name() == QLatin1String("line-break")) {
+        out += u'\n';
+      }
+    } else if (t == QXmlStreamReader::EndElement) {
+      --depth;
+    } else if (t == QXmlStreamReader::Characters && !r.isWhitespace()) {
+      out += r.text();
+    } else if (t == QXmlStreamReader::Characters) {
+      out += r.text();  // blanks inside a paragraph are part of the text
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+void readOdsContent(const QByteArray& content, const QByteArray& stylesXml, Store& store) {
+  Styles styles;
+  if (!stylesXml.isEmpty()) {
+    QXmlStreamReader sr(stylesXml);
+    styles.read(sr);
+  }
+  {
+    // Automatic styles come before the body; read them in a first pass
+    // that stops at the body.
+    QXmlStreamReader r(content);
+    while (!r.atEnd()) {
+      if (r.readNext() == QXmlStreamReader::StartElement && r.namespaceUri() == kOffice &&
+          r.name() == QLatin1String("automatic-styles")) {
+        styles.read(r);
+        break;
+      }
+    }
+  }
+
+  QHash<QString, uint32_t> formatIndex;
+  auto formatOf = [&](const QString& cellStyle) -> uint32_t {
+    if (cellStyle.isEmpty()) return 0;
+    const auto it = formatIndex.constFind(cellStyle);
+    if (it != formatIndex.constEnd()) return *it;
+    const uint32_t idx = store.addFormat(styles.codeOfCellStyle(cellStyle));
+    formatIndex.insert(cellStyle, idx);
+    return idx;
+  };
+
+  QXmlStreamReader r(content);
+  int sheet = -1, tableDepth = 0, row = 0, col = 0;
+  std::vector<QString> columnStyles;  // default cell style per column of the table
+  std::vector<PendingCell> rowCells;
+  int rowRepeat = 1;
+  while (!r.atEnd()) {
+    const auto t = r.readNext();
+    if (t == QXmlStreamReader::EndElement) {
+      if (r.namespaceUri() == kTable && r.name() == QLatin1String("table")) {
+        --tableDepth;
+      } else if (tableDepth == 1 && r.namespaceUri() == kTable && r.name() == QLatin1String("table-row")) {
+        if (!rowCells.empty()) {
+          const qint64 total = qint64(rowCells.size()) * rowRepeat;
+          if (store.cellCount + total > store.limits.maxCells) throw LimitError("cells");
+          for (int k = 0; k < rowRepeat && row + k < 1048576; ++k)
+            for (const PendingCell& p : rowCells) {
+              Cell& c = store.put(sheet, row + k, p.col, p.kind);
+              c.number = p.number;
+              c.text = p.text;
+              c.format = p.format;
+            }
+        }
+        row += rowRepeat;
+        rowCells.clear();
+      }
+      continue;
+    }
+    if (t != QXmlStreamReader::StartElement) continue;
+    const QStringView ns = r.namespaceUri();
+    const auto a = r.attributes();
+    if (ns == kTable && r.name() == QLatin1String("table")) {
+      if (++tableDepth > 1) {
+        r.skipCurrentElement();
+        --tableDepth;
+        continue;
+      }
+      store.addSheet(a.value(kTable, QLatin1String("name")).toString());
+      sheet = int(store.sheets.size()) - 1;
+      row = 0;
+      columnStyles.clear();
+    } else if (tableDepth == 1 && ns == kTable && r.name() == QLatin1String("table-column")) {
+      const int rep = std::clamp(intAttr(a, kTable, QLatin1StringView("number-columns-repeated"), 1), 1, 16384);
+      const QString style = a.value(kTable, QLatin1String("default-cell-style-name")).toString();
+      for (int k = 0; k < rep && columnStyles.size() < 16384; ++k) columnStyles.push_back(style);
+    } else if (tableDepth == 1 && ns == kTable && r.name() == QLatin1String("table-row")) {
+      rowRepeat = std::clamp(intAttr(a, kTable, QLatin1StringView("number-rows-repeated"), 1), 1, 1048576);
+      col = 0;
+      rowCells.clear();
+    } else if (tableDepth == 1 && ns == kTable &&
+               (r.name() == QLatin1String("table-cell") || r.name() == QLatin1String("covered-table-cell"))) {
+      const int rep = std::clamp(intAttr(a, kTable, QLatin1StringView("number-columns-repeated"), 1), 1, 16384);
+      const QStringView type = a.value(kOffice, QLatin1String("value-type"));
+      QString style = a.value(kTable, QLatin1String("style-name")).toString();
+      if (style.isEmpty() && size_t(col) < columnStyles.size()) style = columnStyles[size_t(col)];
+      PendingCell p{col, CellKind::Empty, 0, kNoText, 0};
+      bool hasStringValue = false;
+      QString stringValue;
+      if (type == QLatin1String("float") || type == QLatin1String("percentage") || type == QLatin1String("currency")) {
+        p.kind = CellKind::Number;
+        p.number = a.value(kOffice, QLatin1String("value")).toDouble();
+        p.format = formatOf(style);
+        // A boolean typed in: a boolean style, or the bare TRUE()/FALSE() the
+        // office suite writes for booleans it took from another format.
+        const QStringView formula = a.value(kTable, QLatin1String("formula"));
+        if ((p.format != 0 && store.formats[p.format] == kBooleanCode) || formula == QLatin1String("of:=TRUE()") ||
+            formula == QLatin1String("of:=FALSE()")) {
+          p.kind = CellKind::Boolean;
+          p.number = p.number != 0;
+          p.format = 0;
+        }
+      } else if (type == QLatin1String("date")) {
+        p.number = dateValue(a.value(kOffice, QLatin1String("date-value")));
+        p.kind = std::isnan(p.number) ? CellKind::Empty : CellKind::DateTime;
+        p.format = formatOf(style);
+      } else if (type == QLatin1String("time")) {
+        p.kind = CellKind::DateTime;
+        p.number = timeValue(a.value(kOffice, QLatin1String("time-value")));
+        p.format = formatOf(style);
+        if (p.format == 0) p.format = store.addFormat(QStringLiteral("hh:mm:ss"));
+      } else if (type == QLatin1String("boolean")) {
+        p.kind = CellKind::Boolean;
+        p.number = a.value(kOffice, QLatin1String("boolean-value")).compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+      } else if (type == QLatin1String("string")) {
+        p.kind = CellKind::Text;
+        hasStringValue = a.hasAttribute(kOffice, QLatin1String("string-value"));
+        stringValue = a.value(kOffice, QLatin1String("string-value")).toString();
+      }
+      if (p.kind == CellKind::Text) {
+        const QString shown = cellText(r);  // consumes the cell's element
+        p.text = store.addString(hasStringValue ? stringValue : shown);
+      } else {
+        r.skipCurrentElement();
+      }
+      if (p.kind != CellKind::Empty) {
+        if (qint64(rowCells.size()) + rep > store.limits.maxCells) throw LimitError("cells");
+        for (int k = 0; k < rep && col + k < 16384; ++k) {
+          p.col = col + k;
+          rowCells.push_back(p);
+        }
+      }
+      col += rep;
+      // The end element of the cell has been consumed above.
+    }
+  }
+  if (r.hasError()) throw std::runtime_error(r.errorString().toStdString());
+}
+
+}  // namespace office::sheetread

@@ -1,0 +1,380 @@
+// Zip containers (.xlsx, .xlsm, .ods): every part is read through libzip
+// with its size checked against the caps first, and only the parts that hold
+// cell values are handed on (for .xlsx to liborcus, repacked uncompressed). Macros,
+// external links, embedded objects, drawings and comments never reach the
+// parser; the first picture of a sheet is looked up here.
+#include <zip.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUrl>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+#include <unordered_map>
+
+#include "office/sheetread_p.h"
+
+namespace office::sheetread {
+
+namespace {
+
+constexpr zip_int64_t kMaxEntries = 20000;
+
+const QString kRelNs = QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships");
+const QString kDrawNs = QStringLiteral("http://schemas.openxmlformats.org/drawingml/2006/main");
+const QString kXdrNs = QStringLiteral("http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing");
+const QString kOdsTableNs = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:table:1.0");
+const QString kOdsDrawNs = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:drawing:1.0");
+const QString kXlinkNs = QStringLiteral("http://www.w3.org/1999/xlink");
+
+ReadFailure damaged(const QString& name) {
+  return ReadFailure(ReadError::Damaged, QStringLiteral("Файл повреждён или имеет неверный формат: %1").arg(name));
+}
+ReadFailure notWorkbook(const QString& name) {
+  return ReadFailure(ReadError::NotWorkbook, QStringLiteral("Файл не является книгой Excel или OpenDocument: %1").arg(name));
+}
+
+class Package {
+ public:
+  Package(const QString& path, qint64 budget) : name_(QFileInfo(path).fileName()), budget_(budget) {
+    int err = 0;
+    z_ = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &err);
+    if (!z_) throw damaged(name_);
+    const zip_int64_t n = zip_get_num_entries(z_, 0);
+    if (n < 0) throw damaged(name_);
+    if (n > kMaxEntries) throw LimitError("entries");
+    for (zip_int64_t i = 0; i < n; ++i) {
+      zip_stat_t st;
+      zip_stat_init(&st);
+      if (zip_stat_index(z_, zip_uint64_t(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME)) continue;
+      Entry e;
+      e.index = zip_uint64_t(i);
+      e.size = (st.valid & ZIP_STAT_SIZE) ? qint64(st.size) : -1;
+      e.encrypted = (st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE;
+      entries_.emplace(QString::fromUtf8(st.name), e);
+    }
+  }
+  ~Package() {
+    if (z_) zip_discard(z_);
+  }
+  Package(const Package&) = delete;
+  Package& operator=(const Package&) = delete;
+
+  const QString& name() const { return name_; }
+  bool has(const QString& entry) const { return entries_.count(entry) != 0; }
+
+  // The entry's bytes; its declared size counts against the budget before
+  // anything is inflated, and an entry that inflates past its declared size
+  // is refused.
+  QByteArray read(const QString& entry) {
+    const auto it = entries_.find(entry);
+    if (it == entries_.end()) throw damaged(name_);
+    const Entry& e = it->second;
+    if (e.encrypted)
+      throw ReadFailure(ReadError::Encrypted, QStringLiteral("Файл защищён паролем: %1").arg(name_));
+    if (e.size < 0) throw damaged(name_);
+    if (e.size > budget_ - used_) throw LimitError("expanded size");
+    used_ += e.size;
+    zip_file_t* f = zip_fopen_index(z_, e.index, 0);
+    if (!f) throw damaged(name_);
+    QByteArray buf(qsizetype(e.size), Qt::Uninitialized);
+    qint64 got = 0;
+    bool bad = false, over = false;
+    while (got < e.size) {
+      const zip_int64_t n = zip_fread(f, buf.data() + got, zip_uint64_t(e.size - got));
+      if (n < 0) {
+        bad = true;
+        break;
+      }
+      if (n == 0) break;
+      got += n;
+    }
+    if (!bad && got == e.size) {
+      char extra;
+      const zip_int64_t n = zip_fread(f, &extra, 1);  // also runs the CRC check
+      if (n > 0) over = true;
+      if (n < 0) bad = true;
+    }
+    zip_fclose(f);
+    if (over) throw LimitError("entry larger than declared");
+    if (bad || got != e.size) throw damaged(name_);
+    return buf;
+  }
+
+ private:
+  struct Entry {
+    zip_uint64_t index = 0;
+    qint64 size = -1;
+    bool encrypted = false;
+  };
+  QString name_;
+  zip_t* z_ = nullptr;
+  std::unordered_map<QString, Entry> entries_;
+  qint64 budget_;
+  qint64 used_ = 0;
+};
+
+struct Rel {
+  QString id, type, target;
+  bool external = false;
+};
+
+std::vector<Rel> parseRels(const QByteArray& xml) {
+  std::vector<Rel> out;
+  QXmlStreamReader r(xml);
+  while (!r.atEnd()) {
+    if (r.readNext() == QXmlStreamReader::StartElement && r.name() == QLatin1String("Relationship")) {
+      const auto a = r.attributes();
+      out.push_back({a.value(QLatin1String("Id")).toString(), a.value(QLatin1String("Type")).toString(),
+                     a.value(QLatin1String("Target")).toString(),
+                     a.value(QLatin1String("TargetMode")).compare(QLatin1String("External"), Qt::CaseInsensitive) == 0});
+    }
+  }
+  return out;
+}
+
+bool typeIs(const Rel& r, QLatin1StringView what) { return r.type.endsWith(u'/' + QString(what)); }
+
+QString dirOf(const QString& part) {
+  const qsizetype slash = part.lastIndexOf(u'/');
+  return slash < 0 ? QString() : part.left(slash + 1);
+}
+QString relsOf(const QString& part) {
+  const qsizetype slash = part.lastIndexOf(u'/');
+  return dirOf(part) + QStringLiteral("_rels/") + part.mid(slash + 1) + QStringLiteral(".rels");
+}
+QString resolve(const QString& fromPart, const QString& target) {
+  QString t = QUrl::fromPercentEncoding(target.toUtf8());
+  if (t.startsWith(u'/')) return QDir::cleanPath(t.mid(1));
+  return QDir::cleanPath(dirOf(fromPart) + t);
+}
+
+QByteArray relsXml(const std::vector<Rel>& rels) {
+  QByteArray out;
+  QXmlStreamWriter w(&out);
+  w.writeStartDocument();
+  w.writeDefaultNamespace(QStringLiteral("http://schemas.openxmlformats.org/package/2006/relationships"));
+  w.writeStartElement(QStringLiteral("Relationships"));
+  for (const Rel& r : rels) {
+    w.writeStartElement(QStringLiteral("Relationship"));
+    w.writeAttribute(QStringLiteral("Id"), r.id);
+    w.writeAttribute(QStringLiteral("Type"), r.type);
+    w.writeAttribute(QStringLiteral("Target"), r.target);
+    w.writeEndElement();
+  }
+  w.writeEndElement();
+  w.writeEndDocument();
+  return out;
+}
+
+// An uncompressed zip of the given parts, in memory.
+QByteArray buildZip(const std::vector<std::pair<QString, QByteArray>>& parts) {
+  zip_error_t ze;
+  zip_error_init(&ze);
+  zip_source_t* src = zip_source_buffer_create(nullptr, 0, 0, &ze);
+  if (!src) throw std::bad_alloc();
+  zip_t* za = zip_open_from_source(src, ZIP_TRUNCATE, &ze);
+  if (!za) {
+    zip_source_free(src);
+    throw std::runtime_error("zip");
+  }
+  zip_source_keep(src);
+  for (const auto& [name, data] : parts) {
+    zip_source_t* s = zip_source_buffer(za, data.constData(), zip_uint64_t(data.size()), 0);
+    const QByteArray n = name.toUtf8();
+    const zip_int64_t idx = s ? zip_file_add(za, n.constData(), s, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) : -1;
+    if (idx < 0) {
+      if (s) zip_source_free(s);
+      zip_discard(za);
+      zip_source_free(src);
+      throw std::runtime_error("zip");
+    }
+    zip_set_file_compression(za, zip_uint64_t(idx), ZIP_CM_STORE, 0);
+  }
+  if (zip_close(za) != 0) {
+    zip_discard(za);
+    zip_source_free(src);
+    throw std::runtime_error("zip");
+  }
+  QByteArray out;
+  if (zip_source_open(src) == 0) {
+    zip_source_seek(src, 0, SEEK_END);
+    const zip_int64_t size = zip_source_tell(src);
+    zip_source_seek(src, 0, SEEK_SET);
+    if (size > 0) {
+      out.resize(qsizetype(size));
+      if (zip_source_read(src, out.data(), zip_uint64_t(size)) != size) out.clear();
+    }
+    zip_source_close(src);
+  }
+  zip_source_free(src);
+  if (out.isEmpty()) throw std::runtime_error("zip");
+  return out;
+}
+
+void assignPicture(Store& store, const QString& sheetName, const QString& entry) {
+  for (Sheet& s : store.sheets)
+    if (s.name == sheetName && s.pictureEntry.isEmpty()) {
+      s.pictureEntry = entry;
+      return;
+    }
+}
+
+// The first picture of a drawing part: the image its first picture shape
+// shows, when the image is inside the package (linked images are never
+// fetched).
+QString firstDrawingPicture(Package& pkg, const QString& drawingPart) {
+  if (!pkg.has(drawingPart)) return QString();
+  const QByteArray xml = pkg.read(drawingPart);
+  QString embed;
+  QXmlStreamReader r(xml);
+  int picDepth = 0;
+  while (!r.atEnd() && embed.isEmpty()) {
+    const auto t = r.readNext();
+    if (t == QXmlStreamReader::StartElement) {
+      if (r.namespaceUri() == kXdrNs && r.name() == QLatin1String("pic")) ++picDepth;
+      if (picDepth > 0 && r.namespaceUri() == kDrawNs && r.name() == QLatin1String("blip"))
+        embed = r.attributes().value(kRelNs, QLatin1String("embed")).toString();
+    } else if (t == QXmlStreamReader::EndElement && r.namespaceUri() == kXdrNs && r.name() == QLatin1String("pic")) {
+      --picDepth;
+    }
+  }
+  if (embed.isEmpty() || !pkg.has(relsOf(drawingPart))) return QString();
+  for (const Rel& rel : parseRels(pkg.read(relsOf(drawingPart))))
+    if (rel.id == embed && !rel.external) {
+      const QString entry = resolve(drawingPart, rel.target);
+      return pkg.has(entry) ? entry : QString();
+    }
+  return QString();
+}
+
+void readXlsx(Package& pkg, Store& store) {
+  if (!pkg.has(QStringLiteral("_rels/.rels"))) throw damaged(pkg.name());
+  QString main;
+  std::vector<Rel> rootKept;
+  for (const Rel& r : parseRels(pkg.read(QStringLiteral("_rels/.rels"))))
+    if (typeIs(r, QLatin1StringView("officeDocument")) && main.isEmpty()) {
+      main = resolve(QString(), r.target);
+      rootKept.push_back(r);
+    }
+  if (main.isEmpty()) throw notWorkbook(pkg.name());
+  if (main.endsWith(QLatin1String(".bin")))
+    throw ReadFailure(ReadError::NotWorkbook,
+                      QStringLiteral("Двоичный формат книги (.xlsb) не поддерживается: %1. Сохраните её как .xlsx.").arg(pkg.name()));
+  if (!pkg.has(main)) throw damaged(pkg.name());
+  const QByteArray mainXml = pkg.read(main);
+
+  // Sheet names and their relationships, in workbook order.
+  std::vector<std::pair<QString, QString>> sheetRefs;
+  {
+    QXmlStreamReader r(mainXml);
+    bool root = true;
+    while (!r.atEnd()) {
+      if (r.readNext() != QXmlStreamReader::StartElement) continue;
+      if (root) {
+        if (r.name() != QLatin1String("workbook")) throw notWorkbook(pkg.name());
+        root = false;
+      } else if (r.name() == QLatin1String("sheet")) {
+        QString rid;
+        for (const auto& a : r.attributes())
+          if (a.name() == QLatin1String("id") && !a.prefix().isEmpty()) rid = a.value().toString();
+        sheetRefs.emplace_back(r.attributes().value(QLatin1String("name")).toString(), rid);
+      }
+    }
+    if (r.hasError() && root) throw damaged(pkg.name());
+  }
+
+  std::vector<Rel> mainRels;
+  if (pkg.has(relsOf(main))) mainRels = parseRels(pkg.read(relsOf(main)));
+  // Strings and styles before the sheets, so cells find them.
+  std::vector<Rel> kept;
+  for (const char* type : {"styles", "sharedStrings", "worksheet"})
+    for (const Rel& r : mainRels)
+      if (typeIs(r, QLatin1StringView(type)) && !r.external && pkg.has(resolve(main, r.target))) kept.push_back(r);
+
+  {
+    std::vector<std::pair<QString, QByteArray>> parts;
+    if (pkg.has(QStringLiteral("[Content_Types].xml")))
+      parts.emplace_back(QStringLiteral("[Content_Types].xml"), pkg.read(QStringLiteral("[Content_Types].xml")));
+    parts.emplace_back(QStringLiteral("_rels/.rels"), relsXml(rootKept));
+    parts.emplace_back(main, mainXml);
+    parts.emplace_back(relsOf(main), relsXml(kept));
+    for (const Rel& r : kept) parts.emplace_back(resolve(main, r.target), pkg.read(resolve(main, r.target)));
+    const QByteArray zip = buildZip(parts);
+    parts.clear();
+    parseXlsx(std::string_view(zip.constData(), size_t(zip.size())), store);
+  }
+
+  for (const auto& [name, rid] : sheetRefs) {
+    QString sheetPart;
+    for (const Rel& r : mainRels)
+      if (r.id == rid && typeIs(r, QLatin1StringView("worksheet"))) sheetPart = resolve(main, r.target);
+    if (sheetPart.isEmpty() || !pkg.has(relsOf(sheetPart))) continue;
+    for (const Rel& r : parseRels(pkg.read(relsOf(sheetPart)))) {
+      if (!typeIs(r, QLatin1StringView("drawing")) || r.external) continue;
+      const QString entry = firstDrawingPicture(pkg, resolve(sheetPart, r.target));
+      if (!entry.isEmpty()) {
+        assignPicture(store, name, entry);
+        break;
+      }
+    }
+  }
+}
+
+void readOds(Package& pkg, Store& store) {
+  if (!pkg.has(QStringLiteral("content.xml"))) throw notWorkbook(pkg.name());
+  if (pkg.has(QStringLiteral("META-INF/manifest.xml")) &&
+      pkg.read(QStringLiteral("META-INF/manifest.xml")).contains("encryption-data"))
+    throw ReadFailure(ReadError::Encrypted, QStringLiteral("Файл защищён паролем: %1").arg(pkg.name()));
+  const QByteArray styles = pkg.has(QStringLiteral("styles.xml")) ? pkg.read(QStringLiteral("styles.xml")) : QByteArray();
+  const QByteArray content = pkg.read(QStringLiteral("content.xml"));
+  readOdsContent(content, styles, store);
+
+  if (!content.contains("draw:image")) return;
+  QXmlStreamReader r(content);
+  QString table;
+  bool taken = false;
+  while (!r.atEnd()) {
+    if (r.readNext() != QXmlStreamReader::StartElement) continue;
+    if (r.namespaceUri() == kOdsTableNs && r.name() == QLatin1String("table")) {
+      table = r.attributes().value(kOdsTableNs, QLatin1String("name")).toString();
+      taken = false;
+    } else if (!taken && r.namespaceUri() == kOdsDrawNs && r.name() == QLatin1String("image")) {
+      QString href = r.attributes().value(kXlinkNs, QLatin1String("href")).toString();
+      if (href.startsWith(QLatin1String("./"))) href = href.mid(2);
+      href = QUrl::fromPercentEncoding(href.toUtf8());
+      if (href.startsWith(QLatin1String("Pictures/")) && pkg.has(href)) {
+        assignPicture(store, table, href);
+        taken = true;
+      }
+    }
+  }
+}
+
+}  // namespace
+
+void readZipWorkbook(const QString& path, Store& store, QString& format) {
+  Package pkg(path, store.limits.maxExpandedBytes);
+  if (pkg.has(QStringLiteral("mimetype"))) {
+    const QByteArray mime = pkg.read(QStringLiteral("mimetype")).trimmed();
+    if (!mime.startsWith("application/vnd.oasis.opendocument.spreadsheet")) throw notWorkbook(pkg.name());
+    format = QStringLiteral("ods");
+    readOds(pkg, store);
+    return;
+  }
+  if (!pkg.has(QStringLiteral("[Content_Types].xml")) && !pkg.has(QStringLiteral("_rels/.rels"))) throw notWorkbook(pkg.name());
+  format = QStringLiteral("xlsx");
+  readXlsx(pkg, store);
+}
+
+QByteArray readZipEntry(const QString& path, const QString& entry, qint64 maxBytes) {
+  try {
+    Package pkg(path, maxBytes);
+    return pkg.has(entry) ? pkg.read(entry) : QByteArray();
+  } catch (...) {
+    return QByteArray();
+  }
+}
+
+}  // namespace office::sheetread

@@ -1,0 +1,285 @@
+#include "office/sheetreader.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+#include <cmath>
+
+#include "office/sheetread_numfmt.h"
+#include "office/sheetread_p.h"
+
+namespace office {
+
+using namespace sheetread;
+
+// ---- store
+
+uint32_t Store::addFormat(const QString& code) {
+  if (code.isEmpty() || code.compare(QLatin1String("General"), Qt::CaseInsensitive) == 0) return 0;
+  const auto it = std::find(formats.begin(), formats.end(), code);
+  if (it != formats.end()) return uint32_t(it - formats.begin());
+  formats.push_back(code);
+  return uint32_t(formats.size() - 1);
+}
+
+Sheet& Store::addSheet(const QString& name) {
+  if (int(sheets.size()) >= limits.maxSheets)
+    throw ReadFailure(ReadError::TooLarge, QStringLiteral("В книге слишком много листов (больше %1).").arg(limits.maxSheets));
+  sheets.emplace_back();
+  sheets.back().name = name;
+  return sheets.back();
+}
+
+Cell& Store::put(int sheet, int row0, int col0, CellKind kind) {
+  static Cell discard;
+  if (sheet < 0 || sheet >= int(sheets.size()) || row0 < 0 || col0 < 0 || row0 > 1048575 || col0 > 16383) {
+    discard = Cell();
+    return discard;
+  }
+  if (++cellCount > limits.maxCells) throw LimitError("cells");
+  Sheet& s = sheets[size_t(sheet)];
+  s.cells.push_back(Cell());
+  Cell& c = s.cells.back();
+  c.key = cellKey(row0, col0);
+  c.kind = kind;
+  return c;
+}
+
+void Store::finish() {
+  for (Sheet& s : sheets) {
+    auto& v = s.cells;
+    if (!std::is_sorted(v.begin(), v.end(), [](const Cell& a, const Cell& b) { return a.key < b.key; }))
+      std::stable_sort(v.begin(), v.end(), [](const Cell& a, const Cell& b) { return a.key < b.key; });
+    // Keep the last cell written at each place, and only cells with a value.
+    size_t out = 0;
+    for (size_t i = 0; i < v.size(); ++i) {
+      if (i + 1 < v.size() && v[i + 1].key == v[i].key) continue;
+      Cell c = v[i];
+      if (c.kind == CellKind::Text && (c.text == kNoText || strings[c.text].isEmpty())) c.kind = CellKind::Empty;
+      if (c.kind == CellKind::Empty) continue;
+      v[out++] = c;
+    }
+    v.resize(out);
+    v.shrink_to_fit();
+    s.lastRow = s.lastColumn = 0;
+    for (const Cell& c : v) {
+      s.lastRow = std::max(s.lastRow, int(c.key >> 16) + 1);
+      s.lastColumn = std::max(s.lastColumn, int(c.key & 0xFFFF) + 1);
+    }
+  }
+}
+
+// ---- reader
+
+struct SheetReader::Impl {
+  explicit Impl(const ReadLimits& l) : store(l) {}
+  Store store;
+  QString path;
+  QString format;
+
+  const Sheet* sheet(int i) const {
+    return i >= 1 && i <= int(store.sheets.size()) ? &store.sheets[size_t(i - 1)] : nullptr;
+  }
+  const Cell* cell(int sheetNo, int row, int col) const {
+    const Sheet* s = sheet(sheetNo);
+    if (!s || row < 1 || col < 1 || row > 1048576 || col > 16384) return nullptr;
+    const uint64_t key = cellKey(row - 1, col - 1);
+    const auto it = std::lower_bound(s->cells.begin(), s->cells.end(), key,
+                                     [](const Cell& c, uint64_t k) { return c.key < k; });
+    return it != s->cells.end() && it->key == key ? &*it : nullptr;
+  }
+  const QString& str(const Cell& c) const {
+    static const QString empty;
+    return c.text < store.strings.size() ? store.strings[c.text] : empty;
+  }
+  const QString& code(const Cell& c) const { return store.formats[c.format < store.formats.size() ? c.format : 0]; }
+};
+
+SheetReader::SheetReader() = default;
+SheetReader::~SheetReader() = default;
+SheetReader::SheetReader(SheetReader&&) noexcept = default;
+SheetReader& SheetReader::operator=(SheetReader&&) noexcept = default;
+
+bool SheetReader::canRead(const QString& path) {
+  const QFileInfo fi(path);
+  if (path.isEmpty() || !fi.exists() || !fi.isFile()) return false;
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly);
+}
+
+namespace {
+
+QString tooLargeText() {
+  return QStringLiteral("Файл слишком велик для загрузки: в нём больше данных, чем допустимо.");
+}
+
+}  // namespace
+
+QString SheetReader::open(const QString& path, const ReadLimits& limits) {
+  close();
+  auto fail = [this](ReadError e, const QString& msg) {
+    d.reset();
+    failure_ = e;
+    return msg;
+  };
+  const QFileInfo fi(path);
+  if (path.isEmpty() || !fi.exists() || !fi.isFile())
+    return fail(ReadError::NotFound, QStringLiteral("Файл не найден: %1").arg(path));
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly))
+    return fail(ReadError::NoAccess, QStringLiteral("Файл недоступен для чтения: %1").arg(path));
+  if (f.size() > limits.maxFileBytes) return fail(ReadError::TooLarge, tooLargeText());
+  const QByteArray head = f.read(8);
+
+  auto impl = std::make_unique<Impl>(limits);
+  impl->path = path;
+  try {
+    if (head.startsWith("PK\x03\x04") || head.startsWith("PK\x05\x06")) {
+      f.close();
+      readZipWorkbook(path, impl->store, impl->format);
+    } else if (head.startsWith(QByteArray::fromHex("D0CF11E0A1B11AE1"))) {
+      f.close();
+      impl->format = QStringLiteral("xls");
+      readXls(path, impl->store);
+    } else {
+      const QString suffix = fi.suffix().toLower();
+      if (suffix != QLatin1String("csv") && suffix != QLatin1String("txt"))
+        return fail(ReadError::NotWorkbook,
+                    QStringLiteral("Файл не является книгой Excel или OpenDocument: %1").arg(fi.fileName()));
+      f.seek(0);
+      const QByteArray bytes = f.readAll();
+      f.close();
+      impl->format = QStringLiteral("csv");
+      readCsv(bytes, impl->store, fi.completeBaseName());
+    }
+    impl->store.finish();
+  } catch (const ReadFailure& e) {
+    return fail(e.error, e.message);
+  } catch (const LimitError&) {
+    return fail(ReadError::TooLarge, tooLargeText());
+  } catch (const std::bad_alloc&) {
+    return fail(ReadError::TooLarge, tooLargeText());
+  } catch (const std::exception& e) {
+    return fail(ReadError::Damaged, QStringLiteral("Файл повреждён или имеет неверный формат: %1 (%2)")
+                                        .arg(fi.fileName(), QString::fromUtf8(e.what())));
+  }
+  d = std::move(impl);
+  failure_ = ReadError::None;
+  return QString();
+}
+
+void SheetReader::close() {
+  d.reset();
+  failure_ = ReadError::None;
+}
+bool SheetReader::isOpen() const { return d != nullptr; }
+ReadError SheetReader::error() const { return failure_; }
+QString SheetReader::path() const { return d ? d->path : QString(); }
+QString SheetReader::format() const { return d ? d->format : QString(); }
+
+int SheetReader::sheetCount() const { return d ? int(d->store.sheets.size()) : 0; }
+
+QString SheetReader::sheetName(int sheet) const {
+  const Sheet* s = d ? d->sheet(sheet) : nullptr;
+  return s ? s->name : QString();
+}
+
+int SheetReader::sheetIndex(const QString& name) const {
+  if (!d) return 0;
+  for (size_t i = 0; i < d->store.sheets.size(); ++i)
+    if (d->store.sheets[i].name == name) return int(i) + 1;
+  return 0;
+}
+
+int SheetReader::lastRow(int sheet) const {
+  const Sheet* s = d ? d->sheet(sheet) : nullptr;
+  return s ? s->lastRow : 0;
+}
+
+int SheetReader::lastColumn(int sheet) const {
+  const Sheet* s = d ? d->sheet(sheet) : nullptr;
+  return s ? s->lastColumn : 0;
+}
+
+CellKind SheetReader::kind(int sheet, int row, int col) const {
+  const Cell* c = d ? d->cell(sheet, row, col) : nullptr;
+  return c ? c->kind : CellKind::Empty;
+}
+
+QVariant SheetReader::value(int sheet, int row, int col) const {
+  const Cell* c = d ? d->cell(sheet, row, col) : nullptr;
+  if (!c) return QVariant();
+  switch (c->kind) {
+    case CellKind::Empty: return QVariant();
+    case CellKind::Text:
+    case CellKind::Error: return d->str(*c);
+    case CellKind::Number: return c->number;
+    case CellKind::Boolean: return c->number != 0;
+    case CellKind::DateTime: {
+      const QDateTime dt = dateTimeOf(c->number);
+      if (c->number >= 0 && c->number < 1 && dt.time().msecsSinceStartOfDay() != 0 && !dateParts(d->code(*c)).date)
+        return dt.time();
+      if (dt.time().msecsSinceStartOfDay() == 0) return dt.date();
+      return dt;
+    }
+  }
+  return QVariant();
+}
+
+std::optional<double> SheetReader::number(int sheet, int row, int col) const {
+  const Cell* c = d ? d->cell(sheet, row, col) : nullptr;
+  if (!c || c->kind == CellKind::Empty || c->kind == CellKind::Text || c->kind == CellKind::Error) return std::nullopt;
+  return c->number;
+}
+
+QString SheetReader::text(int sheet, int row, int col, QChar decimalPoint) const {
+  const Cell* c = d ? d->cell(sheet, row, col) : nullptr;
+  if (!c) return QString();
+  switch (c->kind) {
+    case CellKind::Empty: return QString();
+    case CellKind::Text:
+    case CellKind::Error: return d->str(*c);
+    case CellKind::Number: return generalNumber(c->number, decimalPoint);
+    case CellKind::Boolean: return c->number != 0 ? QStringLiteral("True") : QStringLiteral("False");
+    case CellKind::DateTime: {
+      const double whole = std::floor(c->number);
+      const bool hasTime = std::llround((c->number - whole) * 86400.0) % 86400 != 0;
+      const bool timeOnly = c->number >= 0 && c->number < 1 && hasTime && !dateParts(d->code(*c)).date;
+      return dateText(c->number, !timeOnly, hasTime, true);
+    }
+  }
+  return QString();
+}
+
+QString SheetReader::displayText(int sheet, int row, int col, QChar decimalPoint) const {
+  const Cell* c = d ? d->cell(sheet, row, col) : nullptr;
+  if (!c) return QString();
+  if (d->format == QLatin1String("csv") && c->text != kNoText) return d->str(*c);
+  switch (c->kind) {
+    case CellKind::Empty: return QString();
+    case CellKind::Text:
+    case CellKind::Error: return d->str(*c);
+    case CellKind::Boolean: return c->number != 0 ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+    case CellKind::Number: return c->format == 0 ? generalNumber(c->number, decimalPoint)
+                                                 : formatNumber(c->number, d->code(*c), decimalPoint);
+    case CellKind::DateTime: {
+      DateParts p = dateParts(d->code(*c));
+      if (!p.date && !p.time) p.date = true;
+      return dateText(c->number, p.date, p.time, p.seconds, p.elapsed);
+    }
+  }
+  return QString();
+}
+
+QString SheetReader::numberFormat(int sheet, int row, int col) const {
+  const Cell* c = d ? d->cell(sheet, row, col) : nullptr;
+  return c ? d->code(*c) : QStringLiteral("General");
+}
+
+QByteArray SheetReader::firstPicture(int sheet) const {
+  const Sheet* s = d ? d->sheet(sheet) : nullptr;
+  if (!s || s->pictureEntry.isEmpty()) return QByteArray();
+  return readZipEntry(d->path, s->pictureEntry, d->store.limits.maxExpandedBytes);
+}
+
+}  // namespace office

@@ -1,0 +1,112 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QVariant>
+#include <memory>
+#include <optional>
+
+// Reading spreadsheet files: participant, team member and judges lists and
+// the event exchange workbook.
+//
+// .xlsx, .xlsm and .ods go through liborcus, .xls through FreeXL, .csv is
+// parsed here. The format is taken from the file's content, not its name, so
+// an .xlsx saved under an ".xls" name still opens. Only cell values are read:
+// a formula gives the value the file keeps for it and is never evaluated;
+// macros, external links, embedded objects, charts and comments are never
+// handed to the parser. The expanded size and the number of cells are
+// capped, so a hostile or broken file ends in an error text, never a hang.
+//
+// All indexes are 1-based, like the spreadsheet application's: sheets are
+// 1..sheetCount() in workbook order, rows 1.., columns 1 (A).. . A cell
+// outside the sheet, or of a sheet that does not exist, reads as empty.
+namespace office {
+
+struct ReadLimits {
+  qint64 maxFileBytes = 512ll << 20;      // the file itself
+  qint64 maxExpandedBytes = 768ll << 20;  // all parts handed to the parser
+  qint64 maxCells = 4'000'000;            // cells with a value, all sheets
+  int maxSheets = 1024;
+};
+
+enum class CellKind { Empty, Text, Number, Boolean, DateTime, Error };
+
+enum class ReadError {
+  None,
+  NotFound,     // missing, not a file
+  NoAccess,     // exists but cannot be opened for reading
+  NotWorkbook,  // not a spreadsheet format we read
+  Damaged,      // truncated or malformed
+  Encrypted,    // password protected
+  TooLarge,     // over a cap of ReadLimits
+};
+
+class SheetReader {
+ public:
+  SheetReader();
+  ~SheetReader();
+  SheetReader(SheetReader&&) noexcept;
+  SheetReader& operator=(SheetReader&&) noexcept;
+  SheetReader(const SheetReader&) = delete;
+  SheetReader& operator=(const SheetReader&) = delete;
+
+  // True when the file exists and this process can open it for reading. The
+  // importers ask this before they read ("is the workbook held elsewhere").
+  static bool canRead(const QString& path);
+
+  // Reads the whole workbook into memory; the file is not kept open.
+  // Returns an empty text on success, else a message for the user (Russian)
+  // and error() tells the cause. A failed open leaves the reader empty.
+  QString open(const QString& path, const ReadLimits& limits = ReadLimits());
+  void close();
+  bool isOpen() const;
+  ReadError error() const;
+  QString path() const;
+  // "xlsx", "ods", "xls" or "csv" for the open file.
+  QString format() const;
+
+  int sheetCount() const;
+  QString sheetName(int sheet) const;
+  // Position of the sheet with exactly this name (case counts), 0 when none.
+  int sheetIndex(const QString& name) const;
+  // Last row and column holding a value; 0 for an empty sheet.
+  int lastRow(int sheet) const;
+  int lastColumn(int sheet) const;
+
+  CellKind kind(int sheet, int row, int col) const;
+  bool isEmpty(int sheet, int row, int col) const { return kind(sheet, row, col) == CellKind::Empty; }
+  // The value: QString (also the code of an error value such as "#N/A"),
+  // double, bool, QDate (a date without time of day), QDateTime (with a
+  // time), QTime (a time without a date); an invalid QVariant when empty.
+  QVariant value(int sheet, int row, int col) const;
+  // The number behind a number, boolean (1/0) or date cell (a date as the
+  // day count since 30.12.1899, the time as the fraction of a day).
+  std::optional<double> number(int sheet, int row, int col) const;
+  // The value in its ordinary text form, the way the importers take cells:
+  // text as it stands, a number in up to 15 significant digits with
+  // `decimalPoint`, booleans "True"/"False", a date "dd.mm.yyyy", with
+  // " hh:mm:ss" when it has a time of day, a time alone "hh:mm:ss".
+  QString text(int sheet, int row, int col, QChar decimalPoint = u'.') const;
+  // The text as the spreadsheet shows it: a number in its cell's number
+  // format (decimals, percent, thousands, literal text, sections), a date
+  // "dd.mm.yyyy" (with "hh:mm" or "hh:mm:ss" when its format shows a time),
+  // booleans "TRUE"/"FALSE"; a CSV cell as written in the file. Thousands
+  // are grouped with "," next to a "." point and with a no-break space next
+  // to a ",".
+  QString displayText(int sheet, int row, int col, QChar decimalPoint = u'.') const;
+  // The cell's number format code ("General" when it has none).
+  QString numberFormat(int sheet, int row, int col) const;
+
+  // Bytes of the first picture placed on the sheet (PNG, JPEG, ... as stored
+  // in the file), empty when the sheet has none or the format keeps none
+  // we read (.xls, .csv).
+  QByteArray firstPicture(int sheet) const;
+
+  struct Impl;
+
+ private:
+  std::unique_ptr<Impl> d;
+  ReadError failure_ = ReadError::None;
+};
+
+}  // namespace office

@@ -1,0 +1,419 @@
+#include <gtest/gtest.h>
+
+#include <QDate>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringEncoder>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "office/sheetreader.h"
+#include "sheetread_fixture.h"
+#include "testutil.h"
+
+using office::CellKind;
+using office::ReadError;
+using office::ReadLimits;
+using office::SheetReader;
+
+namespace {
+
+// The list workbook and its conversions, made once per test program: the
+// office suite takes seconds per file.
+struct Files {
+  QTemporaryDir dir;
+  QString xlsx, xls, ods;
+};
+
+Files& files() {
+  static std::unique_ptr<Files> f;
+  if (!f) {
+    f = std::make_unique<Files>();
+    f->xlsx = f->dir.filePath(QStringLiteral("Список.xlsx"));
+    sheetfixture::writeListWorkbook(f->xlsx);
+    const QString conv = f->dir.filePath(QStringLiteral("conv"));
+    QDir().mkpath(conv);
+    f->xls = sheetfixture::convert(f->xlsx, QStringLiteral("xls"), conv);
+    f->ods = sheetfixture::convert(f->xlsx, QStringLiteral("ods"), conv);
+  }
+  return *f;
+}
+
+QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes) {
+  const QString path = dir.filePath(name);
+  QFile f(path);
+  f.open(QIODevice::WriteOnly);
+  f.write(bytes);
+  return path;
+}
+
+QByteArray readAll(const QString& path) {
+  QFile f(path);
+  f.open(QIODevice::ReadOnly);
+  return f.readAll();
+}
+
+// ---- the list workbook in each format
+
+class ListWorkbook : public ::testing::TestWithParam<const char*> {
+ protected:
+  void SetUp() override {
+    const QString fmt = QString::fromLatin1(GetParam());
+    path_ = fmt == QLatin1String("xlsx") ? files().xlsx : fmt == QLatin1String("xls") ? files().xls : files().ods;
+    if (path_.isEmpty()) GTEST_SKIP() << "soffice is not installed or failed: no ." << GetParam() << " fixture";
+    ASSERT_EQ(r_.open(path_), QString());
+    ASSERT_EQ(r_.format(), fmt);
+  }
+  QString path_;
+  SheetReader r_;
+};
+
+TEST_P(ListWorkbook, SheetsByPositionAndName) {
+  ASSERT_EQ(r_.sheetCount(), 3);
+  EXPECT_EQ(r_.sheetName(1), "Участники");
+  EXPECT_EQ(r_.sheetName(2), "Судьи");
+  EXPECT_EQ(r_.sheetName(3), "Пусто");
+  EXPECT_EQ(r_.sheetName(4), QString());
+  EXPECT_EQ(r_.sheetIndex("Судьи"), 2);
+  EXPECT_EQ(r_.sheetIndex("судьи"), 0);  // case counts, as in the exchange check
+  EXPECT_EQ(r_.lastRow(1), 4);           // the formatted blank at Z100 holds no value
+  EXPECT_EQ(r_.lastColumn(1), 8);
+  EXPECT_EQ(r_.lastRow(2), 2);
+  EXPECT_EQ(r_.lastColumn(2), 6);
+  EXPECT_EQ(r_.lastRow(3), 0);
+  EXPECT_EQ(r_.lastColumn(3), 0);
+}
+
+TEST_P(ListWorkbook, CellValuesAndTexts) {
+  EXPECT_EQ(r_.value(1, 1, 1).toString(), "ФИО");
+  EXPECT_EQ(r_.text(1, 2, 1), "Иванова Мария");
+  EXPECT_EQ(r_.text(1, 3, 1), "Петрова \"Анна\"");  // taken as it stands
+  EXPECT_EQ(r_.text(1, 4, 1), " ");                  // a blank is not empty
+  EXPECT_FALSE(r_.isEmpty(1, 4, 1));
+
+  EXPECT_EQ(r_.kind(1, 2, 2), CellKind::Number);
+  EXPECT_EQ(r_.value(1, 2, 2).toDouble(), 2010);
+  EXPECT_EQ(r_.text(1, 2, 2), "2010");
+
+  // Empty cell in the middle of a row; the row goes on after it.
+  EXPECT_TRUE(r_.isEmpty(1, 3, 3));
+  EXPECT_FALSE(r_.value(1, 3, 3).isValid());
+  EXPECT_EQ(r_.text(1, 3, 3), QString());
+  EXPECT_EQ(r_.text(1, 3, 8), "Ёлкина");
+
+  EXPECT_EQ(r_.text(1, 2, 4), "8.5");
+  EXPECT_EQ(r_.text(1, 2, 4, u','), "8,5");
+  EXPECT_EQ(r_.text(1, 3, 4), "9.25");
+
+  EXPECT_EQ(r_.kind(1, 2, 5), CellKind::DateTime);
+  EXPECT_EQ(r_.value(1, 2, 5).toDate(), QDate(2010, 5, 12));
+  EXPECT_EQ(r_.text(1, 2, 5), "12.05.2010");
+  EXPECT_EQ(r_.displayText(1, 2, 5), "12.05.2010");
+  EXPECT_EQ(r_.number(1, 2, 5), 40310.0);
+  EXPECT_EQ(r_.value(1, 3, 5).toDateTime(), QDateTime(QDate(2011, 1, 3), QTime(14, 30)));
+  EXPECT_EQ(r_.text(1, 3, 5), "03.01.2011 14:30:00");
+
+  EXPECT_EQ(r_.text(2, 2, 1), "Орлов П.П.");
+  EXPECT_EQ(r_.text(2, 2, 6), "1");  // a number in the title column gives "1"
+  if (r_.format() == QLatin1String("xls")) return;  // XLSFORMULA
+
+  // A formula gives its kept result.
+  EXPECT_EQ(r_.value(1, 2, 6).toDouble(), 17);
+  EXPECT_EQ(r_.text(1, 2, 8), "Москва");
+
+  EXPECT_EQ(r_.kind(1, 2, 7), CellKind::Boolean);
+  EXPECT_EQ(r_.value(1, 2, 7), QVariant(true));
+  EXPECT_EQ(r_.text(1, 2, 7), "True");
+  EXPECT_EQ(r_.text(1, 3, 7), "False");
+}
+
+TEST_P(ListWorkbook, OutsideTheSheetIsEmpty) {
+  EXPECT_TRUE(r_.isEmpty(1, 1000, 1));
+  EXPECT_TRUE(r_.isEmpty(1, 1, 16384));
+  EXPECT_TRUE(r_.isEmpty(1, 0, 1));
+  EXPECT_TRUE(r_.isEmpty(1, 1, 0));
+  EXPECT_TRUE(r_.isEmpty(0, 1, 1));
+  EXPECT_TRUE(r_.isEmpty(9, 1, 1));
+  EXPECT_TRUE(r_.isEmpty(1, 2000000, 20000));
+  EXPECT_EQ(r_.text(9, 1, 1), QString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, ListWorkbook, ::testing::Values("xlsx", "ods", "xls"));
+
+// ---- what only some formats keep
+
+TEST(SheetReaderXlsx, NumbersShowInTheirFormat) {
+  SheetReader r;
+  ASSERT_EQ(r.open(files().xlsx), QString());
+  EXPECT_EQ(r.displayText(1, 2, 4), "8.50");
+  EXPECT_EQ(r.displayText(1, 2, 4, u','), "8,50");
+  EXPECT_EQ(r.displayText(1, 2, 6), "17.0");
+  EXPECT_EQ(r.displayText(1, 4, 4), "12,345.68");
+  EXPECT_EQ(r.displayText(1, 4, 5), "13%");
+  EXPECT_EQ(r.displayText(1, 4, 6), "-0.1");
+  EXPECT_EQ(r.displayText(1, 3, 5), "03.01.2011 14:30");
+  EXPECT_EQ(r.displayText(1, 2, 2), "2010");
+  EXPECT_EQ(r.displayText(1, 2, 7), "TRUE");
+  EXPECT_EQ(r.numberFormat(1, 2, 4), "0.00");
+  EXPECT_EQ(r.numberFormat(1, 2, 1), "General");
+}
+
+TEST(SheetReaderXlsx, FormulaIsNeverRecomputed) {
+  SheetReader r;
+  ASSERT_EQ(r.open(files().xlsx), QString());
+  EXPECT_EQ(r.value(1, 3, 6).toDouble(), 5);  // "=1+1" kept as 5
+}
+
+TEST(SheetReaderXlsx, FirstPictureOfASheet) {
+  SheetReader r;
+  ASSERT_EQ(r.open(files().xlsx), QString());
+  EXPECT_EQ(r.firstPicture(1), sheetfixture::logoPng());
+  EXPECT_TRUE(r.firstPicture(2).isEmpty());
+  EXPECT_TRUE(r.firstPicture(7).isEmpty());
+}
+
+TEST(SheetReaderOds, FirstPictureOfASheet) {
+  if (files().ods.isEmpty()) GTEST_SKIP() << "soffice is not installed or failed";
+  SheetReader r;
+  ASSERT_EQ(r.open(files().ods), QString());
+  const QByteArray pic = r.firstPicture(1);
+  EXPECT_TRUE(pic.startsWith("\x89PNG")) << pic.size();
+  EXPECT_TRUE(r.firstPicture(2).isEmpty());
+}
+
+TEST(SheetReaderXlsx, ContentCountsNotTheName) {
+  // An exchange workbook saved under an ".xls" name still holds .xlsx.
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("обмен.xls"));
+  ASSERT_TRUE(QFile::copy(files().xlsx, path));
+  SheetReader r;
+  ASSERT_EQ(r.open(path), QString());
+  EXPECT_EQ(r.format(), "xlsx");
+  EXPECT_EQ(r.text(1, 2, 1), "Иванова Мария");
+}
+
+TEST(SheetReaderXlsx, MacrosLinksAndObjectsAreNotRead) {
+  // Broken macro, link and object parts: were any of them parsed, the open
+  // would fail.
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("macros.xlsm"));
+  ASSERT_TRUE(QFile::copy(files().xlsx, path));
+  QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+  ASSERT_TRUE(sheetfixture::addZipEntries(
+      path, {{QStringLiteral("xl/vbaProject.bin"), QByteArray(4096, '\x7f')},
+             {QStringLiteral("xl/externalLinks/externalLink1.xml"), QByteArray("<externalLink><broken")},
+             {QStringLiteral("xl/embeddings/oleObject1.bin"), QByteArray(1024, '\0')},
+             {QStringLiteral("xl/connections.xml"), QByteArray("<connections><<<")},
+             {QStringLiteral("xl/_rels/workbook.xml.rels"),
+              QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+                         "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                         "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" Target=\"worksheets/sheet1.xml\"/>"
+                         "<Relationship Id=\"rId2\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" Target=\"worksheets/sheet2.xml\"/>"
+                         "<Relationship Id=\"rId3\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" Target=\"worksheets/sheet3.xml\"/>"
+                         "<Relationship Id=\"rId4\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/theme\" Target=\"theme/theme1.xml\"/>"
+                         "<Relationship Id=\"rId5\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" Target=\"styles.xml\"/>"
+                         "<Relationship Id=\"rId6\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings\" Target=\"sharedStrings.xml\"/>"
+                         "<Relationship Id=\"rId7\" Type=\"http://schemas.microsoft.com/office/2006/relationships/vbaProject\" Target=\"vbaProject.bin\"/>"
+                         "<Relationship Id=\"rId8\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/externalLink\" Target=\"externalLinks/externalLink1.xml\"/>"
+                         "<Relationship Id=\"rId9\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/connections\" Target=\"connections.xml\"/>"
+                         "</Relationships>")}}));
+  SheetReader r;
+  ASSERT_EQ(r.open(path), QString());
+  EXPECT_EQ(r.text(1, 2, 3), "Москва");
+  EXPECT_EQ(r.value(1, 2, 6).toDouble(), 17);
+}
+
+// ---- CSV
+
+TEST(SheetReaderCsv, Windows1251WithSemicolons) {
+  QTemporaryDir dir;
+  QStringEncoder enc("windows-1251");
+  const QByteArray bytes = enc.encode(QStringLiteral("ФИО;Год;Оценка;Дата\r\nИванова Мария;2010;8,50;12.05.2010\r\n;;;\r\n"
+                                                     "\"Клуб \"\"Заря\"\"; Тверь\";007;-1.5e2;31.02.2010\r\n"));
+  const QString path = writeFile(dir, QStringLiteral("список.csv"), bytes);
+  SheetReader r;
+  ASSERT_EQ(r.open(path), QString());
+  EXPECT_EQ(r.format(), "csv");
+  ASSERT_EQ(r.sheetCount(), 1);
+  EXPECT_EQ(r.sheetName(1), "список");
+  EXPECT_EQ(r.text(1, 2, 1), "Иванова Мария");
+  EXPECT_EQ(r.value(1, 2, 2).toDouble(), 2010);
+  EXPECT_EQ(r.value(1, 2, 3).toDouble(), 8.5);
+  EXPECT_EQ(r.text(1, 2, 3), "8.5");
+  EXPECT_EQ(r.displayText(1, 2, 3), "8,50");  // as written in the file
+  EXPECT_EQ(r.value(1, 2, 4).toDate(), QDate(2010, 5, 12));
+  EXPECT_TRUE(r.isEmpty(1, 3, 1));
+  EXPECT_EQ(r.text(1, 4, 1), "Клуб \"Заря\"; Тверь");
+  EXPECT_EQ(r.kind(1, 4, 2), CellKind::Text);  // leading zeros stay text
+  EXPECT_EQ(r.text(1, 4, 2), "007");
+  EXPECT_EQ(r.value(1, 4, 3).toDouble(), -150);
+  EXPECT_EQ(r.kind(1, 4, 4), CellKind::Text);  // no such day
+  EXPECT_EQ(r.lastRow(1), 4);
+  EXPECT_EQ(r.lastColumn(1), 4);
+}
+
+TEST(SheetReaderCsv, Utf8WithBomCommasAndLineBreaksInQuotes) {
+  QTemporaryDir dir;
+  const QString path = writeFile(dir, QStringLiteral("list.csv"),
+                                 QByteArray("\xEF\xBB\xBF") + QStringLiteral("Имя,Город\n\"Сидорова,\nНина\",Казань\n").toUtf8());
+  SheetReader r;
+  ASSERT_EQ(r.open(path), QString());
+  EXPECT_EQ(r.text(1, 1, 1), "Имя");
+  EXPECT_EQ(r.text(1, 2, 1), "Сидорова,\nНина");
+  EXPECT_EQ(r.text(1, 2, 2), "Казань");
+  EXPECT_EQ(r.lastRow(1), 2);
+}
+
+// ---- broken, hostile and missing files
+
+TEST(SheetReaderSafety, MissingUnreadableAndForeignFiles) {
+  QTemporaryDir dir;
+  SheetReader r;
+  EXPECT_FALSE(SheetReader::canRead(dir.filePath(QStringLiteral("нет.xlsx"))));
+  EXPECT_FALSE(SheetReader::canRead(dir.path()));
+  EXPECT_FALSE(r.open(dir.filePath(QStringLiteral("нет.xlsx"))).isEmpty());
+  EXPECT_EQ(r.error(), ReadError::NotFound);
+  EXPECT_FALSE(r.isOpen());
+  EXPECT_EQ(r.sheetCount(), 0);
+
+  EXPECT_TRUE(SheetReader::canRead(files().xlsx));
+
+  const QString html = writeFile(dir, QStringLiteral("report.xls"), "<html><body><table><tr><td>1</td></tr></table>");
+  EXPECT_FALSE(r.open(html).isEmpty());
+  EXPECT_EQ(r.error(), ReadError::NotWorkbook);
+
+  // A zip that is no workbook: a text document.
+  const QString odt = writeFile(dir, QStringLiteral("doc.ods"), QByteArray());
+  QFile::remove(odt);
+  ASSERT_TRUE(sheetfixture::addZipEntries(odt, {{QStringLiteral("mimetype"), "application/vnd.oasis.opendocument.text"},
+                                                {QStringLiteral("content.xml"), "<x/>"}}));
+  EXPECT_FALSE(r.open(odt).isEmpty());
+  EXPECT_EQ(r.error(), ReadError::NotWorkbook);
+
+  const QString locked = writeFile(dir, QStringLiteral("locked.xlsx"), readAll(files().xlsx));
+  QFile::setPermissions(locked, QFileDevice::Permissions());
+  if (QFile(locked).open(QIODevice::ReadOnly)) GTEST_SKIP() << "running with rights that ignore file modes";
+  EXPECT_FALSE(SheetReader::canRead(locked));
+  EXPECT_FALSE(r.open(locked).isEmpty());
+  EXPECT_EQ(r.error(), ReadError::NoAccess);
+}
+
+TEST(SheetReaderSafety, TruncatedFilesGiveAnError) {
+  QTemporaryDir dir;
+  const QByteArray whole = readAll(files().xlsx);
+  SheetReader r;
+  for (const double part : {0.1, 0.5, 0.9, 0.99}) {
+    const QString path = writeFile(dir, QStringLiteral("cut%1.xlsx").arg(part), whole.left(qsizetype(whole.size() * part)));
+    EXPECT_FALSE(r.open(path).isEmpty()) << part;
+    EXPECT_EQ(r.error(), ReadError::Damaged) << part;
+  }
+  if (!files().xls.isEmpty()) {
+    const QByteArray xls = readAll(files().xls);
+    const QString path = writeFile(dir, QStringLiteral("cut.xls"), xls.left(xls.size() / 2));
+    EXPECT_FALSE(r.open(path).isEmpty());
+    EXPECT_FALSE(r.isOpen());
+  }
+}
+
+TEST(SheetReaderSafety, ExpandedSizeOverTheCap) {
+  // A sheet part of 64 MB of blanks packs into a few hundred kB.
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("bomb.xlsx"));
+  ASSERT_TRUE(QFile::copy(files().xlsx, path));
+  QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+  QByteArray huge = "<?xml version=\"1.0\"?><worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">";
+  huge += QByteArray(64 << 20, ' ');
+  huge += "<sheetData/></worksheet>";
+  ASSERT_TRUE(sheetfixture::addZipEntries(path, {{QStringLiteral("xl/worksheets/sheet2.xml"), huge}}));
+  huge.clear();
+  ASSERT_LT(QFileInfo(path).size(), 2 << 20);
+
+  ReadLimits limits;
+  limits.maxExpandedBytes = 32 << 20;
+  SheetReader r;
+  EXPECT_FALSE(r.open(path, limits).isEmpty());
+  EXPECT_EQ(r.error(), ReadError::TooLarge);
+  EXPECT_EQ(r.open(path), QString());  // within the default cap it reads
+}
+
+TEST(SheetReaderSafety, EntryLargerThanItsHeaderSays) {
+  // The sizes in the zip headers are lowered after packing: the entry must
+  // not be inflated past what it declared.
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("lie.xlsx"));
+  ASSERT_TRUE(QFile::copy(files().xlsx, path));
+  QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+  QByteArray bytes = readAll(path);
+  const QByteArray name = "xl/worksheets/sheet1.xml";
+  int patched = 0;
+  for (qsizetype at = bytes.indexOf(name); at >= 0; at = bytes.indexOf(name, at + 1)) {
+    // Local header: name at 30, size at 22; central header: name at 46, size at 24.
+    const qsizetype local = at - 30, central = at - 46;
+    auto put = [&](qsizetype off) {
+      bytes[off] = 8;
+      bytes[off + 1] = bytes[off + 2] = bytes[off + 3] = 0;
+      ++patched;
+    };
+    if (local >= 0 && bytes.mid(local, 4) == QByteArray("PK\x03\x04", 4)) put(local + 22);
+    if (central >= 0 && bytes.mid(central, 4) == QByteArray("PK\x01\x02", 4)) put(central + 24);
+  }
+  ASSERT_EQ(patched, 2);
+  writeFile(dir, QStringLiteral("lie.xlsx"), bytes);
+  SheetReader r;
+  EXPECT_FALSE(r.open(path).isEmpty());
+  EXPECT_TRUE(r.error() == ReadError::TooLarge || r.error() == ReadError::Damaged);
+}
+
+TEST(SheetReaderSafety, CellCountOverTheCap) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("big.xlsx"));
+  sheetfixture::writeLargeWorkbook(path, 200, 10);
+  ReadLimits limits;
+  limits.maxCells = 1000;
+  SheetReader r;
+  EXPECT_FALSE(r.open(path, limits).isEmpty());
+  EXPECT_EQ(r.error(), ReadError::TooLarge);
+  limits.maxCells = 2000;
+  EXPECT_EQ(r.open(path, limits), QString());
+  EXPECT_EQ(r.lastRow(1), 200);
+}
+
+TEST(SheetReaderSafety, RepeatedOdsCellsStopAtTheCap) {
+  // A few hundred bytes that ask for a billion cells.
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("repeat.ods"));
+  const QByteArray content =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+      "<office:document-content xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+      "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
+      "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" office:version=\"1.2\">"
+      "<office:body><office:spreadsheet><table:table table:name=\"Лист1\">"
+      "<table:table-row table:number-rows-repeated=\"1000000\">"
+      "<table:table-cell office:value-type=\"float\" office:value=\"1\" table:number-columns-repeated=\"1000\">"
+      "<text:p>1</text:p></table:table-cell></table:table-row>"
+      "</table:table></office:spreadsheet></office:body></office:document-content>";
+  ASSERT_TRUE(sheetfixture::addZipEntries(path, {{QStringLiteral("mimetype"), "application/vnd.oasis.opendocument.spreadsheet"},
+                                                 {QStringLiteral("content.xml"), content}}));
+  ReadLimits limits;
+  limits.maxCells = 100000;
+  SheetReader r;
+  EXPECT_FALSE(r.open(path, limits).isEmpty());
+  EXPECT_EQ(r.error(), ReadError::TooLarge);
+}
+
+TEST(SheetReaderSafety, ReaderIsReusable) {
+  QTemporaryDir dir;
+  SheetReader r;
+  ASSERT_EQ(r.open(files().xlsx), QString());
+  EXPECT_FALSE(r.open(dir.filePath(QStringLiteral("gone.xlsx"))).isEmpty());
+  EXPECT_EQ(r.sheetCount(), 0);  // a failed open leaves nothing of the earlier file
+  EXPECT_TRUE(r.firstPicture(1).isEmpty());
+  ASSERT_EQ(r.open(files().xlsx), QString());
+  EXPECT_EQ(r.sheetCount(), 3);
+  SheetReader moved = std::move(r);
+  EXPECT_EQ(moved.text(1, 2, 3), "Москва");
+}
+
+}  // namespace
