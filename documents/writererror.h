@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+#include <stdexcept>
+
+namespace documents {
+
+// A failing step of a document writer: the error number and description
+// its error report shows ("Ошибка " N "." D ...).
+class WriterError : public std::runtime_error {
+ public:
+  WriterError(int number, const QString& description)
+      : std::runtime_error(description.toStdString()), number(number), description(description) {}
+  int number;
+  QString description;
+};
+
+// Run-time error 9 of the writers: a part of a text that is not there.
+inline constexpr int kErrSubscript = 9;
+inline constexpr const char* kErrSubscriptText = "Индекс выходит за пределы допустимого диапазона";
+
+}  // namespace documents

@@ -1,0 +1,112 @@
+// The writers' frame: save dialog, error messages and the output stage.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include "core/app.h"
+#include "documents/frmwait.h"
+#include "documents/writerframe.h"
+#include "office/workbook.h"
+#include "platform/dialogs.h"
+#include "platform/shell.h"
+#include "testutil.h"
+
+using namespace documents;
+using platform::Icon;
+using platform::ScriptedDialogs;
+
+TEST(WriterFrame, SaveDialogProposesTheDocumentsFolderAndTheFilters) {
+  QTemporaryDir data;
+  qputenv("TARVEX_DATA_DIR", data.path().toUtf8());
+  ScriptedDialogs dlg;
+  dlg.answerFile(data.filePath("Стартовый протокол.pdf"));
+  EXPECT_EQ(askDocFileName("Стартовый протокол на 05 марта 2021", true),
+            data.filePath("Стартовый протокол.pdf"));
+  ASSERT_EQ(dlg.shown().size(), 1u);
+  EXPECT_EQ(dlg.shown()[0].text, "Save as");
+  EXPECT_EQ(dlg.shown()[0].path, core::documentsDir() + "/Стартовый протокол на 05 марта 2021");
+  EXPECT_EQ(saveFilter(true), "Файлы PDF (*.pdf)");
+  EXPECT_EQ(saveFilter(false), "XLSX (*.xlsx);;XLS (*.xls)");
+  // The entry list's name already holds the folder.
+  EXPECT_EQ(askDocFileName("\\Документы\\x", false), QString());  // cancelled: empty
+  EXPECT_EQ(dlg.shown()[1].path, core::documentsDir() + "/Документы\\x");
+  qunsetenv("TARVEX_DATA_DIR");
+}
+
+TEST(WriterFrame, ErrorMessagesByNumber) {
+  struct Case {
+    int n;
+    const char* text;
+    Icon icon;
+  };
+  const Case cases[] = {
+      {20477, "Ошибка 20477.Папка не найдена. Некорректный путь или имя файла: /x/y.xlsx !", Icon::Exclamation},
+      {50290, kFileOpenMessage, Icon::Information},
+      {438, "Ошибка 438.Ошибка. Ваша версия MS Office не поддерживает формирование PDF файлов, попробуйте "
+            "сохранить документ в MS Excel",
+       Icon::Exclamation},
+      {462, "Ошибка 462.Ошибка. Попробуйте перезапустить программу и сформировать заново. В крайнем случае "
+            "перезагрузите компьютер.",
+       Icon::Critical},
+      {9, "Ошибка 9.Ошибка", Icon::Critical},
+  };
+  for (const Case& c : cases) {
+    const ErrorReport r = writerErrorReport(c.n, c.n == 20477 ? "Папка не найдена" : "Ошибка", "/x/y.xlsx");
+    EXPECT_TRUE(r.show);
+    EXPECT_EQ(r.text, QString(c.text));
+    EXPECT_EQ(r.icon, c.icon) << c.n;
+  }
+  EXPECT_FALSE(writerErrorReport(32755, "Cancel").show);
+  EXPECT_TRUE(writerErrorReport(429, "x").text.contains(kProgramSite));
+}
+
+class Output : public ::testing::Test {
+ protected:
+  void SetUp() override { platform::clearOpenedDocuments(); }
+  QTemporaryDir dir;
+  ScriptedDialogs dlg;
+};
+
+TEST_F(Output, WorkbookWaySavesAndOpensAndClosesNothingElse) {
+  office::Workbook wb;
+  wb.sheet(1).setText(1, 1, "Список спортсменов");
+  frmWait::get().start("Список спортсменов");
+  EXPECT_TRUE(outputWorkbook(wb, dir.filePath("Список"), false));
+  EXPECT_TRUE(dlg.messages().isEmpty());
+  EXPECT_EQ(platform::openedDocuments(), QStringList{dir.filePath("Список.xlsx")});
+  frmWait::unload();
+}
+
+TEST_F(Output, FileOpenElsewhereAndBadPathAreReported) {
+  office::Workbook wb;
+  QFile lock(dir.filePath(".~lock.Протокол.xlsx#"));
+  ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+  lock.close();
+  frmWait::get().start("Стартовый протокол");
+  EXPECT_FALSE(outputWorkbook(wb, dir.filePath("Протокол.xlsx"), false));
+  EXPECT_EQ(frmWait::loaded(), nullptr);
+  EXPECT_FALSE(outputWorkbook(wb, dir.filePath("нет/Протокол.xlsx"), false));
+  ASSERT_EQ(dlg.shown().size(), 2u);
+  EXPECT_EQ(dlg.shown()[0].text, kFileOpenMessage);
+  EXPECT_EQ(dlg.shown()[0].icon, Icon::Information);
+  EXPECT_EQ(dlg.shown()[1].text, "Ошибка 20477.Папка не найдена. Некорректный путь или имя файла: " +
+                                     dir.filePath("нет/Протокол.xlsx") + " !");
+  EXPECT_TRUE(platform::openedDocuments().isEmpty());
+}
+
+TEST_F(Output, PdfWithoutConverterKeepsAndOpensTheWorkbook) {
+  qputenv("TARVEX_SOFFICE", "");
+  office::Workbook wb;
+  wb.sheet(1).setText(1, 1, "Стартовый протокол");
+  EXPECT_FALSE(outputWorkbook(wb, dir.filePath("Протокол.pdf"), true));
+  qunsetenv("TARVEX_SOFFICE");
+  const QString kept = dir.filePath("Протокол.xlsx");
+  ASSERT_EQ(dlg.messages().size(), 1);
+  EXPECT_EQ(dlg.messages()[0], "Не найдена программа для формирования PDF файлов (LibreOffice). Документ "
+                               "сохранён в формате Excel: " + kept);
+  EXPECT_TRUE(QFileInfo(kept).isFile());
+  EXPECT_EQ(platform::openedDocuments(), QStringList{kept});
+}
