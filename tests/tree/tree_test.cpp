@@ -1,0 +1,242 @@
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+#include <gtest/gtest.h>
+
+#include "core/mainwindow.h"
+#include "fixture.h"
+#include "platform/colors.h"
+#include "platform/dialogs.h"
+#include "tree/competitiontree.h"
+#include "tree/icons.h"
+
+using namespace tree;
+using data::Table;
+
+namespace {
+
+int pictureOf(QTreeWidgetItem* n) { return n->data(0, kPictureRole).toInt(); }
+int selectedPictureOf(QTreeWidgetItem* n) { return n->data(0, kSelectedPictureRole).toInt(); }
+
+TEST(TreePictures, GroupRulesInOrder) {
+  const std::optional<bool> T = true, F = false, N;
+  struct Case {
+    const char* what;
+    GroupFlags g;
+    int picture;
+  };
+  auto g = [](auto... set) {
+    GroupFlags f;
+    (set(f), ...);
+    return f;
+  };
+  auto ofp = [](std::optional<bool> v) { return [v](GroupFlags& f) { f.OFP = v; }; };
+  auto est = [](std::optional<bool> v) { return [v](GroupFlags& f) { f.EST = v; }; };
+  auto aer = [](std::optional<bool> v) { return [v](GroupFlags& f) { f.AER = v; }; };
+  auto man = [](std::optional<bool> v) { return [v](GroupFlags& f) { f.MAN = v; }; };
+  auto kat = [](std::optional<bool> v) { return [v](GroupFlags& f) { f.KAT = v; }; };
+  auto art = [](std::optional<bool> v) { return [v](GroupFlags& f) { f.ART = v; }; };
+  auto artMan = [](std::optional<bool> v) { return [v](GroupFlags& f) { f.ART_MAN = v; }; };
+  auto grp = [](std::optional<qint64> v) { return [v](GroupFlags& f) { f.GROUP = v; }; };
+  auto type = [](std::optional<qint64> v) { return [v](GroupFlags& f) { f.GROUP_TYPE = v; }; };
+  auto manCat = [](qint64 v) { return [v](GroupFlags& f) { f.MAN_CAT = v; }; };
+  auto katType = [](qint64 v) { return [v](GroupFlags& f) { f.KAT_TYPE = v; }; };
+  auto grade = [](std::optional<qint64> v) { return [v](GroupFlags& f) { f.ART_GRADE_NUMBER = v; }; };
+  const Case cases[] = {
+      {"individual rhythmic", g(ofp(F), est(F), grp(0)), 12},
+      {"group exercise", g(ofp(F), est(F), grp(1)), 16},
+      {"duets", g(ofp(F), est(F), grp(1), type(1)), 48},
+      {"trios", g(ofp(F), est(F), grp(1), type(2)), 49},
+      {"aesthetic", g(ofp(F), est(T), grp(1)), 28},
+      {"aerobics", g(ofp(F), est(F), grp(0), aer(T)), 29},
+      {"fitness tests", g(ofp(T)), 25},
+      {"fitness tests beat aerobics", g(ofp(T), aer(T)), 25},
+      {"men beat aerobics", g(ofp(F), est(F), aer(T), man(T), manCat(1)), 31},
+      {"men category 2", g(ofp(F), est(F), grp(0), man(T), manCat(2)), 32},
+      {"kata individual", g(ofp(F), est(F), grp(0), kat(T), katType(0)), 33},
+      {"kata group", g(ofp(F), kat(T), katType(1)), 34},
+      {"artistic men by grade", g(ofp(T), man(T), manCat(0), art(T), artMan(T), grade(3)), 37},
+      {"artistic women by grade", g(ofp(F), est(T), art(T), artMan(F), grade(1)), 38},
+      {"artistic men, grade 0", g(art(T), artMan(T), grade(0)), 39},
+      {"artistic women, grade 0", g(art(T), artMan(F), grade(0)), 40},
+      {"artistic, empty grade", g(art(T), artMan(T), grade(N)), 37},
+      {"all fields empty", g(), 12},
+  };
+  for (const Case& c : cases) EXPECT_EQ(groupPicture(c.g), c.picture) << c.what;
+}
+
+TEST(TreePictures, ScheduleItemsAndFinals) {
+  const int expected[] = {3, 5, 14, 6, 13, 9, 18, 19, 21, 41, 42};
+  for (int t = 1; t <= 11; ++t) EXPECT_EQ(breakPicture(t), expected[t - 1]) << t;
+  EXPECT_EQ(breakPicture(std::nullopt), 9);
+  EXPECT_EQ(breakPicture(12), 9);
+
+  EXPECT_EQ(eventPicture(std::nullopt, std::nullopt), 10);
+  EXPECT_EQ(eventPicture(false, QStringLiteral("2")), 10);
+  EXPECT_EQ(eventPicture(true, std::nullopt), 47);
+  EXPECT_EQ(eventPicture(true, QStringLiteral("0")), 47);
+  EXPECT_EQ(eventPicture(true, QStringLiteral("1")), 47);
+  EXPECT_EQ(eventPicture(true, QStringLiteral("2")), 50);
+  EXPECT_EQ(eventPicture(true, QStringLiteral("3")), 51);
+}
+
+TEST(TreePictures, EveryPictureIsDrawnInBothSizes) {
+  for (int n = 1; n <= kTreePictureCount; ++n)
+    for (int size : {16, 32}) {
+      const QImage img = treePicture(n, size).toImage();
+      ASSERT_EQ(img.size(), QSize(size, size)) << n;
+      int inked = 0;
+      for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) inked += qAlpha(img.pixel(x, y)) > 0;
+      EXPECT_GT(inked, size * size / 12) << "tree picture " << n << " at " << size;
+    }
+  EXPECT_TRUE(treePicture(0, 16).isNull());
+  EXPECT_TRUE(treePicture(52, 16).isNull());
+}
+
+// Every node kind, a final, a results day, a row of an unknown kind and
+// rows whose parent is gone.
+struct TreeFixture : Fixture {
+  data::NewRow ev, fin, day, res, grp, art, brk, fl1, fl2, item;
+  TreeFixture() {
+    ev = event(QStringLiteral("2026.03.01-2026.03.02, Кубок"));
+    fin = event(QStringLiteral("Финал"), {{"EVENT_FINAL", true}, {"EVENT_PARENT", QStringLiteral("3")}});
+    day = Fixture::day(ev, QStringLiteral("1-й день: 01.03.2026. Время: 09:00-12:00"));
+    res = Fixture::day(ev, QStringLiteral("Итоги: 02.03.2026"), 'V');
+    data::addTreeRow(*db, Table::DATES, 'X', ev.fullKey, {{"DATE_NAME", QStringLiteral("чужая")}});
+    grp = rhythmic(day, QStringLiteral("10:00-11:00 Группа: Юниорки"));
+    art = group(res, QStringLiteral("09:00-10:00 Группа: МС"),
+                {{"FLOW_ART", true}, {"FLOW_ART_MAN", true}, {"FLOW_ART_GRADE_NUMBER", 0}});
+    brk = data::addTreeRow(*db, Table::FLOWS, 'B', day.fullKey,
+                           {{"FLOW_FULLNAME", QStringLiteral("09:00-09:30 Открытие")}, {"BRAKE_TYPE", 1}});
+    fl1 = flow(grp, QStringLiteral("Поток 2"), QStringLiteral("10:30-11:00 Поток 2"));
+    // A flow whose group row was deleted, read before the good ones that follow.
+    db->insert(Table::SUBFLOWS, {{"SUBFLOW_KEY", QStringLiteral("999S")},
+                                 {"SUBFLOW_PARENT", QStringLiteral("998F")},
+                                 {"SUBFLOW_FULLNAME", QStringLiteral("сирота")}});
+    db->insert(Table::FLOWS, {{"FLOW_KEY", QStringLiteral("997F")},
+                              {"FLOW_PARENT", QStringLiteral("996D")},
+                              {"FLOW_FULLNAME", QStringLiteral("группа без дня")}});
+    fl2 = flow(grp, QStringLiteral("Поток 1"), QStringLiteral("10:00-10:30 Поток 1"));
+    item = data::addTreeRow(*db, Table::SUBFLOWS, 'K', grp.fullKey,
+                            {{"SUBFLOW_FULLNAME", QStringLiteral("10:45 Разминка")}, {"SUB_BRAKE_TYPE", 10}});
+  }
+};
+
+TEST(BuildTree, EveryKindWithItsPicturesAndOrphansSkipped) {
+  TreeFixture f;
+  platform::ScriptedDialogs dialogs;
+  QTreeWidget tv;
+  const qint32 blue = platform::rgbValue(0, 0, 200);
+  const BuildResult r = BuildTree(tv, *f.db, blue, 1);
+
+  EXPECT_TRUE(dialogs.messages().isEmpty());
+  EXPECT_TRUE(r.error.isEmpty());
+  EXPECT_EQ(r.skipped, (QStringList{QStringLiteral("997F"), QStringLiteral("999S")}));
+  ASSERT_EQ(tv.topLevelItemCount(), 2);
+
+  struct Expect {
+    QString key;
+    QString parent;
+    int picture, selected;
+  };
+  const Expect expected[] = {
+      {f.ev.key, QString(), 10, 10},  {f.fin.key, QString(), 51, 51},
+      {f.day.key, f.ev.key, 17, 17},  {f.res.key, f.ev.key, 45, 45},
+      {f.grp.key, f.day.key, 12, 12}, {f.art.key, f.res.key, 39, 39},
+      {f.brk.key, f.day.key, 3, 3},   {f.fl1.key, f.grp.key, 1, 2},
+      {f.fl2.key, f.grp.key, 1, 2},   {f.item.key, f.grp.key, 41, 41},
+  };
+  int nodes = 0;
+  for (QTreeWidgetItemIterator it(&tv); *it; ++it) {
+    ++nodes;
+    EXPECT_EQ(nodeTag(*it), (*it)->text(0));
+    EXPECT_EQ((*it)->foreground(0).color(), QColor(0, 0, 200));
+    EXPECT_FALSE((*it)->isExpanded());
+  }
+  EXPECT_EQ(nodes, int(std::size(expected)));
+  for (const Expect& e : expected) {
+    QTreeWidgetItem* n = FindNode(tv, e.key);
+    ASSERT_TRUE(n) << e.key;
+    EXPECT_EQ(nodeKey(n->parent()), e.parent) << e.key;
+    EXPECT_EQ(pictureOf(n), e.picture) << e.key;
+    EXPECT_EQ(selectedPictureOf(n), e.selected) << e.key;
+  }
+  // Children stand in row order until the caller sorts them.
+  QTreeWidgetItem* g = FindNode(tv, f.grp.key);
+  EXPECT_EQ(nodeKey(g->child(0)), f.fl1.key);
+  SortTree(tv);
+  EXPECT_EQ(nodeKey(g->child(0)), f.fl2.key);
+  EXPECT_EQ(nodeKey(tv.topLevelItem(0)), f.ev.key);  // competitions keep their order
+
+  // The flow shows its second picture while selected.
+  QTreeWidgetItem* fl = FindNode(tv, f.fl1.key);
+  const QIcon icon = fl->icon(0);
+  EXPECT_EQ(icon.pixmap(16, QIcon::Normal).toImage(), treePicture(1, 16).toImage());
+  EXPECT_EQ(icon.pixmap(16, QIcon::Selected).toImage(), treePicture(2, 16).toImage());
+}
+
+TEST(BuildTree, EmptyDatabaseAndCompetitionsWithoutDays) {
+  Fixture f;
+  platform::ScriptedDialogs dialogs;
+  QTreeWidget tv;
+  BuildTree(tv, *f.db, 0, 1);
+  EXPECT_EQ(tv.topLevelItemCount(), 0);
+  f.event(QStringLiteral("Первенство"));
+  f.event(QStringLiteral("Кубок"));
+  BuildTree(tv, *f.db, 0, 1);
+  ASSERT_EQ(tv.topLevelItemCount(), 2);
+  EXPECT_EQ(tv.topLevelItem(0)->childCount(), 0);
+  EXPECT_TRUE(dialogs.messages().isEmpty());
+}
+
+TEST(BuildTree, PictureSizesFollowTheSetting) {
+  TreeFixture f;
+  QTreeWidget tv;
+  BuildTree(tv, *f.db, 0, 2);
+  EXPECT_TRUE(FindNode(tv, f.day.key)->icon(0).isNull());
+  SetTreePictures(tv, 0);
+  EXPECT_EQ(tv.iconSize(), QSize(32, 32));
+  EXPECT_EQ(FindNode(tv, f.day.key)->icon(0).pixmap(32).toImage(), treePicture(17, 32).toImage());
+}
+
+TEST(CalcGirls, CountsDistinctAthletesUnderEachNode) {
+  Fixture f;
+  const auto ev = f.event(QStringLiteral("Кубок"));
+  const auto day = f.day(ev, QStringLiteral("1-й день"));
+  const auto grp = f.rhythmic(day, QStringLiteral("Группа"));
+  const auto fl1 = f.flow(grp, QStringLiteral("Поток 1"));
+  const auto fl2 = f.flow(grp, QStringLiteral("Поток 2"));
+  const data::FieldValues same = {{"GIRL_TEAM", QStringLiteral("Олимп")}, {"GIRL_DOB", QStringLiteral("2012")}};
+  f.girl(fl1, QStringLiteral("Иванова Анна"), 1, same);
+  f.girl(fl2, QStringLiteral("ИВАНОВА АННА"), 1, same);  // the same athlete in another flow
+  f.girl(fl2, QStringLiteral("Петрова Ольга"), 2);
+  QTreeWidget tv;
+  BuildTree(tv, *f.db, 0, 1);
+  // A caption changed since the build is read again.
+  f.db->updateWhere(Table::SUBFLOWS, data::keyIs(Table::SUBFLOWS, fl2.key),
+                    {{"SUBFLOW_FULLNAME", QStringLiteral("Поток 2б")}});
+  CalcGirls(tv, *f.db);
+  EXPECT_EQ(FindNode(tv, ev.key)->text(0), QStringLiteral("Кубок (2)"));
+  EXPECT_EQ(FindNode(tv, grp.key)->text(0), QStringLiteral("Группа (2)"));
+  EXPECT_EQ(FindNode(tv, fl1.key)->text(0), QStringLiteral("Поток 1 (1)"));
+  EXPECT_EQ(FindNode(tv, fl2.key)->text(0), QStringLiteral("Поток 2б (2)"));
+  EXPECT_EQ(nodeTag(FindNode(tv, fl2.key)), QStringLiteral("Поток 2"));
+}
+
+TEST(SelectNode, ExpandsTheWayAndBoldsOnFocusLoss) {
+  TreeFixture f;
+  QTreeWidget tv;
+  BuildTree(tv, *f.db, 0, 1);
+  EXPECT_FALSE(SelectNode(tv, QStringLiteral("12345S")));
+  ASSERT_TRUE(SelectNode(tv, f.fl2.key));
+  EXPECT_EQ(SelectedKey(tv), f.fl2.key);
+  EXPECT_TRUE(FindNode(tv, f.grp.key)->isExpanded());
+  EXPECT_EQ(nodeKey(competitionNode(tv.currentItem())), f.ev.key);
+  BoldSelectedOnly(tv);
+  int bold = 0;
+  for (QTreeWidgetItemIterator it(&tv); *it; ++it) bold += (*it)->font(0).bold();
+  EXPECT_EQ(bold, 1);
+  EXPECT_TRUE(tv.currentItem()->font(0).bold());
+}
+
+}  // namespace

@@ -1,0 +1,393 @@
+#include "tree/competitiontree.h"
+
+#include <QFont>
+#include <QHash>
+#include <QSet>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+#include <algorithm>
+
+#include "core/mainwindow.h"
+#include "data/records.h"
+#include "platform/colors.h"
+#include "platform/dialogs.h"
+#include "tree/icons.h"
+#include "tree/values.h"
+
+namespace tree {
+
+using data::Table;
+
+// ---------------------------------------------------------------- pictures
+
+GroupFlags groupFlagsOf(const data::Row& r) {
+  GroupFlags g;
+  g.OFP = optYes(r, "FLOW_OFP");
+  g.EST = optYes(r, "FLOW_EST");
+  g.AER = optYes(r, "FLOW_AER");
+  g.MAN = optYes(r, "FLOW_MAN");
+  g.KAT = optYes(r, "FLOW_KAT");
+  g.ART = optYes(r, "FLOW_ART");
+  g.ART_MAN = optYes(r, "FLOW_ART_MAN");
+  g.GROUP = optInt(r, "FLOW_GROUP");
+  g.GROUP_TYPE = optInt(r, "FLOW_GROUP_TYPE");
+  g.MAN_CAT = optInt(r, "FLOW_MAN_CAT");
+  g.KAT_TYPE = optInt(r, "FLOW_KAT_TYPE");
+  g.ART_GRADE_NUMBER = optInt(r, "FLOW_ART_GRADE_NUMBER");
+  return g;
+}
+
+int groupPicture(const GroupFlags& g) {
+  auto is = [](const std::optional<bool>& v, bool want) { return v.has_value() && *v == want; };
+  auto eq = [](const std::optional<qint64>& v, qint64 want) { return v.has_value() && *v == want; };
+  int pic = 0;
+  if (is(g.OFP, false)) {
+    if (is(g.EST, false)) {
+      if (eq(g.GROUP, 0)) pic = 12;
+      if (eq(g.GROUP, 1)) {
+        pic = 16;
+        if (eq(g.GROUP_TYPE, 1)) pic = 48;
+        if (eq(g.GROUP_TYPE, 2)) pic = 49;
+      }
+    }
+    if (is(g.EST, true)) pic = 28;
+    if (is(g.AER, true)) pic = 29;
+  } else if (is(g.OFP, true)) {
+    pic = 25;
+  }
+  if (is(g.MAN, true)) {
+    if (eq(g.MAN_CAT, 0)) pic = 30;
+    if (eq(g.MAN_CAT, 1)) pic = 31;
+    if (eq(g.MAN_CAT, 2)) pic = 32;
+  }
+  if (is(g.KAT, true)) {
+    if (eq(g.KAT_TYPE, 0)) pic = 33;
+    if (eq(g.KAT_TYPE, 1)) pic = 34;
+  }
+  if (is(g.ART, true)) {
+    const bool noGrade = eq(g.ART_GRADE_NUMBER, 0);
+    if (is(g.ART_MAN, true)) pic = noGrade ? 39 : 37;
+    else if (is(g.ART_MAN, false)) pic = noGrade ? 40 : 38;
+    else pic = noGrade ? 40 : 38;  // an unset sex reads as women's
+  }
+  if (pic == 0) pic = eq(g.GROUP, 1) ? 16 : 12;
+  return pic;
+}
+
+int breakPicture(std::optional<qint64> type) {
+  static constexpr int kPics[11] = {3, 5, 14, 6, 13, 9, 18, 19, 21, 41, 42};
+  if (!type || *type < 1 || *type > 11) return 9;
+  return kPics[*type - 1];
+}
+
+int eventPicture(std::optional<bool> isFinal, const std::optional<QString>& kind) {
+  if (!isFinal || !*isFinal) return 10;
+  if (kind && *kind == QLatin1String("2")) return 50;
+  if (kind && *kind == QLatin1String("3")) return 51;
+  return 47;
+}
+
+// ---------------------------------------------------------------- reading
+
+std::vector<NodeSpec> readNodes(data::Database& db, int level) {
+  std::vector<NodeSpec> out;
+  switch (level) {
+    case 0: {
+      auto c = db.cursor(Table::EVENTS, {}, QStringLiteral("EVENT_ID"),
+                         {"EVENT_KEY", "EVENT_FULLNAME", "EVENT_FINAL", "EVENT_PARENT"});
+      while (c.next()) {
+        const QVariant kind = c.value("EVENT_PARENT");
+        const int pic = eventPicture(
+            c.isNull("EVENT_FINAL") ? std::nullopt : std::optional<bool>(c.yes("EVENT_FINAL")),
+            kind.isNull() ? std::nullopt : std::optional<QString>(kind.toString()));
+        out.push_back({c.text("EVENT_KEY"), QString(), true, c.text("EVENT_FULLNAME"), pic, pic});
+      }
+      break;
+    }
+    case 1: {
+      auto c = db.cursor(Table::DATES, {}, QStringLiteral("DATE_ID"),
+                         {"DATE_KEY", "DATE_PARENT", "DATE_NAME"});
+      while (c.next()) {
+        const QString key = c.text("DATE_KEY");
+        const QChar k = data::kindOf(key);
+        if (k != QLatin1Char('D') && k != QLatin1Char('V')) continue;
+        const int pic = k == QLatin1Char('D') ? 17 : 45;
+        out.push_back({key, c.text("DATE_PARENT"), false, c.text("DATE_NAME"), pic, pic});
+      }
+      break;
+    }
+    case 2: {
+      static const QStringList fields = {
+          "FLOW_KEY", "FLOW_PARENT", "FLOW_FULLNAME", "BRAKE_TYPE", "FLOW_OFP", "FLOW_EST",
+          "FLOW_AER", "FLOW_MAN", "FLOW_KAT", "FLOW_ART", "FLOW_ART_MAN", "FLOW_GROUP",
+          "FLOW_GROUP_TYPE", "FLOW_MAN_CAT", "FLOW_KAT_TYPE", "FLOW_ART_GRADE_NUMBER"};
+      auto c = db.cursor(Table::FLOWS, {}, QStringLiteral("FLOW_ID"), fields);
+      while (c.next()) {
+        const QString key = c.text("FLOW_KEY");
+        const QChar k = data::kindOf(key);
+        int pic;
+        if (k == QLatin1Char('F'))
+          pic = groupPicture(groupFlagsOf(c.row()));
+        else if (k == QLatin1Char('B'))
+          pic = breakPicture(optInt(c.row(), "BRAKE_TYPE"));
+        else
+          continue;
+        out.push_back({key, c.text("FLOW_PARENT"), false, c.text("FLOW_FULLNAME"), pic, pic});
+      }
+      break;
+    }
+    case 3: {
+      auto c = db.cursor(Table::SUBFLOWS, {}, QStringLiteral("SUBFLOW_ID"),
+                         {"SUBFLOW_KEY", "SUBFLOW_PARENT", "SUBFLOW_FULLNAME", "SUB_BRAKE_TYPE"});
+      while (c.next()) {
+        const QString key = c.text("SUBFLOW_KEY");
+        const QChar k = data::kindOf(key);
+        if (k == QLatin1Char('S')) {
+          out.push_back({key, c.text("SUBFLOW_PARENT"), false, c.text("SUBFLOW_FULLNAME"), 1, 2});
+        } else if (k == QLatin1Char('K')) {
+          const int pic = breakPicture(optInt(c.row(), "SUB_BRAKE_TYPE"));
+          out.push_back({key, c.text("SUBFLOW_PARENT"), false, c.text("SUBFLOW_FULLNAME"), pic, pic});
+        }
+      }
+      break;
+    }
+    default: break;
+  }
+  return out;
+}
+
+// ---------------------------------------------------------------- widget
+
+int treeIconSize(int iml) { return iml == 0 ? 32 : iml == 1 ? 16 : 0; }
+
+void setNodePictures(QTreeWidgetItem* node, int picture, int selectedPicture, int iml) {
+  node->setData(0, kPictureRole, picture);
+  node->setData(0, kSelectedPictureRole, selectedPicture);
+  const int size = treeIconSize(iml);
+  node->setIcon(0, size ? treeIcon(picture, selectedPicture, size) : QIcon());
+}
+
+namespace {
+
+QHash<QString, QTreeWidgetItem*> nodesByKey(const QTreeWidget& tv) {
+  QHash<QString, QTreeWidgetItem*> map;
+  QTreeWidgetItemIterator it(const_cast<QTreeWidget*>(&tv));
+  for (; *it; ++it) map.insert(nodeKey(*it), *it);
+  return map;
+}
+
+}  // namespace
+
+BuildResult addNodes(QTreeWidget& tv, const std::vector<NodeSpec>& nodes, int iml, BuildResult r) {
+  QHash<QString, QTreeWidgetItem*> byKey = nodesByKey(tv);
+  for (const NodeSpec& n : nodes) {
+    if (n.key.isEmpty() || byKey.contains(n.key)) {
+      r.skipped << n.key;
+      continue;
+    }
+    QTreeWidgetItem* parent = nullptr;
+    if (!n.root) {
+      parent = byKey.value(n.parentKey);
+      if (!parent) {
+        r.skipped << n.key;
+        continue;
+      }
+    }
+    auto* item = new QTreeWidgetItem;
+    item->setText(0, n.text);
+    item->setData(0, core::kNodeKeyRole, n.key);
+    item->setData(0, core::kNodeTagRole, n.text);
+    setNodePictures(item, n.picture, n.selectedPicture, iml);
+    if (parent)
+      parent->addChild(item);
+    else
+      tv.addTopLevelItem(item);
+    byKey.insert(n.key, item);
+    r.last = item;
+    ++r.added;
+  }
+  return r;
+}
+
+BuildResult BuildTree(QTreeWidget& tv, data::Database& db, qint32 foreColor, int iml) {
+  BuildResult r;
+  try {
+    for (int level = 0; level < 4; ++level) {
+      const std::vector<NodeSpec> nodes = readNodes(db, level);
+      if (nodes.empty() && level < 2) break;  // no competitions, or no days
+      r = addNodes(tv, nodes, iml, r);
+    }
+  } catch (const data::DbError& e) {
+    r.error = QStringLiteral("BuildTree: Ошибка %1, %2").arg(e.code()).arg(e.message());
+  } catch (const std::exception& e) {
+    r.error = QStringLiteral("BuildTree: Ошибка 0, %1").arg(QString::fromUtf8(e.what()));
+  }
+  if (!r.error.isEmpty()) {
+    platform::msgBox(r.error, platform::Buttons::Ok, platform::Icon::None, QString(), &tv);
+    return r;
+  }
+  SetTvForeColor(tv, foreColor);
+  return r;
+}
+
+void SetTvForeColor(QTreeWidget& tv, qint32 foreColor) {
+  const QBrush brush(platform::toQColor(foreColor));
+  QTreeWidgetItemIterator it(&tv);
+  for (; *it; ++it) (*it)->setForeground(0, brush);
+}
+
+void SetTreePictures(QTreeWidget& tv, int iml) {
+  const int size = treeIconSize(iml);
+  if (size) tv.setIconSize(QSize(size, size));
+  QTreeWidgetItemIterator it(&tv);
+  for (; *it; ++it)
+    setNodePictures(*it, (*it)->data(0, kPictureRole).toInt(),
+                    (*it)->data(0, kSelectedPictureRole).toInt(), iml);
+}
+
+namespace {
+
+void sortChildrenOf(QTreeWidgetItem* node) {
+  if (node->childCount() > 1) {
+    QList<QTreeWidgetItem*> kids = node->takeChildren();
+    std::stable_sort(kids.begin(), kids.end(), [](QTreeWidgetItem* a, QTreeWidgetItem* b) {
+      return a->text(0).compare(b->text(0), Qt::CaseInsensitive) < 0;
+    });
+    node->addChildren(kids);
+  }
+  for (int i = 0; i < node->childCount(); ++i) sortChildrenOf(node->child(i));
+}
+
+}  // namespace
+
+void SortTree(QTreeWidget& tv) {
+  // Taking children out and back loses the current node and the expansion.
+  QTreeWidgetItem* current = tv.currentItem();
+  QSet<QTreeWidgetItem*> expanded;
+  QTreeWidgetItemIterator it(&tv);
+  for (; *it; ++it)
+    if ((*it)->isExpanded()) expanded.insert(*it);
+  const bool blocked = tv.blockSignals(true);
+  for (int i = 0; i < tv.topLevelItemCount(); ++i) sortChildrenOf(tv.topLevelItem(i));
+  for (QTreeWidgetItem* n : expanded) n->setExpanded(true);
+  if (current) {
+    tv.setCurrentItem(current);
+    current->setSelected(true);
+  }
+  tv.blockSignals(blocked);
+}
+
+QString nodeKey(const QTreeWidgetItem* node) {
+  return node ? node->data(0, core::kNodeKeyRole).toString() : QString();
+}
+
+QString nodeTag(const QTreeWidgetItem* node) {
+  return node ? node->data(0, core::kNodeTagRole).toString() : QString();
+}
+
+QTreeWidgetItem* FindNode(const QTreeWidget& tv, const QString& key) {
+  if (key.isEmpty()) return nullptr;
+  QTreeWidgetItemIterator it(const_cast<QTreeWidget*>(&tv));
+  for (; *it; ++it)
+    if ((*it)->data(0, core::kNodeKeyRole).toString() == key) return *it;
+  return nullptr;
+}
+
+bool SelectNode(QTreeWidget& tv, const QString& key) {
+  QTreeWidgetItem* n = FindNode(tv, key);
+  if (!n) return false;
+  for (QTreeWidgetItem* p = n->parent(); p; p = p->parent()) p->setExpanded(true);
+  tv.setCurrentItem(n);
+  n->setSelected(true);
+  tv.scrollToItem(n);
+  return true;
+}
+
+QString SelectedKey(const QTreeWidget& tv) {
+  if (tv.topLevelItemCount() == 0) return QString();
+  return nodeKey(tv.currentItem());
+}
+
+QTreeWidgetItem* competitionNode(QTreeWidgetItem* node) {
+  while (node && node->parent()) node = node->parent();
+  return node;
+}
+
+// ---------------------------------------------------------------- counts
+
+void CalcGirls(QTreeWidget& tv, data::Database& db) {
+  if (tv.topLevelItemCount() == 0) return;
+  struct Caption {
+    QString text;
+    QString fullKey;
+  };
+  QHash<QString, Caption> rows;
+  auto read = [&](Table t, const char* caption) {
+    const QString kf = data::keyField(t), ff = data::fullKeyField(t);
+    QStringList fields{kf, QString::fromLatin1(caption)};
+    if (ff != kf) fields << ff;
+    auto c = db.cursor(t, {}, QString(), fields);
+    while (c.next()) rows.insert(c.text(kf), {c.text(caption), c.text(ff)});
+  };
+  read(Table::EVENTS, "EVENT_FULLNAME");
+  read(Table::DATES, "DATE_NAME");
+  read(Table::FLOWS, "FLOW_FULLNAME");
+  read(Table::SUBFLOWS, "SUBFLOW_FULLNAME");
+
+  // One pass over the entries: each athlete counts once under every prefix
+  // of its full key.
+  QHash<QString, QSet<QString>> athletes;
+  auto part = [](const QVariant& v) {
+    return v.isNull() ? QStringLiteral("\x01") : v.toString().toCaseFolded();
+  };
+  auto c = db.cursor(Table::GIRLS, {}, QString(),
+                     {"GIRL_FULLKEY", "GIRL_NAME", "GIRL_TEAM", "GIRL_CITY", "GIRL_COACH",
+                      "GIRL_DOB"});
+  const QChar sep(0x1F);
+  while (c.next()) {
+    const QString fk = c.text("GIRL_FULLKEY");
+    const QString who = part(c.value("GIRL_NAME")) + sep + part(c.value("GIRL_TEAM")) + sep +
+                        part(c.value("GIRL_CITY")) + sep + part(c.value("GIRL_COACH")) + sep +
+                        part(c.value("GIRL_DOB"));
+    for (qsizetype dot = fk.indexOf(QLatin1Char('.')); dot > 0;
+         dot = fk.indexOf(QLatin1Char('.'), dot + 1))
+      athletes[fk.left(dot)].insert(who);
+  }
+
+  QTreeWidgetItemIterator it(&tv);
+  for (; *it; ++it) {
+    const QString key = nodeKey(*it);
+    const QChar k = data::kindOf(key);
+    if (k != 'R' && k != 'D' && k != 'V' && k != 'F' && k != 'S') continue;
+    const auto r = rows.constFind(key);
+    if (r == rows.constEnd()) continue;
+    const auto a = athletes.constFind(r->fullKey);
+    const qsizetype n = a == athletes.constEnd() ? 0 : a->size();
+    (*it)->setText(0, r->text + QStringLiteral(" (") + QString::number(n) + QLatin1Char(')'));
+  }
+}
+
+// ---------------------------------------------------------------- bold
+
+void ClearBold(QTreeWidget& tv) {
+  QTreeWidgetItemIterator it(&tv);
+  for (; *it; ++it) {
+    QFont f = (*it)->font(0);
+    if (f.bold()) {
+      f.setBold(false);
+      (*it)->setFont(0, f);
+    }
+  }
+}
+
+void BoldSelectedOnly(QTreeWidget& tv) {
+  if (tv.topLevelItemCount() == 0) return;
+  ClearBold(tv);
+  if (QTreeWidgetItem* n = tv.currentItem()) {
+    QFont f = n->font(0);
+    f.setBold(true);
+    n->setFont(0, f);
+  }
+}
+
+}  // namespace tree

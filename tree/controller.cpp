@@ -1,0 +1,200 @@
+#include "tree/controller.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QTreeWidget>
+
+#include "core/app.h"
+#include "core/commands.h"
+#include "core/mainstate.h"
+#include "core/mainwindow.h"
+#include "data/records.h"
+#include "tree/competitiontree.h"
+#include "tree/find.h"
+#include "tree/tooltip.h"
+
+namespace tree {
+
+TreeAndList::TreeAndList(QTreeWidget* tv, QTreeWidget* lv, std::function<data::Database&()> db,
+                         core::MainState* st, QObject* parent)
+    : QObject(parent), tv_(tv), lv_(lv), db_(std::move(db)), st_(st ? st : &core::state()) {
+  if (!db_) db_ = [] () -> data::Database& { return core::db(); };
+  onPerformChanged = [] { core::commands().run(QStringLiteral("TimeControll")); };
+  tv_->setHeaderHidden(true);
+  tv_->setColumnCount(1);
+  tv_->installEventFilter(this);
+}
+
+TreeAndList::~TreeAndList() = default;
+
+data::Database& TreeAndList::db() const { return db_(); }
+
+// ---------------------------------------------------------------- tree
+
+void TreeAndList::BuildTree() {
+  const bool blocked = tv_->blockSignals(true);
+  tv_->clear();
+  tree::BuildTree(*tv_, db(), st_->tvForeColor, st_->iml);
+  tv_->blockSignals(blocked);
+}
+
+void TreeAndList::SetTvForeColor() { tree::SetTvForeColor(*tv_, st_->tvForeColor); }
+
+void TreeAndList::SetTreePictures() { tree::SetTreePictures(*tv_, st_->iml); }
+
+void TreeAndList::RebuildTree(const QString& selectKey) {
+  BuildTree();
+  const bool blocked = tv_->blockSignals(true);
+  if (!tree::SelectNode(*tv_, selectKey) && tv_->topLevelItemCount() > 0)
+    tree::SelectNode(*tv_, nodeKey(tv_->topLevelItem(0)));
+  tv_->blockSignals(blocked);
+  CalcGirls();
+  SortTree();
+}
+
+void TreeAndList::CalcGirls() {
+  try {
+    tree::CalcGirls(*tv_, db());
+  } catch (const data::DbError&) {
+    // Captions keep their text; the next recount tries again.
+  }
+}
+
+void TreeAndList::SortTree() { tree::SortTree(*tv_); }
+
+bool TreeAndList::SelectNode(const QString& key) { return tree::SelectNode(*tv_, key); }
+
+QString TreeAndList::SelectedKey() const { return tree::SelectedKey(*tv_); }
+
+QString TreeAndList::SelectedParentKey() const {
+  const QTreeWidgetItem* n = tv_->currentItem();
+  return n ? nodeKey(n->parent()) : QString();
+}
+
+// ---------------------------------------------------------------- list
+
+void TreeAndList::BuildList() {
+  tree::BuildList(*lv_, *st_);
+  if (listWired_) return;
+  listWired_ = true;
+  connect(lv_, &QTreeWidget::itemChanged, this, &TreeAndList::onItemChanged);
+  connect(lv_, &QTreeWidget::itemSelectionChanged, this, &TreeAndList::onSelectionChanged);
+  connect(lv_, &QTreeWidget::itemDoubleClicked, this, [this] { editGirl(); });
+  lv_->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(lv_, &QWidget::customContextMenuRequested, this, &TreeAndList::onContextMenu);
+  lv_->installEventFilter(this);
+}
+
+void TreeAndList::SaveListLayout() const { tree::SaveListLayout(*lv_); }
+
+void TreeAndList::SetListHeaders() { tree::SetListHeaders(*lv_, *st_); }
+
+FillResult TreeAndList::FillTable() {
+  const FillResult r = tree::FillTable(*lv_, db(), SelectedKey(), SelectedParentKey(), *st_);
+  if (r.error.isEmpty() && !(st_->EST || st_->AER || st_->KAT || st_->ART || st_->OFP))
+    core::commands().run(QStringLiteral("FillPicVid"));
+  return r;
+}
+
+void TreeAndList::SetGirlToolTip() {
+  tree::SetGirlToolTip(*lv_, SelectedKey(), SelectedParentKey(), db(), *st_, st_->PanelShown);
+}
+
+MoveResult TreeAndList::G_Move(int dr) { return tree::G_Move(*lv_, db(), dr); }
+
+void TreeAndList::Command4_Click(int index) {
+  if (index == 0) G_Move(1);
+  else if (index == 1) G_Move(-1);
+}
+
+bool TreeAndList::PrepareListPopup(const std::function<QAction*(const QString&)>& action) {
+  const QString key = SelectedKey();
+  const QTreeWidgetItem* node = tv_->currentItem();
+  const QChar kind = tv_->topLevelItemCount() > 0 ? data::kindOf(key) : QChar();
+  const int rows = lv_->topLevelItemCount();
+  std::optional<qint64> flowGroup;
+  if (rows > 0 && (kind == QLatin1Char('F') || kind == QLatin1Char('S'))) {
+    const QString groupKey = groupKeyOf(key, SelectedParentKey());
+    try {
+      if (const auto g = db().first(data::Table::FLOWS, data::keyIs(data::Table::FLOWS, groupKey),
+                                    QString(), {"FLOW_GROUP"});
+          g && !g->isNull("FLOW_GROUP"))
+        flowGroup = g->integer("FLOW_GROUP");
+    } catch (const data::DbError&) {
+    }
+    if (flowGroup) {
+      st_->FlowKey = groupKey;
+      st_->FlowGroup = int(*flowGroup);
+    }
+  }
+  const PopupPlan plan = listPopupPlan(kind, node && node->childCount() > 0, rows,
+                                       st_->GirlCopied != 0, flowGroup, Discipline::of(*st_));
+  if (!plan.show) return false;
+  applyPopupPlan(plan, action);
+  if (rows > 0) core::commands().run(QStringLiteral("FillLabels"));
+  return true;
+}
+
+void TreeAndList::onContextMenu(const QPoint& pos) {
+  auto lookup = [](const QString& name) -> QAction* {
+    core::MainWindow* w = core::mainWindow();
+    return w ? w->action(name) : nullptr;
+  };
+  if (PrepareListPopup(lookup)) emit listPopupRequested(lv_->viewport()->mapToGlobal(pos));
+}
+
+void TreeAndList::onItemChanged(QTreeWidgetItem* item, int column) {
+  if (column != 0 || !checkStateChanged(item)) return;
+  if (ListCheckChanged(item, db(), groupKeyOf(SelectedKey(), SelectedParentKey()), *st_) &&
+      onPerformChanged)
+    onPerformChanged();
+}
+
+void TreeAndList::onSelectionChanged() {
+  core::commands().run(QStringLiteral("FillLabels"));
+  SetGirlToolTip();
+}
+
+void TreeAndList::editGirl() {
+  if (lv_->topLevelItemCount() > 0) core::commands().run(QStringLiteral("EditGirl"));
+}
+
+bool TreeAndList::eventFilter(QObject* o, QEvent* e) {
+  if (o == lv_ && e->type() == QEvent::KeyPress) {
+    const int k = static_cast<QKeyEvent*>(e)->key();
+    if (k == Qt::Key_Return || k == Qt::Key_Enter) {
+      editGirl();
+      return true;
+    }
+  }
+  if (o == tv_) {
+    if (e->type() == QEvent::FocusOut) BoldSelectedOnly(*tv_);
+    else if (e->type() == QEvent::FocusIn) ClearBold(*tv_);
+  }
+  return QObject::eventFilter(o, e);
+}
+
+// ---------------------------------------------------------------- find
+
+void TreeAndList::AttachFindBar(QLineEdit* text5, QComboBox* combo1, QAbstractButton* command2) {
+  FindBar::Hooks hooks;
+  hooks.nodeClick = [this] {
+    if (nodeClick) {
+      nodeClick();
+    } else if (core::MainWindow* w = core::mainWindow()) {
+      w->tvTreeView_NodeClick();
+    } else {
+      FillTable();
+      SetGirlToolTip();
+    }
+  };
+  hooks.fillLabels = [] { core::commands().run(QStringLiteral("FillLabels")); };
+  find_ = std::make_unique<FindBar>(text5, combo1, command2, tv_, lv_, db_, std::move(hooks));
+}
+
+void TreeAndList::FillFindCombo() {
+  if (find_) find_->FillFindCombo();
+}
+
+}  // namespace tree

@@ -1,0 +1,110 @@
+#pragma once
+
+#include <QObject>
+#include <QPoint>
+#include <QString>
+#include <functional>
+#include <memory>
+
+#include "tree/participantlist.h"
+
+class QAbstractButton;
+class QComboBox;
+class QLineEdit;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace core {
+struct MainState;
+}
+namespace data {
+class Database;
+}
+
+namespace tree {
+
+class FindBar;
+
+// The main window's tree and participant list, run on the widgets it hands
+// over. The main window keeps one of these and forwards its procedures:
+// BuildTree, FillTable, CalcGirls, SelectNode, FillFindCombo, SetGirlToolTip,
+// G_Move. Procedures of other subsystems that the list events call are run
+// by name through core::commands(): "FillLabels", "FillPicVid", "EditGirl"
+// and the schedule recomputation "TimeControll"; one not registered yet does
+// nothing.
+class TreeAndList : public QObject {
+  Q_OBJECT
+ public:
+  // `db` defaults to the program's connection, `st` to core::state().
+  TreeAndList(QTreeWidget* tvTreeView, QTreeWidget* lvListView,
+              std::function<data::Database&()> db = {}, core::MainState* st = nullptr,
+              QObject* parent = nullptr);
+  ~TreeAndList() override;
+
+  QTreeWidget* tree() const { return tv_; }
+  QTreeWidget* list() const { return lv_; }
+
+  // ---- tree
+  // Removes every node and builds the tree again (pictures by iml,
+  // colour tvForeColor).
+  void BuildTree();
+  void SetTvForeColor();
+  void SetTreePictures();
+  // The whole rebuild: clear, build, select `selectKey` (else the first
+  // node), recount the captions, sort the children.
+  void RebuildTree(const QString& selectKey);
+  void CalcGirls();
+  void SortTree();
+  bool SelectNode(const QString& key);
+  QString SelectedKey() const;
+  QString SelectedParentKey() const;
+
+  // ---- list
+  void BuildList();
+  void SaveListLayout() const;
+  void SetListHeaders();
+  FillResult FillTable();
+  void SetGirlToolTip();
+  MoveResult G_Move(int dr);
+  // The toolbar buttons Command4(0) "сдвиг вниз" and Command4(1) "сдвиг вверх".
+  void Command4_Click(int index);
+  // Enables and names the list popup's items (through `action`); false when
+  // no popup is to be shown.
+  bool PrepareListPopup(const std::function<QAction*(const QString&)>& action);
+
+  // ---- find bar
+  void AttachFindBar(QLineEdit* text5, QComboBox* combo1, QAbstractButton* command2);
+  FindBar* findBar() const { return find_.get(); }
+  void FillFindCombo();
+
+  // Runs after a check box has changed GIRL_PERFORM (default: the
+  // "TimeControll" command).
+  std::function<void()> onPerformChanged;
+  // The tree's node-click handling the find runs (default: the main
+  // window's tvTreeView_NodeClick, else FillTable and SetGirlToolTip).
+  std::function<void()> nodeClick;
+
+ signals:
+  // Right button released over the list and the popup prepared: show
+  // mnuPopup5 at `globalPos`.
+  void listPopupRequested(const QPoint& globalPos);
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override;
+
+ private:
+  data::Database& db() const;
+  void onItemChanged(QTreeWidgetItem* item, int column);
+  void onSelectionChanged();
+  void editGirl();
+  void onContextMenu(const QPoint& pos);
+
+  QTreeWidget* tv_;
+  QTreeWidget* lv_;
+  std::function<data::Database&()> db_;
+  core::MainState* st_;
+  std::unique_ptr<FindBar> find_;
+  bool listWired_ = false;
+};
+
+}  // namespace tree
