@@ -1,11 +1,16 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QCoreApplication>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 #include "platform/dialogs.h"
 #include "platform/folders.h"
 #include "platform/shell.h"
+#include "platform/wheel.h"
 #include "testutil.h"
 
 using namespace platform;
@@ -83,4 +88,37 @@ TEST(Folders, DataFolderFromTheEnvironment) {
   qunsetenv("TARVEX_DATA_DIR");
   // Without it: the program folder, which is writable in the build tree.
   EXPECT_EQ(dataDir(), QDir(programDir()).absolutePath());
+}
+
+TEST(Wheel, OneStepPerNotchInTheWheelsDirection) {
+  int pending = 0;
+  EXPECT_EQ(wheelSteps(-120, pending), -1);
+  EXPECT_EQ(wheelSteps(120, pending), 1);
+  EXPECT_EQ(wheelSteps(-360, pending), -1) << "a fast turn still moves one step";
+  EXPECT_EQ(wheelSteps(112, pending), 0) << "less than a notch waits";
+  EXPECT_EQ(wheelSteps(8, pending), 1);
+  // A touchpad's small deltas add up.
+  int steps = 0;
+  for (int i = 0; i < 30; ++i) steps += wheelSteps(-12, pending);
+  EXPECT_EQ(steps, -3);
+}
+
+TEST(Wheel, HookedScrollAreaMovesOneSingleStep) {
+  QScrollArea area;
+  auto* inner = new QWidget;
+  inner->setFixedSize(100, 2000);
+  area.setWidget(inner);
+  area.resize(120, 200);
+  area.verticalScrollBar()->setSingleStep(20);
+  HookMouseWheel(&area);
+  HookMouseWheel(&area);  // twice is once
+  area.show();
+  QWheelEvent down(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, -360), Qt::NoButton,
+                   Qt::ControlModifier, Qt::NoScrollPhase, false);
+  QCoreApplication::sendEvent(area.viewport(), &down);
+  EXPECT_EQ(area.verticalScrollBar()->value(), 20);
+  QWheelEvent up(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, 120), Qt::NoButton,
+                 Qt::NoModifier, Qt::NoScrollPhase, false);
+  QCoreApplication::sendEvent(area.viewport(), &up);
+  EXPECT_EQ(area.verticalScrollBar()->value(), 0);
 }
