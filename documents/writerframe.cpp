@@ -3,7 +3,10 @@
 #include <QFileInfo>
 
 #include "core/app.h"
+#include "data/database.h"
+#include "documents/writererror.h"
 #include "documents/frmwait.h"
+#include "office/workbook.h"
 #include "office/docoutput.h"
 #include "platform/shell.h"
 
@@ -68,6 +71,22 @@ void reportWriterError(int number, const QString& description, const QString& fi
   // The progress window goes first, so that it does not stand over the box.
   if (r.cleanUp) frmWait::unload();
   if (r.show) platform::msgBox(r.text, platform::Buttons::Ok, r.icon);
+}
+
+bool runWriter(const std::function<void()>& steps, const QString& fileName) {
+  try {
+    steps();
+    return true;
+  } catch (const WriterError& e) {
+    reportWriterError(e.number, e.description, fileName);
+  } catch (const office::RangeError& e) {
+    reportWriterError(1004, QString::fromUtf8(e.what()), fileName);
+  } catch (const data::DbError& e) {
+    reportWriterError(e.code(), e.message(), fileName);
+  } catch (const std::exception& e) {
+    reportWriterError(5, QString::fromUtf8(e.what()), fileName);
+  }
+  return false;
 }
 
 bool outputWorkbook(const office::Workbook& wb, const QString& docFileName, bool toPDF, int sheet) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 #include "platform/dialogs.h"
 
@@ -43,6 +44,12 @@ void reportWriterError(int number, const QString& description, const QString& fi
 // and opened instead. True when the document reached the user as asked.
 bool outputWorkbook(const office::Workbook& wb, const QString& docFileName, bool toPDF,
                     int sheet = 1);
+
+// Runs a writer's steps: a failure goes to the error report (a
+// WriterError by its number and description, a cell outside the sheet as
+// 1004, a database error by its number, anything else as error 5) and the
+// result is false. `fileName` is the chosen file, for the 20477 message.
+bool runWriter(const std::function<void()>& steps, const QString& fileName = QString());
 
 // Messages of the frame.
 inline constexpr const char* kFileOpenMessage =

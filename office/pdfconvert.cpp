@@ -99,9 +99,14 @@ ConvertResult convertToPdf(const QString& sourcePath, const QString& pdfPath, in
     loop.quit();
   });
   proc.start(program, args);
-  timer.start(timeoutMs);
-  if (proc.state() != QProcess::NotRunning || proc.error() != QProcess::FailedToStart)
+  if (!QCoreApplication::instance()) {
+    // No event loop to keep alive: wait plainly.
+    proc.waitForStarted(10000);
+    if (proc.state() != QProcess::NotRunning && !proc.waitForFinished(timeoutMs)) timedOut = true;
+  } else if (proc.state() != QProcess::NotRunning || proc.error() != QProcess::FailedToStart) {
+    timer.start(timeoutMs);
     loop.exec(QEventLoop::ExcludeUserInputEvents);
+  }
   if (proc.error() == QProcess::FailedToStart) {
     res.status = ConvertResult::NoConverter;
     res.detail = proc.errorString();

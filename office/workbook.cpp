@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <unordered_map>
 
 #include "office/textmetrics.h"
@@ -147,6 +148,16 @@ Underline underlineFromXl(int v) {
     case 4: return Underline::SingleAccounting;
     case 5: return Underline::DoubleAccounting;
     default: return Underline::None;
+  }
+}
+
+int rotationFromXl(int v) {
+  switch (v) {
+    case -4171: return 90;
+    case -4170: return -90;
+    case -4166: return 255;
+    case -4128: return 0;
+    default: return v == 255 ? 255 : std::clamp(v, -90, 90);
   }
 }
 
@@ -646,6 +657,8 @@ std::uint32_t Sheet::newCellFormat(int row, int col) const {
 }
 
 Sheet::Cell& Sheet::cellRef(int row, int col) {
+  if (row < 1 || row > kMaxRows || col < 1 || col > kMaxColumns)
+    throw RangeError("cell (" + std::to_string(row) + ", " + std::to_string(col) + ") is outside the sheet");
   Row& r = rowRef(row);
   if (static_cast<int>(r.cells.size()) < col) {
     Cell blank;
@@ -1211,6 +1224,14 @@ bool Sheet::addPicture(int row, int col, const QByteArray& bytes, const PictureO
   p.description = opt.description;
   pictures_.push_back(std::move(p));
   return true;
+}
+
+bool Sheet::addPicture(int row, int col, const QImage& image, const PictureOptions& opt) {
+  if (image.isNull()) return false;
+  QByteArray png;
+  QBuffer buf(&png);
+  buf.open(QIODevice::WriteOnly);
+  return image.save(&buf, "PNG") && addPicture(row, col, png, opt);
 }
 
 int Sheet::lastRow() const {

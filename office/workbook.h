@@ -7,8 +7,11 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <variant>
 #include <vector>
+
+class QImage;
 
 // The spreadsheet model every document writer builds cell by cell. Rows and
 // columns count from 1 as in the spreadsheet; sizes are in points, column
@@ -67,6 +70,16 @@ Weight weightFromXl(int value);
 // Underline 2 single, -4119 double, 4 single accounting, 5 double
 // accounting, -4142 none.
 Underline underlineFromXl(int value);
+// Orientation: degrees as they are, -4171 upward (90), -4170 downward
+// (-90), -4166 vertical (stacked, 255), -4128 horizontal (0).
+int rotationFromXl(int value);
+
+// A cell outside the sheet (row 0, column 16385 ...): the spreadsheet
+// rejects such a call, and so does the model.
+class RangeError : public std::out_of_range {
+ public:
+  using std::out_of_range::out_of_range;
+};
 
 struct Border {
   LineStyle style = LineStyle::None;
@@ -338,7 +351,8 @@ class Sheet {
   QString setName(const QString& name);
 
   // ---- values. Text always stays text: a text beginning with "=" is no
-  // formula, a text of digits no number.
+  // formula, a text of digits no number. A cell outside the sheet throws
+  // RangeError.
   void setText(int row, int col, const QString& text);
   void setNumber(int row, int col, double value);
   void setBool(int row, int col, bool value);
@@ -425,6 +439,9 @@ class Sheet {
   // ---- pictures (PNG or JPEG bytes; other formats are converted to PNG).
   // False when the bytes are no picture.
   bool addPicture(int row, int col, const QByteArray& bytes, const PictureOptions& opt = {});
+  // A picture held in memory (a logo, a bitmap once pasted from the
+  // clipboard), stored as PNG. False for a null image.
+  bool addPicture(int row, int col, const QImage& image, const PictureOptions& opt = {});
   const std::vector<Picture>& pictures() const { return pictures_; }
 
   // ---- contents as stored (for the writer and the readers of the model)

@@ -8,6 +8,7 @@
 
 #include "core/app.h"
 #include "documents/frmwait.h"
+#include "documents/writererror.h"
 #include "documents/writerframe.h"
 #include "office/workbook.h"
 #include "platform/dialogs.h"
@@ -63,14 +64,14 @@ TEST(WriterFrame, ErrorMessagesByNumber) {
   EXPECT_TRUE(writerErrorReport(429, "x").text.contains(kProgramSite));
 }
 
-class Output : public ::testing::Test {
+class DocOutput : public ::testing::Test {
  protected:
   void SetUp() override { platform::clearOpenedDocuments(); }
   QTemporaryDir dir;
   ScriptedDialogs dlg;
 };
 
-TEST_F(Output, WorkbookWaySavesAndOpensAndClosesNothingElse) {
+TEST_F(DocOutput, WorkbookWaySavesAndOpensAndClosesNothingElse) {
   office::Workbook wb;
   wb.sheet(1).setText(1, 1, "Список спортсменов");
   frmWait::get().start("Список спортсменов");
@@ -80,7 +81,7 @@ TEST_F(Output, WorkbookWaySavesAndOpensAndClosesNothingElse) {
   frmWait::unload();
 }
 
-TEST_F(Output, FileOpenElsewhereAndBadPathAreReported) {
+TEST_F(DocOutput, FileOpenElsewhereAndBadPathAreReported) {
   office::Workbook wb;
   QFile lock(dir.filePath(".~lock.Протокол.xlsx#"));
   ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
@@ -97,7 +98,7 @@ TEST_F(Output, FileOpenElsewhereAndBadPathAreReported) {
   EXPECT_TRUE(platform::openedDocuments().isEmpty());
 }
 
-TEST_F(Output, PdfWithoutConverterKeepsAndOpensTheWorkbook) {
+TEST_F(DocOutput, PdfWithoutConverterKeepsAndOpensTheWorkbook) {
   qputenv("TARVEX_SOFFICE", "");
   office::Workbook wb;
   wb.sheet(1).setText(1, 1, "Стартовый протокол");
@@ -109,4 +110,22 @@ TEST_F(Output, PdfWithoutConverterKeepsAndOpensTheWorkbook) {
                                "сохранён в формате Excel: " + kept);
   EXPECT_TRUE(QFileInfo(kept).isFile());
   EXPECT_EQ(platform::openedDocuments(), QStringList{kept});
+}
+
+TEST(WriterFrame, RunWriterReportsEveryKindOfFailure) {
+  ScriptedDialogs dlg;
+  EXPECT_TRUE(runWriter([] {}));
+  EXPECT_FALSE(runWriter([] { throw WriterError(9, "Индекс выходит за пределы допустимого диапазона"); }));
+  EXPECT_FALSE(runWriter([] {
+    office::Workbook wb;
+    wb.sheet(1).setText(0, 1, "строка 0");
+  }));
+  frmWait::get().start("Стартовый протокол");
+  EXPECT_FALSE(runWriter([] { throw std::runtime_error("boom"); }));
+  EXPECT_EQ(frmWait::loaded(), nullptr);  // the clean-up closed it
+  const QStringList m = dlg.messages();
+  ASSERT_EQ(m.size(), 3);
+  EXPECT_EQ(m[0], "Ошибка 9.Индекс выходит за пределы допустимого диапазона");
+  EXPECT_TRUE(m[1].startsWith("Ошибка 1004.cell (0, 1)"));
+  EXPECT_EQ(m[2], "Ошибка 5.boom");
 }

@@ -11,7 +11,7 @@
 
 using namespace office;
 
-TEST(Colors, ThemeAndTintGiveTheSpreadsheetsRgb) {
+TEST(SheetColors, ThemeAndTintGiveTheSpreadsheetsRgb) {
   struct Case {
     int theme;
     double tint;
@@ -41,7 +41,7 @@ TEST(Colors, ThemeAndTintGiveTheSpreadsheetsRgb) {
   }
 }
 
-TEST(Colors, ColorLongsIncludingNegativeOnes) {
+TEST(SheetColors, ColorLongsIncludingNegativeOnes) {
   EXPECT_EQ(fromColorLong(10085887), 0xFFE599u);
   EXPECT_EQ(fromColorLong(-16776961), 0xFF0000u);
   EXPECT_EQ(fromColorLong(-10477568), 0x002060u);
@@ -85,7 +85,7 @@ TEST(Sheets, AddGoesAfterTheActiveSheetAndRemoveKeepsOne) {
   EXPECT_EQ(wb.sheetCount(), 1);
 }
 
-TEST(Values, TextStaysTextAndValuesReadBack) {
+TEST(CellValues, TextStaysTextAndValuesReadBack) {
   Workbook wb;
   Sheet& s = wb.sheet(1);
   s.setText(1, 1, "=Иванова");
@@ -110,7 +110,7 @@ TEST(Values, TextStaysTextAndValuesReadBack) {
   EXPECT_TRUE(s.value(1, 1).isEmpty());
 }
 
-TEST(References, A1AndR1C1) {
+TEST(CellReferences, A1AndR1C1) {
   int r = 0, c = 0;
   EXPECT_TRUE(parseCell(u"$AF$12", r, c));
   EXPECT_EQ(r, 12);
@@ -154,7 +154,7 @@ TEST(NumberText, AsTheNumberFormatShowsIt) {
   for (const Case& c : cases) EXPECT_EQ(formatNumberAs(c.v, c.fmt), QString(c.text)) << c.fmt;
 }
 
-TEST(Formats, LaterChangesOverrideEarlierOnesPropertyByProperty) {
+TEST(CellFormats, LaterChangesOverrideEarlierOnesPropertyByProperty) {
   Workbook wb;
   Sheet& s = wb.sheet(1);
   s.range("A1:C3").setBold().setFill(0xFF0000).setAlign(HAlign::Center, VAlign::Center);
@@ -174,7 +174,7 @@ TEST(Formats, LaterChangesOverrideEarlierOnesPropertyByProperty) {
   EXPECT_FALSE(s.format(4, 4).font.bold);
 }
 
-TEST(Formats, WholeColumnsAndRowsReachCellsWrittenLater) {
+TEST(CellFormats, WholeColumnsAndRowsReachCellsWrittenLater) {
   Workbook wb;
   Sheet& s = wb.sheet(1);
   s.setText(2, 2, "before");
@@ -190,7 +190,7 @@ TEST(Formats, WholeColumnsAndRowsReachCellsWrittenLater) {
   EXPECT_TRUE(s.format(3, 2).font.italic);
 }
 
-TEST(Borders, EdgesInsideLinesAndDiagonals) {
+TEST(CellBorders, EdgesInsideLinesAndDiagonals) {
   Workbook wb;
   Sheet& s = wb.sheet(1);
   Range grid = s.range("A2:C4");
@@ -217,7 +217,7 @@ TEST(Borders, EdgesInsideLinesAndDiagonals) {
   EXPECT_TRUE(s.format(5, 1).top.isNone());
 }
 
-TEST(Merges, OverlapsJoinAndOnlyTheTopLeftValueStays) {
+TEST(SheetMerges, OverlapsJoinAndOnlyTheTopLeftValueStays) {
   Workbook wb;
   Sheet& s = wb.sheet(1);
   s.setText(1, 1, "keep");
@@ -234,7 +234,7 @@ TEST(Merges, OverlapsJoinAndOnlyTheTopLeftValueStays) {
   EXPECT_TRUE(s.merges().empty());
 }
 
-TEST(Structure, DeletingColumnsShiftsCellsFormatsMergesAndPictures) {
+TEST(SheetStructure, DeletingColumnsShiftsCellsFormatsMergesAndPictures) {
   Workbook wb;
   Sheet& s = wb.sheet(1);
   for (int c = 1; c <= 10; ++c) s.setText(1, c, columnName(c));
@@ -270,7 +270,7 @@ TEST(Structure, DeletingColumnsShiftsCellsFormatsMergesAndPictures) {
   EXPECT_EQ(s.autoFilter(), std::make_optional(Rect{1, 1, 9, 8}));
 }
 
-TEST(Structure, InsertingRowsShiftsAndTakesTheFormatAbove) {
+TEST(SheetStructure, InsertingRowsShiftsAndTakesTheFormatAbove) {
   Workbook wb;
   Sheet& s = wb.sheet(1);
   s.setText(1, 1, "head");
@@ -360,7 +360,7 @@ TEST(RichText, CharactersGetTheirOwnFont) {
   EXPECT_TRUE(s.value(3, 1).runs.empty());
 }
 
-TEST(Pictures, OwnSizeOrScaledAndRefusedWhenNoPicture) {
+TEST(SheetPictures, OwnSizeOrScaledAndRefusedWhenNoPicture) {
   Workbook wb;
   Sheet& s = wb.sheet(1);
   QImage img(40, 20, QImage::Format_RGB32);
