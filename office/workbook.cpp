@@ -885,7 +885,11 @@ void Sheet::clearNeighbourEdges(const Rect& r, const FormatPatch& p) {
 }
 
 void Sheet::setValueRange(const Rect& rect, const Cell::Value& v) {
-  const Rect r = normalized(rect);
+  Rect r = normalized(rect);
+  // Whole rows or columns take the value in the part of the sheet in use,
+  // not in a million empty cells.
+  if (r.row1 == 1 && r.row2 == kMaxRows) r.row2 = std::max(1, rowCount());
+  if (r.col1 == 1 && r.col2 == kMaxColumns) r.col2 = std::max(1, lastColumn());
   const int lastRow = std::holds_alternative<std::monostate>(v) ? std::min(r.row2, rowCount()) : r.row2;
   for (int row = r.row1; row <= lastRow; ++row) {
     const int lastCol = std::holds_alternative<std::monostate>(v)
