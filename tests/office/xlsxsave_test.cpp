@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 
 #include "office/docoutput.h"
+#include "office/sheetreader.h"
 #include "office/workbook.h"
 #include "platform/shell.h"
 #include "testutil.h"
@@ -239,4 +240,41 @@ TEST_F(SavedWorkbook, SavedThenOpenedOrLeftOpenUnsaved) {
   const OutputResult bad = saveAndOpen(wb, path("нет/файла"));
   EXPECT_EQ(bad.status, OutputResult::InvalidPath);
   EXPECT_EQ(platform::openedDocuments().size(), 2);
+}
+
+TEST_F(SavedWorkbook, ReadsBackThroughTheSpreadsheetReader) {
+  Workbook wb;
+  Sheet& events = wb.sheet(1);
+  events.setName("EVENTS");
+  events.setText(1, 1, "EVENT_NAME");
+  events.setText(1, 2, "EVENT_LOGO_PRINT");
+  events.setText(2, 1, "=Кубок «Весна»");
+  events.setNumber(2, 2, 1);
+  events.setText(2, 3, "007");
+  events.setNumber(2, 4, 8.1255);
+  events.cell(2, 4).setNumberFormat("0.000");
+  events.setBool(2, 5, false);
+  const QByteArray logo = pngBytes(16, 8, Qt::green);
+  ASSERT_TRUE(events.addPicture(1, 1, logo));
+  Sheet& girls = wb.addSheet("GIRLS");
+  for (int r = 1; r <= 50; ++r) girls.setText(r, 3, QStringLiteral("Участница %1").arg(r));
+  ASSERT_TRUE(wb.save(path("exchange.xlsx")));
+
+  SheetReader rd;
+  ASSERT_EQ(rd.open(path("exchange.xlsx")), QString());
+  ASSERT_EQ(rd.sheetCount(), 2);
+  EXPECT_EQ(rd.sheetName(1), "EVENTS");
+  EXPECT_EQ(rd.sheetIndex("GIRLS"), 2);
+  EXPECT_EQ(rd.kind(1, 2, 1), CellKind::Text);
+  EXPECT_EQ(rd.text(1, 2, 1), "=Кубок «Весна»");
+  EXPECT_EQ(rd.kind(1, 2, 3), CellKind::Text);
+  EXPECT_EQ(rd.text(1, 2, 3), "007");
+  EXPECT_EQ(rd.number(1, 2, 2), std::optional<double>(1.0));
+  EXPECT_EQ(rd.displayText(1, 2, 4), "8.126");
+  EXPECT_EQ(rd.kind(1, 2, 5), CellKind::Boolean);
+  EXPECT_EQ(rd.lastRow(2), 50);
+  EXPECT_EQ(rd.lastColumn(2), 3);
+  QImage back;
+  ASSERT_TRUE(back.loadFromData(rd.firstPicture(1)));
+  EXPECT_EQ(back.size(), QSize(16, 8));
 }
