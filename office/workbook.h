@@ -34,6 +34,10 @@ constexpr Rgb rgb(int r, int g, int b) {
 // Only the low 24 bits count, so a negative long is a colour too.
 Rgb fromColorLong(qint64 value);
 
+// A colour of the spreadsheet's standard 56-colour palette (ColorIndex
+// 1..56); 0, -4105 (automatic) and anything else give black.
+Rgb paletteColor(int colorIndex);
+
 // The spreadsheet's theme colour numbers.
 enum ThemeColor {
   ThemeDark1 = 1,  // background 1 (white)

@@ -46,6 +46,11 @@ TEST(SheetColors, ColorLongsIncludingNegativeOnes) {
   EXPECT_EQ(fromColorLong(-16776961), 0xFF0000u);
   EXPECT_EQ(fromColorLong(-10477568), 0x002060u);
   EXPECT_EQ(fromColorLong(12040119), rgb(0xB7, 0xB7, 0xB7));
+  EXPECT_EQ(paletteColor(3), 0xFF0000u);
+  EXPECT_EQ(paletteColor(15), 0xC0C0C0u);
+  EXPECT_EQ(paletteColor(56), 0x333333u);
+  EXPECT_EQ(paletteColor(0), 0x000000u);
+  EXPECT_EQ(paletteColor(-4105), 0x000000u);
 }
 
 TEST(SheetNames, AreCleanedShortenedAndMadeUnique) {
