@@ -1,34 +1,89 @@
 #include "app/startup.h"
 
-#include <QFile>
+#include <QApplication>
 #include <QFileInfo>
+#include <QFont>
+#include <QLibraryInfo>
+#include <QTranslator>
 
+#include "app/frmmain.h"
+#include "app/frmmnupict.h"
+#include "app/mainsettings.h"
 #include "core/app.h"
-#include "data/database.h"
+#include "core/commands.h"
+#include "core/mainstate.h"
+#include "core/popuphost.h"
 #include "platform/dialogs.h"
+#include "platform/folders.h"
+#include "platform/settings.h"
 
 namespace app {
 
-QString prepareDatabaseFile() {
-  const QString dbPath = core::defaultDbPath();
-  if (QFileInfo(dbPath).isFile()) return dbPath;
-  const QString tmpl = core::templatePath();
-  if (!QFileInfo(tmpl).isFile()) return QString();
-  if (QFileInfo(tmpl).absoluteFilePath() == QFileInfo(dbPath).absoluteFilePath()) return QString();
-  if (!QFile::copy(tmpl, dbPath)) return QString();
-  QFile::setPermissions(dbPath, QFile::permissions(dbPath) | QFile::WriteOwner | QFile::ReadOwner);
-  return dbPath;
+bool databasePresent() {
+  const QString tmpl = QString::fromUtf8(core::kTemplateFileName);
+  return QFileInfo(core::defaultDbPath()).isFile() || QFileInfo(platform::dataFile(tmpl)).isFile() ||
+         QFileInfo(core::templatePath()).isFile();
 }
 
-bool openProgramDatabase(const QString& path) {
-  try {
-    core::setDb(data::Database::open(path));
-    core::app().DBPath = path;
-    return true;
-  } catch (const data::DbError& e) {
-    platform::errorBox(e.code(), e.message());
-    return false;
+void prepareApplication(QApplication& a) {
+  platform::settings::setApplicationName(QString::fromUtf8(core::kSettingsApp));
+  platform::setAppTitle(QStringLiteral("TarvexOrganizer"));
+  auto* qt = new QTranslator(&a);
+  if (qt->load(QLocale(QLocale::Russian), QStringLiteral("qtbase"), QStringLiteral("_"),
+               QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    QCoreApplication::installTranslator(qt);
+  // Fonts of the saved settings that Linux desktops lack.
+  const QStringList sans = {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans"),
+                            QStringLiteral("Noto Sans")};
+  for (const char* f : {"MS Sans Serif", "Microsoft Sans Serif", "Arial Unicode MS", "Tahoma"})
+    QFont::insertSubstitutions(QString::fromLatin1(f), sans);
+  QFont::insertSubstitutions(QStringLiteral("Times New Roman CYR"),
+                             {QStringLiteral("Liberation Serif"), QStringLiteral("DejaVu Serif")});
+  core::setPopupHostFactory([] { return new frmMnuPict(); });
+  registerSubsystems();
+}
+
+StartResult Main(const QStringList& args) {
+  StartResult r;
+  // 1. Login gate; until the login window is part of the build nothing opens.
+  if (loginRequired(readOr(core::keys::WinState)) && core::commands().hasQuery(QStringLiteral("frmLogin")) &&
+      !core::commands().ask(QStringLiteral("frmLogin"), true)) {
+    r.ended = true;
+    return r;
   }
+  // 3, 4. The database path and the presence check.
+  core::app().DBPath = core::defaultDbPath();
+  if (!databasePresent()) {
+    platform::msgBox(QString::fromUtf8(core::kDbMissingMessage), platform::Buttons::Ok, platform::Icon::Critical);
+    r.ended = true;
+    r.exitCode = 1;
+    return r;
+  }
+  // 6. Read before the main window exists.
+  const int showAdvice = readOr(core::keys::ShowAdvice);
+  // 7. The main window and its load.
+  r.window = std::make_unique<frmMain>(args);
+  r.window->Form_Load();
+  r.window->show();
+  frmMain& w = *r.window;
+  // 8. Home: the first visible node; a changed selection runs the node click.
+  if (w.tvTreeView->topLevelItemCount() > 0) {
+    w.tvTreeView->setFocus();
+    w.tvTreeView->setCurrentItem(w.tvTreeView->topLevelItem(0));
+  }
+  // 9. The network edition: the network window listens from the start, hidden.
+  const bool nt = core::app().AppVersion.startsWith(QLatin1String("NT"));
+  if (nt) core::commands().run(QStringLiteral("frmWinsock.Load"));
+  if (QWidget* c5 = w.control(QStringLiteral("Command5"))) c5->setVisible(nt);
+  w.action(QStringLiteral("mnuResTable"))->setVisible(nt);
+  // 10. Tips.
+  if (showAdvice == 0) core::commands().run(QStringLiteral("frmAdvice"), 0);
+  return r;
+}
+
+void registerSubsystems() {
+  // Each subsystem's registration is called here as it joins the build,
+  // e.g. tree::registerCommands(core::commands()).
 }
 
 }  // namespace app

@@ -1,17 +1,34 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+#include <memory>
 
-// The first steps of the main program's start, kept apart from the windows.
+class QApplication;
+
 namespace app {
 
-// Makes sure the data folder holds the database file: on a first start the
-// shipped template is taken into it. Returns the database path, or an empty
-// text when neither the file nor the template exists.
-QString prepareDatabaseFile();
+class frmMain;
 
-// Opens the database as the program's connection. On failure shows the
-// error and returns false.
-bool openProgramDatabase(const QString& path);
+// The database file of the data folder, or a template to make it from
+// (beside it, or the one shipped in the program folder), is there.
+bool databasePresent();
+
+// The start procedure: login gate, database path and presence check, the
+// main window with its load, Home to the tree, the network window loaded
+// hidden, the tips window. `args`: the command line without the program.
+struct StartResult {
+  bool ended = false;  // the program ends at once with exitCode
+  int exitCode = 0;
+  std::unique_ptr<frmMain> window;
+};
+StartResult Main(const QStringList& args);
+
+// Application-wide set-up done before Main: settings name, box title,
+// translations of the standard buttons, font stand-ins, popup host.
+void prepareApplication(QApplication& a);
+
+// Registers the procedures of every subsystem that is part of the build.
+void registerSubsystems();
 
 }  // namespace app

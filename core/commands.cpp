@@ -40,6 +40,23 @@ QStringList Commands::names() const {
   return out;
 }
 
+void Commands::setQuery(const QString& name, std::function<bool()> fn) {
+  if (fn)
+    queries_[name] = std::move(fn);
+  else
+    queries_.erase(name);
+  if (listener_) listener_();
+}
+
+bool Commands::hasQuery(const QString& name) const { return queries_.count(name) != 0; }
+
+bool Commands::ask(const QString& name, bool fallback) const {
+  const auto it = queries_.find(name);
+  if (it == queries_.end()) return fallback;
+  const auto fn = it->second;
+  return fn();
+}
+
 Commands& commands() {
   static Commands c;
   return c;

@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <functional>
 #include <map>
+#include <optional>
 
 // Procedures and windows of the subsystems that the main window's menus,
 // toolbar, deferred-show timers and the popup host call by name. A subsystem
@@ -30,11 +31,19 @@ class Commands {
   bool run(const QString& name, int arg = 0) const;
   QStringList names() const;
 
+  // Procedures that answer yes or no (the start-up login: "frmLogin" shows
+  // the login window and answers its OK flag).
+  void setQuery(const QString& name, std::function<bool()> fn);
+  bool hasQuery(const QString& name) const;
+  // The answer, or `fallback` when none is registered.
+  bool ask(const QString& name, bool fallback) const;
+
   // Called after every change, so menus can follow what became available.
   void setChangeListener(std::function<void()> fn) { listener_ = std::move(fn); }
 
  private:
   std::map<QString, Fn> fns_;
+  std::map<QString, std::function<bool()>> queries_;
   std::function<void()> listener_;
 };
 

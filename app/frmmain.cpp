@@ -1,0 +1,1277 @@
+#include "app/frmmain.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSoundEffect>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
+#include <exception>
+
+#include "app/icons.h"
+#include "app/mainsettings.h"
+#include "core/app.h"
+#include "core/commands.h"
+#include "core/mainstate.h"
+#include "core/popuphost.h"
+#include "data/database.h"
+#include "data/upgrade.h"
+#include "platform/colors.h"
+#include "platform/dialogs.h"
+#include "platform/folders.h"
+#include "platform/numbers.h"
+#include "platform/settings.h"
+#include "platform/shell.h"
+#include "platform/twips.h"
+
+namespace app {
+
+namespace keys = core::keys;
+using platform::toTwips;
+using platform::twips;
+
+// The rules count the window's outer size; Qt gives the inner one. These
+// stand for the frame of the original design, so the right pane ends at the
+// window's edge and the score panel's scroll bar just above its bottom.
+constexpr double kFrameExtraWidth = 180;
+constexpr double kFrameExtraHeight = 980;
+constexpr double kTitleStripHeight = 300;
+
+// ---------------------------------------------------------------- Grip
+
+class Grip : public QWidget {
+ public:
+  Grip(frmMain* owner, QWidget* parent, bool vertical) : QWidget(parent), owner_(owner), vertical_(vertical) {
+    setCursor(vertical ? Qt::SizeVerCursor : Qt::SizeHorCursor);
+  }
+
+ protected:
+  void mousePressEvent(QMouseEvent*) override {
+    vertical_ ? owner_->imgSplitterV_MouseDown() : owner_->imgSplitter_MouseDown();
+  }
+  void mouseMoveEvent(QMouseEvent* e) override {
+    const QPointF p = e->position();
+    vertical_ ? owner_->imgSplitterV_MouseMove(toTwips(int(p.y())))
+              : owner_->imgSplitter_MouseMove(toTwips(int(p.x())));
+  }
+  void mouseReleaseEvent(QMouseEvent*) override {
+    vertical_ ? owner_->imgSplitterV_MouseUp() : owner_->imgSplitter_MouseUp();
+  }
+
+ private:
+  frmMain* owner_;
+  bool vertical_;
+};
+
+// ---------------------------------------------------------------- ListView
+
+ListView::ListView(QWidget* parent) : QTreeWidget(parent) {}
+
+void ListView::setBackgroundPicture(bool on) {
+  picture_ = on;
+  viewport()->update();
+}
+
+void ListView::setGridLines(bool on) {
+  grid_ = on;
+  viewport()->update();
+}
+
+void ListView::setColors(qint32 text, qint32 back) {
+  text_ = text;
+  back_ = back;
+  QPalette pal = palette();
+  pal.setColor(QPalette::Text, platform::toQColor(text));
+  pal.setColor(QPalette::Base, platform::toQColor(back));
+  setPalette(pal);
+}
+
+void ListView::paintEvent(QPaintEvent* e) {
+  if (picture_) {
+    static const QPixmap pic = [] {
+      QPixmap pm = icons::apparatusPicture(7).scaled(220, 220, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+      QPixmap faded(pm.size());
+      faded.fill(Qt::transparent);
+      QPainter p(&faded);
+      p.setOpacity(0.09);
+      p.drawPixmap(0, 0, pm);
+      return faded;
+    }();
+    QPainter p(viewport());
+    p.drawPixmap(viewport()->width() - pic.width() - 16, viewport()->height() - pic.height() - 12, pic);
+  }
+  QTreeWidget::paintEvent(e);
+}
+
+void ListView::drawRow(QPainter* p, const QStyleOptionViewItem& o, const QModelIndex& i) const {
+  QTreeWidget::drawRow(p, o, i);
+  if (!grid_) return;
+  p->save();
+  p->setPen(QColor(0xd0, 0xd0, 0xd0));
+  const QRect r = o.rect;
+  p->drawLine(r.left(), r.bottom(), r.right(), r.bottom());
+  for (int c = 0; c < header()->count(); ++c) {
+    const int x = header()->sectionViewportPosition(c) + header()->sectionSize(c) - 1;
+    if (header()->sectionSize(c) > 0) p->drawLine(x, r.top(), x, r.bottom());
+  }
+  p->restore();
+}
+
+// ---------------------------------------------------------------- helpers
+
+namespace {
+
+struct MenuDef {
+  const char* name;  // nullptr: separator
+  const char* caption;
+};
+
+QString tr8(const char* s) { return QString::fromUtf8(s); }
+
+// A menu item or toolbar button and the procedure it needs to be live.
+const QHash<QString, QString>& requirements() {
+  static const QHash<QString, QString> r = {
+      {"mnuFileNew", "frmEvent"},           {"mnuFileLoad", "LoadGirls"},
+      {"mnuFileExcel", "toExcel"},          {"mnuFileResults", "frmResults"},
+      {"mnuExtFind", "frmFind"},            {"mnuMedal", "frmMedals"},
+      {"mnuRegions", "frmRegions"},         {"mnuResTable", "frmResTable"},
+      {"mnuInfo", "EventInfo"},             {"mnuProg", "EventProg"},
+      {"mnuListOfGirls", "ListOfGirls"},    {"mnuStProt", "StartProt"},
+      {"mnuJudges", "JudgesTeam"},          {"mnuSvod", "SvodProt"},
+      {"mnuDblank_new", "frmDblank"},       {"mnuScreen", "frmScreen"},
+      {"mnuCalendar", "frmCalendar"},       {"mnuUnloadEvent", "frmEventUnload"},
+      {"mnuLoadEvent", "frmEventLoad"},     {"mnuPassword", "mnuPassword_Click"},
+      {"mnuHelpFilePDF", "mnuHelpFilePDF_Click"},
+      {"mnuNetManual", "mnuNetManual_Click"},
+      {"mnuHelpFilePDF_FIN", "mnuHelpFilePDF_FIN_Click"},
+      {"mnuAdvice", "frmAdvice"},           {"mnuRules", "frmHelpRes"},
+      {"mnuAbout", "frmAbout"},             {"mnuWebCam", "mnuWebCam_Click"},
+      // toolbar
+      {"New", "frmEvent"},                  {"Load", "LoadGirls"},
+      {"Start", "StartEvent"},              {"tlbResults", "frmResults"},
+      {"tlbExtFind", "frmFind"},            {"mnuView", "frmScreen"},
+      {"tlbExcel", "toExcel"},
+      // drop-down items of "tlbDoc"
+      {"tlbInfo", "EventInfo"},             {"tlbProg", "EventProg"},
+      {"tlbListOfGirls", "ListOfGirls"},    {"tlbDoc_St", "StartProt"},
+      {"tlbJudges", "JudgesTeam"},          {"tlbDoc_Itog", "SvodProt"},
+      {"tlbBankD", "frmDblank"},
+  };
+  return r;
+}
+
+// Runs a procedure of another subsystem; with `quiet`, its errors end the
+// command without a message, else they show in the usual error box.
+void runCommand(const QString& name, int arg = 0, bool quiet = true, QWidget* owner = nullptr) {
+  try {
+    core::commands().run(name, arg);
+  } catch (const data::DbError& e) {
+    if (!quiet) platform::errorBox(e.code(), e.message(), owner);
+  } catch (const std::exception& e) {
+    if (!quiet) platform::errorBox(5, QString::fromUtf8(e.what()), owner);
+  }
+}
+
+const char* const kTimerWindow[6] = {nullptr, "frmEvent", "frmList", "frmResults", "frmFind", "frmFlow"};
+
+QFont settingsFont(const QString& name, bool bold, bool italic, double size) {
+  QFont f(name);
+  f.setBold(bold);
+  f.setItalic(italic);
+  if (size > 0) f.setPointSizeF(size);
+  return f;
+}
+
+layout::Box boxOf(const QWidget* w) {
+  layout::Box b;
+  b.left = toTwips(w->x());
+  b.top = toTwips(w->y());
+  b.width = toTwips(w->width());
+  b.height = toTwips(w->height());
+  b.visible = !w->isHidden();
+  return b;
+}
+
+QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text) {
+  auto* l = new QLabel(text, parent);
+  l->setObjectName(name);
+  return l;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- frmMain
+
+frmMain::frmMain(const QStringList& args) : args_(args) {
+  setObjectName(QStringLiteral("frmMain"));
+  setWindowTitle(QStringLiteral("TarvexOrganizer 25 v "));
+  setWindowIcon(icons::toolbarPicture(11));
+  for (int i = 1; i <= 5; ++i) {
+    timers_[size_t(i)].setObjectName(QStringLiteral("Timer%1").arg(i));
+    timers_[size_t(i)].setInterval(1);
+    connect(&timers_[size_t(i)], &QTimer::timeout, this, [this, i] { timerTick(i); });
+  }
+  createMenus();
+  createToolbar();
+  createControls();
+  core::setMain(this);
+  core::commands().set(QStringLiteral("frmMain.mnuBeep_Click"), [this] { mnuBeep_Click(); });
+  core::commands().set(QStringLiteral("frmMain.mnuNewEvent_Click"), [this] { NewEvent(); });
+  core::commands().set(QStringLiteral("frmMain.mnuSetCol_Click"), [this] { mnuSetCol_Click(); });
+  core::commands().setChangeListener([this] { updateCommandStates(); });
+  qApp->installEventFilter(this);
+  updateCommandStates();
+}
+
+frmMain::~frmMain() {
+  qApp->removeEventFilter(this);
+  core::commands().setChangeListener({});
+  core::commands().remove(QStringLiteral("frmMain.mnuBeep_Click"));
+  core::commands().remove(QStringLiteral("frmMain.mnuNewEvent_Click"));
+  core::commands().remove(QStringLiteral("frmMain.mnuSetCol_Click"));
+  if (core::mainWindow() == this) core::setMain(nullptr);
+}
+
+void frmMain::addMenuItem(QMenu* m, const char* name, const char* caption) {
+  QAction* a = m->addAction(tr8(caption));
+  a->setObjectName(tr8(name));
+  actions_.insert(a->objectName(), a);
+  connect(a, &QAction::triggered, this, [this, n = a->objectName()] { runMenuItem(n); });
+}
+
+void frmMain::createMenus() {
+  struct Menu {
+    const char* name;
+    const char* caption;
+    std::vector<MenuDef> items;
+  };
+  const std::vector<Menu> menus = {
+      {"mnuFile", "Файл",
+       {{"mnuFileNew", "Новое соревнование"}, {"mnuFileLoad", "Создать группу"},
+        {"mnuFileExcel", "Выгрузить в Excel"}, {nullptr, nullptr}, {"mnuFileClose", "Выход"}}},
+      {"mnuReports", "Статистика",
+       {{"mnuFileResults", "Результаты"}, {"mnuExtFind", "Расширенный поиск"},
+        {"mnuMedal", "Медальный зачет"}, {"mnuRegions", "Статистика по Регионам"},
+        {"mnuResTable", "Оценки от судей по сети"}}},
+      {"mnuDoc", "Документы",
+       {{"mnuInfo", "Общая информация"}, {nullptr, nullptr}, {"mnuProg", "Программа соревнований"},
+        {"mnuListOfGirls", "Список участников"}, {"mnuStProt", "Стартовый протокол"},
+        {"mnuJudges", "Судейская бригада"}, {nullptr, nullptr}, {"mnuSvod", "Итоговый протокол"},
+        {nullptr, nullptr}, {"mnuDblank_new", "Бланки Судей и Секретарей"}}},
+      {"mnuSercice", "Сервис",
+       {{"mnuScreen", "Настроить вид"}, {nullptr, nullptr}, {"mnuCalc", "Калькулятор"},
+        {"mnuCalendar", "Календарь"}, {"mnuWebCam", "Web-Камера"}}},
+      {"mnuAdmin", "Администрирование",
+       {{"mnuCheckUpdates", "Обновлений нет"}, {nullptr, nullptr}, {"mnuUnloadEvent", "Выгрузить соревнование"},
+        {"mnuLoadEvent", "Загрузить соревнование"}, {nullptr, nullptr},
+        {"mnuPassword", "Установить/отменить пароль"}}},
+      {"mnuHelpMe", "Справка",
+       {{"mnuHelpFilePDF", "Руководство пользователя"}, {"mnuNetManual", "Руководство по сетевой версии"},
+        {"mnuHelpFilePDF_FIN", "Руководство по Финалам"}, {"mnuVideo", "Видео тур по программе"},
+        {"mnuAdvice", "Полезные советы"}, {nullptr, nullptr}, {"mnuSite", "Сайт программы Dravenka"},
+        {"mnuFIGdoc", "Документы по ХГ на сайте FIG"},
+        {"mnuRules", "Правила подсчета оценок по Правилам 2022-2024"}, {nullptr, nullptr},
+        {"mnuAbout", "О программе"}, {nullptr, nullptr}, {"mnuProgFolder", "Рабочая папка программы"}}},
+  };
+  for (const Menu& m : menus) {
+    QMenu* menu = menuBar()->addMenu(tr8(m.caption));
+    menu->setObjectName(tr8(m.name));
+    menu->menuAction()->setObjectName(tr8(m.name));
+    actions_.insert(tr8(m.name), menu->menuAction());
+    for (const MenuDef& d : m.items) {
+      if (d.name)
+        addMenuItem(menu, d.name, d.caption);
+      else
+        menu->addSeparator();
+    }
+  }
+  action(QStringLiteral("mnuCheckUpdates"))->setEnabled(false);
+  action(QStringLiteral("mnuPassword"))->setCheckable(true);
+  // Shown by the camera window's subsystem when it is part of the build.
+  action(QStringLiteral("mnuWebCam"))->setVisible(false);
+}
+
+void frmMain::createToolbar() {
+  tbToolBar = addToolBar(QStringLiteral("tbToolBar"));
+  tbToolBar->setObjectName(QStringLiteral("tbToolBar"));
+  tbToolBar->setMovable(false);
+  tbToolBar->setFloatable(false);
+  tbToolBar->setIconSize(QSize(32, 32));
+  tbToolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+  tbToolBar->setContextMenuPolicy(Qt::PreventContextMenu);
+  struct Button {
+    const char* key;
+    const char* caption;
+    const char* tip;
+    int picture;
+  };
+  const Button buttons[] = {
+      {"New", "Новое соревнование", "Создать новое соревнование", 2},
+      {"Load", "Создать группу", "Создать группу и потоки", 17},
+      {"CheckTime", "Контроль времени", "Включить автоматический контроль времени", 6},
+      {"Start", "Оценки судей", "Открыть/закрыть таблицу оценок", 11},
+      {"tlbDoc", "Документы", "Протоколы, бланки и т.д.", 14},
+      {"tlbResults", "Результаты", "Вспомогательная таблица результатов", 10},
+      {"tlbExtFind", "Расширенный поиск", "Расширенный поиск спортсменов", 15},
+      {"mnuView", "Настроить вид", "Настроить вид экрана", 8},
+      {"tlbExcel", "Выгрузить в Excel", "Выгрузить список спортсменов в Excel", 13},
+      {"tlbUpdate", "Обновлений нет", "Установить обновления", 19},
+  };
+  for (const Button& b : buttons) {
+    auto* a = new QAction(icons::toolbarPicture(b.picture), tr8(b.caption), this);
+    a->setObjectName(QString::fromLatin1(b.key));
+    a->setToolTip(tr8(b.tip));
+    actions_.insert(a->objectName(), a);
+    tbToolBar->addAction(a);
+    const QString key = a->objectName();
+    if (key == QLatin1String("CheckTime")) {
+      // Never shown: it only carries the saved state of "TimeCheck".
+      a->setCheckable(true);
+      a->setVisible(false);
+      continue;
+    }
+    if (key == QLatin1String("Start")) a->setCheckable(true);
+    if (key == QLatin1String("tlbDoc")) {
+      tlbDocMenu_ = new QMenu(this);
+      tlbDocMenu_->setObjectName(QStringLiteral("tlbDocMenu"));
+      const std::pair<const char*, const char*> items[] = {
+          {"tlbInfo", "Общая информация"},       {"tlbProg", "Программа соревнований"},
+          {"tlbListOfGirls", "Список участников"}, {"tlbDoc_St", "Стартовый протокол"},
+          {"tlbJudges", "Судейская бригада"},    {"tlbDoc_Itog", "Итоговый протокол"},
+          {"tlbBankD", "Бланки судей и секретарей"}};
+      for (auto [k, t] : items) {
+        QAction* d = tlbDocMenu_->addAction(tr8(t));
+        d->setObjectName(QString::fromLatin1(k));
+        actions_.insert(d->objectName(), d);
+        connect(d, &QAction::triggered, this, [this, n = d->objectName()] { tbToolBar_ButtonMenuClick(n); });
+      }
+      a->setMenu(tlbDocMenu_);
+      if (auto* tb = qobject_cast<QToolButton*>(tbToolBar->widgetForAction(a)))
+        tb->setPopupMode(QToolButton::MenuButtonPopup);
+    }
+    connect(a, &QAction::triggered, this, [this, key] { tbToolBar_ButtonClick(key); });
+    tbToolBar->addSeparator();
+  }
+  action(QStringLiteral("tlbUpdate"))->setEnabled(false);
+
+  // The two buttons that move a participant within its flow stand on the
+  // toolbar's right end, placed by the layout; the toolbar's own buttons keep
+  // clear of them.
+  auto* spacer = new QWidget(tbToolBar);
+  spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  tbToolBar->addWidget(spacer);
+  auto* reserve = new QWidget(tbToolBar);
+  reserve->setFixedWidth(twips(1455));
+  tbToolBar->addWidget(reserve);
+  auto* up = new QToolButton(tbToolBar);
+  auto* down = new QToolButton(tbToolBar);
+  up->setObjectName(QStringLiteral("Command4(1)"));
+  down->setObjectName(QStringLiteral("Command4(0)"));
+  up->setText(QStringLiteral("сдвиг вверх"));
+  down->setText(QStringLiteral("сдвиг вниз"));
+  up->setToolTip(QStringLiteral("Переместить спортсмена вверх в потоке"));
+  down->setToolTip(QStringLiteral("Переместить спортсмена вниз в потоке"));
+  up->setIcon(icons::moveArrow(true));
+  down->setIcon(icons::moveArrow(false));
+  QFont small = up->font();
+  small.setPointSizeF(qMin(small.pointSizeF(), 8.0));
+  for (QToolButton* b : {up, down}) {
+    b->setFont(small);
+    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    b->setIconSize(QSize(12, 12));
+    b->setAutoRaise(true);
+    b->resize(twips(1200), 26);
+    controls_.insert(b->objectName(), b);
+  }
+  up->move(0, 4);
+  down->move(0, 34);
+  connect(up, &QToolButton::clicked, this, [] { runCommand(QStringLiteral("Command4_Click"), 1); });
+  connect(down, &QToolButton::clicked, this, [] { runCommand(QStringLiteral("Command4_Click"), 0); });
+}
+
+void frmMain::createControls() {
+  form_ = new QFrame(this);
+  form_->setObjectName(QStringLiteral("frmMainClient"));
+  setCentralWidget(form_);
+  auto reg = [this](QWidget* w) { controls_.insert(w->objectName(), w); };
+
+  auto* titles = new QFrame(form_);
+  titles->setObjectName(QStringLiteral("picTitles"));
+  titles->setAutoFillBackground(true);
+  titles->setGeometry(0, 0, 400, twips(kTitleStripHeight));
+  reg(titles);
+  QFont bold = titles->font();
+  bold.setBold(true);
+  for (int i = 0; i < 2; ++i) {
+    auto* l = makeLabel(titles, layout::item("lblTitle", i),
+                        i == 0 ? QStringLiteral("Соревнования") : QStringLiteral("Список участников"));
+    l->setFont(bold);
+    l->setGeometry(i == 0 ? 4 : 200, 0, 150, twips(kTitleStripHeight));
+    l->setIndent(4);
+    reg(l);
+  }
+  auto* find = new QWidget(titles);
+  find->setObjectName(QStringLiteral("Picture8"));
+  find->setGeometry(400, 0, twips(6195), twips(kTitleStripHeight));
+  reg(find);
+  {
+    const int h = twips(kTitleStripHeight) - 2;
+    auto* l = makeLabel(find, QStringLiteral("Label8"), QStringLiteral(" Найти спортсмена:"));
+    l->setGeometry(0, 1, twips(2000), h);
+    auto* t = new QLineEdit(find);
+    t->setObjectName(QStringLiteral("Text5"));
+    t->setGeometry(twips(2000), 1, twips(2000), h);
+    auto* b = new QToolButton(find);
+    b->setObjectName(QStringLiteral("Command2"));
+    b->setToolTip(QStringLiteral("Найти"));
+    b->setIcon(icons::menuPicture(6));
+    b->setAutoRaise(true);
+    b->setGeometry(twips(4020), 1, h, h);
+    auto* c = new QComboBox(find);
+    c->setObjectName(QStringLiteral("Combo1"));
+    c->setGeometry(twips(4020) + h + 2, 1, twips(6195) - twips(4020) - h - 2, h);
+    connect(b, &QToolButton::clicked, this, [] { runCommand(QStringLiteral("Command2_Click")); });
+    for (QWidget* w : std::initializer_list<QWidget*>{l, t, b, c}) reg(w);
+  }
+
+  tvTreeView = new QTreeWidget(form_);
+  tvTreeView->setObjectName(QStringLiteral("tvTreeView"));
+  tvTreeView->setHeaderHidden(true);
+  tvTreeView->setColumnCount(1);
+  tvTreeView->setGeometry(0, twips(kTitleStripHeight), twips(5000), 400);
+  reg(tvTreeView);
+  connect(tvTreeView, &QTreeWidget::itemSelectionChanged, this, [this] {
+    if (!core::state().NodeClickLock) tvTreeView_NodeClick();
+  });
+
+  imgSplitter = new Grip(this, form_, false);
+  imgSplitter->setObjectName(QStringLiteral("imgSplitter"));
+  imgSplitter->setGeometry(twips(5000), twips(kTitleStripHeight), twips(150), 400);
+  reg(imgSplitter);
+  picSplitter = new QFrame(form_);
+  picSplitter->setObjectName(QStringLiteral("picSplitter"));
+  picSplitterV = new QFrame(form_);
+  picSplitterV->setObjectName(QStringLiteral("picSplitterV"));
+  for (QFrame* f : {picSplitter, picSplitterV}) {
+    f->setAutoFillBackground(true);
+    QPalette pal = f->palette();
+    pal.setColor(QPalette::Window, QColor(128, 128, 128));
+    f->setPalette(pal);
+    f->hide();
+  }
+  reg(picSplitterV);
+
+  lvListView = new ListView(form_);
+  lvListView->setObjectName(QStringLiteral("lvListView"));
+  lvListView->setRootIsDecorated(false);
+  lvListView->setUniformRowHeights(true);
+  lvListView->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  lvListView->setIconSize(QSize(16, 16));
+  lvListView->header()->setSectionsMovable(true);
+  lvListView->header()->setStretchLastSection(false);
+  lvListView->setGeometry(twips(5040), twips(kTitleStripHeight), 400, 400);
+  reg(lvListView);
+
+  imgSplitterV = new Grip(this, form_, true);
+  imgSplitterV->setObjectName(QStringLiteral("imgSplitterV"));
+  imgSplitterV->setGeometry(twips(5040), 300, 400, twips(150));
+  reg(imgSplitterV);
+
+  Picture1 = new QFrame(form_);
+  Picture1->setObjectName(QStringLiteral("Picture1"));
+  Picture1->setFrameShape(QFrame::StyledPanel);
+  Picture1->setGeometry(twips(5040), 300, 400, twips(3775));
+  Picture1->hide();
+  reg(Picture1);
+  {
+    auto* combo = new QComboBox(Picture1);
+    combo->setObjectName(QStringLiteral("ImageCombo1"));
+    combo->setIconSize(QSize(16, 16));
+    combo->hide();
+    auto* net = new QToolButton(Picture1);
+    net->setObjectName(QStringLiteral("Command5"));
+    net->setToolTip(QStringLiteral("Запросить оценки судей"));
+    net->setIcon(icons::menuPicture(24));
+    net->setAutoRaise(true);
+    net->hide();
+    connect(net, &QToolButton::clicked, this, [] { runCommand(QStringLiteral("Command5_Click")); });
+  }
+
+  // Placeholders over the list and the score panel while no group or flow is selected.
+  auto placeholder = [&](const char* name, const char* pic, const char* l1, const char* l2, const QString& text,
+                         bool score) {
+    auto* ph = new QFrame(form_);
+    ph->setObjectName(tr8(name));
+    ph->setAutoFillBackground(true);
+    ph->setFrameShape(QFrame::StyledPanel);
+    QPalette pal = ph->palette();
+    pal.setColor(QPalette::Window, pal.color(QPalette::Base));
+    ph->setPalette(pal);
+    auto* p = makeLabel(ph, tr8(pic), QString());
+    p->setPixmap(icons::placeholderPicture(score));
+    p->setGeometry(0, 0, twips(795), twips(555));
+    QLabel* a = makeLabel(ph, tr8(l1), text);
+    QLabel* b = makeLabel(ph, tr8(l2), QString());
+    for (QLabel* l : {a, b}) {
+      l->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+      l->setWordWrap(true);
+      l->setGeometry(0, 0, 200, 40);
+      QPalette lp = l->palette();
+      lp.setColor(QPalette::WindowText, QColor(0x60, 0x60, 0x60));
+      l->setPalette(lp);
+    }
+    for (QWidget* w : std::initializer_list<QWidget*>{ph, p, a, b}) reg(w);
+    return ph;
+  };
+  placeholder("Picture39", "Picture40", "Label37", "Label36",
+              QStringLiteral("Для просмотра и редактирования списка спортсменов  выберите группу или поток"), false);
+  placeholder("Picture5", "Picture6", "Label7", "Label9",
+              QStringLiteral("Для просмотра и выставления оценок выберите группу или поток"), true)
+      ->hide();
+
+  FlatScrollBar1 = new QScrollBar(Qt::Vertical, form_);
+  FlatScrollBar1->setObjectName(QStringLiteral("FlatScrollBar1"));
+  FlatScrollBar1->setGeometry(0, 0, 16, 100);
+  FlatScrollBar1->hide();
+  reg(FlatScrollBar1);
+  picSplitter->raise();
+  picSplitterV->raise();
+
+  auto* sb = new QStatusBar(this);
+  sb->setObjectName(QStringLiteral("sbStatusBar"));
+  setStatusBar(sb);
+  statusDb_ = new QLabel(sb);
+  statusDb_->setObjectName(QStringLiteral("sbDatabase"));
+  sb->addWidget(statusDb_, 1);
+  auto* ver = new QLabel(QStringLiteral("Версия ") + QString::fromLatin1(core::kAppVersion), sb);
+  sb->addPermanentWidget(ver);
+}
+
+QAction* frmMain::action(const QString& name) { return actions_.value(name); }
+
+QWidget* frmMain::control(const QString& name) const {
+  if (QWidget* w = controls_.value(name)) return w;
+  return Picture1 ? Picture1->findChild<QWidget*>(name) : nullptr;
+}
+
+bool frmMain::treeHasNodes() const { return tvTreeView->topLevelItemCount() > 0; }
+
+void frmMain::updateCommandStates() {
+  const auto& req = requirements();
+  for (auto i = req.cbegin(); i != req.cend(); ++i) {
+    if (QAction* a = actions_.value(i.key())) {
+      const bool live = core::commands().has(i.value());
+      if (i.key() == QLatin1String("mnuWebCam"))
+        a->setVisible(live);
+      else
+        a->setEnabled(live);
+    }
+  }
+  bool anyDoc = core::commands().has(QStringLiteral("frmAllDoc"));
+  for (QAction* d : tlbDocMenu_->actions()) anyDoc = anyDoc || d->isEnabled();
+  action(QStringLiteral("tlbDoc"))->setEnabled(anyDoc);
+  action(QStringLiteral("mnuVideo"))->setEnabled(!readOr(VideoUrl).isEmpty());
+  action(QStringLiteral("mnuSite"))->setEnabled(!readOr(SiteUrl).isEmpty());
+  action(QStringLiteral("mnuFIGdoc"))->setEnabled(!readOr(RulesUrl).isEmpty());
+  action(QStringLiteral("mnuCheckUpdates"))->setEnabled(updatesAvailable_);
+  action(QStringLiteral("tlbUpdate"))->setEnabled(updatesAvailable_);
+  for (const auto& [name, cmd] : {std::pair{"Command4(0)", "Command4_Click"}, std::pair{"Command4(1)", "Command4_Click"},
+                                  std::pair{"Command2", "Command2_Click"}}) {
+    if (QWidget* w = control(QString::fromLatin1(name))) w->setEnabled(core::commands().has(QString::fromLatin1(cmd)));
+  }
+}
+
+void frmMain::SetUpdatesAvailable(bool available) {
+  updatesAvailable_ = available;
+  const QString caption = available ? QStringLiteral("Есть обновления") : QStringLiteral("Обновлений нет");
+  for (const char* n : {"mnuCheckUpdates", "tlbUpdate"}) {
+    action(QString::fromLatin1(n))->setText(caption);
+    action(QString::fromLatin1(n))->setEnabled(available);
+  }
+}
+
+void frmMain::setToolbarStyle(int style) {
+  tlbStyle_ = style;
+  for (QAction* a : tbToolBar->actions())
+    if (auto* b = qobject_cast<QToolButton*>(tbToolBar->widgetForAction(a))) b->setAutoRaise(style == 1);
+}
+
+void frmMain::setTreeLineStyle(int style) {
+  treeLnStyle_ = style;
+  applyTreeStyle();
+}
+
+void frmMain::applyTreeStyle() {
+  const auto& st = core::state();
+  // lin: lines and expand buttons; the line style adds them at the root.
+  const bool lines = st.lin == 1;
+  tvTreeView->setRootIsDecorated(lines && treeLnStyle_ == 1);
+  tvTreeView->setStyleSheet(lines ? QString()
+                                  : QStringLiteral("QTreeView::branch { image: none; border-image: none; }"));
+  const int side = st.iml == 0 ? 32 : 16;
+  tvTreeView->setIconSize(st.iml == 2 ? QSize(0, 0) : QSize(side, side));
+}
+
+// ---------------------------------------------------------------- load
+
+void frmMain::Form_Load() {
+  auto& st = core::state();
+  auto& av = core::app();
+  av.AppVersion = QString::fromLatin1(core::kAppVersion);
+  st.FormLoading = true;
+  st.NodeClickLock = true;
+  st.UnloadAll = false;
+
+  // Runs one step under its marker; false (after the error box) on failure.
+  auto step = [&](const char* marker, const std::function<void()>& fn) {
+    st.LoadStep = QString::fromLatin1(marker);
+    try {
+      fn();
+      return true;
+    } catch (const data::DbError& e) {
+      platform::msgBox(QStringLiteral("Error %1 %2. String: %3").arg(e.code()).arg(e.message(), st.LoadStep),
+                       platform::Buttons::Ok, platform::Icon::None, QString(), this);
+    } catch (const std::exception& e) {
+      platform::msgBox(QStringLiteral("Error 5 %1. String: %2").arg(QString::fromUtf8(e.what()), st.LoadStep),
+                       platform::Buttons::Ok, platform::Icon::None, QString(), this);
+    }
+    return false;
+  };
+
+  // A failed step must not leave the layout and the node click switched off.
+  struct Release {
+    ~Release() {
+      core::state().FormLoading = false;
+      core::state().NodeClickLock = false;
+    }
+  } release;
+
+  const bool ok =
+      step("1",
+           [&] {
+             action(QStringLiteral("mnuPassword"))->setChecked(loginRequired(readOr(keys::WinState)));
+             st.DBUpgraded = false;
+             if (av.DBPath.isEmpty()) av.DBPath = core::defaultDbPath();
+             data::UpgradeRequest r;
+             r.dataPath = av.DBPath;
+             const QString dataFolder = QFileInfo(av.DBPath).absolutePath();
+             const QString besideData = QDir(dataFolder).filePath(QString::fromUtf8(core::kTemplateFileName));
+             const bool ownFolder = QDir(dataFolder) == QDir(platform::programDir());
+             if (!ownFolder && QFileInfo(besideData).isFile()) {
+               // A template put beside the data file: carry the data into it.
+               r.templatePath = besideData;
+               r.removeTemplate = true;
+               r.onlyWhenOlder = false;
+             } else {
+               // The shipped template stays; it upgrades only an older file.
+               r.templatePath = core::templatePath();
+               r.removeTemplate = false;
+               r.onlyWhenOlder = true;
+             }
+             const data::UpgradeResult res = data::checkBases(r);
+             if (res.outcome == data::UpgradeResult::Upgraded) st.DBUpgraded = true;
+             if (res.outcome == data::UpgradeResult::Failed)
+               platform::msgBox(QStringLiteral("Не удалось обновить файл базы данных \"%1\".\n\n%2 (%3)\n\n"
+                                               "Файл базы данных оставлен без изменений.")
+                                    .arg(QString::fromUtf8(core::kDbFileName), res.message)
+                                    .arg(res.code),
+                                platform::Buttons::Ok, platform::Icon::Critical, QString(), this);
+           }) &&
+      step("5",
+           [&] {
+             setWindowTitle(QStringLiteral("TarvexOrganizer 25 v ") + av.AppVersion);
+             QDir().mkpath(platform::dataFile(QString::fromUtf8(core::kDocumentsFolderName)));
+           }) &&
+      step("6",
+           [&] {
+             // Position and size; a position off every screen comes back onto the primary one.
+             const int l = twips(readOr(keys::MainLeft)), t = twips(readOr(keys::MainTop));
+             const int w = qMax(1, twips(readOr(keys::MainWidth))), h = qMax(1, twips(readOr(keys::MainHeight)));
+             resize(w, h);
+             QPoint at(l, t);
+             bool onScreen = false;
+             for (QScreen* s : QGuiApplication::screens())
+               onScreen = onScreen || s->availableGeometry().intersects(QRect(at, QSize(qMin(w, 200), 40)));
+             if (!onScreen && QGuiApplication::primaryScreen())
+               at = QGuiApplication::primaryScreen()->availableGeometry().topLeft() + QPoint(40, 40);
+             move(at);
+           }) &&
+      step("10", [&] { imgSplitter->move(twips(readOr(keys::imgSplitterLeft)), imgSplitter->y()); }) &&
+      step("11",
+           [&] {
+             st.iml = readOr(keys::TreeIml);
+             st.lin = readOr(keys::TreeLin);
+             av.DocLanguage = readOr(keys::DocLang);
+           }) &&
+      step("14",
+           [&] {
+             tvTreeView->setFont(settingsFont(readOr(keys::TreeFontName), readOr(keys::TreeFontBold),
+                                              readOr(keys::TreeFontItalic), readOr(keys::TreeFontSize)));
+           }) &&
+      step("18",
+           [&] {
+             lvListView->setFont(settingsFont(readOr(keys::ListFontName), readOr(keys::ListFontBold),
+                                              readOr(keys::ListFontItalic), readOr(keys::ListFontSize)));
+           }) &&
+      step("22",
+           [&] {
+             lvListView->setColors(readOr(keys::ListFontColor), readOr(keys::ListBackColor));
+             lvListView->setGridLines(readOr(keys::ListGreedLines));
+           }) &&
+      step("25", [&] { action(QStringLiteral("CheckTime"))->setChecked(readOr(keys::TimeCheck) == 1); }) &&
+      step("26", [&] { setToolbarStyle(readOr(keys::tlbStyle)); }) &&
+      step("27",
+           [&] {
+             if (core::PopupHost* host = core::popupHost())
+               if (QAction* beep = host->item(QStringLiteral("mnuBeep"))) beep->setChecked(readOr(keys::doBeep));
+             st.Prog = readOr(keys::Prog);
+             st.TimeCheck = true;
+             core::setDb(data::Database::open(av.DBPath));
+             statusDb_->setText(QStringLiteral("База данных: ") + QDir::toNativeSeparators(av.DBPath));
+             st.lvPic = readOr(keys::lvPic);
+             lvListView->setBackgroundPicture(st.lvPic == 1);
+           }) &&
+      step("270", [&] { applyTreeStyle(); }) &&
+      step("271",
+           [&] {
+             st.tvForeColor = readOr(keys::tvForeColor);
+             QPalette pal = tvTreeView->palette();
+             pal.setColor(QPalette::Text, platform::toQColor(st.tvForeColor));
+             tvTreeView->setPalette(pal);
+             BuildTree();
+           }) &&
+      step("272", [&] { BuildList(); }) &&
+      step("306",
+           [&] {
+             std::function<void(QTreeWidgetItem*)> sortAll = [&](QTreeWidgetItem* it) {
+               it->sortChildren(0, Qt::AscendingOrder);
+               for (int i = 0; i < it->childCount(); ++i) sortAll(it->child(i));
+             };
+             for (int i = 0; i < tvTreeView->topLevelItemCount(); ++i) sortAll(tvTreeView->topLevelItem(i));
+             auto* combo = Picture1->findChild<QComboBox*>(QStringLiteral("ImageCombo1"));
+             const std::tuple<const char*, const char*, int> items[] = {
+                 {"B", "Б.П.", 1},  {"C", "Скакалка", 2}, {"D", "Обруч", 3},     {"E", "Мяч", 4},
+                 {"F", "Булавы", 5}, {"G", "Лента", 6},   {"H", "3+2 (гр.)", 9}};
+             for (auto [key, text, pic] : items)
+               combo->addItem(icons::apparatusComboPicture(pic), tr8(text), QString::fromLatin1(key));
+           }) &&
+      step("307", [&] {
+        if (st.DBUpgraded) renumberAfterUpgrade();
+      }) &&
+      step("310", [&] { CalcGirls(); }) &&
+      step("311",
+           [&] {
+             if (treeHasNodes()) tvTreeView->setCurrentItem(tvTreeView->topLevelItem(0));
+           }) &&
+      step("312",
+           [&] {
+             Picture1->setEnabled(false);
+             FillFindCombo();
+             QCoreApplication::processEvents();
+           }) &&
+      step("28", [&] {
+        setTreeLineStyle(readOr(keys::TreeLnStyle));
+        for (int i = 1; i <= 5; ++i) timers_[size_t(i)].stop();
+        if (args_.size() == 1 && args_.front() == QLatin1String("U")) {
+          platform::msgBox(updatedMessage(av.AppVersion, readOr(SiteUrl)), platform::Buttons::Ok,
+                           platform::Icon::Information, QString(), this);
+          // The updater may still be running or already gone: either way it
+          // is no reason to stop the start.
+          for (const QString& dir : {platform::programDir(), platform::dataDir()})
+            QFile::remove(QDir(dir).filePath(QString::fromLatin1(kUpdaterFileName)));
+        }
+        for (int i = 0; i < 6; ++i) {
+          for (const char* n : {"Picture11", "Label10"})
+            if (QWidget* w = control(layout::item(n, i))) w->setToolTip(QStringLiteral("Правая кнопка - настройка видов"));
+        }
+        LoadPic_mnu();
+        // Dock the score panel at the bottom of the tree pane, the grip just above it.
+        const double treeTop = toTwips(tvTreeView->y()), treeH = toTwips(tvTreeView->height());
+        Picture1->setGeometry(Picture1->x(), twips(treeTop + treeH - 3775), Picture1->width(), twips(3775));
+        const double p1Top = toTwips(Picture1->y());
+        for (const char* n : {"Picture20", "Picture27", "Picture32", "Picture33", "Picture37", "Picture38"})
+          if (QWidget* w = control(QString::fromLatin1(n))) w->move(w->x(), twips(p1Top + 1530));
+        imgSplitterV->move(imgSplitterV->x(), twips(p1Top - 100));
+        SizeControlsV(p1Top - 100);
+        difControl_ = readOr(keys::DifControl);
+        if (auto* c2 = qobject_cast<QCheckBox*>(control(QStringLiteral("Check2")))) c2->setChecked(difControl_ == 1);
+        runCommand(QStringLiteral("HookMouseWheel"));
+        runCommand(QStringLiteral("CheckUPD"));
+        st.FormLoading = false;
+        st.NodeClickLock = false;
+        tvTreeView_NodeClick();
+      });
+  (void)ok;
+}
+
+void frmMain::renumberAfterUpgrade() {
+  // Each group once: renumber its start numbers, then fold its branch.
+  QTreeWidgetItem* lastGroup = nullptr;
+  QTreeWidgetItemIterator it(tvTreeView);
+  std::vector<QTreeWidgetItem*> flows;
+  for (; *it; ++it) {
+    const QString key = (*it)->data(0, core::kNodeKeyRole).toString();
+    if (key.endsWith(QLatin1Char('S'))) flows.push_back(*it);
+  }
+  for (QTreeWidgetItem* flow : flows) {
+    if (flow->parent() == lastGroup) continue;
+    lastGroup = flow->parent();
+    tvTreeView->setCurrentItem(flow);
+    core::state().LoadStep = QStringLiteral("308");
+    core::commands().run(QStringLiteral("CalcNumbersFlowChange"));
+    core::state().LoadStep = QStringLiteral("309");
+    for (QTreeWidgetItem* n = flow; n; n = n->parent()) n->setExpanded(false);
+  }
+}
+
+void frmMain::LoadPic_mnu() {
+  // Picture numbers of the main menu's items; the six document items share one.
+  const std::pair<const char*, int> pics[] = {
+      {"mnuFileNew", 0},        {"mnuFileLoad", 1},     {"mnuFileExcel", 3},       {"mnuFileClose", 4},
+      {"mnuFileResults", 2},    {"mnuExtFind", 6},      {"mnuMedal", 22},          {"mnuRegions", 23},
+      {"mnuResTable", 24},      {"mnuInfo", 5},         {"mnuProg", 5},            {"mnuListOfGirls", 5},
+      {"mnuStProt", 5},         {"mnuJudges", 5},       {"mnuSvod", 5},            {"mnuDblank_new", 21},
+      {"mnuScreen", 7},         {"mnuCalc", 18},        {"mnuCalendar", 19},       {"mnuWebCam", 25},
+      {"mnuCheckUpdates", 8},   {"mnuUnloadEvent", 9},  {"mnuLoadEvent", 10},      {"mnuPassword", 11},
+      {"mnuHelpFilePDF", 5},    {"mnuNetManual", 5},    {"mnuHelpFilePDF_FIN", 5}, {"mnuVideo", 13},
+      {"mnuAdvice", 20},        {"mnuSite", 14},        {"mnuFIGdoc", 15},         {"mnuRules", 12},
+      {"mnuAbout", 16},         {"mnuProgFolder", 17}};
+  for (auto [name, n] : pics)
+    if (QAction* a = action(QString::fromLatin1(name))) a->setIcon(icons::menuPicture(n));
+}
+
+// ---------------------------------------------------------------- hooks the tree fills in
+
+void frmMain::tvTreeView_NodeClick() {
+  if (core::state().NodeClickLock || !treeHasNodes()) return;
+  runCommand(QStringLiteral("tvTreeView_NodeClick"), 0, false, this);
+}
+void frmMain::BuildTree() { core::commands().run(QStringLiteral("BuildTree")); }
+void frmMain::BuildList() { core::commands().run(QStringLiteral("BuildList")); }
+void frmMain::FillTable() { core::commands().run(QStringLiteral("FillTable")); }
+void frmMain::CalcGirls() { core::commands().run(QStringLiteral("CalcGirls")); }
+void frmMain::FillFindCombo() { core::commands().run(QStringLiteral("FillFindCombo")); }
+void frmMain::SetGirlToolTip() { core::commands().run(QStringLiteral("SetGirlToolTip")); }
+
+bool frmMain::SelectNode(const QString& key) {
+  for (QTreeWidgetItemIterator it(tvTreeView); *it; ++it)
+    if ((*it)->data(0, core::kNodeKeyRole).toString() == key) {
+      tvTreeView->setCurrentItem(*it);
+      return true;
+    }
+  return false;
+}
+
+QString frmMain::SelectedKey() const {
+  const QTreeWidgetItem* it = tvTreeView->currentItem();
+  return it ? it->data(0, core::kNodeKeyRole).toString() : QString();
+}
+
+// ---------------------------------------------------------------- timers
+
+void frmMain::EnableTimer(int n) {
+  if (n < 1 || n > 5) return;
+  if (!timers_[size_t(n)].isActive()) timers_[size_t(n)].start();
+}
+
+bool frmMain::TimerEnabled(int n) const { return n >= 1 && n <= 5 && timers_[size_t(n)].isActive(); }
+
+void frmMain::timerTick(int n) {
+  // Off before the window opens: its own event loop must not fire it again.
+  timers_[size_t(n)].stop();
+  runCommand(QString::fromLatin1(kTimerWindow[n]), 0, false, this);
+}
+
+void frmMain::NewEvent() {
+  core::state().AddEvent = true;
+  EnableTimer(1);
+}
+
+// ---------------------------------------------------------------- commands
+
+void frmMain::runMenuItem(const QString& name) {
+  auto& st = core::state();
+  auto quietRun = [](const char* cmd) { runCommand(QString::fromLatin1(cmd)); };
+  auto loud = [this](const char* cmd) { runCommand(QString::fromLatin1(cmd), 0, false, this); };
+  if (name == QLatin1String("mnuFileNew")) {
+    NewEvent();
+  } else if (name == QLatin1String("mnuFileLoad")) {
+    st.ChangeFlow = false;
+    loud("LoadGirls");
+  } else if (name == QLatin1String("mnuFileExcel")) {
+    loud("toExcel");
+  } else if (name == QLatin1String("mnuFileClose")) {
+    st.UnloadAll = true;
+    close();
+  } else if (name == QLatin1String("mnuFileResults")) {
+    if (treeHasNodes()) EnableTimer(3);
+  } else if (name == QLatin1String("mnuExtFind")) {
+    if (treeHasNodes()) {
+      st.CallFrom = core::kCallFromMain;
+      EnableTimer(4);
+    }
+  } else if (name == QLatin1String("mnuMedal")) {
+    if (treeHasNodes()) loud("frmMedals");
+  } else if (name == QLatin1String("mnuRegions")) {
+    if (treeHasNodes()) loud("frmRegions");
+  } else if (name == QLatin1String("mnuResTable")) {
+    loud("frmResTable");
+  } else if (name == QLatin1String("mnuInfo")) {
+    quietRun("EventInfo");
+  } else if (name == QLatin1String("mnuProg")) {
+    quietRun("EventProg");
+  } else if (name == QLatin1String("mnuListOfGirls")) {
+    quietRun("ListOfGirls");
+  } else if (name == QLatin1String("mnuStProt")) {
+    quietRun("StartProt");
+  } else if (name == QLatin1String("mnuJudges")) {
+    quietRun("JudgesTeam");
+  } else if (name == QLatin1String("mnuSvod")) {
+    quietRun("SvodProt");
+  } else if (name == QLatin1String("mnuDblank_new")) {
+    loud("frmDblank");
+  } else if (name == QLatin1String("mnuScreen")) {
+    loud("frmScreen");
+  } else if (name == QLatin1String("mnuCalc")) {
+    QString calc;
+    for (const char* c : {"gnome-calculator", "kcalc", "mate-calc", "galculator", "qalculate-gtk", "xcalc"})
+      if (calc.isEmpty()) calc = QStandardPaths::findExecutable(QString::fromLatin1(c));
+    if (calc.isEmpty() || !platform::startProgram(calc, {}))
+      platform::msgBox(QStringLiteral("Не удалось запустить калькулятор."), platform::Buttons::Ok,
+                       platform::Icon::Exclamation, QString(), this);
+  } else if (name == QLatin1String("mnuCalendar")) {
+    loud("frmCalendar");
+  } else if (name == QLatin1String("mnuWebCam")) {
+    loud("mnuWebCam_Click");
+  } else if (name == QLatin1String("mnuCheckUpdates")) {
+    mnuCheckUpdates_Click();
+  } else if (name == QLatin1String("mnuUnloadEvent")) {
+    loud("frmEventUnload");
+  } else if (name == QLatin1String("mnuLoadEvent")) {
+    loud("frmEventLoad");
+  } else if (name == QLatin1String("mnuPassword")) {
+    loud("mnuPassword_Click");
+  } else if (name == QLatin1String("mnuHelpFilePDF") || name == QLatin1String("mnuNetManual") ||
+             name == QLatin1String("mnuHelpFilePDF_FIN")) {
+    runCommand(name + QStringLiteral("_Click"), 0, false, this);
+  } else if (name == QLatin1String("mnuVideo")) {
+    platform::shellOpen(readOr(VideoUrl));
+  } else if (name == QLatin1String("mnuAdvice")) {
+    // 1: opened from the menu, with the caption "Полезные советы".
+    runCommand(QStringLiteral("frmAdvice"), 1, false, this);
+  } else if (name == QLatin1String("mnuSite")) {
+    platform::shellOpen(readOr(SiteUrl));
+  } else if (name == QLatin1String("mnuFIGdoc")) {
+    platform::shellOpen(readOr(RulesUrl));
+  } else if (name == QLatin1String("mnuRules")) {
+    loud("frmHelpRes");
+  } else if (name == QLatin1String("mnuAbout")) {
+    loud("frmAbout");
+  } else if (name == QLatin1String("mnuProgFolder")) {
+    // The working folder: where the database and the documents are.
+    platform::shellOpen(platform::dataDir());
+  }
+}
+
+void frmMain::mnuCheckUpdates_Click() { runCommand(QStringLiteral("frmCheckUpdates")); }
+
+void frmMain::mnuSetCol_Click() { runCommand(QStringLiteral("frmSetColumns"), 0, false, this); }
+
+void frmMain::mnuBeep_Click() {
+  core::PopupHost* host = core::popupHost();
+  QAction* beep = host ? host->item(QStringLiteral("mnuBeep")) : nullptr;
+  if (!beep) return;
+  // The item is checkable, so choosing it has flipped the mark already.
+  keys::write(keys::doBeep, beep->isChecked());
+}
+
+void frmMain::tbToolBar_ButtonClick(const QString& key) {
+  auto& st = core::state();
+  try {
+    if (key == QLatin1String("New")) {
+      NewEvent();
+    } else if (key == QLatin1String("Load")) {
+      st.ChangeFlow = false;
+      runCommand(QStringLiteral("LoadGirls"));
+    } else if (key == QLatin1String("Start")) {
+      if (!treeHasNodes()) return;
+      QAction* start = action(QStringLiteral("Start"));
+      start->setIcon(icons::toolbarPicture(start->isChecked() ? 12 : 11));
+      if (!start->isChecked()) FlatScrollBar1->hide();
+      runCommand(QStringLiteral("StartEvent"));
+    } else if (key == QLatin1String("tlbDoc")) {
+      if (treeHasNodes()) runCommand(QStringLiteral("frmAllDoc"));
+    } else if (key == QLatin1String("tlbResults")) {
+      if (treeHasNodes()) EnableTimer(3);
+    } else if (key == QLatin1String("tlbExcel")) {
+      runCommand(QStringLiteral("toExcel"));
+    } else if (key == QLatin1String("tlbExtFind")) {
+      if (treeHasNodes()) {
+        st.CallFrom = core::kCallFromMain;
+        EnableTimer(4);
+      }
+    } else if (key == QLatin1String("mnuView")) {
+      runCommand(QStringLiteral("frmScreen"));
+    } else if (key == QLatin1String("tlbUpdate")) {
+      mnuCheckUpdates_Click();
+    }
+  } catch (...) {
+  }
+}
+
+void frmMain::tbToolBar_ButtonMenuClick(const QString& itemKey) {
+  static const QHash<QString, QString> calls = {
+      {"tlbInfo", "EventInfo"},      {"tlbProg", "EventProg"},   {"tlbListOfGirls", "ListOfGirls"},
+      {"tlbDoc_St", "StartProt"},    {"tlbJudges", "JudgesTeam"}, {"tlbDoc_Itog", "SvodProt"},
+      {"tlbBankD", "frmDblank"}};
+  const auto it = calls.find(itemKey);
+  if (it != calls.end()) runCommand(it.value());
+}
+
+bool frmMain::StartPressed() const {
+  return const_cast<frmMain*>(this)->action(QStringLiteral("Start"))->isChecked();
+}
+
+void frmMain::ShellOpen(const QString& fileOrUrl) { platform::shellOpen(fileOrUrl); }
+
+void frmMain::PlayBeep() {
+  const QString file = platform::programFile(QStringLiteral("Beep.wav"));
+  if (!QFileInfo(file).isFile()) {
+    QApplication::beep();
+    return;
+  }
+  if (!beep_) {
+    beep_ = new QSoundEffect(this);
+    beep_->setSource(QUrl::fromLocalFile(file));
+  }
+  beep_->play();
+}
+
+// ---------------------------------------------------------------- layout
+
+double frmMain::layoutWindowWidth() const { return toTwips(form_->width()) + kFrameExtraWidth; }
+double frmMain::layoutWindowHeight() const { return toTwips(form_->height()) + kFrameExtraHeight; }
+
+layout::Env frmMain::layoutEnv() const {
+  const auto& st = core::state();
+  layout::Env e;
+  e.windowWidth = layoutWindowWidth();
+  e.windowHeight = layoutWindowHeight();
+  e.clientHeight = isMinimized() ? 0 : toTwips(form_->height());
+  e.formLoading = st.FormLoading;
+  e.panelShown = st.PanelShown;
+  e.OFP = st.OFP;
+  e.EST = st.EST;
+  e.AER = st.AER;
+  e.KAT = st.KAT;
+  e.ART = st.ART;
+  e.ART_MAN = st.ART_MAN;
+  e.DUET = st.DUET;
+  e.TRIO = st.TRIO;
+  if (auto* c1 = qobject_cast<QCheckBox*>(control(QStringLiteral("Check1")))) e.check1 = c1->isChecked();
+  if (auto* combo = qobject_cast<QComboBox*>(control(QStringLiteral("ImageCombo1"))))
+    e.imageCombo1Index = combo->currentIndex() + 1;
+  if (QWidget* m = control(QStringLiteral("Picture11(0)"))) {
+    const QVariant code = m->property("code");
+    if (code.isValid()) e.firstMarkerCode = code.toInt();
+  }
+  e.callOut = [](const QString& name, int arg) { runCommand(name, arg); };
+  return e;
+}
+
+void frmMain::applyLayout(const std::function<void(layout::Form&, const layout::Env&)>& run) {
+  layout::Form f;
+  std::vector<std::pair<QString, QWidget*>> ws;
+  for (auto i = controls_.cbegin(); i != controls_.cend(); ++i) ws.emplace_back(i.key(), i.value());
+  for (QWidget* w : Picture1->findChildren<QWidget*>())
+    if (!w->objectName().isEmpty() && !controls_.contains(w->objectName())) ws.emplace_back(w->objectName(), w);
+  for (const auto& [name, w] : ws) {
+    layout::Box b = boxOf(w);
+    b.tip = w->toolTip();
+    if (auto* sb = qobject_cast<QScrollBar*>(w)) {
+      b.value = sb->value();
+      b.max = sb->maximum();
+      b.smallChange = sb->singleStep();
+      b.largeChange = sb->pageStep();
+    }
+    f.add(name, b);
+  }
+  run(f, layoutEnv());
+  for (const auto& [name, w] : ws) {
+    const layout::Box* b = f.get(name);
+    const QRect r(twips(b->left), twips(b->top), twips(b->width), twips(b->height));
+    if (r != w->geometry()) w->setGeometry(r);
+    if (b->visible == w->isHidden()) w->setVisible(b->visible);
+    if (b->tip != w->toolTip()) w->setToolTip(b->tip);
+    if (auto* sb = qobject_cast<QScrollBar*>(w)) {
+      sb->setMaximum(int(b->max));
+      sb->setSingleStep(qMax(1, int(b->smallChange)));
+      sb->setPageStep(qMax(1, int(b->largeChange)));
+      sb->setValue(int(b->value));
+    }
+  }
+  // The title strip spans the window.
+  if (QWidget* t = controls_.value(QStringLiteral("picTitles"))) t->resize(form_->width(), t->height());
+}
+
+void frmMain::SizeControls(int splitterLeft) {
+  double x = splitterLeft;
+  applyLayout([&](layout::Form& f, const layout::Env& e) { layout::sizeControls(f, e, x); });
+}
+
+void frmMain::SizeControlsV() { SizeControlsV(toTwips(imgSplitterV->y())); }
+
+void frmMain::SizeControlsV(double y) {
+  applyLayout([&](layout::Form& f, const layout::Env& e) { layout::sizeControlsV(f, e, y); });
+}
+
+void frmMain::resizeEvent(QResizeEvent* e) {
+  QMainWindow::resizeEvent(e);
+  if (resizing_) return;
+  resizing_ = true;
+  if (layoutWindowWidth() < layout::kMinWindowWidth) {
+    const int extra = width() - form_->width();
+    resize(twips(layout::kMinWindowWidth - kFrameExtraWidth) + extra, height());
+  }
+  setMinimumWidth(twips(layout::kMinWindowWidth - kFrameExtraWidth) + (width() - form_->width()));
+  resizing_ = false;
+  SizeControls(int(toTwips(imgSplitter->x())));
+  if (core::state().PanelShown) SizeControlsV();
+}
+
+void frmMain::imgSplitter_MouseDown() {
+  const layout::Box bar = layout::dragBar(boxOf(imgSplitter), false);
+  picSplitter->setGeometry(twips(bar.left), twips(bar.top), qMax(1, twips(bar.width)), twips(bar.height));
+  picSplitter->show();
+  picSplitter->raise();
+  dragH_ = true;
+}
+
+void frmMain::imgSplitter_MouseMove(double x) {
+  if (!dragH_) return;
+  picSplitter->move(twips(layout::dragLeft(toTwips(imgSplitter->x()), x, layoutWindowWidth())), picSplitter->y());
+}
+
+void frmMain::imgSplitter_MouseUp() {
+  if (!dragH_) return;
+  SizeControls(int(toTwips(picSplitter->x())));
+  picSplitter->hide();
+  dragH_ = false;
+}
+
+void frmMain::imgSplitterV_MouseDown() {
+  const layout::Box bar = layout::dragBar(boxOf(imgSplitterV), true);
+  picSplitterV->setGeometry(twips(bar.left), twips(bar.top), twips(bar.width), qMax(1, twips(bar.height)));
+  picSplitterV->show();
+  picSplitterV->raise();
+  dragV_ = true;
+}
+
+void frmMain::imgSplitterV_MouseMove(double y) {
+  if (!dragV_) return;
+  picSplitterV->move(picSplitterV->x(),
+                     twips(layout::dragTop(toTwips(imgSplitterV->y()), y, layoutWindowHeight())));
+}
+
+void frmMain::imgSplitterV_MouseUp() {
+  if (!dragV_) return;
+  SizeControlsV(toTwips(picSplitterV->y()));
+  picSplitterV->hide();
+  dragV_ = false;
+}
+
+// ---------------------------------------------------------------- shutdown
+
+bool frmMain::eventFilter(QObject* o, QEvent* e) {
+  if (e->type() == QEvent::Show && o->isWidgetType()) {
+    auto* w = static_cast<QWidget*>(o);
+    if (w->isWindow() && w != this && !qobject_cast<QMenu*>(w)) {
+      bool known = false;
+      for (const auto& p : loaded_) known = known || p == w;
+      if (!known) loaded_.emplace_back(w);
+    }
+  }
+  return QMainWindow::eventFilter(o, e);
+}
+
+void frmMain::closeEvent(QCloseEvent* e) {
+  core::state().UnloadAll = true;
+  if (!unloaded_) Form_Unload();
+  e->accept();
+}
+
+void frmMain::Form_Unload() {
+  unloaded_ = true;
+  auto& st = core::state();
+  st.UnloadAll = true;
+  for (int i = 1; i <= 5; ++i) timers_[size_t(i)].stop();
+  // Every other window, newest first.
+  for (auto it = loaded_.rbegin(); it != loaded_.rend(); ++it)
+    if (*it) (*it)->close();
+  loaded_.clear();
+  core::releasePopupHost();
+
+  if (!isMaximized() && !isMinimized()) {
+    keys::write(keys::MainLeft, toTwips(x()));
+    keys::write(keys::MainTop, toTwips(y()));
+    keys::write(keys::MainWidth, toTwips(width()));
+    keys::write(keys::MainHeight, toTwips(height()));
+  }
+  const QFont tf = tvTreeView->font(), lf = lvListView->font();
+  keys::write(keys::TreeIml, st.iml);
+  keys::write(keys::TreeLin, st.lin);
+  keys::write(keys::TreeFontName, tf.family());
+  keys::write(keys::TreeFontBold, tf.bold());
+  keys::write(keys::TreeFontItalic, tf.italic());
+  keys::write(keys::TreeFontSize, tf.pointSizeF());
+  keys::write(keys::TreeLnStyle, treeLnStyle_);
+  keys::write(keys::ListFontName, lf.family());
+  keys::write(keys::ListFontBold, lf.bold());
+  keys::write(keys::ListFontItalic, lf.italic());
+  keys::write(keys::ListFontSize, lf.pointSizeF());
+  keys::write(keys::ListFontColor, lvListView->textColor());
+  keys::write(keys::ListBackColor, lvListView->backColor());
+  keys::write(keys::ListGreedLines, lvListView->gridLines());
+  keys::write(keys::tvForeColor, st.tvForeColor);
+  keys::write(keys::TimeCheck, action(QStringLiteral("CheckTime"))->isChecked() ? 1 : 0);
+  keys::write(keys::imgSplitterLeft, toTwips(imgSplitter->x()));
+  keys::write(keys::tlbStyle, tlbStyle_);
+  keys::write(keys::ViewMode, 3);  // report view
+  auto* c6 = qobject_cast<QCheckBox*>(control(QStringLiteral("Check6")));
+  keys::write(keys::BoldMarks, c6 && c6->isChecked() ? 1 : 0);
+  keys::write(keys::lvPic, st.lvPic);
+  // The column layout only once the list has its columns, so a run without
+  // them never overwrites what the user arranged.
+  const int cols = 34;
+  if (lvListView->columnCount() >= cols) {
+    std::vector<int> pos;
+    std::vector<double> widths;
+    for (int i = 0; i < cols; ++i) {
+      pos.push_back(lvListView->header()->visualIndex(i));
+      widths.push_back(toTwips(lvListView->columnWidth(i)));
+    }
+    platform::settings::write(keys::ColPos.name, columnPositionsText(pos));
+    platform::settings::write(keys::ColWidth.name, columnWidthsText(widths));
+  }
+  auto* c2 = qobject_cast<QCheckBox*>(control(QStringLiteral("Check2")));
+  keys::write(keys::DifControl, c2 ? (c2->isChecked() ? 1 : 0) : difControl_);
+  runCommand(QStringLiteral("ReleaseToolTip"));
+}
+
+}  // namespace app

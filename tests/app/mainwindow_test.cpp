@@ -1,0 +1,426 @@
+#include <QAction>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScrollBar>
+#include <QTest>
+#include <QToolBar>
+#include <gtest/gtest.h>
+
+#include "app/layout.h"
+#include "app/mainsettings.h"
+#include "core/settingkeys.h"
+#include "data/database.h"
+#include "data/records.h"
+#include "fixture.h"
+#include "platform/shell.h"
+#include "platform/twips.h"
+
+using platform::ScriptedDialogs;
+namespace keys = core::keys;
+
+namespace {
+
+// A tree node as the tree's builder makes it.
+void addNode(QTreeWidget* tv, const QString& text, const QString& key) {
+  auto* it = new QTreeWidgetItem(tv, QStringList{text});
+  it->setData(0, core::kNodeKeyRole, key);
+  it->setData(0, core::kNodeTagRole, text);
+}
+
+void pump() {
+  for (int i = 0; i < 5; ++i) QTest::qWait(5);
+}
+
+}  // namespace
+
+TEST(Start, WithoutDatabaseAndTemplateTellsAndEnds) {
+  AppFixture f;
+  ScriptedDialogs dialogs;
+  auto r = f.start();
+  EXPECT_TRUE(r.ended);
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_FALSE(r.window);
+  ASSERT_EQ(dialogs.shown().size(), 1u);
+  EXPECT_EQ(dialogs.shown()[0].text, QString::fromUtf8(core::kDbMissingMessage));
+  EXPECT_EQ(dialogs.shown()[0].icon, platform::Icon::Critical);
+}
+
+TEST(Start, LoneTemplateBecomesTheDataFileAndTheWindowOpens) {
+  AppFixture f;
+  f.putTemplate(f.tmplFile);
+  QStringList log;
+  f.record(QStringLiteral("BuildTree"), log);
+  f.record(QStringLiteral("BuildList"), log);
+  f.record(QStringLiteral("frmWinsock.Load"), log);
+  f.record(QStringLiteral("frmAdvice"), log);
+  ScriptedDialogs dialogs;
+  auto r = f.start();
+  ASSERT_TRUE(r.window);
+  EXPECT_TRUE(dialogs.shown().empty()) << dialogs.messages().join('|').toStdString();
+  EXPECT_TRUE(QFileInfo(f.dbFile).isFile());
+  EXPECT_FALSE(QFileInfo(f.tmplFile).exists());
+  EXPECT_TRUE(QFileInfo(f.data + "/Документы").isDir());
+  EXPECT_EQ(core::db().count(data::Table::EVENTS), 0);
+  EXPECT_FALSE(core::state().DBUpgraded);
+  // Load steps, the network window loaded hidden, then the tips.
+  EXPECT_EQ(log, (QStringList{"BuildTree", "BuildList", "frmWinsock.Load", "frmAdvice"}));
+  EXPECT_TRUE(r.window->action("mnuResTable")->isVisible());
+  EXPECT_TRUE(r.window->windowTitle().endsWith("NT.4.0.7"));
+  EXPECT_FALSE(core::state().FormLoading);
+  EXPECT_FALSE(core::state().NodeClickLock);
+  r.window->close();
+}
+
+TEST(Start, TemplateBesideTheDataFileCarriesEveryRow) {
+  AppFixture f;
+  {
+    auto db = data::Database::create(f.dbFile);
+    const auto ev = data::addTreeRow(*db, data::Table::EVENTS, 'R', QString(),
+                                     {{"EVENT_NAME", QStringLiteral("Первенство города")}});
+    data::addTreeRow(*db, data::Table::DATES, 'D', ev.fullKey, {{"DATE_NAME", QVariant()}});
+  }
+  f.putTemplate(f.tmplFile);
+  ScriptedDialogs dialogs;
+  auto r = f.start();
+  ASSERT_TRUE(r.window);
+  EXPECT_TRUE(dialogs.shown().empty());
+  EXPECT_TRUE(core::state().DBUpgraded);
+  EXPECT_FALSE(QFileInfo(f.tmplFile).exists());
+  EXPECT_EQ(core::db().count(data::Table::EVENTS, data::Where::eq("EVENT_NAME", QStringLiteral("Первенство города"))), 1);
+  EXPECT_EQ(core::db().count(data::Table::DATES, data::Where::isNull("DATE_NAME")), 1);
+  EXPECT_EQ(QDir(f.data).entryList({"*.bak"}).size(), 1);
+  r.window->close();
+}
+
+TEST(Start, BrokenTemplateShowsTheErrorAndKeepsTheDataFile) {
+  AppFixture f;
+  {
+    auto db = data::Database::create(f.dbFile);
+    db->insert(data::Table::EVENTS, {{"EVENT_NAME", QStringLiteral("Кубок")}});
+  }
+  QFile t(f.tmplFile);
+  ASSERT_TRUE(t.open(QIODevice::WriteOnly));
+  t.write(QByteArray(8192, '\x7f'));
+  t.close();
+  QFile d(f.dbFile);
+  ASSERT_TRUE(d.open(QIODevice::ReadOnly));
+  const QByteArray before = d.readAll();
+  d.close();
+  ScriptedDialogs dialogs;
+  auto r = f.start();
+  ASSERT_TRUE(r.window);
+  ASSERT_EQ(dialogs.shown().size(), 1u);
+  EXPECT_TRUE(dialogs.shown()[0].text.startsWith("Не удалось обновить файл базы данных"));
+  EXPECT_EQ(dialogs.shown()[0].icon, platform::Icon::Critical);
+  EXPECT_FALSE(core::state().DBUpgraded);
+  EXPECT_EQ(core::db().count(data::Table::EVENTS), 1);  // the old file opens
+  ASSERT_TRUE(d.open(QIODevice::ReadOnly));
+  EXPECT_EQ(d.readAll(), before);
+  r.window->close();
+}
+
+TEST(Start, UpdateSwitchTellsTheVersionAndRemovesTheUpdater) {
+  AppFixture f;
+  f.putTemplate(f.dbFile);
+  for (bool updaterPresent : {true, false}) {
+    SCOPED_TRACE(updaterPresent);
+    const QString updater = f.data + "/" + app::kUpdaterFileName;
+    if (updaterPresent) {
+      QFile u(updater);
+      ASSERT_TRUE(u.open(QIODevice::WriteOnly));
+    }
+    ScriptedDialogs dialogs;
+    auto r = f.start({"U"});
+    ASSERT_TRUE(r.window);
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_TRUE(dialogs.shown()[0].text.startsWith(
+        "Обновления установлены, текущая версия программы: NT.4.0.7. \n\n"));
+    EXPECT_EQ(dialogs.shown()[0].icon, platform::Icon::Information);
+    EXPECT_FALSE(QFileInfo::exists(updater));
+    // A missing updater does not cut the load short: the menu pictures are on.
+    EXPECT_FALSE(r.window->action("mnuFileClose")->icon().isNull());
+    EXPECT_FALSE(core::state().NodeClickLock);
+    r.window->close();
+    r.window.reset();
+    core::closeDb();
+  }
+  ScriptedDialogs quiet;
+  auto r = f.start({"X"});
+  EXPECT_TRUE(quiet.shown().empty());
+  r.window->close();
+}
+
+TEST(Start, LoginSwitchAsksTheLoginWindowWhenItIsThere) {
+  AppFixture f;
+  f.putTemplate(f.dbFile);
+  keys::write(keys::WinState, QString::fromLatin1(keys::kLoginOn));
+  int asked = 0;
+  f.registered << "frmLogin";
+  core::commands().setQuery("frmLogin", [&] {
+    ++asked;
+    return false;
+  });
+  auto refused = f.start();
+  EXPECT_TRUE(refused.ended);
+  EXPECT_EQ(refused.exitCode, 0);
+  EXPECT_EQ(asked, 1);
+  // Off (or any other text): no login window.
+  keys::write(keys::WinState, QString::fromLatin1(keys::kLoginOff));
+  auto r = f.start();
+  EXPECT_EQ(asked, 1);
+  ASSERT_TRUE(r.window);
+  EXPECT_FALSE(r.window->action("mnuPassword")->isChecked());
+  r.window->close();
+}
+
+TEST(MainWindow, FailingLoadStepShowsItsMarkerAndReleasesTheLocks) {
+  AppFixture f;
+  f.putTemplate(f.dbFile);
+  f.set("BuildTree", [] { throw data::DbError(3078, QStringLiteral("Нет таблицы")); });
+  QStringList log;
+  f.record("CheckUPD", log);
+  ScriptedDialogs dialogs;
+  auto r = f.start();
+  ASSERT_TRUE(r.window);
+  ASSERT_EQ(dialogs.messages().size(), 1);
+  EXPECT_EQ(dialogs.messages()[0], "Error 3078 Нет таблицы. String: 271");
+  EXPECT_TRUE(log.isEmpty());  // the steps after it do not run
+  EXPECT_FALSE(core::state().FormLoading);
+  EXPECT_FALSE(core::state().NodeClickLock);
+  r.window->close();
+}
+
+TEST(MainWindow, SettingsSurviveARestartAndBadOnesFallBack) {
+  AppFixture f;
+  f.putTemplate(f.dbFile);
+  {
+    // An empty store: the defaults.
+    auto r = f.start();
+    app::frmMain& w = *r.window;
+    EXPECT_EQ(w.size(), QSize(platform::twips(19200), platform::twips(10665)));
+    EXPECT_EQ(w.tvTreeView->font().family(), "MS Sans Serif");
+    EXPECT_TRUE(w.lvListView->gridLines());
+    EXPECT_TRUE(w.lvListView->backgroundPicture());
+    EXPECT_EQ(w.toolbarStyle(), 1);
+    EXPECT_TRUE(w.action("CheckTime")->isChecked());
+    EXPECT_TRUE(core::state().TimeCheck);
+    EXPECT_EQ(core::popupHost()->item("mnuBeep")->isChecked(), true);
+    w.resize(1100, 700);
+    w.move(30, 40);
+    QFont tf = w.tvTreeView->font();
+    tf.setBold(true);
+    tf.setPointSizeF(10.5);
+    w.tvTreeView->setFont(tf);
+    w.lvListView->setGridLines(false);
+    w.lvListView->setColors(platform::rgbValue(10, 20, 30), platform::sysColor(platform::kColorWindow));
+    w.setToolbarStyle(0);
+    w.action("CheckTime")->setChecked(false);
+    w.SizeControls(3000);
+    w.close();
+  }
+  EXPECT_EQ(platform::settings::read("TimeCheck"), "0");
+  EXPECT_EQ(platform::settings::read("ListBackColor"), "-2147483643");
+  EXPECT_EQ(platform::settings::read("ViewMode"), "3");
+  // The list has no columns yet: the saved column layout is left alone.
+  EXPECT_FALSE(platform::settings::contains("ColPos"));
+  platform::settings::write("TreeIml", "abc");  // unreadable: its default
+  core::closeDb();
+  core::releasePopupHost();
+  {
+    ScriptedDialogs dialogs;
+    auto r = f.start();
+    app::frmMain& w = *r.window;
+    EXPECT_TRUE(dialogs.shown().empty());
+    EXPECT_EQ(w.size(), QSize(1100, 700));
+    EXPECT_EQ(w.pos(), QPoint(30, 40));
+    EXPECT_TRUE(w.tvTreeView->font().bold());
+    EXPECT_DOUBLE_EQ(w.tvTreeView->font().pointSizeF(), 10.5);
+    EXPECT_FALSE(w.lvListView->gridLines());
+    EXPECT_EQ(w.lvListView->textColor(), platform::rgbValue(10, 20, 30));
+    EXPECT_EQ(w.toolbarStyle(), 0);
+    EXPECT_FALSE(w.action("CheckTime")->isChecked());
+    EXPECT_TRUE(core::state().TimeCheck);  // on in every run
+    EXPECT_EQ(core::state().iml, 1);
+    EXPECT_NEAR(platform::toTwips(w.control("imgSplitter")->x()), 3000, 15);
+    w.close();
+  }
+}
+
+TEST(MainWindow, ClosingClosesTheOtherWindowsNewestFirst) {
+  AppFixture f;
+  f.putTemplate(f.dbFile);
+  auto r = f.start();
+  QStringList order;
+  struct Probe : QWidget {
+    QStringList* order;
+    Probe(QStringList* o, const QString& n) : order(o) { setObjectName(n); }
+    void closeEvent(QCloseEvent* e) override {
+      *order << objectName() + (core::state().UnloadAll ? "+" : "-");
+      e->accept();
+    }
+  };
+  Probe a(&order, "first"), b(&order, "second");
+  a.show();
+  b.show();
+  b.hide();  // a loaded, hidden window (as the network window) closes too
+  r.window->runMenuItem("mnuFileClose");
+  EXPECT_EQ(order, (QStringList{"second+", "first+"}));
+  EXPECT_TRUE(core::state().UnloadAll);
+}
+
+TEST(MainWindow, DeferredTimersOpenTheirWindowAfterTheCommand) {
+  AppFixture f;
+  f.putTemplate(f.dbFile);
+  auto r = f.start();
+  app::frmMain& w = *r.window;
+  QStringList log;
+  for (const char* n : {"frmEvent", "frmResults", "frmFind"}) f.record(n, log);
+  // With an empty tree the results and the search do nothing.
+  w.action("mnuFileResults")->trigger();
+  w.action("tlbExtFind")->trigger();
+  pump();
+  EXPECT_TRUE(log.isEmpty());
+  addNode(w.tvTreeView, "Кубок", "1R");
+  w.action("mnuFileResults")->trigger();
+  w.action("mnuFileResults")->trigger();
+  EXPECT_TRUE(log.isEmpty());  // not while the command runs
+  EXPECT_TRUE(w.TimerEnabled(3));
+  core::state().CallFrom = 0;
+  w.action("tlbExtFind")->trigger();
+  EXPECT_EQ(core::state().CallFrom, core::kCallFromMain);
+  w.action("mnuFileNew")->trigger();
+  EXPECT_TRUE(core::state().AddEvent);
+  pump();
+  log.sort();
+  EXPECT_EQ(log, (QStringList{"frmEvent", "frmFind", "frmResults"}));  // each once
+  EXPECT_FALSE(w.TimerEnabled(3));
+  w.close();
+}
+
+TEST(MainWindow, EveryCommandReachesItsTarget) {
+  AppFixture f;
+  f.putTemplate(f.dbFile);
+  auto r = f.start();
+  app::frmMain& w = *r.window;
+  addNode(w.tvTreeView, "Кубок", "1R");
+  QStringList log;
+  // menu or toolbar item -> what it runs
+  const std::vector<std::pair<const char*, const char*>> table = {
+      {"mnuFileLoad", "LoadGirls"},       {"mnuFileExcel", "toExcel"},         {"mnuMedal", "frmMedals"},
+      {"mnuRegions", "frmRegions"},       {"mnuResTable", "frmResTable"},      {"mnuInfo", "EventInfo"},
+      {"mnuProg", "EventProg"},           {"mnuListOfGirls", "ListOfGirls"},   {"mnuStProt", "StartProt"},
+      {"mnuJudges", "JudgesTeam"},        {"mnuSvod", "SvodProt"},             {"mnuDblank_new", "frmDblank"},
+      {"mnuScreen", "frmScreen"},         {"mnuCalendar", "frmCalendar"},      {"mnuUnloadEvent", "frmEventUnload"},
+      {"mnuLoadEvent", "frmEventLoad"},   {"mnuPassword", "mnuPassword_Click"},
+      {"mnuHelpFilePDF", "mnuHelpFilePDF_Click"}, {"mnuNetManual", "mnuNetManual_Click"},
+      {"mnuHelpFilePDF_FIN", "mnuHelpFilePDF_FIN_Click"}, {"mnuAdvice", "frmAdvice(1)"},
+      {"mnuRules", "frmHelpRes"},         {"mnuAbout", "frmAbout"},            {"Load", "LoadGirls"},
+      {"Start", "StartEvent"},            {"tlbDoc", "frmAllDoc"},             {"mnuView", "frmScreen"},
+      {"tlbExcel", "toExcel"},            {"tlbInfo", "EventInfo"},            {"tlbProg", "EventProg"},
+      {"tlbListOfGirls", "ListOfGirls"},  {"tlbDoc_St", "StartProt"},          {"tlbJudges", "JudgesTeam"},
+      {"tlbDoc_Itog", "SvodProt"},        {"tlbBankD", "frmDblank"},
+  };
+  for (const auto& [item, target] : table) {
+    QString t = QString::fromLatin1(target);
+    t.remove("(1)");
+    if (!f.registered.contains(t)) f.record(t, log);
+  }
+  for (const auto& [item, target] : table) {
+    SCOPED_TRACE(item);
+    QAction* a = w.action(item);
+    ASSERT_TRUE(a);
+    EXPECT_TRUE(a->isEnabled());
+    log.clear();
+    core::state().ChangeFlow = true;
+    a->trigger();
+    EXPECT_EQ(log, QStringList{QString::fromLatin1(target)});
+    if (QString(target) == "LoadGirls") {
+      EXPECT_FALSE(core::state().ChangeFlow);
+    }
+  }
+  // Web addresses and the working folder go to the desktop's opener.
+  platform::clearOpenedDocuments();
+  w.action("mnuFIGdoc")->trigger();
+  w.action("mnuProgFolder")->trigger();
+  EXPECT_EQ(platform::openedDocuments().size(), 2);
+  EXPECT_FALSE(w.action("mnuSite")->isEnabled());  // no address set
+  w.close();
+}
+
+TEST(MainWindow, CommandsOfMissingSubsystemsAreDisabledUntilRegistered) {
+  AppFixture f;
+  f.putTemplate(f.dbFile);
+  auto r = f.start();
+  app::frmMain& w = *r.window;
+  for (const char* n : {"mnuFileNew", "mnuMedal", "New", "Start", "tlbDoc", "mnuScreen", "mnuAbout"})
+    EXPECT_FALSE(w.action(n)->isEnabled()) << n;
+  EXPECT_FALSE(w.action("mnuCheckUpdates")->isEnabled());
+  EXPECT_EQ(w.action("tlbUpdate")->text(), "Обновлений нет");
+  EXPECT_TRUE(w.action("mnuFileClose")->isEnabled());
+  EXPECT_FALSE(w.action("mnuWebCam")->isVisible());
+  f.set("frmEvent", [] {});
+  f.set("frmAllDoc", [] {});
+  EXPECT_TRUE(w.action("mnuFileNew")->isEnabled());
+  EXPECT_TRUE(w.action("New")->isEnabled());
+  EXPECT_TRUE(w.action("tlbDoc")->isEnabled());
+  w.SetUpdatesAvailable(true);
+  EXPECT_TRUE(w.action("mnuCheckUpdates")->isEnabled());
+  EXPECT_EQ(w.action("mnuCheckUpdates")->text(), "Есть обновления");
+  w.close();
+}
+
+TEST(MainWindow, JudgingButtonNeedsATreeAndAlternates) {
+  AppFixture f;
+  f.putTemplate(f.dbFile);
+  auto r = f.start();
+  app::frmMain& w = *r.window;
+  QStringList log;
+  f.record("StartEvent", log);
+  QAction* start = w.action("Start");
+  start->trigger();
+  EXPECT_TRUE(start->isChecked());  // the look toggles,
+  EXPECT_TRUE(log.isEmpty());       // nothing opens
+  start->trigger();
+  addNode(w.tvTreeView, "Кубок", "1R");
+  auto* bar = w.findChild<QScrollBar*>("FlatScrollBar1");
+  bar->show();
+  start->trigger();
+  EXPECT_TRUE(w.StartPressed());
+  start->trigger();
+  EXPECT_FALSE(w.StartPressed());
+  EXPECT_TRUE(bar->isHidden());
+  EXPECT_EQ(log, (QStringList{"StartEvent", "StartEvent"}));
+  w.close();
+}
+
+TEST(MainWindow, GripDragsClampAndLayTheTreeOut) {
+  AppFixture f;
+  f.putTemplate(f.dbFile);
+  auto r = f.start();
+  app::frmMain& w = *r.window;
+  w.resize(1200, 800);
+  QTest::qWait(1);
+  QWidget* tree = w.control("tvTreeView");
+  QWidget* bar = w.findChild<QWidget*>("picSplitter");
+  w.imgSplitter_MouseDown();
+  EXPECT_TRUE(bar->isVisible());
+  w.imgSplitter_MouseMove(-100000);
+  EXPECT_EQ(bar->x(), platform::twips(500));
+  w.imgSplitter_MouseUp();
+  EXPECT_FALSE(bar->isVisible());
+  EXPECT_EQ(tree->width(), platform::twips(1500));
+  w.imgSplitter_MouseDown();
+  w.imgSplitter_MouseMove(100000);
+  EXPECT_EQ(bar->x(), platform::twips(w.layoutWindowWidth() - 500));
+  w.imgSplitter_MouseUp();
+  EXPECT_EQ(tree->width(), platform::twips(w.layoutWindowWidth() / 2));
+  // Moving without a press does nothing.
+  const int before = bar->x();
+  w.imgSplitter_MouseMove(-100000);
+  EXPECT_EQ(bar->x(), before);
+  // Too narrow a window is widened.
+  w.resize(50, 800);
+  EXPECT_GE(w.layoutWindowWidth(), app::layout::kMinWindowWidth - 15);
+  w.close();
+}
