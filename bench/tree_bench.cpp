@@ -157,6 +157,14 @@ void BM_FillFindCombo(benchmark::State& st) {
 }
 BENCHMARK(BM_FillFindCombo)->Unit(benchmark::kMillisecond);
 
+void BM_FindNamesQuery(benchmark::State& st) {
+  auto& l = loaded();
+  qsizetype n = 0;
+  for (auto _ : st) n = tree::findNames(*l.db, l.event.eventKey).size();
+  st.counters["names"] = double(n);
+}
+BENCHMARK(BM_FindNamesQuery)->Unit(benchmark::kMillisecond);
+
 // One press of the find button: the search, the jump to the flow and its list.
 void BM_Find(benchmark::State& st) {
   auto& l = loaded();

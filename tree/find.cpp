@@ -6,7 +6,9 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTimer>
+#include <QSet>
 #include <QTreeWidget>
+#include <algorithm>
 
 #include "data/records.h"
 #include "tree/competitiontree.h"
@@ -31,9 +33,24 @@ data::Where inCompetition(const QString& eventKey) {
 QStringList findNames(data::Database& db, const QString& eventKey) {
   QStringList out;
   if (eventKey.isEmpty()) return out;
-  const QVariantList names = db.distinct(Table::GIRLS, "GIRL_NAME", inCompetition(eventKey));
-  out.reserve(names.size());
-  for (const QVariant& v : names) out << v.toString();
+  // Distinct and sorted here rather than by the engine: folding each name
+  // once is many times faster than folding in every comparison of a sort.
+  // Names equal but for letter case count once.
+  std::vector<std::pair<QString, QString>> names;  // folded, as entered
+  QSet<QString> seen;
+  auto c = db.cursor(Table::GIRLS, inCompetition(eventKey), QString(), {"GIRL_NAME"});
+  while (c.next()) {
+    if (c.isNull("GIRL_NAME")) continue;
+    QString name = c.text("GIRL_NAME");
+    QString folded = name.toCaseFolded();
+    if (seen.contains(folded)) continue;
+    seen.insert(folded);
+    names.emplace_back(std::move(folded), std::move(name));
+  }
+  std::sort(names.begin(), names.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  out.reserve(qsizetype(names.size()));
+  for (auto& n : names) out << std::move(n.second);
   return out;
 }
 
@@ -149,7 +166,11 @@ void FindBar::Command2_Click() {
     } catch (const data::DbError&) {
     }
   }
-  if (hitIndex_ >= 1 && hitIndex_ <= hitCount()) SelectNode(*tv_, hits_[size_t(hitIndex_ - 1)]);
+  if (hitIndex_ >= 1 && hitIndex_ <= hitCount()) {
+    // The node click below is the one handling of the new selection.
+    const QSignalBlocker b(tv_);
+    SelectNode(*tv_, hits_[size_t(hitIndex_ - 1)]);
+  }
   if (hooks_.nodeClick) hooks_.nodeClick();
   {
     // The node click refills the name list; choose the name again without

@@ -135,6 +135,13 @@ void BuildList(QTreeWidget& lv, core::MainState& st) {
   lv.header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   st.LoadStep = QStringLiteral("304");
   applyColumnLayout(lv, layout);
+  // The spare column stays last, so the saved positions of the data
+  // columns stay 1 to 34 whatever the user drags.
+  QHeaderView* h = lv.header();
+  QObject::connect(h, &QHeaderView::sectionMoved, h, [h] {
+    if (h->visualIndex(colSpare) != kColumnCount - 1)
+      h->moveSection(h->visualIndex(colSpare), kColumnCount - 1);
+  });
   st.LoadStep = QStringLiteral("305");
 }
 

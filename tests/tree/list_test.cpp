@@ -107,6 +107,7 @@ TEST(ListColumns, SavedLayoutIsAppliedAndWrittenBack) {
   // The user drags "Город" to the front; the spare column stays out of the lists.
   lv.header()->moveSection(lv.header()->visualIndex(colCity), 0);
   lv.header()->moveSection(lv.header()->visualIndex(colSpare), 5);
+  EXPECT_EQ(lv.header()->visualIndex(colSpare), 34);
   SaveListLayout(lv);
   const QStringList saved = platform::settings::read(core::keys::ColPos.name).split('|');
   ASSERT_EQ(saved.size(), 34);

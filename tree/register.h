@@ -1,0 +1,30 @@
+#pragma once
+
+namespace core {
+class Commands;
+struct MainState;
+}
+namespace data {
+class Row;
+}
+
+// Hooks the tree and the participant list into the main window: registers
+// the procedures the main window runs by name ("BuildTree", "BuildList",
+// "FillTable", "CalcGirls", "FillFindCombo", "SetGirlToolTip",
+// "tvTreeView_NodeClick", "Command2_Click", "Command4_Click", "G_Move",
+// "SetTvForeColor", "SetTreePictures", "tvTreeView_LostFocus",
+// "ReleaseToolTip", "PrepareListPopup"). They work on the registered main
+// window's controls (core::mainWindow(): treeView(), listView() and the find
+// bar's "Text5", "Combo1") and on core::db() and core::state().
+namespace tree {
+
+void registerCommands(core::Commands& commands);
+
+// The discipline of a group row as the node click sets it: the first of
+// fitness tests, aesthetic, aerobics, men's, kata and artistic that the row
+// has, with that discipline's own values; duets and trios by the group type.
+void loadDiscipline(const data::Row& flowRow, core::MainState& st);
+// Clears what loadDiscipline sets.
+void clearDiscipline(core::MainState& st);
+
+}  // namespace tree
