@@ -71,6 +71,9 @@ struct Store {
 // Format readers. Each fills the store or throws ReadFailure / LimitError.
 void readZipWorkbook(const QString& path, Store& store, QString& format);
 void readXls(const QString& path, Store& store);
+// Adds to what FreeXL read of an .xls file: formula results, booleans,
+// error values and number formats.
+void supplementXls(const QByteArray& file, Store& store, int firstSheet);
 void readCsv(const QByteArray& bytes, Store& store, const QString& sheetName);
 
 // Hands a zip of .xlsx parts to liborcus.

@@ -1,4 +1,5 @@
-// .xls (BIFF 2-8) through FreeXL.
+// .xls (BIFF 2-8) through FreeXL, with what it leaves out added from the
+// records themselves (sheetread_biff.cpp).
 #include <freexl.h>
 
 #include <QDate>
@@ -15,6 +16,11 @@ namespace {
 
 class Handle {
  public:
+  Handle() = default;
+  Handle& operator=(Handle&& o) noexcept {
+    std::swap(h, o.h);
+    return *this;
+  }
   ~Handle() {
     if (h) freexl_close(h);
   }
@@ -110,6 +116,9 @@ void readXls(const QString& path, Store& store) {
         }
       }
   }
+  x = Handle();
+  QFile f(path);
+  if (f.open(QIODevice::ReadOnly)) supplementXls(f.readAll(), store, 0);
 }
 
 }  // namespace office::sheetread

@@ -1,5 +1,6 @@
-# Spreadsheet reader tests. Fixtures are made at run time with libxlsxwriter
-# and, for .xls and .ods, converted by the office suite when it is installed.
+# Spreadsheet reader tests. The .xlsx fixtures are made at run time with
+# libxlsxwriter; fixtures/list.xls and list.ods are the office suite's
+# conversions of the list workbook, made once and kept.
 pkg_check_modules(READER_XLSXWRITER REQUIRED IMPORTED_TARGET xlsxwriter)
 pkg_check_modules(READER_LIBZIP REQUIRED IMPORTED_TARGET libzip)
 tarvex_test(tests_office_reader

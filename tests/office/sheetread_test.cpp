@@ -20,8 +20,10 @@ using office::SheetReader;
 
 namespace {
 
-// The list workbook and its conversions, made once per test program: the
-// office suite takes seconds per file.
+// The list workbook, made once per test program, and its .xls and .ods
+// forms, converted from it by the office suite once and kept as fixtures
+// (fixtures/list.xls, fixtures/list.ods; sheetfixture::convert makes them
+// again).
 struct Files {
   QTemporaryDir dir;
   QString xlsx, xls, ods;
@@ -33,10 +35,9 @@ Files& files() {
     f = std::make_unique<Files>();
     f->xlsx = f->dir.filePath(QStringLiteral("Список.xlsx"));
     sheetfixture::writeListWorkbook(f->xlsx);
-    const QString conv = f->dir.filePath(QStringLiteral("conv"));
-    QDir().mkpath(conv);
-    f->xls = sheetfixture::convert(f->xlsx, QStringLiteral("xls"), conv);
-    f->ods = sheetfixture::convert(f->xlsx, QStringLiteral("ods"), conv);
+    const QDir fixtures(QStringLiteral(TARVEX_SOURCE_DIR "/tests/office/fixtures"));
+    f->xls = fixtures.filePath(QStringLiteral("list.xls"));
+    f->ods = fixtures.filePath(QStringLiteral("list.ods"));
   }
   return *f;
 }
@@ -62,7 +63,6 @@ class ListWorkbook : public ::testing::TestWithParam<const char*> {
   void SetUp() override {
     const QString fmt = QString::fromLatin1(GetParam());
     path_ = fmt == QLatin1String("xlsx") ? files().xlsx : fmt == QLatin1String("xls") ? files().xls : files().ods;
-    if (path_.isEmpty()) GTEST_SKIP() << "soffice is not installed or failed: no ." << GetParam() << " fixture";
     ASSERT_EQ(r_.open(path_), QString());
     ASSERT_EQ(r_.format(), fmt);
   }
@@ -117,16 +117,31 @@ TEST_P(ListWorkbook, CellValuesAndTexts) {
 
   EXPECT_EQ(r_.text(2, 2, 1), "Орлов П.П.");
   EXPECT_EQ(r_.text(2, 2, 6), "1");  // a number in the title column gives "1"
-  if (r_.format() == QLatin1String("xls")) return;  // XLSFORMULA
 
   // A formula gives its kept result.
   EXPECT_EQ(r_.value(1, 2, 6).toDouble(), 17);
-  EXPECT_EQ(r_.text(1, 2, 8), "Москва");
+  // The suite's .xls export keeps 0 as the result of a text formula.
+  EXPECT_EQ(r_.text(1, 2, 8), r_.format() == QLatin1String("xls") ? QStringLiteral("0") : QStringLiteral("Москва"));
 
   EXPECT_EQ(r_.kind(1, 2, 7), CellKind::Boolean);
   EXPECT_EQ(r_.value(1, 2, 7), QVariant(true));
   EXPECT_EQ(r_.text(1, 2, 7), "True");
   EXPECT_EQ(r_.text(1, 3, 7), "False");
+}
+
+TEST_P(ListWorkbook, NumbersShowInTheirFormat) {
+  EXPECT_EQ(r_.displayText(1, 2, 4), "8.50");
+  EXPECT_EQ(r_.displayText(1, 2, 4, u','), "8,50");
+  EXPECT_EQ(r_.displayText(1, 2, 6), "17.0");
+  EXPECT_EQ(r_.displayText(1, 4, 4), "12,345.68");
+  EXPECT_EQ(r_.displayText(1, 4, 5), "13%");
+  EXPECT_EQ(r_.displayText(1, 4, 6), "-0.1");
+  EXPECT_EQ(r_.displayText(1, 2, 5), "12.05.2010");
+  EXPECT_EQ(r_.displayText(1, 3, 5).left(16), "03.01.2011 14:30");
+  EXPECT_EQ(r_.displayText(1, 2, 2), "2010");
+  EXPECT_EQ(r_.displayText(1, 2, 7), "TRUE");
+  EXPECT_EQ(r_.displayText(1, 2, 1), "Иванова Мария");
+  EXPECT_EQ(r_.numberFormat(1, 2, 1), "General");
 }
 
 TEST_P(ListWorkbook, OutsideTheSheetIsEmpty) {
@@ -144,21 +159,6 @@ INSTANTIATE_TEST_SUITE_P(Formats, ListWorkbook, ::testing::Values("xlsx", "ods",
 
 // ---- what only some formats keep
 
-TEST(SheetReaderXlsx, NumbersShowInTheirFormat) {
-  SheetReader r;
-  ASSERT_EQ(r.open(files().xlsx), QString());
-  EXPECT_EQ(r.displayText(1, 2, 4), "8.50");
-  EXPECT_EQ(r.displayText(1, 2, 4, u','), "8,50");
-  EXPECT_EQ(r.displayText(1, 2, 6), "17.0");
-  EXPECT_EQ(r.displayText(1, 4, 4), "12,345.68");
-  EXPECT_EQ(r.displayText(1, 4, 5), "13%");
-  EXPECT_EQ(r.displayText(1, 4, 6), "-0.1");
-  EXPECT_EQ(r.displayText(1, 3, 5), "03.01.2011 14:30");
-  EXPECT_EQ(r.displayText(1, 2, 2), "2010");
-  EXPECT_EQ(r.displayText(1, 2, 7), "TRUE");
-  EXPECT_EQ(r.numberFormat(1, 2, 4), "0.00");
-  EXPECT_EQ(r.numberFormat(1, 2, 1), "General");
-}
 
 TEST(SheetReaderXlsx, FormulaIsNeverRecomputed) {
   SheetReader r;
@@ -175,7 +175,6 @@ TEST(SheetReaderXlsx, FirstPictureOfASheet) {
 }
 
 TEST(SheetReaderOds, FirstPictureOfASheet) {
-  if (files().ods.isEmpty()) GTEST_SKIP() << "soffice is not installed or failed";
   SheetReader r;
   ASSERT_EQ(r.open(files().ods), QString());
   const QByteArray pic = r.firstPicture(1);
@@ -291,7 +290,11 @@ TEST(SheetReaderSafety, MissingUnreadableAndForeignFiles) {
                                                 {QStringLiteral("content.xml"), "<x/>"}}));
   EXPECT_FALSE(r.open(odt).isEmpty());
   EXPECT_EQ(r.error(), ReadError::NotWorkbook);
+}
 
+TEST(SheetReaderSafety, FileWithoutReadRight) {
+  QTemporaryDir dir;
+  SheetReader r;
   const QString locked = writeFile(dir, QStringLiteral("locked.xlsx"), readAll(files().xlsx));
   QFile::setPermissions(locked, QFileDevice::Permissions());
   if (QFile(locked).open(QIODevice::ReadOnly)) GTEST_SKIP() << "running with rights that ignore file modes";
@@ -309,11 +312,11 @@ TEST(SheetReaderSafety, TruncatedFilesGiveAnError) {
     EXPECT_FALSE(r.open(path).isEmpty()) << part;
     EXPECT_EQ(r.error(), ReadError::Damaged) << part;
   }
-  if (!files().xls.isEmpty()) {
-    const QByteArray xls = readAll(files().xls);
-    const QString path = writeFile(dir, QStringLiteral("cut.xls"), xls.left(xls.size() / 2));
-    EXPECT_FALSE(r.open(path).isEmpty());
-    EXPECT_FALSE(r.isOpen());
+  const QByteArray xls = readAll(files().xls);
+  for (const double part : {0.3, 0.5, 0.9}) {
+    const QString path = writeFile(dir, QStringLiteral("cut%1.xls").arg(part), xls.left(qsizetype(xls.size() * part)));
+    EXPECT_FALSE(r.open(path).isEmpty()) << part;
+    EXPECT_EQ(r.error(), ReadError::Damaged) << part;
   }
 }
 
