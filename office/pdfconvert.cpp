@@ -5,12 +5,14 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QUrl>
 #include <filesystem>
+#include <memory>
 
 namespace office {
 namespace {
@@ -40,46 +42,23 @@ QString findConverter() {
   return QString();
 }
 
-ConvertResult convertToPdf(const QString& sourcePath, const QString& pdfPath, int timeoutMs) {
-  ConvertResult res;
-  res.pdfPath = pdfPath;
-  const QString program = findConverter();
-  if (program.isEmpty()) {
-    res.status = ConvertResult::NoConverter;
-    return res;
-  }
-  if (!QFileInfo(sourcePath).isFile()) {
-    res.status = ConvertResult::Failed;
-    res.detail = QStringLiteral("Нет исходного файла ") + sourcePath;
-    return res;
-  }
-  QTemporaryDir work(QDir::tempPath() + QStringLiteral("/tarvex-pdf-XXXXXX"));
-  if (!work.isValid()) {
-    res.status = ConvertResult::Failed;
-    res.detail = work.errorString();
-    return res;
-  }
-  const QString profile = work.filePath(QStringLiteral("profile"));
-  const QString outDir = work.filePath(QStringLiteral("out"));
-  QDir().mkpath(profile + QStringLiteral("/user"));
-  QDir().mkpath(outDir);
-  {
-    QFile f(profile + QStringLiteral("/user/registrymodifications.xcu"));
-    if (f.open(QIODevice::WriteOnly)) f.write(kProfileSettings);
-  }
-  // The source goes in under a plain name: the converter names its output
-  // after it, and a plain name cannot be read as an option.
-  const QString suffix = QFileInfo(sourcePath).suffix();
-  const QString source = work.filePath(QStringLiteral("document.") + suffix);
-  if (!QFile::copy(sourcePath, source)) {
-    res.status = ConvertResult::Failed;
-    res.detail = QStringLiteral("Не удалось прочитать ") + sourcePath;
-    return res;
-  }
+namespace {
 
+// Prepares a profile folder with our settings (kept when it is there).
+void prepareProfile(const QString& profile) {
+  QDir().mkpath(profile + QStringLiteral("/user"));
+  QFile f(profile + QStringLiteral("/user/registrymodifications.xcu"));
+  if (!f.exists() && f.open(QIODevice::WriteOnly)) f.write(kProfileSettings);
+}
+
+// One run of the converter on `source` into `outDir` with `profile`.
+ConvertResult runConverter(const QString& program, const QString& source, const QString& outDir,
+                           const QString& profile, int timeoutMs) {
+  ConvertResult res;
+  prepareProfile(profile);
   QProcess proc;
   proc.setProcessChannelMode(QProcess::MergedChannels);
-  proc.setWorkingDirectory(work.path());
+  proc.setWorkingDirectory(QFileInfo(source).absolutePath());
   const QStringList args{
       QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profile).toString(),
       QStringLiteral("--headless"), QStringLiteral("--invisible"), QStringLiteral("--nologo"),
@@ -119,15 +98,83 @@ ConvertResult convertToPdf(const QString& sourcePath, const QString& pdfPath, in
     return res;
   }
   const QString output = QString::fromLocal8Bit(proc.readAll()).trimmed();
-  const QString produced = outDir + QStringLiteral("/document.pdf");
+  const QString produced = outDir + u'/' + QFileInfo(source).completeBaseName() + QStringLiteral(".pdf");
   if (!QFileInfo(produced).isFile() || QFileInfo(produced).size() == 0) {
     res.status = ConvertResult::Failed;
     res.detail = output.isEmpty() ? QStringLiteral("Код завершения ") + QString::number(proc.exitCode())
                                   : output.right(400);
     return res;
   }
+  res.pdfPath = produced;
+  return res;
+}
+
+// The converter's first start with a new profile takes several seconds,
+// so one private profile of this user is kept and reused; a conversion
+// running alongside, or one that failed with it, uses a fresh one.
+QString keptProfileDir() {
+  const QString base = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+  return base.isEmpty() ? QString() : base + QStringLiteral("/converter-profile");
+}
+
+}  // namespace
+
+ConvertResult convertToPdf(const QString& sourcePath, const QString& pdfPath, int timeoutMs) {
+  ConvertResult res;
+  res.pdfPath = pdfPath;
+  const QString program = findConverter();
+  if (program.isEmpty()) {
+    res.status = ConvertResult::NoConverter;
+    return res;
+  }
+  if (!QFileInfo(sourcePath).isFile()) {
+    res.status = ConvertResult::Failed;
+    res.detail = QStringLiteral("Нет исходного файла ") + sourcePath;
+    return res;
+  }
+  QTemporaryDir work(QDir::tempPath() + QStringLiteral("/tarvex-pdf-XXXXXX"));
+  if (!work.isValid()) {
+    res.status = ConvertResult::Failed;
+    res.detail = work.errorString();
+    return res;
+  }
+  const QString outDir = work.filePath(QStringLiteral("out"));
+  QDir().mkpath(outDir);
+  // The source goes in under a plain name: the converter names its output
+  // after it, and a plain name cannot be read as an option.
+  const QString source = work.filePath(QStringLiteral("document.") + QFileInfo(sourcePath).suffix());
+  if (!QFile::copy(sourcePath, source)) {
+    res.status = ConvertResult::Failed;
+    res.detail = QStringLiteral("Не удалось прочитать ") + sourcePath;
+    return res;
+  }
+
+  ConvertResult run;
+  run.status = ConvertResult::Failed;
+  const QString kept = keptProfileDir();
+  std::unique_ptr<QLockFile> lock;
+  if (!kept.isEmpty() && QDir().mkpath(QFileInfo(kept).absolutePath())) {
+    lock = std::make_unique<QLockFile>(kept + QStringLiteral(".lock"));
+    lock->setStaleLockTime(0);
+    if (!lock->tryLock(0)) lock.reset();
+  }
+  if (lock) {
+    run = runConverter(program, source, outDir, kept, timeoutMs);
+    if (run.status == ConvertResult::Failed || run.status == ConvertResult::TimedOut) {
+      // The kept profile may be what failed: start it afresh next time.
+      QDir(kept).removeRecursively();
+      lock.reset();
+    }
+  }
+  if (!lock && run.status != ConvertResult::Ok)
+    run = runConverter(program, source, outDir, work.filePath(QStringLiteral("profile")), timeoutMs);
+  if (!run) {
+    run.pdfPath = pdfPath;
+    return run;
+  }
+
   std::error_code ec;
-  const auto from = std::filesystem::path(QFile::encodeName(produced).toStdString());
+  const auto from = std::filesystem::path(QFile::encodeName(run.pdfPath).toStdString());
   const auto to = std::filesystem::path(QFile::encodeName(QFileInfo(pdfPath).absoluteFilePath()).toStdString());
   std::filesystem::rename(from, to, ec);
   if (ec) {

@@ -3,8 +3,11 @@
 #include <QString>
 
 // PDF files made by the office suite's converter (soffice --headless
-// --convert-to pdf), run with an argument list, a private temporary profile
-// and a time limit. The source document is never changed or removed.
+// --convert-to pdf), run with an argument list, a private profile and a
+// time limit. The profile is this program's own (in the user's cache
+// folder, reused because a first start takes seconds); a conversion running
+// alongside, or a retry after a failure, gets a fresh temporary one. The
+// source document is never changed or removed.
 namespace office {
 
 struct ConvertResult {
