@@ -16,6 +16,7 @@
 #include "platform/dialogs.h"
 #include "platform/folders.h"
 #include "platform/settings.h"
+#include "tree/register.h"
 
 namespace app {
 
@@ -82,8 +83,8 @@ StartResult Main(const QStringList& args) {
 }
 
 void registerSubsystems() {
-  // Each subsystem's registration is called here as it joins the build,
-  // e.g. tree::registerCommands(core::commands()).
+  // Each subsystem's registration is called here as it joins the build.
+  tree::registerCommands(core::commands());
 }
 
 }  // namespace app
