@@ -233,9 +233,9 @@ enum class Orientation { Portrait, Landscape };
 struct PageSetup {
   Orientation orientation = Orientation::Portrait;
   int paperSize = 9;  // the spreadsheet's paper numbers: 9 A4, 1 Letter, 8 A3
-  // Margins in points (72 per inch).
-  double leftMargin = 51.0236220472441, rightMargin = 51.0236220472441;
-  double topMargin = 53.8582677165354, bottomMargin = 53.8582677165354;
+  // Margins in points (72 per inch); the spreadsheet's usual 0.7" and 0.75".
+  double leftMargin = 50.4, rightMargin = 50.4;
+  double topMargin = 54.0, bottomMargin = 54.0;
   double headerMargin = 21.6, footerMargin = 21.6;
   // Fit to pages (zoom off) when fitWide or fitTall is set; 0 in one of
   // them means "as many as needed" in that direction.
