@@ -13,9 +13,25 @@
 // disabled and does nothing.
 //
 // Names are those of the procedures and windows they stand for:
-// "NewEvent", "LoadGirls", "toExcel", "StartEvent", "CheckUPD"; a window
-// opener is the window's name ("frmResults" shows it modally); procedures of
-// a window other than the main window carry its name ("frmEvent.mnuAddJ_Click").
+// "LoadGirls", "toExcel", "StartEvent", "CheckUPD"; a window opener is the
+// window's name ("frmResults" shows it modally); procedures of a window other
+// than the main window carry its name ("frmEvent.mnuAddJ_Click"), and the
+// main window's procedures forwarded from the popup host carry "frmMain."
+// ("frmMain.mnuEditEvent_Click").
+//
+// What the main window runs: the load's "BuildTree", "BuildList",
+// "CalcGirls", "FillFindCombo", "CalcNumbersFlowChange" (after an upgrade,
+// on the selected flow's group), "HookMouseWheel", "CheckUPD"; the node click
+// "tvTreeView_NodeClick"; the deferred-show windows "frmEvent", "frmList",
+// "frmResults", "frmFind", "frmFlow"; the menu's and toolbar's windows and
+// procedures (see the main window's requirement table); the buttons
+// "Command2_Click" (find), "Command4_Click" (arg 0 down, 1 up),
+// "Command5_Click" (network button); the start's "frmWinsock.Load" (load the
+// network window hidden) and "frmAdvice" (arg 0 at start, 1 from the menu);
+// the shutdown's "ReleaseToolTip"; the score panel's layout calls
+// "Check1_Click", "Marker" (arg: the row), "OFP_Format" ... "ART_Format",
+// "FormatTable" (arg: the apparatus item). The start-up login is the query
+// "frmLogin".
 namespace core {
 
 class Commands {

@@ -424,3 +424,56 @@ TEST(MainWindow, GripDragsClampAndLayTheTreeOut) {
   EXPECT_GE(w.layoutWindowWidth(), app::layout::kMinWindowWidth - 15);
   w.close();
 }
+
+TEST(Start, FirstNodeIsSelectedAndClickedOnce) {
+  AppFixture f;
+  f.putTemplate(f.dbFile);
+  QStringList log;
+  f.set("BuildTree", [&] {
+    QTreeWidget* tv = core::mainWindow()->treeView();
+    addNode(tv, "Кубок", "1R");
+    addNode(tv, "Первенство", "2R");
+  });
+  f.set("tvTreeView_NodeClick", [&] {
+    log << core::mainWindow()->SelectedKey() + (core::state().NodeClickLock ? " locked" : "");
+  });
+  auto r = f.start();
+  EXPECT_EQ(log, QStringList{"1R"});
+  EXPECT_EQ(r.window->SelectedKey(), "1R");
+  // A selection made by the user runs the node click.
+  EXPECT_TRUE(r.window->SelectNode("2R"));
+  EXPECT_EQ(log, (QStringList{"1R", "2R"}));
+  r.window->close();
+}
+
+TEST(Start, AfterAnUpgradeEveryGroupIsRenumberedOnceAndFolded) {
+  AppFixture f;
+  {
+    auto db = data::Database::create(f.dbFile);
+    db->insert(data::Table::EVENTS, {{"EVENT_NAME", QStringLiteral("Кубок")}});
+  }
+  f.putTemplate(f.tmplFile);
+  QStringList log;
+  f.set("BuildTree", [] {
+    QTreeWidget* tv = core::mainWindow()->treeView();
+    auto node = [](QTreeWidgetItem* parent, const QString& key) {
+      auto* it = new QTreeWidgetItem(parent, QStringList{key});
+      it->setData(0, core::kNodeKeyRole, key);
+      it->setExpanded(true);
+      return it;
+    };
+    addNode(tv, "Кубок", "1R");
+    QTreeWidgetItem* day = node(tv->topLevelItem(0), "1D");
+    QTreeWidgetItem* g1 = node(day, "1F");
+    node(g1, "1S");
+    node(g1, "2S");
+    node(node(day, "2F"), "3S");
+    tv->topLevelItem(0)->setExpanded(true);
+  });
+  f.set("CalcNumbersFlowChange", [&] { log << core::mainWindow()->SelectedKey(); });
+  auto r = f.start();
+  EXPECT_TRUE(core::state().DBUpgraded);
+  EXPECT_EQ(log, (QStringList{"1S", "3S"}));
+  EXPECT_FALSE(r.window->treeView()->topLevelItem(0)->isExpanded());
+  r.window->close();
+}

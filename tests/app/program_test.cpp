@@ -61,3 +61,19 @@ TEST(Program, ReportProgramOpensTheDatabase) {
   EXPECT_EQ(job.eventKey, QStringLiteral("1R"));
   EXPECT_FALSE(reportprog::parseCommandLine(QStringLiteral("5F"), job));
 }
+
+// The build ships the short signal sound as a playable PCM wave file.
+TEST(Program, ShipsTheBeepSound) {
+  QFile f(QStringLiteral(TARVEX_BIN_DIR "/Beep.wav"));
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QByteArray b = f.readAll();
+  ASSERT_GT(b.size(), 44 + 1000);
+  EXPECT_EQ(b.mid(0, 4), "RIFF");
+  EXPECT_EQ(b.mid(8, 8), "WAVEfmt ");
+  EXPECT_EQ(b.mid(36, 4), "data");
+  const auto le32 = [&](int at) {
+    return quint32(quint8(b[at])) | quint32(quint8(b[at + 1])) << 8 | quint32(quint8(b[at + 2])) << 16 |
+           quint32(quint8(b[at + 3])) << 24;
+  };
+  EXPECT_EQ(le32(40), quint32(b.size() - 44));
+}
