@@ -5,6 +5,7 @@
 // parser; the first picture of a sheet is looked up here.
 #include <zip.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -13,6 +14,7 @@
 #include <QXmlStreamWriter>
 #include <unordered_map>
 
+#include "office/sheetread_numfmt.h"
 #include "office/sheetread_p.h"
 
 namespace office::sheetread {
@@ -249,6 +251,101 @@ QString firstDrawingPicture(Package& pkg, const QString& drawingPart) {
   return QString();
 }
 
+// Column and row (0-based) of an "A1" reference; false when it is none.
+bool cellOf(QStringView ref, int& row, int& col) {
+  int c = 0, r = 0;
+  qsizetype i = 0;
+  for (; i < ref.size() && ref[i].isLetter() && ref[i].unicode() < 128; ++i) {
+    c = c * 26 + (ref[i].toUpper().unicode() - 'A' + 1);
+    if (c > 16384) return false;
+  }
+  const qsizetype letters = i;
+  for (; i < ref.size() && ref[i].isDigit(); ++i) {
+    r = r * 10 + (ref[i].unicode() - '0');
+    if (r > 1048576) return false;
+  }
+  if (letters == 0 || i == letters || i != ref.size() || r == 0) return false;
+  row = r - 1;
+  col = c - 1;
+  return true;
+}
+
+bool hasSkippedCells(const QByteArray& xml) {
+  for (const char* t : {"\"inlineStr\"", "'inlineStr'", "t=\"e\"", "t='e'", "t=\"d\"", "t='d'"})
+    if (xml.contains(t)) return true;
+  return false;
+}
+
+// The cells of a sheet part liborcus does not hand over: inline strings
+// (t="inlineStr"), error values (t="e") and ISO dates (t="d").
+void readSkippedCells(const QByteArray& xml, Store& store, const QString& sheetName) {
+  int sheet = -1;
+  for (size_t i = 0; i < store.sheets.size(); ++i)
+    if (store.sheets[i].name == sheetName) sheet = int(i);
+  if (sheet < 0) return;
+  QXmlStreamReader r(xml);
+  int row = -1, col = -1;
+  while (!r.atEnd()) {
+    if (r.readNext() != QXmlStreamReader::StartElement) continue;
+    const auto a = r.attributes();
+    if (r.name() == QLatin1String("row")) {
+      bool ok = false;
+      const int n = a.value(QLatin1String("r")).toInt(&ok);
+      row = ok && n > 0 ? n - 1 : row + 1;
+      col = -1;
+    } else if (r.name() == QLatin1String("c")) {
+      int cr = row, cc = col + 1;
+      if (a.hasAttribute(QLatin1String("r")) && !cellOf(a.value(QLatin1String("r")), cr, cc)) {
+        r.skipCurrentElement();
+        continue;
+      }
+      col = cc;
+      const QStringView type = a.value(QLatin1String("t"));
+      if (type != QLatin1String("inlineStr") && type != QLatin1String("e") && type != QLatin1String("d")) {
+        r.skipCurrentElement();
+        continue;
+      }
+      // The text runs of <is> without phonetic hints, or the <v> value.
+      QString text, v;
+      bool inV = false;
+      int depth = 1;
+      bool inT = false, inPhonetic = false;
+      while (depth > 0 && !r.atEnd()) {
+        const auto t = r.readNext();
+        if (t == QXmlStreamReader::StartElement) {
+          ++depth;
+          if (r.name() == QLatin1String("rPh")) inPhonetic = true;
+          if (r.name() == QLatin1String("t")) inT = true;
+          if (r.name() == QLatin1String("v")) inV = true;
+        } else if (t == QXmlStreamReader::EndElement) {
+          --depth;
+          if (r.name() == QLatin1String("rPh")) inPhonetic = false;
+          if (r.name() == QLatin1String("t")) inT = false;
+          if (r.name() == QLatin1String("v")) inV = false;
+        } else if (t == QXmlStreamReader::Characters && inT && !inPhonetic) {
+          text += r.text();
+        } else if (t == QXmlStreamReader::Characters && inV) {
+          v += r.text();
+        }
+      }
+      if (cr < 0) continue;
+      if (type == QLatin1String("inlineStr") && !text.isEmpty()) {
+        store.put(sheet, cr, cc, CellKind::Text).text = store.addString(text);
+      } else if (type == QLatin1String("e") && !v.isEmpty()) {
+        store.put(sheet, cr, cc, CellKind::Error).text = store.addString(v);
+      } else if (type == QLatin1String("d") && !v.isEmpty()) {
+        const QDateTime dt = QDateTime::fromString(v.left(19), Qt::ISODate);
+        const QDate day = dt.isValid() ? dt.date() : QDate::fromString(v.left(10), Qt::ISODate);
+        if (!day.isValid()) continue;
+        const QTime tm = dt.isValid() ? dt.time() : QTime(0, 0);
+        Cell& c = store.put(sheet, cr, cc, CellKind::DateTime);
+        c.number = serialOf(day.year(), day.month(), day.day(), tm.hour(), tm.minute(), tm.second());
+        c.format = store.addFormat(tm.msecsSinceStartOfDay() ? QStringLiteral("dd.mm.yyyy hh:mm:ss") : QStringLiteral("dd.mm.yyyy"));
+      }
+    }
+  }
+}
+
 void readXlsx(Package& pkg, Store& store) {
   if (!pkg.has(QStringLiteral("_rels/.rels"))) throw damaged(pkg.name());
   QString main;
@@ -302,8 +399,14 @@ void readXlsx(Package& pkg, Store& store) {
     parts.emplace_back(relsOf(main), relsXml(kept));
     for (const Rel& r : kept) parts.emplace_back(resolve(main, r.target), pkg.read(resolve(main, r.target)));
     const QByteArray zip = buildZip(parts);
-    parts.clear();
     parseXlsx(std::string_view(zip.constData(), size_t(zip.size())), store);
+    // liborcus passes over inline strings, error values and ISO dates;
+    // they are taken here.
+    for (const auto& [name, rid] : sheetRefs)
+      for (const Rel& r : kept)
+        if (r.id == rid && typeIs(r, QLatin1StringView("worksheet")))
+          for (const auto& [part, bytes] : parts)
+            if (part == resolve(main, r.target) && hasSkippedCells(bytes)) readSkippedCells(bytes, store, name);
   }
 
   for (const auto& [name, rid] : sheetRefs) {

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "office/sheetreader.h"
+#include "office/workbook.h"
 #include "sheetread_fixture.h"
 #include "testutil.h"
 
@@ -224,6 +225,38 @@ TEST(SheetReaderXlsx, MacrosLinksAndObjectsAreNotRead) {
   EXPECT_EQ(r.value(1, 2, 6).toDouble(), 17);
 }
 
+TEST(SheetReaderXlsx, InlineStringsErrorsAndIsoDates) {
+  // Cells other writers produce that liborcus passes over; some without
+  // their "r" reference.
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("inline.xlsx"));
+  ASSERT_TRUE(QFile::copy(files().xlsx, path));
+  QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+  ASSERT_TRUE(sheetfixture::addZipEntries(
+      path, {{QStringLiteral("xl/worksheets/sheet3.xml"),
+              QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+                             "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>"
+                             "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t xml:space=\"preserve\"> Иванова </t></is></c>"
+                             "<c t=\"inlineStr\"><is><r><t>Мария</t></r><r><t> Ивановна</t></r><rPh><t>x</t></rPh></is></c>"
+                             "<c r=\"D1\" t=\"e\"><f>NA()</f><v>#N/A</v></c></row>"
+                             "<row><c t=\"d\"><v>2010-05-12T00:00:00</v></c><c t=\"d\"><v>2011-01-03T14:30:00</v></c>"
+                             "<c><v>7</v></c></row>"
+                             "</sheetData></worksheet>")
+                  .toUtf8()}}));
+  SheetReader r;
+  ASSERT_EQ(r.open(path), QString());
+  EXPECT_EQ(r.text(3, 1, 1), " Иванова ");
+  EXPECT_EQ(r.text(3, 1, 2), "Мария Ивановна");
+  EXPECT_EQ(r.kind(3, 1, 4), CellKind::Error);
+  EXPECT_EQ(r.text(3, 1, 4), "#N/A");
+  EXPECT_FALSE(r.isEmpty(3, 1, 4));  // an error in a name cell does not end a list
+  EXPECT_EQ(r.value(3, 2, 1).toDate(), QDate(2010, 5, 12));
+  EXPECT_EQ(r.text(3, 2, 2), "03.01.2011 14:30:00");
+  EXPECT_EQ(r.text(3, 2, 3), "7");
+  EXPECT_EQ(r.lastRow(3), 2);
+  EXPECT_EQ(r.lastColumn(3), 4);
+}
+
 // ---- CSV
 
 TEST(SheetReaderCsv, Windows1251WithSemicolons) {
@@ -420,3 +453,47 @@ TEST(SheetReaderSafety, ReaderIsReusable) {
 }
 
 }  // namespace
+
+// ---- the exchange workbook as this program's own writer saves it
+
+TEST(SheetReaderExchange, ReadsWhatTheWriterSaves) {
+  QTemporaryDir dir;
+  office::Workbook book;
+  const char* tables[] = {"EVENTS", "DATES", "JUDGES", "FLOWS", "SUBFLOWS", "GIRLS", "RES", "TEAMS", "RESTABLE"};
+  book.sheet(1).setName(QString::fromLatin1(tables[0]));
+  for (int i = 1; i < 9; ++i) book.addSheet(QString::fromLatin1(tables[i]));
+  office::Sheet& events = book.sheet(1);
+  events.setText(1, 1, QStringLiteral("EVENT_ID"));
+  events.setText(1, 2, QStringLiteral("EVENT_NAME"));
+  events.setText(1, 3, QStringLiteral("EVENT_KEY"));
+  events.setText(1, 4, QStringLiteral("EVENT_SKIP_POS"));
+  events.setText(1, 5, QStringLiteral("EVENT_HOUR"));
+  events.setNumber(2, 1, 12);
+  events.setText(2, 2, QStringLiteral("Кубок \"Весна\""));
+  events.setText(2, 3, QStringLiteral("12R"));
+  events.setBool(2, 4, true);
+  events.setText(2, 5, QStringLiteral("09"));  // text that reads like a number stays text
+  ASSERT_TRUE(events.addPicture(1, 1, sheetfixture::logoPng()));
+  office::Sheet& journal = book.sheet(9);
+  journal.setText(1, 1, QStringLiteral("ID"));
+  journal.setNumber(2, 1, 46005.5);
+  const QString path = dir.filePath(QStringLiteral("Кубок.xlsx"));
+  ASSERT_TRUE(book.save(path));
+
+  SheetReader r;
+  ASSERT_EQ(r.open(path), QString());
+  ASSERT_EQ(r.sheetCount(), 9);
+  for (int i = 0; i < 9; ++i) EXPECT_EQ(r.sheetName(i + 1), QString::fromLatin1(tables[i]));
+  EXPECT_EQ(r.text(1, 2, 2), "Кубок \"Весна\"");
+  EXPECT_EQ(r.text(1, 2, 1), "12");
+  EXPECT_EQ(r.text(1, 2, 3), "12R");
+  EXPECT_EQ(r.text(1, 2, 4), "True");
+  EXPECT_EQ(r.kind(1, 2, 5), CellKind::Text);
+  EXPECT_EQ(r.text(1, 2, 5), "09");
+  EXPECT_EQ(r.lastRow(3), 0);  // no judges: the sheet is empty, A1 included
+  EXPECT_TRUE(r.isEmpty(3, 1, 1));
+  EXPECT_EQ(r.text(9, 2, 1, u','), "46005,5");
+  const QByteArray logo = r.firstPicture(1);
+  EXPECT_TRUE(logo.startsWith("\x89PNG")) << logo.size();
+  EXPECT_TRUE(r.firstPicture(9).isEmpty());
+}
