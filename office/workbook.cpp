@@ -612,7 +612,7 @@ Range& Range::setColumnsHidden(bool hidden) {
 }
 Range& Range::setRowHeight(double points) {
   // Whole columns change the rows in use, not a million empty ones.
-  const int last = std::min(r_.row2, std::max(r_.row1, sheet_->rowCount()));
+  const int last = r_.row2 == kMaxRows ? std::max(r_.row1, sheet_->rowCount()) : r_.row2;
   for (int r = r_.row1; r <= last; ++r) sheet_->setRowHeight(r, points);
   return *this;
 }
@@ -622,7 +622,7 @@ Range& Range::autofitRows() {
   return *this;
 }
 Range& Range::setRowsHidden(bool hidden) {
-  const int last = std::min(r_.row2, std::max(r_.row1, sheet_->rowCount()));
+  const int last = r_.row2 == kMaxRows ? std::max(r_.row1, sheet_->rowCount()) : r_.row2;
   for (int r = r_.row1; r <= last; ++r) sheet_->setRowHidden(r, hidden);
   return *this;
 }

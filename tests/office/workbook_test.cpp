@@ -341,6 +341,9 @@ TEST(Autofit, RowHeightsFollowWrappedTextAndFontSize) {
   EXPECT_GT(s.rowHeight(3), 22.0);
   EXPECT_LT(s.rowHeight(4), kDefaultRowHeight);
   EXPECT_DOUBLE_EQ(s.rowHeight(5), 70.0);
+  s.rows(8, 10).setRowHeight(20);  // rows not yet written
+  EXPECT_DOUBLE_EQ(s.rowHeight(10), 20.0);
+  EXPECT_DOUBLE_EQ(s.rowHeight(11), kDefaultRowHeight);
   s.rows(5, 5).autofitRows();
   EXPECT_DOUBLE_EQ(s.rowHeight(5), kDefaultRowHeight);
   // Widening the column takes lines away.
