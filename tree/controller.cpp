@@ -3,12 +3,14 @@
 #include <QAction>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QTreeWidget>
 
 #include "core/app.h"
 #include "core/commands.h"
 #include "core/mainstate.h"
 #include "core/mainwindow.h"
+#include "core/popuphost.h"
 #include "data/records.h"
 #include "tree/competitiontree.h"
 #include "tree/find.h"
@@ -137,11 +139,18 @@ bool TreeAndList::PrepareListPopup(const std::function<QAction*(const QString&)>
 }
 
 void TreeAndList::onContextMenu(const QPoint& pos) {
+  // The list's popup is mnuPopup5 of the popup host window.
   auto lookup = [](const QString& name) -> QAction* {
+    if (core::PopupHost* h = core::popupHost())
+      if (QAction* a = h->item(name)) return a;
     core::MainWindow* w = core::mainWindow();
     return w ? w->action(name) : nullptr;
   };
-  if (PrepareListPopup(lookup)) emit listPopupRequested(lv_->viewport()->mapToGlobal(pos));
+  if (!PrepareListPopup(lookup)) return;
+  const QPoint at = lv_->viewport()->mapToGlobal(pos);
+  emit listPopupRequested(at);
+  if (core::PopupHost* h = core::popupHost())
+    if (QMenu* m = h->popup(5)) m->popup(at);
 }
 
 void TreeAndList::onItemChanged(QTreeWidgetItem* item, int column) {

@@ -11,6 +11,7 @@
 #include "core/commands.h"
 #include "core/mainstate.h"
 #include "core/mainwindow.h"
+#include "core/popuphost.h"
 #include "data/records.h"
 #include "platform/twips.h"
 #include "tree/competitiontree.h"
@@ -171,13 +172,20 @@ void registerCommands(core::Commands& c) {
   c.set(QStringLiteral("ReleaseToolTip"), with([](TreeAndList& tl, int) { tl.list()->setToolTip(QString()); }));
   c.set(QStringLiteral("tvTreeView_NodeClick"), with([](TreeAndList& tl, int) { nodeClick(tl); }));
   c.set(QStringLiteral("tvTreeView_LostFocus"), with([](TreeAndList& tl, int) { BoldSelectedOnly(*tl.tree()); }));
+  // The row click as other windows run it (the artistic results day).
+  c.set(QStringLiteral("lvListView_ItemClick"), with([](TreeAndList& tl, int) {
+          core::commands().run(QStringLiteral("FillLabels"));
+          tl.SetGirlToolTip();
+        }));
   c.set(QStringLiteral("Command2_Click"), with([](TreeAndList& tl, int) {
           if (tl.findBar()) tl.findBar()->Command2_Click();
         }));
   c.set(QStringLiteral("Command4_Click"), with([](TreeAndList& tl, int index) { tl.Command4_Click(index); }));
   c.set(QStringLiteral("G_Move"), with([](TreeAndList& tl, int dr) { tl.G_Move(dr); }));
   c.set(QStringLiteral("PrepareListPopup"), with([](TreeAndList& tl, int) {
-          tl.PrepareListPopup([](const QString& name) {
+          tl.PrepareListPopup([](const QString& name) -> QAction* {
+            if (core::PopupHost* h = core::popupHost())
+              if (QAction* a = h->item(name)) return a;
             core::MainWindow* w = core::mainWindow();
             return w ? w->action(name) : nullptr;
           });

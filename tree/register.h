@@ -13,7 +13,9 @@ class Row;
 // "FillTable", "CalcGirls", "FillFindCombo", "SetGirlToolTip",
 // "tvTreeView_NodeClick", "Command2_Click", "Command4_Click", "G_Move",
 // "SetTvForeColor", "SetTreePictures", "tvTreeView_LostFocus",
-// "ReleaseToolTip", "PrepareListPopup"). They work on the registered main
+// "ReleaseToolTip", "PrepareListPopup", "lvListView_ItemClick"). A part
+// that ticks or clears a row's check box needs nothing more: the list's own
+// check-box handling writes GIRL_PERFORM and recomputes the schedule. They work on the registered main
 // window's controls (core::mainWindow(): treeView(), listView() and the find
 // bar's "Text5", "Combo1") and on core::db() and core::state().
 namespace tree {
