@@ -239,7 +239,11 @@ class SheetH final : public si::import_sheet {
   void set_date_time(ss::row_t row, ss::col_t col, int y, int m, int d, int h, int mi, double s) override {
     putNumber(row, col, CellKind::DateTime, serialOf(y, m, d, h, mi, s));
   }
-  void set_format(ss::row_t row, ss::col_t col, size_t xf) override { formats.cells[cellKey(row, col)] = xf; }
+  void set_format(ss::row_t row, ss::col_t col, size_t xf) override {
+    // Formatted cells without values cost memory too; past the cap their
+    // formats are dropped (values are never affected).
+    if (qint64(formats.cells.size()) < store.limits.maxCells) formats.cells[cellKey(row, col)] = xf;
+  }
   void set_format(ss::row_t r1, ss::col_t c1, ss::row_t r2, ss::col_t c2, size_t xf) override {
     if (++rangeCount_ > kMaxRanges) return;  // formats only; values are unaffected
     if (r1 == r2)

@@ -31,7 +31,7 @@ Sheet& Store::addSheet(const QString& name) {
 }
 
 Cell& Store::put(int sheet, int row0, int col0, CellKind kind) {
-  static Cell discard;
+  thread_local Cell discard;
   if (sheet < 0 || sheet >= int(sheets.size()) || row0 < 0 || col0 < 0 || row0 > 1048575 || col0 > 16383) {
     discard = Cell();
     return discard;

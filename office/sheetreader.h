@@ -9,9 +9,10 @@
 // Reading spreadsheet files: participant, team member and judges lists and
 // the event exchange workbook.
 //
-// .xlsx, .xlsm and .ods go through liborcus, .xls through FreeXL, .csv is
-// parsed here. The format is taken from the file's content, not its name, so
-// an .xlsx saved under an ".xls" name still opens. Only cell values are read:
+// .xlsx and .xlsm go through liborcus, .xls through FreeXL, .csv through
+// liborcus's parser; .ods is read by a stream reader of its own. The format
+// is taken from the file's content, not its name, so an .xlsx saved under an
+// ".xls" name still opens. Only cell values are read:
 // a formula gives the value the file keeps for it and is never evaluated;
 // macros, external links, embedded objects, charts and comments are never
 // handed to the parser. The expanded size and the number of cells are
@@ -23,8 +24,8 @@
 namespace office {
 
 struct ReadLimits {
-  qint64 maxFileBytes = 512ll << 20;      // the file itself
-  qint64 maxExpandedBytes = 768ll << 20;  // all parts handed to the parser
+  qint64 maxFileBytes = 256ll << 20;      // the file itself
+  qint64 maxExpandedBytes = 256ll << 20;  // all parts inflated from a zip
   qint64 maxCells = 4'000'000;            // cells with a value, all sheets
   int maxSheets = 1024;
 };

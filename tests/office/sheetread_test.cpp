@@ -416,22 +416,45 @@ TEST(SheetReaderSafety, CellCountOverTheCap) {
   EXPECT_EQ(r.lastRow(1), 200);
 }
 
+QByteArray odsContent(int rowsRepeated, int colsRepeated) {
+  return QStringLiteral(
+             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+             "<office:document-content xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+             "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
+             "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" office:version=\"1.2\">"
+             "<office:body><office:spreadsheet><table:table table:name=\"Лист1\">"
+             "<table:table-row table:number-rows-repeated=\"%1\">"
+             "<table:table-cell office:value-type=\"string\" table:number-columns-repeated=\"%2\">"
+             "<text:p><text:s text:c=\"2\"/>Орлов</text:p></table:table-cell>"
+             "<table:table-cell office:value-type=\"boolean\" office:boolean-value=\"true\"/></table:table-row>"
+             "<table:table-row table:number-rows-repeated=\"1048000\"><table:table-cell/></table:table-row>"
+             "</table:table></office:spreadsheet></office:body></office:document-content>")
+      .arg(rowsRepeated)
+      .arg(colsRepeated)
+      .toUtf8();
+}
+
+TEST(SheetReaderOds, RepeatedRowsAndCellsAreEachRead) {
+  // The office suite writes equal neighbouring rows once, with a count:
+  // two equal judges are still two rows.
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("repeat.ods"));
+  ASSERT_TRUE(sheetfixture::addZipEntries(path, {{QStringLiteral("mimetype"), "application/vnd.oasis.opendocument.spreadsheet"},
+                                                 {QStringLiteral("content.xml"), odsContent(3, 2)}}));
+  SheetReader r;
+  ASSERT_EQ(r.open(path), QString());
+  EXPECT_EQ(r.lastRow(1), 3);
+  EXPECT_EQ(r.lastColumn(1), 3);
+  EXPECT_EQ(r.text(1, 3, 2), "  Орлов");
+  EXPECT_EQ(r.value(1, 3, 3), QVariant(true));
+}
+
 TEST(SheetReaderSafety, RepeatedOdsCellsStopAtTheCap) {
   // A few hundred bytes that ask for a billion cells.
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("repeat.ods"));
-  const QByteArray content =
-      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
-      "<office:document-content xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
-      "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
-      "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" office:version=\"1.2\">"
-      "<office:body><office:spreadsheet><table:table table:name=\"Лист1\">"
-      "<table:table-row table:number-rows-repeated=\"1000000\">"
-      "<table:table-cell office:value-type=\"float\" office:value=\"1\" table:number-columns-repeated=\"1000\">"
-      "<text:p>1</text:p></table:table-cell></table:table-row>"
-      "</table:table></office:spreadsheet></office:body></office:document-content>";
   ASSERT_TRUE(sheetfixture::addZipEntries(path, {{QStringLiteral("mimetype"), "application/vnd.oasis.opendocument.spreadsheet"},
-                                                 {QStringLiteral("content.xml"), content}}));
+                                                 {QStringLiteral("content.xml"), odsContent(1000000, 1000)}}));
   ReadLimits limits;
   limits.maxCells = 100000;
   SheetReader r;
