@@ -1346,9 +1346,11 @@ Sheet& Workbook::addSheet(const QString& name) {
 
 bool Workbook::removeSheet(int index) {
   if (sheetCount() <= 1 || index < 1 || index > sheetCount()) return false;
-  sheets_.erase(sheets_.begin() + (index - 1));
-  if (active_ >= index - 1 && active_ > 0 && (active_ > index - 1 || active_ >= sheetCount()))
-    --active_;
+  const int gone = index - 1;
+  sheets_.erase(sheets_.begin() + gone);
+  // The sheet after the removed active one becomes active (the one before
+  // when it was the last); a sheet further on keeps being active.
+  if (active_ > gone) --active_;
   active_ = std::clamp(active_, 0, sheetCount() - 1);
   return true;
 }

@@ -16,7 +16,16 @@ class QImage;
 // The spreadsheet model every document writer builds cell by cell. Rows and
 // columns count from 1 as in the spreadsheet; sizes are in points, column
 // widths in the spreadsheet's character units. A workbook is saved as .xlsx
-// (save()), converted to PDF (pdfconvert.h) and opened (docoutput.h).
+// (save()), converted to PDF (pdfconvert.h) and opened (docoutput.h):
+//
+//   office::Workbook wb;
+//   office::Sheet& s = wb.activeSheet();
+//   s.setText(1, 2, title);
+//   s.range("B1:G1").merge().setAlign(HAlign::Center, VAlign::Center).setWrap();
+//   s.range(4, 1, lastRow, 7).setGrid(office::thinLine());
+//   s.columns(3, 6).autofitColumns();
+//   s.pageSetup().fitToPages(1, 30);
+//   office::saveAndOpen(wb, path);  // or exportPdf(wb, path)
 namespace office {
 
 inline constexpr int kMaxRows = 1048576;

@@ -81,9 +81,12 @@ TEST(Sheets, AddGoesAfterTheActiveSheetAndRemoveKeepsOne) {
   QStringList names;
   for (int i = 1; i <= wb.sheetCount(); ++i) names << wb.sheet(i).name();
   EXPECT_EQ(names, QStringList({"Лист1", "Лист2", "B", "C"}));
-  wb.selectSheet(4);
-  EXPECT_TRUE(wb.removeSheet(4));
+  EXPECT_TRUE(wb.removeSheet(2));  // the active one: the next becomes active
   EXPECT_EQ(wb.activeSheet().name(), "B");
+  wb.addSheet("Лист2");
+  wb.selectSheet(4);
+  EXPECT_TRUE(wb.removeSheet(4));  // the last: the one before becomes active
+  EXPECT_EQ(wb.activeSheet().name(), "Лист2");
   EXPECT_TRUE(wb.removeSheet(1));
   EXPECT_TRUE(wb.removeSheet(1));
   EXPECT_FALSE(wb.removeSheet(1));
