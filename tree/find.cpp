@@ -82,6 +82,12 @@ FindBar::FindBar(QLineEdit* text5, QComboBox* combo1, QAbstractButton* command2,
       hooks_(std::move(hooks)),
       basePalette_(text5->palette()) {
   combo1_->setEditable(false);
+  {
+    // The name list reads as a control of the bar, not as a text box.
+    QPalette p = combo1_->palette();
+    p.setColor(QPalette::Base, p.color(QPalette::Button));
+    combo1_->setPalette(p);
+  }
   connect(text5_, &QLineEdit::textChanged, this, [this] { Text5_Change(); });
   connect(text5_, &QLineEdit::returnPressed, this, [this] { Command2_Click(); });
   text5_->installEventFilter(this);

@@ -93,6 +93,33 @@ TEST(TreePictures, EveryPictureIsDrawnInBothSizes) {
   EXPECT_TRUE(treePicture(52, 16).isNull());
 }
 
+TEST(ListPictureSet, FiveColouringsOfOneFigure) {
+  for (int n = 1; n <= kListPictureCount; ++n) EXPECT_EQ(listPicture(n).size(), QSize(16, 16)) << n;
+  EXPECT_TRUE(listPicture(64).isNull());
+  const int sets[][5] = {{1, 3, 4, 5, 10},      {6, 7, 8, 9, 11},      {15, 12, 13, 14, 16},
+                         {17, 18, 19, 20, 21},  {22, 23, 24, 25, 26},  {27, 28, 29, 30, 31},
+                         {32, 33, 34, 35, 36},  {37, 38, 39, 40, 41},  {42, 43, 44, 45, 46},
+                         {47, 48, 49, 50, 51},  {52, 53, 54, 55, 56}};
+  const Tint tints[5] = {Tint::Plain, Tint::Place1, Tint::Place2, Tint::Place3, Tint::NotPerforming};
+  for (const auto& set : sets) {
+    for (int i = 0; i < 5; ++i) {
+      EXPECT_EQ(listPictureMeaning(set[i]).tint, tints[i]) << set[i];
+      EXPECT_EQ(listPictureMeaning(set[i]).figure, listPictureMeaning(set[0]).figure) << set[i];
+      for (int j = 0; j < i; ++j)
+        EXPECT_NE(listPicture(set[i]).toImage(), listPicture(set[j]).toImage()) << set[i] << " " << set[j];
+    }
+  }
+  // The red of a first place is red.
+  const QImage first = listPicture(3).toImage();
+  int red = 0;
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) {
+      const QColor c = first.pixelColor(x, y);
+      red += c.alpha() > 200 && c.red() > 150 && c.green() < 100;
+    }
+  EXPECT_GT(red, 10);
+}
+
 // Every node kind, a final, a results day, a row of an unknown kind and
 // rows whose parent is gone.
 struct TreeFixture : Fixture {
@@ -173,6 +200,21 @@ TEST(BuildTree, EveryKindWithItsPicturesAndOrphansSkipped) {
   const QIcon icon = fl->icon(0);
   EXPECT_EQ(icon.pixmap(16, QIcon::Normal).toImage(), treePicture(1, 16).toImage());
   EXPECT_EQ(icon.pixmap(16, QIcon::Selected).toImage(), treePicture(2, 16).toImage());
+}
+
+TEST(BuildTree, AFailingReadStopsWithTheMessageAndKeepsWhatWasBuilt) {
+  TreeFixture f;
+  f.db->exec(QStringLiteral("DROP TABLE SUBFLOWS"));
+  platform::ScriptedDialogs dialogs;
+  QTreeWidget tv;
+  const BuildResult r = BuildTree(tv, *f.db, platform::rgbValue(200, 0, 0), 1);
+  ASSERT_EQ(dialogs.messages().size(), 1);
+  EXPECT_TRUE(dialogs.messages().first().startsWith(QStringLiteral("BuildTree: Ошибка "))) << dialogs.messages().first();
+  EXPECT_EQ(r.error, dialogs.messages().first());
+  EXPECT_TRUE(FindNode(tv, f.grp.key));
+  EXPECT_FALSE(FindNode(tv, f.fl1.key));
+  // No colour step after a failed build.
+  EXPECT_NE(FindNode(tv, f.ev.key)->foreground(0).color(), QColor(200, 0, 0));
 }
 
 TEST(BuildTree, EmptyDatabaseAndCompetitionsWithoutDays) {
