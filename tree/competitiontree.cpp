@@ -89,8 +89,8 @@ int eventPicture(std::optional<bool> isFinal, const std::optional<QString>& kind
 
 // ---------------------------------------------------------------- reading
 
-std::vector<NodeSpec> readNodes(data::Database& db, int level) {
-  std::vector<NodeSpec> out;
+std::vector<NodeData> readNodes(data::Database& db, int level) {
+  std::vector<NodeData> out;
   switch (level) {
     case 0: {
       auto c = db.cursor(Table::EVENTS, {}, QStringLiteral("EVENT_ID"),
@@ -178,9 +178,9 @@ QHash<QString, QTreeWidgetItem*> nodesByKey(const QTreeWidget& tv) {
 
 }  // namespace
 
-BuildResult addNodes(QTreeWidget& tv, const std::vector<NodeSpec>& nodes, int iml, BuildResult r) {
+BuildResult addNodes(QTreeWidget& tv, const std::vector<NodeData>& nodes, int iml, BuildResult r) {
   QHash<QString, QTreeWidgetItem*> byKey = nodesByKey(tv);
-  for (const NodeSpec& n : nodes) {
+  for (const NodeData& n : nodes) {
     if (n.key.isEmpty() || byKey.contains(n.key)) {
       r.skipped << n.key;
       continue;
@@ -213,7 +213,7 @@ BuildResult BuildTree(QTreeWidget& tv, data::Database& db, qint32 foreColor, int
   BuildResult r;
   try {
     for (int level = 0; level < 4; ++level) {
-      const std::vector<NodeSpec> nodes = readNodes(db, level);
+      const std::vector<NodeData> nodes = readNodes(db, level);
       if (nodes.empty() && level < 2) break;  // no competitions, or no days
       r = addNodes(tv, nodes, iml, r);
     }

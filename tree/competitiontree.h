@@ -40,7 +40,7 @@ int breakPicture(std::optional<qint64> type);
 int eventPicture(std::optional<bool> isFinal, const std::optional<QString>& kind);
 
 // ---- reading
-struct NodeSpec {
+struct NodeData {
   QString key;
   QString parentKey;
   bool root = false;  // a competition
@@ -50,7 +50,7 @@ struct NodeSpec {
 };
 // The nodes one tree table gives, in row order (EVENTS, DATES, FLOWS or
 // SUBFLOWS); rows of other kinds are left out. Throws data::DbError.
-std::vector<NodeSpec> readNodes(data::Database& db, int level);
+std::vector<NodeData> readNodes(data::Database& db, int level);
 
 // ---- the widget
 struct BuildResult {
@@ -64,7 +64,7 @@ struct BuildResult {
 // Adds the nodes under the nodes already in the tree (a child goes last
 // under its parent). A row whose parent is missing, or whose key is empty
 // or already in the tree, is skipped and the rest still come.
-BuildResult addNodes(QTreeWidget& tv, const std::vector<NodeSpec>& nodes, int iml,
+BuildResult addNodes(QTreeWidget& tv, const std::vector<NodeData>& nodes, int iml,
                      BuildResult into = {});
 
 // Fills the empty tree from the database and paints it in `foreColor`.
