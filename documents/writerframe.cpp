@@ -19,8 +19,13 @@ QString saveFilter(bool toPDF) {
 QString askDocFileName(const QString& defaultName, bool toPDF, QWidget* parent) {
   QString proposed = defaultName;
   if (!QFileInfo(defaultName).isAbsolute()) {
+    // Names of the old form carry the documents folder themselves
+    // ("\Документы\Список спортсменов ...").
     QString name = defaultName;
-    while (name.startsWith(u'/') || name.startsWith(u'\\')) name.remove(0, 1);
+    name.replace(u'\\', u'/');
+    while (name.startsWith(u'/')) name.remove(0, 1);
+    const QString folder = QString::fromUtf8(core::kDocumentsFolderName) + u'/';
+    if (name.startsWith(folder, Qt::CaseInsensitive)) name.remove(0, folder.size());
     proposed = core::documentsDir() + u'/' + name;
   }
   return platform::saveFileName(parent, QStringLiteral("Save as"), proposed, saveFilter(toPDF));

@@ -32,8 +32,8 @@ TEST(WriterFrame, SaveDialogProposesTheDocumentsFolderAndTheFilters) {
   EXPECT_EQ(saveFilter(true), "Файлы PDF (*.pdf)");
   EXPECT_EQ(saveFilter(false), "XLSX (*.xlsx);;XLS (*.xls)");
   // The entry list's name already holds the folder.
-  EXPECT_EQ(askDocFileName("\\Документы\\x", false), QString());  // cancelled: empty
-  EXPECT_EQ(dlg.shown()[1].path, core::documentsDir() + "/Документы\\x");
+  EXPECT_EQ(askDocFileName("\\Документы\\Список спортсменов 05.03.2021", false), QString());  // cancelled
+  EXPECT_EQ(dlg.shown()[1].path, core::documentsDir() + "/Список спортсменов 05.03.2021");
   qunsetenv("TARVEX_DATA_DIR");
 }
 
