@@ -190,12 +190,21 @@ void readOdsContent(const QByteArray& content, const QByteArray& stylesXml, Stor
   }
 
   QHash<QString, uint32_t> formatIndex;
+  QString lastStyle;
+  uint32_t lastFormat = 0;
   auto formatOf = [&](const QString& cellStyle) -> uint32_t {
     if (cellStyle.isEmpty()) return 0;
+    if (cellStyle == lastStyle) return lastFormat;
     const auto it = formatIndex.constFind(cellStyle);
-    if (it != formatIndex.constEnd()) return *it;
-    const uint32_t idx = store.addFormat(styles.codeOfCellStyle(cellStyle));
-    formatIndex.insert(cellStyle, idx);
+    uint32_t idx;
+    if (it != formatIndex.constEnd()) {
+      idx = *it;
+    } else {
+      idx = store.addFormat(styles.codeOfCellStyle(cellStyle));
+      formatIndex.insert(cellStyle, idx);
+    }
+    lastStyle = cellStyle;
+    lastFormat = idx;
     return idx;
   };
 
@@ -249,20 +258,43 @@ void readOdsContent(const QByteArray& content, const QByteArray& stylesXml, Stor
       rowCells.clear();
     } else if (tableDepth == 1 && ns == kTable &&
                (r.name() == QLatin1String("table-cell") || r.name() == QLatin1String("covered-table-cell"))) {
-      const int rep = std::clamp(intAttr(a, kTable, QLatin1StringView("number-columns-repeated"), 1), 1, 16384);
-      const QStringView type = a.value(kOffice, QLatin1String("value-type"));
-      QString style = a.value(kTable, QLatin1String("style-name")).toString();
+      // One pass over the attributes: cells are most of the file.
+      int rep = 1;
+      QStringView type, value, dateV, timeV, boolV, stringV, styleV, formula;
+      bool hasStringValue = false;
+      for (const QXmlStreamAttribute& at : a) {
+        const QStringView n = at.name();
+        if (n == QLatin1String("value-type")) {
+          if (at.namespaceUri() == kOffice) type = at.value();
+        } else if (n == QLatin1String("value")) {
+          value = at.value();
+        } else if (n == QLatin1String("style-name")) {
+          styleV = at.value();
+        } else if (n == QLatin1String("number-columns-repeated")) {
+          rep = std::clamp(at.value().toInt(), 1, 16384);
+        } else if (n == QLatin1String("date-value")) {
+          dateV = at.value();
+        } else if (n == QLatin1String("time-value")) {
+          timeV = at.value();
+        } else if (n == QLatin1String("boolean-value")) {
+          boolV = at.value();
+        } else if (n == QLatin1String("string-value")) {
+          stringV = at.value();
+          hasStringValue = true;
+        } else if (n == QLatin1String("formula")) {
+          formula = at.value();
+        }
+      }
+      QString style = styleV.toString();
       if (style.isEmpty() && size_t(col) < columnStyles.size()) style = columnStyles[size_t(col)];
       PendingCell p{col, CellKind::Empty, 0, kNoText, 0};
-      bool hasStringValue = false;
       QString stringValue;
       if (type == QLatin1String("float") || type == QLatin1String("percentage") || type == QLatin1String("currency")) {
         p.kind = CellKind::Number;
-        p.number = a.value(kOffice, QLatin1String("value")).toDouble();
+        p.number = value.toDouble();
         p.format = formatOf(style);
         // A boolean typed in: a boolean style, or the bare TRUE()/FALSE() the
         // office suite writes for booleans it took from another format.
-        const QStringView formula = a.value(kTable, QLatin1String("formula"));
         if ((p.format != 0 && store.formats[p.format] == kBooleanCode) || formula == QLatin1String("of:=TRUE()") ||
             formula == QLatin1String("of:=FALSE()")) {
           p.kind = CellKind::Boolean;
@@ -270,21 +302,20 @@ void readOdsContent(const QByteArray& content, const QByteArray& stylesXml, Stor
           p.format = 0;
         }
       } else if (type == QLatin1String("date")) {
-        p.number = dateValue(a.value(kOffice, QLatin1String("date-value")));
+        p.number = dateValue(dateV);
         p.kind = std::isnan(p.number) ? CellKind::Empty : CellKind::DateTime;
         p.format = formatOf(style);
       } else if (type == QLatin1String("time")) {
         p.kind = CellKind::DateTime;
-        p.number = timeValue(a.value(kOffice, QLatin1String("time-value")));
+        p.number = timeValue(timeV);
         p.format = formatOf(style);
         if (p.format == 0) p.format = store.addFormat(QStringLiteral("hh:mm:ss"));
       } else if (type == QLatin1String("boolean")) {
         p.kind = CellKind::Boolean;
-        p.number = a.value(kOffice, QLatin1String("boolean-value")).compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+        p.number = boolV.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
       } else if (type == QLatin1String("string")) {
         p.kind = CellKind::Text;
-        hasStringValue = a.hasAttribute(kOffice, QLatin1String("string-value"));
-        stringValue = a.value(kOffice, QLatin1String("string-value")).toString();
+        stringValue = stringV.toString();
       }
       if (p.kind == CellKind::Text) {
         const QString shown = cellText(r);  // consumes the cell's element
