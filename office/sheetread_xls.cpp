@@ -62,6 +62,15 @@ void readXls(const QString& path, Store& store) {
   const QString name = QFileInfo(path).fileName();
   const QByteArray file = QFile::encodeName(path);
   unsigned int sheets = 0;
+  QByteArray bytes;
+  {
+    QFile f(path);
+    if (f.open(QIODevice::ReadOnly)) bytes = f.readAll();
+  }
+  // A password-protected .xlsx is a compound file holding the encrypted
+  // package beside its "EncryptionInfo" stream.
+  if (bytes.contains(QByteArray("E\0n\0c\0r\0y\0p\0t\0i\0o\0n\0I\0n\0f\0o\0", 28)))
+    throw ReadFailure(ReadError::Encrypted, QStringLiteral("Файл защищён паролем: %1").arg(name));
 
   // The sheets' sizes first, from the metadata pass: FreeXL allocates every
   // cell of a sheet's declared range when it loads the cells.
@@ -117,8 +126,7 @@ void readXls(const QString& path, Store& store) {
       }
   }
   x = Handle();
-  QFile f(path);
-  if (f.open(QIODevice::ReadOnly)) supplementXls(f.readAll(), store, 0);
+  supplementXls(bytes, store, 0);
 }
 
 }  // namespace office::sheetread

@@ -325,6 +325,17 @@ TEST(SheetReaderSafety, MissingUnreadableAndForeignFiles) {
   EXPECT_EQ(r.error(), ReadError::NotWorkbook);
 }
 
+TEST(SheetReaderSafety, PasswordProtectedWorkbook) {
+  // The shape of an encrypted .xlsx: a compound file with an
+  // "EncryptionInfo" stream.
+  QTemporaryDir dir;
+  QByteArray bytes = QByteArray::fromHex("D0CF11E0A1B11AE1") + QByteArray(1024, '\0');
+  bytes += QByteArray(reinterpret_cast<const char*>(u"EncryptionInfo"), 28) + QByteArray(1024, '\0');
+  SheetReader r;
+  EXPECT_FALSE(r.open(writeFile(dir, QStringLiteral("secret.xlsx"), bytes)).isEmpty());
+  EXPECT_EQ(r.error(), ReadError::Encrypted);
+}
+
 TEST(SheetReaderSafety, FileWithoutReadRight) {
   QTemporaryDir dir;
   SheetReader r;
