@@ -3,6 +3,7 @@ list(APPEND OFFICE_SOURCES
   workbook.h workbook.cpp
   textmetrics.h textmetrics.cpp
   xlsxsave.cpp
+  formulaeval.h formulaeval.cpp
   pdfconvert.h pdfconvert.cpp
   docoutput.h docoutput.cpp
 )

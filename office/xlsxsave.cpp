@@ -11,6 +11,7 @@
 #include <map>
 #include <unordered_map>
 
+#include "office/formulaeval.h"
 #include "office/workbook.h"
 
 namespace office {
@@ -274,7 +275,12 @@ void writeSheet(Saver& sv, lxw_worksheet* ws, const Sheet& sh) {
       const lxw_col_t lc = c - 1;
       if (const QString* s = std::get_if<QString>(&cell.value)) {
         if (cell.formula) {
-          worksheet_write_formula(ws, lr, lc, s->toUtf8().constData(), fmt);
+          // The result goes in with the formula: readers that do not
+          // recompute on opening show it instead of 0.
+          if (auto v = evaluateFormula(sh, *s))
+            worksheet_write_formula_num(ws, lr, lc, s->toUtf8().constData(), fmt, *v);
+          else
+            worksheet_write_formula(ws, lr, lc, s->toUtf8().constData(), fmt);
         } else if (s->isEmpty()) {
           if (fmt) worksheet_write_blank(ws, lr, lc, fmt);
         } else if (cell.runs) {

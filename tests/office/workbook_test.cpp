@@ -6,6 +6,7 @@
 #include <QImage>
 #include <cmath>
 
+#include "office/formulaeval.h"
 #include "office/workbook.h"
 #include "testutil.h"
 
@@ -405,4 +406,37 @@ TEST(FileNames, SayWhatTheFileHolds) {
   EXPECT_EQ(xlsxFileName("/d/Протокол 05.03.2021"), "/d/Протокол 05.03.2021.xlsx");
   EXPECT_EQ(pdfFileName("/d/a.PDF"), "/d/a.PDF");
   EXPECT_EQ(pdfFileName("/d/a"), "/d/a.pdf");
+}
+
+TEST(FormulaResults, SimpleFormulasAreComputedOthersLeftAlone) {
+  Workbook wb;
+  Sheet& s = wb.sheet(1);
+  s.setNumber(1, 1, 9.5);
+  s.setNumber(1, 2, 8.25);
+  s.setNumber(1, 3, 7);
+  s.setText(1, 4, "текст");
+  s.setFormula(1, 5, "SUM(A1:D1)");  // text is skipped by SUM
+  s.setFormula(2, 1, "A1*2+B1/4");
+  s.setFormula(3, 1, "E1");            // a formula's own value
+  s.setFormula(4, 1, "A4+1");          // refers to itself
+  s.setFormulaR1C1(5, 8, "=RC[-3]");   // an empty score cell
+  struct Case {
+    const char* f;
+    std::optional<double> v;
+  };
+  const Case cases[] = {
+      {"=SUM(A1:D1)", 24.75},       {"=A1*2+B1/4", 21.0625},   {"=ROUND(A1/3,2)", 3.17},
+      {"=MAX(A1:C1)-MIN(A1:C1)", 2.5}, {"=AVERAGE(A1:C1)", 24.75 / 3}, {"=COUNT(A1:D1)", 3.0},
+      {"=-(A1-C1)*2", -5.0},        {"=E1", 24.75},            {"=E5", 0.0},
+      {"=H5", 0.0},                 {"=A1+D1", std::nullopt},  {"=A4", std::nullopt},
+      {"=Лист2!A1", std::nullopt},  {"=IF(A1>1,1,0)", std::nullopt}, {"=A1/0", std::nullopt},
+      {"=A1 +", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    const auto got = evaluateFormula(s, c.f);
+    ASSERT_EQ(got.has_value(), c.v.has_value()) << c.f;
+    if (got) {
+      EXPECT_NEAR(*got, *c.v, 1e-12) << c.f;
+    }
+  }
 }

@@ -121,7 +121,7 @@ TEST_F(SavedWorkbook, HoldsEveryKindOfCellFormatAndLayout) {
   EXPECT_TRUE(strings.contains("=Не формула"));
   EXPECT_TRUE(cellXml(sheet, "B1").contains("<v>12.5</v>"));
   EXPECT_TRUE(cellXml(sheet, "C1").contains("t=\"b\""));
-  EXPECT_TRUE(cellXml(sheet, "D1").contains("<f>B1*2</f>"));
+  EXPECT_TRUE(cellXml(sheet, "D1").contains("<f>B1*2</f><v>25</v>")) << cellXml(sheet, "D1").toStdString();
   // Partly bold text: a bold run, then a plain one.
   EXPECT_TRUE(QRegularExpression("<r><rPr><b/>.*?<t>Категория:</t></r><r>.*?<t xml:space=\"preserve\"> взрослые</t>")
                   .match(strings)
