@@ -54,6 +54,7 @@ struct Store {
   std::vector<Sheet> sheets;
   std::vector<QString> strings;
   std::vector<QString> formats;  // number format codes; 0 is General
+  std::unordered_map<QString, uint32_t> formatIds;
   qint64 cellCount = 0;
 
   uint32_t addString(QString s) {

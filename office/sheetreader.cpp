@@ -16,9 +16,10 @@ using namespace sheetread;
 
 uint32_t Store::addFormat(const QString& code) {
   if (code.isEmpty() || code.compare(QLatin1String("General"), Qt::CaseInsensitive) == 0) return 0;
-  const auto it = std::find(formats.begin(), formats.end(), code);
-  if (it != formats.end()) return uint32_t(it - formats.begin());
+  const auto it = formatIds.find(code);
+  if (it != formatIds.end()) return it->second;
   formats.push_back(code);
+  formatIds.emplace(code, uint32_t(formats.size() - 1));
   return uint32_t(formats.size() - 1);
 }
 

@@ -21,6 +21,12 @@
 // All indexes are 1-based, like the spreadsheet application's: sheets are
 // 1..sheetCount() in workbook order, rows 1.., columns 1 (A).. . A cell
 // outside the sheet, or of a sheet that does not exist, reads as empty.
+//
+//   if (!office::SheetReader::canRead(path)) { /* the importer's message */ }
+//   office::SheetReader book;
+//   if (const QString err = book.open(path); !err.isEmpty()) { /* show err */ }
+//   for (int row = first; row <= last && !book.isEmpty(sheet, row, nameCol); ++row)
+//     names << book.text(sheet, row, nameCol);
 namespace office {
 
 struct ReadLimits {
