@@ -792,8 +792,7 @@ Range Sheet::range(int row1, int col1, int row2, int col2) {
 
 Range Sheet::range(const QString& ref) {
   if (auto r = parseRange(ref)) return Range(this, *r);
-  qWarning() << "office: not a range:" << ref;
-  return cell(1, 1);
+  throw RangeError("not a range: " + ref.toStdString());
 }
 
 std::uint32_t Sheet::patchedId(std::uint32_t id, const FormatPatch& p, int pos) {

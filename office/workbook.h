@@ -391,8 +391,7 @@ class Sheet {
   // ---- ranges
   Range cell(int row, int col) { return Range(this, {row, col, row, col}); }
   Range range(int row1, int col1, int row2, int col2);
-  // "A1:G1", "B:B", "1:1" ...; an unreadable text gives cell A1 and a
-  // warning on the debug output.
+  // "A1:G1", "B:B", "1:1" ...; an unreadable text throws RangeError.
   Range range(const QString& ref);
   Range columns(int col1, int col2) { return range(1, col1, kMaxRows, col2); }
   Range column(int col) { return columns(col, col); }

@@ -134,6 +134,9 @@ TEST(CellReferences, A1AndR1C1) {
   EXPECT_EQ(parseRange(u"2:2"), (Rect{2, 1, 2, kMaxColumns}));
   EXPECT_FALSE(parseRange(u"A1:"));
   EXPECT_FALSE(parseRange(u"B"));
+  Workbook wb;
+  EXPECT_THROW(wb.sheet(1).range("A0:B2"), RangeError);
+  EXPECT_THROW(wb.sheet(1).setText(1, kMaxColumns + 1, "x"), RangeError);
 
   struct Case {
     const char* r1c1;
