@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -387,16 +388,17 @@ void frmMain::createToolbar() {
   down->setText(QStringLiteral("сдвиг вниз"));
   up->setToolTip(QStringLiteral("Переместить спортсмена вверх в потоке"));
   down->setToolTip(QStringLiteral("Переместить спортсмена вниз в потоке"));
-  up->setIcon(icons::moveArrow(true));
-  down->setIcon(icons::moveArrow(false));
-  QFont small = up->font();
-  small.setPointSizeF(qMin(small.pointSizeF(), 8.0));
+  // The design's narrow 8-point face, so both captions fit their buttons.
+  QFont small(QStringLiteral("MS Sans Serif"));
+  small.setPointSizeF(8);
   for (QToolButton* b : {up, down}) {
     b->setFont(small);
-    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    b->setIconSize(QSize(12, 12));
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
     b->setAutoRaise(true);
-    b->resize(twips(1200), 26);
+    b->setStyleSheet(QStringLiteral("QToolButton { padding: 1px 2px; }"));
+    // As wide as the caption needs, within the room kept free at the toolbar's end.
+    const int need = QFontMetrics(small).horizontalAdvance(b->text()) + 12;
+    b->setFixedSize(qBound(twips(1200), need, twips(1455 - kFrameExtraWidth)), 26);
     controls_.insert(b->objectName(), b);
   }
   up->move(0, 4);
@@ -704,6 +706,9 @@ void frmMain::Form_Load() {
              const int l = twips(readOr(keys::MainLeft)), t = twips(readOr(keys::MainTop));
              const int w = qMax(1, twips(readOr(keys::MainWidth))), h = qMax(1, twips(readOr(keys::MainHeight)));
              resize(w, h);
+             // Lay the frame out now: the load's steps work on the real sizes.
+             layout()->invalidate();
+             layout()->activate();
              QPoint at(l, t);
              bool onScreen = false;
              for (QScreen* s : QGuiApplication::screens())

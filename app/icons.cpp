@@ -979,23 +979,6 @@ QIcon apparatusComboPicture(int n) {
   return make(d, 32);
 }
 
-QIcon moveArrow(bool up) {
-  return make([up](QPainter& p) {
-    QPainterPath t;
-    if (up) {
-      t.moveTo(8, 3);
-      t.lineTo(14, 12);
-      t.lineTo(2, 12);
-    } else {
-      t.moveTo(8, 13);
-      t.lineTo(14, 4);
-      t.lineTo(2, 4);
-    }
-    t.closeSubpath();
-    shape(p, t, kBlue, kBlueDark, 0.8);
-  });
-}
-
 QPixmap placeholderPicture(bool scorePanel) {
   QImage img(53, 37, QImage::Format_ARGB32_Premultiplied);
   img.fill(Qt::transparent);

@@ -20,7 +20,5 @@ QPixmap apparatusPicture(int index);
 QPixmap placeholderPicture(bool scorePanel);
 // Pictures of the apparatus combo's items (1..6 and 9), 16 x 16.
 QIcon apparatusComboPicture(int n);
-// The grip buttons that move a participant within a flow.
-QIcon moveArrow(bool up);
 
 }  // namespace app::icons
