@@ -1,7 +1,7 @@
 #include "office/workbook.h"
 
 #include <QBuffer>
-#include <QDebug>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QImage>
@@ -1248,6 +1248,12 @@ bool Sheet::addPicture(int row, int col, const QImage& image, const PictureOptio
   QBuffer buf(&png);
   buf.open(QIODevice::WriteOnly);
   return image.save(&buf, "PNG") && addPicture(row, col, png, opt);
+}
+
+bool Sheet::addPictureFile(int row, int col, const QString& path, const PictureOptions& opt) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return false;
+  return addPicture(row, col, f.readAll(), opt);
 }
 
 int Sheet::lastRow() const {

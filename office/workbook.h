@@ -454,6 +454,8 @@ class Sheet {
   // A picture held in memory (a logo, a bitmap once pasted from the
   // clipboard), stored as PNG. False for a null image.
   bool addPicture(int row, int col, const QImage& image, const PictureOptions& opt = {});
+  // A picture file, embedded (not linked). False when it cannot be read.
+  bool addPictureFile(int row, int col, const QString& path, const PictureOptions& opt = {});
   const std::vector<Picture>& pictures() const { return pictures_; }
 
   // ---- contents as stored (for the writer and the readers of the model)

@@ -386,6 +386,8 @@ TEST(SheetPictures, OwnSizeOrScaledAndRefusedWhenNoPicture) {
   buf.open(QIODevice::WriteOnly);
   img.save(&buf, "PNG");
   EXPECT_FALSE(s.addPicture(1, 1, QByteArray("not a picture")));
+  EXPECT_FALSE(s.addPictureFile(1, 1, "/nonexistent/tmpPic.jpg"));
+  EXPECT_FALSE(s.addPicture(1, 1, QImage()));
   ASSERT_TRUE(s.addPicture(1, 1, png));
   PictureOptions o;
   o.width = 60.0;  // points: twice its own 30 pt
