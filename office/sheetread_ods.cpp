@@ -192,18 +192,19 @@ void readOdsContent(const QByteArray& content, const QByteArray& stylesXml, Stor
   QHash<QString, uint32_t> formatIndex;
   QString lastStyle;
   uint32_t lastFormat = 0;
-  auto formatOf = [&](const QString& cellStyle) -> uint32_t {
+  auto formatOf = [&](QStringView cellStyle) -> uint32_t {
     if (cellStyle.isEmpty()) return 0;
     if (cellStyle == lastStyle) return lastFormat;
-    const auto it = formatIndex.constFind(cellStyle);
+    const QString name = cellStyle.toString();
+    const auto it = formatIndex.constFind(name);
     uint32_t idx;
     if (it != formatIndex.constEnd()) {
       idx = *it;
     } else {
-      idx = store.addFormat(styles.codeOfCellStyle(cellStyle));
-      formatIndex.insert(cellStyle, idx);
+      idx = store.addFormat(styles.codeOfCellStyle(name));
+      formatIndex.insert(name, idx);
     }
-    lastStyle = cellStyle;
+    lastStyle = name;
     lastFormat = idx;
     return idx;
   };
@@ -285,7 +286,7 @@ void readOdsContent(const QByteArray& content, const QByteArray& stylesXml, Stor
           formula = at.value();
         }
       }
-      QString style = styleV.toString();
+      QStringView style = styleV;
       if (style.isEmpty() && size_t(col) < columnStyles.size()) style = columnStyles[size_t(col)];
       PendingCell p{col, CellKind::Empty, 0, kNoText, 0};
       QString stringValue;
