@@ -257,6 +257,93 @@ TEST(SheetReaderXlsx, InlineStringsErrorsAndIsoDates) {
   EXPECT_EQ(r.lastColumn(3), 4);
 }
 
+QByteArray rec(uint16_t type, const QByteArray& data) {
+  QByteArray r(4, '\0');
+  r[0] = char(type & 0xFF), r[1] = char(type >> 8), r[2] = char(data.size() & 0xFF), r[3] = char(data.size() >> 8);
+  return r + data;
+}
+
+// A compound file holding one BIFF8 workbook stream of one sheet with the
+// given cell records, the way .xls files are built.
+QByteArray biffFile(const QByteArray& sheetRecords) {
+  auto le = [](uint64_t v, int n) {
+    QByteArray b(n, '\0');
+    for (int i = 0; i < n; ++i) b[i] = char((v >> (8 * i)) & 0xFF);
+    return b;
+  };
+  const QByteArray bof = le(0x0600, 2) + le(0x0005, 2) + le(0x0DBB, 2) + le(0x07CC, 2) + le(0, 8);
+  const QByteArray sheetBof = le(0x0600, 2) + le(0x0010, 2) + le(0x0DBB, 2) + le(0x07CC, 2) + le(0, 8);
+  QByteArray xfs;
+  for (int i = 0; i < 16; ++i) xfs += rec(0x00E0, le(0, 2) + le(i == 15 ? 14 : 0, 2) + le(i < 15 ? 0xFFF5 : 0x0001, 2) + le(0x20, 2) + QByteArray(12, '\0'));
+  const QByteArray name = QByteArray("\x04\x00", 2) + "Judg";
+  QByteArray globals = rec(0x0809, bof) + rec(0x0042, le(1200, 2)) + xfs;
+  const qsizetype boundsheetAt = globals.size();
+  globals += rec(0x0085, le(0, 4) + le(0, 2) + name) + rec(0x000A, {});
+  const QByteArray sheet = rec(0x0809, sheetBof) + rec(0x0200, le(0, 4) + le(3, 4) + le(0, 2) + le(3, 2) + le(0, 2)) +
+                           sheetRecords + rec(0x000A, {});
+  globals.replace(boundsheetAt + 4, 4, le(uint64_t(globals.size()), 4));
+  QByteArray stream = globals + sheet;
+  stream += QByteArray(std::max<qsizetype>(0, 4608 - stream.size()), '\0');  // a regular stream, not a mini one
+  const qsizetype sectors = (stream.size() + 511) / 512;
+  stream += QByteArray(sectors * 512 - stream.size(), '\0');
+
+  QByteArray header = QByteArray::fromHex("D0CF11E0A1B11AE1") + QByteArray(16, '\0') + le(0x3E, 2) + le(3, 2) +
+                      le(0xFFFE, 2) + le(9, 2) + le(6, 2) + QByteArray(10, '\0') + le(1, 4) + le(1, 4) + le(0, 4) +
+                      le(4096, 4) + le(0xFFFFFFFE, 4) + le(0, 4) + le(0xFFFFFFFE, 4) + le(0, 4) + le(0, 4);
+  for (int i = 1; i < 109; ++i) header += le(0xFFFFFFFF, 4);
+  QByteArray fat = le(0xFFFFFFFD, 4) + le(0xFFFFFFFE, 4);
+  for (qsizetype i = 0; i < sectors; ++i) fat += le(i + 1 < sectors ? uint64_t(i + 3) : 0xFFFFFFFE, 4);
+  fat += QByteArray(512 - fat.size(), '\xFF');
+  auto entry = [&](const QString& n, int type, uint32_t child, uint32_t start, uint32_t size) {
+    QByteArray e(128, '\0');
+    const QByteArray utf16(reinterpret_cast<const char*>(n.utf16()), n.size() * 2);
+    e.replace(0, utf16.size(), utf16);
+    e.replace(0x40, 2, le(uint64_t(utf16.size() + 2), 2));
+    e[0x42] = char(type);
+    e[0x43] = 1;
+    e.replace(0x44, 12, le(0xFFFFFFFF, 4) + le(0xFFFFFFFF, 4) + le(child, 4));
+    e.replace(0x74, 8, le(start, 4) + le(size, 4));
+    return e;
+  };
+  QByteArray dir = entry(QStringLiteral("Root Entry"), 5, 1, 0xFFFFFFFE, 0) +
+                   entry(QStringLiteral("Workbook"), 2, 0xFFFFFFFF, 2, uint32_t(stream.size()));
+  dir += QByteArray(512 - dir.size(), '\0');
+  return header + fat + dir + stream;
+}
+
+TEST(SheetReaderXls, FormulaResultsFreeXlLeavesOut) {
+  auto cell = [](int row, int col, int xf) {
+    return QByteArray(1, char(row)) + '\0' + QByteArray(1, char(col)) + '\0' + QByteArray(1, char(xf)) + '\0';
+  };
+  const QByteArray noFormula = QByteArray("\x00\x00\x00\x00\x00\x00", 6) + QByteArray("\x03\x00\x1e\x01\x00", 5);
+  double v = 8.5;
+  QByteArray num(reinterpret_cast<const char*>(&v), 8);
+  QByteArray records;
+  records += rec(0x0203, cell(0, 0, 0) + num);                                            // A1 8.5
+  records += rec(0x0006, cell(0, 1, 0) + num + noFormula);                                 // B1 =8.5
+  records += rec(0x0006, cell(1, 0, 0) + QByteArray("\x00\x00\x00\x00\x00\x00\xff\xff", 8) + noFormula);
+  const QString text = QStringLiteral("Судья");                                          // A2 ="Судья"
+  records += rec(0x0207, QByteArray(1, char(text.size())) + '\0' + '\x01' +
+                             QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2));
+  records += rec(0x0006, cell(1, 1, 0) + QByteArray("\x01\x00\x01\x00\x00\x00\xff\xff", 8) + noFormula);  // B2 TRUE
+  records += rec(0x0006, cell(2, 0, 0) + QByteArray("\x02\x00\x2a\x00\x00\x00\xff\xff", 8) + noFormula);  // A3 #N/A
+  records += rec(0x0006, cell(2, 1, 15) + QByteArray(reinterpret_cast<const char*>(&(v = 40310.0)), 8) + noFormula);  // B3 date
+  QTemporaryDir dir;
+  const QString path = writeFile(dir, QStringLiteral("judges.xls"), biffFile(records));
+  SheetReader r;
+  ASSERT_EQ(r.open(path), QString());
+  ASSERT_EQ(r.sheetCount(), 1);
+  EXPECT_EQ(r.sheetName(1), "Judg");
+  EXPECT_EQ(r.value(1, 1, 1).toDouble(), 8.5);
+  EXPECT_EQ(r.value(1, 1, 2).toDouble(), 8.5);
+  EXPECT_EQ(r.text(1, 2, 1), "Судья");
+  EXPECT_EQ(r.value(1, 2, 2), QVariant(true));
+  EXPECT_EQ(r.kind(1, 3, 1), CellKind::Error);
+  EXPECT_EQ(r.text(1, 3, 1), "#N/A");
+  EXPECT_EQ(r.value(1, 3, 2).toDate(), QDate(2010, 5, 12));
+  EXPECT_EQ(r.displayText(1, 3, 2), "12.05.2010");
+}
+
 // ---- CSV
 
 TEST(SheetReaderCsv, Windows1251WithSemicolons) {
