@@ -477,3 +477,18 @@ TEST(Start, AfterAnUpgradeEveryGroupIsRenumberedOnceAndFolded) {
   EXPECT_FALSE(r.window->treeView()->topLevelItem(0)->isExpanded());
   r.window->close();
 }
+
+TEST(MainWindow, SavedTreeWidthHoldsFromTheFirstLayout) {
+  AppFixture f;
+  f.putTemplate(f.dbFile);
+  // The node click at the end of the load lays the window out before it is
+  // shown; the saved width must not be clamped to a not-yet-sized window.
+  f.set("BuildTree", [] { addNode(core::mainWindow()->treeView(), "Кубок", "1R"); });
+  f.set("tvTreeView_NodeClick", [] { core::mainWindow()->SizeControls(int(platform::toTwips(
+                                         core::mainWindow()->widget()->findChild<QWidget*>("imgSplitter")->x()))); });
+  auto r = f.start();
+  QTest::qWait(5);
+  EXPECT_EQ(r.window->control("tvTreeView")->width(), platform::twips(5000));
+  EXPECT_EQ(r.window->control("lvListView")->x(), platform::twips(5040));
+  r.window->close();
+}
