@@ -85,6 +85,8 @@ StartResult Main(const QStringList& args) {
 void registerSubsystems() {
   // Each subsystem's registration is called here as it joins the build.
   tree::registerCommands(core::commands());
+  // Last: the tree's menu commands that need windows registered above.
+  tree::registerWindowCommands(core::commands());
 }
 
 }  // namespace app

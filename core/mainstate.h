@@ -33,6 +33,15 @@ struct MainState {
   int KAT_SEX = 0;
   bool ART_MAN = false;
   bool ART_FIG = false;
+  // Further settings of the selected group's discipline; each is read from
+  // the group row at every selection (an empty field gives the default).
+  int OFP_ExN = 0;
+  float AER_cfD = 0.0f;
+  int AER_AGE = 0;
+  QString AER_YEAR;
+  bool AER_FINAL = false;
+  int KAT_EX = 0;
+  bool ART_YG = false;
   // Ranking options of the selected competition.
   bool SkipPos = false;
   bool CheckEAD = false;
@@ -42,6 +51,15 @@ struct MainState {
   bool ChangeFlow = false;
   bool AddEvent = false;
   bool AddFlow = false;
+  bool NewSubFlow = false;  // flow card: true new flow in CurKey, false edit CurKey
+  bool NewDate = false;     // day card: true add a day, false edit EditKey
+  bool AddDate = false;     // group date card: true copy, false move
+  bool AddGirl = false;     // participant card: true new entry
+  QString EditKey;          // node the day card works on
+  QString chFlowCode;       // group the group builder re-builds
+  // Node key the participant list was last filled for; only the list fill
+  // sets it, so scratch use of tmpKey never hides a needed refill.
+  QString ListKey;
 
   // ---- appearance and run state
   int iml = 1;   // tree pictures: 0 large, 1 small, 2 none

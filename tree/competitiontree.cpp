@@ -106,13 +106,14 @@ std::vector<NodeData> readNodes(data::Database& db, int level) {
     }
     case 1: {
       auto c = db.cursor(Table::DATES, {}, QStringLiteral("DATE_ID"),
-                         {"DATE_KEY", "DATE_PARENT", "DATE_NAME"});
+                         {"DATE_KEY", "DATE_PARENT", "DATE_NAME", "DATE_N"});
       while (c.next()) {
         const QString key = c.text("DATE_KEY");
         const QChar k = data::kindOf(key);
         if (k != QLatin1Char('D') && k != QLatin1Char('V')) continue;
         const int pic = k == QLatin1Char('D') ? 17 : 45;
-        out.push_back({key, c.text("DATE_PARENT"), false, c.text("DATE_NAME"), pic, pic});
+        out.push_back({key, c.text("DATE_PARENT"), false, c.text("DATE_NAME"), pic, pic,
+                       c.isNull("DATE_N") ? qint64(-1) : c.integer("DATE_N")});
       }
       break;
     }
@@ -197,6 +198,7 @@ BuildResult addNodes(QTreeWidget& tv, const std::vector<NodeData>& nodes, int im
     item->setText(0, n.text);
     item->setData(0, core::kNodeKeyRole, n.key);
     item->setData(0, core::kNodeTagRole, n.text);
+    item->setData(0, kOrderRole, n.order);
     setNodePictures(item, n.picture, n.selectedPicture, iml);
     if (parent)
       parent->addChild(item);
@@ -251,6 +253,12 @@ void sortChildrenOf(QTreeWidgetItem* node) {
   if (node->childCount() > 1) {
     QList<QTreeWidgetItem*> kids = node->takeChildren();
     std::stable_sort(kids.begin(), kids.end(), [](QTreeWidgetItem* a, QTreeWidgetItem* b) {
+      // Days by their number: "10-й день" comes after "9-й день".
+      const qint64 oa = a->data(0, kOrderRole).toLongLong(), ob = b->data(0, kOrderRole).toLongLong();
+      const bool da = a->data(0, kOrderRole).isValid() && oa >= 0;
+      const bool db = b->data(0, kOrderRole).isValid() && ob >= 0;
+      if (da && db) return oa < ob;
+      if (da != db) return da;
       return a->text(0).compare(b->text(0), Qt::CaseInsensitive) < 0;
     });
     node->addChildren(kids);

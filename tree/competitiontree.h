@@ -22,6 +22,9 @@ namespace tree {
 // the numbers of its pictures, kept so the picture size can change later.
 inline constexpr int kPictureRole = 0x0100 + 2;
 inline constexpr int kSelectedPictureRole = 0x0100 + 3;
+// A day's number (DATE_N), by which days keep their order under the
+// competition; -1 on other nodes.
+inline constexpr int kOrderRole = 0x0100 + 5;
 
 // ---- pictures (numbers of the tree's picture list, 1..51)
 // The discipline fields of a group row; nullopt stands for Null, which
@@ -47,6 +50,7 @@ struct NodeData {
   QString text;
   int picture = 0;
   int selectedPicture = 0;
+  qint64 order = -1;  // DATE_N of a day
 };
 // The nodes one tree table gives, in row order (EVENTS, DATES, FLOWS or
 // SUBFLOWS); rows of other kinds are left out. Throws data::DbError.

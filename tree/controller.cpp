@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QMenu>
 #include <QTreeWidget>
 
@@ -14,7 +15,9 @@
 #include "data/records.h"
 #include "tree/competitiontree.h"
 #include "tree/find.h"
+#include "tree/ctooltip.h"
 #include "tree/tooltip.h"
+#include "tree/treemenus.h"
 
 namespace tree {
 
@@ -26,6 +29,15 @@ TreeAndList::TreeAndList(QTreeWidget* tv, QTreeWidget* lv, std::function<data::D
   tv_->setHeaderHidden(true);
   tv_->setColumnCount(1);
   tv_->installEventFilter(this);
+  tv_->viewport()->installEventFilter(this);
+  // A collapsed node makes the selection the context again.
+  connect(tv_, &QTreeWidget::itemCollapsed, this, [this] {
+    if (folding_ > 0) {
+      collapsedWhileFolding_ = true;
+      return;
+    }
+    if (nodeClick) nodeClick();
+  });
 }
 
 TreeAndList::~TreeAndList() = default;
@@ -92,6 +104,39 @@ void TreeAndList::SaveListLayout() const { tree::SaveListLayout(*lv_); }
 
 void TreeAndList::SetListHeaders() { tree::SetListHeaders(*lv_, *st_); }
 
+TreeContext TreeAndList::context() {
+  TreeContext c;
+  c.tv = tv_;
+  c.lv = lv_;
+  c.db = db_;
+  c.st = st_;
+  core::MainWindow* w = core::mainWindow();
+  c.owner = w ? w->widget() : tv_->window();
+  auto run = [](const char* name) { return [name] { core::commands().run(QString::fromLatin1(name)); }; };
+  c.nodeClick = [this] {
+    if (nodeClick) nodeClick();
+  };
+  c.fillTable = [this] { FillTable(); };
+  c.calcGirls = [this] { CalcGirls(); };
+  c.fillFindCombo = [this] { FillFindCombo(); };
+  c.timeControll = run("TimeControll");
+  c.calcNumbers = run("CalcNumbers");
+  c.fillLabels = run("FillLabels");
+  c.listCheckChanged = [this](QTreeWidgetItem* row) {
+    ListCheckChanged(row, db(), groupKeyOf(SelectedKey(), SelectedParentKey()), *st_);
+  };
+  return c;
+}
+
+void TreeAndList::fold(const std::function<void(QTreeWidget&)>& f) {
+  ++folding_;
+  collapsedWhileFolding_ = false;
+  f(*tv_);
+  --folding_;
+  if (collapsedWhileFolding_ && folding_ == 0 && nodeClick) nodeClick();
+  collapsedWhileFolding_ = false;
+}
+
 FillResult TreeAndList::FillTable() {
   const FillResult r = tree::FillTable(*lv_, db(), SelectedKey(), SelectedParentKey(), *st_);
   if (r.error.isEmpty() && !(st_->EST || st_->AER || st_->KAT || st_->ART || st_->OFP))
@@ -100,7 +145,18 @@ FillResult TreeAndList::FillTable() {
 }
 
 void TreeAndList::SetGirlToolTip() {
-  tree::SetGirlToolTip(*lv_, SelectedKey(), SelectedParentKey(), db(), *st_, st_->PanelShown);
+  const auto text = tree::SetGirlToolTip(*lv_, SelectedKey(), SelectedParentKey(), db(), *st_, st_->PanelShown);
+  if (!text) return;
+  // The list's own tip gives way to the tooltip window: a fresh one per text.
+  lv_->setToolTip(QString());
+  tip_ = std::make_unique<cToolTip>();
+  tip_->SetToolTipObj(lv_->viewport(), *text, false);
+}
+
+void TreeAndList::ReleaseToolTip() {
+  if (!tip_) tip_ = std::make_unique<cToolTip>();
+  tip_->DelToolTip(lv_->viewport(), -1);
+  tip_.reset();
 }
 
 MoveResult TreeAndList::G_Move(int dr) { return tree::G_Move(*lv_, db(), dr); }
@@ -175,6 +231,29 @@ bool TreeAndList::eventFilter(QObject* o, QEvent* e) {
     if (k == Qt::Key_Return || k == Qt::Key_Enter) {
       editGirl();
       return true;
+    }
+  }
+  if (o == tv_->viewport() && (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick ||
+                                e->type() == QEvent::MouseButtonRelease)) {
+    auto* me = static_cast<QMouseEvent*>(e);
+    // The right button picks the menu's node itself, without a selection.
+    if (me->button() == Qt::RightButton && e->type() != QEvent::MouseButtonRelease) return true;
+    if (e->type() == QEvent::MouseButtonRelease) {
+      TreeContext c = context();
+      auto lookup = [](const QString& name) -> QAction* {
+        core::PopupHost* h = core::popupHost();
+        return h ? h->item(name) : nullptr;
+      };
+      const int n = tvTreeView_MouseUp(c, me->button(), me->position().toPoint(), lookup, [] {
+        if (core::PopupHost* h = core::popupHost()) h->Form_Load();
+      });
+      if (n > 0) {
+        const QPoint at = tv_->viewport()->mapToGlobal(me->position().toPoint());
+        emit treePopupRequested(n, at);
+        if (core::PopupHost* h = core::popupHost())
+          if (QMenu* m = h->popup(n)) m->popup(at);
+      }
+      if (me->button() == Qt::RightButton) return true;
     }
   }
   if (o == tv_) {

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "tree/participantlist.h"
+#include "tree/treecommands.h"
 
 class QAbstractButton;
 class QComboBox;
@@ -24,6 +25,7 @@ class Database;
 namespace tree {
 
 class FindBar;
+class cToolTip;
 
 // The main window's tree and participant list, run on the widgets it hands
 // over. The main window keeps one of these and forwards its procedures:
@@ -65,12 +67,22 @@ class TreeAndList : public QObject {
   void SetListHeaders();
   FillResult FillTable();
   void SetGirlToolTip();
+  // Removes the list's tool and releases the tooltip window (program end).
+  void ReleaseToolTip();
+  cToolTip* toolTip() const { return tip_.get(); }
   MoveResult G_Move(int dr);
   // The toolbar buttons Command4(0) "сдвиг вниз" and Command4(1) "сдвиг вверх".
   void Command4_Click(int index);
   // Enables and names the list popup's items (through `action`); false when
   // no popup is to be shown.
   bool PrepareListPopup(const std::function<QAction*(const QString&)>& action);
+
+  // ---- commands
+  // The tree's commands on these widgets, with the main window's hooks.
+  TreeContext context();
+  // Runs `fold` on the tree; the node selection runs once afterwards when
+  // a node collapsed, not once per node.
+  void fold(const std::function<void(QTreeWidget&)>& fold);
 
   // ---- find bar
   void AttachFindBar(QLineEdit* text5, QComboBox* combo1, QAbstractButton* command2);
@@ -88,6 +100,8 @@ class TreeAndList : public QObject {
   // Right button released over the list and the popup prepared: show
   // mnuPopup5 at `globalPos`.
   void listPopupRequested(const QPoint& globalPos);
+  // Right button released over the tree: show mnuPopup<n> at `globalPos`.
+  void treePopupRequested(int n, const QPoint& globalPos);
 
  protected:
   bool eventFilter(QObject* o, QEvent* e) override;
@@ -105,6 +119,9 @@ class TreeAndList : public QObject {
   core::MainState* st_;
   std::unique_ptr<FindBar> find_;
   bool listWired_ = false;
+  int folding_ = 0;
+  bool collapsedWhileFolding_ = false;
+  std::unique_ptr<cToolTip> tip_;
 };
 
 }  // namespace tree

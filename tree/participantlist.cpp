@@ -194,11 +194,14 @@ void SetListHeaders(QTreeWidget& lv, const core::MainState& st) {
     h->setText(colName, QStringLiteral("Спортсмен"));
     return;
   }
-  if (st.DUET || st.TRIO)
-    set10to16({QStringLiteral("Б.П."), QStringLiteral("1 тип"), QStringLiteral("2 типа")});
-  else
+  if (st.DUET || st.TRIO) {
+    // A duet or trio of another discipline keeps the headers its panel set.
+    if (!(st.OFP || st.EST || st.AER || st.MAN || st.KAT))
+      set10to16({QStringLiteral("Б.П."), QStringLiteral("1 тип"), QStringLiteral("2 типа")});
+  } else {
     set10to16(c.mid(colV1, 7));
-  h->setText(20, c[20]);
+    h->setText(20, c[20]);
+  }
   // An artistic group seen before must not leave its names on these two.
   h->setText(colName, c[colName]);
   h->setText(colFlowName, c[colFlowName]);
@@ -433,6 +436,7 @@ FillResult FillTable(QTreeWidget& lv, data::Database& db, const QString& nodeKey
   const bool blocked = lv.blockSignals(true);
   lv.clear();
   st.CurKey = nodeKey;
+  st.ListKey = nodeKey;
   const QChar kind = data::kindOf(nodeKey);
   if (kind != QLatin1Char('F') && kind != QLatin1Char('S')) {
     lv.blockSignals(blocked);

@@ -21,6 +21,11 @@ class Row;
 namespace tree {
 
 void registerCommands(core::Commands& commands);
+// The tree's menu commands that open windows or run procedures of other
+// subsystems ("frmMain.mnuEditEvent_Click" needs "frmEvent", ...): each is
+// registered while what it needs is, so the menus show it disabled until
+// then. Run after every subsystem has registered.
+void registerWindowCommands(core::Commands& commands);
 
 // The discipline of a group row as the node click sets it: the first of
 // fitness tests, aesthetic, aerobics, men's, kata and artistic that the row

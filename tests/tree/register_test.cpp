@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
@@ -99,7 +100,7 @@ TEST(Registered, NodeClickFillsTheListForTheGroupsDiscipline) {
   EXPECT_EQ(w.lv->headerItem()->text(colV1), QStringLiteral("Опорный"));
   ASSERT_EQ(w.lv->topLevelItemCount(), 1);
   EXPECT_EQ(w.title0->text(), QStringLiteral("Кубок"));
-  EXPECT_EQ(w.title1->text(), QStringLiteral("Поток 1"));
+  EXPECT_EQ(w.title1->text(), QStringLiteral("Список спортсменов: 11:00-12:00 Группа: МС \\ Поток 1"));
   EXPECT_FALSE(w.picture39->isVisibleTo(&w.window));
   EXPECT_EQ(w.combo1->count(), 2);
 
@@ -112,7 +113,12 @@ TEST(Registered, NodeClickFillsTheListForTheGroupsDiscipline) {
   EXPECT_EQ(w.lv->headerItem()->text(colFlowName), QStringLiteral("Поток"));
   ASSERT_EQ(w.lv->topLevelItemCount(), 1);
   EXPECT_EQ(rowPicture(w.lv->topLevelItem(0)), 47);  // men's mixed pairs
-  EXPECT_TRUE(w.lv->toolTip().contains(QStringLiteral("Команда: Петров Иван")));
+  // The card lives in the list's tooltip window.
+  bool tipShown = false;
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (auto* l = qobject_cast<QLabel*>(top); l && l->objectName() == QStringLiteral("cToolTip"))
+      tipShown = tipShown || l->text().contains(QStringLiteral("Команда: Петров Иван"));
+  EXPECT_TRUE(tipShown);
 
   // The find jumps back to the artistic flow.
   w.text5->setText(QStringLiteral("ира"));
