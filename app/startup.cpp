@@ -6,6 +6,7 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
+#include "app/framewindows.h"
 #include "app/frmmain.h"
 #include "app/frmmnupict.h"
 #include "app/mainsettings.h"
@@ -84,6 +85,7 @@ StartResult Main(const QStringList& args) {
 
 void registerSubsystems() {
   // Each subsystem's registration is called here as it joins the build.
+  registerFrameWindows(core::commands());
   tree::registerCommands(core::commands());
   // Last: the tree's menu commands that need windows registered above.
   tree::registerWindowCommands(core::commands());

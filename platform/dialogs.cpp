@@ -1,6 +1,8 @@
 #include "platform/dialogs.h"
 
 #include <QApplication>
+#include <QColorDialog>
+#include <QFontDialog>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -88,6 +90,19 @@ class QtDialogs final : public DialogHandler {
     }
     return {};
   }
+
+  std::optional<QFont> font(QWidget* parent, const QString& title, const QFont& initial) override {
+    bool ok = false;
+    const QFont f = QFontDialog::getFont(&ok, initial, parent, title);
+    if (!ok) return std::nullopt;
+    return f;
+  }
+
+  std::optional<QColor> color(QWidget* parent, const QString& title, const QColor& initial) override {
+    const QColor c = QColorDialog::getColor(initial, parent, title);
+    if (!c.isValid()) return std::nullopt;
+    return c;
+  }
 };
 
 QtDialogs g_qtDialogs;
@@ -150,6 +165,14 @@ QString folderName(QWidget* parent, const QString& title, const QString& dir) {
   return firstOf(handler().file(parent, FileRequest{FileRequest::Folder, title, dir, QString()}));
 }
 
+std::optional<QFont> fontDialog(QWidget* parent, const QString& title, const QFont& initial) {
+  return handler().font(parent, title, initial);
+}
+
+std::optional<QColor> colorDialog(QWidget* parent, const QString& title, const QColor& initial) {
+  return handler().color(parent, title, initial);
+}
+
 DialogHandler* setDialogHandler(DialogHandler* h) {
   DialogHandler* old = g_handler;
   g_handler = h;
@@ -191,6 +214,26 @@ QStringList ScriptedDialogs::file(QWidget*, const FileRequest& r) {
   auto a = files_.front();
   files_.pop_front();
   return a;
+}
+
+}  // namespace platform
+
+namespace platform {
+
+std::optional<QFont> ScriptedDialogs::font(QWidget*, const QString& title, const QFont&) {
+  shown_.push_back(Shown{Shown::Font, title, title, Icon::None, Buttons::OkCancel, FileRequest::Open, {}});
+  if (fonts_.empty()) return std::nullopt;
+  const QFont f = fonts_.front();
+  fonts_.pop_front();
+  return f;
+}
+
+std::optional<QColor> ScriptedDialogs::color(QWidget*, const QString& title, const QColor&) {
+  shown_.push_back(Shown{Shown::Color, title, title, Icon::None, Buttons::OkCancel, FileRequest::Open, {}});
+  if (colors_.empty()) return std::nullopt;
+  const QColor c = colors_.front();
+  colors_.pop_front();
+  return c;
 }
 
 }  // namespace platform

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QColor>
+#include <QFont>
 #include <QString>
 #include <QStringList>
 #include <deque>
@@ -47,6 +49,9 @@ class DialogHandler {
   virtual std::optional<QString> input(QWidget* parent, const InputRequest& r) = 0;
   // Empty: cancelled.
   virtual QStringList file(QWidget* parent, const FileRequest& r) = 0;
+  // nullopt: cancelled.
+  virtual std::optional<QFont> font(QWidget* parent, const QString& title, const QFont& initial) = 0;
+  virtual std::optional<QColor> color(QWidget* parent, const QString& title, const QColor& initial) = 0;
 };
 
 // Title of boxes that give none of their own (the program's title).
@@ -69,6 +74,9 @@ QStringList openFileNames(QWidget* parent, const QString& title, const QString& 
 QString saveFileName(QWidget* parent, const QString& title, const QString& proposed,
                      const QString& filter);
 QString folderName(QWidget* parent, const QString& title, const QString& dir);
+// The font and colour dialogs; nullopt when cancelled.
+std::optional<QFont> fontDialog(QWidget* parent, const QString& title, const QFont& initial);
+std::optional<QColor> colorDialog(QWidget* parent, const QString& title, const QColor& initial);
 
 // Installs `h` for the whole process (nullptr: the real dialogs). Returns
 // the handler that was installed before.
@@ -80,7 +88,7 @@ DialogHandler* setDialogHandler(DialogHandler* h);
 class ScriptedDialogs : public DialogHandler {
  public:
   struct Shown {
-    enum Kind { Message, Input, File } kind;
+    enum Kind { Message, Input, File, Font, Color } kind;
     QString text;  // message text, input prompt or dialog title
     QString title;
     Icon icon = Icon::None;
@@ -101,6 +109,9 @@ class ScriptedDialogs : public DialogHandler {
   }
   void answerFile(QStringList paths) { files_.push_back(std::move(paths)); }
   void answerFile(const QString& path) { files_.push_back(QStringList{path}); }
+  // Font and colour dialogs with no queued answer are cancelled.
+  void answerFont(const QFont& f) { fonts_.push_back(f); }
+  void answerColor(const QColor& c) { colors_.push_back(c); }
 
   const std::vector<Shown>& shown() const { return shown_; }
   // The texts of the message boxes shown, in order.
@@ -110,6 +121,8 @@ class ScriptedDialogs : public DialogHandler {
   Answer message(QWidget* parent, const MessageRequest& r) override;
   std::optional<QString> input(QWidget* parent, const InputRequest& r) override;
   QStringList file(QWidget* parent, const FileRequest& r) override;
+  std::optional<QFont> font(QWidget* parent, const QString& title, const QFont& initial) override;
+  std::optional<QColor> color(QWidget* parent, const QString& title, const QColor& initial) override;
 
  private:
   DialogHandler* previous_ = nullptr;
@@ -120,6 +133,8 @@ class ScriptedDialogs : public DialogHandler {
   };
   std::deque<InputAnswer> inputs_;
   std::deque<QStringList> files_;
+  std::deque<QFont> fonts_;
+  std::deque<QColor> colors_;
   std::vector<Shown> shown_;
 };
 
