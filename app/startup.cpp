@@ -17,6 +17,7 @@
 #include "platform/dialogs.h"
 #include "platform/folders.h"
 #include "platform/settings.h"
+#include "event/register.h"
 #include "tree/register.h"
 
 namespace app {
@@ -87,6 +88,7 @@ void registerSubsystems() {
   // Each subsystem's registration is called here as it joins the build.
   registerFrameWindows(core::commands());
   tree::registerCommands(core::commands());
+  event::registerCommands(core::commands());
   // Last: the tree's menu commands that need windows registered above.
   tree::registerWindowCommands(core::commands());
 }

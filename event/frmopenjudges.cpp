@@ -1,0 +1,279 @@
+#include "event/frmopenjudges.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "core/app.h"
+#include "core/mainstate.h"
+#include "core/settingkeys.h"
+#include "data/database.h"
+#include "event/frmevent.h"
+#include "office/sheetreader.h"
+#include "platform/dialogs.h"
+#include "platform/settings.h"
+
+namespace event {
+
+using platform::Answer;
+using platform::Buttons;
+using platform::Icon;
+
+frmOpenJudges::frmOpenJudges(frmEvent* owner)
+    : QDialog(owner), ev_(owner), book_(std::make_unique<office::SheetReader>()) {
+  setObjectName(QStringLiteral("frmOpenJudges"));
+  setWindowTitle(QStringLiteral("Загрузить список судей"));
+  setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+  auto* top = new QVBoxLayout(this);
+  auto* body = new QHBoxLayout;
+  auto* left = new QVBoxLayout;
+
+  auto* fFile = new QGroupBox(QStringLiteral("Файл:"));
+  auto* hf = new QHBoxLayout(fFile);
+  Text1 = new QLineEdit;
+  Text1->setObjectName(QStringLiteral("Text1"));
+  Text1->setReadOnly(true);
+  Command2 = new QToolButton;
+  Command2->setObjectName(QStringLiteral("Command2"));
+  Command2->setToolTip(QStringLiteral("Выбрать файл"));
+  Command2->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
+  hf->addWidget(Text1, 1);
+  hf->addWidget(Command2);
+  left->addWidget(fFile);
+
+  auto* hsr = new QHBoxLayout;
+  auto* fSheet = new QGroupBox(QStringLiteral("Лист"));
+  Combo1 = new QComboBox;
+  Combo1->setObjectName(QStringLiteral("Combo1"));
+  Combo1->setEnabled(false);
+  Combo1->setMinimumContentsLength(14);
+  (new QVBoxLayout(fSheet))->addWidget(Combo1);
+  hsr->addWidget(fSheet, 1);
+  auto* fRows = new QGroupBox(QStringLiteral("Загружать строки:"));
+  auto* hr = new QHBoxLayout(fRows);
+  for (int i = 0; i < 2; ++i) {
+    Combo3[size_t(i)] = new QComboBox;
+    Combo3[size_t(i)]->setObjectName(QStringLiteral("Combo3(%1)").arg(i));
+  }
+  hr->addWidget(new QLabel(QStringLiteral("с:")));
+  hr->addWidget(Combo3[0]);
+  hr->addWidget(new QLabel(QStringLiteral("по:")));
+  hr->addWidget(Combo3[1]);
+  hsr->addWidget(fRows);
+  left->addLayout(hsr);
+
+  auto* fCols = new QGroupBox(QStringLiteral("Колонки в листе Excel:"));
+  auto* gc = new QGridLayout(fCols);
+  gc->addWidget(new QLabel(QStringLiteral("Загружаемый параметр")), 0, 0);
+  gc->addWidget(new QLabel(QStringLiteral("№ столбца")), 0, 1);
+  gc->addWidget(new QLabel(QStringLiteral("Загружать")), 0, 2);
+  for (int i = 0; i < kImportParams; ++i) {
+    Text2[size_t(i)] = new QLineEdit(importParamName(i));
+    Text2[size_t(i)]->setReadOnly(true);
+    Text2[size_t(i)]->setObjectName(QStringLiteral("Text2(%1)").arg(i));
+    Combo2[size_t(i)] = new QComboBox;
+    Combo2[size_t(i)]->setObjectName(QStringLiteral("Combo2(%1)").arg(i));
+    Check2[size_t(i)] = new QCheckBox;
+    Check2[size_t(i)]->setObjectName(QStringLiteral("Check2(%1)").arg(i));
+    if (i < 2) {
+      Check2[size_t(i)]->setTristate(true);
+      Check2[size_t(i)]->setCheckState(Qt::PartiallyChecked);
+      Check2[size_t(i)]->setEnabled(false);
+      Check2[size_t(i)]->setToolTip(QStringLiteral("Обязательное поле!"));
+    }
+    gc->addWidget(Text2[size_t(i)], i + 1, 0);
+    gc->addWidget(Combo2[size_t(i)], i + 1, 1);
+    gc->addWidget(Check2[size_t(i)], i + 1, 2, Qt::AlignCenter);
+  }
+  left->addWidget(fCols);
+  left->addStretch();
+  body->addLayout(left);
+
+  auto* fPrev = new QGroupBox(QStringLiteral("Предварительный просмотр"));
+  auto* vp = new QVBoxLayout(fPrev);
+  ListView1 = new QTreeWidget;
+  ListView1->setObjectName(QStringLiteral("ListView1"));
+  ListView1->setRootIsDecorated(false);
+  ListView1->setUniformRowHeights(true);
+  ListView1->setHeaderLabels({QStringLiteral("ФИО"), QStringLiteral("Город"), QStringLiteral("Область"),
+                              QStringLiteral("Категория"), QStringLiteral("Роль\\Бригада"), QStringLiteral("Звание")});
+  ListView1->setColumnWidth(0, 180);
+  vp->addWidget(ListView1, 1);
+  auto* hc = new QHBoxLayout;
+  hc->addWidget(new QLabel(QStringLiteral("Загружено строк:")));
+  Label4 = new QLabel(QStringLiteral("0"));
+  Label4->setObjectName(QStringLiteral("Label4"));
+  hc->addWidget(Label4);
+  hc->addStretch();
+  vp->addLayout(hc);
+  body->addWidget(fPrev, 1);
+  top->addLayout(body, 1);
+
+  auto* bb = new QHBoxLayout;
+  bb->addStretch();
+  Command1[0] = new QPushButton(QStringLiteral("Загрузить"));
+  Command1[0]->setObjectName(QStringLiteral("Command1(0)"));
+  Command1[0]->setDefault(true);
+  Command1[1] = new QPushButton(QStringLiteral("Отмена"));
+  Command1[1]->setObjectName(QStringLiteral("Command1(1)"));
+  bb->addWidget(Command1[0]);
+  bb->addWidget(Command1[1]);
+  top->addLayout(bb);
+
+  // ---- the map into the controls
+  const ColumnMap m = parseColumnMap(platform::settings::read(
+      core::keys::ColStringJudges, QString::fromLatin1(kDefaultJudgesMap)));
+  Combo3[1]->addItem(QStringLiteral("До конца"));
+  for (int r = 1; r <= kImportMaxRow; ++r) {
+    Combo3[0]->addItem(QString::number(r));
+    Combo3[1]->addItem(QString::number(r));
+  }
+  Combo3[0]->setCurrentIndex(m.firstIndex);
+  Combo3[1]->setCurrentIndex(m.lastIndex);
+  for (int i = 0; i < kImportParams; ++i) {
+    for (int c = 1; c <= kImportMaxColumn; ++c) Combo2[size_t(i)]->addItem(columnEntry(c));
+    Combo2[size_t(i)]->setCurrentIndex(m.column[size_t(i)]);
+    if (i >= 2) Check2[size_t(i)]->setChecked(m.flag[size_t(i)] != 0);
+  }
+
+  connect(Command2, &QToolButton::clicked, this, [this] { openWorkbook(); });
+  connect(Combo1, &QComboBox::activated, this, &frmOpenJudges::Preview);
+  for (QComboBox* c : Combo2) connect(c, &QComboBox::activated, this, &frmOpenJudges::Preview);
+  for (QComboBox* c : Combo3) connect(c, &QComboBox::activated, this, &frmOpenJudges::Preview);
+  for (QCheckBox* c : Check2) connect(c, &QCheckBox::clicked, this, &frmOpenJudges::Preview);
+  connect(Command1[0], &QPushButton::clicked, this, [this] {
+    SaveColumns();
+    if (SaveList()) accept();
+  });
+  connect(Command1[1], &QPushButton::clicked, this, &QDialog::reject);
+  loading_ = false;
+  resize(980, 520);
+}
+
+frmOpenJudges::~frmOpenJudges() = default;
+
+ColumnMap frmOpenJudges::columnMap() const {
+  ColumnMap m;
+  for (int i = 0; i < kImportParams; ++i) {
+    m.column[size_t(i)] = Combo2[size_t(i)]->currentIndex();
+    m.flag[size_t(i)] = i < 2 ? 2 : (Check2[size_t(i)]->isChecked() ? 1 : 0);
+  }
+  m.firstIndex = std::max(0, Combo3[0]->currentIndex());
+  m.lastIndex = std::max(0, Combo3[1]->currentIndex());
+  return m;
+}
+
+void frmOpenJudges::openWorkbook(const QString& chosen) {
+  const QString path = chosen.isEmpty()
+                           ? platform::openFileName(this, QStringLiteral("Open"), QString(),
+                                                    QStringLiteral("Файл (*.xls *.xlsx *.xlsm *.ods *.csv)"))
+                           : chosen;
+  if (path.isEmpty()) return;
+  auto fail = [&](const QString& text) {
+    platform::msgBox(text, Buttons::Ok, Icon::Exclamation, QString(), this);
+  };
+  if (!office::SheetReader::canRead(path)) {
+    fail(QStringLiteral("Не удалось открыть файл ") + path);
+    return;
+  }
+  auto book = std::make_unique<office::SheetReader>();
+  if (const QString err = book->open(path); !err.isEmpty()) {
+    fail(err);
+    return;
+  }
+  book_ = std::move(book);
+  Combo1->setEnabled(false);
+  Combo1->clear();
+  for (int s = 1; s <= book_->sheetCount(); ++s) Combo1->addItem(book_->sheetName(s));
+  if (Combo1->count() > 0) Combo1->setCurrentIndex(0);
+  Combo1->setEnabled(true);
+  Text1->setText(QDir::toNativeSeparators(path));
+  Preview();
+}
+
+void frmOpenJudges::Preview() {
+  if (loading_ || Combo1->count() == 0 || !book_->isOpen()) return;
+  const ColumnMap m = columnMap();
+  if (const QString err = checkColumnMap(m); !err.isEmpty()) {
+    platform::msgBox(err, Buttons::Ok, Icon::Exclamation, QString(), this);
+    return;
+  }
+  const std::vector<ImportRow> rows = readImportRows(*book_, Combo1->currentIndex() + 1, m);
+  ListView1->clear();
+  for (const ImportRow& r : rows) {
+    auto* it = new QTreeWidgetItem(ListView1);
+    for (int k = 0; k < kImportParams; ++k) it->setText(k, r.cells[size_t(k)]);
+    it->setCheckState(0, Qt::Unchecked);
+  }
+  Label4->setText(QString::number(rows.size()));
+}
+
+void frmOpenJudges::SaveColumns() {
+  platform::settings::write(core::keys::ColStringJudges, formatColumnMap(columnMap()));
+}
+
+bool frmOpenJudges::SaveList() {
+  if (Text1->text().isEmpty()) {
+    platform::msgBox(QStringLiteral("Не выбран файл для загрузки!"), Buttons::Ok, Icon::Exclamation, QString(), this);
+    Text1->setFocus();
+    return false;
+  }
+  if (Label4->text() == QLatin1String("0")) {
+    platform::msgBox(QStringLiteral("Строки для загрузки отсутствуют!"), Buttons::Ok, Icon::Exclamation, QString(),
+                     this);
+    return false;
+  }
+  const int c = ev_->ListView1->topLevelItemCount();
+  bool replace = false;
+  if (c >= 1) {
+    const Answer a = platform::msgBox(QStringLiteral("В списке судей уже есть записи (") + QString::number(c) +
+                                          QStringLiteral(") Удалить записи (Да) или добавить новые (Нет)?"),
+                                      Buttons::YesNoCancel, Icon::Question, QString(), this);
+    if (a == Answer::Cancel) return false;
+    replace = a == Answer::Yes;
+  }
+  std::vector<ImportRow> rows;
+  std::vector<bool> signs;
+  for (int i = 0; i < ListView1->topLevelItemCount(); ++i) {
+    const QTreeWidgetItem* it = ListView1->topLevelItem(i);
+    ImportRow r;
+    for (int k = 0; k < kImportParams; ++k) r.cells[size_t(k)] = it->text(k);
+    rows.push_back(r);
+    signs.push_back(it->checkState(0) == Qt::Checked);
+  }
+  std::vector<Judge> added;
+  try {
+    added = importJudges(core::db(), core::state().CurKey, rows, signs, replace, ev_->listIds(), c + 1);
+  } catch (const data::DbError& e) {
+    // One transaction: the panel is as it was.
+    platform::errorBox(e.code(), e.message(), this);
+    return false;
+  }
+  if (replace) {
+    ev_->ListView1->clear();
+    ev_->itmX = nullptr;
+  }
+  for (const Judge& j : added) ev_->appendJudge(j);
+  if (added.empty()) {
+    platform::msgBox(QStringLiteral("Загружено судей: 0. Проверьте настройки."), Buttons::Ok, Icon::Exclamation,
+                     QString(), this);
+    return false;
+  }
+  platform::msgBox(QStringLiteral("Загрузка завершена. Загружено судей: ") + QString::number(added.size()),
+                   Buttons::Ok, Icon::Information, QString(), this);
+  return true;
+}
+
+}  // namespace event
