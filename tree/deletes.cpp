@@ -233,9 +233,10 @@ DeleteResult DelDate(TreeContext& c) {
   } catch (const data::DbError&) {
   }
   SortTree(*c.tv);
+  // Counts first, so the titles the selection copies carry them.
+  TreeContext::call(c.calcGirls);
   TreeContext::call(c.nodeClick);
   TreeContext::call(c.fillFindCombo);
-  TreeContext::call(c.calcGirls);
   return DeleteResult::Deleted;
 }
 
