@@ -431,6 +431,8 @@ void frmMain::createControls() {
   auto* find = new QWidget(titles);
   find->setObjectName(QStringLiteral("Picture8"));
   find->setGeometry(400, 0, twips(6195), twips(kTitleStripHeight));
+  // The find strip covers the end of a long list title, as it lies above it.
+  find->setAutoFillBackground(true);
   reg(find);
   {
     const int h = twips(kTitleStripHeight) - 2;
