@@ -169,6 +169,8 @@ frmEvent::frmEvent(QWidget* parent) : QDialog(parent) {
   ListView1->setAllColumnsShowFocus(true);
   ListView1->setUniformRowHeights(true);
   ListView1->setSelectionMode(QAbstractItemView::SingleSelection);
+  ListView1->setAlternatingRowColors(true);
+  ListView1->header()->setStretchLastSection(true);
   ListView1->setContextMenuPolicy(Qt::CustomContextMenu);
   ListView1->installEventFilter(this);
   l1->addWidget(ListView1, 1);
@@ -182,7 +184,9 @@ frmEvent::frmEvent(QWidget* parent) : QDialog(parent) {
     Command2[size_t(i)] = new QPushButton(QString::fromUtf8(jCaptions[i]));
     Command2[size_t(i)]->setObjectName(QStringLiteral("Command2(%1)").arg(i));
     Command2[size_t(i)]->setAutoDefault(false);
-    bj->addWidget(Command2[size_t(i)], i / 4, i % 4);
+    // Moves stand together at the end of each row: up above down.
+    static const int cell[8][2] = {{0, 0}, {0, 1}, {0, 2}, {1, 3}, {0, 3}, {1, 0}, {1, 1}, {1, 2}};
+    bj->addWidget(Command2[size_t(i)], cell[i][0], cell[i][1]);
     connect(Command2[size_t(i)], &QPushButton::clicked, this, [this, i] { judgeCommand(i); });
   }
   Command2[3]->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
@@ -575,7 +579,8 @@ void frmEvent::Command4_Click() {
 
 void frmEvent::MakeJudgesHeader() {
   static const char* const caps[jcCount] = {"Ф.И.О.", "Город", "Категория", "Роль", "ID", "Область", "Звание"};
-  static const int widths[jcCount] = {2330, 1030, 720, 1460, 0, 1160, 1200};
+  // Twips of the list's design, widened by half for today's fonts.
+  static const int widths[jcCount] = {3400, 1350, 1200, 2300, 0, 1600, 1200};
   QStringList labels;
   for (const char* c : caps) labels << QString::fromUtf8(c);
   ListView1->setColumnCount(jcCount);

@@ -50,6 +50,10 @@ frmEventJudge::frmEventJudge(frmEvent* owner) : QDialog(owner), ev_(owner), add_
   auto* bar = new QHBoxLayout;
   Command1[1] = tool(QStringLiteral("Command1(1)"), QStringLiteral("Выход"), QStyle::SP_DialogCloseButton);
   Command1[0] = tool(QStringLiteral("Command1(0)"), QStringLiteral("Сохранить"), QStyle::SP_DialogSaveButton);
+  for (QToolButton* b : Command1) {
+    b->setText(b->toolTip());
+    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  }
   Check1 = new QCheckBox(QStringLiteral("Подписывает протоколы"));
   Check1->setObjectName(QStringLiteral("Check1"));
   bar->addWidget(Command1[1]);

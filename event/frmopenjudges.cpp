@@ -82,6 +82,9 @@ frmOpenJudges::frmOpenJudges(frmEvent* owner)
   for (int i = 0; i < kImportParams; ++i) {
     Text2[size_t(i)] = new QLineEdit(importParamName(i));
     Text2[size_t(i)]->setReadOnly(true);
+    Text2[size_t(i)]->setFrame(false);
+    Text2[size_t(i)]->setFocusPolicy(Qt::NoFocus);
+    Text2[size_t(i)]->setStyleSheet(QStringLiteral("background: transparent;"));
     Text2[size_t(i)]->setObjectName(QStringLiteral("Text2(%1)").arg(i));
     Combo2[size_t(i)] = new QComboBox;
     Combo2[size_t(i)]->setObjectName(QStringLiteral("Combo2(%1)").arg(i));
@@ -109,7 +112,9 @@ frmOpenJudges::frmOpenJudges(frmEvent* owner)
   ListView1->setUniformRowHeights(true);
   ListView1->setHeaderLabels({QStringLiteral("ФИО"), QStringLiteral("Город"), QStringLiteral("Область"),
                               QStringLiteral("Категория"), QStringLiteral("Роль\\Бригада"), QStringLiteral("Звание")});
-  ListView1->setColumnWidth(0, 180);
+  ListView1->setAlternatingRowColors(true);
+  const int widths[kImportParams] = {200, 90, 100, 80, 120, 60};
+  for (int c = 0; c < kImportParams; ++c) ListView1->setColumnWidth(c, widths[c]);
   vp->addWidget(ListView1, 1);
   auto* hc = new QHBoxLayout;
   hc->addWidget(new QLabel(QStringLiteral("Загружено строк:")));
@@ -159,7 +164,7 @@ frmOpenJudges::frmOpenJudges(frmEvent* owner)
   });
   connect(Command1[1], &QPushButton::clicked, this, &QDialog::reject);
   loading_ = false;
-  resize(980, 520);
+  resize(1060, 520);
 }
 
 frmOpenJudges::~frmOpenJudges() = default;

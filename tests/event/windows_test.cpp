@@ -518,7 +518,12 @@ TEST_F(CardTest, Screenshots) {
   card.show();
   QApplication::processEvents();
   card.grab().save(out + QStringLiteral("/judge.png"));
+  QTemporaryDir dir;
+  std::vector<std::array<QString, 6>> rows;
+  rows.push_back({"Сидорова Наталья Викторовна", "Казань", "Татарстан", "ССВК", "Главный судья", "МС"});
+  rows.push_back({"Орлов Пётр Петрович", "Омск", "Омская", "НК", "Судья E", ""});
   frmOpenJudges w(&c);
+  w.openWorkbook(evtest::writeJudgesBook(dir.filePath("judges.xlsx"), rows));
   w.show();
   QApplication::processEvents();
   w.grab().save(out + QStringLiteral("/import.png"));
