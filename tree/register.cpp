@@ -109,6 +109,7 @@ void nodeClick(TreeAndList& tl) {
   auto run = [](const char* name) { core::commands().run(QString::fromLatin1(name)); };
 
   const SelectionView v = selectionOf(node, core::db(), st, judging);
+  for (int i = 0; i < 4; ++i) setVisible(win, QStringLiteral("Picture14(%1)").arg(i), true);
   const QString eventKey = st.CurKey;
   if (auto* c1 = child<QCheckBox>(win, QStringLiteral("Check1")); c1 && c1->isChecked() != v.check1) {
     c1->setChecked(v.check1);
@@ -138,8 +139,10 @@ void nodeClick(TreeAndList& tl) {
   run("ChandeVID");
 
   const QString key = nodeKey(node);
-  // Only the list fill records the node it filled for.
-  if (st.ListKey != key) {
+  // Only the list fill records the node it filled for. A group's or flow's
+  // list is read again on every selection: windows run the selection after
+  // they save, and their changes must show.
+  if (st.ListKey != key || v.listNode) {
     st.tmpKey = key;
     tl.FillTable();
   }

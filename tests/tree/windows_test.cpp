@@ -231,13 +231,18 @@ TEST(NodeClick, ListRefillFollowsTheListsOwnKey) {
   core::MainState& st = core::state();
   w.click(comp.aerFlow.key);
   ASSERT_EQ(w.lv->topLevelItemCount(), 1);
-  // The same node again: the list is left as it is.
+  // The same flow again reads its list again (a window saved a change).
   new QTreeWidgetItem(w.lv);
   w.click(comp.aerFlow.key);
-  EXPECT_EQ(w.lv->topLevelItemCount(), 2);
+  EXPECT_EQ(w.lv->topLevelItemCount(), 1);
 
   w.click(comp.ev.key);
   EXPECT_EQ(w.lv->topLevelItemCount(), 0);
+  // The same competition again: the list is left as it is.
+  new QTreeWidgetItem(w.lv);
+  w.click(comp.ev.key);
+  EXPECT_EQ(w.lv->topLevelItemCount(), 1);
+  w.lv->clear();
   // Scratch use of tmpKey (the caption pass leaves a node's key there)
   // does not stop the flow's list from being filled.
   st.tmpKey = comp.aerFlow.key;
