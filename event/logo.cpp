@@ -7,18 +7,18 @@
 namespace event {
 
 namespace {
-QImage readWithLimit(QImageReader& r) {
-  r.setAllocationLimit(kLogoAllocationLimitMb);
+QImage readWithLimit(QImageReader& r, int limitMb = kLogoAllocationLimitMb) {
+  r.setAllocationLimit(limitMb);
   r.setAutoTransform(true);
   return r.read();
 }
 }  // namespace
 
-LoadedPicture loadPictureFile(const QString& path) {
+LoadedPicture loadPictureFile(const QString& path, int limitMb) {
   LoadedPicture out;
   QImageReader r(path);
   r.setDecideFormatFromContent(true);
-  out.image = readWithLimit(r);
+  out.image = readWithLimit(r, limitMb);
   if (out.image.isNull()) {
     if (r.error() == QImageReader::FileNotFoundError || r.error() == QImageReader::DeviceError)
       out.error = QStringLiteral("Ошибка 53, ") + r.errorString();

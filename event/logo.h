@@ -18,8 +18,9 @@ struct LoadedPicture {
   QImage image;   // null when the file gave no picture
   QString error;  // the message for the user when it did not
 };
-// Reads a picture file (PNG, JPEG, BMP, GIF, TIFF ...), by its content.
-LoadedPicture loadPictureFile(const QString& path);
+// Reads a picture file (PNG, JPEG, BMP, GIF, TIFF ...), by its content. A
+// picture that would take more than `limitMb` decoded is refused unread.
+LoadedPicture loadPictureFile(const QString& path, int limitMb = kLogoAllocationLimitMb);
 // Reads stored bytes (any format Qt decodes); a null image when they are
 // empty or do not decode.
 QImage pictureFromBytes(const QByteArray& bytes);

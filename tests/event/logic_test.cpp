@@ -421,7 +421,14 @@ TEST(Logo, StoredSquareAndUnreadableFiles) {
   EXPECT_TRUE(p.image.isNull());
   EXPECT_EQ(p.error, QStringLiteral("Ошибка 481, недопустимый формат изображения."));
 
-  // A picture whose header asks for more than the limit is refused, not allocated.
+  // A picture larger than the limit is refused, not decoded: 1000 x 1000
+  // ARGB takes 4 MB.
+  const QString big = dir.filePath("big.png");
+  ASSERT_TRUE(evtest::solidImage(1000, 1000, qRgb(1, 2, 3)).save(big, "PNG"));
+  EXPECT_FALSE(loadPictureFile(big).image.isNull());
+  const LoadedPicture refused = loadPictureFile(big, 1);
+  EXPECT_TRUE(refused.image.isNull());
+  EXPECT_FALSE(refused.error.isEmpty());
   QFile hf(dir.filePath("huge.png"));
   ASSERT_TRUE(hf.open(QIODevice::WriteOnly));
   hf.write(pngHeaderOnly(30000, 30000));

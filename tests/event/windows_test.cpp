@@ -130,6 +130,9 @@ TEST_F(CardTest, NewCardDefaultsAndAClosingWithoutChanges) {
   c.DTPicker1[1]->setDate(QDate(2024, 3, 8));
   EXPECT_EQ(c.Label3->text(), QStringLiteral("-3"));
   c.ChangeEv = false;
+  // With no judges the signs box cannot be ticked.
+  c.Check2->click();
+  EXPECT_FALSE(c.Check2->isChecked());
   // The judges list and the document refuse an unsaved event.
   c.judgeCommand(0);
   c.judgeCommand(6);
