@@ -395,10 +395,7 @@ void registerWindowCommands(core::Commands& c) {
   };
   for (const Opener& o : openers) {
     const QString name = QStringLiteral("frmMain.") + QString::fromLatin1(o.name);
-    if (c.has(QString::fromLatin1(o.needs)))
-      setTreeCommand(c, name, o.fn);
-    else
-      c.remove(name);
+    if (c.has(QString::fromLatin1(o.needs))) setTreeCommand(c, name, o.fn);
   }
   if (c.has(QStringLiteral("frmEvent")))
     c.set(QStringLiteral("EditEvent"), [](int) { core::commands().run(QStringLiteral("frmMain.mnuEditEvent_Click")); });

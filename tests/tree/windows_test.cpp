@@ -490,3 +490,42 @@ TEST(cToolTip, ShowsAfterTheDelayAndGoesWithItsObject) {
   // Released with its tool still there: no window left behind.
   EXPECT_TRUE(tipWindow.isNull());
 }
+
+TEST(WindowCommands, LiveOnlyWithTheWindowTheyOpen) {
+  core::Commands c;
+  tree::registerWindowCommands(c);
+  EXPECT_FALSE(c.has(QStringLiteral("frmMain.mnuEditEvent_Click")));
+  EXPECT_FALSE(c.has(QStringLiteral("frmMain.mnuAddBreak_Click")));
+  c.set(QStringLiteral("frmEvent"), [] {});
+  c.set(QStringLiteral("frmBrake"), [] {});
+  tree::registerWindowCommands(c);
+  EXPECT_TRUE(c.has(QStringLiteral("frmMain.mnuEditEvent_Click")));
+  EXPECT_TRUE(c.has(QStringLiteral("frmMain.mnuAddBrake6_Click")));
+  EXPECT_FALSE(c.has(QStringLiteral("frmMain.mnuEditFlow_Click")));
+}
+
+TEST(TreeCommands, AddBreakFromAnyNodeTargetsItsDay) {
+  Competition comp;
+  Running s(comp);
+  core::commands().set(QStringLiteral("frmBrake"), [] {});
+  tree::registerWindowCommands(core::commands());
+  core::MainState& st = core::state();
+  struct Case {
+    QString node;
+    const char* command;
+  };
+  for (const Case& c : {Case{comp.day.key, "frmMain.mnuAddBreak_Click"}, Case{comp.aer.key, "frmMain.mnuAddBreakF_Click"},
+                        Case{comp.item.key, "frmMain.mnuAddBrake_Click"}, Case{comp.groupItem.key, "frmMain.mnuAddBrake_Click"},
+                        Case{comp.aerFlow.key, "frmMain.mnuAddBrake6_Click"}}) {
+    st.CurKey.clear();
+    st.AddFlow = false;
+    ASSERT_TRUE(s.w.SelectNode(c.node));
+    core::commands().run(QString::fromLatin1(c.command));
+    EXPECT_EQ(st.CurKey, comp.day.key) << c.command;
+    EXPECT_TRUE(st.AddFlow);
+  }
+  core::commands().remove(QStringLiteral("frmBrake"));
+  for (const char* n : {"frmMain.mnuAddBreak_Click", "frmMain.mnuAddBreakF_Click", "frmMain.mnuAddBrake_Click",
+                        "frmMain.mnuAddBrake6_Click", "frmMain.mnuEditBrake_Click"})
+    core::commands().remove(QString::fromLatin1(n));
+}
