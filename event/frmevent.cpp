@@ -349,6 +349,11 @@ frmEvent::frmEvent(QWidget* parent) : QDialog(parent) {
   Command4->setEnabled(cmds.has(QStringLiteral("EventInfo")));
   Command2[5]->setEnabled(cmds.has(QStringLiteral("JudgesTeam")));
 
+  // Tab order as the fields stand on the page; typing starts in the name.
+  QWidget* order[] = {Text1, Combo1, Combo2, Combo3, DTPicker1[0], DTPicker1[1], Combo4};
+  for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+  Text1->setFocus();
+
   g_current = this;
   Form_Load();
   resize(760, 560);
