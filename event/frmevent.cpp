@@ -25,6 +25,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <optional>
 
 #include "core/app.h"
 #include "core/commands.h"
@@ -84,6 +85,12 @@ void setItemJudge(QTreeWidgetItem* it, const Judge& j) {
 }
 
 frmEvent* frmEvent::current() { return g_current; }
+
+namespace {
+std::optional<std::pair<QDate, QDate>> g_preset;
+}
+
+void presetNewEventDates(const QDate& start, const QDate& end) { g_preset = std::make_pair(start, end); }
 
 frmEvent::frmEvent(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("frmEvent"));
@@ -379,8 +386,11 @@ void frmEvent::Form_Load() {
   Option2[0]->setChecked(true);
   Option3[0]->setChecked(true);
   if (core::state().AddEvent) {
-    for (QDateEdit* d : DTPicker1) d->setDate(QDate::currentDate());
-    Label3->setText(QStringLiteral("1"));
+    const auto dates = g_preset.value_or(std::make_pair(QDate::currentDate(), QDate::currentDate()));
+    g_preset.reset();
+    DTPicker1[0]->setDate(dates.first);
+    DTPicker1[1]->setDate(dates.second);
+    showDayCount();
   } else {
     try {
       loadEvent();

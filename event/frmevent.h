@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QDate>
 #include <QImage>
 #include <array>
 #include <vector>
@@ -30,6 +31,10 @@ namespace event {
 enum JudgeColumn { jcName = 0, jcCity, jcGrade, jcRole, jcId, jcRegion, jcRank, jcCount };
 Judge judgeOfItem(const QTreeWidgetItem* item);
 void setItemJudge(QTreeWidgetItem* item, const Judge& j);
+
+// Dates the next card for a new event opens with, in place of today's (the
+// calendar's chosen range); used once.
+void presetNewEventDates(const QDate& start, const QDate& end);
 
 // The event card: a new event (core::state().AddEvent) or the event of
 // core::state().CurKey; its judges' panel and its logo.

@@ -142,6 +142,15 @@ TEST_F(CardTest, NewCardDefaultsAndAClosingWithoutChanges) {
   dialogs.clear();
   EXPECT_TRUE(c.exitCard());
   EXPECT_TRUE(dialogs.messages().isEmpty());
+
+  // The calendar's range opens the next new card, once.
+  presetNewEventDates(QDate(2024, 5, 1), QDate(2024, 5, 4));
+  frmEvent ranged;
+  EXPECT_EQ(ranged.DTPicker1[1]->date(), QDate(2024, 5, 4));
+  EXPECT_EQ(ranged.Label3->text(), QStringLiteral("4"));
+  EXPECT_FALSE(ranged.ChangeEv);
+  frmEvent plain;
+  EXPECT_EQ(plain.DTPicker1[0]->date(), QDate::currentDate());
 }
 
 TEST_F(CardTest, SavingANewEventMakesItsNodesAndThenUpdatesIt) {
