@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QDialog>
+
+#include "schedule/days.h"
+#include "schedule/host.h"
+
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QToolButton;
+
+namespace schedule {
+
+class UpDown;
+
+// The day card: adds a day before the first or after the last day of the
+// event (NewDate), or edits the day EditKey: its times and, for the first,
+// last or only day, its date, which moves the whole event.
+class frmDate : public QDialog {
+  Q_OBJECT
+ public:
+  explicit frmDate(Host host, QWidget* parent = nullptr);
+
+  void LoadCard();
+  // Command1(0); false when a database step failed.
+  bool save();
+  bool changed() const { return changed_; }
+
+  QComboBox* Combo1 = nullptr;
+  QDateEdit* DTPicker1 = nullptr;
+  QLineEdit* Text2[2] = {};  // hours: start, end
+  QLineEdit* Text3[2] = {};  // minutes: start, end
+  UpDown* UpDown1[2] = {};
+  UpDown* UpDown3[2] = {};
+  QLabel* Label1 = nullptr;
+  QToolButton* Command1[2] = {};
+
+  int startMinutes() const { return start_; }
+  int endMinutes() const { return end_; }
+
+ protected:
+  void closeEvent(QCloseEvent* e) override;
+  void reject() override;
+
+ private:
+  void showTimes();
+  void step(int minutes);
+  void greyEnd();
+  void markChanged() { changed_ = true; }
+
+  Host host_;
+  QString eventKey_;
+  int start_ = 9 * 60, end_ = 9 * 60;
+  DayPosition pos_ = DayPosition::Missing;
+  bool changed_ = false;
+  bool closing_ = false;
+};
+
+}  // namespace schedule

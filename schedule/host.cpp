@@ -1,0 +1,107 @@
+#include "schedule/host.h"
+
+#include <QTreeWidget>
+
+#include "core/app.h"
+#include "core/commands.h"
+#include "core/mainstate.h"
+#include "core/mainwindow.h"
+#include "schedule/timing.h"
+#include "tree/competitiontree.h"
+
+namespace schedule {
+
+namespace {
+void run(const char* name) { core::commands().run(QString::fromLatin1(name)); }
+}  // namespace
+
+QString Host::selectedKey() const { return tv ? tree::SelectedKey(*tv) : QString(); }
+
+void Host::rebuildTree() {
+  if (main) {
+    if (core::MainWindow* w = core::mainWindow()) {
+      w->treeView()->clear();
+      w->BuildTree();
+      return;
+    }
+  }
+  tv->clear();
+  tree::BuildTree(*tv, *db, st->tvForeColor, st->iml);
+}
+
+bool Host::selectNode(const QString& key) {
+  if (main)
+    if (core::MainWindow* w = core::mainWindow()) return w->SelectNode(key);
+  return tree::SelectNode(*tv, key);
+}
+
+void Host::calcGirls() {
+  if (main)
+    if (core::MainWindow* w = core::mainWindow()) return w->CalcGirls();
+  tree::CalcGirls(*tv, *db);
+}
+
+void Host::nodeClick() {
+  if (main)
+    if (core::MainWindow* w = core::mainWindow()) w->tvTreeView_NodeClick();
+}
+
+void Host::fillLabels() {
+  if (main) run("FillLabels");
+}
+
+void Host::lostFocus() {
+  if (main && core::commands().has(QStringLiteral("tvTreeView_LostFocus"))) return run("tvTreeView_LostFocus");
+  tree::BoldSelectedOnly(*tv);
+}
+
+void Host::sortTree() { tree::SortTree(*tv); }
+
+void Host::timeControll() {
+  tree::TreeContext c = context();
+  schedule::TimeControll(c);
+}
+
+tree::TreeContext Host::context() {
+  tree::TreeContext c;
+  c.tv = tv;
+  c.db = [d = db]() -> data::Database& { return *d; };
+  c.st = st;
+  c.owner = owner;
+  if (main) {
+    auto r = [](const char* n) { return [n] { run(n); }; };
+    c.nodeClick = r("tvTreeView_NodeClick");
+    c.fillTable = r("FillTable");
+    c.calcGirls = r("CalcGirls");
+    c.fillFindCombo = r("FillFindCombo");
+    c.fillLabels = r("FillLabels");
+    if (core::MainWindow* w = core::mainWindow()) c.lv = w->listView();
+  } else {
+    c.calcGirls = [t = tv, d = db] { tree::CalcGirls(*t, *d); };
+  }
+  return c;
+}
+
+Host mainHost() {
+  Host h;
+  h.st = &core::state();
+  h.main = true;
+  core::MainWindow* w = core::mainWindow();
+  if (w && core::hasDb()) {
+    h.tv = w->treeView();
+    h.db = &core::db();
+    h.owner = w->widget();
+  }
+  return h;
+}
+
+Host bareHost(QTreeWidget& tv, data::Database& db, core::MainState& st) {
+  Host h;
+  h.tv = &tv;
+  h.db = &db;
+  h.st = &st;
+  h.owner = tv.window();
+  return h;
+}
+
+}  // namespace schedule

@@ -1,0 +1,172 @@
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+#include "core/mainstate.h"
+#include "fixture.h"
+#include "platform/dialogs.h"
+#include "schedule/frmchangefldate.h"
+#include "schedule/frmdate.h"
+#include "schedule/widgets.h"
+#include "tree/competitiontree.h"
+
+using namespace schedule;
+using data::Table;
+
+namespace {
+
+// SCHED_SHOTS=<folder> keeps a picture of each window for a look.
+void shot(QWidget& w, const char* name) {
+  const QString dir = qEnvironmentVariable("SCHED_SHOTS");
+  if (dir.isEmpty()) return;
+  w.adjustSize();
+  w.grab().save(dir + QLatin1Char('/') + QString::fromLatin1(name) + QStringLiteral(".png"));
+}
+
+struct Windows : SchedFixture {
+  data::NewRow ev = event(QStringLiteral("Кубок"), QStringLiteral("10.05.2015"), QStringLiteral("12.05.2015"));
+  data::NewRow d1 = day(ev, 1, QStringLiteral("10.05.2015"));
+  data::NewRow d2 = day(ev, 2, QStringLiteral("11.05.2015"));
+  data::NewRow d3 = day(ev, 3, QStringLiteral("12.05.2015"));
+  data::NewRow g = group(d1, QStringLiteral("Юниорки"), QStringLiteral("09:00"), QStringLiteral("09:30"));
+  data::NewRow other = group(d1, QStringLiteral("Дети"), QStringLiteral("09:30"), QStringLiteral("10:00"));
+  data::NewRow f1 = member(g, 'S', QStringLiteral("09:00"), QStringLiteral("09:30"));
+  core::MainState st;
+  QWidget main;
+  QTreeWidget* tv = new QTreeWidget(&main);
+  QCheckBox* check3 = new QCheckBox(&main);
+  Windows() {
+    check3->setObjectName(QStringLiteral("Check3"));
+    girls(f1, 4);
+    tree::BuildTree(*tv, *db, 0, 2);
+    tree::CalcGirls(*tv, *db);
+  }
+  Host host(const QString& select) {
+    EXPECT_TRUE(tree::SelectNode(*tv, select));
+    Host h = bareHost(*tv, *db, st);
+    h.owner = &main;
+    return h;
+  }
+};
+
+}  // namespace
+
+TEST(FrmDate, NewDayAfterTheLastThenEditsIt) {
+  Windows w;
+  w.st.NewDate = true;
+  frmDate card(w.host(w.ev.key));
+  shot(card, "frmDate-new");
+  EXPECT_EQ(card.windowTitle(), QStringLiteral("Добавить дату"));
+  ASSERT_EQ(card.Combo1->count(), 2);
+  EXPECT_EQ(card.Combo1->itemText(0), QStringLiteral("09.05.2015"));
+  EXPECT_EQ(card.Combo1->currentText(), QStringLiteral("13.05.2015"));
+  EXPECT_EQ(card.Text2[0]->text() + card.Text3[0]->text(), QStringLiteral("0900"));
+  EXPECT_FALSE(card.Text2[1]->isEnabled()) << "the recomputation sets the end";
+  EXPECT_FALSE(card.changed());
+  // Five-minute steps carry into the hour; the end moves with the start.
+  for (int i = 0; i < 12; ++i) card.UpDown3[0]->click(1);
+  EXPECT_EQ(card.Text2[0]->text() + ':' + card.Text3[0]->text(), QStringLiteral("10:00"));
+  EXPECT_EQ(card.Text2[1]->text() + ':' + card.Text3[1]->text(), QStringLiteral("10:00"));
+  ASSERT_TRUE(card.save());
+  EXPECT_FALSE(w.st.NewDate);
+  const data::Row r = w.row(Table::DATES, w.st.EditKey);
+  EXPECT_EQ(r.integer("DATE_N"), 4);
+  EXPECT_EQ(card.windowTitle(), QStringLiteral("4-й день: 13.05.2015"));
+  EXPECT_EQ(tree::SelectedKey(*w.tv), w.st.EditKey);
+  EXPECT_TRUE(card.DTPicker1->isEnabled()) << "the new day is the last";
+  shot(card, "frmDate-edit");
+}
+
+TEST(FrmDate, MovingTheFirstDayMovesTheEventAndRecomputes) {
+  Windows w;
+  w.st.EditKey = w.d1.key;
+  frmDate card(w.host(w.d1.key));
+  EXPECT_EQ(card.windowTitle(), QStringLiteral("1-й день: 10.05.2015"));
+  card.DTPicker1->setDate(QDate(2015, 6, 1));
+  card.UpDown1[0]->click(1);
+  EXPECT_TRUE(card.changed());
+  ASSERT_TRUE(card.save());
+  EXPECT_EQ(w.row(Table::DATES, w.d3.key).text("DATE_VALUE"), QStringLiteral("03.06.2015"));
+  EXPECT_EQ(w.row(Table::FLOWS, w.g.key).text("FLOW_DATE"), QStringLiteral("01.06.2015"));
+  // Recomputed from the new start 10:00: four entries of 90 s, six minutes, go onto the grid as five.
+  EXPECT_EQ(w.times(Table::FLOWS, w.g.key), QStringLiteral("10:00-10:05"));
+  EXPECT_EQ(tree::nodeTag(tree::FindNode(*w.tv, w.d1.key)), QStringLiteral("1-й день: 01.06.2015. Время: 10:00-10:35"));
+  EXPECT_FALSE(card.changed());
+}
+
+TEST(FrmDate, MiddleDayAndTheClosingQuestion) {
+  Windows w;
+  w.st.EditKey = w.d2.key;
+  w.st.TimeCheck = false;
+  frmDate card(w.host(w.d2.key));
+  EXPECT_FALSE(card.DTPicker1->isEnabled());
+  EXPECT_TRUE(card.Text2[1]->isEnabled());
+  card.show();
+  // 00:00 down gives 23:55 for start and end alike.
+  for (int i = 0; i < 9; ++i) card.UpDown1[0]->click(-1);
+  card.UpDown3[0]->click(-1);
+  EXPECT_EQ(card.Text2[0]->text() + ':' + card.Text3[0]->text(), QStringLiteral("23:55"));
+  platform::ScriptedDialogs dlg;
+  dlg.answer(platform::Answer::Cancel);
+  card.close();
+  EXPECT_TRUE(card.isVisible());
+  EXPECT_EQ(dlg.messages(), QStringList{QStringLiteral("Данные изменены, сохранить исправления?")});
+  dlg.answer(platform::Answer::No);
+  card.close();
+  EXPECT_FALSE(card.isVisible());
+  EXPECT_EQ(w.times(Table::DATES, w.d2.key), QStringLiteral("09:00-09:00"));
+}
+
+TEST(FrmChangeFlDate, MoveToAnotherDay) {
+  Windows w;
+  w.st.AddDate = false;
+  frmChangeFlDate dlg(w.host(w.g.key));
+  shot(dlg, "frmChangeFlDate");
+  EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Изменить дату/время"));
+  ASSERT_EQ(dlg.dateList()->count(), 3);
+  EXPECT_EQ(dlg.dateList()->currentIndex(), 0);
+  EXPECT_EQ(dlg.timeList()->currentText(), QStringLiteral("09 : 00"));
+  QStringList times;
+  for (int i = 0; i < dlg.timeList()->count(); ++i) times << dlg.timeList()->itemText(i);
+  EXPECT_EQ(times, (QStringList{"09 : 00", "09 : 30", "10 : 00"}));
+  dlg.dateList()->setCurrentIndex(1);
+  EXPECT_EQ(dlg.timeList()->count(), 1) << "a day without rows offers its start";
+  dlg.save();
+  EXPECT_EQ(w.row(Table::FLOWS, w.g.key).text("FLOW_PARENT"), w.d2.key);
+  EXPECT_EQ(tree::nodeKey(tree::FindNode(*w.tv, w.g.key)->parent()), w.d2.key);
+  EXPECT_EQ(tree::SelectedKey(*w.tv), w.g.key);
+  EXPECT_EQ(w.times(Table::FLOWS, w.other.key), QStringLiteral("09:00-09:30")) << "the old day closed the gap";
+}
+
+TEST(FrmChangeFlDate, CopyAsksAboutMarksAndSetsCheck3) {
+  Windows w;
+  w.db->updateWhere(Table::GIRLS, data::branchOf(Table::GIRLS, w.f1.fullKey), {{"GIRL_RESULT", 10.0}});
+  w.st.AddDate = true;
+  {
+    frmChangeFlDate dlg(w.host(w.g.key));
+    // Unchanged date and time: nothing is copied.
+    dlg.save();
+    EXPECT_EQ(w.db->count(Table::FLOWS), 2);
+  }
+  frmChangeFlDate dlg(w.host(w.g.key));
+  EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Копировать на дату/время"));
+  dlg.timeList()->setCurrentIndex(2);
+  platform::ScriptedDialogs answers;
+  answers.answer(platform::Answer::No);
+  dlg.save();
+  ASSERT_EQ(answers.shown().size(), 1u);
+  EXPECT_TRUE(answers.shown()[0].text.startsWith(QStringLiteral("Копировать уже выставленные оценки?\r(Если")));
+  EXPECT_EQ(w.db->count(Table::FLOWS), 3);
+  EXPECT_TRUE(w.check3->isChecked());
+  const QString copy = dlg.groupKey();
+  EXPECT_NE(copy, w.g.key);
+  EXPECT_EQ(tree::SelectedKey(*w.tv), copy);
+  EXPECT_EQ(w.db->count(Table::GIRLS, data::branchOf(Table::GIRLS, w.row(Table::FLOWS, copy).text("FLOW_FULLKEY")) &&
+                                         data::Where::isNull("GIRL_RESULT")),
+            4);
+  EXPECT_EQ(w.times(Table::FLOWS, copy), QStringLiteral("09:35-09:40")) << "after the last row of the day";
+}
