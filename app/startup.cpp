@@ -18,6 +18,7 @@
 #include "platform/folders.h"
 #include "platform/settings.h"
 #include "event/register.h"
+#include "schedule/register.h"
 #include "tree/register.h"
 
 namespace app {
@@ -89,6 +90,7 @@ void registerSubsystems() {
   registerFrameWindows(core::commands());
   tree::registerCommands(core::commands());
   event::registerCommands(core::commands());
+  schedule::registerCommands(core::commands());
   // Last: the tree's menu commands that need windows registered above.
   tree::registerWindowCommands(core::commands());
 }
