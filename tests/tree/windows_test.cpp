@@ -177,6 +177,12 @@ TEST(NodeClick, EveryKindSetsItsContext) {
   EXPECT_EQ(w.lv->headerItem()->text(colV1), QStringLiteral("Б/П"));
   EXPECT_EQ(w.lv->headerItem()->text(colFlowName), QStringLiteral("Поток"));
 
+  w.click(comp.day.key);
+  EXPECT_EQ(st.CurKey, comp.ev.key);
+  EXPECT_EQ(st.FlowKey, QStringLiteral("earlier"));
+  EXPECT_EQ(w.title0->text(), FindNode(*w.tv, comp.ev.key)->text(0));
+  EXPECT_TRUE(w.picture39->isVisibleTo(&w.window));
+
   w.click(comp.item.key);  // a day-level item: its own key, no group read
   EXPECT_EQ(st.FlowKey, comp.item.key);
   EXPECT_EQ(st.CurKey, comp.ev.key);
