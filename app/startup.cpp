@@ -18,6 +18,7 @@
 #include "platform/folders.h"
 #include "platform/settings.h"
 #include "event/register.h"
+#include "groups/register.h"
 #include "schedule/register.h"
 #include "tree/register.h"
 
@@ -90,6 +91,7 @@ void registerSubsystems() {
   registerFrameWindows(core::commands());
   tree::registerCommands(core::commands());
   event::registerCommands(core::commands());
+  groups::registerCommands(core::commands());
   schedule::registerCommands(core::commands());
   // Last: the tree's menu commands that need windows registered above.
   tree::registerWindowCommands(core::commands());
