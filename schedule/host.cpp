@@ -62,6 +62,28 @@ void Host::timeControll() {
   schedule::TimeControll(c);
 }
 
+void Host::sfNumeration() {
+  tree::TreeContext c = context();
+  tree::sfNumeration(c);
+}
+
+void Host::calcNumbers() {
+  if (main) run("CalcNumbersFlowChange");
+}
+
+QTreeWidgetItem* Host::addNode(const QString& parentKey, const QString& key, const QString& text, int picture,
+                               int selectedPicture) {
+  QTreeWidgetItem* parent = tree::FindNode(*tv, parentKey);
+  if (!parent) return nullptr;
+  auto* n = new QTreeWidgetItem(parent);
+  n->setText(0, text);
+  n->setData(0, core::kNodeKeyRole, key);
+  n->setData(0, core::kNodeTagRole, text);
+  tree::setNodePictures(n, picture, selectedPicture, st->iml);
+  tree::SetTvForeColor(*tv, st->tvForeColor);
+  return n;
+}
+
 tree::TreeContext Host::context() {
   tree::TreeContext c;
   c.tv = tv;

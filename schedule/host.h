@@ -6,6 +6,7 @@
 #include "tree/treecommands.h"
 
 class QTreeWidget;
+class QTreeWidgetItem;
 class QWidget;
 
 namespace core {
@@ -38,6 +39,12 @@ struct Host {
   void lostFocus();  // bold on the selected node
   void sortTree();
   void timeControll();
+  void sfNumeration();
+  void calcNumbers();  // start numbers of the selected flow's group
+  // Adds a child node under `parentKey` with the tree's look; nullptr when
+  // the parent has no node.
+  QTreeWidgetItem* addNode(const QString& parentKey, const QString& key, const QString& text, int picture,
+                           int selectedPicture);
   tree::TreeContext context();
 };
 

@@ -1,9 +1,15 @@
 #include "schedule/register.h"
 
+#include <QPointer>
+#include <QTreeWidget>
+
 #include "core/commands.h"
 #include "core/mainwindow.h"
+#include "schedule/frmbrake.h"
+#include "schedule/frmcalendar.h"
 #include "schedule/frmchangefldate.h"
 #include "schedule/frmdate.h"
+#include "schedule/frmsubflow.h"
 #include "schedule/timing.h"
 
 namespace schedule {
@@ -13,7 +19,7 @@ namespace {
 template <typename W>
 void showModal() {
   Host h = mainHost();
-  if (!h.tv || !h.db) return;
+  if (!h.tv || !h.db || !h.tv->currentItem()) return;
   W w(h, h.owner);
   w.exec();
 }
@@ -23,7 +29,22 @@ void showModal() {
 void registerCommands(core::Commands& c) {
   c.set(QStringLiteral("TimeControll"), [] { TimeControll(); });
   c.set(QStringLiteral("frmDate"), [] { showModal<frmDate>(); });
+  c.set(QStringLiteral("frmBrake"), [] { showModal<frmBrake>(); });
+  // Modal in both modes, so the list refill that follows sees the new flow.
+  c.set(QStringLiteral("frmSubFlow"), [](int) { showModal<frmSubFlow>(); });
   c.set(QStringLiteral("frmChangeFlDate"), [] { showModal<frmChangeFlDate>(); });
+  // Beside the main window, one at a time.
+  c.set(QStringLiteral("frmCalendar"), [] {
+    static QPointer<frmCalendar> open;
+    if (!open) {
+      core::MainWindow* w = core::mainWindow();
+      open = new frmCalendar(w ? w->widget() : nullptr);
+      open->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    open->show();
+    open->raise();
+    open->activateWindow();
+  });
 }
 
 }  // namespace schedule

@@ -1,6 +1,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -9,7 +10,11 @@
 #include "core/mainstate.h"
 #include "fixture.h"
 #include "platform/dialogs.h"
+#include "core/commands.h"
+#include "schedule/frmbrake.h"
+#include "schedule/frmcalendar.h"
 #include "schedule/frmchangefldate.h"
+#include "schedule/frmsubflow.h"
 #include "schedule/frmdate.h"
 #include "schedule/widgets.h"
 #include "tree/competitiontree.h"
@@ -169,4 +174,123 @@ TEST(FrmChangeFlDate, CopyAsksAboutMarksAndSetsCheck3) {
                                          data::Where::isNull("GIRL_RESULT")),
             4);
   EXPECT_EQ(w.times(Table::FLOWS, copy), QStringLiteral("09:35-09:40")) << "after the last row of the day";
+}
+
+TEST(FrmSubFlow, NewFlowThenMovedWithItsLength) {
+  Windows w;
+  w.st.NewSubFlow = true;
+  w.st.TimeCheck = false;
+  frmSubFlow card(w.host(w.g.key));
+  shot(card, "frmSubFlow");
+  EXPECT_EQ(card.Text1->text(), QStringLiteral("Новый поток"));
+  EXPECT_EQ(card.Text5[0]->text() + ':' + card.Text5[1]->text(), QStringLiteral("00:05"));
+  EXPECT_EQ(card.Combo1->currentText(), QStringLiteral("09 : 30")) << "after the group's last child";
+  ASSERT_TRUE(card.save());
+  const QString key = card.flowKey();
+  EXPECT_EQ(w.times(Table::SUBFLOWS, key), QStringLiteral("09:30-09:35"));
+  EXPECT_FALSE(w.st.NewSubFlow);
+  EXPECT_EQ(tree::SelectedKey(*w.tv), key);
+  // The numbering pass named it at once.
+  EXPECT_EQ(w.row(Table::SUBFLOWS, key).text("SUBFLOW_NAME"), QStringLiteral("Поток 2"));
+  // Moved before the first flow: the entry of the group's start, five minutes earlier.
+  card.Combo1->setCurrentIndex(0);
+  ASSERT_TRUE(card.save());
+  EXPECT_EQ(w.times(Table::SUBFLOWS, key), QStringLiteral("08:55-09:00"));
+  EXPECT_EQ(w.db->count(Table::SUBFLOWS), 2) << "the second save moved the same flow";
+}
+
+TEST(FrmSubFlow, DurationOnFiveMinuteStepsAndTheClosingQuestion) {
+  Windows w;
+  w.db->updateWhere(Table::SUBFLOWS, data::keyIs(Table::SUBFLOWS, w.f1.key),
+                    {{"SUBFLOW_MIN_FROM", "02"}, {"SUBFLOW_MIN_TO", "38"}});
+  w.st.NewSubFlow = false;
+  frmSubFlow card(w.host(w.f1.key));
+  EXPECT_EQ(card.Text5[0]->text() + ':' + card.Text5[1]->text(), QStringLiteral("00:40"));
+  card.show();
+  card.Combo1->setCurrentIndex(0);
+  emit card.Combo1->activated(0);
+  platform::ScriptedDialogs dlg;
+  dlg.answer(platform::Answer::Cancel);
+  card.close();
+  EXPECT_TRUE(card.isVisible());
+  EXPECT_EQ(card.Combo1->currentIndex(), 0);
+  dlg.answer(platform::Answer::No);
+  card.close();
+  EXPECT_FALSE(card.isVisible());
+}
+
+TEST(FrmBrake, NewDayItemAfterTheLastRowThenEdited) {
+  Windows w;
+  w.st.AddFlow = true;
+  w.st.CurKey = w.d1.key;
+  w.st.TimeCheck = false;
+  frmBrake card(w.host(w.d1.key));
+  shot(card, "frmBrake");
+  EXPECT_EQ(card.Text2[0]->text() + ':' + card.Text3[0]->text(), QStringLiteral("10:00")) << "end of the latest row";
+  EXPECT_EQ(card.Text4[0]->text() + ':' + card.Text4[1]->text(), QStringLiteral("00:15"));
+  EXPECT_EQ(card.Combo1->count(), 3);
+  card.chooseType(2);
+  EXPECT_EQ(card.Text1->text(), QStringLiteral("Перерыв"));
+  card.chooseType(11);
+  EXPECT_EQ(card.Text4[1]->text(), QStringLiteral("05"));
+  EXPECT_FALSE(card.UpDown2[0]->isEnabled());
+  card.chooseType(2);
+  EXPECT_EQ(card.Text4[1]->text(), QStringLiteral("15")) << "the duration before the marker";
+  EXPECT_TRUE(card.UpDown2[1]->isEnabled());
+  ASSERT_TRUE(card.save());
+  EXPECT_FALSE(w.st.AddFlow);
+  const QString key = w.st.CurKey;
+  EXPECT_EQ(data::kindOf(key), QLatin1Char('B'));
+  const data::Row r = w.row(Table::FLOWS, key);
+  EXPECT_EQ(r.text("FLOW_FULLNAME"), QStringLiteral("10:00-10:15 Перерыв"));
+  EXPECT_EQ(r.integer("BRAKE_TYPE"), 2);
+  EXPECT_EQ(r.text("FLOW_DATE"), QStringLiteral("10.05.2015"));
+  EXPECT_EQ(tree::nodeTag(tree::FindNode(*w.tv, key)), QStringLiteral("10:00-10:15 Перерыв"));
+  // Put before the group that begins at 09:30: that entry, five minutes earlier.
+  card.Combo1->setCurrentIndex(1);
+  emit card.Combo1->activated(1);
+  ASSERT_TRUE(card.save());
+  EXPECT_EQ(w.times(Table::FLOWS, key), QStringLiteral("09:25-09:40"));
+  EXPECT_EQ(w.db->count(Table::FLOWS), 3);
+}
+
+TEST(FrmBrake, RefusalsWriteNothing) {
+  Windows w;
+  w.st.AddFlow = true;
+  w.st.CurKey = w.d1.key;
+  // The day ends at 23:50: fifteen more minutes would pass midnight.
+  w.db->updateWhere(Table::DATES, data::keyIs(Table::DATES, w.d1.key), {{"DATE_HOUR_TO", "23"}, {"DATE_MIN_TO", "50"}});
+  frmBrake card(w.host(w.d1.key));
+  platform::ScriptedDialogs dlg;
+  EXPECT_FALSE(card.save());
+  EXPECT_TRUE(card.refused());
+  EXPECT_TRUE(dlg.messages().value(0).startsWith(QStringLiteral("При такой длительности события время окончания соревнований 10.05.2015 выходит")));
+  card.Text4[1]->setText(QStringLiteral("00"));
+  EXPECT_FALSE(card.save());
+  EXPECT_EQ(dlg.messages().value(1), QStringLiteral("Событие должно иметь продолжительность, отличную от нуля!"));
+  EXPECT_EQ(w.db->count(Table::FLOWS), 2);
+  // Five minutes still fit (23:55).
+  card.Text4[1]->setText(QStringLiteral("05"));
+  EXPECT_TRUE(card.save());
+}
+
+TEST(FrmCalendar, ConfirmedRangeStartsANewEvent) {
+  int opened = 0;
+  core::commands().set(QStringLiteral("frmMain.mnuNewEvent_Click"), [&] { ++opened; });
+  frmCalendar cal;
+  shot(cal, "frmCalendar");
+  const QString today = data::dateText(QDate::currentDate());
+  EXPECT_EQ(cal.Label2[0]->text(), today);
+  cal.selectRange(QDate(2015, 5, 12), QDate(2015, 5, 10));
+  EXPECT_EQ(cal.Label2[0]->text(), QStringLiteral("10.05.2015"));
+  EXPECT_EQ(cal.Label2[1]->text(), QStringLiteral("12.05.2015"));
+  platform::ScriptedDialogs dlg;
+  dlg.answer(platform::Answer::No);
+  EXPECT_FALSE(cal.LaunchEvent());
+  EXPECT_EQ(dlg.messages().value(0), QStringLiteral("Создать новое соревнование с 10.05.2015 по 12.05.2015?"));
+  EXPECT_EQ(opened, 0);
+  dlg.answer(platform::Answer::Yes);
+  EXPECT_TRUE(cal.LaunchEvent());
+  EXPECT_EQ(opened, 1);
+  core::commands().remove(QStringLiteral("frmMain.mnuNewEvent_Click"));
 }

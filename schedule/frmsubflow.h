@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QDialog>
+
+#include "schedule/host.h"
+
+class QComboBox;
+class QGroupBox;
+class QLineEdit;
+class QToolButton;
+
+namespace schedule {
+
+// The flow card: adds a flow to a group (NewSubFlow) or moves the selected
+// flow to another start; its length goes with it.
+class frmSubFlow : public QDialog {
+  Q_OBJECT
+ public:
+  explicit frmSubFlow(Host host, QWidget* parent = nullptr);
+
+  void FillTime();
+  void LoadCard();
+  bool save();
+  bool changed() const { return changed_; }
+  QString flowKey() const { return flowKey_; }
+  int duration() const { return duration_; }
+
+  QToolButton* Command1[2] = {};
+  QLineEdit* Text4 = nullptr;  // group
+  QLineEdit* Text1 = nullptr;  // flow
+  QComboBox* Combo1 = nullptr;
+  QLineEdit* Text5[2] = {};  // duration hours, minutes
+
+ protected:
+  void closeEvent(QCloseEvent* e) override;
+  void reject() override;
+
+ private:
+  void showDuration();
+  void selectStart();
+
+  Host host_;
+  bool isNew_ = false;
+  QString groupKey_, groupFullKey_, flowKey_;
+  int start_ = 0, duration_ = 5;
+  int refPos_ = -1;
+  bool changed_ = false;
+};
+
+}  // namespace schedule

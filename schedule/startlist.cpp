@@ -1,0 +1,54 @@
+#include "schedule/startlist.h"
+
+#include <algorithm>
+
+#include "data/records.h"
+#include "schedule/timing.h"
+
+namespace schedule {
+
+using data::Table;
+using data::Where;
+
+namespace {
+
+void addEnds(QList<int>& out, data::Recordset rows, const char* hour, const char* minute) {
+  for (const data::Row& r : rows)
+    if (auto e = toMinutes(r.text(hour), r.text(minute)); e && !out.contains(*e)) out << *e;
+}
+
+}  // namespace
+
+QList<int> dayStartTimes(data::Database& db, const QString& dayKey) {
+  QList<int> out;
+  const auto day = db.first(Table::DATES, data::keyIs(Table::DATES, dayKey));
+  if (!day) return out;
+  if (auto s = toMinutes(day->text("DATE_HOUR_FROM"), day->text("DATE_MIN_FROM"))) out << *s;
+  addEnds(out, db.select(Table::FLOWS, Where::eq("FLOW_PARENT", dayKey), QStringLiteral("FLOW_FULLNAME, FLOW_ID"),
+                         {"FLOW_HOUR_TO", "FLOW_MIN_TO"}),
+          "FLOW_HOUR_TO", "FLOW_MIN_TO");
+  return out;
+}
+
+QList<int> groupStartTimes(data::Database& db, const QString& groupKey) {
+  QList<int> out;
+  const auto grp = db.first(Table::FLOWS, data::keyIs(Table::FLOWS, groupKey));
+  if (!grp) return out;
+  if (auto s = toMinutes(grp->text("FLOW_HOUR_FROM"), grp->text("FLOW_MIN_FROM"))) out << *s;
+  addEnds(out,
+          db.select(Table::SUBFLOWS, Where::eq("SUBFLOW_PARENT", groupKey), QStringLiteral("SUBFLOW_FULLNAME, SUBFLOW_ID"),
+                    {"SUBFLOW_HOUR_TO", "SUBFLOW_MIN_TO"}),
+          "SUBFLOW_HOUR_TO", "SUBFLOW_MIN_TO");
+  return out;
+}
+
+int fiveMinuteShift(int entryTime, int ownStart, int refPos, int pos) {
+  int t = entryTime;
+  // Without the row's own entry (times edited with the recomputation off),
+  // the picked time against the row's own start tells later from earlier.
+  const int dir = pos < 0 ? 0 : refPos >= 0 ? (pos > refPos) - (pos < refPos) : (entryTime > ownStart) - (entryTime < ownStart);
+  t += 5 * dir;
+  return std::clamp(t, 0, 24 * 60 - 1);
+}
+
+}  // namespace schedule
