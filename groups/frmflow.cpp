@@ -385,6 +385,8 @@ void frmFlow::build() {
     Label13 = named(new QLabel(S("Коэффициент оценки D:"), FrameAER), QStringLiteral("Label13"));
     Text6 = named(new QLineEdit(QStringLiteral("1.7"), FrameAER), QStringLiteral("Text6"));
     Text6->setMaximumWidth(tw(700));
+    // Pasted text is held to a decimal number as well.
+    Text6->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*\\.?\\d*")), this));
     Text6->installEventFilter(this);
     d->addWidget(Label13);
     d->addWidget(Text6);
