@@ -190,10 +190,15 @@ void frmChangeFlDate::UpdateTree() {
 }
 
 void frmChangeFlDate::save() {
-  if (copy_)
-    CopyDate();
-  else
-    ChangeDate();
+  try {
+    if (copy_)
+      CopyDate();
+    else
+      ChangeDate();
+  } catch (const data::DbError& e) {
+    // The move or copy is one transaction: nothing of it was kept.
+    platform::errorBox(e.code(), e.message(), this);
+  }
   accept();
 }
 

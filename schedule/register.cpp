@@ -5,6 +5,8 @@
 
 #include "core/commands.h"
 #include "core/mainwindow.h"
+#include "data/database.h"
+#include "platform/dialogs.h"
 #include "schedule/frmbrake.h"
 #include "schedule/frmcalendar.h"
 #include "schedule/frmchangefldate.h"
@@ -20,14 +22,25 @@ template <typename W>
 void showModal() {
   Host h = mainHost();
   if (!h.tv || !h.db || !h.tv->currentItem()) return;
-  W w(h, h.owner);
-  w.exec();
+  try {
+    W w(h, h.owner);
+    w.exec();
+  } catch (const data::DbError& e) {
+    platform::errorBox(e.code(), e.message());
+  }
 }
 
 }  // namespace
 
 void registerCommands(core::Commands& c) {
-  c.set(QStringLiteral("TimeControll"), [] { TimeControll(); });
+  c.set(QStringLiteral("TimeControll"), [] {
+    // A failed run leaves the data as it was (one transaction); say so.
+    try {
+      TimeControll();
+    } catch (const data::DbError& e) {
+      platform::errorBox(e.code(), e.message());
+    }
+  });
   c.set(QStringLiteral("frmDate"), [] { showModal<frmDate>(); });
   c.set(QStringLiteral("frmBrake"), [] { showModal<frmBrake>(); });
   // Modal in both modes, so the list refill that follows sees the new flow.
