@@ -68,12 +68,16 @@ T* named(T* w, const QString& name) {
 
 QString idx(const char* base, int i) { return QStringLiteral("%1(%2)").arg(QLatin1String(base)).arg(i); }
 
-// Picture of an order item (1..9) from the apparatus pictures of the popup host.
-QIcon apparatusIcon(int item) {
-  static const int kPicture[] = {0, 0, 7, 8, 9, 10, 11, 12, 0, 13};
+// Picture of an order item (1..9) of a list, from the popup host's
+// apparatus pictures.
+QIcon apparatusIcon(VidLists::Kind kind, int item) {
+  static const int kStandard[] = {0, 0, 7, 8, 9, 10, 11, 12, 13, 14};
+  static const int kMan[] = {0, 0, 7, 15, 16, 17, 18, 19, 20, 14};
+  static const int kDuet[] = {0, 0, 21, 22, 23, 0, 0, 0, 0, 0};
   core::PopupHost* host = core::popupHost();
-  if (!host || item < 1 || item > 9 || !kPicture[item]) return QIcon();
-  const QPixmap* p = host->Picture7(kPicture[item]);
+  if (!host || item < 1 || item > 9) return QIcon();
+  const int* table = kind == VidLists::Man ? kMan : kind == VidLists::DuetTrio ? kDuet : kStandard;
+  const QPixmap* p = table[item] ? host->Picture7(table[item]) : nullptr;
   return p ? QIcon(*p) : QIcon();
 }
 
@@ -570,12 +574,10 @@ void frmFlow::fillCombo(QComboBox* c, const QStringList& items) {
 void frmFlow::setOrderList(QComboBox* c, const QStringList& items) {
   const bool b = c->blockSignals(true);
   c->clear();
-  const QStringList standard = standardOrderItems();
-  for (int i = 0; i < items.size(); ++i) {
-    // A picture only where the item is the standard list's apparatus.
-    const bool pictured = i > 0 && i < standard.size() && items[i] == standard[i];
-    c->addItem(pictured ? apparatusIcon(i + 1) : QIcon(), items[i]);
-  }
+  const VidLists::Kind kind = items == manOrderItems()    ? VidLists::Man
+                              : items == duetOrderItems() ? VidLists::DuetTrio
+                                                          : VidLists::Standard;
+  for (int i = 0; i < items.size(); ++i) c->addItem(apparatusIcon(kind, i + 1), items[i]);
   c->setCurrentIndex(-1);
   c->view()->setMinimumWidth(c->view()->sizeHintForColumn(0) + 8);
   c->blockSignals(b);

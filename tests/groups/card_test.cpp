@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTreeWidget>
@@ -12,6 +14,7 @@
 
 #include "core/commands.h"
 #include "core/mainwindow.h"
+#include "core/popuphost.h"
 #include "fixture.h"
 #include "groups/frmflow.h"
 #include "groups/register.h"
@@ -479,6 +482,40 @@ TEST_F(CardTest, MenGroupsKeepTheirYearsOnTheFreeRange) {
   EXPECT_EQ(c.Combo3[1]->currentText(), "2004");
   EXPECT_EQ(c.ImageCombo1[1]->currentText(), S("Кольца"));
   EXPECT_EQ(c.ImageCombo1[4]->itemText(2), S("Скак.")) << "places 5 and 6 keep the standard list";
+}
+
+// Apparatus pictures by number, each a different shade.
+class FakeHost : public core::PopupHost {
+ public:
+  std::vector<QPixmap> pics;
+  FakeHost() {
+    for (int i = 7; i <= 34; ++i) {
+      QPixmap p(8, 8);
+      p.fill(QColor(i * 7, 0, 0));
+      pics.push_back(p);
+    }
+  }
+  QMenu* popup(int) override { return nullptr; }
+  QAction* item(const QString&) override { return nullptr; }
+  const QPixmap* Picture7(int i) const override { return i >= 7 && i <= 34 ? &pics[size_t(i - 7)] : nullptr; }
+  void Form_Load() override {}
+};
+
+TEST_F(CardTest, OrderItemsShowTheirApparatusPictures) {
+  FakeHost* host = new FakeHost;
+  core::setPopupHostFactory([host] { return host; });
+  const auto g = comp->group(S("x"), {{"FLOW_MAN", true}, {"FLOW_MAN_CAT", 0}, {"FLOW_VID", S("1 вид")}});
+  open(g);
+  {
+    frmFlow c;
+    EXPECT_TRUE(c.ImageCombo1[0]->itemIcon(0).isNull()) << "the empty item";
+    auto shade = [](const QIcon& i) { return i.pixmap(8, 8).toImage().pixelColor(2, 2).red(); };
+    EXPECT_EQ(shade(c.ImageCombo1[0]->itemIcon(3)), 16 * 7) << "men's rings";
+    EXPECT_EQ(shade(c.ImageCombo1[5]->itemIcon(3)), 9 * 7) << "the standard hoop";
+    EXPECT_EQ(shade(c.ImageCombo1[5]->itemIcon(7)), 13 * 7) << "3+2";
+  }
+  core::releasePopupHost();
+  core::setPopupHostFactory(nullptr);
 }
 
 TEST_F(CardTest, TrioGroupsGetTheShortLists) {
