@@ -97,7 +97,8 @@ int chainDay(int dayStart, std::vector<ChainRow>& rows) {
   for (ChainRow& r : rows) {
     r.newStart = cursor;
     if (r.members.empty()) {
-      r.newEnd = lastDigitRound(cursor + std::max(storedLength(r.start, r.end), 0));
+      // Never before its start, even from a start off the grid.
+      r.newEnd = std::max(lastDigitRound(cursor + std::max(storedLength(r.start, r.end), 0)), cursor);
     } else {
       orderByStart(r.members);
       int t = cursor;

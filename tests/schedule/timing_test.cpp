@@ -38,7 +38,7 @@ TEST(Timing, TextsCarryIntoTheHour) {
 TEST(Timing, ItemsKeepTheirLengthOnTheGrid) {
   struct Case {
     int dayStart, length, end;
-  } cases[] = {{11 * 60 + 55, 60, 12 * 60 + 55}, {12 * 60, 63, 13 * 60 + 5}, {12 * 60, 58, 13 * 60}, {23 * 60 + 58, 0, 24 * 60}};
+  } cases[] = {{11 * 60 + 55, 60, 12 * 60 + 55}, {12 * 60, 63, 13 * 60 + 5}, {12 * 60, 58, 13 * 60}, {23 * 60 + 58, 0, 24 * 60}, {9 * 60 + 1, 0, 9 * 60 + 1}, {9 * 60 + 59, 0, 10 * 60}};
   for (const Case& c : cases) {
     std::vector<ChainRow> rows(1);
     rows[0].kind = 'B';
