@@ -1430,7 +1430,8 @@ void frmFlow::followMainWindow() {
 bool frmFlow::tryClose() { return close(); }
 
 bool frmFlow::confirmClose() {
-  if (!DataChanged && !OFPChanged) return true;
+  // Without a group row there is nothing to save into.
+  if (FlowKey.isEmpty() || (!DataChanged && !OFPChanged)) return true;
   const Answer a = platform::msgBox(S("Данные изменены, сохранить исправления?"), Buttons::YesNoCancel,
                                     Icon::Question, QString(), this);
   if (a == Answer::Yes) return SaveFlow();

@@ -604,6 +604,19 @@ TEST_F(CardTest, FitnessTestWithMarksAllowsOnlyRenaming) {
   EXPECT_EQ(dialogs.messages().last(), S("Не указан ни один элемент ОФП!"));
 }
 
+TEST_F(CardTest, WithoutAGroupRowTheCardOnlyShowsDefaults) {
+  core::state().AddFlow = true;
+  core::state().CurKey = comp->day.key;
+  frmFlow c;
+  EXPECT_EQ(c.windowTitle(), S("Настройки группы"));
+  EXPECT_EQ(c.Label15->text(), S("Художественная Гимнастка. Индивидуальные."));
+  EXPECT_FALSE(c.Command1[0]->isEnabled());
+  c.Combo2->setCurrentIndex(2);
+  c.show();
+  EXPECT_TRUE(c.tryClose());
+  EXPECT_TRUE(dialogs.messages().isEmpty());
+}
+
 TEST_F(CardTest, RegisteredUnderTheNamesTheMainWindowAndPopupRun) {
   core::Commands cmds;
   registerCommands(cmds);
