@@ -1,5 +1,7 @@
 #include "groups/frmflow.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -1216,7 +1218,10 @@ bool frmFlow::CheckTiming() {
     if (f.text("FLOW_KEY") == FlowKey) continue;
     const qint64 m = leadingInt(f.text("FLOW_MIN_FROM"));
     if (leadingInt(f.text("FLOW_HOUR_FROM")) * 60 + m == start) {
-      db.update(Table::FLOWS, f.id(), {{"FLOW_MIN_FROM", twoDigits(m + 1)}});
+      // The minute carries into the hour: 10:59 becomes 11:00, never 10:60.
+      const qint64 moved = std::min<qint64>(start + 1, 23 * 60 + 59);
+      db.update(Table::FLOWS, f.id(),
+                {{"FLOW_HOUR_FROM", twoDigits(moved / 60)}, {"FLOW_MIN_FROM", twoDigits(moved % 60)}});
       break;
     }
   }

@@ -303,6 +303,17 @@ TEST_F(CardTest, PickingAStartMovesTheGroupAroundThatRow) {
   (void)other;
 }
 
+TEST_F(CardTest, ARowStartingWithTheGroupMovesAMinuteIntoTheNextHour) {
+  const auto g = rhythmicGroup();
+  db().update(Table::FLOWS, row(g.key).id(), {{"FLOW_HOUR_FROM", "10"}, {"FLOW_MIN_FROM", "59"}});
+  auto other = comp->group(S("Другая"), {}, nullptr, "10:59", "11:30");
+  open(g);
+  frmFlow c;
+  ASSERT_TRUE(c.SaveFlow()) << dialogs.messages().join("|").toStdString();
+  EXPECT_EQ(row(other.key).text("FLOW_HOUR_FROM"), "11");
+  EXPECT_EQ(row(other.key).text("FLOW_MIN_FROM"), "00");
+}
+
 TEST_F(CardTest, SaveRelabelsTheTreeNodeAndReselectsIt) {
   FakeMain main;
   const auto g = rhythmicGroup();
