@@ -15,6 +15,8 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+#include "fakemain.h"
+
 #include "core/app.h"
 #include "core/commands.h"
 #include "core/mainstate.h"
@@ -39,38 +41,7 @@ using platform::Answer;
 
 namespace {
 
-// The main window as the card sees it: a tree and a count of node clicks.
-class FakeMain : public core::MainWindow {
- public:
-  QWidget window;
-  QTreeWidget* tv = new QTreeWidget(&window);
-  int clicks = 0;
-  FakeMain() { core::setMain(this); }
-  ~FakeMain() override { core::setMain(nullptr); }
-  QWidget* widget() override { return &window; }
-  void tvTreeView_NodeClick() override { ++clicks; }
-  void BuildTree() override { tree::BuildTree(*tv, core::db(), 0, 1); }
-  void FillTable() override {}
-  void CalcGirls() override { tree::CalcGirls(*tv, core::db()); }
-  bool SelectNode(const QString& key) override { return tree::SelectNode(*tv, key); }
-  QString SelectedKey() const override { return tree::SelectedKey(*tv); }
-  void FillFindCombo() override {}
-  void SetGirlToolTip() override {}
-  void SizeControls(int) override {}
-  void SizeControlsV() override {}
-  void PlayBeep() override {}
-  void tbToolBar_ButtonClick(const QString&) override {}
-  void ShellOpen(const QString&) override {}
-  QTreeWidget* treeView() override { return tv; }
-  QTreeWidget* listView() override { return nullptr; }
-  QWidget* scorePanel() override { return nullptr; }
-  void BuildList() override {}
-  void EnableTimer(int) override {}
-  bool TimerEnabled(int) const override { return false; }
-  bool StartPressed() const override { return false; }
-  void SetUpdatesAvailable(bool) override {}
-  QAction* action(const QString&) override { return nullptr; }
-};
+using FakeMain = TreeFakeMain;
 
 struct CardTest : ::testing::Test {
   FakeMain main;

@@ -7,6 +7,8 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
+#include "fakemain.h"
+
 #include "core/app.h"
 #include "core/commands.h"
 #include "core/mainstate.h"
@@ -24,10 +26,8 @@ using data::Table;
 namespace {
 
 // The controls of the main window that the tree's procedures work on.
-class FakeMain : public core::MainWindow {
+class FakeMain : public FakeMainBase {
  public:
-  QWidget window;
-  QTreeWidget* tv = new QTreeWidget(&window);
   QTreeWidget* lv = new QTreeWidget(&window);
   QLineEdit* text5 = new QLineEdit(&window);
   QComboBox* combo1 = new QComboBox(&window);
@@ -44,33 +44,17 @@ class FakeMain : public core::MainWindow {
     title1->setObjectName("lblTitle(1)");
     picture39->setObjectName("Picture39");
     splitter->setObjectName("imgSplitter");
-    core::setMain(this);
   }
-  ~FakeMain() override { core::setMain(nullptr); }
 
-  QWidget* widget() override { return &window; }
   void tvTreeView_NodeClick() override { core::commands().run("tvTreeView_NodeClick"); }
   void BuildTree() override { core::commands().run("BuildTree"); }
   void FillTable() override { core::commands().run("FillTable"); }
   void CalcGirls() override { core::commands().run("CalcGirls"); }
-  bool SelectNode(const QString& key) override { return tree::SelectNode(*tv, key); }
-  QString SelectedKey() const override { return tree::SelectedKey(*tv); }
   void FillFindCombo() override { core::commands().run("FillFindCombo"); }
   void SetGirlToolTip() override { core::commands().run("SetGirlToolTip"); }
   void SizeControls(int) override { ++sized; }
-  void SizeControlsV() override {}
-  void PlayBeep() override {}
-  void tbToolBar_ButtonClick(const QString&) override {}
-  void ShellOpen(const QString&) override {}
-  QTreeWidget* treeView() override { return tv; }
   QTreeWidget* listView() override { return lv; }
-  QWidget* scorePanel() override { return nullptr; }
   void BuildList() override { core::commands().run("BuildList"); }
-  void EnableTimer(int) override {}
-  bool TimerEnabled(int) const override { return false; }
-  bool StartPressed() const override { return false; }
-  void SetUpdatesAvailable(bool) override {}
-  QAction* action(const QString&) override { return nullptr; }
 };
 
 TEST(Registered, NodeClickFillsTheListForTheGroupsDiscipline) {

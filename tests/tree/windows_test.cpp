@@ -15,6 +15,8 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+#include "fakemain.h"
+
 #include "core/app.h"
 #include "core/commands.h"
 #include "core/mainstate.h"
@@ -43,10 +45,8 @@ void wait(int ms) {
 }
 
 // The main window's controls that a selection and the tree's menus set.
-class Main : public core::MainWindow {
+class Main : public FakeMainBase {
  public:
-  QWidget window;
-  QTreeWidget* tv = new QTreeWidget(&window);
   QTreeWidget* lv = new QTreeWidget(&window);
   bool judging = false;
 
@@ -76,33 +76,15 @@ class Main : public core::MainWindow {
     add<QComboBox>("Combo1");
     add<QWidget>("imgSplitter");
     window.resize(800, 600);
-    core::setMain(this);
   }
-  ~Main() override { core::setMain(nullptr); }
 
-  QWidget* widget() override { return &window; }
   void tvTreeView_NodeClick() override { core::commands().run("tvTreeView_NodeClick"); }
   void BuildTree() override { core::commands().run("BuildTree"); }
   void FillTable() override { core::commands().run("FillTable"); }
   void CalcGirls() override { core::commands().run("CalcGirls"); }
-  bool SelectNode(const QString& key) override { return tree::SelectNode(*tv, key); }
-  QString SelectedKey() const override { return tree::SelectedKey(*tv); }
-  void FillFindCombo() override {}
-  void SetGirlToolTip() override {}
-  void SizeControls(int) override {}
-  void SizeControlsV() override {}
-  void PlayBeep() override {}
-  void tbToolBar_ButtonClick(const QString&) override {}
-  void ShellOpen(const QString&) override {}
-  QTreeWidget* treeView() override { return tv; }
   QTreeWidget* listView() override { return lv; }
-  QWidget* scorePanel() override { return nullptr; }
   void BuildList() override { core::commands().run("BuildList"); }
-  void EnableTimer(int) override {}
-  bool TimerEnabled(int) const override { return false; }
   bool StartPressed() const override { return judging; }
-  void SetUpdatesAvailable(bool) override {}
-  QAction* action(const QString&) override { return nullptr; }
 
   void click(const QString& key) {
     ASSERT_TRUE(SelectNode(key));
