@@ -394,15 +394,11 @@ bool frmBrake::save() {
 void frmBrake::reject() { close(); }
 
 void frmBrake::closeEvent(QCloseEvent* e) {
-  if (changed_) {
-    const auto a = platform::msgBox(QStringLiteral("Данные изменены, сохранить исправления?"), platform::Buttons::YesNoCancel,
-                                    Icon::Question, QString(), this);
-    if (a == platform::Answer::Cancel || (a == platform::Answer::Yes && !save())) {
-      e->ignore();
-      return;
-    }
-    changed_ = false;
+  if (!platform::confirmClose(this, changed_, [this] { return save(); })) {
+    e->ignore();
+    return;
   }
+  changed_ = false;
   e->accept();
   QDialog::reject();
 }

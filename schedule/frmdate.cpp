@@ -230,15 +230,11 @@ bool frmDate::save() {
 void frmDate::reject() { close(); }
 
 void frmDate::closeEvent(QCloseEvent* e) {
-  if (changed_) {
-    const auto a = platform::msgBox(QStringLiteral("Данные изменены, сохранить исправления?"), platform::Buttons::YesNoCancel,
-                                    platform::Icon::Question, QString(), this);
-    if (a == platform::Answer::Cancel || (a == platform::Answer::Yes && !save())) {
-      e->ignore();
-      return;
-    }
-    changed_ = false;
+  if (!platform::confirmClose(this, changed_, [this] { return save(); })) {
+    e->ignore();
+    return;
   }
+  changed_ = false;
   e->accept();
   QDialog::reject();
 }
