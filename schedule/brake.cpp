@@ -48,4 +48,16 @@ bool CheckTiming(data::Database& db, const TimingInput& in) {
   return true;
 }
 
+void makeRoomInGroup(data::Database& db, const QString& groupKey, int start, const QString& ownKey) {
+  for (const data::Row& r : db.select(Table::SUBFLOWS, Where::eq("SUBFLOW_PARENT", groupKey),
+                                      QStringLiteral("SUBFLOW_HOUR_FROM, SUBFLOW_MIN_FROM, SUBFLOW_ID"),
+                                      {"SUBFLOW_KEY", "SUBFLOW_HOUR_FROM", "SUBFLOW_MIN_FROM"})) {
+    if (!ownKey.isEmpty() && r.text("SUBFLOW_KEY").compare(ownKey, Qt::CaseInsensitive) == 0) continue;
+    if (toMinutes(r.text("SUBFLOW_HOUR_FROM"), r.text("SUBFLOW_MIN_FROM")) != start) continue;
+    const int t = start + 1;
+    db.update(Table::SUBFLOWS, r.id(), {{"SUBFLOW_HOUR_FROM", hourText(t)}, {"SUBFLOW_MIN_FROM", minuteText(t)}});
+    return;
+  }
+}
+
 }  // namespace schedule

@@ -31,4 +31,10 @@ struct TimingInput {
 // writes nothing when the day would run to 24:00 or later.
 bool CheckTiming(data::Database& db, const TimingInput& in);
 
+// Room at `start` inside the group `groupKey`: its first member other than
+// `ownKey` that starts exactly then moves one minute later, so a flow or
+// item put there sorts before it (members of equal start would keep their
+// age order). Nothing when no member starts then.
+void makeRoomInGroup(data::Database& db, const QString& groupKey, int start, const QString& ownKey);
+
 }  // namespace schedule

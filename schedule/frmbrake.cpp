@@ -35,7 +35,6 @@ constexpr int kDay = 24 * 60;
 constexpr int kMaxDuration = 12 * 60 + 55;
 
 int wrap(int t, int range) { return ((t % range) + range) % range; }
-int onStep(int t) { return (t / 60) * 60 + int(std::lround((t % 60) / 5.0)) * 5; }
 int number(const QLineEdit* e) { return e->text().trimmed().toInt(); }
 bool isItemLevelKind(QChar k) { return k == QLatin1Char('S') || k == QLatin1Char('K'); }
 
@@ -198,9 +197,11 @@ frmBrake::frmBrake(Host host, QWidget* parent) : QDialog(parent), host_(std::mov
   const bool marker = type == kShiftMarker;
   UpDown2[0]->setEnabled(!marker);
   UpDown2[1]->setEnabled(!marker);
-  setStart(onStep(start));
-  startAtLoad_ = onStep(start);
-  durationAtLoad_ = std::max(onStep(end) - onStep(start), 0);
+  // The stored times as they are: a start off the five-minute grid is kept
+  // unless the secretary changes it.
+  setStart(start);
+  startAtLoad_ = start;
+  durationAtLoad_ = std::max(end - start, 0);
   setDuration(durationAtLoad_);
   if (durationAtLoad_ > 0) remembered_ = durationAtLoad_;
   FillTime();
@@ -296,6 +297,9 @@ bool frmBrake::save() {
     }
     const int start = fiveMinuteShift(boxStart(), startAtLoad_, refPos_, Combo1->currentIndex());
     const int end = start + duration;
+    // The day's rows made room in CheckTiming; a group's members make it here.
+    if (groupLevel && (isNew || start != startAtLoad_))
+      makeRoomInGroup(db, tree::nodeKey(sel->parent()), start, isNew ? QString() : host_.selectedKey());
     setStart(start);
     Text2[1]->setText(hourText(end));
     Text3[1]->setText(minuteText(end));

@@ -15,6 +15,7 @@
 #include "core/mainwindow.h"
 #include "data/records.h"
 #include "platform/dialogs.h"
+#include "schedule/brake.h"
 #include "schedule/startlist.h"
 #include "schedule/timing.h"
 #include "tree/competitiontree.h"
@@ -189,9 +190,13 @@ bool frmSubFlow::save() {
   data::Database& db = host_.database();
   const int pos = Combo1->currentIndex();
   const int picked = parseListTime(Combo1->currentText()).value_or(start_);
+  const int before = start_;
   start_ = pos < 0 ? start_ : fiveMinuteShift(picked, start_, refPos_, pos);
   const int end = start_ + duration_;
   try {
+    data::Transaction tx(db);
+    // The member already at that time moves on, so the flow lands before it.
+    if (isNew_ || start_ != before) makeRoomInGroup(db, groupKey_, start_, isNew_ ? QString() : flowKey_);
     if (isNew_) {
       const QString name = Text1->text();
       const QString full = name + QStringLiteral(": ") + rangeText(start_, end);
@@ -203,6 +208,7 @@ bool frmSubFlow::save() {
                                                {"SUBFLOW_MIN_TO", minuteText(end)},
                                                {"SUBFLOW_FULLNAME", full},
                                                {"SUBFLOW_NAME", name}});
+      tx.commit();
       if (QTreeWidgetItem* n = host_.addNode(groupKey_, r.key, full, 1, 2)) {
         host_.selectNode(r.key);
         (void)n;
@@ -218,6 +224,7 @@ bool frmSubFlow::save() {
                       {"SUBFLOW_MIN_FROM", minuteText(start_)},
                       {"SUBFLOW_HOUR_TO", hourText(end)},
                       {"SUBFLOW_MIN_TO", minuteText(end)}});
+      tx.commit();
     }
     host_.sfNumeration();
     host_.calcNumbers();

@@ -124,6 +124,15 @@ QString flowDisplayName(QChar kind, int start, int end, const QString& oldFullNa
   return rangeText(start, end) + rest;
 }
 
+QString dayDisplayName(const QString& oldName, int start, int end, const QString& date, int number) {
+  // Only the trailing range is the recomputation's; the rest ("01-й день: …"
+  // of a long event) stays as the event card or the day card wrote it.
+  static const QRegularExpression tail(QStringLiteral("\\d+:\\d+-\\d+:\\d+\\s*$"));
+  const auto m = tail.match(oldName);
+  if (m.hasMatch()) return oldName.left(m.capturedStart()) + rangeText(start, end);
+  return tree::MakeDayName(date, number, hourText(start), minuteText(start), hourText(end), minuteText(end));
+}
+
 QString eventKeyOf(data::Database& db, const QString& nodeKey) {
   if (data::kindOf(nodeKey) == QLatin1Char('R')) return nodeKey;
   const QString full = data::fullKeyOfNode(db, nodeKey);
@@ -216,10 +225,8 @@ RecomputeResult recomputeEvent(data::Database& db, const QString& eventKey) {
     data::FieldValues dv{{"DATE_HOUR_TO", hourText(dayEnd)}, {"DATE_MIN_TO", minuteText(dayEnd)}};
     const QString dayKey = day.text("DATE_KEY");
     if (data::kindOf(dayKey) == QLatin1Char('D')) {
-      // Rebuilt from the day's own fields, so the name never drifts.
-      const QString name = tree::MakeDayName(day.text("DATE_VALUE"), int(day.integer("DATE_N")),
-                                             hourText(*dayStart), minuteText(*dayStart), hourText(dayEnd),
-                                             minuteText(dayEnd));
+      const QString name = dayDisplayName(day.text("DATE_NAME"), *dayStart, dayEnd, day.text("DATE_VALUE"),
+                                          int(day.integer("DATE_N")));
       dv.emplace_back("DATE_NAME", name);
       out.relabels.push_back({dayKey, name});
     }
@@ -233,7 +240,6 @@ void TimeControll(tree::TreeContext& c) {
   if (!c.tv || !c.tv->currentItem()) return;
   data::Database& db = c.database();
   core::MainState* st = c.st ? c.st : &core::state();
-  const QString keepFlowKey = st->FlowKey;
   const QString eventKey = eventKeyOf(db, c.tv->currentItem()->data(0, core::kNodeKeyRole).toString());
   const RecomputeResult r = recomputeEvent(db, eventKey);
   if (r.days == 0) return;
@@ -244,7 +250,9 @@ void TimeControll(tree::TreeContext& c) {
     }
   tree::sfNumeration(c);
   tree::TreeContext::call(c.fillLabels);
-  st->FlowKey = keepFlowKey;
+  // Left on the last group or item chained; callers that need their own
+  // value set it again afterwards.
+  if (!r.lastFlowKey.isEmpty()) st->FlowKey = r.lastFlowKey;
   if (c.owner) {
     QTreeWidgetItem* sel = c.tv->currentItem();
     const QString tag = sel ? sel->data(0, core::kNodeTagRole).toString() : QString();

@@ -82,12 +82,17 @@ RecomputeResult recomputeEvent(data::Database& db, const QString& eventKey);
 // group keeps the text after its old leading time, whatever its width.
 QString flowDisplayName(QChar kind, int start, int end, const QString& oldFullName, const QString& brakeName);
 
+// The name of a competition day for its new times: the stored name with its
+// trailing range replaced; rebuilt from the date and number when it has none.
+QString dayDisplayName(const QString& oldName, int start, int end, const QString& date, int number);
+
 // The event of a node key: the first part of its full key.
 QString eventKeyOf(data::Database& db, const QString& nodeKey);
 
 // TimeControll on the tree of `c`: the recomputation of the selected node's
 // event, the new names on the nodes, the flows renumbered, the score panel
-// reloaded and the captions Label7/Label37 set. FlowKey is left as it was.
+// reloaded and the captions Label7/Label37 set. FlowKey is left holding the
+// full key of the last FLOWS row chained.
 void TimeControll(tree::TreeContext& c);
 // TimeControll on the main window (does nothing without one).
 void TimeControll();

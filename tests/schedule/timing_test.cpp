@@ -147,7 +147,23 @@ TEST(Timing, EmptyDaysResultsDaysAndGroupsWithoutFlows) {
   EXPECT_EQ(f.row(Table::DATES, res.key).text("DATE_NAME"), QStringLiteral("Итоги"));
 }
 
-TEST(Timing, TimeControllRelabelsTheTreeAndKeepsFlowKey) {
+// The day name keeps what its writer put before the range: the event card
+// numbers the days of a long event "01-й", "02-й", …
+TEST(Timing, DayNamesKeepTheirStoredPrefix) {
+  Worked w;
+  w.db->updateWhere(Table::DATES, data::keyIs(Table::DATES, w.d1.key),
+                    {{"DATE_NAME", QStringLiteral("01-й день: 10.05.2015. Время: 09:00-09:00")}});
+  recomputeEvent(*w.db, w.ev.key);
+  EXPECT_EQ(w.row(Table::DATES, w.d1.key).text("DATE_NAME"), QStringLiteral("01-й день: 10.05.2015. Время: 09:00-11:45"));
+  // A name without a range is rebuilt from the day's date and number.
+  w.db->updateWhere(Table::DATES, data::keyIs(Table::DATES, w.d1.key), {{"DATE_NAME", QStringLiteral("день")}});
+  recomputeEvent(*w.db, w.ev.key);
+  EXPECT_EQ(w.row(Table::DATES, w.d1.key).text("DATE_NAME"), QStringLiteral("1-й день: 10.05.2015. Время: 09:00-11:45"));
+}
+
+// FlowKey is left on the last chained row's full key: no caller reads it
+// after a recomputation, and every node selection sets it again.
+TEST(Timing, TimeControllRelabelsTheTreeAndLeavesFlowKeyOnTheLastRow) {
   Worked w;
   core::MainState st;
   st.FlowKey = QStringLiteral("mine");
@@ -160,7 +176,7 @@ TEST(Timing, TimeControllRelabelsTheTreeAndKeepsFlowKey) {
   Host h = bareHost(tv, *w.db, st);
   h.owner = &win;
   h.timeControll();
-  EXPECT_EQ(st.FlowKey, QStringLiteral("mine"));
+  EXPECT_EQ(st.FlowKey, w.lunch.fullKey) << "the lunch, stored last, is chained last";
   EXPECT_EQ(tree::nodeTag(tree::FindNode(tv, w.g2.key)), QStringLiteral("09:10-10:25 Группа: Б"));
   EXPECT_TRUE(tree::FindNode(tv, w.g2.key)->text(0).startsWith(QStringLiteral("09:10-10:25 Группа: Б (")));
   EXPECT_EQ(tree::nodeTag(tree::FindNode(tv, w.d1.key)), QStringLiteral("1-й день: 10.05.2015. Время: 09:00-11:45"));

@@ -50,6 +50,10 @@ struct Windows : SchedFixture {
     tree::BuildTree(*tv, *db, 0, 2);
     tree::CalcGirls(*tv, *db);
   }
+  void rebuild() {
+    tv->clear();
+    tree::BuildTree(*tv, *db, 0, 2);
+  }
   Host host(const QString& select) {
     EXPECT_TRUE(tree::SelectNode(*tv, select));
     Host h = bareHost(*tv, *db, st);
@@ -293,4 +297,50 @@ TEST(FrmCalendar, ConfirmedRangeStartsANewEvent) {
   EXPECT_TRUE(cal.LaunchEvent());
   EXPECT_EQ(opened, 1);
   core::commands().remove(QStringLiteral("frmMain.mnuNewEvent_Click"));
+}
+
+// "After" a flow means before the member that begins at its end: a new flow
+// or group-level item put at 09:30 comes between the flow ending then and
+// the one beginning then, though that one is older.
+TEST(GroupMembers, ANewMemberLandsAfterThePickedFlow) {
+  for (const char* card : {"frmSubFlow", "frmBrake"}) {
+    Windows w;
+    const data::NewRow f2 = w.member(w.g, 'S', QStringLiteral("09:30"), QStringLiteral("09:40"), QStringLiteral("Поток 2"));
+    w.rebuild();
+    w.st.TimeCheck = true;
+    QString key;
+    if (QLatin1String(card) == QLatin1String("frmSubFlow")) {
+      w.st.NewSubFlow = true;
+      w.st.CurKey = w.g.key;
+      frmSubFlow c(w.host(w.f1.key));
+      ASSERT_TRUE(c.save());
+      key = c.flowKey();
+    } else {
+      w.st.AddFlow = true;
+      w.st.CurKey = w.d1.key;
+      frmBrake c(w.host(w.f1.key));
+      ASSERT_TRUE(c.save());
+      key = w.st.CurKey;
+    }
+    // From 09:00: four entries of 90 s take 5 minutes, an empty flow 5, the item its 15.
+    const bool item = data::kindOf(key) == QLatin1Char('K');
+    EXPECT_EQ(w.times(Table::SUBFLOWS, w.f1.key), QStringLiteral("09:00-09:05")) << card;
+    EXPECT_EQ(w.times(Table::SUBFLOWS, key), item ? QStringLiteral("09:05-09:20") : QStringLiteral("09:05-09:10")) << card;
+    EXPECT_EQ(w.times(Table::SUBFLOWS, f2.key), item ? QStringLiteral("09:20-09:25") : QStringLiteral("09:10-09:15")) << card;
+  }
+}
+
+TEST(FrmBrake, SavedUnchangedKeepsAStartOffTheGrid) {
+  Windows w;
+  const data::NewRow b = w.brake(w.d1, QStringLiteral("Обед"), QStringLiteral("10:02"), QStringLiteral("10:47"));
+  w.rebuild();
+  w.st.AddFlow = false;
+  w.st.CurKey = b.key;
+  w.st.TimeCheck = false;
+  frmBrake card(w.host(b.key));
+  EXPECT_EQ(card.Text2[0]->text() + ':' + card.Text3[0]->text(), QStringLiteral("10:02"));
+  EXPECT_EQ(card.Text4[0]->text() + ':' + card.Text4[1]->text(), QStringLiteral("00:45"));
+  ASSERT_TRUE(card.save());
+  EXPECT_EQ(w.times(Table::FLOWS, b.key), QStringLiteral("10:02-10:47"));
+  EXPECT_EQ(w.row(Table::FLOWS, b.key).text("FLOW_FULLNAME"), QStringLiteral("10:02-10:47 Обед"));
 }
