@@ -5,6 +5,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -73,6 +74,26 @@ frmCalendar::frmCalendar(QWidget* parent) : QDialog(parent) {
   showRange();
 }
 
+QDate frmCalendar::cellDate(const QPoint& pos) const {
+  auto* view = MonthView1->findChild<QTableView*>();
+  if (!view) return {};
+  const QModelIndex i = view->indexAt(pos);
+  bool ok = false;
+  const int d = i.data(Qt::DisplayRole).toInt(&ok);
+  if (!i.isValid() || !ok || d < 1) return {};  // the weekday header
+  // The grid shows the tail of the month before in its first week and the
+  // head of the month after in its last two.
+  bool firstRowIsDays = false;
+  view->model()->index(0, i.column()).data(Qt::DisplayRole).toString().toInt(&firstRowIsDays);
+  const int week = i.row() - (firstRowIsDays ? 0 : 1);
+  QDate month(MonthView1->yearShown(), MonthView1->monthShown(), 1);
+  if (week == 0 && d > 7) month = month.addMonths(-1);
+  else if (week >= 4 && d < 15) month = month.addMonths(1);
+  const QDate date(month.year(), month.month(), d);
+  if (!date.isValid() || date < MonthView1->minimumDate() || date > MonthView1->maximumDate()) return {};
+  return date;
+}
+
 void frmCalendar::showRange() {
   const bool shown = !pressing_;
   Label2[0]->setText(shown ? data::dateText(first_) : QString());
@@ -102,15 +123,27 @@ bool frmCalendar::eventFilter(QObject* o, QEvent* e) {
     // Their clicks do nothing; the release above acts.
     return e->type() == QEvent::MouseButtonPress || e->type() == QEvent::KeyPress;
   }
-  // The month view: press starts a range, release ends it on the day under
-  // the pointer (after the view has taken the click).
+  // The month view: the first day is the cell pressed (the view moves its
+  // selection only on release), the last the selection after the release.
   if (e->type() == QEvent::MouseButtonPress) {
+    const auto* me = static_cast<QMouseEvent*>(e);
+    pressed_ = me->button() == Qt::LeftButton ? cellDate(me->position().toPoint()) : QDate();
     pressing_ = true;
     showRange();
-    QMetaObject::invokeMethod(this, [this] { first_ = MonthView1->selectedDate(); }, Qt::QueuedConnection);
-  } else if (e->type() == QEvent::MouseButtonRelease) {
+  } else if (e->type() == QEvent::MouseButtonRelease && pressing_) {
+    const auto* me = static_cast<QMouseEvent*>(e);
+    const bool onDay = pressed_.isValid() && me->button() == Qt::LeftButton && cellDate(me->position().toPoint()).isValid();
     QMetaObject::invokeMethod(
-        this, [this] { selectRange(first_.isValid() ? first_ : MonthView1->selectedDate(), MonthView1->selectedDate()); },
+        this,
+        [this, onDay] {
+          if (onDay) {
+            selectRange(pressed_, MonthView1->selectedDate());
+          } else {
+            // Not a day pressed and released: the range stays as it was.
+            pressing_ = false;
+            showRange();
+          }
+        },
         Qt::QueuedConnection);
   }
   return QDialog::eventFilter(o, e);

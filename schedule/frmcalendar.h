@@ -31,7 +31,10 @@ class frmCalendar : public QDialog {
 
  private:
   void showRange();
+  // The day of the month view's cell at `pos` (viewport coordinates).
+  QDate cellDate(const QPoint& pos) const;
   QDate first_, last_;
+  QDate pressed_;  // the day pressed, until the release
   bool pressing_ = false;
 };
 

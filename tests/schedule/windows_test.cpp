@@ -1,8 +1,11 @@
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTableView>
+#include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -343,4 +346,52 @@ TEST(FrmBrake, SavedUnchangedKeepsAStartOffTheGrid) {
   ASSERT_TRUE(card.save());
   EXPECT_EQ(w.times(Table::FLOWS, b.key), QStringLiteral("10:02-10:47"));
   EXPECT_EQ(w.row(Table::FLOWS, b.key).text("FLOW_FULLNAME"), QStringLiteral("10:02-10:47 Обед"));
+}
+
+// Real mouse presses on the month view of December 2026 (weeks from Monday:
+// 30 Nov-6 Dec, …, 28 Dec-3 Jan): the first day is the cell pressed, the
+// last the one released on, whichever way the drag went.
+TEST(FrmCalendar, MouseRangesOnTheMonthView) {
+  frmCalendar cal;
+  cal.MonthView1->setFirstDayOfWeek(Qt::Monday);
+  cal.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&cal));
+  auto* view = cal.MonthView1->findChild<QTableView*>();
+  ASSERT_TRUE(view);
+  struct Cell {
+    int week, col;
+    const char* day;
+  };
+  auto at = [&](Cell c) {
+    const QModelIndex i = view->model()->index(c.week + 1, c.col);  // row 0: weekday names
+    EXPECT_EQ(i.data().toString(), QString::fromLatin1(c.day));
+    return view->visualRect(i).center();
+  };
+  const Cell nov30{0, 0, "30"}, dec5{0, 5, "5"}, dec10{1, 3, "10"}, dec20{2, 6, "20"}, dec31{4, 3, "31"}, jan2{4, 5, "2"};
+  struct Case {
+    Cell press, move, release;
+    const char *first, *last;
+  } cases[] = {
+      {dec31, dec31, dec31, "31.12.2026", "31.12.2026"},  // one click, today elsewhere
+      {dec10, dec20, dec31, "10.12.2026", "31.12.2026"},
+      {dec20, dec10, dec5, "05.12.2026", "20.12.2026"},
+      {nov30, dec10, jan2, "30.11.2026", "02.01.2027"},  // over both month edges
+  };
+  for (const Case& c : cases) {
+    cal.MonthView1->setSelectedDate(QDate(2026, 12, 15));
+    cal.MonthView1->setCurrentPage(2026, 12);
+    QTest::mousePress(view->viewport(), Qt::LeftButton, {}, at(c.press));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(cal.Label2[0]->text().isEmpty()) << "a press empties the period";
+    QTest::mouseMove(view->viewport(), at(c.move));
+    QCoreApplication::processEvents();
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, at(c.release));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(cal.Label2[0]->text(), QString::fromLatin1(c.first)) << c.first << " " << c.last;
+    EXPECT_EQ(cal.Label2[1]->text(), QString::fromLatin1(c.last)) << c.first << " " << c.last;
+  }
+  platform::ScriptedDialogs dlg;
+  dlg.answer(platform::Answer::No);
+  cal.LaunchEvent();
+  EXPECT_EQ(dlg.messages().value(0), QStringLiteral("Создать новое соревнование с 30.11.2026 по 02.01.2027?"));
 }
