@@ -30,7 +30,16 @@ bool databasePresent() {
          QFileInfo(core::templatePath()).isFile();
 }
 
+void useRussianLocale() {
+  // Month and day names and Monday as the first day in every calendar and
+  // date picker; numbers keep no group separator.
+  QLocale ru(QLocale::Russian, QLocale::Russia);
+  ru.setNumberOptions(QLocale::OmitGroupSeparator);
+  QLocale::setDefault(ru);
+}
+
 void prepareApplication(QApplication& a) {
+  useRussianLocale();
   platform::settings::setApplicationName(QString::fromUtf8(core::kSettingsApp));
   platform::setAppTitle(QStringLiteral("TarvexOrganizer"));
   auto* qt = new QTranslator(&a);

@@ -28,6 +28,9 @@ StartResult Main(const QStringList& args);
 // translations of the standard buttons, font stand-ins, popup host.
 void prepareApplication(QApplication& a);
 
+// The default locale of every window: Russian.
+void useRussianLocale();
+
 // Registers the procedures of every subsystem that is part of the build.
 void registerSubsystems();
 
