@@ -34,6 +34,9 @@ int wrapDay(int t) { return ((t % kDay) + kDay) % kDay; }
 QLabel* note(const QString& text, QWidget* parent) {
   auto* l = new QLabel(text, parent);
   l->setWordWrap(true);
+  // A fixed width lets the card take the height its notes need, so a longer
+  // note after the first save is never cut off.
+  l->setFixedWidth(300);
   return l;
 }
 
@@ -109,7 +112,7 @@ frmDate::frmDate(Host host, QWidget* parent) : QDialog(parent), host_(std::move(
   nl->addWidget(note(QStringLiteral("**После сохранения время начала выступления групп (событий) будет пересчитано автоматически"), notes));
   nl->addWidget(note(QStringLiteral("***Рассчитывается автоматически, в зависимости от кол-ва участников, видов, времени одного выступления"), notes));
   lay->addWidget(notes);
-  setFixedWidth(340);
+  lay->setSizeConstraint(QLayout::SetFixedSize);
 
   connect(Command1[0], &QToolButton::clicked, this, [this] { save(); });
   connect(Command1[1], &QToolButton::clicked, this, [this] { close(); });

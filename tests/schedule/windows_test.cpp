@@ -395,3 +395,26 @@ TEST(FrmCalendar, MouseRangesOnTheMonthView) {
   cal.LaunchEvent();
   EXPECT_EQ(dlg.messages().value(0), QStringLiteral("Создать новое соревнование с 30.11.2026 по 02.01.2027?"));
 }
+
+// The edit note is longer than the new-day note: after the first save the
+// card grows so that no note is cut off.
+TEST(FrmDate, CardFitsItsLongerNoteAfterAddingADay) {
+  Windows w;
+  w.st.NewDate = true;
+  frmDate card(w.host(w.ev.key));
+  card.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&card));
+  auto fits = [&](const char* when) {
+    QCoreApplication::processEvents();
+    for (QLabel* l : card.findChildren<QLabel*>()) {
+      if (!l->isVisible() || !l->wordWrap()) continue;
+      EXPECT_GE(l->height(), l->heightForWidth(l->width())) << when << ": " << l->text();
+      EXPECT_LE(l->mapTo(&card, QPoint(0, l->height())).y(), card.height()) << when << ": " << l->text();
+    }
+  };
+  fits("new");
+  const int before = card.height();
+  ASSERT_TRUE(card.save());
+  fits("after the save");
+  EXPECT_GT(card.height(), before);
+}
