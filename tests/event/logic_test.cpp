@@ -346,6 +346,10 @@ TEST(JudgesExport, SheetReadBack) {
   EXPECT_EQ(sh.format(2, 1).fill, office::themeColor(office::ThemeDark1, -0.149998474074526));
   EXPECT_EQ(sh.format(4, 3).left.style, office::LineStyle::Continuous);
   EXPECT_EQ(sh.format(3, 6).bottom.style, office::LineStyle::Continuous);
+  // Column A fits the 27 characters of the longest name, not the 80 of the
+  // title written after the autofit.
+  EXPECT_GT(sh.columnWidth(1), 20.0);
+  EXPECT_LT(sh.columnWidth(1), 45.0);
 
   QTemporaryDir dir;
   const QString path = dir.filePath("judges.xlsx");

@@ -303,8 +303,14 @@ TEST_F(CardTest, SaveRelabelsTheTreeNodeAndReselectsIt) {
 }
 
 TEST_F(CardTest, NameWithAColonSurvivesTheLoad) {
+  // An artistic team keeps the name it was given, colon and all.
   const auto g = comp->group(S("Кубок: финал"), {{"FLOW_ART", true}, {"FLOW_ART_MAN", true},
-                                                 {"FLOW_ART_AGE_NUMBER", 3}, {"FLOW_ART_GRADE_NUMBER", 2}});
+                                                 {"FLOW_ART_AGE_NUMBER", 11}, {"FLOW_ART_GRADE_NUMBER", 2}});
+  {
+    open(g);
+    frmFlow c;
+    EXPECT_EQ(c.Text5->text(), S("Кубок: финал"));
+  }
   data::NewRow results = data::addTreeRow(db(), Table::DATES, 'V', comp->event.fullKey, {{"DATE_NAME", "Итоги"}});
   const auto r = comp->group(S("Итоговый: протокол"), {{"FLOW_ART", true}, {"FLOW_ART_MAN", false},
                                                        {"FLOW_ART_AGE_NUMBER", 3}, {"FLOW_ART_GRADE_NUMBER", 2}},
@@ -316,7 +322,6 @@ TEST_F(CardTest, NameWithAColonSurvivesTheLoad) {
   EXPECT_FALSE(c.Text5->isReadOnly());
   c.Combo12->setCurrentIndex(4);
   EXPECT_EQ(c.Text5->text(), S("Итоговый: протокол"));
-  (void)g;
 }
 
 TEST_F(CardTest, ArtisticPanel) {

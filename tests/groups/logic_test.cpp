@@ -169,8 +169,8 @@ TEST(GroupDuration, FlowsRoundedToFiveMinutes) {
   EXPECT_EQ(CalcMyLen("90", 1, {1, 0}), 0);
   EXPECT_EQ(CalcMyLen("", 3, {12}), std::nullopt);
   EXPECT_EQ(CalcMyLen("90", 3, {}), 0);
-  // Large figures do not overflow.
-  EXPECT_EQ(CalcMyLen("999999", 7, {1000}), qint64(999999) * 7 * 1000 / 60);
+  // Large figures do not overflow: 999,999 s × 7 × 1,000 = 6,999,993,000 s, 116,666,550 minutes.
+  EXPECT_EQ(CalcMyLen("999999", 7, {1000}), qint64(116666550));
 
   EXPECT_EQ(lengthFactor(Discipline::ART, 6, true, false, 0), 4);
   EXPECT_EQ(lengthFactor(Discipline::ART, 0, false, true, 0), 3);

@@ -122,6 +122,7 @@ TEST(FrmDate, MiddleDayAndTheClosingQuestion) {
   for (int i = 0; i < 9; ++i) card.UpDown1[0]->click(-1);
   card.UpDown3[0]->click(-1);
   EXPECT_EQ(card.Text2[0]->text() + ':' + card.Text3[0]->text(), QStringLiteral("23:55"));
+  EXPECT_EQ(card.Text2[1]->text() + ':' + card.Text3[1]->text(), QStringLiteral("23:55"));
   platform::ScriptedDialogs dlg;
   dlg.answer(platform::Answer::Cancel);
   card.close();
