@@ -318,6 +318,12 @@ std::unique_ptr<Database> Database::open(const QString& path, Mode mode) {
       present << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
   }
   sqlite3_finalize(st);
+  // A journal left by a crash that a read-only file or folder keeps SQLite
+  // from undoing: the file is sound, but cannot be read until it is.
+  if (r != SQLITE_DONE && sqlite3_extended_errcode(h) == SQLITE_READONLY_ROLLBACK)
+    throw DbError(kErrNotDatabase, QStringLiteral("Файл базы данных \"%1\" не был закрыт после сбоя, а восстановить "
+                                                  "его нельзя: файл или папка доступны только для чтения")
+                                       .arg(path));
   if (r != SQLITE_DONE)
     throw DbError(kErrNotDatabase,
                   QStringLiteral("Файл \"%1\" поврежден или не является базой данных").arg(path));

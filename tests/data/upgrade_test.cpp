@@ -375,6 +375,23 @@ TEST(Upgrade, FileWithAHotJournalIsRolledBackThenUpgraded) {
   EXPECT_EQ(db->count(Table::GIRLS, Where::eq("GIRL_PERFORM", true)), 2);
   // The backup is the rolled-back file, not the torn one.
   EXPECT_EQ(bytesOf(r.backupPath), committed);
+
+  // A read-only file keeps its journal, and opening it says why it cannot.
+  Files ro;
+  makeHotCopy(src, ro.data);
+  ASSERT_EQ(::chmod(QFile::encodeName(ro.data).constData(), 0444), 0);
+  const QByteArray torn = bytesOf(ro.data);
+  const UpgradeResult kept = checkBases(ro.request(true));
+  EXPECT_EQ(kept.access, Access::FileReadOnly);
+  EXPECT_NE(kept.outcome, UpgradeResult::Upgraded);
+  EXPECT_EQ(bytesOf(ro.data), torn);
+  EXPECT_TRUE(QFile::exists(ro.data + QStringLiteral("-journal")));
+  try {
+    Database::open(ro.data, Database::Mode::ReadOnly);
+    ADD_FAILURE() << "opened with a journal it cannot undo";
+  } catch (const DbError& e) {
+    EXPECT_TRUE(e.message().contains(QStringLiteral("не был закрыт после сбоя"))) << e.message().toStdString();
+  }
 }
 
 namespace {
