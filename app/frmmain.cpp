@@ -245,15 +245,16 @@ DbCheckNotice dbCheckNotice(const data::UpgradeResult& res, const QString& dbPat
     case R::Failed:
       n.icon = platform::Icon::Critical;
       if (!QFileInfo(dbPath).isFile()) {
-        // No data file was there to leave unchanged: run on the empty
-        // template, which nothing writes to.
-        n.text = QStringLiteral("Не удалось создать файл базы данных \"%1\" из шаблона.\n\n%2 (%3)\n\n"
-                                "Открыта пустая база данных. %4")
+        // No data file was there to leave unchanged.
+        n.text = QStringLiteral("Не удалось создать файл базы данных \"%1\" из шаблона.\n\n%2 (%3)")
                      .arg(name, res.message)
-                     .arg(res.code)
-                     .arg(kCannotSave);
-        n.readOnly = true;
-        n.openPath = templatePath;
+                     .arg(res.code);
+        if (n.readOnly) {
+          // The folder cannot take the file: run on the empty template,
+          // which nothing writes to.
+          n.text += QStringLiteral("\n\nОткрыта пустая база данных. ") + kCannotSave;
+          n.openPath = templatePath;
+        }
       } else {
         n.text = QStringLiteral("Не удалось обновить файл базы данных \"%1\".\n\n%2 (%3)\n\n"
                                 "Файл базы данных оставлен без изменений.")
