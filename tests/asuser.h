@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QString>
@@ -28,6 +29,18 @@ inline bool giveToChild(const QString& path) {
   return pw && ::chown(QFile::encodeName(path).constData(), pw->pw_uid, pw->pw_gid) == 0;
 }
 
+// Every folder above `path` lets others through (the child is "other").
+inline bool reachableByOthers(const QString& path) {
+  QString p = QFileInfo(path).absolutePath();
+  for (;;) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(p).constData(), &st) != 0 || !(st.st_mode & S_IXOTH)) return false;
+    const QString up = QFileInfo(p).path();
+    if (up == p) return true;
+    p = up;
+  }
+}
+
 struct Run {
   QString skipReason;  // non-empty: the child could not be started as asked
   int exitCode = -1;
@@ -43,6 +56,10 @@ inline Run runChild(const QString& testName, const QString& dir) {
     const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
     if (setpriv.isEmpty() || !::getpwnam("nobody")) {
       r.skipReason = QStringLiteral("running as root, and setpriv or the user nobody is missing");
+      return r;
+    }
+    if (!reachableByOthers(program) || !reachableByOthers(dir + QStringLiteral("/x"))) {
+      r.skipReason = QStringLiteral("running as root, and the test program or its folder is closed to other users");
       return r;
     }
     args = QStringList{QStringLiteral("--reuid=nobody"), QStringLiteral("--regid=nogroup"),
