@@ -215,6 +215,80 @@ QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text) {
   return l;
 }
 
+const QString kCannotSave = QStringLiteral("Изменения не могут быть сохранены!");
+
+// Why the data file cannot be written, in the user's words.
+QString readOnlyReason(data::Access a, const QString& dbPath) {
+  const QFileInfo fi(dbPath);
+  if (a == data::Access::FileReadOnly)
+    return QStringLiteral("Файл базы данных \"%1\" доступен только для чтения.")
+        .arg(QDir::toNativeSeparators(fi.absoluteFilePath()));
+  return QStringLiteral("Папка \"%1\" доступна только для чтения.").arg(QDir::toNativeSeparators(fi.absolutePath()));
+}
+
+// What the start-up check of the database file tells the user, and how the
+// file is then opened.
+struct DbCheckNotice {
+  QString text;  // empty: nothing to say
+  platform::Icon icon = platform::Icon::Exclamation;
+  bool readOnly = false;
+  QString openPath;  // the file to open
+};
+
+DbCheckNotice dbCheckNotice(const data::UpgradeResult& res, const QString& dbPath, const QString& templatePath) {
+  using R = data::UpgradeResult;
+  const QString name = QString::fromUtf8(core::kDbFileName);
+  DbCheckNotice n;
+  n.openPath = dbPath;
+  n.readOnly = res.access != data::Access::Writable;
+  switch (res.outcome) {
+    case R::Failed:
+      n.icon = platform::Icon::Critical;
+      if (!QFileInfo(dbPath).isFile()) {
+        // No data file was there to leave unchanged.
+        n.text = QStringLiteral("Не удалось создать файл базы данных \"%1\" из шаблона.\n\n%2 (%3)")
+                     .arg(name, res.message)
+                     .arg(res.code);
+        if (n.readOnly) {
+          // The folder cannot take the file: run on the empty template,
+          // which nothing writes to.
+          n.text += QStringLiteral("\n\nОткрыта пустая база данных. ") + kCannotSave;
+          n.openPath = templatePath;
+        }
+      } else {
+        n.text = QStringLiteral("Не удалось обновить файл базы данных \"%1\".\n\n%2 (%3)\n\n"
+                                "Файл базы данных оставлен без изменений.")
+                     .arg(name, res.message)
+                     .arg(res.code);
+        if (n.readOnly) n.text += QLatin1Char(' ') + kCannotSave;
+      }
+      break;
+    case R::KeptReadOnly:
+      n.text = QStringLiteral("Файл базы данных \"%1\" не обновлен: %2\n\n"
+                              "Файл открыт в прежнем виде только для чтения. %3")
+                   .arg(name, readOnlyReason(res.access, dbPath), kCannotSave);
+      break;
+    case R::Damaged:
+      n.icon = platform::Icon::Critical;
+      n.readOnly = true;
+      n.text = QStringLiteral("Работа с файлом базы данных \"%1\" была прервана, и проверка нашла в нем "
+                              "ошибки:\n\n%2\n\n")
+                   .arg(QDir::toNativeSeparators(QFileInfo(dbPath).absoluteFilePath()), res.message);
+      if (!res.backupPath.isEmpty())
+        n.text += QStringLiteral("Закройте программу и замените файл \"%1\" его резервной копией \"%2\".")
+                      .arg(name, QDir::toNativeSeparators(res.backupPath));
+      else
+        n.text += QStringLiteral("Резервной копии файла нет. Закройте программу и сохраните копию файла, "
+                                 "прежде чем восстанавливать его.");
+      n.text += QStringLiteral("\n\nФайл открыт только для чтения. ") + kCannotSave;
+      break;
+    default:
+      if (n.readOnly) n.text = readOnlyReason(res.access, dbPath) + QStringLiteral("\n\n") + kCannotSave;
+      break;
+  }
+  return n;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- frmMain
@@ -666,6 +740,7 @@ void frmMain::Form_Load() {
     }
   } release;
 
+  DbCheckNotice dbNotice;
   const bool ok =
       step("1",
            [&] {
@@ -690,12 +765,10 @@ void frmMain::Form_Load() {
              }
              const data::UpgradeResult res = data::checkBases(r);
              if (res.outcome == data::UpgradeResult::Upgraded) st.DBUpgraded = true;
-             if (res.outcome == data::UpgradeResult::Failed)
-               platform::msgBox(QStringLiteral("Не удалось обновить файл базы данных \"%1\".\n\n%2 (%3)\n\n"
-                                               "Файл базы данных оставлен без изменений.")
-                                    .arg(QString::fromUtf8(core::kDbFileName), res.message)
-                                    .arg(res.code),
-                                platform::Buttons::Ok, platform::Icon::Critical, QString(), this);
+             dbNotice = dbCheckNotice(res, av.DBPath, r.templatePath);
+             if (dbNotice.openPath != av.DBPath) av.DBPath = dbNotice.openPath;
+             if (!dbNotice.text.isEmpty())
+               platform::msgBox(dbNotice.text, platform::Buttons::Ok, dbNotice.icon, QString(), this);
            }) &&
       step("5",
            [&] {
@@ -749,7 +822,14 @@ void frmMain::Form_Load() {
                if (QAction* beep = host->item(QStringLiteral("mnuBeep"))) beep->setChecked(readOr(keys::doBeep));
              st.Prog = readOr(keys::Prog);
              st.TimeCheck = true;
-             core::setDb(data::Database::open(av.DBPath));
+             core::setDb(data::Database::open(av.DBPath, dbNotice.readOnly ? data::Database::Mode::ReadOnly
+                                                                           : data::Database::Mode::ReadWrite));
+             // A file SQLite could open only for reading (a read-only mount,
+             // say) is said now, not at the first change.
+             if (!dbNotice.readOnly && core::db().readOnly())
+               platform::msgBox(readOnlyReason(data::Access::FileReadOnly, av.DBPath) + QStringLiteral("\n\n") +
+                                    kCannotSave,
+                                platform::Buttons::Ok, platform::Icon::Exclamation, QString(), this);
              statusDb_->setText(QStringLiteral("База данных: ") + QDir::toNativeSeparators(av.DBPath));
              st.lvPic = readOr(keys::lvPic);
              lvListView->setBackgroundPicture(st.lvPic == 1);

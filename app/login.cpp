@@ -45,7 +45,8 @@ bool acceptPassword(const QString& typed) {
     return true;
   }
   const QString master = keys::read(keys::MasterPassword);
-  return !master.isEmpty() && platform::password::verify(typed, master);
+  // The master password is only ever set in the current form.
+  return !master.isEmpty() && platform::password::verifyCurrent(typed, master);
 }
 
 NewPasswordCheck checkNewPassword(const QString& user, const QString& p1, const QString& p2) {

@@ -23,8 +23,8 @@ QString systemUserName();
 
 // The typed password opens the login: it matches the stored record (no
 // record: only the empty password does), or the master password when one
-// is set. A record of the earlier kind that opens is replaced in the
-// settings by a current record.
+// is set (a record of the current kind only). A user's record of the
+// earlier kind that opens is replaced in the settings by a current record.
 bool acceptPassword(const QString& typed);
 
 // Checks of the password window, in their order.

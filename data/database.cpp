@@ -28,6 +28,14 @@ constexpr int kErrUsage = 3020;
 
 QString quoted(const QString& name) { return QLatin1Char('"') + name + QLatin1Char('"'); }
 
+// SQLite's own text for a write to a read-only file is English and says
+// nothing of what to do; every such failure reads the same in Russian.
+QString errorText(int rc, const QString& engineText) {
+  if ((rc & 0xff) == SQLITE_READONLY)
+    return QStringLiteral("Изменения не могут быть сохранены: файл базы данных открыт только для чтения");
+  return engineText;
+}
+
 bool isIdentifier(const QString& s) {
   if (s.isEmpty()) return false;
   for (QChar c : s)
@@ -286,13 +294,14 @@ Database::~Database() {
   sqlite3_close_v2(db_);
 }
 
-std::unique_ptr<Database> Database::open(const QString& path) {
+std::unique_ptr<Database> Database::open(const QString& path, Mode mode) {
   const QFileInfo fi(path);
   if (!fi.isFile())
     throw DbError(kErrNoFile, QStringLiteral("Файл базы данных \"%1\" не найден").arg(path));
   sqlite3* h = nullptr;
+  const int flags = mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
   const int rc = sqlite3_open_v2(QFile::encodeName(fi.absoluteFilePath()).constData(), &h,
-                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+                                 flags | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) {
     const QString msg = h ? QString::fromUtf8(sqlite3_errmsg(h)) : QString();
     sqlite3_close_v2(h);
@@ -309,6 +318,12 @@ std::unique_ptr<Database> Database::open(const QString& path) {
       present << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
   }
   sqlite3_finalize(st);
+  // A journal left by a crash that a read-only file or folder keeps SQLite
+  // from undoing: the file is sound, but cannot be read until it is.
+  if (r != SQLITE_DONE && sqlite3_extended_errcode(h) == SQLITE_READONLY_ROLLBACK)
+    throw DbError(kErrNotDatabase, QStringLiteral("Файл базы данных \"%1\" не был закрыт после сбоя, а восстановить "
+                                                  "его нельзя: файл или папка доступны только для чтения")
+                                       .arg(path));
   if (r != SQLITE_DONE)
     throw DbError(kErrNotDatabase,
                   QStringLiteral("Файл \"%1\" поврежден или не является базой данных").arg(path));
@@ -348,8 +363,10 @@ std::unique_ptr<Database> Database::createInMemory() {
   return db;
 }
 
+bool Database::readOnly() const { return sqlite3_db_readonly(db_, "main") == 1; }
+
 void Database::fail(int rc, const QString& what) const {
-  throw DbError(rc, QString::fromUtf8(sqlite3_errmsg(db_)) + QStringLiteral(" [") + what +
+  throw DbError(rc, errorText(rc, QString::fromUtf8(sqlite3_errmsg(db_))) + QStringLiteral(" [") + what +
                         QStringLiteral("]"));
 }
 
@@ -357,7 +374,7 @@ void Database::exec(const QString& sql) {
   char* err = nullptr;
   const int rc = sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &err);
   if (rc != SQLITE_OK) {
-    const QString msg = err ? QString::fromUtf8(err) : QString();
+    const QString msg = errorText(rc, err ? QString::fromUtf8(err) : QString());
     sqlite3_free(err);
     throw DbError(rc, msg + QStringLiteral(" [") + sql + QStringLiteral("]"));
   }

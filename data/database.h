@@ -201,8 +201,10 @@ class Recordset {
 class Database {
  public:
   // Opens an existing competition database. Throws DbError when the file is
-  // missing, is not a database, or lacks one of the nine tables.
-  static std::unique_ptr<Database> open(const QString& path);
+  // missing, is not a database, or lacks one of the nine tables. ReadOnly:
+  // every change then fails with the layer's "cannot be saved" error.
+  enum class Mode { ReadWrite, ReadOnly };
+  static std::unique_ptr<Database> open(const QString& path, Mode mode = Mode::ReadWrite);
   // Creates a new file holding the empty schema (fails if it exists).
   static std::unique_ptr<Database> create(const QString& path);
   // An in-memory database with the schema.
@@ -212,6 +214,8 @@ class Database {
   Database& operator=(const Database&) = delete;
 
   QString path() const { return path_; }
+  // True when changes cannot be saved (opened so, or the file refused writing).
+  bool readOnly() const;
 
   // `fields` empty: every field of the table. The autonumber is always read.
   // `orderBy` is written in the code, e.g. "GIRL_START_N, GIRL_ID".

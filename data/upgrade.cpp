@@ -6,9 +6,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
+#include <QRandomGenerator>
 #include <filesystem>
 #include <system_error>
+#include <unistd.h>
 
 #include "data/database.h"
 
@@ -21,9 +22,10 @@ constexpr int kErrFile = 3051;
 
 class Raw {
  public:
-  explicit Raw(const QString& path) {
+  explicit Raw(const QString& path, bool writable = false) {
     const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &h_,
-                                   SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+                                   (writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY) | SQLITE_OPEN_NOMUTEX,
+                                   nullptr);
     if (rc != SQLITE_OK) {
       const QString msg = h_ ? QString::fromUtf8(sqlite3_errmsg(h_)) : QString();
       throw DbError(kErrCannotOpen,
@@ -134,16 +136,32 @@ qint64 countRows(sqlite3* h, const QString& table) {
   return sqlite3_column_int64(st.s(), 0);
 }
 
-// A copy of `from` under a fresh name in the folder of `besidePath`;
-// removed again unless release() is called.
+constexpr QFile::Permissions kOwnerRW = QFile::ReadOwner | QFile::WriteOwner;
+constexpr QFile::Permissions kModeBits = kOwnerRW | QFile::ExeOwner | QFile::ReadGroup | QFile::WriteGroup |
+                                         QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+
+// A copy of `from` under a fresh name "<besidePath>.XXXXXX.new" in the
+// folder of `besidePath`, created with `mode` under the umask (or exactly
+// `mode` when `exact`); removed again unless release() is called.
 class TempCopy {
  public:
-  TempCopy(const QString& from, const QString& besidePath) {
+  TempCopy(const QString& from, const QString& besidePath, QFile::Permissions mode, bool exact) {
     const QFileInfo fi(besidePath);
-    file_.setFileTemplate(fi.absolutePath() + QLatin1Char('/') + fi.fileName() +
-                          QStringLiteral(".XXXXXX.new"));
+    static const char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    bool made = false;
+    for (int attempt = 0; attempt < 100 && !made; ++attempt) {
+      QString tag;
+      for (int i = 0; i < 6; ++i) tag += QLatin1Char(kChars[QRandomGenerator::global()->bounded(62)]);
+      file_.setFileName(fi.absolutePath() + QLatin1Char('/') + fi.fileName() + QLatin1Char('.') + tag +
+                        QStringLiteral(".new"));
+      made = file_.open(QIODevice::WriteOnly | QIODevice::NewOnly, mode & kModeBits);
+      if (!made && file_.exists()) continue;
+      break;
+    }
+    if (made) owned_ = true;
+    if (made && exact) file_.setPermissions(mode & kModeBits);
     QFile src(from);
-    if (!file_.open() || !src.open(QIODevice::ReadOnly))
+    if (!made || !src.open(QIODevice::ReadOnly))
       throw DbError(kErrFile, QStringLiteral("Не удалось скопировать \"%1\" в папку \"%2\"")
                                   .arg(from, fi.absolutePath()));
     while (!src.atEnd()) {
@@ -152,15 +170,24 @@ class TempCopy {
       if (file_.write(chunk) != chunk.size())
         throw DbError(kErrFile, QStringLiteral("Не удалось записать файл \"%1\"").arg(file_.fileName()));
     }
-    if (src.error() != QFile::NoError || !file_.flush())
+    if (src.error() != QFile::NoError || !file_.flush() || ::fsync(file_.handle()) != 0)
       throw DbError(kErrFile, QStringLiteral("Не удалось скопировать \"%1\"").arg(from));
     file_.close();
   }
+  ~TempCopy() {
+    if (!owned_) return;
+    file_.close();
+    QFile::remove(file_.fileName());
+    QFile::remove(file_.fileName() + QStringLiteral("-journal"));
+  }
+  TempCopy(const TempCopy&) = delete;
+  TempCopy& operator=(const TempCopy&) = delete;
   QString path() const { return file_.fileName(); }
-  void release() { file_.setAutoRemove(false); }
+  void release() { owned_ = false; }
 
  private:
-  QTemporaryFile file_;
+  QFile file_;
+  bool owned_ = false;
 };
 
 // Replaces `to` by `from` in one step (POSIX rename).
@@ -173,6 +200,62 @@ void atomicReplace(const QString& from, const QString& to) {
                                 .arg(to, QString::fromStdString(ec.message())));
 }
 
+// The data file's backups "<name>.<stamp>.bak", newest first.
+QFileInfoList backupsOf(const QString& dataPath) {
+  const QFileInfo fi(dataPath);
+  return QDir(fi.absolutePath())
+      .entryInfoList({fi.fileName() + QStringLiteral(".*.bak")}, QDir::Files, QDir::Time);
+}
+
+bool sameContent(const QString& a, const QString& b) {
+  QFile fa(a), fb(b);
+  if (fa.size() != fb.size() || !fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly)) return false;
+  while (!fa.atEnd()) {
+    const QByteArray ca = fa.read(1 << 20);
+    if (ca.isEmpty() || ca != fb.read(ca.size())) return false;
+  }
+  return true;
+}
+
+// Temporaries of an upgrade that was stopped before its swap: the new file
+// and its journal. They hold nothing the data file lacks.
+void removeLeftovers(const QString& dataPath) {
+  const QFileInfo fi(dataPath);
+  QDir dir(fi.absolutePath());
+  for (const QString& n : dir.entryList({fi.fileName() + QStringLiteral(".*.new"),
+                                         fi.fileName() + QStringLiteral(".*.new-journal")},
+                                        QDir::Files | QDir::Hidden))
+    dir.remove(n);
+}
+
+// A non-empty rollback journal (or write-ahead log) beside the file: the
+// last session ended inside a write.
+bool journalLeft(const QString& dataPath) {
+  for (const char* suffix : {"-journal", "-wal"}) {
+    const QFileInfo j(dataPath + QLatin1String(suffix));
+    if (j.isFile() && j.size() > 0) return true;
+  }
+  return false;
+}
+
+// Opens the file for writing so that SQLite rolls the journal back, then
+// runs the full integrity check. Returns its complaints, empty when sound.
+QStringList recoverAndCheck(const QString& dataPath) {
+  Raw db(dataPath, /*writable=*/true);
+  sqlite3_busy_timeout(db.h(), 5000);
+  QStringList problems;
+  try {
+    Stmt st(db.h(), QStringLiteral("PRAGMA integrity_check(20)"));
+    while (st.step()) {
+      const QString line = st.text(0);
+      if (line != QLatin1String("ok")) problems << line;
+    }
+  } catch (const DbError& e) {
+    problems << e.message();
+  }
+  return problems;
+}
+
 QString backupName(const QString& dataPath) {
   const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
   QString name = dataPath + QLatin1Char('.') + stamp + QStringLiteral(".bak");
@@ -183,6 +266,17 @@ QString backupName(const QString& dataPath) {
 }
 
 }  // namespace
+
+Access accessOf(const QString& dataPath) {
+  const QFileInfo fi(dataPath);
+  if (fi.exists()) {
+    const QByteArray f = QFile::encodeName(fi.absoluteFilePath());
+    const bool anyWriteBit = fi.permissions() & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther);
+    if (::access(f.constData(), W_OK) != 0 || !anyWriteBit) return Access::FileReadOnly;
+  }
+  if (::access(QFile::encodeName(fi.absolutePath()).constData(), W_OK | X_OK) != 0) return Access::FolderReadOnly;
+  return Access::Writable;
+}
 
 bool schemaOlderThan(const QString& dataPath, const QString& templatePath) {
   Raw d(dataPath);
@@ -283,13 +377,38 @@ UpgradeResult checkBases(const UpgradeRequest& r) {
   UpgradeResult res;
   const bool haveData = QFileInfo(r.dataPath).isFile();
   const bool haveTemplate = QFileInfo(r.templatePath).isFile();
+  res.access = accessOf(r.dataPath);
+  if (res.access == Access::Writable) removeLeftovers(r.dataPath);
+  // A read-only file keeps its journal: rolling back would change it.
+  if (haveData && res.access == Access::Writable && journalLeft(r.dataPath)) {
+    QStringList problems;
+    try {
+      problems = recoverAndCheck(r.dataPath);
+    } catch (const DbError& e) {
+      problems << e.message();
+    }
+    if (!problems.isEmpty()) {
+      res.outcome = UpgradeResult::Damaged;
+      res.message = problems.join(QLatin1Char('\n'));
+      const QFileInfoList backups = backupsOf(r.dataPath);
+      if (!backups.isEmpty()) res.backupPath = backups.front().absoluteFilePath();
+      return res;
+    }
+  }
   if (!haveTemplate) return res;
   if (haveData && QFileInfo(r.dataPath).absoluteFilePath() ==
                       QFileInfo(r.templatePath).absoluteFilePath())
     return res;
+  const Access access = res.access;
   try {
     if (!haveData) {
-      TempCopy tmp(r.templatePath, r.dataPath);
+      if (access != Access::Writable)
+        throw DbError(kErrFile, QStringLiteral("Папка \"%1\" доступна только для чтения.")
+                                    .arg(QDir::toNativeSeparators(QFileInfo(r.dataPath).absolutePath())));
+      // The new data file gets the template's mode under the user's umask;
+      // its owner must be able to write it whatever the template's mode.
+      TempCopy tmp(r.templatePath, r.dataPath, QFileInfo(r.templatePath).permissions() | kOwnerRW,
+                   /*exact=*/false);
       Database::open(tmp.path());  // a broken template never becomes the data file
       atomicReplace(tmp.path(), r.dataPath);
       tmp.release();
@@ -308,15 +427,32 @@ UpgradeResult checkBases(const UpgradeRequest& r) {
       }
       if (!older) return res;
     }
-    TempCopy tmp(r.templatePath, r.dataPath);
+    // Never replace a file the user made read-only (nor write into a
+    // read-only folder): the caller opens it as it is, read-only.
+    if (access != Access::Writable) {
+      res.outcome = UpgradeResult::KeptReadOnly;
+      return res;
+    }
+    // The upgraded file keeps the data file's own mode.
+    TempCopy tmp(r.templatePath, r.dataPath, QFileInfo(r.dataPath).permissions(), /*exact=*/true);
     res.copied = copyRowsByName(r.dataPath, tmp.path());
-    const QString backup = backupName(r.dataPath);
-    if (!QFile::copy(r.dataPath, backup))
-      throw DbError(kErrFile, QStringLiteral("Не удалось сохранить копию \"%1\"").arg(backup));
+    // A retry after an interrupted upgrade finds its backup already made.
+    QString backup;
+    for (const QFileInfo& b : backupsOf(r.dataPath))
+      if (sameContent(b.absoluteFilePath(), r.dataPath)) {
+        backup = b.absoluteFilePath();
+        break;
+      }
+    const bool newBackup = backup.isEmpty();
+    if (newBackup) {
+      backup = backupName(r.dataPath);
+      if (!QFile::copy(r.dataPath, backup))
+        throw DbError(kErrFile, QStringLiteral("Не удалось сохранить копию \"%1\"").arg(backup));
+    }
     try {
       atomicReplace(tmp.path(), r.dataPath);
     } catch (...) {
-      QFile::remove(backup);
+      if (newBackup) QFile::remove(backup);
       throw;
     }
     tmp.release();
@@ -325,6 +461,7 @@ UpgradeResult checkBases(const UpgradeRequest& r) {
     res.backupPath = backup;
   } catch (const DbError& e) {
     res = UpgradeResult();
+    res.access = access;
     res.outcome = UpgradeResult::Failed;
     res.code = e.code();
     res.message = e.message();

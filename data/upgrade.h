@@ -14,7 +14,18 @@
 // of every table are checked, the old file is kept as a backup copy and the
 // new file replaces the data file by an atomic rename. Any failure leaves
 // the data file as it was and is reported in the result.
+//
+// Before that the data folder is tidied: temporaries of an interrupted
+// upgrade are removed, and a file left with a journal (the program or the
+// machine stopped during a write) is rolled back and checked for damage.
 namespace data {
+
+// Whether the program may change the data file: a file without write
+// permission (also for the superuser: the user made it read-only) or a
+// folder the program cannot write in (SQLite keeps its journal there)
+// means changes cannot be saved.
+enum class Access { Writable, FileReadOnly, FolderReadOnly };
+Access accessOf(const QString& dataPath);
 
 struct UpgradeResult {
   enum Outcome {
@@ -22,11 +33,16 @@ struct UpgradeResult {
     TemplateTaken,  // there was no data file; the template became it
     Upgraded,       // the data file was carried into the template
     Failed,         // nothing was changed; see code and message
+    KeptReadOnly,   // an upgrade was due, but the file or folder is read-only
+    Damaged,        // after a leftover journal the file failed its check; see message
   };
   Outcome outcome = Nothing;
+  Access access = Access::Writable;  // of the data file (its folder when there is none)
   int code = 0;
   QString message;
-  QString backupPath;  // Upgraded: the old data file, kept
+  // Upgraded: the old data file, kept. Damaged: the newest backup copy of
+  // the data file, empty when there is none.
+  QString backupPath;
   struct Copied {
     Table table;
     qint64 rows;

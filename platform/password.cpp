@@ -15,6 +15,11 @@ const QString kScheme = QStringLiteral("pbkdf2-sha256");
 // About 50 ms on the development machine: slow enough against guessing,
 // quick enough for a login box.
 constexpr int kRounds = 30000;
+// Records outside this range are refused unread: a huge count would hang
+// the login box (200,000 rounds take about a third of a second), a tiny one
+// is no protection and never written by the program.
+constexpr int kMinRounds = 1000;
+constexpr int kMaxRounds = 200000;
 constexpr int kSaltBytes = 16;
 constexpr int kHashBytes = 32;
 constexpr auto kB64 = QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals;
@@ -84,14 +89,22 @@ bool verify(const QString& password, const QString& record) {
     // Compare in constant time as well; the old records were case-sensitive.
     return constantTimeEqual(plain->toUtf8(), password.toUtf8());
   }
+  return verifyCurrent(password, record);
+}
+
+bool verifyCurrent(const QString& password, const QString& record) {
   const QStringList parts = record.split(QLatin1Char('$'));
   if (parts.size() != 4 || parts[0] != kScheme) return false;
-  bool ok = false;
-  const int rounds = parts[1].toInt(&ok);
-  if (!ok || rounds < 1 || rounds > 10000000) return false;
+  // Digits only: no sign, blanks or leading zero in a record the program wrote.
+  const QString& r = parts[1];
+  if (r.isEmpty() || r.size() > 7 || r.front() == QLatin1Char('0')) return false;
+  for (QChar c : r)
+    if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
+  const int rounds = r.toInt();
+  if (rounds < kMinRounds || rounds > kMaxRounds) return false;
   const auto salt = QByteArray::fromBase64Encoding(parts[2].toLatin1(), kB64 | QByteArray::AbortOnBase64DecodingErrors);
   const auto hash = QByteArray::fromBase64Encoding(parts[3].toLatin1(), kB64 | QByteArray::AbortOnBase64DecodingErrors);
-  if (!salt || !hash || hash.decoded.size() != kHashBytes) return false;
+  if (!salt || !hash || salt.decoded.isEmpty() || hash.decoded.size() != kHashBytes) return false;
   return constantTimeEqual(derive(password, salt.decoded, rounds), hash.decoded);
 }
 

@@ -14,6 +14,9 @@ QString makeRecord(const QString& password);
 // True when the password matches the record. An empty record matches only
 // the empty password; an unreadable record matches nothing.
 bool verify(const QString& password, const QString& record);
+// True when the password matches a record of the current kind only (the
+// master password): an earlier-kind or empty record matches nothing.
+bool verifyCurrent(const QString& password, const QString& record);
 // True for a record of the earlier kind (only digits, "-" and "|").
 bool isLegacyRecord(const QString& record);
 // True when an accepted record should be written anew (earlier kind).

@@ -95,6 +95,18 @@ TEST(Login, UserPasswordMasterPasswordAndEarlierRecords) {
   EXPECT_TRUE(login::acceptPassword(QStringLiteral("master")));
 }
 
+TEST(Login, MasterPasswordOpensOnlyInTheCurrentForm) {
+  AppFixture f;
+  login::storeLogin(QStringLiteral("secretary"), QStringLiteral("user"));
+  // "abc" in the earlier reversible coding.
+  keys::write(keys::MasterPassword, QStringLiteral("95|94|93"));
+  EXPECT_FALSE(login::acceptPassword(QStringLiteral("abc")));
+  EXPECT_TRUE(login::acceptPassword(QStringLiteral("user")));
+  EXPECT_EQ(keys::read(keys::MasterPassword), QStringLiteral("95|94|93"));
+  keys::write(keys::MasterPassword, platform::password::makeRecord(QStringLiteral("abc")));
+  EXPECT_TRUE(login::acceptPassword(QStringLiteral("abc")));
+}
+
 TEST(LoginWindow, WrongPasswordWarnsAndStaysThenRightOneCloses) {
   AppFixture f;
   login::storeLogin(QStringLiteral("secretary#2"), QStringLiteral("pw"));

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "app/layout.h"
+#include "asuser.h"
 #include "app/mainsettings.h"
 #include "core/settingkeys.h"
 #include "data/database.h"
@@ -118,6 +119,148 @@ TEST(Start, BrokenTemplateShowsTheErrorAndKeepsTheDataFile) {
   ASSERT_TRUE(d.open(QIODevice::ReadOnly));
   EXPECT_EQ(d.readAll(), before);
   r.window->close();
+}
+
+namespace {
+
+QString native(const QString& p) { return QDir::toNativeSeparators(QFileInfo(p).absoluteFilePath()); }
+
+bool writeFails() {
+  try {
+    core::db().insert(data::Table::EVENTS, {{"EVENT_NAME", QStringLiteral("Кубок")}});
+  } catch (const data::DbError& e) {
+    return e.message().startsWith(QStringLiteral("Изменения не могут быть сохранены"));
+  }
+  return false;
+}
+
+}  // namespace
+
+TEST(Start, ReadOnlyDataFileIsSaidAtStartAndNeverReplaced) {
+  for (const bool older : {false, true}) {
+    SCOPED_TRACE(older ? "older file, template beside it" : "current file");
+    AppFixture f;
+    {
+      auto db = data::Database::create(f.dbFile);
+      db->insert(data::Table::EVENTS, {{"EVENT_NAME", QStringLiteral("Кубок")}});
+      if (older) db->exec(QStringLiteral("ALTER TABLE GIRLS DROP COLUMN GIRL_PERFORM"));
+    }
+    if (older) f.putTemplate(f.tmplFile);
+    QFile::setPermissions(f.dbFile, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    ScriptedDialogs dialogs;
+    auto r = f.start();
+    ASSERT_TRUE(r.window);
+    ASSERT_FALSE(dialogs.shown().empty());
+    const QString reason = "Файл базы данных \"" + native(f.dbFile) + "\" доступен только для чтения.";
+    EXPECT_EQ(dialogs.shown()[0].text,
+              older ? "Файл базы данных \"VelskoDB.mdb\" не обновлен: " + reason +
+                          "\n\nФайл открыт в прежнем виде только для чтения. Изменения не могут быть сохранены!"
+                    : reason + "\n\nИзменения не могут быть сохранены!");
+    EXPECT_EQ(dialogs.shown()[0].icon, platform::Icon::Exclamation);
+    EXPECT_FALSE(core::state().DBUpgraded);
+    EXPECT_EQ(QFileInfo::exists(f.tmplFile), older);
+    EXPECT_TRUE(QDir(f.data).entryList({"*.bak"}).isEmpty());
+    EXPECT_EQ(core::db().count(data::Table::EVENTS), 1);
+    EXPECT_TRUE(writeFails());
+    r.window->close();
+  }
+}
+
+TEST(Start, DamageAfterAnInterruptedWriteNamesTheBackup) {
+  AppFixture f;
+  f.putTemplate(f.dbFile);
+  int root = 0, pageSize = 0;
+  {
+    auto db = data::Database::open(f.dbFile);
+    for (int i = 0; i < 20; ++i)
+      db->insert(data::Table::GIRLS, {{"GIRL_NAME", QStringLiteral("Участница %1").arg(i)}});
+    root = db->scalar(data::Table::GIRLS, QStringLiteral("(SELECT rootpage FROM sqlite_master WHERE type = 'index' "
+                                                         "AND tbl_name = 'GIRLS' AND sql LIKE '%GIRL_NAME%')"))
+               .toInt();
+    pageSize = db->scalar(data::Table::GIRLS, QStringLiteral("(SELECT page_size FROM pragma_page_size)")).toInt();
+  }
+  const QString bak = f.data + "/VelskoDB.mdb.20260101-000000.bak";
+  ASSERT_TRUE(QFile::copy(f.dbFile, bak));
+  {
+    // The index's cells lie at the end of its page; a journal that is
+    // left says the last session stopped inside a write.
+    QFile file(f.dbFile);
+    ASSERT_TRUE(root > 0 && file.open(QIODevice::ReadWrite));
+    file.seek(qint64(root) * pageSize - 24);
+    file.write(QByteArray(16, 'Z'));
+    QFile j(f.dbFile + "-journal");
+    ASSERT_TRUE(j.open(QIODevice::WriteOnly));
+    j.write(QByteArray(512, '\0'));
+  }
+  ScriptedDialogs dialogs;
+  auto r = f.start();
+  ASSERT_TRUE(r.window);
+  ASSERT_FALSE(dialogs.shown().empty());
+  const QString text = dialogs.shown()[0].text;
+  EXPECT_TRUE(text.startsWith("Работа с файлом базы данных \"" + native(f.dbFile) +
+                              "\" была прервана, и проверка нашла в нем ошибки:\n\n"))
+      << text.toStdString();
+  EXPECT_TRUE(text.endsWith("\n\nЗакройте программу и замените файл \"VelskoDB.mdb\" его резервной копией \"" +
+                            native(bak) + "\".\n\nФайл открыт только для чтения. Изменения не могут быть сохранены!"))
+      << text.toStdString();
+  EXPECT_EQ(dialogs.shown()[0].icon, platform::Icon::Critical);
+  EXPECT_TRUE(writeFails());
+  r.window->close();
+}
+
+// A folder the program cannot write in: the superuser can, so the start runs
+// in a child process as an ordinary user.
+TEST(Start, ReadOnlyFolderAsAnOrdinaryUser) {
+  if (!asuser::childDir().isEmpty()) {
+    for (const char* folder : {"none", "current"}) {
+      SCOPED_TRACE(folder);
+      AppFixture f;
+      const QString data = QDir(asuser::childDir()).filePath(QString::fromLatin1(folder));
+      qputenv("TARVEX_DATA_DIR", data.toLocal8Bit());
+      ScriptedDialogs dialogs;
+      auto r = f.start();
+      ASSERT_TRUE(r.window);
+      ASSERT_FALSE(dialogs.shown().empty());
+      const QString text = dialogs.shown()[0].text;
+      const QString folderReason = "Папка \"" + QDir::toNativeSeparators(data) + "\" доступна только для чтения.";
+      if (QByteArray(folder) == "none") {
+        // Nothing was there to be left unchanged: the empty template opens.
+        EXPECT_EQ(text, "Не удалось создать файл базы данных \"VelskoDB.mdb\" из шаблона.\n\n" + folderReason +
+                            " (3051)\n\nОткрыта пустая база данных. Изменения не могут быть сохранены!");
+        EXPECT_EQ(core::db().count(data::Table::EVENTS), 0);
+      } else {
+        EXPECT_EQ(text, folderReason + "\n\nИзменения не могут быть сохранены!");
+        EXPECT_EQ(core::db().count(data::Table::EVENTS), 1);
+      }
+      EXPECT_TRUE(writeFails());
+      r.window->close();
+    }
+    return;
+  }
+  QTemporaryDir dir;
+  ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+  for (const char* folder : {"none", "current"}) {
+    const QString d = dir.filePath(QString::fromLatin1(folder));
+    ASSERT_TRUE(QDir().mkpath(d));
+    const QString tmpl = d + "/tmpVelskoDB.mdb";
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TARVEX_BIN_DIR "/tmpVelskoDB.mdb"), tmpl));
+    QFile::setPermissions(tmpl, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    if (QByteArray(folder) == "current") {
+      // The data file is the child's, and already up to date.
+      const QString db = d + "/VelskoDB.mdb";
+      ASSERT_TRUE(QFile::copy(tmpl, db));
+      data::Database::open(db)->insert(data::Table::EVENTS, {{"EVENT_NAME", QStringLiteral("Кубок")}});
+      ASSERT_TRUE(asuser::giveToChild(db));
+      QFile::remove(tmpl);
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(d).constData(), 0555), 0);
+  }
+  const asuser::Run run = asuser::runChild(QStringLiteral("Start.ReadOnlyFolderAsAnOrdinaryUser"), dir.path());
+  for (const char* folder : {"none", "current"})
+    ::chmod(QFile::encodeName(dir.filePath(QString::fromLatin1(folder))).constData(), 0755);
+  if (!run.skipReason.isEmpty()) GTEST_SKIP() << run.skipReason.toStdString();
+  EXPECT_TRUE(run.passed()) << run.output.toStdString();
+  EXPECT_FALSE(QFile::exists(dir.filePath("none/VelskoDB.mdb")));
 }
 
 TEST(Start, UpdateSwitchTellsTheVersionAndRemovesTheUpdater) {

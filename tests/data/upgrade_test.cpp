@@ -1,11 +1,16 @@
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <map>
+#include <sys/stat.h>
 
 #include "data/database.h"
 #include "data/records.h"
 #include "data/upgrade.h"
+#include "asuser.h"
 #include "testutil.h"
 
 using namespace data;
@@ -208,5 +213,324 @@ TEST(Upgrade, LoneTemplateBecomesTheDataFile) {
     QFile::remove(f.tmpl);
     EXPECT_EQ(checkBases(f.request(true)).outcome, UpgradeResult::Nothing);
     EXPECT_FALSE(QFile::exists(f.data));
+  }
+}
+
+namespace {
+
+int modeOf(const QString& path) {
+  struct stat st {};
+  return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+}
+
+// Sets the process umask for the scope of one case.
+struct Umask {
+  mode_t old;
+  explicit Umask(mode_t m) : old(::umask(m)) {}
+  ~Umask() { ::umask(old); }
+};
+
+// A data file of an earlier version: GIRLS without GIRL_PERFORM.
+void makeOlder(const QString& path) {
+  auto db = Database::create(path);
+  fill(*db);
+  db->exec(QStringLiteral("ALTER TABLE GIRLS DROP COLUMN GIRL_PERFORM"));
+}
+
+QStringList backups(const Files& f) { return QDir(f.dir.path()).entryList({QStringLiteral("*.bak")}, QDir::Files); }
+
+}  // namespace
+
+TEST(Upgrade, NewDataFileTakesTheTemplatesModeUnderTheUmask) {
+  // The owner must always be able to write the data file.
+  struct {
+    int templateMode, umask, expected;
+  } cases[] = {{0644, 022, 0644}, {0664, 002, 0664}, {0664, 022, 0644}, {0600, 022, 0600}, {0444, 022, 0644},
+               {0666, 077, 0600}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(QString::number(c.templateMode, 8).toStdString() + " / " + QString::number(c.umask, 8).toStdString());
+    Files f;
+    ASSERT_EQ(::chmod(QFile::encodeName(f.tmpl).constData(), mode_t(c.templateMode)), 0);
+    Umask u(mode_t(c.umask));
+    ASSERT_EQ(checkBases(f.request(true)).outcome, UpgradeResult::TemplateTaken);
+    EXPECT_EQ(modeOf(f.data), c.expected);
+  }
+  // An upgraded file keeps the data file's own mode, whatever the umask.
+  Files f;
+  makeOlder(f.data);
+  ASSERT_EQ(::chmod(QFile::encodeName(f.data).constData(), 0640), 0);
+  Umask u(077);
+  ASSERT_EQ(checkBases(f.request(true)).outcome, UpgradeResult::Upgraded);
+  EXPECT_EQ(modeOf(f.data), 0640);
+}
+
+// A file the user made read-only is never replaced, whoever runs the program.
+TEST(Upgrade, ReadOnlyDataFileIsKeptAndSaidSo) {
+  for (const bool shipped : {true, false}) {
+    SCOPED_TRACE(shipped ? "shipped template" : "template beside the file");
+    Files f;
+    makeOlder(f.data);
+    ASSERT_EQ(::chmod(QFile::encodeName(f.data).constData(), 0444), 0);
+    const QByteArray before = bytesOf(f.data);
+    const UpgradeResult r = checkBases(f.request(shipped));
+    EXPECT_EQ(r.outcome, UpgradeResult::KeptReadOnly);
+    EXPECT_EQ(r.access, Access::FileReadOnly);
+    EXPECT_EQ(bytesOf(f.data), before);
+    EXPECT_EQ(modeOf(f.data), 0444);
+    EXPECT_TRUE(QFile::exists(f.tmpl));
+    EXPECT_TRUE(backups(f).isEmpty());
+    EXPECT_TRUE(f.strays().isEmpty()) << f.strays().join(',').toStdString();
+  }
+  // Nothing to upgrade: an ordinary start that only reports the access.
+  Files f;
+  Database::create(f.data);
+  ASSERT_EQ(::chmod(QFile::encodeName(f.data).constData(), 0444), 0);
+  const UpgradeResult r = checkBases(f.request(true));
+  EXPECT_EQ(r.outcome, UpgradeResult::Nothing);
+  EXPECT_EQ(r.access, Access::FileReadOnly);
+  // Opened read-only, a change fails with the layer's own words.
+  auto db = Database::open(f.data, Database::Mode::ReadOnly);
+  EXPECT_TRUE(db->readOnly());
+  try {
+    db->insert(Table::EVENTS, {{"EVENT_NAME", QStringLiteral("Кубок")}});
+    ADD_FAILURE() << "insert into a read-only file";
+  } catch (const DbError& e) {
+    EXPECT_TRUE(e.message().startsWith(QStringLiteral("Изменения не могут быть сохранены"))) << e.message().toStdString();
+  }
+}
+
+TEST(Upgrade, LeftoversOfAnInterruptedUpgradeAreRemoved) {
+  Files f;
+  Database::create(f.data);
+  const QString keep[] = {QStringLiteral("VelskoDB.mdb.notes"), QStringLiteral("other.mdb.Ab12Cd.new"),
+                          QStringLiteral("VelskoDB.mdb.20260101-101010.bak")};
+  const QString gone[] = {QStringLiteral("VelskoDB.mdb.Ab12Cd.new"), QStringLiteral("VelskoDB.mdb.Ab12Cd.new-journal"),
+                          QStringLiteral("VelskoDB.mdb.zz9QQ1.new")};
+  for (const QString& n : keep) QFile(f.dir.filePath(n)).open(QIODevice::WriteOnly);
+  for (const QString& n : gone) {
+    QFile file(f.dir.filePath(n));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(4096, 'x'));
+  }
+  EXPECT_EQ(checkBases(f.request(true)).outcome, UpgradeResult::Nothing);
+  for (const QString& n : gone) EXPECT_FALSE(QFile::exists(f.dir.filePath(n))) << n.toStdString();
+  for (const QString& n : keep) EXPECT_TRUE(QFile::exists(f.dir.filePath(n))) << n.toStdString();
+}
+
+TEST(Upgrade, RetryReusesTheBackupOfTheSameContent) {
+  Files f;
+  makeOlder(f.data);
+  // An earlier attempt stopped after its backup; an older backup differs.
+  const QString same = f.dir.filePath(QStringLiteral("VelskoDB.mdb.20260101-101010.bak"));
+  const QString other = f.dir.filePath(QStringLiteral("VelskoDB.mdb.20251201-090000.bak"));
+  ASSERT_TRUE(QFile::copy(f.data, same));
+  {
+    QFile o(other);
+    ASSERT_TRUE(o.open(QIODevice::WriteOnly));
+    o.write(bytesOf(f.data).replace("GIRLS", "GIRLZ"));
+  }
+  const UpgradeResult r = checkBases(f.request(true));
+  ASSERT_EQ(r.outcome, UpgradeResult::Upgraded) << r.message.toStdString();
+  EXPECT_EQ(QFileInfo(r.backupPath).absoluteFilePath(), QFileInfo(same).absoluteFilePath());
+  EXPECT_EQ(backups(f).size(), 2);
+}
+
+namespace {
+
+// Copies `db` and its rollback journal while a write transaction that has
+// already spilled into the file is open: the copy is what a crash leaves.
+void makeHotCopy(const QString& db, const QString& to) {
+  auto writer = Database::open(db);
+  sqlite3* h = writer->handle();
+  ASSERT_EQ(sqlite3_exec(h,
+                         "PRAGMA cache_size = 2; BEGIN;"
+                         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                         "INSERT INTO GIRLS (GIRL_NAME) SELECT printf('%0500d', i) FROM n;",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK)
+      << sqlite3_errmsg(h);
+  ASSERT_TRUE(QFile::copy(db, to));
+  ASSERT_TRUE(QFile::copy(db + QStringLiteral("-journal"), to + QStringLiteral("-journal")));
+  // Closing rolls the original back.
+}
+
+}  // namespace
+
+TEST(Upgrade, FileWithAHotJournalIsRolledBackThenUpgraded) {
+  Files f;
+  QTemporaryDir work;
+  const QString src = work.filePath(QStringLiteral("VelskoDB.mdb"));
+  makeOlder(src);
+  const QByteArray committed = bytesOf(src);
+  makeHotCopy(src, f.data);
+  ASSERT_GT(QFileInfo(f.data + QStringLiteral("-journal")).size(), 0);
+  // The file itself holds uncommitted pages until the journal is undone.
+  ASSERT_NE(bytesOf(f.data), committed);
+
+  const UpgradeResult r = checkBases(f.request(true));
+  ASSERT_EQ(r.outcome, UpgradeResult::Upgraded) << r.message.toStdString();
+  EXPECT_FALSE(QFile::exists(f.data + QStringLiteral("-journal")));
+  auto db = Database::open(f.data);
+  EXPECT_EQ(db->count(Table::GIRLS), 2);
+  EXPECT_EQ(db->count(Table::GIRLS, Where::eq("GIRL_PERFORM", true)), 2);
+  // The backup is the rolled-back file, not the torn one.
+  EXPECT_EQ(bytesOf(r.backupPath), committed);
+
+  // A read-only file keeps its journal, and opening it says why it cannot.
+  Files ro;
+  makeHotCopy(src, ro.data);
+  ASSERT_EQ(::chmod(QFile::encodeName(ro.data).constData(), 0444), 0);
+  const QByteArray torn = bytesOf(ro.data);
+  const UpgradeResult kept = checkBases(ro.request(true));
+  EXPECT_EQ(kept.access, Access::FileReadOnly);
+  EXPECT_NE(kept.outcome, UpgradeResult::Upgraded);
+  EXPECT_EQ(bytesOf(ro.data), torn);
+  EXPECT_TRUE(QFile::exists(ro.data + QStringLiteral("-journal")));
+  try {
+    Database::open(ro.data, Database::Mode::ReadOnly);
+    ADD_FAILURE() << "opened with a journal it cannot undo";
+  } catch (const DbError& e) {
+    EXPECT_TRUE(e.message().contains(QStringLiteral("не был закрыт после сбоя"))) << e.message().toStdString();
+  }
+}
+
+namespace {
+
+// Spoils the first index page of GIRLS so that the index and the table
+// disagree.
+void spoilGirlsIndex(const QString& path) {
+  int root = 0, pageSize = 0;
+  {
+    auto db = Database::open(path);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db->handle(),
+                       "SELECT rootpage, (SELECT page_size FROM pragma_page_size) FROM sqlite_master "
+                       "WHERE type = 'index' AND tbl_name = 'GIRLS' AND sql LIKE '%GIRL_NAME%'",
+                       -1, &st, nullptr);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    root = sqlite3_column_int(st, 0);
+    pageSize = sqlite3_column_int(st, 1);
+    sqlite3_finalize(st);
+  }
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+  // The cells lie at the end of the page: change their text bytes.
+  file.seek(qint64(root) * pageSize - 24);
+  file.write(QByteArray(16, 'Z'));
+}
+
+}  // namespace
+
+TEST(Upgrade, DamageFoundAfterAJournalNamesTheNewestBackup) {
+  Files f;
+  {
+    auto db = Database::create(f.data);
+    fill(*db);
+  }
+  spoilGirlsIndex(f.data);
+  const QString older = f.dir.filePath(QStringLiteral("VelskoDB.mdb.20250101-000000.bak"));
+  const QString newer = f.dir.filePath(QStringLiteral("VelskoDB.mdb.20260101-000000.bak"));
+  ASSERT_TRUE(QFile::copy(f.tmpl, older));
+  ASSERT_TRUE(QFile::copy(f.tmpl, newer));
+  QFile(older).setFileTime(QDateTime::currentDateTime().addDays(-30), QFileDevice::FileModificationTime);
+
+  // Without a journal nothing suggests a crash: no full check at start.
+  EXPECT_EQ(checkBases(f.request(true)).outcome, UpgradeResult::Nothing);
+
+  QFile j(f.data + QStringLiteral("-journal"));
+  ASSERT_TRUE(j.open(QIODevice::WriteOnly));
+  j.write(QByteArray(512, '\0'));
+  j.close();
+  const QByteArray before = bytesOf(f.data);
+  UpgradeResult r = checkBases(f.request(true));
+  ASSERT_EQ(r.outcome, UpgradeResult::Damaged);
+  EXPECT_FALSE(r.message.isEmpty());
+  EXPECT_EQ(QFileInfo(r.backupPath).absoluteFilePath(), QFileInfo(newer).absoluteFilePath());
+  EXPECT_EQ(bytesOf(f.data), before);
+
+  // No backup: said by an empty path.
+  QFile::remove(older);
+  QFile::remove(newer);
+  j.open(QIODevice::WriteOnly);
+  j.write(QByteArray(512, '\0'));
+  j.close();
+  r = checkBases(f.request(true));
+  EXPECT_EQ(r.outcome, UpgradeResult::Damaged);
+  EXPECT_TRUE(r.backupPath.isEmpty());
+}
+
+// Folders the program cannot write in, tried as a user without the
+// superuser's rights: in the child, every case's outcome; in the parent,
+// that no file changed.
+TEST(Upgrade, ReadOnlyFoldersAsAnOrdinaryUser) {
+  struct Case {
+    const char* folder;
+    bool data, older, dataOurs, folderOurs;
+    UpgradeResult::Outcome outcome;
+    Access access;
+  };
+  // dataOurs: the data file belongs to the child's user; folderOurs: so does the folder.
+  const Case cases[] = {
+      {"current", true, false, true, false, UpgradeResult::Nothing, Access::FolderReadOnly},
+      {"older", true, true, true, false, UpgradeResult::KeptReadOnly, Access::FolderReadOnly},
+      {"none", false, false, false, false, UpgradeResult::Failed, Access::FolderReadOnly},
+      {"foreign", true, true, false, true, UpgradeResult::KeptReadOnly, Access::FileReadOnly},
+  };
+  if (!asuser::childDir().isEmpty()) {
+    const QDir root(asuser::childDir());
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.folder);
+      const QDir d(root.filePath(QString::fromLatin1(c.folder)));
+      const QString data = d.filePath(QStringLiteral("VelskoDB.mdb"));
+      EXPECT_EQ(accessOf(data), c.access);
+      const UpgradeResult r = checkBases({data, d.filePath(QStringLiteral("tmpVelskoDB.mdb")), false, true});
+      EXPECT_EQ(r.outcome, c.outcome) << r.message.toStdString();
+      EXPECT_EQ(r.access, c.access);
+      if (!c.data) {
+        EXPECT_TRUE(r.message.contains(QStringLiteral("доступна только для чтения"))) << r.message.toStdString();
+        EXPECT_FALSE(QFile::exists(data));
+      }
+    }
+    return;
+  }
+  QTemporaryDir dir;
+  ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+  std::map<QString, QByteArray> before;
+  for (const Case& c : cases) {
+    const QDir d(dir.filePath(QString::fromLatin1(c.folder)));
+    ASSERT_TRUE(QDir().mkpath(d.path()));
+    const QString data = d.filePath(QStringLiteral("VelskoDB.mdb"));
+    const QString tmpl = d.filePath(QStringLiteral("tmpVelskoDB.mdb"));
+    Database::create(tmpl);
+    if (c.data) {
+      if (c.older)
+        makeOlder(data);
+      else
+        Database::create(data);
+      // A file of someone else, writable only by them.
+      ASSERT_EQ(::chmod(QFile::encodeName(data).constData(), c.dataOurs || asuser::privileged() ? 0644 : 0444), 0);
+      if (c.dataOurs) {
+        ASSERT_TRUE(asuser::giveToChild(data));
+      }
+      before[data] = bytesOf(data);
+    }
+    ::chmod(QFile::encodeName(tmpl).constData(), 0644);
+    before[tmpl] = bytesOf(tmpl);
+    if (c.folderOurs) {
+      ASSERT_TRUE(asuser::giveToChild(d.path()));
+    }
+    if (!c.folderOurs) {
+      ASSERT_EQ(::chmod(QFile::encodeName(d.path()).constData(), 0555), 0);
+    }
+  }
+  const asuser::Run run = asuser::runChild(QStringLiteral("Upgrade.ReadOnlyFoldersAsAnOrdinaryUser"), dir.path());
+  for (const Case& c : cases)
+    ::chmod(QFile::encodeName(dir.filePath(QString::fromLatin1(c.folder))).constData(), 0755);
+  if (!run.skipReason.isEmpty()) GTEST_SKIP() << run.skipReason.toStdString();
+  EXPECT_TRUE(run.passed()) << run.output.toStdString();
+  for (const auto& [path, bytes] : before) EXPECT_EQ(bytesOf(path), bytes) << path.toStdString();
+  for (const Case& c : cases) {
+    const QDir d(dir.filePath(QString::fromLatin1(c.folder)));
+    EXPECT_EQ(d.entryList(QDir::Files).size(), c.data ? 2 : 1) << c.folder << ": " << d.entryList().join(',').toStdString();
   }
 }
