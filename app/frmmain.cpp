@@ -463,6 +463,12 @@ void frmMain::createControls() {
   connect(tvTreeView, &QTreeWidget::itemSelectionChanged, this, [this] {
     if (!core::state().NodeClickLock) tvTreeView_NodeClick();
   });
+  // A click on the node already selected changes no selection, yet the list
+  // may show another node (a right-click fills it without a node click).
+  connect(tvTreeView, &QTreeWidget::itemClicked, this, [this] {
+    if (nodeClicksAtPress_ == nodeClicks_ && !core::state().NodeClickLock) tvTreeView_NodeClick();
+    nodeClicksAtPress_ = -1;
+  });
 
   imgSplitter = new Grip(this, form_, false);
   imgSplitter->setObjectName(QStringLiteral("imgSplitter"));
@@ -766,11 +772,8 @@ void frmMain::Form_Load() {
       step("272", [&] { BuildList(); }) &&
       step("306",
            [&] {
-             std::function<void(QTreeWidgetItem*)> sortAll = [&](QTreeWidgetItem* it) {
-               it->sortChildren(0, Qt::AscendingOrder);
-               for (int i = 0; i < it->childCount(); ++i) sortAll(it->child(i));
-             };
-             for (int i = 0; i < tvTreeView->topLevelItemCount(); ++i) sortAll(tvTreeView->topLevelItem(i));
+             // The same order as every later rebuild.
+             core::commands().run(QStringLiteral("SortTree"));
              auto* combo = Picture1->findChild<QComboBox*>(QStringLiteral("ImageCombo1"));
              const std::tuple<const char*, const char*, int> items[] = {
                  {"B", "Б.П.", 1},  {"C", "Скакалка", 2}, {"D", "Обруч", 3},     {"E", "Мяч", 4},
@@ -867,6 +870,7 @@ void frmMain::LoadPic_mnu() {
 
 void frmMain::tvTreeView_NodeClick() {
   if (core::state().NodeClickLock || !treeHasNodes()) return;
+  ++nodeClicks_;
   runCommand(QStringLiteral("tvTreeView_NodeClick"), 0, false, this);
 }
 void frmMain::BuildTree() { core::commands().run(QStringLiteral("BuildTree")); }
@@ -1206,6 +1210,9 @@ void frmMain::imgSplitterV_MouseUp() {
 // ---------------------------------------------------------------- shutdown
 
 bool frmMain::eventFilter(QObject* o, QEvent* e) {
+  // Counted before the press selects anything (see itemClicked).
+  if (e->type() == QEvent::MouseButtonPress && tvTreeView && o == tvTreeView->viewport())
+    nodeClicksAtPress_ = nodeClicks_;
   if (e->type() == QEvent::Show && o->isWidgetType()) {
     auto* w = static_cast<QWidget*>(o);
     if (w->isWindow() && w != this && !qobject_cast<QMenu*>(w)) {

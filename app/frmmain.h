@@ -173,6 +173,9 @@ class frmMain : public QMainWindow, public core::MainWindow {
   bool unloaded_ = false;
   bool updatesAvailable_ = false;
   int tlbStyle_ = 1;
+  // Node clicks run so far; a press compares it with the count at release.
+  int nodeClicks_ = 0;
+  int nodeClicksAtPress_ = -1;
   int treeLnStyle_ = 0;
   int difControl_ = 1;
   // Windows in the order they were first shown, for the shutdown.

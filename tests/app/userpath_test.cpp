@@ -1,0 +1,113 @@
+#include <QApplication>
+#include <QImage>
+#include <QMenu>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+#include "app/frmmain.h"
+#include "core/mainstate.h"
+#include "data/records.h"
+#include "realprogram.h"
+#include "testutil.h"
+#include "tree/competitiontree.h"
+#include "tree/icons.h"
+
+using data::Table;
+
+namespace {
+
+struct Keys {
+  QString event, day1, men, rhythmic;
+  QStringList days;
+};
+
+// One competition of eleven days; on the first day a men's group and a
+// rhythmic one, named in mixed case, one gymnast each.
+Keys fillCompetition(data::Database& db) {
+  Keys k;
+  const auto ev = data::addTreeRow(db, Table::EVENTS, 'R', QString(), {{"EVENT_FULLNAME", QStringLiteral("Кубок")}});
+  k.event = ev.key;
+  data::NewRow first;
+  for (int n = 1; n <= 11; ++n) {
+    const auto d = data::addTreeRow(db, Table::DATES, 'D', ev.fullKey,
+                                    {{"DATE_NAME", QStringLiteral("%1-й день").arg(n)}, {"DATE_N", n}});
+    if (n == 1) first = d;
+    k.days << d.key;
+  }
+  k.day1 = first.key;
+  auto group = [&](const QString& name, data::FieldValues f) {
+    f.emplace_back("FLOW_FULLNAME", name);
+    f.emplace_back("FLOW_GROUP", 0);
+    const auto g = data::addTreeRow(db, Table::FLOWS, 'F', first.fullKey, f);
+    const auto fl = data::addTreeRow(db, Table::SUBFLOWS, 'S', g.fullKey,
+                                     {{"SUBFLOW_NAME", QStringLiteral("1")}, {"SUBFLOW_FULLNAME", QStringLiteral("Поток 1")}});
+    data::addTreeRow(db, Table::GIRLS, 'G', fl.fullKey,
+                     {{"GIRL_NAME", name + QStringLiteral(" 1")}, {"GIRL_START_N", 1}, {"GIRL_PERFORM", true}});
+    return g.key;
+  };
+  // Added rhythmic first: raw text order would keep "Х" before "м".
+  k.rhythmic = group(QStringLiteral("Художественная"), {{"FLOW_MAN", false}});
+  k.men = group(QStringLiteral("мужчины"), {{"FLOW_MAN", true}, {"FLOW_MAN_CAT", 0}});
+  return k;
+}
+
+QImage rowPicture(QTreeWidget* lv, int row) {
+  return lv->topLevelItem(row)->icon(0).pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+QImage picture(int number) {
+  return tree::listIcon(number).pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+void dismissPopup() {
+  // The user leaves the node's menu with Esc.
+  while (QWidget* p = QApplication::activePopupWidget()) p->close();
+  QCoreApplication::processEvents();
+}
+
+}  // namespace
+
+// Left-click A, right-click B, left-click B: the list follows B, its title
+// and its rows' pictures; at start the tree has the order of every rebuild.
+TEST(UserPath, ClicksOnTreeNodesFillTheListForTheNodeClicked) {
+  Keys k;
+  RealProgram p([&](data::Database& db) { k = fillCompetition(db); });
+  ASSERT_TRUE(p.started());
+  QTreeWidget* tv = p.main().tvTreeView;
+  QTreeWidget* lv = p.main().listView();
+
+  // Days by their number, groups by their name whatever the case.
+  QTreeWidgetItem* ev = p.node(k.event);
+  ASSERT_NE(ev, nullptr);
+  ASSERT_EQ(ev->childCount(), 11);
+  for (int i = 0; i < 11; ++i)
+    EXPECT_EQ(tree::nodeKey(ev->child(i)), k.days[i]) << "position " << i;
+  QTreeWidgetItem* day = p.node(k.day1);
+  ASSERT_EQ(day->childCount(), 2);
+  EXPECT_EQ(tree::nodeKey(day->child(0)), k.men);
+  EXPECT_EQ(tree::nodeKey(day->child(1)), k.rhythmic);
+  tree::SortTree(*tv);
+  EXPECT_EQ(tree::nodeKey(ev->child(1)), k.days[1]) << "a rebuild's sort changes nothing";
+  EXPECT_EQ(tree::nodeKey(day->child(0)), k.men);
+  day->setExpanded(true);
+
+  // Men's category 0 rows show picture 42, rhythmic individual rows picture 1.
+  ASSERT_NE(picture(42), picture(1));
+  p.clickNode(k.men);
+  ASSERT_EQ(tv->currentItem(), p.node(k.men));
+  EXPECT_TRUE(p.label(QStringLiteral("lblTitle(1)")).contains(QStringLiteral("мужчины")));
+  ASSERT_EQ(lv->topLevelItemCount(), 1);
+  EXPECT_EQ(rowPicture(lv, 0), picture(42));
+  EXPECT_TRUE(core::state().MAN);
+
+  p.clickNode(k.rhythmic, Qt::RightButton);
+  dismissPopup();
+  EXPECT_EQ(tv->currentItem(), p.node(k.rhythmic)) << "the right button picks the menu's node";
+
+  p.clickNode(k.rhythmic);
+  EXPECT_TRUE(p.label(QStringLiteral("lblTitle(1)")).contains(QStringLiteral("Художественная")))
+      << p.label(QStringLiteral("lblTitle(1)")).toStdString();
+  ASSERT_EQ(lv->topLevelItemCount(), 1);
+  EXPECT_EQ(rowPicture(lv, 0), picture(1));
+  EXPECT_FALSE(core::state().MAN) << "the discipline follows the node clicked";
+}
