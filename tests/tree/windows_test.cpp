@@ -12,6 +12,8 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QToolButton>
+#include <QToolTip>
+#include <QHelpEvent>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -477,6 +479,31 @@ TEST(cToolTip, ShowsAfterTheDelayAndGoesWithItsObject) {
   }
   // Released with its tool still there: no window left behind.
   EXPECT_TRUE(tipWindow.isNull());
+}
+
+// The list's tooltip window watches the whole list, yet a row's own tip
+// ("Не выступает") still shows; elsewhere the list's own tip stays quiet.
+TEST(cToolTip, LetsARowsOwnTipThrough) {
+  QTreeWidget lv;
+  lv.setColumnCount(1);
+  auto* out = new QTreeWidgetItem(&lv, QStringList{QStringLiteral("Анна")});
+  out->setToolTip(0, QStringLiteral("Не выступает"));
+  new QTreeWidgetItem(&lv, QStringList{QStringLiteral("Белла")});
+  lv.setToolTip(QStringLiteral("список"));
+  lv.resize(300, 200);
+  lv.show();
+  QApplication::setActiveWindow(&lv);
+  cToolTip tip;
+  tip.SetToolTipObj(lv.viewport(), QStringLiteral("Итог"), false);
+  auto helpAt = [&](QTreeWidgetItem* row) {
+    const QPoint at = lv.visualItemRect(row).center();
+    QHelpEvent e(QEvent::ToolTip, at, lv.viewport()->mapToGlobal(at));
+    QApplication::sendEvent(lv.viewport(), &e);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
+  };
+  EXPECT_EQ(helpAt(lv.topLevelItem(1)), QString());
+  EXPECT_EQ(helpAt(out), QStringLiteral("Не выступает"));
+  QToolTip::hideText();
 }
 
 TEST(WindowCommands, LiveOnlyWithTheWindowTheyOpen) {
