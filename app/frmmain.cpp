@@ -40,6 +40,7 @@
 #include "platform/settings.h"
 #include "platform/shell.h"
 #include "platform/twips.h"
+#include "tree/participantlist.h"
 
 namespace app {
 
@@ -1242,10 +1243,10 @@ void frmMain::Form_Unload() {
   core::releasePopupHost();
 
   if (!isMaximized() && !isMinimized()) {
-    keys::write(keys::MainLeft, toTwips(x()));
-    keys::write(keys::MainTop, toTwips(y()));
-    keys::write(keys::MainWidth, toTwips(width()));
-    keys::write(keys::MainHeight, toTwips(height()));
+    keys::write(keys::MainLeft, keptTwips(readOr(keys::MainLeft), x()));
+    keys::write(keys::MainTop, keptTwips(readOr(keys::MainTop), y()));
+    keys::write(keys::MainWidth, keptTwips(readOr(keys::MainWidth), width()));
+    keys::write(keys::MainHeight, keptTwips(readOr(keys::MainHeight), height()));
   }
   const QFont tf = tvTreeView->font(), lf = lvListView->font();
   keys::write(keys::TreeIml, st.iml);
@@ -1264,7 +1265,7 @@ void frmMain::Form_Unload() {
   keys::write(keys::ListGreedLines, lvListView->gridLines());
   keys::write(keys::tvForeColor, st.tvForeColor);
   keys::write(keys::TimeCheck, action(QStringLiteral("CheckTime"))->isChecked() ? 1 : 0);
-  keys::write(keys::imgSplitterLeft, toTwips(imgSplitter->x()));
+  keys::write(keys::imgSplitterLeft, keptTwips(readOr(keys::imgSplitterLeft), imgSplitter->x()));
   keys::write(keys::tlbStyle, tlbStyle_);
   keys::write(keys::ViewMode, 3);  // report view
   auto* c6 = qobject_cast<QCheckBox*>(control(QStringLiteral("Check6")));
@@ -1278,7 +1279,7 @@ void frmMain::Form_Unload() {
     std::vector<double> widths;
     for (int i = 0; i < cols; ++i) {
       pos.push_back(lvListView->header()->visualIndex(i));
-      widths.push_back(toTwips(lvListView->columnWidth(i)));
+      widths.push_back(tree::columnWidthTwips(*lvListView, i));
     }
     platform::settings::write(keys::ColPos.name, columnPositionsText(pos));
     platform::settings::write(keys::ColWidth.name, columnWidthsText(widths));

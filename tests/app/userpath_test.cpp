@@ -1,12 +1,14 @@
 #include <QApplication>
 #include <QImage>
 #include <QMenu>
+#include <QHeaderView>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
 #include "app/frmmain.h"
 #include "core/mainstate.h"
 #include "data/records.h"
+#include "platform/settings.h"
 #include "realprogram.h"
 #include "testutil.h"
 #include "tree/competitiontree.h"
@@ -110,4 +112,42 @@ TEST(UserPath, ClicksOnTreeNodesFillTheListForTheNodeClicked) {
   ASSERT_EQ(lv->topLevelItemCount(), 1);
   EXPECT_EQ(rowPicture(lv, 0), picture(1));
   EXPECT_FALSE(core::state().MAN) << "the discipline follows the node clicked";
+}
+
+// A run that changes nothing writes back the twips it read, defaults and
+// values off the pixel grid alike; a width the user changed is written anew.
+TEST(UserPath, AnUntouchedWindowWritesBackTheTwipsItRead) {
+  const QString defaults =
+      QStringLiteral("2000|600|800|1500|1300|1300|400|700|700|0|700|700|700|700|700|700|700|2000|2000|2000|2000|"
+                     "2000|2000|2000|900|0|1400|1400|1400|1400|1400|1400|1400|1400");
+  {
+    RealProgram p;
+    ASSERT_TRUE(p.started());
+    p.close();
+    platform::settings::setStoreFile(p.settingsFile());
+    EXPECT_EQ(platform::settings::read(QStringLiteral("MainLeft"), QString()), QStringLiteral("1000"));
+    EXPECT_EQ(platform::settings::read(QStringLiteral("MainTop"), QString()), QStringLiteral("1000"));
+    EXPECT_EQ(platform::settings::read(QStringLiteral("MainWidth"), QString()), QStringLiteral("19200"));
+    EXPECT_EQ(platform::settings::read(QStringLiteral("MainHeight"), QString()), QStringLiteral("10665"));
+    EXPECT_EQ(platform::settings::read(QStringLiteral("imgSplitterLeft"), QString()), QStringLiteral("5000"));
+    EXPECT_EQ(platform::settings::read(QStringLiteral("ColWidth"), QString()), defaults);
+  }
+  QString changed = defaults;
+  changed.replace(0, 4, QStringLiteral("2222"));
+  RealProgram p({}, {}, [&] {
+    platform::settings::write(QStringLiteral("MainLeft"), QStringLiteral("1234"));
+    platform::settings::write(QStringLiteral("ColWidth"), changed);
+  });
+  ASSERT_TRUE(p.started());
+  // The user widens the name column to 150 pixels.
+  const int name = 0;
+  p.main().listView()->header()->resizeSection(name, 150);
+  p.close();
+  platform::settings::setStoreFile(p.settingsFile());
+  EXPECT_EQ(platform::settings::read(QStringLiteral("MainLeft"), QString()), QStringLiteral("1234"));
+  const QStringList widths = platform::settings::read(QStringLiteral("ColWidth"), QString()).split(QLatin1Char('|'));
+  ASSERT_EQ(widths.size(), 34);
+  EXPECT_EQ(widths[0], QStringLiteral("2250")) << "150 pixels of 15 twips";
+  EXPECT_EQ(widths[1], QStringLiteral("600"));
+  EXPECT_EQ(widths[2], QStringLiteral("800"));
 }

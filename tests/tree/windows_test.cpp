@@ -434,7 +434,7 @@ TEST(frmSetColumns, DialogAppliesOnOkOnly) {
   const ColumnLayout after = currentColumnLayout(lv);
   EXPECT_EQ(after.position[size_t(first)], kDataColumns);
   EXPECT_EQ(after.width[size_t(first)], 3000);
-  EXPECT_EQ(after.width[colKey], 1005);  // 1000 twips on the pixel grid
+  EXPECT_EQ(after.width[colKey], 1000) << "the width given, not its pixels (1005)";
   EXPECT_EQ(lv.header()->visualIndex(colSpare), kColumnCount - 1);
 }
 
