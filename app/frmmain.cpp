@@ -5,6 +5,8 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCommonStyle>
+#include <QProxyStyle>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -180,6 +182,26 @@ const QHash<QString, QString>& requirements() {
 
 // Runs a procedure of another subsystem; with `quiet`, its errors end the
 // command without a message, else they show in the usual error box.
+}  // namespace
+
+// The tree's branches as the classic tree control draws them: dotted lines
+// joining each node to its parent and its siblings, with [+]/[-] boxes; with
+// the lines off, neither lines nor boxes. The rest is the program's style.
+class TreeBranchStyle : public QProxyStyle {
+ public:
+  bool lines = true;
+  void drawPrimitive(PrimitiveElement pe, const QStyleOption* opt, QPainter* p,
+                     const QWidget* w) const override {
+    if (pe != PE_IndicatorBranch) return QProxyStyle::drawPrimitive(pe, opt, p, w);
+    if (lines) classic_.drawPrimitive(pe, opt, p, w);
+  }
+
+ private:
+  QCommonStyle classic_;
+};
+
+namespace {
+
 void runCommand(const QString& name, int arg = 0, bool quiet = true, QWidget* owner = nullptr) {
   try {
     core::commands().run(name, arg);
@@ -633,8 +655,13 @@ void frmMain::applyTreeStyle() {
   // lin: lines and expand buttons; the line style adds them at the root.
   const bool lines = st.lin == 1;
   tvTreeView->setRootIsDecorated(lines && treeLnStyle_ == 1);
-  tvTreeView->setStyleSheet(lines ? QString()
-                                  : QStringLiteral("QTreeView::branch { image: none; border-image: none; }"));
+  if (!branchStyle_) {
+    branchStyle_ = new TreeBranchStyle();
+    branchStyle_->setParent(tvTreeView);
+    tvTreeView->setStyle(branchStyle_);
+  }
+  branchStyle_->lines = lines;
+  tvTreeView->viewport()->update();
   const int side = st.iml == 0 ? 32 : 16;
   tvTreeView->setIconSize(st.iml == 2 ? QSize(0, 0) : QSize(side, side));
 }

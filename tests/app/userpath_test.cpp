@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "app/frmmain.h"
+#include "app/frmscreen.h"
+#include <QCheckBox>
 #include "core/mainstate.h"
 #include "data/records.h"
 #include "platform/settings.h"
@@ -150,4 +152,34 @@ TEST(UserPath, AnUntouchedWindowWritesBackTheTwipsItRead) {
   EXPECT_EQ(widths[0], QStringLiteral("2250")) << "150 pixels of 15 twips";
   EXPECT_EQ(widths[1], QStringLiteral("600"));
   EXPECT_EQ(widths[2], QStringLiteral("800"));
+}
+
+// "Линии связи" draws the connecting lines beside the nodes; off, the
+// branch column is empty.
+TEST(UserPath, TreeLinesFollowTheViewSetting) {
+  Keys k;
+  RealProgram p([&](data::Database& db) { k = fillCompetition(db); });
+  ASSERT_TRUE(p.started());
+  QTreeWidget* tv = p.main().tvTreeView;
+  tv->expandAll();
+  QTreeWidgetItem* day = p.node(k.days[4]);
+  // Drawn pixels left of the fifth day's text, where its line runs.
+  auto branchInk = [&] {
+    QCoreApplication::processEvents();
+    const QImage img = tv->viewport()->grab().toImage();
+    const QRect r = tv->visualItemRect(day);
+    const QRgb base = tv->palette().color(QPalette::Base).rgb();
+    int ink = 0;
+    for (int x = 0; x < r.left(); ++x)
+      for (int y = r.top(); y <= r.bottom(); ++y) ink += img.pixel(x, y) != base;
+    return ink;
+  };
+  ASSERT_EQ(core::state().lin, 1);
+  const int with = branchInk();
+  EXPECT_GT(with, 3);
+  app::frmScreen w(p.main());
+  w.Check1->setChecked(false);
+  EXPECT_EQ(branchInk(), 0);
+  w.Check1->setChecked(true);
+  EXPECT_EQ(branchInk(), with);
 }
