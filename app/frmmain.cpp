@@ -232,6 +232,24 @@ layout::Box boxOf(const QWidget* w) {
   return b;
 }
 
+// A one-line caption that ends in "…" where its room ends, rather than cut
+// mid-word; its text stays whole (tooltip and text()).
+class ElidedLabel : public QLabel {
+ public:
+  using QLabel::QLabel;
+  QSize minimumSizeHint() const override { return QSize(0, QLabel::minimumSizeHint().height()); }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    const QRect r = contentsRect().adjusted(qMax(0, indent()), 0, 0, 0);
+    const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, r.width());
+    p.setPen(palette().color(foregroundRole()));
+    p.drawText(r, int(alignment() | Qt::TextSingleLine), shown);
+    setToolTip(shown == text() ? QString() : text());
+  }
+};
+
 QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text) {
   auto* l = new QLabel(text, parent);
   l->setObjectName(name);
@@ -397,12 +415,9 @@ void frmMain::createToolbar() {
   // The two buttons that move a participant within its flow stand on the
   // toolbar's right end, placed by the layout; the toolbar's own buttons keep
   // clear of them.
-  auto* spacer = new QWidget(tbToolBar);
-  spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-  tbToolBar->addWidget(spacer);
-  auto* reserve = new QWidget(tbToolBar);
-  reserve->setFixedWidth(twips(1455));
-  tbToolBar->addWidget(reserve);
+  // A margin, not a spacer: a spacer goes into the overflow menu on a narrow
+  // window and the buttons would then stand over the last toolbar buttons.
+  tbToolBar->layout()->setContentsMargins(0, 0, twips(1455), 0);
   auto* up = new QToolButton(tbToolBar);
   auto* down = new QToolButton(tbToolBar);
   up->setObjectName(QStringLiteral("Command4(1)"));
@@ -444,8 +459,8 @@ void frmMain::createControls() {
   QFont bold = titles->font();
   bold.setBold(true);
   for (int i = 0; i < 2; ++i) {
-    auto* l = makeLabel(titles, layout::item("lblTitle", i),
-                        i == 0 ? QStringLiteral("Соревнования") : QStringLiteral("Список участников"));
+    auto* l = new ElidedLabel(i == 0 ? QStringLiteral("Соревнования") : QStringLiteral("Список участников"), titles);
+    l->setObjectName(layout::item("lblTitle", i));
     l->setFont(bold);
     l->setGeometry(i == 0 ? 4 : 200, 0, 150, twips(kTitleStripHeight));
     l->setIndent(4);
@@ -589,7 +604,9 @@ void frmMain::createControls() {
   auto* sb = new QStatusBar(this);
   sb->setObjectName(QStringLiteral("sbStatusBar"));
   setStatusBar(sb);
-  statusDb_ = new QLabel(sb);
+  // A long name gives way to the version, not the other way round.
+  statusDb_ = new ElidedLabel(sb);
+  statusDb_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   statusDb_->setObjectName(QStringLiteral("sbDatabase"));
   sb->addWidget(statusDb_, 1);
   auto* ver = new QLabel(QStringLiteral("Версия ") + QString::fromLatin1(core::kAppVersion), sb);

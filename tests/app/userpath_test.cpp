@@ -2,6 +2,9 @@
 #include <QImage>
 #include <QMenu>
 #include <QHeaderView>
+#include <QLabel>
+#include <QStatusBar>
+#include <QToolBar>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -182,4 +185,40 @@ TEST(UserPath, TreeLinesFollowTheViewSetting) {
   EXPECT_EQ(branchInk(), 0);
   w.Check1->setChecked(true);
   EXPECT_EQ(branchInk(), with);
+}
+
+// At 900 pixels the toolbar's buttons keep clear of the move buttons and a
+// long competition name leaves the version in the status bar.
+TEST(UserPath, NarrowWindowKeepsToolbarAndStatusBarReadable) {
+  RealProgram p(
+      [](data::Database& db) {
+        data::addTreeRow(db, Table::EVENTS, 'R', QString(),
+                         {{"EVENT_FULLNAME", QStringLiteral("Кубок")},
+                          {"EVENT_NAME", QString(QStringLiteral("Очень длинное название соревнования ")).repeated(6)}});
+      },
+      {}, [] { platform::settings::write(QStringLiteral("MainWidth"), QStringLiteral("13500")); });
+  ASSERT_TRUE(p.started());
+  app::frmMain& m = p.main();
+  ASSERT_EQ(m.width(), 900);
+  QToolBar* bar = m.findChild<QToolBar*>();
+  ASSERT_NE(bar, nullptr);
+  QStringList over;
+  for (const char* n : {"Command4(0)", "Command4(1)"}) {
+    QWidget* move = m.findChild<QWidget*>(QString::fromLatin1(n));
+    ASSERT_NE(move, nullptr);
+    const QRect mr(move->mapTo(bar, QPoint()), move->size());
+    for (QAction* a : bar->actions()) {
+      QWidget* w = bar->widgetForAction(a);
+      if (w && w != move && w->isVisible() && QRect(w->mapTo(bar, QPoint()), w->size()).intersects(mr))
+        over << a->text();
+    }
+  }
+  EXPECT_TRUE(over.isEmpty()) << over.join(QStringLiteral(", ")).toStdString();
+
+  QLabel* version = nullptr;
+  for (QLabel* l : m.statusBar()->findChildren<QLabel*>())
+    if (l->text().startsWith(QStringLiteral("Версия "))) version = l;
+  ASSERT_NE(version, nullptr);
+  EXPECT_TRUE(version->isVisible());
+  EXPECT_LE(version->mapTo(&m, QPoint(version->width(), 0)).x(), m.width());
 }

@@ -403,6 +403,10 @@ TEST(frmSetColumns, DialogAppliesOnOkOnly) {
 
   frmSetColumns dlg(lv);
   dlg.show();
+  // "OK" above "Отмена" with a gap, both clear of the window's edges.
+  const QRect ok = dlg.OkButton->geometry(), cancel = dlg.CancelButton->geometry();
+  EXPECT_GT(cancel.top(), ok.bottom() + 1);
+  EXPECT_TRUE(dlg.rect().adjusted(2, 2, -2, -2).contains(ok.united(cancel)));
   // The "ID" column is hidden by default: unticked, a tick gives 1000.
   int idPlace = -1;
   for (int p = 0; p < dlg.List1->count(); ++p)
