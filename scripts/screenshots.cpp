@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include "app/frmhelpres.h"
 #include "app/frmmain.h"
 #include "core/app.h"
 #include "core/mainstate.h"
@@ -117,6 +118,14 @@ int main(int argc, char** argv) {
       c.addNew = false;
       event::frmEventJudge card(&c);
       save(card, out + QStringLiteral("/judge.png"));
+    }
+    {
+      // A rules file that is not there: the message, then the window.
+      core::MainState missing;
+      missing.KAT = true;
+      auto* rules = new app::frmHelpRes(missing, &p.main());
+      save(*rules, out + QStringLiteral("/rules_missing.png"));
+      rules->close();
     }
     for (const auto& [name, key] : m.cards) {
       core::state().AddFlow = false;

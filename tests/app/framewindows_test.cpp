@@ -224,7 +224,15 @@ TEST(RulesWindow, FileByDisciplineAndTheMessageForAMissingFile) {
   kat.KAT = true;
   frmHelpRes w(kat);
   EXPECT_EQ(w.windowTitle(), QStringLiteral("Правила подсчета оценок (Ката Киокусинкай)"));
+  EXPECT_TRUE(d.messages().isEmpty()) << "the message comes over the window, once it stands";
+  w.show();
+  QApplication::processEvents();
   EXPECT_EQ(d.messages(), QStringList{QStringLiteral("Файл RulesKAT.rtf поврежден или отсутствует или открыт!")});
+  EXPECT_TRUE(w.isVisible()) << "the window stays open, empty";
+  EXPECT_TRUE(w.RichTextBox1->toPlainText().isEmpty());
+  // "OK" 1045 twips above the outer bottom edge: no wide empty band under it.
+  EXPECT_LT(w.height() - w.Command1->geometry().bottom(), 20);
+  EXPECT_GT(w.height() - w.Command1->geometry().bottom(), 2);
 
   core::MainState art;
   art.ART = art.ART_FIG = true;
