@@ -180,8 +180,6 @@ const QHash<QString, QString>& requirements() {
   return r;
 }
 
-// Runs a procedure of another subsystem; with `quiet`, its errors end the
-// command without a message, else they show in the usual error box.
 }  // namespace
 
 // The tree's branches as the classic tree control draws them: dotted lines
@@ -202,6 +200,8 @@ class TreeBranchStyle : public QProxyStyle {
 
 namespace {
 
+// Runs a procedure of another subsystem; with `quiet`, its errors end the
+// command without a message, else they show in the usual error box.
 void runCommand(const QString& name, int arg = 0, bool quiet = true, QWidget* owner = nullptr) {
   try {
     core::commands().run(name, arg);
