@@ -25,20 +25,28 @@
 
 namespace app {
 
-NetworkIdentity networkIdentity() {
+NetworkIdentity networkIdentity(const std::vector<Adapter>& adapters, const QString& name) {
   NetworkIdentity id;
-  QStringList ips;
-  const auto ifaces = QNetworkInterface::allInterfaces();
-  for (const QNetworkInterface& ifc : ifaces) {
-    if (!(ifc.flags() & QNetworkInterface::IsUp) || (ifc.flags() & QNetworkInterface::IsLoopBack))
-      continue;
-    for (const QNetworkAddressEntry& e : ifc.addressEntries())
-      if (e.ip().protocol() == QAbstractSocket::IPv4Protocol) ips << e.ip().toString();
-  }
-  if (ips.size() > 0) id.ip1 = ips[0];
-  if (ips.size() > 1) id.ip2 = ips[1];
-  id.name = QSysInfo::machineHostName();
+  QStringList firsts;
+  for (const Adapter& a : adapters)
+    if (a.up && !a.loopback && !a.ipv4.isEmpty()) firsts << a.ipv4.front();
+  if (firsts.size() > 0) id.ip1 = firsts[0];
+  if (firsts.size() > 1) id.ip2 = firsts[1];
+  id.name = name;
   return id;
+}
+
+NetworkIdentity networkIdentity() {
+  std::vector<Adapter> adapters;
+  for (const QNetworkInterface& ifc : QNetworkInterface::allInterfaces()) {
+    Adapter a;
+    a.up = ifc.flags() & QNetworkInterface::IsUp;
+    a.loopback = ifc.flags() & QNetworkInterface::IsLoopBack;
+    for (const QNetworkAddressEntry& e : ifc.addressEntries())
+      if (e.ip().protocol() == QAbstractSocket::IPv4Protocol) a.ipv4 << e.ip().toString();
+    adapters.push_back(a);
+  }
+  return networkIdentity(adapters, QSysInfo::machineHostName());
 }
 
 QString buildDateText(const QString& programFile) {

@@ -2,6 +2,8 @@
 
 #include <QDialog>
 #include <QString>
+#include <QStringList>
+#include <vector>
 
 class QLabel;
 class QLineEdit;
@@ -9,11 +11,19 @@ class QPushButton;
 
 namespace app {
 
-// The computer's first two IPv4 addresses (loopback left out) and its name,
-// as the judges' workplaces need them to connect.
+// The computer's addresses and its name, as the judges' workplaces need them
+// to connect: the first IPv4 address of the first adapter and of the second.
 struct NetworkIdentity {
   QString ip1, ip2, name;
 };
+// One network adapter as the system lists it.
+struct Adapter {
+  bool up = false;
+  bool loopback = false;
+  QStringList ipv4;  // in the adapter's own order
+};
+// Adapters that are up, not loopback and have an IPv4 address count.
+NetworkIdentity networkIdentity(const std::vector<Adapter>& adapters, const QString& name);
 NetworkIdentity networkIdentity();
 
 // "Дата сборки" of the program: the program file's modification date.

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QTextEdit>
+#include <QTimer>
 #include <QUrl>
 
 #include "core/mainstate.h"
@@ -160,6 +161,19 @@ frmHelpRes::frmHelpRes(const core::MainState& s, QWidget* parent) : QDialog(pare
     Text1[1]->show();
     return;
   }
+  // The file is read once the window stands, so that a message about it
+  // comes over the rules window rather than before it.
+}
+
+void frmHelpRes::showEvent(QShowEvent* e) {
+  QDialog::showEvent(e);
+  if (loaded_ || file_.isEmpty()) return;
+  loaded_ = true;
+  QTimer::singleShot(0, this, &frmHelpRes::loadFile);
+}
+
+void frmHelpRes::loadFile() {
+  layoutControls();  // the frame is known now
   const QString path = platform::programFile(file_);
   auto damaged = [this] {
     platform::msgBox(QStringLiteral("Файл ") + file_ + QStringLiteral(" поврежден или отсутствует или открыт!"),
@@ -188,9 +202,21 @@ frmHelpRes::frmHelpRes(const core::MainState& s, QWidget* parent) : QDialog(pare
 
 void frmHelpRes::resizeEvent(QResizeEvent* e) {
   QDialog::resizeEvent(e);
-  // Outer size in twips, as the layout rules count it.
-  const int w = int(platform::toTwips(frameGeometry().width()));
-  const int h = int(platform::toTwips(frameGeometry().height()));
+  layoutControls();
+}
+
+void frmHelpRes::layoutControls() {
+  // Outer size in twips, as the layout rules count it. Before the window
+  // manager has framed the window (and with none) the frame is not known or
+  // has no title bar: count a usual border and title bar, else the rules
+  // leave a wide empty band under "OK".
+  int fw = frameGeometry().width() - width(), fh = frameGeometry().height() - height();
+  if (fh < twips(300)) {
+    fw = twips(120);
+    fh = twips(420);
+  }
+  const int w = int(platform::toTwips(width() + fw));
+  const int h = int(platform::toTwips(height() + fh));
   if (w - 275 > 0 && h - 1170 > 0) {
     Picture1->resize(twips(w - 275), twips(h - 1170));
     RichTextBox1->resize(Picture1->size());

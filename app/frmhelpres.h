@@ -44,9 +44,13 @@ class frmHelpRes : public QDialog {
 
  protected:
   void resizeEvent(QResizeEvent* e) override;
+  void showEvent(QShowEvent* e) override;
 
  private:
   QString file_;
+  bool loaded_ = false;
+  void loadFile();
+  void layoutControls();
 };
 
 // Shows the rules window without waiting; a second call while it is open

@@ -5,6 +5,8 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCommonStyle>
+#include <QProxyStyle>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -40,6 +42,7 @@
 #include "platform/settings.h"
 #include "platform/shell.h"
 #include "platform/twips.h"
+#include "tree/participantlist.h"
 
 namespace app {
 
@@ -177,6 +180,26 @@ const QHash<QString, QString>& requirements() {
   return r;
 }
 
+}  // namespace
+
+// The tree's branches as the classic tree control draws them: dotted lines
+// joining each node to its parent and its siblings, with [+]/[-] boxes; with
+// the lines off, neither lines nor boxes. The rest is the program's style.
+class TreeBranchStyle : public QProxyStyle {
+ public:
+  bool lines = true;
+  void drawPrimitive(PrimitiveElement pe, const QStyleOption* opt, QPainter* p,
+                     const QWidget* w) const override {
+    if (pe != PE_IndicatorBranch) return QProxyStyle::drawPrimitive(pe, opt, p, w);
+    if (lines) classic_.drawPrimitive(pe, opt, p, w);
+  }
+
+ private:
+  QCommonStyle classic_;
+};
+
+namespace {
+
 // Runs a procedure of another subsystem; with `quiet`, its errors end the
 // command without a message, else they show in the usual error box.
 void runCommand(const QString& name, int arg = 0, bool quiet = true, QWidget* owner = nullptr) {
@@ -208,6 +231,24 @@ layout::Box boxOf(const QWidget* w) {
   b.visible = !w->isHidden();
   return b;
 }
+
+// A one-line caption that ends in "…" where its room ends, rather than cut
+// mid-word; its text stays whole (tooltip and text()).
+class ElidedLabel : public QLabel {
+ public:
+  using QLabel::QLabel;
+  QSize minimumSizeHint() const override { return QSize(0, QLabel::minimumSizeHint().height()); }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    const QRect r = contentsRect().adjusted(qMax(0, indent()), 0, 0, 0);
+    const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, r.width());
+    p.setPen(palette().color(foregroundRole()));
+    p.drawText(r, int(alignment() | Qt::TextSingleLine), shown);
+    setToolTip(shown == text() ? QString() : text());
+  }
+};
 
 QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text) {
   auto* l = new QLabel(text, parent);
@@ -448,12 +489,9 @@ void frmMain::createToolbar() {
   // The two buttons that move a participant within its flow stand on the
   // toolbar's right end, placed by the layout; the toolbar's own buttons keep
   // clear of them.
-  auto* spacer = new QWidget(tbToolBar);
-  spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-  tbToolBar->addWidget(spacer);
-  auto* reserve = new QWidget(tbToolBar);
-  reserve->setFixedWidth(twips(1455));
-  tbToolBar->addWidget(reserve);
+  // A margin, not a spacer: a spacer goes into the overflow menu on a narrow
+  // window and the buttons would then stand over the last toolbar buttons.
+  tbToolBar->layout()->setContentsMargins(0, 0, twips(1455), 0);
   auto* up = new QToolButton(tbToolBar);
   auto* down = new QToolButton(tbToolBar);
   up->setObjectName(QStringLiteral("Command4(1)"));
@@ -495,8 +533,8 @@ void frmMain::createControls() {
   QFont bold = titles->font();
   bold.setBold(true);
   for (int i = 0; i < 2; ++i) {
-    auto* l = makeLabel(titles, layout::item("lblTitle", i),
-                        i == 0 ? QStringLiteral("Соревнования") : QStringLiteral("Список участников"));
+    auto* l = new ElidedLabel(i == 0 ? QStringLiteral("Соревнования") : QStringLiteral("Список участников"), titles);
+    l->setObjectName(layout::item("lblTitle", i));
     l->setFont(bold);
     l->setGeometry(i == 0 ? 4 : 200, 0, 150, twips(kTitleStripHeight));
     l->setIndent(4);
@@ -536,6 +574,12 @@ void frmMain::createControls() {
   reg(tvTreeView);
   connect(tvTreeView, &QTreeWidget::itemSelectionChanged, this, [this] {
     if (!core::state().NodeClickLock) tvTreeView_NodeClick();
+  });
+  // A click on the node already selected changes no selection, yet the list
+  // may show another node (a right-click fills it without a node click).
+  connect(tvTreeView, &QTreeWidget::itemClicked, this, [this] {
+    if (nodeClicksAtPress_ == nodeClicks_ && !core::state().NodeClickLock) tvTreeView_NodeClick();
+    nodeClicksAtPress_ = -1;
   });
 
   imgSplitter = new Grip(this, form_, false);
@@ -634,7 +678,9 @@ void frmMain::createControls() {
   auto* sb = new QStatusBar(this);
   sb->setObjectName(QStringLiteral("sbStatusBar"));
   setStatusBar(sb);
-  statusDb_ = new QLabel(sb);
+  // A long name gives way to the version, not the other way round.
+  statusDb_ = new ElidedLabel(sb);
+  statusDb_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   statusDb_->setObjectName(QStringLiteral("sbDatabase"));
   sb->addWidget(statusDb_, 1);
   auto* ver = new QLabel(QStringLiteral("Версия ") + QString::fromLatin1(core::kAppVersion), sb);
@@ -700,8 +746,13 @@ void frmMain::applyTreeStyle() {
   // lin: lines and expand buttons; the line style adds them at the root.
   const bool lines = st.lin == 1;
   tvTreeView->setRootIsDecorated(lines && treeLnStyle_ == 1);
-  tvTreeView->setStyleSheet(lines ? QString()
-                                  : QStringLiteral("QTreeView::branch { image: none; border-image: none; }"));
+  if (!branchStyle_) {
+    branchStyle_ = new TreeBranchStyle();
+    branchStyle_->setParent(tvTreeView);
+    tvTreeView->setStyle(branchStyle_);
+  }
+  branchStyle_->lines = lines;
+  tvTreeView->viewport()->update();
   const int side = st.iml == 0 ? 32 : 16;
   tvTreeView->setIconSize(st.iml == 2 ? QSize(0, 0) : QSize(side, side));
 }
@@ -846,11 +897,8 @@ void frmMain::Form_Load() {
       step("272", [&] { BuildList(); }) &&
       step("306",
            [&] {
-             std::function<void(QTreeWidgetItem*)> sortAll = [&](QTreeWidgetItem* it) {
-               it->sortChildren(0, Qt::AscendingOrder);
-               for (int i = 0; i < it->childCount(); ++i) sortAll(it->child(i));
-             };
-             for (int i = 0; i < tvTreeView->topLevelItemCount(); ++i) sortAll(tvTreeView->topLevelItem(i));
+             // The same order as every later rebuild.
+             core::commands().run(QStringLiteral("SortTree"));
              auto* combo = Picture1->findChild<QComboBox*>(QStringLiteral("ImageCombo1"));
              const std::tuple<const char*, const char*, int> items[] = {
                  {"B", "Б.П.", 1},  {"C", "Скакалка", 2}, {"D", "Обруч", 3},     {"E", "Мяч", 4},
@@ -947,6 +995,7 @@ void frmMain::LoadPic_mnu() {
 
 void frmMain::tvTreeView_NodeClick() {
   if (core::state().NodeClickLock || !treeHasNodes()) return;
+  ++nodeClicks_;
   runCommand(QStringLiteral("tvTreeView_NodeClick"), 0, false, this);
 }
 void frmMain::BuildTree() { core::commands().run(QStringLiteral("BuildTree")); }
@@ -1286,6 +1335,9 @@ void frmMain::imgSplitterV_MouseUp() {
 // ---------------------------------------------------------------- shutdown
 
 bool frmMain::eventFilter(QObject* o, QEvent* e) {
+  // Counted before the press selects anything (see itemClicked).
+  if (e->type() == QEvent::MouseButtonPress && tvTreeView && o == tvTreeView->viewport())
+    nodeClicksAtPress_ = nodeClicks_;
   if (e->type() == QEvent::Show && o->isWidgetType()) {
     auto* w = static_cast<QWidget*>(o);
     if (w->isWindow() && w != this && !qobject_cast<QMenu*>(w)) {
@@ -1315,10 +1367,10 @@ void frmMain::Form_Unload() {
   core::releasePopupHost();
 
   if (!isMaximized() && !isMinimized()) {
-    keys::write(keys::MainLeft, toTwips(x()));
-    keys::write(keys::MainTop, toTwips(y()));
-    keys::write(keys::MainWidth, toTwips(width()));
-    keys::write(keys::MainHeight, toTwips(height()));
+    keys::write(keys::MainLeft, keptTwips(readOr(keys::MainLeft), x()));
+    keys::write(keys::MainTop, keptTwips(readOr(keys::MainTop), y()));
+    keys::write(keys::MainWidth, keptTwips(readOr(keys::MainWidth), width()));
+    keys::write(keys::MainHeight, keptTwips(readOr(keys::MainHeight), height()));
   }
   const QFont tf = tvTreeView->font(), lf = lvListView->font();
   keys::write(keys::TreeIml, st.iml);
@@ -1337,7 +1389,7 @@ void frmMain::Form_Unload() {
   keys::write(keys::ListGreedLines, lvListView->gridLines());
   keys::write(keys::tvForeColor, st.tvForeColor);
   keys::write(keys::TimeCheck, action(QStringLiteral("CheckTime"))->isChecked() ? 1 : 0);
-  keys::write(keys::imgSplitterLeft, toTwips(imgSplitter->x()));
+  keys::write(keys::imgSplitterLeft, keptTwips(readOr(keys::imgSplitterLeft), imgSplitter->x()));
   keys::write(keys::tlbStyle, tlbStyle_);
   keys::write(keys::ViewMode, 3);  // report view
   auto* c6 = qobject_cast<QCheckBox*>(control(QStringLiteral("Check6")));
@@ -1351,7 +1403,7 @@ void frmMain::Form_Unload() {
     std::vector<double> widths;
     for (int i = 0; i < cols; ++i) {
       pos.push_back(lvListView->header()->visualIndex(i));
-      widths.push_back(toTwips(lvListView->columnWidth(i)));
+      widths.push_back(tree::columnWidthTwips(*lvListView, i));
     }
     platform::settings::write(keys::ColPos.name, columnPositionsText(pos));
     platform::settings::write(keys::ColWidth.name, columnWidthsText(widths));

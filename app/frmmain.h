@@ -58,6 +58,8 @@ class ListView : public QTreeWidget {
 // grips, the menu bar, the toolbar, the deferred-show timers, the load that
 // checks the database and applies the saved appearance, and the shutdown
 // that writes it back.
+class TreeBranchStyle;
+
 class frmMain : public QMainWindow, public core::MainWindow {
   Q_OBJECT
  public:
@@ -173,6 +175,10 @@ class frmMain : public QMainWindow, public core::MainWindow {
   bool unloaded_ = false;
   bool updatesAvailable_ = false;
   int tlbStyle_ = 1;
+  // Node clicks run so far; a press compares it with the count at release.
+  int nodeClicks_ = 0;
+  TreeBranchStyle* branchStyle_ = nullptr;
+  int nodeClicksAtPress_ = -1;
   int treeLnStyle_ = 0;
   int difControl_ = 1;
   // Windows in the order they were first shown, for the shutdown.

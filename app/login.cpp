@@ -1,5 +1,8 @@
 #include "app/login.h"
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include "core/settingkeys.h"
 #include "platform/password.h"
 
@@ -33,6 +36,9 @@ QString systemUserName() {
   QString u = qEnvironmentVariable("USER");
   if (u.isEmpty()) u = qEnvironmentVariable("LOGNAME");
   if (u.isEmpty()) u = qEnvironmentVariable("USERNAME");
+  // Services and some terminals start without these: ask the account database.
+  if (u.isEmpty())
+    if (const passwd* pw = getpwuid(geteuid()); pw && pw->pw_name) u = QString::fromLocal8Bit(pw->pw_name);
   return u;
 }
 

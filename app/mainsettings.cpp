@@ -1,6 +1,7 @@
 #include "app/mainsettings.h"
 
 #include "platform/numbers.h"
+#include "platform/twips.h"
 
 namespace app {
 
@@ -16,6 +17,10 @@ QString columnWidthsText(const std::vector<double>& widthsTwips) {
   QStringList out;
   for (double w : widthsTwips) out << QString::number(qint64(platform::roundHalfEven(w)));
   return out.join(QLatin1Char('|'));
+}
+
+double keptTwips(double stored, int px) {
+  return platform::twips(stored) == px ? stored : platform::toTwips(px);
 }
 
 QString updatedMessage(const QString& appVersion, const QString& site) {

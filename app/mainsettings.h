@@ -34,6 +34,11 @@ bool loginRequired(const QString& winState);
 QString columnPositionsText(const std::vector<int>& visualIndexes);
 QString columnWidthsText(const std::vector<double>& widthsTwips);
 
+// A size or position kept in twips: the stored value while the window still
+// shows it (`px` is what it became on the pixel grid), else the pixels in
+// twips. Saving an untouched window writes back what it read.
+double keptTwips(double stored, int px);
+
 // The message after the updater has run (command line "U").
 QString updatedMessage(const QString& appVersion, const QString& site);
 

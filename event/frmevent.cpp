@@ -594,8 +594,10 @@ void frmEvent::Command4_Click() {
 
 void frmEvent::MakeJudgesHeader() {
   static const char* const caps[jcCount] = {"Ф.И.О.", "Город", "Категория", "Роль", "ID", "Область", "Звание"};
-  // Twips of the list's design, widened by half for today's fonts.
-  static const int widths[jcCount] = {3400, 1350, 1200, 2300, 0, 1600, 1200};
+  // Twips of the list's design, widened by half for today's fonts, yet
+  // narrow enough that the card shows no horizontal scroll bar; the last
+  // column takes what is left.
+  static const int widths[jcCount] = {3400, 1350, 1200, 2000, 0, 1600, 900};
   QStringList labels;
   for (const char* c : caps) labels << QString::fromUtf8(c);
   ListView1->setColumnCount(jcCount);

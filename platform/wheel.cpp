@@ -10,7 +10,9 @@ namespace platform {
 
 int wheelSteps(int delta, int& pending) {
   constexpr int kNotch = 120;
-  if (std::abs(delta) >= kNotch) {
+  // Some mice report a notch as 112.
+  constexpr int kShortNotch = 112;
+  if (std::abs(delta) >= kShortNotch) {
     pending = 0;
     return delta > 0 ? 1 : -1;
   }

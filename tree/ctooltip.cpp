@@ -1,5 +1,6 @@
 #include "tree/ctooltip.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCursor>
 #include <QEvent>
@@ -94,8 +95,19 @@ bool cToolTip::eventFilter(QObject* o, QEvent* e) {
       initial_.stop();
       hideTip();
       break;
-    case QEvent::ToolTip:
-      return true;  // the tool's own tip stays quiet
+    case QEvent::ToolTip: {
+      // A row's own tip ("Не выступает") still shows; the tool's own tip
+      // stays quiet.
+      if (auto* view = qobject_cast<QAbstractItemView*>(tool_->parentWidget()); view && view->viewport() == tool_) {
+        const QModelIndex at = view->indexAt(static_cast<QHelpEvent*>(e)->pos());
+        if (at.isValid() && !at.data(Qt::ToolTipRole).toString().isEmpty()) {
+          initial_.stop();
+          hideTip();
+          return false;
+        }
+      }
+      return true;
+    }
     default:
       break;
   }

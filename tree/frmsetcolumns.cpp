@@ -99,7 +99,8 @@ frmSetColumns::frmSetColumns(QTreeWidget& lv, QWidget* parent)
   QFont f(QStringLiteral("Arial Unicode MS"));
   f.setPointSizeF(8.25);
   setFont(f);
-  setFixedSize(twips(5400), twips(5445) - twips(400));
+  // 5445 is the outer height; the title bar takes about 300 of it.
+  setFixedSize(twips(5400), twips(5445) - twips(300));
 
   auto* frame = new QGroupBox(QStringLiteral("Колонки таблицы"), this);
   frame->setGeometry(twips(120), twips(60), twips(5160), twips(4320));
@@ -139,7 +140,7 @@ frmSetColumns::frmSetColumns(QTreeWidget& lv, QWidget* parent)
   OkButton->setGeometry(twips(4200), twips(4440), twips(1080), twips(300));
   CancelButton = new QPushButton(QStringLiteral("Отмена"), this);
   CancelButton->setObjectName(QStringLiteral("Command1(1)"));
-  CancelButton->setGeometry(twips(4200), twips(4700), twips(1080), twips(300));
+  CancelButton->setGeometry(twips(4200), twips(4800), twips(1080), twips(300));
 
   fill();
   connect(List1, &QListWidget::currentRowChanged, this, [this](int r) { showPlace(r); });

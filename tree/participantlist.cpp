@@ -95,10 +95,28 @@ ColumnLayout parseColumnLayout(const QString& positions, const QString& widths) 
   return l;
 }
 
+namespace {
+constexpr const char* kGivenTwips = "tarvexGivenTwips";
+}
+
+double columnWidthTwips(const QTreeWidget& lv, int column) {
+  const QHeaderView* h = lv.header();
+  const int px = h->isSectionHidden(column) ? 0 : h->sectionSize(column);
+  const QVariantList given = h->property(kGivenTwips).toList();
+  if (column >= 0 && column < given.size() && platform::twips(given[column].toDouble()) == px)
+    return given[column].toDouble();
+  return platform::toTwips(px);
+}
+
 void applyColumnLayout(QTreeWidget& lv, const ColumnLayout& l) {
   QHeaderView* h = lv.header();
   h->setMinimumSectionSize(0);
-  for (int i = 0; i < kDataColumns; ++i) h->resizeSection(i, platform::twips(l.width[size_t(i)]));
+  QVariantList given;
+  for (int i = 0; i < kDataColumns; ++i) {
+    h->resizeSection(i, platform::twips(l.width[size_t(i)]));
+    given << l.width[size_t(i)];
+  }
+  h->setProperty(kGivenTwips, given);
   h->resizeSection(colSpare, 0);
   // Visual place v gets the column whose position is v + 1.
   std::array<int, kDataColumns> atPlace{};
@@ -154,8 +172,7 @@ ColumnLayout currentColumnLayout(const QTreeWidget& lv) {
     for (int j = 0; j < kDataColumns; ++j)
       if (h->visualIndex(j) < h->visualIndex(i)) ++rank;
     l.position[size_t(i)] = rank;
-    const int px = h->isSectionHidden(i) ? 0 : h->sectionSize(i);
-    l.width[size_t(i)] = int(platform::roundHalfEven(platform::toTwips(px)));
+    l.width[size_t(i)] = int(platform::roundHalfEven(columnWidthTwips(lv, i)));
   }
   return l;
 }

@@ -61,6 +61,9 @@ void BuildList(QTreeWidget& lv, core::MainState& st);
 void applyColumnLayout(QTreeWidget& lv, const ColumnLayout& layout);
 // The layout now shown: positions among the 34 data columns, widths in twips.
 ColumnLayout currentColumnLayout(const QTreeWidget& lv);
+// A data column's width in twips: the width it was given while the user has
+// not changed it (pixels would round 2000 to 1995), else its pixel width.
+double columnWidthTwips(const QTreeWidget& lv, int column);
 // Writes ColPos and ColWidth (at the main window's close).
 void SaveListLayout(const QTreeWidget& lv);
 // Headers of the apparatus, name and flow columns for the selected group's

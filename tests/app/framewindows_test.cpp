@@ -12,6 +12,10 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QSysInfo>
+#include <QProcess>
+#include <QDateTime>
+#include <sys/stat.h>
+#include <ctime>
 #include <gtest/gtest.h>
 
 #include "app/frmabout.h"
@@ -105,6 +109,27 @@ TEST(Login, MasterPasswordOpensOnlyInTheCurrentForm) {
   EXPECT_EQ(keys::read(keys::MasterPassword), QStringLiteral("95|94|93"));
   keys::write(keys::MasterPassword, platform::password::makeRecord(QStringLiteral("abc")));
   EXPECT_TRUE(login::acceptPassword(QStringLiteral("abc")));
+}
+
+// Without USER (and its stand-ins) the account name comes from the system's
+// account database, as `id -un` reports it.
+TEST(LoginWindow, AccountNameWithoutTheEnvironment) {
+  AppFixture f;
+  QProcess id;
+  id.start(QStringLiteral("id"), {QStringLiteral("-un")});
+  ASSERT_TRUE(id.waitForFinished(5000));
+  const QString expected = QString::fromLocal8Bit(id.readAllStandardOutput()).trimmed();
+  ASSERT_FALSE(expected.isEmpty());
+  std::vector<std::pair<const char*, QByteArray>> saved;
+  for (const char* v : {"USER", "LOGNAME", "USERNAME"}) {
+    saved.emplace_back(v, qgetenv(v));
+    qunsetenv(v);
+  }
+  frmLogin w;
+  const QString shown = w.txtUserName->text();
+  for (const auto& [v, value] : saved)
+    if (!value.isNull()) qputenv(v, value);
+  EXPECT_EQ(shown, expected);
 }
 
 TEST(LoginWindow, WrongPasswordWarnsAndStaysThenRightOneCloses) {
@@ -211,7 +236,15 @@ TEST(RulesWindow, FileByDisciplineAndTheMessageForAMissingFile) {
   kat.KAT = true;
   frmHelpRes w(kat);
   EXPECT_EQ(w.windowTitle(), QStringLiteral("Правила подсчета оценок (Ката Киокусинкай)"));
+  EXPECT_TRUE(d.messages().isEmpty()) << "the message comes over the window, once it stands";
+  w.show();
+  QApplication::processEvents();
   EXPECT_EQ(d.messages(), QStringList{QStringLiteral("Файл RulesKAT.rtf поврежден или отсутствует или открыт!")});
+  EXPECT_TRUE(w.isVisible()) << "the window stays open, empty";
+  EXPECT_TRUE(w.RichTextBox1->toPlainText().isEmpty());
+  // "OK" 1045 twips above the outer bottom edge: no wide empty band under it.
+  EXPECT_LT(w.height() - w.Command1->geometry().bottom(), 20);
+  EXPECT_GT(w.height() - w.Command1->geometry().bottom(), 2);
 
   core::MainState art;
   art.ART = art.ART_FIG = true;
@@ -226,14 +259,47 @@ TEST(RulesWindow, FileByDisciplineAndTheMessageForAMissingFile) {
 TEST(AboutBox, ShowsVersionBuildDateAndCopiesAddresses) {
   AppFixture f;
   core::app().AppVersion = QStringLiteral("NT.4.0.7");
+  // A file changed on 14.12.2026 gives that date.
+  QFile stamped(f.dir.filePath(QStringLiteral("prog")));
+  ASSERT_TRUE(stamped.open(QIODevice::WriteOnly));
+  ASSERT_TRUE(stamped.setFileTime(QDateTime(QDate(2026, 12, 14), QTime(23, 30)), QFileDevice::FileModificationTime));
+  stamped.close();
+  EXPECT_EQ(buildDateText(stamped.fileName()), QStringLiteral("14.12.2026"));
+
+  // The box: the running program's own date, read here through the C library.
+  struct stat sb {};
+  ASSERT_EQ(::stat(QFile::encodeName(QCoreApplication::applicationFilePath()).constData(), &sb), 0);
+  std::tm local {};
+  localtime_r(&sb.st_mtime, &local);
+  char date[16];
+  std::strftime(date, sizeof date, "%d.%m.%Y", &local);
   frmAbout w;
-  const QString date = buildDateText(QCoreApplication::applicationFilePath());
-  ASSERT_EQ(date.size(), 10);
-  EXPECT_EQ(w.Label1->text(), QStringLiteral("Дата сборки: ") + date);
-  EXPECT_EQ(w.lblVersion->text(), QStringLiteral("Версия NT.4.0.7 (") + date.right(4) + QStringLiteral(")"));
+  EXPECT_EQ(w.Label1->text(), QStringLiteral("Дата сборки: ") + QString::fromLatin1(date));
+  EXPECT_EQ(w.lblVersion->text(),
+            QStringLiteral("Версия NT.4.0.7 (%1)").arg(local.tm_year + 1900));
   EXPECT_EQ(w.Text2[2]->text(), QSysInfo::machineHostName());
   w.Command5[2]->click();
   EXPECT_EQ(QApplication::clipboard()->text(), QSysInfo::machineHostName());
+}
+
+// The first address of the first adapter and of the second: loopback and
+// adapters that are down or have no IPv4 address do not count.
+TEST(AboutBox, AddressesOfTheFirstTwoAdapters) {
+  const std::vector<Adapter> adapters = {
+      {true, true, {QStringLiteral("127.0.0.1")}},
+      {false, false, {QStringLiteral("10.9.9.9")}},
+      {true, false, {}},
+      {true, false, {QStringLiteral("192.168.1.5"), QStringLiteral("192.168.1.6")}},
+      {true, false, {QStringLiteral("10.0.0.2")}},
+      {true, false, {QStringLiteral("172.16.0.1")}},
+  };
+  const NetworkIdentity id = networkIdentity(adapters, QStringLiteral("judge-pc"));
+  EXPECT_EQ(id.ip1, QStringLiteral("192.168.1.5"));
+  EXPECT_EQ(id.ip2, QStringLiteral("10.0.0.2"));
+  EXPECT_EQ(id.name, QStringLiteral("judge-pc"));
+  const NetworkIdentity one = networkIdentity({adapters[3]}, QString());
+  EXPECT_EQ(one.ip1, QStringLiteral("192.168.1.5"));
+  EXPECT_EQ(one.ip2, QString()) << "one adapter: the second box stays empty";
 }
 
 TEST(ViewSettings, ControlsActOnTheMainWindowAtOnce) {

@@ -109,6 +109,17 @@ TEST(Pictures, EveryPictureIsDrawn) {
   for (int n = 0; n <= 25; ++n) EXPECT_TRUE(drawn(app::icons::menuPicture(n))) << "menu " << n;
   for (int n : {2, 6, 8, 10, 11, 12, 13, 14, 15, 17, 19})
     EXPECT_TRUE(hasInk(app::icons::toolbarPicture(n).pixmap(32, 32).toImage())) << "toolbar " << n;
+  // Menu items with different pictures get different images.
+  for (int i = 0; i <= 25; ++i)
+    for (int j = 0; j < i; ++j)
+      EXPECT_NE(app::icons::menuPicture(i).pixmap(16, 16).toImage(), app::icons::menuPicture(j).pixmap(16, 16).toImage())
+          << "menu " << i << " and " << j;
+  const int toolbar[] = {2, 6, 8, 10, 11, 12, 13, 14, 15, 17, 19};
+  for (size_t i = 0; i < std::size(toolbar); ++i)
+    for (size_t j = 0; j < i; ++j)
+      EXPECT_NE(app::icons::toolbarPicture(toolbar[i]).pixmap(32, 32).toImage(),
+                app::icons::toolbarPicture(toolbar[j]).pixmap(32, 32).toImage())
+          << "toolbar " << toolbar[i] << " and " << toolbar[j];
   AppFixture f;
   core::PopupHost* host = core::popupHost();
   EXPECT_FALSE(host->Picture7(6));

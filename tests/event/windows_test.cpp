@@ -13,6 +13,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QScrollBar>
 #include <gtest/gtest.h>
 
 #include "fakemain.h"
@@ -216,6 +217,17 @@ TEST_F(CardTest, RankingNoticeOnlyWithResults) {
   EXPECT_FALSE(q.resultsPresent);
   q.Option1[0]->click();
   EXPECT_EQ(dialogs.messages().size(), 1);
+}
+
+// The judges' columns fit the card: no horizontal scroll bar on an empty list.
+TEST_F(CardTest, JudgesTabFitsItsColumns) {
+  const auto ev = storedEvent();
+  editMode(ev.key);
+  frmEvent c;
+  c.show();
+  c.SSTab1->setCurrentIndex(1);
+  QApplication::processEvents();
+  EXPECT_FALSE(c.ListView1->horizontalScrollBar()->isVisible());
 }
 
 TEST_F(CardTest, JudgesListOrderDeleteAndSigns) {
@@ -475,41 +487,6 @@ TEST_F(CardTest, RegisteredUnderTheNamesTheMainWindowAndPopupsRun) {
   EXPECT_EQ(frmEvent::current(), &c);
   cmds.run(QStringLiteral("frmEvent.mnuAddJ_Click"));
   EXPECT_EQ(dialogs.messages().value(0), QStringLiteral("Сначала необходимо сохранить соревнование!"));
-}
-
-// Pictures of the windows for a look by eye: TARVEX_SHOTS=<folder>.
-TEST_F(CardTest, Screenshots) {
-  const QString out = qEnvironmentVariable("TARVEX_SHOTS");
-  if (out.isEmpty()) GTEST_SKIP();
-  const auto ev = storedEvent({{"EVENT_ORGANIZER", "Федерация художественной гимнастики"}});
-  judge(ev.key, "Сидорова Наталья Викторовна", 1,
-        {{"JUDGE_CITY", "Казань"}, {"JUDGE_GRADE", "ССВК"}, {"JUDGE_CATEGORY", "Главный судья"},
-         {"JUDGE_REGION", "Татарстан"}, {"JUDGE_RANK", "МС"}, {"JUDGE_SIGN", true}});
-  judge(ev.key, "Орлов Пётр Петрович", 2, {{"JUDGE_CITY", "Омск"}, {"JUDGE_CATEGORY", "Судья E"}});
-  editMode(ev.key);
-  frmEvent c;
-  c.setLogo(evtest::solidImage(64, 64, qRgb(30, 120, 200)));
-  c.show();
-  for (int t = 0; t < 4; ++t) {
-    c.SSTab1->setCurrentIndex(t);
-    QApplication::processEvents();
-    c.grab().save(out + QStringLiteral("/event%1.png").arg(t));
-  }
-  c.SSTab1->setCurrentIndex(1);
-  c.addNew = false;
-  frmEventJudge card(&c);
-  card.show();
-  QApplication::processEvents();
-  card.grab().save(out + QStringLiteral("/judge.png"));
-  QTemporaryDir dir;
-  std::vector<std::array<QString, 6>> rows;
-  rows.push_back({"Сидорова Наталья Викторовна", "Казань", "Татарстан", "ССВК", "Главный судья", "МС"});
-  rows.push_back({"Орлов Пётр Петрович", "Омск", "Омская", "НК", "Судья E", ""});
-  frmOpenJudges w(&c);
-  w.openWorkbook(evtest::writeJudgesBook(dir.filePath("judges.xlsx"), rows));
-  w.show();
-  QApplication::processEvents();
-  w.grab().save(out + QStringLiteral("/import.png"));
 }
 
 }  // namespace

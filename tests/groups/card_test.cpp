@@ -619,31 +619,3 @@ TEST_F(CardTest, RegisteredUnderTheNamesTheMainWindowAndPopupRun) {
   EXPECT_EQ(c.ListView2->count(), 2);
 }
 
-// Pictures of the card for each discipline: TARVEX_SHOTS=<folder>.
-TEST_F(CardTest, Screenshots) {
-  const QString out = qEnvironmentVariable("TARVEX_SHOTS");
-  if (out.isEmpty()) GTEST_SKIP();
-  std::vector<std::pair<QString, data::NewRow>> cards;
-  cards.emplace_back("rhythmic", rhythmicGroup());
-  cards.emplace_back("aerobics", aerobicsGroup());
-  cards.emplace_back("trio", comp->group("x", {{"FLOW_GROUP", 1}, {"FLOW_GROUP_TYPE", 2}, {"FLOW_VID", S("2 вида")},
-                                               {"FLOW_V1", 1}, {"FLOW_V2", 2}}));
-  cards.emplace_back("fitness", comp->group("x", {{"FLOW_OFP", true}, {"FLOW_OFP_N", 3}, {"FLOW_OFP_EX1", S("Бег 30 м")},
-                                                  {"FLOW_OFP_EX2", S("Прыжок в длину с места")},
-                                                  {"FLOW_OFP_EX3", S("Подтягивание")}}));
-  cards.emplace_back("aesthetic", comp->group("x", {{"FLOW_EST", true}, {"FLOW_EST_GR", 1}}));
-  cards.emplace_back("kata", comp->group("x", {{"FLOW_KAT", true}, {"FLOW_KAT_AGE", 2}, {"FLOW_KAT_SEX", 0},
-                                               {"FLOW_KAT_EX", 3.0}, {"FLOW_KAT_KATA_IND1", 4},
-                                               {"FLOW_KAT_KATA_IND2", 10}, {"FLOW_KAT_KATA_IND3", 15}}));
-  cards.emplace_back("artistic", comp->group("x", {{"FLOW_ART", true}, {"FLOW_ART_MAN", false},
-                                                   {"FLOW_ART_AGE_NUMBER", 6}, {"FLOW_ART_GRADE_NUMBER", 3}}));
-  cards.emplace_back("men", comp->group("x", {{"FLOW_MAN", true}, {"FLOW_MAN_CAT", 1}, {"FLOW_VID", S("4 вида")},
-                                              {"FLOW_V1", 1}, {"FLOW_V2", 2}, {"FLOW_V3", 5}, {"FLOW_V4", 6}}));
-  for (auto& [name, g] : cards) {
-    open(g);
-    frmFlow c;
-    c.show();
-    QApplication::processEvents();
-    c.grab().save(out + "/flow_" + name + ".png");
-  }
-}

@@ -95,8 +95,11 @@ TEST(Wheel, OneStepPerNotchInTheWheelsDirection) {
   EXPECT_EQ(wheelSteps(-120, pending), -1);
   EXPECT_EQ(wheelSteps(120, pending), 1);
   EXPECT_EQ(wheelSteps(-360, pending), -1) << "a fast turn still moves one step";
-  EXPECT_EQ(wheelSteps(112, pending), 0) << "less than a notch waits";
-  EXPECT_EQ(wheelSteps(8, pending), 1);
+  EXPECT_EQ(wheelSteps(112, pending), 1) << "112 is a notch too";
+  EXPECT_EQ(wheelSteps(-112, pending), -1);
+  EXPECT_EQ(wheelSteps(-112, pending), -1) << "each notch of 112 moves";
+  EXPECT_EQ(wheelSteps(100, pending), 0) << "less than a notch waits";
+  EXPECT_EQ(wheelSteps(20, pending), 1);
   // A touchpad's small deltas add up.
   int steps = 0;
   for (int i = 0; i < 30; ++i) steps += wheelSteps(-12, pending);

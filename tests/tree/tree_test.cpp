@@ -93,6 +93,25 @@ TEST(TreePictures, EveryPictureIsDrawnInBothSizes) {
   EXPECT_TRUE(treePicture(52, 16).isNull());
 }
 
+// Pictures that stand for different things are different images: the node
+// kinds, the disciplines of a group, the finals and the schedule items.
+TEST(TreePictures, EachMeaningHasItsOwnPicture) {
+  const std::pair<int, const char*> meanings[] = {
+      {1, "flow"}, {2, "selected flow"}, {10, "competition"}, {17, "day"}, {45, "results day"},
+      {47, "final"}, {50, "final 2"}, {51, "final 3"}, {12, "rhythmic"}, {16, "group exercise"},
+      {48, "duets"}, {49, "trios"}, {25, "fitness"}, {28, "aesthetic"}, {29, "aerobics"},
+      {30, "men 0"}, {31, "men 1"}, {32, "men 2"}, {33, "kata 0"}, {34, "kata 1"},
+      {37, "artistic men"}, {38, "artistic women"}, {39, "artistic men, grade 0"},
+      {40, "artistic women, grade 0"}, {3, "opening"}, {5, "break"}, {14, "parade"},
+      {6, "awards"}, {13, "show"}, {9, "other"}, {18, "judges' meeting"}, {19, "arrival"},
+      {21, "floor trial"}, {41, "warm-up"}, {42, "shift"}};
+  for (int size : {16, 32})
+    for (size_t i = 0; i < std::size(meanings); ++i)
+      for (size_t j = 0; j < i; ++j)
+        EXPECT_NE(treePicture(meanings[i].first, size).toImage(), treePicture(meanings[j].first, size).toImage())
+            << meanings[i].second << " and " << meanings[j].second << " at " << size;
+}
+
 TEST(ListPictureSet, FiveColouringsOfOneFigure) {
   for (int n = 1; n <= kListPictureCount; ++n) EXPECT_EQ(listPicture(n).size(), QSize(16, 16)) << n;
   EXPECT_TRUE(listPicture(64).isNull());
@@ -109,6 +128,12 @@ TEST(ListPictureSet, FiveColouringsOfOneFigure) {
         EXPECT_NE(listPicture(set[i]).toImage(), listPicture(set[j]).toImage()) << set[i] << " " << set[j];
     }
   }
+  // The figures differ too: a men's entry does not look like a gymnast's.
+  for (size_t i = 0; i < std::size(sets); ++i)
+    for (size_t j = 0; j < i; ++j)
+      for (int k = 0; k < 5; ++k)
+        EXPECT_NE(listPicture(sets[i][k]).toImage(), listPicture(sets[j][k]).toImage())
+            << sets[i][k] << " " << sets[j][k];
   // The red of a first place is red.
   const QImage first = listPicture(3).toImage();
   int red = 0;

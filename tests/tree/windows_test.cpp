@@ -12,6 +12,8 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QToolButton>
+#include <QToolTip>
+#include <QHelpEvent>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -401,6 +403,10 @@ TEST(frmSetColumns, DialogAppliesOnOkOnly) {
 
   frmSetColumns dlg(lv);
   dlg.show();
+  // "OK" above "Отмена" with a gap, both clear of the window's edges.
+  const QRect ok = dlg.OkButton->geometry(), cancel = dlg.CancelButton->geometry();
+  EXPECT_GT(cancel.top(), ok.bottom() + 1);
+  EXPECT_TRUE(dlg.rect().adjusted(2, 2, -2, -2).contains(ok.united(cancel)));
   // The "ID" column is hidden by default: unticked, a tick gives 1000.
   int idPlace = -1;
   for (int p = 0; p < dlg.List1->count(); ++p)
@@ -432,7 +438,7 @@ TEST(frmSetColumns, DialogAppliesOnOkOnly) {
   const ColumnLayout after = currentColumnLayout(lv);
   EXPECT_EQ(after.position[size_t(first)], kDataColumns);
   EXPECT_EQ(after.width[size_t(first)], 3000);
-  EXPECT_EQ(after.width[colKey], 1005);  // 1000 twips on the pixel grid
+  EXPECT_EQ(after.width[colKey], 1000) << "the width given, not its pixels (1005)";
   EXPECT_EQ(lv.header()->visualIndex(colSpare), kColumnCount - 1);
 }
 
@@ -477,6 +483,31 @@ TEST(cToolTip, ShowsAfterTheDelayAndGoesWithItsObject) {
   }
   // Released with its tool still there: no window left behind.
   EXPECT_TRUE(tipWindow.isNull());
+}
+
+// The list's tooltip window watches the whole list, yet a row's own tip
+// ("Не выступает") still shows; elsewhere the list's own tip stays quiet.
+TEST(cToolTip, LetsARowsOwnTipThrough) {
+  QTreeWidget lv;
+  lv.setColumnCount(1);
+  auto* out = new QTreeWidgetItem(&lv, QStringList{QStringLiteral("Анна")});
+  out->setToolTip(0, QStringLiteral("Не выступает"));
+  new QTreeWidgetItem(&lv, QStringList{QStringLiteral("Белла")});
+  lv.setToolTip(QStringLiteral("список"));
+  lv.resize(300, 200);
+  lv.show();
+  QApplication::setActiveWindow(&lv);
+  cToolTip tip;
+  tip.SetToolTipObj(lv.viewport(), QStringLiteral("Итог"), false);
+  auto helpAt = [&](QTreeWidgetItem* row) {
+    const QPoint at = lv.visualItemRect(row).center();
+    QHelpEvent e(QEvent::ToolTip, at, lv.viewport()->mapToGlobal(at));
+    QApplication::sendEvent(lv.viewport(), &e);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
+  };
+  EXPECT_EQ(helpAt(lv.topLevelItem(1)), QString());
+  EXPECT_EQ(helpAt(out), QStringLiteral("Не выступает"));
+  QToolTip::hideText();
 }
 
 TEST(WindowCommands, LiveOnlyWithTheWindowTheyOpen) {

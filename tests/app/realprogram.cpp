@@ -1,0 +1,85 @@
+#include "realprogram.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QTest>
+#include <QTreeWidget>
+
+#include "app/frmmain.h"
+#include "core/app.h"
+#include "core/mainstate.h"
+#include "core/popuphost.h"
+#include "core/settingkeys.h"
+#include "data/database.h"
+#include "platform/settings.h"
+#include "tree/competitiontree.h"
+
+RealProgram::RealProgram(const Fill& fill, const QStringList& args, const std::function<void()>& settings) {
+  // Once per process, as main() does before the start.
+  static bool prepared = false;
+  if (!prepared) {
+    app::prepareApplication(*qApp);
+    prepared = true;
+  }
+  oldStore_ = platform::settings::storeFile();
+  platform::settings::setStoreFile(settingsFile());
+  core::keys::write(core::keys::ShowAdvice, 1);
+  if (settings) settings();
+  core::state() = core::MainState();
+  core::app() = core::AppValues();
+
+  QDir().mkpath(dataDir());
+  qputenv("TARVEX_DATA_DIR", dataDir().toLocal8Bit());
+  const QString db = QDir(dataDir()).filePath(QStringLiteral("VelskoDB.mdb"));
+  QFile::copy(QStringLiteral(TARVEX_BIN_DIR "/tmpVelskoDB.mdb"), db);
+  QFile::setPermissions(db, QFile::ReadOwner | QFile::WriteOwner);
+  if (fill) {
+    auto d = data::Database::open(db);
+    fill(*d);
+  }
+  started_ = app::Main(args);
+  if (started_.window) {
+    QApplication::setActiveWindow(started_.window.get());
+    QCoreApplication::processEvents();
+  }
+}
+
+RealProgram::~RealProgram() {
+  close();
+  started_.window.reset();
+  core::releasePopupHost();
+  core::closeDb();
+  qunsetenv("TARVEX_DATA_DIR");
+  platform::settings::setStoreFile(oldStore_);
+}
+
+void RealProgram::close() {
+  if (started_.window && started_.window->isVisible()) {
+    started_.window->close();
+    QCoreApplication::processEvents();
+  }
+}
+
+QTreeWidgetItem* RealProgram::node(const QString& key) const {
+  return started_.window ? tree::FindNode(*started_.window->tvTreeView, key) : nullptr;
+}
+
+void RealProgram::clickNode(const QString& key, Qt::MouseButton button) {
+  QTreeWidgetItem* n = node(key);
+  if (!n) return;
+  QTreeWidget* tv = main().tvTreeView;
+  tv->scrollToItem(n);
+  const QRect r = tv->visualItemRect(n);
+  // Inside the text, clear of the expand arrow and the picture.
+  const QPoint at(qMin(r.right() - 2, r.left() + tv->iconSize().width() + 12), r.center().y());
+  QTest::mouseClick(tv->viewport(), button, Qt::NoModifier, at);
+  QCoreApplication::processEvents();
+}
+
+QString RealProgram::label(const QString& name) const {
+  if (!started_.window) return QString();
+  auto* l = started_.window->findChild<QLabel*>(name);
+  return l ? l->text() : QString();
+}

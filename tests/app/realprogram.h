@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QPoint>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <functional>
+#include <memory>
+
+#include "app/startup.h"
+#include "platform/dialogs.h"
+
+class QTreeWidgetItem;
+namespace app {
+class frmMain;
+}
+namespace data {
+class Database;
+}
+
+// The real program started in this process as its main() starts it: every
+// subsystem registered, the start procedure run, the real main window shown
+// on a database of the test's own. Tests drive it with real mouse events.
+//
+// The database is the shipped template in a fresh data folder, filled by
+// `fill` before the start; settings live in a fresh store (the tips window
+// switched off so that the start does not wait on it), and message boxes go
+// to `dialogs`.
+class RealProgram {
+ public:
+  using Fill = std::function<void(data::Database&)>;
+  explicit RealProgram(const Fill& fill = {}, const QStringList& args = {},
+                       const std::function<void()>& settings = {});
+  ~RealProgram();
+  RealProgram(const RealProgram&) = delete;
+  RealProgram& operator=(const RealProgram&) = delete;
+
+  app::frmMain& main() const { return *started_.window; }
+  bool started() const { return started_.window != nullptr; }
+  QString dataDir() const { return dir_.filePath(QStringLiteral("data")); }
+  QString settingsFile() const { return dir_.filePath(QStringLiteral("settings.ini")); }
+
+  // Closes the main window as the user does (its unload writes the settings).
+  void close();
+
+  // The tree node with this node key, or null.
+  QTreeWidgetItem* node(const QString& key) const;
+  // Presses and releases `button` on the node's text, as the user does, then
+  // lets the window process what the click queued.
+  void clickNode(const QString& key, Qt::MouseButton button = Qt::LeftButton);
+  // The caption of a label of the main window by object name ("lblTitle(1)").
+  QString label(const QString& name) const;
+
+  platform::ScriptedDialogs dialogs;
+
+ private:
+  QTemporaryDir dir_;
+  QString oldStore_;
+  app::StartResult started_;
+};
