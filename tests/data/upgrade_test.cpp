@@ -6,7 +6,7 @@
 #include "data/database.h"
 #include "data/records.h"
 #include "data/upgrade.h"
-#include "testutil.h"
+#include "support/printers.h"
 
 using namespace data;
 

@@ -15,7 +15,7 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
-#include "fakemain.h"
+#include "support/fakemain.h"
 
 #include "core/app.h"
 #include "core/commands.h"
@@ -33,6 +33,7 @@
 #include "platform/dialogs.h"
 #include "platform/settings.h"
 #include "platform/shell.h"
+#include "support/shots.h"
 #include "tree/competitiontree.h"
 
 using namespace event;
@@ -53,12 +54,13 @@ struct CardTest : ::testing::Test {
   void TearDown() override { core::closeDb(); }
   data::Database& db() { return core::db(); }
   // An existing event opened in a card.
-  data::NewRow storedEvent(data::FieldValues more = {}) {
-    more.emplace_back("EVENT_START", "05.03.2024");
-    more.emplace_back("EVENT_END", "07.03.2024");
-    more.emplace_back("EVENT_CITY", "Казань");
-    more.emplace_back("EVENT_PLACE", "Дворец спорта");
-    return evtest::addEvent(db(), QStringLiteral("Кубок"), more);
+  data::NewRow storedEvent(const data::FieldValues& more = {}) {
+    return support::Builder(db()).event(QStringLiteral("Кубок"),
+                                        support::overlay({{"EVENT_START", "05.03.2024"},
+                                                          {"EVENT_END", "07.03.2024"},
+                                                          {"EVENT_CITY", "Казань"},
+                                                          {"EVENT_PLACE", "Дворец спорта"}},
+                                                         more));
   }
   void editMode(const QString& key) {
     core::state().AddEvent = false;
@@ -72,7 +74,7 @@ struct CardTest : ::testing::Test {
     c.DTPicker1[1]->setDate(QDate(2024, 3, 5).addDays(days - 1));
   }
   qint64 judge(const QString& ev, const QString& name, int pos, data::FieldValues more = {}) {
-    return evtest::addJudgeRow(db(), ev, name, pos, more);
+    return support::Builder(db()).judge(ev, name, pos, more);
   }
   QStringList listNames(const frmEvent& c) {
     QStringList out;
@@ -479,8 +481,7 @@ TEST_F(CardTest, RegisteredUnderTheNamesTheMainWindowAndPopupsRun) {
 
 // Pictures of the windows for a look by eye: TARVEX_SHOTS=<folder>.
 TEST_F(CardTest, Screenshots) {
-  const QString out = qEnvironmentVariable("TARVEX_SHOTS");
-  if (out.isEmpty()) GTEST_SKIP();
+  if (support::shotsFolder().isEmpty()) GTEST_SKIP();
   const auto ev = storedEvent({{"EVENT_ORGANIZER", "Федерация художественной гимнастики"}});
   judge(ev.key, "Сидорова Наталья Викторовна", 1,
         {{"JUDGE_CITY", "Казань"}, {"JUDGE_GRADE", "ССВК"}, {"JUDGE_CATEGORY", "Главный судья"},
@@ -492,15 +493,13 @@ TEST_F(CardTest, Screenshots) {
   c.show();
   for (int t = 0; t < 4; ++t) {
     c.SSTab1->setCurrentIndex(t);
-    QApplication::processEvents();
-    c.grab().save(out + QStringLiteral("/event%1.png").arg(t));
+    support::shot(c, QStringLiteral("event%1").arg(t));
   }
   c.SSTab1->setCurrentIndex(1);
   c.addNew = false;
   frmEventJudge card(&c);
   card.show();
-  QApplication::processEvents();
-  card.grab().save(out + QStringLiteral("/judge.png"));
+  support::shot(card, QStringLiteral("judge"));
   QTemporaryDir dir;
   std::vector<std::array<QString, 6>> rows;
   rows.push_back({"Сидорова Наталья Викторовна", "Казань", "Татарстан", "ССВК", "Главный судья", "МС"});
@@ -508,8 +507,7 @@ TEST_F(CardTest, Screenshots) {
   frmOpenJudges w(&c);
   w.openWorkbook(evtest::writeJudgesBook(dir.filePath("judges.xlsx"), rows));
   w.show();
-  QApplication::processEvents();
-  w.grab().save(out + QStringLiteral("/import.png"));
+  support::shot(w, QStringLiteral("import"));
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
-#include "fakemain.h"
+#include "support/fakemain.h"
 
 #include "core/commands.h"
 #include "core/mainwindow.h"
@@ -21,6 +21,7 @@
 #include "groups/frmflow.h"
 #include "groups/register.h"
 #include "platform/dialogs.h"
+#include "support/shots.h"
 #include "tree/competitiontree.h"
 
 using namespace groups;
@@ -616,8 +617,7 @@ TEST_F(CardTest, RegisteredUnderTheNamesTheMainWindowAndPopupRun) {
 
 // Pictures of the card for each discipline: TARVEX_SHOTS=<folder>.
 TEST_F(CardTest, Screenshots) {
-  const QString out = qEnvironmentVariable("TARVEX_SHOTS");
-  if (out.isEmpty()) GTEST_SKIP();
+  if (support::shotsFolder().isEmpty()) GTEST_SKIP();
   std::vector<std::pair<QString, data::NewRow>> cards;
   cards.emplace_back("rhythmic", rhythmicGroup());
   cards.emplace_back("aerobics", aerobicsGroup());
@@ -638,7 +638,6 @@ TEST_F(CardTest, Screenshots) {
     open(g);
     frmFlow c;
     c.show();
-    QApplication::processEvents();
-    c.grab().save(out + "/flow_" + name + ".png");
+    support::shot(c, "flow_" + name);
   }
 }

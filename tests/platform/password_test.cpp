@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/password.h"
-#include "testutil.h"
+#include "support/printers.h"
 
 using namespace platform::password;
 
