@@ -14,7 +14,7 @@
 #include "core/popuphost.h"
 #include "platform/dialogs.h"
 #include "platform/settings.h"
-#include "testutil.h"
+#include "support/printers.h"
 
 // A fresh data folder and settings store; the registrations a test makes are
 // removed again afterwards.

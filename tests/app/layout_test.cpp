@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "app/layout.h"
-#include "testutil.h"
+#include "support/printers.h"
 
 using namespace app::layout;
 

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "app/layout.h"
-#include "asuser.h"
+#include "support/asuser.h"
 #include "app/mainsettings.h"
 #include "core/settingkeys.h"
 #include "data/database.h"

@@ -8,7 +8,7 @@
 
 #include "data/database.h"
 #include "reportprog/reportprog.h"
-#include "testutil.h"
+#include "support/printers.h"
 
 namespace {
 

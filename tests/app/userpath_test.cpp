@@ -15,7 +15,7 @@
 #include "data/records.h"
 #include "platform/settings.h"
 #include "realprogram.h"
-#include "testutil.h"
+#include "support/printers.h"
 #include "tree/competitiontree.h"
 #include "tree/icons.h"
 

@@ -3,7 +3,7 @@
 
 #include "core/settingkeys.h"
 #include "platform/settings.h"
-#include "testutil.h"
+#include "support/printers.h"
 
 using namespace core;
 

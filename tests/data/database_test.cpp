@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "data/database.h"
-#include "testutil.h"
+#include "support/printers.h"
 
 using namespace data;
 

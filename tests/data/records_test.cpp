@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "data/records.h"
-#include "testutil.h"
+#include "support/printers.h"
 
 using namespace data;
 

@@ -3,7 +3,7 @@
 
 #include "data/database.h"
 #include "data/schema.h"
-#include "testutil.h"
+#include "support/printers.h"
 
 using namespace data;
 

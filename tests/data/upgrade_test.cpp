@@ -10,8 +10,8 @@
 #include "data/database.h"
 #include "data/records.h"
 #include "data/upgrade.h"
-#include "asuser.h"
-#include "testutil.h"
+#include "support/asuser.h"
+#include "support/printers.h"
 
 using namespace data;
 

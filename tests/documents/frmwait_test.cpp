@@ -10,7 +10,7 @@
 
 #include "documents/frmwait.h"
 #include "platform/twips.h"
-#include "testutil.h"
+#include "support/printers.h"
 
 using documents::frmWait;
 using documents::waitPercent;

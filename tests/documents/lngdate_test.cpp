@@ -3,7 +3,7 @@
 #include "core/app.h"
 #include "documents/lngdate.h"
 #include "documents/writererror.h"
-#include "testutil.h"
+#include "support/printers.h"
 
 using documents::lngDate;
 

@@ -13,7 +13,7 @@
 #include "office/workbook.h"
 #include "platform/dialogs.h"
 #include "platform/shell.h"
-#include "testutil.h"
+#include "support/printers.h"
 
 using namespace documents;
 using platform::Icon;

@@ -2,31 +2,14 @@
 
 #include <QImage>
 #include <QTemporaryDir>
-#include <memory>
-#include <ostream>
+#include <array>
+#include <vector>
 
-#include "data/records.h"
-#include "event/judges.h"
 #include "office/workbook.h"
-#include "testutil.h"
-
-inline std::ostream& operator<<(std::ostream& os, const QString& s) { return os << s.toStdString(); }
+#include "support/builder.h"
+#include "support/printers.h"
 
 namespace evtest {
-
-inline data::NewRow addEvent(data::Database& db, const QString& name, data::FieldValues more = {}) {
-  more.emplace_back("EVENT_NAME", name);
-  more.emplace_back("EVENT_FULLNAME", name);
-  return data::addTreeRow(db, data::Table::EVENTS, 'R', QString(), more);
-}
-
-inline qint64 addJudgeRow(data::Database& db, const QString& eventKey, const QString& name, QVariant pos,
-                          data::FieldValues more = {}) {
-  more.emplace_back("JUDGE_EVENT", eventKey);
-  more.emplace_back("JUDGE_NAME", name);
-  more.emplace_back("JUDGE_POS", pos);
-  return db.insert(data::Table::JUDGES, more);
-}
 
 // A workbook of judges: sheet "Судьи" with `rows` rows (name, city, region,
 // category, role, title) from row `from`; sheet "Другой" empty.

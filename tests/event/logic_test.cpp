@@ -145,20 +145,21 @@ std::vector<QString> namesOf(const std::vector<Judge>& js) {
 
 TEST(JudgesPanel, PositionRepair) {
   auto db = data::Database::createInMemory();
-  const auto ev = evtest::addEvent(*db, "Кубок");
-  const auto other = evtest::addEvent(*db, "Другой");
+  support::Builder build(*db);
+  const auto ev = build.event("Кубок");
+  const auto other = build.event("Другой");
   // Stored 3, 1, 2: listed by position, nothing written.
-  evtest::addJudgeRow(*db, other.key, "A", 3);
-  evtest::addJudgeRow(*db, other.key, "B", 1);
-  evtest::addJudgeRow(*db, other.key, "C", 2);
+  build.judge(other.key, "A", 3);
+  build.judge(other.key, "B", 1);
+  build.judge(other.key, "C", 2);
   EXPECT_EQ(repairPositions(*db, other.key), 0);
   EXPECT_EQ(namesOf(panelOf(*db, other.key)), (std::vector<QString>{"B", "C", "A"}));
 
   // 2, Null, 1, 0: the second gets 1, the fourth 2.
-  const qint64 j1 = evtest::addJudgeRow(*db, ev.key, "J1", 2);
-  const qint64 j2 = evtest::addJudgeRow(*db, ev.key, "J2", QVariant());
-  const qint64 j3 = evtest::addJudgeRow(*db, ev.key, "J3", 1);
-  const qint64 j4 = evtest::addJudgeRow(*db, ev.key, "J4", 0);
+  const qint64 j1 = build.judge(ev.key, "J1", 2);
+  const qint64 j2 = build.judge(ev.key, "J2", QVariant());
+  const qint64 j3 = build.judge(ev.key, "J3", 1);
+  const qint64 j4 = build.judge(ev.key, "J4", 0);
   EXPECT_EQ(repairPositions(*db, ev.key), 2);
   auto pos = [&](qint64 id) { return db->first(Table::JUDGES, data::Where::eq("JUDGE_ID", id))->integer("JUDGE_POS"); };
   EXPECT_EQ(pos(j1), 2);
@@ -178,11 +179,12 @@ TEST(JudgesPanel, PositionRepair) {
 
 TEST(JudgesPanel, NameLookupTakesTheLatestRowByExactValue) {
   auto db = data::Database::createInMemory();
-  const auto a = evtest::addEvent(*db, "A");
-  const auto b = evtest::addEvent(*db, "B");
-  evtest::addJudgeRow(*db, a.key, "Иванова И.И.", 1, {{"JUDGE_CITY", "Омск"}, {"JUDGE_RANK", "МС"}});
-  evtest::addJudgeRow(*db, b.key, "Иванова И.И.", 1, {{"JUDGE_CITY", "Томск"}});
-  evtest::addJudgeRow(*db, b.key, "100% \"_x\"", 2, {{"JUDGE_CITY", "Пермь"}});
+  support::Builder build(*db);
+  const auto a = build.event("A");
+  const auto b = build.event("B");
+  build.judge(a.key, "Иванова И.И.", 1, {{"JUDGE_CITY", "Омск"}, {"JUDGE_RANK", "МС"}});
+  build.judge(b.key, "Иванова И.И.", 1, {{"JUDGE_CITY", "Томск"}});
+  build.judge(b.key, "100% \"_x\"", 2, {{"JUDGE_CITY", "Пермь"}});
   const auto r = lastJudgeNamed(*db, "Иванова И.И.");
   ASSERT_TRUE(r);
   EXPECT_EQ(r->text("JUDGE_CITY"), QStringLiteral("Томск"));
@@ -291,9 +293,10 @@ TEST(ImportRows, XlsSheetWithANumberTitle) {
 
 TEST(ImportRows, ReplaceAppendAndAFailureKeepsThePanel) {
   auto db = data::Database::createInMemory();
-  const auto ev = evtest::addEvent(*db, "Кубок");
-  const qint64 a = evtest::addJudgeRow(*db, ev.key, "Старый А", 1);
-  const qint64 b = evtest::addJudgeRow(*db, ev.key, "Старый Б", 2);
+  support::Builder build(*db);
+  const auto ev = build.event("Кубок");
+  const qint64 a = build.judge(ev.key, "Старый А", 1);
+  const qint64 b = build.judge(ev.key, "Старый Б", 2);
   std::vector<ImportRow> rows(2);
   rows[0].cells = {"Новый 1", "Казань", "Регион", "ССВК", "Судья E", "МС"};
   rows[1].cells = {"Новый 2", "", "", "", "", ""};

@@ -16,7 +16,7 @@
 #include <QScrollBar>
 #include <gtest/gtest.h>
 
-#include "fakemain.h"
+#include "support/fakemain.h"
 
 #include "core/app.h"
 #include "core/commands.h"
@@ -34,6 +34,7 @@
 #include "platform/dialogs.h"
 #include "platform/settings.h"
 #include "platform/shell.h"
+#include "support/shots.h"
 #include "tree/competitiontree.h"
 
 using namespace event;
@@ -54,12 +55,13 @@ struct CardTest : ::testing::Test {
   void TearDown() override { core::closeDb(); }
   data::Database& db() { return core::db(); }
   // An existing event opened in a card.
-  data::NewRow storedEvent(data::FieldValues more = {}) {
-    more.emplace_back("EVENT_START", "05.03.2024");
-    more.emplace_back("EVENT_END", "07.03.2024");
-    more.emplace_back("EVENT_CITY", "Казань");
-    more.emplace_back("EVENT_PLACE", "Дворец спорта");
-    return evtest::addEvent(db(), QStringLiteral("Кубок"), more);
+  data::NewRow storedEvent(const data::FieldValues& more = {}) {
+    return support::Builder(db()).event(QStringLiteral("Кубок"),
+                                        support::overlay({{"EVENT_START", "05.03.2024"},
+                                                          {"EVENT_END", "07.03.2024"},
+                                                          {"EVENT_CITY", "Казань"},
+                                                          {"EVENT_PLACE", "Дворец спорта"}},
+                                                         more));
   }
   void editMode(const QString& key) {
     core::state().AddEvent = false;
@@ -73,7 +75,7 @@ struct CardTest : ::testing::Test {
     c.DTPicker1[1]->setDate(QDate(2024, 3, 5).addDays(days - 1));
   }
   qint64 judge(const QString& ev, const QString& name, int pos, data::FieldValues more = {}) {
-    return evtest::addJudgeRow(db(), ev, name, pos, more);
+    return support::Builder(db()).judge(ev, name, pos, more);
   }
   QStringList listNames(const frmEvent& c) {
     QStringList out;

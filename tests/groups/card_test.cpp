@@ -12,7 +12,7 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
-#include "fakemain.h"
+#include "support/fakemain.h"
 
 #include "core/commands.h"
 #include "core/mainwindow.h"
@@ -21,6 +21,7 @@
 #include "groups/frmflow.h"
 #include "groups/register.h"
 #include "platform/dialogs.h"
+#include "support/shots.h"
 #include "tree/competitiontree.h"
 
 using namespace groups;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "groups/flowlogic.h"
-#include "testutil.h"
+#include "support/printers.h"
 
 using namespace groups;
 

@@ -10,7 +10,7 @@
 #include "office/docoutput.h"
 #include "office/pdfconvert.h"
 #include "platform/shell.h"
-#include "testutil.h"
+#include "support/printers.h"
 
 using namespace office;
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "office/sheetread_numfmt.h"
-#include "testutil.h"
+#include "support/printers.h"
 
 using namespace office::sheetread;
 

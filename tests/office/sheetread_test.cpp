@@ -12,7 +12,7 @@
 #include "office/sheetreader.h"
 #include "office/workbook.h"
 #include "sheetread_fixture.h"
-#include "testutil.h"
+#include "support/printers.h"
 
 using office::CellKind;
 using office::ReadError;

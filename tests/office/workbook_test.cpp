@@ -8,7 +8,7 @@
 
 #include "office/formulaeval.h"
 #include "office/workbook.h"
-#include "testutil.h"
+#include "support/printers.h"
 
 using namespace office;
 

@@ -2,7 +2,6 @@
 // cell, format, merge, size, view setting, page setup and picture becomes.
 #include <gtest/gtest.h>
 #include <unistd.h>
-#include <zip.h>
 
 #include <QBuffer>
 #include <QDir>
@@ -15,7 +14,8 @@
 #include "office/sheetreader.h"
 #include "office/workbook.h"
 #include "platform/shell.h"
-#include "testutil.h"
+#include "support/printers.h"
+#include "support/zipfile.h"
 
 using namespace office;
 
@@ -23,21 +23,7 @@ namespace {
 
 // The text of one part of the zip container; empty when it is missing.
 QString part(const QString& file, const char* name) {
-  int err = 0;
-  zip_t* z = zip_open(QFile::encodeName(file).constData(), ZIP_RDONLY, &err);
-  if (!z) return {};
-  QByteArray out;
-  zip_stat_t st;
-  if (zip_stat(z, name, 0, &st) == 0) {
-    zip_file_t* f = zip_fopen(z, name, 0);
-    out.resize(static_cast<qsizetype>(st.size));
-    if (f) {
-      zip_fread(f, out.data(), st.size);
-      zip_fclose(f);
-    }
-  }
-  zip_close(z);
-  return QString::fromUtf8(out);
+  return QString::fromUtf8(support::zipEntry(file, QString::fromLatin1(name)));
 }
 
 QByteArray pngBytes(int w, int h, QColor c) {

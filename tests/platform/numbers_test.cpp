@@ -2,7 +2,7 @@
 
 #include "platform/numbers.h"
 #include "platform/twips.h"
-#include "testutil.h"
+#include "support/printers.h"
 
 using namespace platform;
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/password.h"
-#include "testutil.h"
+#include "support/printers.h"
 
 using namespace platform::password;
 

@@ -11,7 +11,7 @@
 #include "platform/folders.h"
 #include "platform/shell.h"
 #include "platform/wheel.h"
-#include "testutil.h"
+#include "support/printers.h"
 
 using namespace platform;
 

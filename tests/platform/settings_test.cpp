@@ -5,7 +5,7 @@
 
 #include "platform/colors.h"
 #include "platform/settings.h"
-#include "testutil.h"
+#include "support/printers.h"
 
 using namespace platform;
 namespace s = platform::settings;

@@ -89,7 +89,9 @@ TEST(GroupDate, CopyWithAndWithoutMarks) {
     EXPECT_TRUE(c.isNull("GIRL_MEDAL"));
     const QString ck = c.text("GIRL_KEY");
     EXPECT_EQ(f.db->count(Table::RES, Where::eq("RES_PARENT", ck)), marks ? 1 : 0);
-    if (marks) EXPECT_EQ(f.db->first(Table::RES, Where::eq("RES_PARENT", ck))->real("RES_V1D1"), 2.5);
+    if (marks) {
+      EXPECT_EQ(f.db->first(Table::RES, Where::eq("RES_PARENT", ck))->real("RES_V1D1"), 2.5);
+    }
     const auto team = f.db->first(Table::TEAMS, Where::eq("TEAM_PARENT", ck));
     ASSERT_TRUE(team);
     EXPECT_EQ(team->text("TEAM_MEMBER1"), QStringLiteral("Петрова"));

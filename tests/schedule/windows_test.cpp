@@ -20,6 +20,7 @@
 #include "schedule/frmsubflow.h"
 #include "schedule/frmdate.h"
 #include "schedule/widgets.h"
+#include "support/shots.h"
 #include "tree/competitiontree.h"
 
 using namespace schedule;
@@ -27,12 +28,11 @@ using data::Table;
 
 namespace {
 
-// SCHED_SHOTS=<folder> keeps a picture of each window for a look.
+// TARVEX_SHOTS=<folder> keeps a picture of each window for a look.
 void shot(QWidget& w, const char* name) {
-  const QString dir = qEnvironmentVariable("SCHED_SHOTS");
-  if (dir.isEmpty()) return;
+  if (support::shotsFolder().isEmpty()) return;
   w.adjustSize();
-  w.grab().save(dir + QLatin1Char('/') + QString::fromLatin1(name) + QStringLiteral(".png"));
+  support::shot(w, QString::fromLatin1(name));
 }
 
 struct Windows : SchedFixture {

@@ -1,6 +1,5 @@
 #include <QFile>
 #include <QHeaderView>
-#include <QProcess>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -13,6 +12,8 @@
 #include "platform/settings.h"
 #include "core/settingkeys.h"
 #include "platform/shell.h"
+#include "support/references.h"
+#include "support/zipfile.h"
 #include "tree/listexport.h"
 #include "tree/participantlist.h"
 
@@ -42,11 +43,8 @@ struct List {
   }
 };
 
-QString unzip(const QString& xlsx, const QString& member) {
-  QProcess p;
-  p.start(QStringLiteral("unzip"), {QStringLiteral("-p"), xlsx, member});
-  p.waitForFinished(10000);
-  return QString::fromUtf8(p.readAllStandardOutput());
+QString part(const QString& xlsx, const QString& member) {
+  return QString::fromUtf8(support::zipEntry(xlsx, member));
 }
 
 }  // namespace
@@ -125,13 +123,30 @@ TEST(ListExport, SortedSheetWithReorderedColumnsReadBack) {
   EXPECT_EQ(r.value(1, 6, nameCol), QVariant(QStringLiteral("=Гуля")));  // text, never a formula
   EXPECT_TRUE(r.isEmpty(1, 6, totalCol));
 
-  const QString sheet = unzip(path, QStringLiteral("xl/worksheets/sheet1.xml"));
+  const QString sheet = part(path, QStringLiteral("xl/worksheets/sheet1.xml"));
   EXPECT_TRUE(sheet.contains(QStringLiteral("<autoFilter ref=\"A2:AH6\"")));
   EXPECT_TRUE(sheet.contains(QStringLiteral("ySplit=\"2\"")));
   EXPECT_TRUE(sheet.contains(QStringLiteral("topLeftCell=\"A3\"")));
-  const QString styles = unzip(path, QStringLiteral("xl/styles.xml"));
+  const QString styles = part(path, QStringLiteral("xl/styles.xml"));
   EXPECT_TRUE(styles.contains(QStringLiteral("FFD9D9D9")));  // background 1, 15% darker
   EXPECT_TRUE(styles.contains(QStringLiteral("<left style=\"thin\">")));
+}
+
+// The whole sheet, in both orders, against the references kept beside this
+// test: values, number formats, header fill, borders, filter, frozen panes
+// and the autofit widths.
+TEST(ListExport, SheetMatchesItsReference) {
+  List l;
+  l.add(QStringLiteral("Вера"), QStringLiteral("10,100"), QStringLiteral("ВК"), QStringLiteral("3,300"));
+  l.add(QStringLiteral("Анна"), QStringLiteral("12,350"), QStringLiteral("2"), QString(), QStringLiteral("12,350"));
+  l.add(QStringLiteral("Бэла"), QStringLiteral("15,000"), QStringLiteral("1"));
+  const ListExport e = listExportOf(l.lv, QStringLiteral("Список спортсменов: Группа \\ Поток 1"));
+  for (const auto& [sorted, reference] : {std::pair{false, "tree/references/list_as_listed.txt"},
+                                          std::pair{true, "tree/references/list_by_place.txt"}}) {
+    office::Workbook wb;
+    buildListSheet(wb.sheet(1), e, sorted);
+    EXPECT_TRUE(support::matchesReference(support::dumpWorkbook(wb), QString::fromLatin1(reference)));
+  }
 }
 
 TEST(ListExport, ModelLayoutOfOneRow) {

@@ -102,7 +102,9 @@ TEST(FindBar, StepsThroughTheFlowsAndStartsOver) {
     // Only rows of the exact spelling are selected in the list.
     const auto selected = w.lv.selectedItems();
     ASSERT_EQ(selected.size(), key == f.fl2.key ? 0 : 1) << key;
-    if (!selected.isEmpty()) EXPECT_EQ(selected.first()->text(0), QStringLiteral("Иванова Анна"));
+    if (!selected.isEmpty()) {
+      EXPECT_EQ(selected.first()->text(0), QStringLiteral("Иванова Анна"));
+    }
   }
   EXPECT_EQ(w.clicks, 4);
   EXPECT_EQ(w.labels, 4);

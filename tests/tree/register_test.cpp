@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
-#include "fakemain.h"
+#include "support/fakemain.h"
 
 #include "core/app.h"
 #include "core/commands.h"
@@ -69,7 +69,7 @@ TEST(Registered, NodeClickFillsTheListForTheGroupsDiscipline) {
   const auto fa = f.flow(art, QStringLiteral("Поток 1"));
   f.girl(fl, QStringLiteral("Петров Иван"), 1, {{"GIRL_IS_GROUP", 0}});
   f.girl(fa, QStringLiteral("Петрова Ира"), 1);
-  core::setDb(std::move(f.db));
+  core::setDb(f.release());
   core::state() = core::MainState{};
   tree::registerCommands(core::commands());
   FakeMain w;

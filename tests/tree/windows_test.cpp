@@ -17,7 +17,7 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
-#include "fakemain.h"
+#include "support/fakemain.h"
 
 #include "core/app.h"
 #include "core/commands.h"
@@ -123,7 +123,7 @@ struct Running {
   Main w;
   Competition* c;
   explicit Running(Competition& comp) : c(&comp) {
-    core::setDb(std::move(comp.db));
+    core::setDb(comp.release());
     core::state() = core::MainState{};
     platform::settings::remove(core::keys::ColPos.name);
     platform::settings::remove(core::keys::ColWidth.name);
@@ -458,6 +458,8 @@ TEST(cToolTip, ShowsAfterTheDelayAndGoesWithItsObject) {
   win.activateWindow();
   QApplication::setActiveWindow(&win);
   wait(20);
+  // The tip shows only over the active window.
+  ASSERT_TRUE(win.isActiveWindow());
   QPointer<QWidget> tipWindow;
   {
     cToolTip tip;
@@ -469,7 +471,7 @@ TEST(cToolTip, ShowsAfterTheDelayAndGoesWithItsObject) {
     wait(200);
     EXPECT_FALSE(tip.tipVisible());
     wait(450);
-    if (win.isActiveWindow()) EXPECT_TRUE(tip.tipVisible());
+    EXPECT_TRUE(tip.tipVisible());
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(tool, &leave);
     EXPECT_FALSE(tip.tipVisible());
