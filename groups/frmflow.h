@@ -66,7 +66,7 @@ class frmFlow : public QDialog {
   // Birth-year boxes: leaving either.
   void Combo3_LostFocus();
 
-  Discipline discipline() const { return disc_; }
+  const core::Discipline& discipline() const { return d_; }
   bool DataChanged = false;
   bool OFPChanged = false;
   bool SaveFailed = false;
@@ -169,8 +169,7 @@ class frmFlow : public QDialog {
   void Combo11_Click();
   void Combo10_Click();
 
-  Discipline disc_ = Discipline::Rhythmic;
-  core::MainState g_;  // discipline values of the group, from its row
+  core::Discipline d_;  // the group's, from its row
   int year_ = 0;
   bool loading_ = false;
   bool closing_ = false;

@@ -187,7 +187,7 @@ bool TreeAndList::PrepareListPopup(const std::function<QAction*(const QString&)>
     }
   }
   const PopupPlan plan = listPopupPlan(kind, node && node->childCount() > 0, rows,
-                                       st_->GirlCopied != 0, flowGroup, Discipline::of(*st_));
+                                       st_->GirlCopied != 0, flowGroup, st_->discipline);
   if (!plan.show) return false;
   applyPopupPlan(plan, action);
   if (rows > 0) core::commands().run(QStringLiteral("FillLabels"));

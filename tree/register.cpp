@@ -32,13 +32,6 @@ namespace tree {
 
 using data::Table;
 
-void clearDiscipline(core::MainState& st) {
-  st.OFP = st.EST = st.AER = st.MAN = st.KAT = st.ART = false;
-  st.group = st.DUET = st.TRIO = false;
-}
-
-void loadDiscipline(const data::Row& f, core::MainState& st) { loadGroupDiscipline(f, st); }
-
 namespace {
 
 // One tree-and-list per main window, made when the first procedure runs.

@@ -25,7 +25,7 @@ bool dayOffersClassification(data::Database& db, const QString& eventKey, const 
       last = &r;
   if (!last) return false;
   const bool art = optYes(*last, "DATE_ART").value_or(false);
-  st.ART = art;
+  st.setDiscipline(st.discipline.withFlag(core::Sport::ART, art));
   int age = 0;
   if (const auto g = db.first(Table::FLOWS,
                               data::Where::eq("FLOW_PARENT", dayKey) && data::ofKind(Table::FLOWS, 'F'),
