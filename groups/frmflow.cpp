@@ -46,8 +46,6 @@ using platform::Icon;
 
 namespace {
 
-frmFlow* g_current = nullptr;
-
 QString S(const char* s) { return QString::fromUtf8(s); }
 
 // The design is laid out in twips for a small system font; the card is drawn
@@ -91,10 +89,7 @@ void setDisabledLook(QWidget* w, bool enabled) {
 
 }  // namespace
 
-frmFlow* frmFlow::current() { return g_current; }
-
-frmFlow::frmFlow(QWidget* parent) : QDialog(parent) {
-  g_current = this;
+frmFlow::frmFlow(QWidget* parent) : core::Card(parent) {
   setObjectName(QStringLiteral("frmFlow"));
   setWindowTitle(S("Настройки группы"));
   year_ = QDate::currentDate().year();
@@ -103,9 +98,7 @@ frmFlow::frmFlow(QWidget* parent) : QDialog(parent) {
   Form_Load();
 }
 
-frmFlow::~frmFlow() {
-  if (g_current == this) g_current = nullptr;
-}
+frmFlow::~frmFlow() = default;
 
 // ---------------------------------------------------------------- layout
 
@@ -1421,34 +1414,7 @@ void frmFlow::followMainWindow() {
 
 // ---------------------------------------------------------------- closing
 
-bool frmFlow::tryClose() { return close(); }
-
-bool frmFlow::confirmClose() {
-  // Without a group row there is nothing to save into.
-  if (FlowKey.isEmpty() || (!DataChanged && !OFPChanged)) return true;
-  const Answer a = platform::msgBox(S("Данные изменены, сохранить исправления?"), Buttons::YesNoCancel,
-                                    Icon::Question, QString(), this);
-  if (a == Answer::Yes) return SaveFlow();
-  if (a == Answer::No) {
-    DataChanged = false;
-    OFPChanged = false;
-    return true;
-  }
-  return false;
-}
-
-void frmFlow::closeEvent(QCloseEvent* e) {
-  if (!confirmClose()) {
-    e->ignore();
-    return;
-  }
-  QDialog::closeEvent(e);
-}
-
-void frmFlow::reject() {
-  // Escape asks like the close box does.
-  if (confirmClose()) QDialog::reject();
-}
+bool frmFlow::tryClose() { return leave(); }
 
 // ---------------------------------------------------------------- fitness tests
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QDialog>
 #include <array>
 #include <vector>
 
+#include "core/card.h"
 #include "core/mainstate.h"
 #include "groups/flowlogic.h"
 
@@ -25,12 +25,11 @@ namespace groups {
 
 // The group settings card: the settings of the group core::state().CurKey
 // (an existing group, AddFlow false) for its discipline.
-class frmFlow : public QDialog {
+class frmFlow : public core::Card {
   Q_OBJECT
  public:
   explicit frmFlow(QWidget* parent = nullptr);
   ~frmFlow() override;
-  static frmFlow* current();
 
   // ---- procedures of the card
   void MakeFlowName();
@@ -139,12 +138,13 @@ class frmFlow : public QDialog {
   QRadioButton* Option5[2] = {};
 
  protected:
-  void closeEvent(QCloseEvent* e) override;
-  void reject() override;
+  // Without a group row there is nothing to save into.
+  bool hasUnsavedChanges() const override { return !FlowKey.isEmpty() && (DataChanged || OFPChanged); }
+  bool saveChanges() override { return SaveFlow(); }
+  void discardChanges() override { DataChanged = OFPChanged = false; }
   bool eventFilter(QObject* o, QEvent* e) override;
 
  private:
-  bool confirmClose();
   void build();
   void connectReactions();
   void Form_Load();

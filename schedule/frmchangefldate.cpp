@@ -22,7 +22,7 @@ namespace schedule {
 using data::Table;
 using data::Where;
 
-frmChangeFlDate::frmChangeFlDate(Host host, QWidget* parent) : QDialog(parent), host_(std::move(host)) {
+frmChangeFlDate::frmChangeFlDate(Host host, QWidget* parent) : core::Card(parent), host_(std::move(host)) {
   setObjectName(QStringLiteral("frmChangeFlDate"));
   setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
   copy_ = host_.st->AddDate;

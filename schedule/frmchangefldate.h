@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "core/card.h"
 #include <QStringList>
 
 #include "schedule/groupdate.h"
@@ -15,7 +15,7 @@ namespace schedule {
 
 // Moves (AddDate false) or copies (AddDate true) the selected group to
 // another day or start time of its event.
-class frmChangeFlDate : public QDialog {
+class frmChangeFlDate : public core::Card {
   Q_OBJECT
  public:
   explicit frmChangeFlDate(Host host, QWidget* parent = nullptr);

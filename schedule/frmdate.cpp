@@ -1,6 +1,5 @@
 #include "schedule/frmdate.h"
 
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
@@ -39,7 +38,7 @@ QLabel* note(const QString& text, QWidget* parent) {
 
 }  // namespace
 
-frmDate::frmDate(Host host, QWidget* parent) : QDialog(parent), host_(std::move(host)) {
+frmDate::frmDate(Host host, QWidget* parent) : core::Card(parent), host_(std::move(host)) {
   setObjectName(QStringLiteral("frmDate"));
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
   setWindowTitle(QStringLiteral("День соревнований"));
@@ -142,7 +141,7 @@ frmDate::frmDate(Host host, QWidget* parent) : QDialog(parent), host_(std::move(
   } else {
     LoadCard();
   }
-  changed_ = false;
+  setChanged(false);
 }
 
 void frmDate::greyEnd() {
@@ -223,20 +222,8 @@ bool frmDate::save() {
     platform::errorBox(e.code(), e.message(), this);
     return false;
   }
-  changed_ = false;
+  setChanged(false);
   return true;
-}
-
-void frmDate::reject() { close(); }
-
-void frmDate::closeEvent(QCloseEvent* e) {
-  if (!platform::confirmClose(this, changed_, [this] { return save(); })) {
-    e->ignore();
-    return;
-  }
-  changed_ = false;
-  e->accept();
-  QDialog::reject();
 }
 
 }  // namespace schedule

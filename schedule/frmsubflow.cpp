@@ -1,6 +1,5 @@
 #include "schedule/frmsubflow.h"
 
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -44,7 +43,7 @@ int onStep(int t) { return (t / 60) * 60 + int(std::lround((t % 60) / 5.0)) * 5;
 
 }  // namespace
 
-frmSubFlow::frmSubFlow(Host host, QWidget* parent) : QDialog(parent), host_(std::move(host)) {
+frmSubFlow::frmSubFlow(Host host, QWidget* parent) : core::Card(parent), host_(std::move(host)) {
   setObjectName(QStringLiteral("frmSubFlow"));
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
   const bool art = host_.st->ART;
@@ -119,7 +118,7 @@ frmSubFlow::frmSubFlow(Host host, QWidget* parent) : QDialog(parent), host_(std:
 
   connect(Command1[0], &QToolButton::clicked, this, [this] { save(); });
   connect(Command1[1], &QToolButton::clicked, this, [this] { close(); });
-  connect(Combo1, &QComboBox::activated, this, [this] { changed_ = true; });
+  connect(Combo1, &QComboBox::activated, this, [this] { setChanged(); });
 
   data::Database& db = host_.database();
   isNew_ = host_.st->NewSubFlow;
@@ -149,7 +148,7 @@ frmSubFlow::frmSubFlow(Host host, QWidget* parent) : QDialog(parent), host_(std:
   } else {
     LoadCard();
   }
-  changed_ = false;
+  setChanged(false);
 }
 
 void frmSubFlow::LoadCard() {
@@ -236,20 +235,8 @@ bool frmSubFlow::save() {
     platform::errorBox(e.code(), e.message(), this);
     return false;
   }
-  changed_ = false;
+  setChanged(false);
   return true;
-}
-
-void frmSubFlow::reject() { close(); }
-
-void frmSubFlow::closeEvent(QCloseEvent* e) {
-  if (!platform::confirmClose(this, changed_, [this] { return save(); })) {
-    e->ignore();
-    return;
-  }
-  changed_ = false;
-  e->accept();
-  QDialog::reject();
 }
 
 }  // namespace schedule

@@ -472,7 +472,7 @@ TEST_F(CardTest, RegisteredUnderTheNamesTheMainWindowAndPopupsRun) {
   // A popup item reaches the open card.
   core::state().AddEvent = true;
   frmEvent c;
-  EXPECT_EQ(frmEvent::current(), &c);
+  EXPECT_EQ(core::Card::current<frmEvent>(), &c);
   cmds.run(QStringLiteral("frmEvent.mnuAddJ_Click"));
   EXPECT_EQ(dialogs.messages().value(0), QStringLiteral("Сначала необходимо сохранить соревнование!"));
 }
