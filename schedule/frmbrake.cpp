@@ -40,7 +40,7 @@ bool isItemLevelKind(QChar k) { return k == QLatin1Char('S') || k == QLatin1Char
 
 }  // namespace
 
-frmBrake::frmBrake(Host host, QWidget* parent) : core::Card(parent), host_(std::move(host)) {
+frmBrake::frmBrake(core::Context host, QWidget* parent) : core::Card(parent), host_(std::move(host)) {
   setObjectName(QStringLiteral("frmBrake"));
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
   setWindowTitle(QStringLiteral("Событие"));
@@ -366,8 +366,8 @@ bool frmBrake::save() {
       tree::setNodePictures(sel, picture, picture, host_.st->iml);
     }
     if (host_.st->TimeCheck) {
-      host_.timeControll();
-      host_.timeControll();
+      TimeControll(host_);
+      TimeControll(host_);
     }
     host_.sortTree();
     // The start as the recomputation left it.

@@ -18,7 +18,7 @@ class UpDown;
 class frmBrake : public core::Card {
   Q_OBJECT
  public:
-  explicit frmBrake(Host host, QWidget* parent = nullptr);
+  explicit frmBrake(core::Context host, QWidget* parent = nullptr);
 
   void FillTime();
   // Command1(0); false when refused (a message was shown) or failed.
@@ -49,7 +49,7 @@ class frmBrake : public core::Card {
   void setDuration(int d);
   QChar selKind() const;
 
-  Host host_;
+  core::Context host_;
   QString dayFullKey_;
   int startAtLoad_ = 0;
   int durationAtLoad_ = 0;

@@ -22,7 +22,7 @@ namespace schedule {
 using data::Table;
 using data::Where;
 
-frmChangeFlDate::frmChangeFlDate(Host host, QWidget* parent) : core::Card(parent), host_(std::move(host)) {
+frmChangeFlDate::frmChangeFlDate(core::Context host, QWidget* parent) : core::Card(parent), host_(std::move(host)) {
   setObjectName(QStringLiteral("frmChangeFlDate"));
   setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
   copy_ = host_.st->AddDate;
@@ -181,8 +181,8 @@ void frmChangeFlDate::UpdateTree() {
   host_.rebuildTree();
   host_.selectNode(groupKey_);
   host_.calcGirls();
-  host_.timeControll();
-  host_.timeControll();
+  TimeControll(host_);
+  TimeControll(host_);
   host_.sortTree();
   host_.fillLabels();
   host_.nodeClick();

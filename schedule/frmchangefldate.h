@@ -18,7 +18,7 @@ namespace schedule {
 class frmChangeFlDate : public core::Card {
   Q_OBJECT
  public:
-  explicit frmChangeFlDate(Host host, QWidget* parent = nullptr);
+  explicit frmChangeFlDate(core::Context host, QWidget* parent = nullptr);
 
   void FillDateCombo();
   void FillTimeCombo();
@@ -37,7 +37,7 @@ class frmChangeFlDate : public core::Card {
   GroupTarget target() const;
   bool unchanged() const;
 
-  Host host_;
+  core::Context host_;
   bool copy_ = false;
   QString groupKey_, dayKey_, eventKey_;
   QString curDate_, curTime_;

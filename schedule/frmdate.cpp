@@ -38,7 +38,7 @@ QLabel* note(const QString& text, QWidget* parent) {
 
 }  // namespace
 
-frmDate::frmDate(Host host, QWidget* parent) : core::Card(parent), host_(std::move(host)) {
+frmDate::frmDate(core::Context host, QWidget* parent) : core::Card(parent), host_(std::move(host)) {
   setObjectName(QStringLiteral("frmDate"));
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
   setWindowTitle(QStringLiteral("День соревнований"));
@@ -211,8 +211,8 @@ bool frmDate::save() {
         }
       }
       if (host_.st->TimeCheck) {
-        host_.timeControll();
-        host_.timeControll();
+        TimeControll(host_);
+        TimeControll(host_);
       }
       if (shifted) host_.sortTree();
       host_.calcGirls();

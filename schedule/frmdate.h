@@ -21,7 +21,7 @@ class UpDown;
 class frmDate : public core::Card {
   Q_OBJECT
  public:
-  explicit frmDate(Host host, QWidget* parent = nullptr);
+  explicit frmDate(core::Context host, QWidget* parent = nullptr);
 
   void LoadCard();
   // Command1(0); false when a database step failed.
@@ -48,7 +48,7 @@ class frmDate : public core::Card {
   void greyEnd();
   void markChanged() { setChanged(); }
 
-  Host host_;
+  core::Context host_;
   QString eventKey_;
   int start_ = 9 * 60, end_ = 9 * 60;
   DayPosition pos_ = DayPosition::Missing;

@@ -17,6 +17,7 @@
 #include "schedule/startlist.h"
 #include "schedule/timing.h"
 #include "tree/competitiontree.h"
+#include "tree/treecommands.h"
 
 namespace schedule {
 
@@ -43,7 +44,7 @@ int onStep(int t) { return (t / 60) * 60 + int(std::lround((t % 60) / 5.0)) * 5;
 
 }  // namespace
 
-frmSubFlow::frmSubFlow(Host host, QWidget* parent) : core::Card(parent), host_(std::move(host)) {
+frmSubFlow::frmSubFlow(core::Context host, QWidget* parent) : core::Card(parent), host_(std::move(host)) {
   setObjectName(QStringLiteral("frmSubFlow"));
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
   const bool art = host_.st->ART;
@@ -218,12 +219,12 @@ bool frmSubFlow::save() {
                       {"SUBFLOW_HOUR_TO", hourText(end)},
                       {"SUBFLOW_MIN_TO", minuteText(end)}});
     }
-    host_.sfNumeration();
+    tree::sfNumeration(host_);
     host_.calcNumbers();
     host_.calcGirls();
     if (host_.st->TimeCheck) {
-      host_.timeControll();
-      host_.timeControll();
+      TimeControll(host_);
+      TimeControll(host_);
     }
     host_.sortTree();
     // The recomputation may have moved the flow once more.

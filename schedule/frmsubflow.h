@@ -16,7 +16,7 @@ namespace schedule {
 class frmSubFlow : public core::Card {
   Q_OBJECT
  public:
-  explicit frmSubFlow(Host host, QWidget* parent = nullptr);
+  explicit frmSubFlow(core::Context host, QWidget* parent = nullptr);
 
   void FillTime();
   void LoadCard();
@@ -37,7 +37,7 @@ class frmSubFlow : public core::Card {
   void showDuration();
   void selectStart();
 
-  Host host_;
+  core::Context host_;
   bool isNew_ = false;
   QString groupKey_, groupFullKey_, flowKey_;
   int start_ = 0, duration_ = 5;

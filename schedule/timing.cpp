@@ -229,7 +229,7 @@ RecomputeResult recomputeEvent(data::Database& db, const QString& eventKey) {
   return out;
 }
 
-void TimeControll(tree::TreeContext& c) {
+void TimeControll(core::Context& c) {
   if (!c.tv || !c.tv->currentItem()) return;
   data::Database& db = c.database();
   core::MainState* st = c.st ? c.st : &core::state();
@@ -243,7 +243,7 @@ void TimeControll(tree::TreeContext& c) {
       n->setData(0, core::kNodeTagRole, l.name);
     }
   tree::sfNumeration(c);
-  tree::TreeContext::call(c.fillLabels);
+  c.fillLabels();
   st->FlowKey = keepFlowKey;
   if (c.owner) {
     QTreeWidgetItem* sel = c.tv->currentItem();
@@ -254,8 +254,8 @@ void TimeControll(tree::TreeContext& c) {
 }
 
 void TimeControll() {
-  Host h = mainHost();
-  if (h.tv && h.db) h.timeControll();
+  core::Context h = mainContext();
+  if (h.tv && h.db) TimeControll(h);
 }
 
 }  // namespace schedule

@@ -8,8 +8,8 @@
 namespace data {
 class Database;
 }
-namespace tree {
-struct TreeContext;
+namespace core {
+struct Context;
 }
 
 // Times of the day plan. Every computation is in minutes from midnight of
@@ -88,7 +88,7 @@ QString eventKeyOf(data::Database& db, const QString& nodeKey);
 // TimeControll on the tree of `c`: the recomputation of the selected node's
 // event, the new names on the nodes, the flows renumbered, the score panel
 // reloaded and the captions Label7/Label37 set. FlowKey is left as it was.
-void TimeControll(tree::TreeContext& c);
+void TimeControll(core::Context& c);
 // TimeControll on the main window (does nothing without one).
 void TimeControll();
 

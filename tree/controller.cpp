@@ -104,8 +104,8 @@ void TreeAndList::SaveListLayout() const { tree::SaveListLayout(*lv_); }
 
 void TreeAndList::SetListHeaders() { tree::SetListHeaders(*lv_, *st_); }
 
-TreeContext TreeAndList::context() {
-  TreeContext c;
+core::Context TreeAndList::context() {
+  core::Context c;
   c.tv = tv_;
   c.lv = lv_;
   c.db = db_;
@@ -239,7 +239,7 @@ bool TreeAndList::eventFilter(QObject* o, QEvent* e) {
     // The right button picks the menu's node itself, without a selection.
     if (me->button() == Qt::RightButton && e->type() != QEvent::MouseButtonRelease) return true;
     if (e->type() == QEvent::MouseButtonRelease) {
-      TreeContext c = context();
+      core::Context c = context();
       auto lookup = [](const QString& name) -> QAction* {
         core::PopupHost* h = core::popupHost();
         return h ? h->item(name) : nullptr;
