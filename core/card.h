@@ -30,6 +30,8 @@ class Card : public QDialog {
   Choice askUnsaved();
   // Leaves the card through the question; false when it stays open.
   bool leave();
+  // Esc: as leave().
+  void reject() override;
 
   // The innermost open card of type T, or nullptr.
   template <class T>
@@ -54,7 +56,6 @@ class Card : public QDialog {
   void finish(int result);
 
   void closeEvent(QCloseEvent* e) override;
-  void reject() override;
 
  private:
   bool mayLeave();

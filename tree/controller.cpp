@@ -113,6 +113,9 @@ core::Context TreeAndList::context() {
   core::MainWindow* w = core::mainWindow();
   c.owner = w ? w->widget() : tv_->window();
   auto run = [](const char* name) { return [name] { core::commands().run(QString::fromLatin1(name)); }; };
+  c.selectedKey = [this] { return SelectedKey(); };
+  c.selectNode = [this](const QString& key) { return SelectNode(key); };
+  c.sortTree = [this] { SortTree(); };
   c.nodeClick = [this] {
     if (nodeClick) nodeClick();
   };
