@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "core/discipline.h"
+
 // The main window's public state: what the selection is, the discipline of
 // the selected group, and the modes with which an editor window is opened.
 // Other windows read and write it through core::state().
@@ -17,6 +19,11 @@ struct MainState {
   int GirlCopied = 0;       // 0 nothing copied, 1 copy, 2 cut (move)
 
   // ---- discipline of the selected group (set by the node click)
+  Discipline discipline;
+  // Sets `discipline` and the flags and values below, which are derived
+  // from it for the code that reads them by their names; set them only
+  // through here.
+  void setDiscipline(const Discipline& d);
   bool OFP = false;
   bool EST = false;
   bool AER = false;
@@ -33,8 +40,7 @@ struct MainState {
   int KAT_SEX = 0;
   bool ART_MAN = false;
   bool ART_FIG = false;
-  // Further settings of the selected group's discipline; each is read from
-  // the group row at every selection (an empty field gives the default).
+  // Further settings of the selected group's discipline.
   int OFP_ExN = 0;
   float AER_cfD = 0.0f;
   int AER_AGE = 0;

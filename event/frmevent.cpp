@@ -52,7 +52,6 @@ using platform::Buttons;
 using platform::Icon;
 
 namespace {
-frmEvent* g_current = nullptr;
 const QString kSaveFirst = QStringLiteral("Сначала необходимо сохранить соревнование!");
 const QString kNoJudges = QStringLiteral("Не заполнен список судей!");
 
@@ -84,15 +83,15 @@ void setItemJudge(QTreeWidgetItem* it, const Judge& j) {
   it->setCheckState(0, j.sign ? Qt::Checked : Qt::Unchecked);
 }
 
-frmEvent* frmEvent::current() { return g_current; }
-
 namespace {
 std::optional<std::pair<QDate, QDate>> g_preset;
 }
 
 void presetNewEventDates(const QDate& start, const QDate& end) { g_preset = std::make_pair(start, end); }
 
-frmEvent::frmEvent(QWidget* parent) : QDialog(parent) {
+frmEvent::frmEvent(QWidget* parent)
+    : core::Card(parent, QStringLiteral("Данные изменены! Сохранить исправления?")) {
+  setLeaveResult(QDialog::Accepted);
   setObjectName(QStringLiteral("frmEvent"));
   setWindowTitle(QStringLiteral("Соревнование"));
   setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
@@ -361,14 +360,11 @@ frmEvent::frmEvent(QWidget* parent) : QDialog(parent) {
   for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
   Text1->setFocus();
 
-  g_current = this;
   Form_Load();
   resize(760, 560);
 }
 
-frmEvent::~frmEvent() {
-  if (g_current == this) g_current = nullptr;
-}
+frmEvent::~frmEvent() = default;
 
 // ---------------------------------------------------------------- loading
 
@@ -555,29 +551,6 @@ void frmEvent::datesAsEdit() {
   // The days now exist: dates change through the day settings, as in an
   // edit opening, so the caption and the stored dates stay in step.
   for (QDateEdit* d : DTPicker1) d->setEnabled(false);
-}
-
-bool frmEvent::exitCard() {
-  if (ChangeEv || logoChanged) {
-    const Answer a = platform::msgBox(QStringLiteral("Данные изменены! Сохранить исправления?"),
-                                      Buttons::YesNoCancel, Icon::Question, QString(), this);
-    if (a == Answer::Cancel) return false;
-    if (a == Answer::Yes && !SaveEvent()) return false;
-  }
-  closing_ = true;
-  done(QDialog::Accepted);
-  return true;
-}
-
-void frmEvent::closeEvent(QCloseEvent* e) {
-  if (closing_ || exitCard()) e->accept();
-  else e->ignore();
-}
-
-void frmEvent::reject() {
-  // Esc and the close box ask like the exit button: nothing typed is lost.
-  if (closing_) QDialog::reject();
-  else exitCard();
 }
 
 void frmEvent::Command4_Click() {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "core/card.h"
 #include <QDate>
 #include <QImage>
 #include <array>
@@ -38,13 +38,11 @@ void presetNewEventDates(const QDate& start, const QDate& end);
 
 // The event card: a new event (core::state().AddEvent) or the event of
 // core::state().CurKey; its judges' panel and its logo.
-class frmEvent : public QDialog {
+class frmEvent : public core::Card {
   Q_OBJECT
  public:
   explicit frmEvent(QWidget* parent = nullptr);
   ~frmEvent() override;
-  // The card that is open, for the popup host's items; nullptr when none.
-  static frmEvent* current();
 
   // Writes the card; false when a check failed (nothing written then) or
   // the database refused the write (reported, nothing written).
@@ -83,7 +81,7 @@ class frmEvent : public QDialog {
 
   // Exit button / the window's close: the unsaved-changes question.
   // True when the card closed.
-  bool exitCard();
+  bool exitCard() { return leave(); }
   void Command4_Click();
 
   // ---- public state
@@ -114,8 +112,9 @@ class frmEvent : public QDialog {
   QToolButton* Command4;
 
  protected:
-  void closeEvent(QCloseEvent* e) override;
-  void reject() override;
+  bool hasUnsavedChanges() const override { return ChangeEv || logoChanged; }
+  bool saveChanges() override { return SaveEvent(); }
+  void discardChanges() override {}
   bool eventFilter(QObject* o, QEvent* e) override;
 
  private:
@@ -136,7 +135,6 @@ class frmEvent : public QDialog {
   void logoPopup(const QPoint& global);
   bool loading_ = true;
   bool filling_ = false;
-  bool closing_ = false;
   QImage logo_;
 };
 

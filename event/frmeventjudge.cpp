@@ -31,7 +31,7 @@ namespace {
 enum { cGrade = 0, cRole = 1, cCity = 2, cRegion = 3, cName = 4, cRank = 5 };
 }
 
-frmEventJudge::frmEventJudge(frmEvent* owner) : QDialog(owner), ev_(owner), add_(owner->addNew) {
+frmEventJudge::frmEventJudge(frmEvent* owner) : core::Card(owner), ev_(owner), add_(owner->addNew) {
   setObjectName(QStringLiteral("frmEventJudge"));
   setWindowTitle(QStringLiteral("Судья"));
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
@@ -104,16 +104,16 @@ frmEventJudge::frmEventJudge(frmEvent* owner) : QDialog(owner), ev_(owner), add_
 
   for (int i = 0; i < 6; ++i) {
     connect(Combo1[size_t(i)], &QComboBox::editTextChanged, this, [this] {
-      if (!filling_) changed_ = true;
+      if (!filling_) setChanged();
     });
     connect(Combo1[size_t(i)], &QComboBox::activated, this, [this, i] {
       if (filling_) return;
-      changed_ = true;
+      setChanged();
       if (i == cName) nameLookup(i);
     });
   }
   connect(Check1, &QCheckBox::toggled, this, [this] {
-    if (!filling_) changed_ = true;
+    if (!filling_) setChanged();
   });
   connect(Command1[0], &QToolButton::clicked, this, [this] { save(); });
   connect(Command1[1], &QToolButton::clicked, this, [this] { close(); });
@@ -135,7 +135,7 @@ frmEventJudge::frmEventJudge(frmEvent* owner) : QDialog(owner), ev_(owner), add_
     setNavigation();
   }
   filling_ = false;
-  changed_ = false;
+  setChanged(false);
 }
 
 void frmEventJudge::FillCombo() {
@@ -242,7 +242,7 @@ bool frmEventJudge::save() {
     platform::errorBox(e.code(), e.message(), this);
     return false;
   }
-  changed_ = false;
+  setChanged(false);
   return true;
 }
 
@@ -281,19 +281,9 @@ void frmEventJudge::SaveCard() {
   }
 }
 
-bool frmEventJudge::askSave() {
-  if (!changed_) return true;
-  const Answer a = platform::msgBox(QStringLiteral("Данные изменены, сохранить исправления?"), Buttons::YesNoCancel,
-                                    Icon::Question, QString(), this);
-  if (a == Answer::Cancel) return false;
-  if (a == Answer::Yes) save();
-  else changed_ = false;
-  return true;
-}
-
 void frmEventJudge::Command3_Click(int index) {
   if (add_) return;
-  if (!askSave()) return;
+  if (askUnsaved() == Choice::Stay) return;
   QTreeWidget* lv = ev_->ListView1;
   const int n = lv->topLevelItemCount();
   const int i = lv->indexOfTopLevelItem(lv->currentItem());
@@ -314,32 +304,7 @@ void frmEventJudge::Command3_Click(int index) {
   filling_ = false;
   setNavigation();
   ev_->setCheck2(Check1->isChecked());
-  changed_ = false;
-}
-
-void frmEventJudge::closeEvent(QCloseEvent* e) {
-  if (closing_ || !changed_) {
-    e->accept();
-    return;
-  }
-  const Answer a = platform::msgBox(QStringLiteral("Данные изменены, сохранить исправления?"), Buttons::YesNoCancel,
-                                    Icon::Question, QString(), this);
-  if (a == Answer::No) {
-    changed_ = false;
-    e->accept();
-    return;
-  }
-  // Yes saves and stays, so the user sees what was stored; Cancel stays.
-  if (a == Answer::Yes) save();
-  e->ignore();
-}
-
-void frmEventJudge::reject() {
-  if (!changed_) {
-    QDialog::reject();
-    return;
-  }
-  close();
+  setChanged(false);
 }
 
 }  // namespace event

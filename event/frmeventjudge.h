@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "core/card.h"
 #include <array>
 
 class QCheckBox;
@@ -14,7 +14,7 @@ class frmEvent;
 
 // The judge card: adds judges to the panel of the event card's event, or
 // edits the judge selected in its list, one JUDGES row per save.
-class frmEventJudge : public QDialog {
+class frmEventJudge : public core::Card {
   Q_OBJECT
  public:
   explicit frmEventJudge(frmEvent* owner);
@@ -24,7 +24,6 @@ class frmEventJudge : public QDialog {
   bool save();
   // Previous 0, Next 1, First 2, Last 3.
   void Command3_Click(int index);
-  bool changed() const { return changed_; }
 
   // 0 category, 1 role, 2 city, 3 region, 4 name, 5 title
   std::array<QComboBox*, 6> Combo1{};
@@ -34,8 +33,13 @@ class frmEventJudge : public QDialog {
   QLabel* Label13;
 
  protected:
-  void closeEvent(QCloseEvent* e) override;
-  void reject() override;
+  // Yes saves and the card stays open, so the user sees what was stored;
+  // a refused save has shown its message.
+  bool saveChanges() override {
+    save();
+    return true;
+  }
+  bool leaveAfterSave() const override { return false; }
 
  private:
   void FillCombo();
@@ -43,15 +47,11 @@ class frmEventJudge : public QDialog {
   void SaveCard();
   void setNavigation();
   void nameLookup(int index);
-  // The question on leaving a changed card; false: stay (Cancel).
-  bool askSave();
   void clearFields();
   frmEvent* ev_;
   bool add_;
   qint64 id_ = 0;
-  bool changed_ = false;
   bool filling_ = false;
-  bool closing_ = false;
 };
 
 }  // namespace event

@@ -32,7 +32,7 @@ using platform::Buttons;
 using platform::Icon;
 
 frmOpenJudges::frmOpenJudges(frmEvent* owner)
-    : QDialog(owner), ev_(owner), book_(std::make_unique<office::SheetReader>()) {
+    : core::Card(owner), ev_(owner), book_(std::make_unique<office::SheetReader>()) {
   setObjectName(QStringLiteral("frmOpenJudges"));
   setWindowTitle(QStringLiteral("Загрузить список судей"));
   setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QDialog>
 #include <array>
 #include <memory>
 
+#include "core/card.h"
 #include "event/judges.h"
 
 class QCheckBox;
@@ -24,7 +24,7 @@ class frmEvent;
 
 // Loads a panel of judges from one sheet of a spreadsheet file into the
 // event card's event, by the column map "ColStringJudges".
-class frmOpenJudges : public QDialog {
+class frmOpenJudges : public core::Card {
   Q_OBJECT
  public:
   explicit frmOpenJudges(frmEvent* owner);

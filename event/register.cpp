@@ -15,7 +15,7 @@ void registerCommands(core::Commands& commands) {
   // The popup host forwards its items to the card that is open.
   auto forward = [&](const char* name, void (frmEvent::*fn)()) {
     commands.set(QString::fromLatin1(name), [fn] {
-      if (frmEvent* c = frmEvent::current()) (c->*fn)();
+      if (frmEvent* c = core::Card::current<frmEvent>()) (c->*fn)();
     });
   };
   forward("frmEvent.mnuAddJ_Click", &frmEvent::mnuAddJ_Click);

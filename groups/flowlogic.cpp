@@ -163,9 +163,10 @@ QString manSuffix(bool man, int manCat) {
 
 QString MakeFlowName(const FlowNameInput& in) {
   QString s;
-  if (in.discipline == Discipline::OFP) {
+  const core::Discipline& d = in.discipline;
+  if (d.is(core::Sport::OFP)) {
     s = yearsText(in.yearFrom, in.yearTo) + S(" г.р., ") + S("ОФП");
-  } else if (in.discipline == Discipline::EST) {
+  } else if (d.is(core::Sport::EST)) {
     s = in.estCategory;
     if (!in.subgroup.isEmpty()) s += QStringLiteral(", ") + in.subgroup;
     if (!in.grade.isEmpty()) s += QStringLiteral(", ") + in.grade;
@@ -180,38 +181,38 @@ QString MakeFlowName(const FlowNameInput& in) {
       s += in.bp ? S("Б.П.+") + in.vidText : in.vidText;
     else if (in.bp)
       s += S("Б.П.");
-    if (in.groupPerformance) s += in.duet ? S(", дуэты") : in.trio ? S(", трио") : S(", групповые");
+    if (in.groupPerformance) s += d.DUET ? S(", дуэты") : d.TRIO ? S(", трио") : S(", групповые");
   }
-  return s + manSuffix(in.man, in.manCat);
+  return s + manSuffix(d.is(core::Sport::MAN), d.MAN_CAT);
 }
 
 QString MakeHeader(const HeaderInput& in) {
-  switch (in.discipline) {
-    case Discipline::Rhythmic:
-      if (in.man) {
-        switch (in.manCat) {
-          case 0: return S("Художественная Гимнастка (мужчины). Индивидуальные.");
-          case 1: return S("Художественная Гимнастка (мужчины). Смешанные пары.");
-          case 2: return S("Художественная Гимнастка (мужчины). Групповые.");
-          default: return QString();
-        }
+  const core::Discipline& d = in.discipline;
+  switch (d.sport) {
+    case core::Sport::MAN:
+      switch (d.MAN_CAT) {
+        case 0: return S("Художественная Гимнастка (мужчины). Индивидуальные.");
+        case 1: return S("Художественная Гимнастка (мужчины). Смешанные пары.");
+        case 2: return S("Художественная Гимнастка (мужчины). Групповые.");
+        default: return QString();
       }
+    case core::Sport::Rhythmic:
       return in.groupPerformance ? S("Художественная Гимнастка. Групповые.")
                                  : S("Художественная Гимнастка. Индивидуальные.");
-    case Discipline::EST: return S("Эстетическая Гимнастка. Групповые.");
-    case Discipline::AER: {
+    case core::Sport::EST: return S("Эстетическая Гимнастка. Групповые.");
+    case core::Sport::AER: {
       static const char* const k[] = {"Спортивная Аэробика. Индивидуальные.", "Спортивная Аэробика. Смешанные пары.",
                                       "Спортивная Аэробика. Трио.", "Спортивная Аэробика. Группа-5.",
                                       "Спортивная Аэробика. Танцевальная Гимнастика.",
                                       "Спортивная Аэробика. Гимнастическая платформа."};
-      return in.aerCat >= 0 && in.aerCat <= 5 ? S(k[in.aerCat]) : QString();
+      return d.AER_CAT >= 0 && d.AER_CAT <= 5 ? S(k[d.AER_CAT]) : QString();
     }
-    case Discipline::OFP: return S("Общая физическая подготовка (ОФП)");
-    case Discipline::KAT:
-      return in.katType == 0   ? S("ката Киокусинкай. Индивидуальные.")
-             : in.katType == 1 ? S("ката Киокусинкай. Ката-группа.")
+    case core::Sport::OFP: return S("Общая физическая подготовка (ОФП)");
+    case core::Sport::KAT:
+      return d.KAT_TYPE == 0   ? S("ката Киокусинкай. Индивидуальные.")
+             : d.KAT_TYPE == 1 ? S("ката Киокусинкай. Ката-группа.")
                                : QString();
-    case Discipline::ART: return S("Спортивная Гимнастика.") + (in.artMan ? S(" Мужчины") : S(" Женщины"));
+    case core::Sport::ART: return S("Спортивная Гимнастика.") + (d.ART_MAN ? S(" Мужчины") : S(" Женщины"));
   }
   return QString();
 }
@@ -249,10 +250,11 @@ qint64 roundToFive(qint64 m) {
   return m;
 }
 
-int lengthFactor(Discipline d, int vid, bool bp, bool artMan, int artGrade) {
+int lengthFactor(core::Sport d, int vid, bool bp, bool artMan, int artGrade) {
   switch (d) {
-    case Discipline::Rhythmic: return std::max(0, vid) + (bp ? 1 : 0);
-    case Discipline::ART: return !artMan ? 4 : artGrade == 0 ? 3 : 6;
+    case core::Sport::Rhythmic:
+    case core::Sport::MAN: return std::max(0, vid) + (bp ? 1 : 0);
+    case core::Sport::ART: return !artMan ? 4 : artGrade == 0 ? 3 : 6;
     default: return 1;
   }
 }

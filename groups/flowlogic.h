@@ -6,13 +6,13 @@
 #include <optional>
 #include <vector>
 
+#include "core/discipline.h"
+
 // The rules of the group settings card over plain values: names, header,
 // apparatus lists, duration, the D coefficient input, the apparatus order
 // of every entry and the day timeline check. The card reads its controls
 // into these values and shows what comes back.
 namespace groups {
-
-enum class Discipline { Rhythmic, OFP, EST, AER, KAT, ART };
 
 // ---- lists and year tables; y is the current year
 QStringList maxDItems();          // Combo6
@@ -58,7 +58,9 @@ std::optional<std::pair<int, int>> artYears(bool man, int item, int y);
 
 // ---- group name (rhythmic, aesthetic, fitness tests)
 struct FlowNameInput {
-  Discipline discipline = Discipline::Rhythmic;
+  // Fitness tests and aesthetic have names of their own; every other
+  // discipline is named as rhythmic gymnastics.
+  core::Discipline discipline;
   QString yearFrom, yearTo;
   QString estCategory;   // text of Combo9
   int ageGroup = -1;     // Combo23 item
@@ -68,20 +70,12 @@ struct FlowNameInput {
   QString vidText;
   bool bp = false;  // "Б.П."
   bool groupPerformance = false;
-  bool duet = false, trio = false;
-  bool man = false;
-  int manCat = 0;
 };
 QString MakeFlowName(const FlowNameInput& in);
 
 struct HeaderInput {
-  Discipline discipline = Discipline::Rhythmic;
-  bool man = false;
-  int manCat = 0;
+  core::Discipline discipline;
   bool groupPerformance = false;
-  int aerCat = 0;
-  int katType = 0;
-  bool artMan = false;
 };
 QString MakeHeader(const HeaderInput& in);
 
@@ -103,7 +97,7 @@ OrderCombos EnableOrderCombos(int vid, bool bp);
 
 // ---- duration
 qint64 roundToFive(qint64 minutes);  // 0 stays 0
-int lengthFactor(Discipline d, int vid, bool bp, bool artMan, int artGrade);
+int lengthFactor(core::Sport d, int vid, bool bp, bool artMan, int artGrade);
 // Minutes of all flows; nullopt when the seconds box is empty.
 std::optional<qint64> CalcMyLen(const QString& seconds, int factor, const std::vector<int>& entries);
 QString twoDigits(qint64 v);

@@ -46,8 +46,6 @@ using platform::Icon;
 
 namespace {
 
-frmFlow* g_current = nullptr;
-
 QString S(const char* s) { return QString::fromUtf8(s); }
 
 // The design is laid out in twips for a small system font; the card is drawn
@@ -91,10 +89,7 @@ void setDisabledLook(QWidget* w, bool enabled) {
 
 }  // namespace
 
-frmFlow* frmFlow::current() { return g_current; }
-
-frmFlow::frmFlow(QWidget* parent) : QDialog(parent) {
-  g_current = this;
+frmFlow::frmFlow(QWidget* parent) : core::Card(parent) {
   setObjectName(QStringLiteral("frmFlow"));
   setWindowTitle(S("Настройки группы"));
   year_ = QDate::currentDate().year();
@@ -103,9 +98,7 @@ frmFlow::frmFlow(QWidget* parent) : QDialog(parent) {
   Form_Load();
 }
 
-frmFlow::~frmFlow() {
-  if (g_current == this) g_current = nullptr;
-}
+frmFlow::~frmFlow() = default;
 
 // ---------------------------------------------------------------- layout
 
@@ -494,7 +487,7 @@ void frmFlow::connectReactions() {
   for (QComboBox* c : Combo3)
     connect(c, &QComboBox::editTextChanged, this, [this] {
       changed();
-      if (disc_ != Discipline::AER && disc_ != Discipline::KAT) rebuildName();
+      if (!d_.is(core::Sport::AER) && !d_.is(core::Sport::KAT)) rebuildName();
     });
   connect(Combo23, changedIndex, this, [this] { Combo23_Click(); });
   connect(Combo9, changedIndex, this, [this] { Combo9_Click(); });
@@ -608,10 +601,10 @@ int frmFlow::apparatusValue(int combo) const {
 }
 
 void frmFlow::rebuildName() {
-  switch (disc_) {
-    case Discipline::AER: AER_Name(); break;
-    case Discipline::KAT: KAT_MakeKat(); break;
-    case Discipline::ART: ART_MakeName(); break;
+  switch (d_.sport) {
+    case core::Sport::AER: AER_Name(); break;
+    case core::Sport::KAT: KAT_MakeKat(); break;
+    case core::Sport::ART: ART_MakeName(); break;
     default: MakeFlowName(); break;
   }
 }
@@ -620,7 +613,7 @@ void frmFlow::rebuildName() {
 
 void frmFlow::MakeFlowName() {
   FlowNameInput in;
-  in.discipline = disc_ == Discipline::OFP || disc_ == Discipline::EST ? disc_ : Discipline::Rhythmic;
+  in.discipline = d_;
   in.yearFrom = Combo3[0]->currentText();
   in.yearTo = Combo3[1]->currentText();
   in.estCategory = Combo9->currentText();
@@ -632,27 +625,18 @@ void frmFlow::MakeFlowName() {
   in.vidText = Combo2->currentText();
   in.bp = Check2->isChecked();
   in.groupPerformance = Check1->isChecked();
-  in.duet = g_.DUET;
-  in.trio = g_.TRIO;
-  in.man = g_.MAN;
-  in.manCat = g_.MAN_CAT;
   Text5->setText(groups::MakeFlowName(in));
 }
 
 void frmFlow::MakeHeader() {
   HeaderInput in;
-  in.discipline = disc_;
-  in.man = g_.MAN;
-  in.manCat = g_.MAN_CAT;
+  in.discipline = d_;
   in.groupPerformance = Check1->isChecked();
-  in.aerCat = g_.AER_CAT;
-  in.katType = g_.KAT_TYPE;
-  in.artMan = g_.ART_MAN;
   Label15->setText(groups::MakeHeader(in));
 }
 
 void frmFlow::ChangeVID() {
-  const VidLists v = groups::ChangeVID(g_.MAN, g_.DUET, g_.TRIO);
+  const VidLists v = groups::ChangeVID(d_.is(core::Sport::MAN), d_.DUET, d_.TRIO);
   for (int i = 0; i < v.combos; ++i) setOrderList(ImageCombo1[i], v.order);
   if (v.kind == VidLists::DuetTrio) {
     fillCombo(Combo2, duetVidItems());
@@ -689,7 +673,7 @@ void frmFlow::CalcGirlsInSF() {
 
 void frmFlow::CalcMyLen() {
   const int factor =
-      lengthFactor(disc_, Combo2->currentIndex(), Check2->isChecked(), g_.ART_MAN, Combo13->currentIndex());
+      lengthFactor(d_.sport, Combo2->currentIndex(), Check2->isChecked(), d_.ART_MAN, Combo13->currentIndex());
   const auto len = groups::CalcMyLen(Text4->text(), factor, FlowEntries);
   if (!len) return;
   FlowLength = *len;
@@ -772,7 +756,7 @@ void frmFlow::Combo12_Click() {
   ArtTeam = false;
   Combo13->setEnabled(true);
   const int i = Combo12->currentIndex();
-  if (auto y = artYears(g_.ART_MAN, i, year_)) {
+  if (auto y = artYears(d_.ART_MAN, i, year_)) {
     // A team keeps the name it has: no rebuild while its years are set.
     if (i == 11) ArtTeam = true;
     setBirthYears(QString::number(y->first), QString::number(y->second));
@@ -913,17 +897,13 @@ void frmFlow::Form_Load() {
   const bool edit = !st.AddFlow;
   if (edit) row = db.first(Table::FLOWS, data::keyIs(Table::FLOWS, st.CurKey));
   if (row) {
-    tree::clearDiscipline(g_);
-    tree::loadDiscipline(*row, g_);
+    d_ = core::Discipline::fromFlow(*row);
     FlowKey = row->text("FLOW_KEY");
-    if (row->yes("FLOW_OFP")) disc_ = Discipline::OFP;
-    else if (row->yes("FLOW_EST")) disc_ = Discipline::EST;
-    else if (row->yes("FLOW_AER")) disc_ = Discipline::AER;
-    else if (row->yes("FLOW_KAT")) disc_ = Discipline::KAT;
-    else if (row->yes("FLOW_ART")) disc_ = Discipline::ART;
-    g_.MAN = disc_ == Discipline::Rhythmic && row->yes("FLOW_MAN");
   } else {
-    g_ = st;
+    // Without a row the card shows the rhythmic settings, men's when the
+    // main window's group is.
+    d_ = st.discipline;
+    if (!d_.is(core::Sport::MAN)) d_.sport = core::Sport::Rhythmic;
   }
 
   for (QComboBox* c : ImageCombo1) setOrderList(c, standardOrderItems());
@@ -1006,14 +986,14 @@ void frmFlow::loadRow(const data::Row& r) {
   if (!r.isNull("FLOW_SEC")) Text4->setText(QString::number(r.integer("FLOW_SEC")));
   (leadingInt(r.text("FLOW_PROG")) == 1 ? Option1[0] : Option1[1])->setChecked(true);
 
-  ArtTeam = disc_ == Discipline::ART && r.integer("FLOW_ART_AGE_NUMBER") == 11;
+  ArtTeam = d_.is(core::Sport::ART) && r.integer("FLOW_ART_AGE_NUMBER") == 11;
   if (ArtTeam) Text5->setText(nameOfFullName(r.text("FLOW_FULLNAME")));
 
   // Seconds caption.
-  const bool team = (disc_ == Discipline::AER && g_.AER_CAT > 0) || (g_.MAN && g_.MAN_CAT == 2) ||
-                    Check1->isChecked() || disc_ == Discipline::EST;
+  const bool team = (d_.is(core::Sport::AER) && d_.AER_CAT > 0) || (d_.is(core::Sport::MAN) && d_.MAN_CAT == 2) ||
+                    Check1->isChecked() || d_.is(core::Sport::EST);
   Label1_5->setText(team ? S("Время выступления команды:")
-                         : g_.MAN && g_.MAN_CAT == 1 ? S("Время выступления пары:")
+                         : d_.is(core::Sport::MAN) && d_.MAN_CAT == 1 ? S("Время выступления пары:")
                                                      : S("Время выступления спортсмена:"));
 
   // Caption and icon.
@@ -1024,45 +1004,45 @@ void frmFlow::loadRow(const data::Row& r) {
     if (Check1->isChecked()) {
       caption = S("Настройки группы (групповые упражнения)");
       icon = tree::treeIcon(16, size);
-    } else if (disc_ == Discipline::OFP) {
+    } else if (d_.is(core::Sport::OFP)) {
       caption = S("Настройки группы (ОФП)");
       icon = tree::treeIcon(26, size);
-    } else if (disc_ == Discipline::EST) {
+    } else if (d_.is(core::Sport::EST)) {
       caption = S("Настройки группы (Эст. гимнастика)");
       icon = tree::listIcon(60);
-    } else if (disc_ == Discipline::AER) {
+    } else if (d_.is(core::Sport::AER)) {
       static const char* const k[] = {"индивидуальные упражнения", "смешанные пары", "трио", "группа-5",
                                       "танцевальная гимнастика", "гимнастическая платформа"};
-      if (g_.AER_CAT >= 0 && g_.AER_CAT <= 5) caption = S("Настройки группы (") + S(k[g_.AER_CAT]) + QLatin1Char(')');
+      if (d_.AER_CAT >= 0 && d_.AER_CAT <= 5) caption = S("Настройки группы (") + S(k[d_.AER_CAT]) + QLatin1Char(')');
       icon = tree::treeIcon(29, size);
-    } else if (g_.MAN) {
-      if (g_.MAN_CAT == 0) {
+    } else if (d_.is(core::Sport::MAN)) {
+      if (d_.MAN_CAT == 0) {
         caption = S("Настройки группы (индивидуальные упражнения, мужчины )");
         icon = tree::listIcon(61);
-      } else if (g_.MAN_CAT == 1) {
+      } else if (d_.MAN_CAT == 1) {
         caption = S("Настройки группы (смешанные пары)");
         icon = tree::listIcon(62);
-      } else if (g_.MAN_CAT == 2) {
+      } else if (d_.MAN_CAT == 2) {
         caption = S("Настройки группы (групповые упражнения, мужчины)");
         icon = tree::listIcon(63);
       }
-    } else if (disc_ == Discipline::KAT) {
-      if (g_.KAT_TYPE == 0) {
+    } else if (d_.is(core::Sport::KAT)) {
+      if (d_.KAT_TYPE == 0) {
         caption = S("Настройки группы (индивидуальные упражнения)");
         icon = tree::treeIcon(33, size);
-      } else if (g_.KAT_TYPE == 1) {
+      } else if (d_.KAT_TYPE == 1) {
         caption = S("Настройки группы (ката-группа)");
         icon = tree::treeIcon(34, size);
       }
-    } else if (disc_ == Discipline::ART) {
-      icon = tree::treeIcon(g_.ART_MAN ? (g_.ART_YG ? 39 : 37) : (g_.ART_YG ? 40 : 38), size);
+    } else if (d_.is(core::Sport::ART)) {
+      icon = tree::treeIcon(d_.ART_MAN ? (d_.ART_YG ? 39 : 37) : (d_.ART_YG ? 40 : 38), size);
     } else {
       caption = S("Настройки группы (индивидуальные упражнения)");
       icon = tree::treeIcon(12, size);
     }
     if (!caption.isEmpty()) setWindowTitle(caption);
     if (!icon.isNull()) setWindowIcon(icon);
-    if (g_.MAN && !Check1->isChecked()) {
+    if (d_.is(core::Sport::MAN) && !Check1->isChecked()) {
       // Men's individual groups are always a free range; the stored years stay.
       Combo23->setCurrentIndex(kFreeRange);
       setDisabledLook(Combo23, false);
@@ -1080,7 +1060,7 @@ void frmFlow::loadRow(const data::Row& r) {
     for (QGroupBox* f : {Frame23, FrameVid, FrameOrder}) f->setVisible(p == nullptr);
   };
 
-  if (disc_ == Discipline::OFP) {
+  if (d_.is(core::Sport::OFP)) {
     OFPExCount = std::clamp(int(r.integer("FLOW_OFP_N")), 0, 15);
     showPanel(FrameOFP);
     FrameProg->setEnabled(false);
@@ -1091,7 +1071,7 @@ void frmFlow::loadRow(const data::Row& r) {
     Label1_5->setText(S("Время выступления:"));
     MarksExist = db.count(Table::GIRLS, data::branchOf(Table::GIRLS, FlowFullKey) &&
                                             Where(QStringLiteral("GIRL_RESULT <> 0"))) > 0;
-  } else if (disc_ == Discipline::EST) {
+  } else if (d_.is(core::Sport::EST)) {
     const int cat = int(r.integer("FLOW_EST_GR"));
     showPanel(FrameEST);
     estItems_ = estCategories(year_);
@@ -1104,16 +1084,16 @@ void frmFlow::loadRow(const data::Row& r) {
     Check7->setChecked(r.integer("FLOW_EST_SHORT") != 0);
     // The stored subgroup and grade stay part of the name.
     MakeFlowName();
-  } else if (disc_ == Discipline::AER) {
+  } else if (d_.is(core::Sport::AER)) {
     showPanel(FrameAER);
     fillCombo(Combo7, aerKinds());
-    if (g_.AER_CAT >= 0 && g_.AER_CAT < Combo7->count()) Combo7->setCurrentIndex(g_.AER_CAT);
-    choose(Option2, 3, g_.AER_SEX);
+    if (d_.AER_CAT >= 0 && d_.AER_CAT < Combo7->count()) Combo7->setCurrentIndex(d_.AER_CAT);
+    choose(Option2, 3, d_.AER_SEX);
     aerAges_ = aerAgeGroups(year_);
     QStringList items;
     for (const AgeItem& a : aerAges_) items << a.text;
     fillCombo(Combo8, items);
-    if (g_.AER_AGE >= 0 && g_.AER_AGE < Combo8->count()) Combo8->setCurrentIndex(g_.AER_AGE);
+    if (d_.AER_AGE >= 0 && d_.AER_AGE < Combo8->count()) Combo8->setCurrentIndex(d_.AER_AGE);
     if (!r.isNull("FLOW_AER_DD_K")) Text6->setText(coefficientText(double(float(r.real("FLOW_AER_DD_K")))));
     for (QComboBox* c : Combo3) {
       c->lineEdit()->setReadOnly(true);
@@ -1122,7 +1102,7 @@ void frmFlow::loadRow(const data::Row& r) {
     setBirthYears(Label12[0]->text(), Label12[1]->text());
     Option3[r.yes("FLOW_AER_FINAL") ? 1 : 0]->setChecked(true);
     AER_Name();
-  } else if (disc_ == Discipline::KAT) {
+  } else if (d_.is(core::Sport::KAT)) {
     showPanel(FrameKAT);
     QStringList kata = kataNames();
     kata.prepend(QString());
@@ -1140,18 +1120,18 @@ void frmFlow::loadRow(const data::Row& r) {
     fillCombo(Combo11, items);
     const int age = int(r.integer("FLOW_KAT_AGE"));
     if (age >= 0 && age < Combo11->count()) Combo11->setCurrentIndex(age);
-    if (g_.KAT_TYPE == 0) {
+    if (d_.KAT_TYPE == 0) {
       Option4[0]->setEnabled(true);
       Option4[1]->setEnabled(true);
       Option4[2]->setEnabled(false);
-    } else if (g_.KAT_TYPE == 1) {
+    } else if (d_.KAT_TYPE == 1) {
       Option4[0]->setEnabled(false);
       Option4[1]->setEnabled(false);
       Option4[2]->setEnabled(true);
     }
     choose(Option4, 3, int(r.integer("FLOW_KAT_SEX")));
     KAT_MakeKat();
-  } else if (disc_ == Discipline::ART) {
+  } else if (d_.is(core::Sport::ART)) {
     showPanel(FrameART);
     setDisabledLook(Combo1, false);
     Text5->setReadOnly(!(ArtTeam || ResultsDay));
@@ -1243,12 +1223,12 @@ bool frmFlow::SaveFlow() {
     SaveFailed = true;
     return false;
   }
-  if (disc_ == Discipline::OFP) {
+  if (d_.is(core::Sport::OFP)) {
     if (ListView2->count() == 0) return refuse("Не указан ни один элемент ОФП!", ListView2);
-  } else if (disc_ == Discipline::Rhythmic && Combo2->currentIndex() <= 0 && !Check2->isChecked()) {
+  } else if (d_.rhythmic() && Combo2->currentIndex() <= 0 && !Check2->isChecked()) {
     return refuse("Не выбран ни один вид!", Combo2);
   }
-  if (disc_ == Discipline::Rhythmic || disc_ == Discipline::ART)
+  if (d_.rhythmic() || d_.is(core::Sport::ART))
     for (int i = 0; i < 4; ++i)
       if (ImageCombo1[i]->isEnabled() && ImageCombo1[i]->currentIndex() <= 0)
         return refuse("Не указан порядок выступлений!", ImageCombo1[i]);
@@ -1283,8 +1263,8 @@ bool frmFlow::SaveFlow() {
     if (leadingInt(Text4->text()) == 0) Text4->setText(QStringLiteral("0"));
 
     int ex = 1;
-    if (disc_ == Discipline::Rhythmic) ex = Combo2->currentIndex() + (Check2->isChecked() ? 1 : 0);
-    else if (disc_ == Discipline::ART) ex = g_.ART_MAN ? (Combo13->currentIndex() != 0 ? 6 : 3) : 4;
+    if (d_.rhythmic()) ex = Combo2->currentIndex() + (Check2->isChecked() ? 1 : 0);
+    else if (d_.is(core::Sport::ART)) ex = d_.ART_MAN ? (Combo13->currentIndex() != 0 ? 6 : 3) : 4;
 
     data::FieldValues v = {
         {"FLOW_AGE_FROM", Combo3[0]->currentText()},
@@ -1302,7 +1282,7 @@ bool frmFlow::SaveFlow() {
         {"FLOW_STEP_NUM", Combo1->currentIndex()},
         {"FLOW_SEC", leadingInt(Text4->text())},
     };
-    if (disc_ == Discipline::ART) {
+    if (d_.is(core::Sport::ART)) {
       v.emplace_back("FLOW_ART_AGE_NUMBER", Combo12->currentIndex());
       v.emplace_back("FLOW_ART_AGE_NAME", Combo12->currentText());
       v.emplace_back("FLOW_ART_GRADE_NUMBER", Combo13->currentIndex());
@@ -1320,7 +1300,7 @@ bool frmFlow::SaveFlow() {
       v.emplace_back(QStringLiteral("FLOW_V%1").arg(i + 1), order[size_t(i)]);
     }
     v.emplace_back("FLOW_VERT", Check5->isChecked() ? 1 : 0);
-    if (disc_ == Discipline::Rhythmic && Combo23->currentIndex() >= 0 &&
+    if (d_.rhythmic() && Combo23->currentIndex() >= 0 &&
         Combo23->currentIndex() < int(ageGroups_.size())) {
       v.emplace_back("FLOW_AGE_GROUP_NUM", Combo23->currentIndex());
       v.emplace_back("FLOW_AGE_GROUP_NAME", ageGroups_[size_t(Combo23->currentIndex())].name);
@@ -1330,12 +1310,12 @@ bool frmFlow::SaveFlow() {
       for (int i = 0; i < ListView2->count() && i < 15; ++i)
         v.emplace_back(QStringLiteral("FLOW_OFP_EX%1").arg(i + 1), ListView2->item(i)->text());
     }
-    if (disc_ == Discipline::EST) {
+    if (d_.is(core::Sport::EST)) {
       v.emplace_back("FLOW_EST_GR", Combo9->currentIndex());
       v.emplace_back("FLOW_EST_SHORT", Check7->isChecked() ? 1 : 0);
     }
     std::optional<double> cfD;
-    if (disc_ == Discipline::AER) {
+    if (d_.is(core::Sport::AER)) {
       v.emplace_back("FLOW_AER_CAT", Combo7->currentIndex());
       v.emplace_back("FLOW_AER_AGE", Combo8->currentIndex());
       if (!Text6->text().isEmpty()) cfD = parseCoefficient(normaliseCoefficient(Text6->text()));
@@ -1345,7 +1325,7 @@ bool frmFlow::SaveFlow() {
       if (auto y = aerYearText(Combo8->currentIndex(), Label12[0]->text(), Label12[1]->text()))
         v.emplace_back("FLOW_AER_YEAR", *y);
     }
-    if (disc_ == Discipline::KAT) {
+    if (d_.is(core::Sport::KAT)) {
       v.emplace_back("FLOW_KAT_AGE", Combo11->currentIndex());
       if (const int s = checkedOf(Option4, 3); s >= 0) v.emplace_back("FLOW_KAT_SEX", s);
       v.emplace_back("FLOW_KAT_NAME", Text5->text());
@@ -1382,15 +1362,17 @@ bool frmFlow::SaveFlow() {
     }
     tr.commit();
 
-    if (disc_ == Discipline::AER) {
-      if (const int s = checkedOf(Option2, 3); s >= 0) st.AER_SEX = s;
-      st.AER_CAT = Combo7->currentIndex();
-      st.AER_AGE = Combo8->currentIndex();
-      if (cfD) st.AER_cfD = float(*cfD);
-      st.AER_FINAL = Option3[1]->isChecked();
+    if (d_.is(core::Sport::AER)) {
+      core::Discipline sd = st.discipline;
+      if (const int s = checkedOf(Option2, 3); s >= 0) sd.AER_SEX = s;
+      sd.AER_CAT = Combo7->currentIndex();
+      sd.AER_AGE = Combo8->currentIndex();
+      if (cfD) sd.AER_cfD = float(*cfD);
+      sd.AER_FINAL = Option3[1]->isChecked();
       if (auto y = db.first(Table::FLOWS, data::keyIs(Table::FLOWS, FlowKey), {}, {QStringLiteral("FLOW_AER_YEAR")});
           y && !y->isNull("FLOW_AER_YEAR"))
-        st.AER_YEAR = y->text("FLOW_AER_YEAR");
+        sd.AER_YEAR = y->text("FLOW_AER_YEAR");
+      st.setDiscipline(sd);
     }
     if (core::MainWindow* mw = core::mainWindow(); mw && mw->treeView())
       if (QTreeWidgetItem* node = tree::FindNode(*mw->treeView(), FlowKey)) {
@@ -1432,34 +1414,7 @@ void frmFlow::followMainWindow() {
 
 // ---------------------------------------------------------------- closing
 
-bool frmFlow::tryClose() { return close(); }
-
-bool frmFlow::confirmClose() {
-  // Without a group row there is nothing to save into.
-  if (FlowKey.isEmpty() || (!DataChanged && !OFPChanged)) return true;
-  const Answer a = platform::msgBox(S("Данные изменены, сохранить исправления?"), Buttons::YesNoCancel,
-                                    Icon::Question, QString(), this);
-  if (a == Answer::Yes) return SaveFlow();
-  if (a == Answer::No) {
-    DataChanged = false;
-    OFPChanged = false;
-    return true;
-  }
-  return false;
-}
-
-void frmFlow::closeEvent(QCloseEvent* e) {
-  if (!confirmClose()) {
-    e->ignore();
-    return;
-  }
-  QDialog::closeEvent(e);
-}
-
-void frmFlow::reject() {
-  // Escape asks like the close box does.
-  if (confirmClose()) QDialog::reject();
-}
+bool frmFlow::tryClose() { return leave(); }
 
 // ---------------------------------------------------------------- fitness tests
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QDialog>
 #include <array>
 #include <vector>
 
+#include "core/card.h"
 #include "core/mainstate.h"
 #include "groups/flowlogic.h"
 
@@ -25,12 +25,11 @@ namespace groups {
 
 // The group settings card: the settings of the group core::state().CurKey
 // (an existing group, AddFlow false) for its discipline.
-class frmFlow : public QDialog {
+class frmFlow : public core::Card {
   Q_OBJECT
  public:
   explicit frmFlow(QWidget* parent = nullptr);
   ~frmFlow() override;
-  static frmFlow* current();
 
   // ---- procedures of the card
   void MakeFlowName();
@@ -66,7 +65,7 @@ class frmFlow : public QDialog {
   // Birth-year boxes: leaving either.
   void Combo3_LostFocus();
 
-  Discipline discipline() const { return disc_; }
+  const core::Discipline& discipline() const { return d_; }
   bool DataChanged = false;
   bool OFPChanged = false;
   bool SaveFailed = false;
@@ -139,12 +138,13 @@ class frmFlow : public QDialog {
   QRadioButton* Option5[2] = {};
 
  protected:
-  void closeEvent(QCloseEvent* e) override;
-  void reject() override;
+  // Without a group row there is nothing to save into.
+  bool hasUnsavedChanges() const override { return !FlowKey.isEmpty() && (DataChanged || OFPChanged); }
+  bool saveChanges() override { return SaveFlow(); }
+  void discardChanges() override { DataChanged = OFPChanged = false; }
   bool eventFilter(QObject* o, QEvent* e) override;
 
  private:
-  bool confirmClose();
   void build();
   void connectReactions();
   void Form_Load();
@@ -169,8 +169,7 @@ class frmFlow : public QDialog {
   void Combo11_Click();
   void Combo10_Click();
 
-  Discipline disc_ = Discipline::Rhythmic;
-  core::MainState g_;  // discipline values of the group, from its row
+  core::Discipline d_;  // the group's, from its row
   int year_ = 0;
   bool loading_ = false;
   bool closing_ = false;

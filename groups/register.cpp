@@ -13,7 +13,7 @@ void registerCommands(core::Commands& commands) {
     card.exec();
   });
   commands.set(QStringLiteral("frmFlow.mnuOFP_Click"), [](int index) {
-    if (frmFlow* c = frmFlow::current()) c->mnuOFP_Click(index);
+    if (frmFlow* c = core::Card::current<frmFlow>()) c->mnuOFP_Click(index);
   });
 }
 

@@ -136,14 +136,6 @@ Answer msgBox(const QString& text, Buttons buttons, Icon icon, const QString& ti
   return handler().message(parent, MessageRequest{text, title, buttons, icon, defaultButton});
 }
 
-bool confirmClose(QWidget* parent, bool changed, const std::function<bool()>& save) {
-  if (!changed) return true;
-  const Answer a = msgBox(QStringLiteral("Данные изменены, сохранить исправления?"), Buttons::YesNoCancel,
-                          Icon::Question, QString(), parent);
-  if (a == Answer::Cancel) return false;
-  return a == Answer::No || save();
-}
-
 void errorBox(int number, const QString& description, QWidget* parent) {
   msgBox(QStringLiteral("Ошибка ") + QString::number(number) + QStringLiteral(", ") + description,
          Buttons::Ok, Icon::Critical, QString(), parent);

@@ -64,10 +64,6 @@ std::vector<Answer> answersOf(Buttons b);
 
 Answer msgBox(const QString& text, Buttons buttons = Buttons::Ok, Icon icon = Icon::None,
               const QString& title = QString(), QWidget* parent = nullptr, int defaultButton = 1);
-// Before an editor with unsaved changes closes: asks "Данные изменены,
-// сохранить исправления?" (Yes/No/Cancel). True when the editor may close:
-// nothing changed, No, or Yes and `save` succeeded.
-bool confirmClose(QWidget* parent, bool changed, const std::function<bool()>& save);
 // "Ошибка N, description" in the system's usual form.
 void errorBox(int number, const QString& description, QWidget* parent = nullptr);
 std::optional<QString> inputBox(const QString& prompt, const QString& title = QString(),

@@ -1,6 +1,5 @@
 #include "schedule/frmbrake.h"
 
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
@@ -40,7 +39,7 @@ bool isItemLevelKind(QChar k) { return k == QLatin1Char('S') || k == QLatin1Char
 
 }  // namespace
 
-frmBrake::frmBrake(Host host, QWidget* parent) : QDialog(parent), host_(std::move(host)) {
+frmBrake::frmBrake(core::Context host, QWidget* parent) : core::Card(parent), host_(std::move(host)) {
   setObjectName(QStringLiteral("frmBrake"));
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
   setWindowTitle(QStringLiteral("Событие"));
@@ -137,14 +136,14 @@ frmBrake::frmBrake(Host host, QWidget* parent) : QDialog(parent), host_(std::mov
   connect(ImageCombo1, &QComboBox::activated, this, [this](int i) { chooseType(i + 1); });
   connect(ImageCombo1->lineEdit(), &QLineEdit::textEdited, this, [this](const QString& t) {
     if (Text1->text().isEmpty()) Text1->setText(t);
-    changed_ = true;
+    setChanged();
   });
   connect(Combo1, &QComboBox::activated, this, [this] {
     if (auto t = parseListTime(Combo1->currentText())) setStart(*t);
   });
   for (QLineEdit* e : {Text1, Text2[0], Text3[0], Text4[0], Text4[1]})
     connect(e, &QLineEdit::textChanged, this, [this] {
-      if (!loading_) changed_ = true;
+      if (!loading_) setChanged();
     });
 
   // Load.
@@ -206,7 +205,7 @@ frmBrake::frmBrake(Host host, QWidget* parent) : QDialog(parent), host_(std::mov
   if (durationAtLoad_ > 0) remembered_ = durationAtLoad_;
   FillTime();
   loading_ = false;
-  changed_ = false;
+  setChanged(false);
 }
 
 QChar frmBrake::selKind() const { return data::kindOf(host_.selectedKey()); }
@@ -233,7 +232,7 @@ void frmBrake::chooseType(int type) {
   if (boxDuration() != 0 && type_ != kShiftMarker) remembered_ = boxDuration();
   type_ = type;
   Text1->setText(brakeTypeText(type));
-  changed_ = true;
+  setChanged();
   const bool marker = type == kShiftMarker;
   setDuration(marker ? 5 : remembered_);
   UpDown2[0]->setEnabled(!marker);
@@ -371,8 +370,8 @@ bool frmBrake::save() {
       tree::setNodePictures(sel, picture, picture, host_.st->iml);
     }
     if (host_.st->TimeCheck) {
-      host_.timeControll();
-      host_.timeControll();
+      TimeControll(host_);
+      TimeControll(host_);
     }
     host_.sortTree();
     // The start as the recomputation left it.
@@ -391,20 +390,8 @@ bool frmBrake::save() {
     platform::errorBox(e.code(), e.message(), this);
     return false;
   }
-  changed_ = false;
+  setChanged(false);
   return true;
-}
-
-void frmBrake::reject() { close(); }
-
-void frmBrake::closeEvent(QCloseEvent* e) {
-  if (!platform::confirmClose(this, changed_, [this] { return save(); })) {
-    e->ignore();
-    return;
-  }
-  changed_ = false;
-  e->accept();
-  QDialog::reject();
 }
 
 }  // namespace schedule

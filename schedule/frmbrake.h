@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "core/card.h"
 
 #include "schedule/host.h"
 
@@ -15,15 +15,14 @@ class UpDown;
 
 // The schedule item card: a new item (AddFlow) of the day or group of the
 // selected node, or the item CurKey.
-class frmBrake : public QDialog {
+class frmBrake : public core::Card {
   Q_OBJECT
  public:
-  explicit frmBrake(Host host, QWidget* parent = nullptr);
+  explicit frmBrake(core::Context host, QWidget* parent = nullptr);
 
   void FillTime();
   // Command1(0); false when refused (a message was shown) or failed.
   bool save();
-  bool changed() const { return changed_; }
   bool refused() const { return refused_; }
   // The user's choice of a type in the list (1..11).
   void chooseType(int type);
@@ -41,8 +40,7 @@ class frmBrake : public QDialog {
   QPushButton* Command1[2] = {};
 
  protected:
-  void closeEvent(QCloseEvent* e) override;
-  void reject() override;
+  bool saveChanges() override { return save(); }
 
  private:
   int boxStart() const;
@@ -51,14 +49,13 @@ class frmBrake : public QDialog {
   void setDuration(int d);
   QChar selKind() const;
 
-  Host host_;
+  core::Context host_;
   QString dayFullKey_;
   int startAtLoad_ = 0;
   int durationAtLoad_ = 0;
   int remembered_ = 15;
   int type_ = 1;
   int refPos_ = -1;
-  bool changed_ = false;
   bool refused_ = false;
   bool loading_ = true;
 };

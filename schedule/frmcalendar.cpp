@@ -17,7 +17,7 @@
 
 namespace schedule {
 
-frmCalendar::frmCalendar(QWidget* parent) : QDialog(parent) {
+frmCalendar::frmCalendar(QWidget* parent) : core::Card(parent) {
   setObjectName(QStringLiteral("frmCalendar"));
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
   setWindowTitle(QStringLiteral("Календарь"));

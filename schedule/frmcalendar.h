@@ -1,7 +1,8 @@
 #pragma once
 
 #include <QDate>
-#include <QDialog>
+
+#include "core/card.h"
 
 class QCalendarWidget;
 class QLabel;
@@ -11,7 +12,7 @@ namespace schedule {
 
 // The calendar: a new event from one day or a range of days marked on the
 // month view (press on the first day, release on the last).
-class frmCalendar : public QDialog {
+class frmCalendar : public core::Card {
   Q_OBJECT
  public:
   explicit frmCalendar(QWidget* parent = nullptr);

@@ -22,7 +22,7 @@ namespace schedule {
 using data::Table;
 using data::Where;
 
-frmChangeFlDate::frmChangeFlDate(Host host, QWidget* parent) : QDialog(parent), host_(std::move(host)) {
+frmChangeFlDate::frmChangeFlDate(core::Context host, QWidget* parent) : core::Card(parent), host_(std::move(host)) {
   setObjectName(QStringLiteral("frmChangeFlDate"));
   setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
   copy_ = host_.st->AddDate;
@@ -153,13 +153,12 @@ void frmChangeFlDate::CopyDate() {
   data::Database& db = host_.database();
   const auto grp = db.first(Table::FLOWS, data::keyIs(Table::FLOWS, groupKey_));
   if (!grp) return;
-  core::MainState disc;
-  tree::loadDiscipline(*grp, disc);
+  const core::Discipline disc = core::Discipline::fromFlow(*grp);
   CopyOptions opt;
-  opt.kata = disc.KAT;
-  if (disc.EST) {
+  opt.kata = disc.is(core::Sport::KAT);
+  if (disc.is(core::Sport::EST)) {
     opt.marks = true;
-  } else if (!disc.OFP && groupHasResults(db, grp->text("FLOW_FULLKEY"))) {
+  } else if (!disc.is(core::Sport::OFP) && groupHasResults(db, grp->text("FLOW_FULLKEY"))) {
     const auto a = platform::msgBox(QStringLiteral("Копировать уже выставленные оценки?") + QChar(13) +
                                         QStringLiteral("(Если вы копируете для выступления в финале, ") +
                                         QStringLiteral("то копировать оценки не следует!)"),
@@ -182,8 +181,8 @@ void frmChangeFlDate::UpdateTree() {
   host_.rebuildTree();
   host_.selectNode(groupKey_);
   host_.calcGirls();
-  host_.timeControll();
-  host_.timeControll();
+  TimeControll(host_);
+  TimeControll(host_);
   host_.sortTree();
   host_.fillLabels();
   host_.nodeClick();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "core/card.h"
 #include <QStringList>
 
 #include "schedule/groupdate.h"
@@ -15,10 +15,10 @@ namespace schedule {
 
 // Moves (AddDate false) or copies (AddDate true) the selected group to
 // another day or start time of its event.
-class frmChangeFlDate : public QDialog {
+class frmChangeFlDate : public core::Card {
   Q_OBJECT
  public:
-  explicit frmChangeFlDate(Host host, QWidget* parent = nullptr);
+  explicit frmChangeFlDate(core::Context host, QWidget* parent = nullptr);
 
   void FillDateCombo();
   void FillTimeCombo();
@@ -37,7 +37,7 @@ class frmChangeFlDate : public QDialog {
   GroupTarget target() const;
   bool unchanged() const;
 
-  Host host_;
+  core::Context host_;
   bool copy_ = false;
   QString groupKey_, dayKey_, eventKey_;
   QString curDate_, curTime_;

@@ -1,6 +1,5 @@
 #include "schedule/frmdate.h"
 
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
@@ -42,7 +41,7 @@ QLabel* note(const QString& text, QWidget* parent) {
 
 }  // namespace
 
-frmDate::frmDate(Host host, QWidget* parent) : QDialog(parent), host_(std::move(host)) {
+frmDate::frmDate(core::Context host, QWidget* parent) : core::Card(parent), host_(std::move(host)) {
   setObjectName(QStringLiteral("frmDate"));
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
   setWindowTitle(QStringLiteral("День соревнований"));
@@ -145,7 +144,7 @@ frmDate::frmDate(Host host, QWidget* parent) : QDialog(parent), host_(std::move(
   } else {
     LoadCard();
   }
-  changed_ = false;
+  setChanged(false);
 }
 
 void frmDate::greyEnd() {
@@ -215,8 +214,8 @@ bool frmDate::save() {
         }
       }
       if (host_.st->TimeCheck) {
-        host_.timeControll();
-        host_.timeControll();
+        TimeControll(host_);
+        TimeControll(host_);
       }
       if (shifted) host_.sortTree();
       host_.calcGirls();
@@ -226,20 +225,8 @@ bool frmDate::save() {
     platform::errorBox(e.code(), e.message(), this);
     return false;
   }
-  changed_ = false;
+  setChanged(false);
   return true;
-}
-
-void frmDate::reject() { close(); }
-
-void frmDate::closeEvent(QCloseEvent* e) {
-  if (!platform::confirmClose(this, changed_, [this] { return save(); })) {
-    e->ignore();
-    return;
-  }
-  changed_ = false;
-  e->accept();
-  QDialog::reject();
 }
 
 }  // namespace schedule

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "core/card.h"
 
 #include "schedule/days.h"
 #include "schedule/host.h"
@@ -18,15 +18,14 @@ class UpDown;
 // The day card: adds a day before the first or after the last day of the
 // event (NewDate), or edits the day EditKey: its times and, for the first,
 // last or only day, its date, which moves the whole event.
-class frmDate : public QDialog {
+class frmDate : public core::Card {
   Q_OBJECT
  public:
-  explicit frmDate(Host host, QWidget* parent = nullptr);
+  explicit frmDate(core::Context host, QWidget* parent = nullptr);
 
   void LoadCard();
   // Command1(0); false when a database step failed.
   bool save();
-  bool changed() const { return changed_; }
 
   QComboBox* Combo1 = nullptr;
   QDateEdit* DTPicker1 = nullptr;
@@ -41,20 +40,18 @@ class frmDate : public QDialog {
   int endMinutes() const { return end_; }
 
  protected:
-  void closeEvent(QCloseEvent* e) override;
-  void reject() override;
+  bool saveChanges() override { return save(); }
 
  private:
   void showTimes();
   void step(int minutes);
   void greyEnd();
-  void markChanged() { changed_ = true; }
+  void markChanged() { setChanged(); }
 
-  Host host_;
+  core::Context host_;
   QString eventKey_;
   int start_ = 9 * 60, end_ = 9 * 60;
   DayPosition pos_ = DayPosition::Missing;
-  bool changed_ = false;
   bool closing_ = false;
 };
 

@@ -1,6 +1,5 @@
 #include "schedule/frmsubflow.h"
 
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -19,6 +18,7 @@
 #include "schedule/startlist.h"
 #include "schedule/timing.h"
 #include "tree/competitiontree.h"
+#include "tree/treecommands.h"
 
 namespace schedule {
 
@@ -45,7 +45,7 @@ int onStep(int t) { return (t / 60) * 60 + int(std::lround((t % 60) / 5.0)) * 5;
 
 }  // namespace
 
-frmSubFlow::frmSubFlow(Host host, QWidget* parent) : QDialog(parent), host_(std::move(host)) {
+frmSubFlow::frmSubFlow(core::Context host, QWidget* parent) : core::Card(parent), host_(std::move(host)) {
   setObjectName(QStringLiteral("frmSubFlow"));
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
   const bool art = host_.st->ART;
@@ -120,7 +120,7 @@ frmSubFlow::frmSubFlow(Host host, QWidget* parent) : QDialog(parent), host_(std:
 
   connect(Command1[0], &QToolButton::clicked, this, [this] { save(); });
   connect(Command1[1], &QToolButton::clicked, this, [this] { close(); });
-  connect(Combo1, &QComboBox::activated, this, [this] { changed_ = true; });
+  connect(Combo1, &QComboBox::activated, this, [this] { setChanged(); });
 
   data::Database& db = host_.database();
   isNew_ = host_.st->NewSubFlow;
@@ -150,7 +150,7 @@ frmSubFlow::frmSubFlow(Host host, QWidget* parent) : QDialog(parent), host_(std:
   } else {
     LoadCard();
   }
-  changed_ = false;
+  setChanged(false);
 }
 
 void frmSubFlow::LoadCard() {
@@ -226,12 +226,12 @@ bool frmSubFlow::save() {
                       {"SUBFLOW_MIN_TO", minuteText(end)}});
       tx.commit();
     }
-    host_.sfNumeration();
+    tree::sfNumeration(host_);
     host_.calcNumbers();
     host_.calcGirls();
     if (host_.st->TimeCheck) {
-      host_.timeControll();
-      host_.timeControll();
+      TimeControll(host_);
+      TimeControll(host_);
     }
     host_.sortTree();
     // The recomputation may have moved the flow once more.
@@ -243,20 +243,8 @@ bool frmSubFlow::save() {
     platform::errorBox(e.code(), e.message(), this);
     return false;
   }
-  changed_ = false;
+  setChanged(false);
   return true;
-}
-
-void frmSubFlow::reject() { close(); }
-
-void frmSubFlow::closeEvent(QCloseEvent* e) {
-  if (!platform::confirmClose(this, changed_, [this] { return save(); })) {
-    e->ignore();
-    return;
-  }
-  changed_ = false;
-  e->accept();
-  QDialog::reject();
 }
 
 }  // namespace schedule

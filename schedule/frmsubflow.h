@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "core/card.h"
 
 #include "schedule/host.h"
 
@@ -13,15 +13,14 @@ namespace schedule {
 
 // The flow card: adds a flow to a group (NewSubFlow) or moves the selected
 // flow to another start; its length goes with it.
-class frmSubFlow : public QDialog {
+class frmSubFlow : public core::Card {
   Q_OBJECT
  public:
-  explicit frmSubFlow(Host host, QWidget* parent = nullptr);
+  explicit frmSubFlow(core::Context host, QWidget* parent = nullptr);
 
   void FillTime();
   void LoadCard();
   bool save();
-  bool changed() const { return changed_; }
   QString flowKey() const { return flowKey_; }
   int duration() const { return duration_; }
 
@@ -32,19 +31,17 @@ class frmSubFlow : public QDialog {
   QLineEdit* Text5[2] = {};  // duration hours, minutes
 
  protected:
-  void closeEvent(QCloseEvent* e) override;
-  void reject() override;
+  bool saveChanges() override { return save(); }
 
  private:
   void showDuration();
   void selectStart();
 
-  Host host_;
+  core::Context host_;
   bool isNew_ = false;
   QString groupKey_, groupFullKey_, flowKey_;
   int start_ = 0, duration_ = 5;
   int refPos_ = -1;
-  bool changed_ = false;
 };
 
 }  // namespace schedule

@@ -6,124 +6,92 @@
 #include "core/commands.h"
 #include "core/mainstate.h"
 #include "core/mainwindow.h"
-#include "schedule/timing.h"
 #include "tree/competitiontree.h"
 
 namespace schedule {
 
 namespace {
+
 void run(const char* name) { core::commands().run(QString::fromLatin1(name)); }
+
+// What both contexts do on their own tree.
+void treeHooks(core::Context& c) {
+  QTreeWidget* tv = c.tv;
+  core::MainState* st = c.st;
+  c.selectedKey = [tv] { return tree::SelectedKey(*tv); };
+  c.sortTree = [tv] { tree::SortTree(*tv); };
+  c.addNode = [tv, st](const QString& parentKey, const QString& key, const QString& text, int picture,
+                       int selectedPicture) -> QTreeWidgetItem* {
+    QTreeWidgetItem* parent = tree::FindNode(*tv, parentKey);
+    if (!parent) return nullptr;
+    auto* n = new QTreeWidgetItem(parent);
+    n->setText(0, text);
+    n->setData(0, core::kNodeKeyRole, key);
+    n->setData(0, core::kNodeTagRole, text);
+    tree::setNodePictures(n, picture, selectedPicture, st->iml);
+    tree::SetTvForeColor(*tv, st->tvForeColor);
+    return n;
+  };
+}
+
 }  // namespace
 
-QString Host::selectedKey() const { return tv ? tree::SelectedKey(*tv) : QString(); }
-
-void Host::rebuildTree() {
-  if (main) {
-    if (core::MainWindow* w = core::mainWindow()) {
-      w->treeView()->clear();
-      w->BuildTree();
-      return;
+core::Context mainContext() {
+  core::Context c;
+  c.st = &core::state();
+  core::MainWindow* w = core::mainWindow();
+  if (!w || !core::hasDb()) return c;
+  c.tv = w->treeView();
+  c.lv = w->listView();
+  c.db = []() -> data::Database& { return core::db(); };
+  c.owner = w->widget();
+  c.rebuildTree = [] {
+    if (core::MainWindow* m = core::mainWindow()) {
+      m->treeView()->clear();
+      m->BuildTree();
     }
-  }
-  tv->clear();
-  tree::BuildTree(*tv, *db, st->tvForeColor, st->iml);
-}
-
-bool Host::selectNode(const QString& key) {
-  if (main)
-    if (core::MainWindow* w = core::mainWindow()) return w->SelectNode(key);
-  return tree::SelectNode(*tv, key);
-}
-
-void Host::calcGirls() {
-  if (main)
-    if (core::MainWindow* w = core::mainWindow()) return w->CalcGirls();
-  tree::CalcGirls(*tv, *db);
-}
-
-void Host::nodeClick() {
-  if (main)
-    if (core::MainWindow* w = core::mainWindow()) w->tvTreeView_NodeClick();
-}
-
-void Host::fillLabels() {
-  if (main) run("FillLabels");
-}
-
-void Host::lostFocus() {
-  if (main && core::commands().has(QStringLiteral("tvTreeView_LostFocus"))) return run("tvTreeView_LostFocus");
-  tree::BoldSelectedOnly(*tv);
-}
-
-void Host::sortTree() { tree::SortTree(*tv); }
-
-void Host::timeControll() {
-  tree::TreeContext c = context();
-  schedule::TimeControll(c);
-}
-
-void Host::sfNumeration() {
-  tree::TreeContext c = context();
-  tree::sfNumeration(c);
-}
-
-void Host::calcNumbers() {
-  if (main) run("CalcNumbersFlowChange");
-}
-
-QTreeWidgetItem* Host::addNode(const QString& parentKey, const QString& key, const QString& text, int picture,
-                               int selectedPicture) {
-  QTreeWidgetItem* parent = tree::FindNode(*tv, parentKey);
-  if (!parent) return nullptr;
-  auto* n = new QTreeWidgetItem(parent);
-  n->setText(0, text);
-  n->setData(0, core::kNodeKeyRole, key);
-  n->setData(0, core::kNodeTagRole, text);
-  tree::setNodePictures(n, picture, selectedPicture, st->iml);
-  tree::SetTvForeColor(*tv, st->tvForeColor);
-  return n;
-}
-
-tree::TreeContext Host::context() {
-  tree::TreeContext c;
-  c.tv = tv;
-  c.db = [d = db]() -> data::Database& { return *d; };
-  c.st = st;
-  c.owner = owner;
-  if (main) {
-    auto r = [](const char* n) { return [n] { run(n); }; };
-    c.nodeClick = r("tvTreeView_NodeClick");
-    c.fillTable = r("FillTable");
-    c.calcGirls = r("CalcGirls");
-    c.fillFindCombo = r("FillFindCombo");
-    c.fillLabels = r("FillLabels");
-    if (core::MainWindow* w = core::mainWindow()) c.lv = w->listView();
-  } else {
-    c.calcGirls = [t = tv, d = db] { tree::CalcGirls(*t, *d); };
-  }
+  };
+  c.selectNode = [](const QString& key) {
+    core::MainWindow* m = core::mainWindow();
+    return m && m->SelectNode(key);
+  };
+  c.calcGirls = [] {
+    if (core::MainWindow* m = core::mainWindow()) m->CalcGirls();
+  };
+  c.nodeClick = [] {
+    if (core::MainWindow* m = core::mainWindow()) m->tvTreeView_NodeClick();
+  };
+  QTreeWidget* tv = c.tv;
+  c.lostFocus = [tv] {
+    if (core::commands().has(QStringLiteral("tvTreeView_LostFocus"))) run("tvTreeView_LostFocus");
+    else tree::BoldSelectedOnly(*tv);
+  };
+  c.fillTable = [] { run("FillTable"); };
+  c.fillFindCombo = [] { run("FillFindCombo"); };
+  c.fillLabels = [] { run("FillLabels"); };
+  c.calcNumbers = [] { run("CalcNumbersFlowChange"); };
+  treeHooks(c);
   return c;
 }
 
-Host mainHost() {
-  Host h;
-  h.st = &core::state();
-  h.main = true;
-  core::MainWindow* w = core::mainWindow();
-  if (w && core::hasDb()) {
-    h.tv = w->treeView();
-    h.db = &core::db();
-    h.owner = w->widget();
-  }
-  return h;
-}
-
-Host bareHost(QTreeWidget& tv, data::Database& db, core::MainState& st) {
-  Host h;
-  h.tv = &tv;
-  h.db = &db;
-  h.st = &st;
-  h.owner = tv.window();
-  return h;
+core::Context bareContext(QTreeWidget& tv, data::Database& db, core::MainState& st) {
+  core::Context c;
+  c.tv = &tv;
+  c.db = [d = &db]() -> data::Database& { return *d; };
+  c.st = &st;
+  c.owner = tv.window();
+  QTreeWidget* t = &tv;
+  data::Database* d = &db;
+  core::MainState* s = &st;
+  c.rebuildTree = [t, d, s] {
+    t->clear();
+    tree::BuildTree(*t, *d, s->tvForeColor, s->iml);
+  };
+  c.selectNode = [t](const QString& key) { return tree::SelectNode(*t, key); };
+  c.calcGirls = [t, d] { tree::CalcGirls(*t, *d); };
+  c.lostFocus = [t] { tree::BoldSelectedOnly(*t); };
+  treeHooks(c);
+  return c;
 }
 
 }  // namespace schedule

@@ -20,7 +20,7 @@ namespace {
 
 template <typename W>
 void showModal() {
-  Host h = mainHost();
+  core::Context h = mainContext();
   if (!h.tv || !h.db || !h.tv->currentItem()) return;
   try {
     W w(h, h.owner);

@@ -236,7 +236,7 @@ RecomputeResult recomputeEvent(data::Database& db, const QString& eventKey) {
   return out;
 }
 
-void TimeControll(tree::TreeContext& c) {
+void TimeControll(core::Context& c) {
   if (!c.tv || !c.tv->currentItem()) return;
   data::Database& db = c.database();
   core::MainState* st = c.st ? c.st : &core::state();
@@ -249,7 +249,7 @@ void TimeControll(tree::TreeContext& c) {
       n->setData(0, core::kNodeTagRole, l.name);
     }
   tree::sfNumeration(c);
-  tree::TreeContext::call(c.fillLabels);
+  c.fillLabels();
   // Left on the last group or item chained; callers that need their own
   // value set it again afterwards.
   if (!r.lastFlowKey.isEmpty()) st->FlowKey = r.lastFlowKey;
@@ -262,8 +262,8 @@ void TimeControll(tree::TreeContext& c) {
 }
 
 void TimeControll() {
-  Host h = mainHost();
-  if (h.tv && h.db) h.timeControll();
+  core::Context h = mainContext();
+  if (h.tv && h.db) TimeControll(h);
 }
 
 }  // namespace schedule

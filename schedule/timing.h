@@ -8,8 +8,8 @@
 namespace data {
 class Database;
 }
-namespace tree {
-struct TreeContext;
+namespace core {
+struct Context;
 }
 
 // Times of the day plan. Every computation is in minutes from midnight of
@@ -93,7 +93,7 @@ QString eventKeyOf(data::Database& db, const QString& nodeKey);
 // event, the new names on the nodes, the flows renumbered, the score panel
 // reloaded and the captions Label7/Label37 set. FlowKey is left holding the
 // full key of the last FLOWS row chained.
-void TimeControll(tree::TreeContext& c);
+void TimeControll(core::Context& c);
 // TimeControll on the main window (does nothing without one).
 void TimeControll();
 

@@ -51,7 +51,7 @@ QTreeWidgetItem* selectedGroup(QTreeWidget* tv) {
 
 }  // namespace
 
-BulkResult bulkByValue(TreeContext& c, BulkField field) {
+BulkResult bulkByValue(core::Context& c, BulkField field) {
   QTreeWidgetItem* group = selectedGroup(c.tv);
   if (!group) return BulkResult::NotApplicable;
   QTreeWidgetItem* row = selectedRow(c.lv);
@@ -105,15 +105,15 @@ BulkResult bulkByValue(TreeContext& c, BulkField field) {
   // recomputed once below.
   if (c.listCheckChanged)
     for (QTreeWidgetItem* r : changed) c.listCheckChanged(r);
-  TreeContext::call(c.calcGirls);
-  TreeContext::call(c.fillFindCombo);
-  TreeContext::call(c.timeControll);
-  TreeContext::call(c.calcNumbers);
-  TreeContext::call(c.fillLabels);
+  c.calcGirls();
+  c.fillFindCombo();
+  c.timeControll();
+  c.calcNumbers();
+  c.fillLabels();
   return a == Answer::Yes ? BulkResult::Deleted : BulkResult::Toggled;
 }
 
-bool renameAllowed(TreeContext& c, RenameField field) {
+bool renameAllowed(core::Context& c, RenameField field) {
   QTreeWidgetItem* row = selectedRow(c.lv);
   if (!row) return false;
   static const std::pair<int, const char*> defs[] = {
@@ -128,7 +128,7 @@ bool renameAllowed(TreeContext& c, RenameField field) {
   return false;
 }
 
-bool rebuildAllowed(TreeContext& c) {
+bool rebuildAllowed(core::Context& c) {
   QTreeWidgetItem* node = c.tv ? c.tv->currentItem() : nullptr;
   if (!node || data::kindOf(nodeKey(node)) != QLatin1Char('F')) return false;
   const QString key = nodeKey(node);

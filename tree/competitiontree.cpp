@@ -7,6 +7,7 @@
 #include <QTreeWidgetItemIterator>
 #include <algorithm>
 
+#include "core/discipline.h"
 #include "core/mainwindow.h"
 #include "data/records.h"
 #include "platform/colors.h"
@@ -20,24 +21,7 @@ using data::Table;
 
 // ---------------------------------------------------------------- pictures
 
-GroupFlags groupFlagsOf(const data::Row& r) {
-  GroupFlags g;
-  g.OFP = optYes(r, "FLOW_OFP");
-  g.EST = optYes(r, "FLOW_EST");
-  g.AER = optYes(r, "FLOW_AER");
-  g.MAN = optYes(r, "FLOW_MAN");
-  g.KAT = optYes(r, "FLOW_KAT");
-  g.ART = optYes(r, "FLOW_ART");
-  g.ART_MAN = optYes(r, "FLOW_ART_MAN");
-  g.GROUP = optInt(r, "FLOW_GROUP");
-  g.GROUP_TYPE = optInt(r, "FLOW_GROUP_TYPE");
-  g.MAN_CAT = optInt(r, "FLOW_MAN_CAT");
-  g.KAT_TYPE = optInt(r, "FLOW_KAT_TYPE");
-  g.ART_GRADE_NUMBER = optInt(r, "FLOW_ART_GRADE_NUMBER");
-  return g;
-}
-
-int groupPicture(const GroupFlags& g) {
+int groupPicture(const core::DisciplineFields& g) {
   auto is = [](const std::optional<bool>& v, bool want) { return v.has_value() && *v == want; };
   auto eq = [](const std::optional<qint64>& v, qint64 want) { return v.has_value() && *v == want; };
   int pic = 0;
@@ -128,7 +112,7 @@ std::vector<NodeData> readNodes(data::Database& db, int level) {
         const QChar k = data::kindOf(key);
         int pic;
         if (k == QLatin1Char('F'))
-          pic = groupPicture(groupFlagsOf(c.row()));
+          pic = groupPicture(core::DisciplineFields::of(c.row()));
         else if (k == QLatin1Char('B'))
           pic = breakPicture(optInt(c.row(), "BRAKE_TYPE"));
         else

@@ -8,6 +8,9 @@
 class QTreeWidget;
 class QTreeWidgetItem;
 
+namespace core {
+struct DisciplineFields;
+}
 namespace data {
 class Database;
 class Row;
@@ -27,16 +30,11 @@ inline constexpr int kSelectedPictureRole = 0x0100 + 3;
 inline constexpr int kOrderRole = 0x0100 + 5;
 
 // ---- pictures (numbers of the tree's picture list, 1..51)
-// The discipline fields of a group row; nullopt stands for Null, which
-// equals neither True nor False nor any number.
-struct GroupFlags {
-  std::optional<bool> OFP, EST, AER, MAN, KAT, ART, ART_MAN;
-  std::optional<qint64> GROUP, GROUP_TYPE, MAN_CAT, KAT_TYPE, ART_GRADE_NUMBER;
-};
-GroupFlags groupFlagsOf(const data::Row& flowRow);
-// A group whose fields fit none of the rules shows the rhythmic pictures
-// (12, or 16 for a group exercise).
-int groupPicture(const GroupFlags& g);
+// A group's picture from its discipline fields as stored (a Null field
+// equals neither True nor False nor any number). A group whose fields fit
+// none of the rules shows the rhythmic pictures (12, or 16 for a group
+// exercise).
+int groupPicture(const core::DisciplineFields& g);
 // Types 1..11 of the schedule item card; any other type shows 9 ("Другое").
 int breakPicture(std::optional<qint64> type);
 // A final of an unknown kind shows 47, like kinds "0" and "1".

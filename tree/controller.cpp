@@ -104,8 +104,8 @@ void TreeAndList::SaveListLayout() const { tree::SaveListLayout(*lv_); }
 
 void TreeAndList::SetListHeaders() { tree::SetListHeaders(*lv_, *st_); }
 
-TreeContext TreeAndList::context() {
-  TreeContext c;
+core::Context TreeAndList::context() {
+  core::Context c;
   c.tv = tv_;
   c.lv = lv_;
   c.db = db_;
@@ -113,6 +113,9 @@ TreeContext TreeAndList::context() {
   core::MainWindow* w = core::mainWindow();
   c.owner = w ? w->widget() : tv_->window();
   auto run = [](const char* name) { return [name] { core::commands().run(QString::fromLatin1(name)); }; };
+  c.selectedKey = [this] { return SelectedKey(); };
+  c.selectNode = [this](const QString& key) { return SelectNode(key); };
+  c.sortTree = [this] { SortTree(); };
   c.nodeClick = [this] {
     if (nodeClick) nodeClick();
   };
@@ -187,7 +190,7 @@ bool TreeAndList::PrepareListPopup(const std::function<QAction*(const QString&)>
     }
   }
   const PopupPlan plan = listPopupPlan(kind, node && node->childCount() > 0, rows,
-                                       st_->GirlCopied != 0, flowGroup, Discipline::of(*st_));
+                                       st_->GirlCopied != 0, flowGroup, st_->discipline);
   if (!plan.show) return false;
   applyPopupPlan(plan, action);
   if (rows > 0) core::commands().run(QStringLiteral("FillLabels"));
@@ -239,7 +242,7 @@ bool TreeAndList::eventFilter(QObject* o, QEvent* e) {
     // The right button picks the menu's node itself, without a selection.
     if (me->button() == Qt::RightButton && e->type() != QEvent::MouseButtonRelease) return true;
     if (e->type() == QEvent::MouseButtonRelease) {
-      TreeContext c = context();
+      core::Context c = context();
       auto lookup = [](const QString& name) -> QAction* {
         core::PopupHost* h = core::popupHost();
         return h ? h->item(name) : nullptr;

@@ -79,7 +79,7 @@ class TreeAndList : public QObject {
 
   // ---- commands
   // The tree's commands on these widgets, with the main window's hooks.
-  TreeContext context();
+  core::Context context();
   // Runs `fold` on the tree; the node selection runs once afterwards when
   // a node collapsed, not once per node.
   void fold(const std::function<void(QTreeWidget&)>& fold);

@@ -79,13 +79,13 @@ void UpdateEventDates(data::Database& db, const QString& eventKey, const QString
 
 namespace {
 
-Answer ask(TreeContext& c, const QString& text) {
+Answer ask(core::Context& c, const QString& text) {
   return platform::msgBox(text, Buttons::YesNo, Icon::Question, QString(), c.owner);
 }
 
 // Removes a node and its branch without the tree reporting a selection on
 // the way; `next` becomes the selected node.
-void removeNode(TreeContext& c, QTreeWidgetItem* node, QTreeWidgetItem* next) {
+void removeNode(core::Context& c, QTreeWidgetItem* node, QTreeWidgetItem* next) {
   const bool blocked = c.tv->blockSignals(true);
   delete node;
   if (next) {
@@ -95,7 +95,7 @@ void removeNode(TreeContext& c, QTreeWidgetItem* node, QTreeWidgetItem* next) {
   c.tv->blockSignals(blocked);
 }
 
-void clearList(TreeContext& c) {
+void clearList(core::Context& c) {
   if (c.lv) {
     const bool blocked = c.lv->blockSignals(true);
     c.lv->clear();
@@ -104,7 +104,7 @@ void clearList(TreeContext& c) {
   if (c.st) c.st->ListKey.clear();
 }
 
-bool removeRows(TreeContext& c, const QString& key) {
+bool removeRows(core::Context& c, const QString& key) {
   try {
     return data::deleteNode(c.database(), key);
   } catch (const data::DbError& e) {
@@ -119,7 +119,7 @@ W* named(QWidget* win, const char* name) {
 }
 
 // The main window with no competition left.
-void emptyTreeState(TreeContext& c) {
+void emptyTreeState(core::Context& c) {
   clearList(c);
   QWidget* win = c.owner;
   const QString none = QString::fromUtf8(kNoEventText);
@@ -139,14 +139,14 @@ void emptyTreeState(TreeContext& c) {
   label("sbDatabase", none);
 }
 
-QTreeWidgetItem* selected(TreeContext& c, QChar kind) {
+QTreeWidgetItem* selected(core::Context& c, QChar kind) {
   QTreeWidgetItem* n = c.tv ? c.tv->currentItem() : nullptr;
   return n && data::kindOf(nodeKey(n)) == kind ? n : nullptr;
 }
 
 }  // namespace
 
-DeleteResult DelEvent(TreeContext& c) {
+DeleteResult DelEvent(core::Context& c) {
   QTreeWidgetItem* node = selected(c, QLatin1Char('R'));
   if (!node) return DeleteResult::NotApplicable;
   if (ask(c, QStringLiteral("Удалить безвозвратно соревнование ") + node->text(0) + QStringLiteral(" ?")) !=
@@ -156,17 +156,17 @@ DeleteResult DelEvent(TreeContext& c) {
   c.st->CurKey = key;
   if (!removeRows(c, key)) return DeleteResult::Failed;
   removeNode(c, node, nullptr);
-  TreeContext::call(c.fillFindCombo);
+  c.fillFindCombo();
   if (c.tv->topLevelItemCount() > 0) {
     removeNode(c, nullptr, c.tv->topLevelItem(0));
-    TreeContext::call(c.nodeClick);
+    c.nodeClick();
   } else {
     emptyTreeState(c);
   }
   return DeleteResult::Deleted;
 }
 
-DeleteResult DelDate(TreeContext& c) {
+DeleteResult DelDate(core::Context& c) {
   QTreeWidgetItem* node = selected(c, QLatin1Char('D'));
   QTreeWidgetItem* ev = node ? node->parent() : nullptr;
   if (!ev) return DeleteResult::NotApplicable;
@@ -234,13 +234,13 @@ DeleteResult DelDate(TreeContext& c) {
   }
   SortTree(*c.tv);
   // Counts first, so the titles the selection copies carry them.
-  TreeContext::call(c.calcGirls);
-  TreeContext::call(c.nodeClick);
-  TreeContext::call(c.fillFindCombo);
+  c.calcGirls();
+  c.nodeClick();
+  c.fillFindCombo();
   return DeleteResult::Deleted;
 }
 
-DeleteResult DelFlow(TreeContext& c) {
+DeleteResult DelFlow(core::Context& c) {
   QTreeWidgetItem* node = selected(c, QLatin1Char('F'));
   if (!node) return DeleteResult::NotApplicable;
   if (ask(c, QStringLiteral("Удалить группу ") + node->text(0) + QStringLiteral(" ?")) != Answer::Yes)
@@ -251,14 +251,14 @@ DeleteResult DelFlow(TreeContext& c) {
   QTreeWidgetItem* day = node->parent();
   removeNode(c, node, day);
   clearList(c);
-  if (c.st->TimeCheck) TreeContext::call(c.timeControll);
+  if (c.st->TimeCheck) c.timeControll();
   sfNumeration(c);
-  TreeContext::call(c.fillFindCombo);
-  TreeContext::call(c.nodeClick);
+  c.fillFindCombo();
+  c.nodeClick();
   return DeleteResult::Deleted;
 }
 
-DeleteResult DelSubflow(TreeContext& c) {
+DeleteResult DelSubflow(core::Context& c) {
   QTreeWidgetItem* node = selected(c, QLatin1Char('S'));
   QTreeWidgetItem* group = node ? node->parent() : nullptr;
   if (!group) return DeleteResult::NotApplicable;
@@ -277,14 +277,14 @@ DeleteResult DelSubflow(TreeContext& c) {
   if (!removeRows(c, key)) return DeleteResult::Failed;
   removeNode(c, node, group);
   clearList(c);
-  if (c.st->TimeCheck) TreeContext::call(c.timeControll);
+  if (c.st->TimeCheck) c.timeControll();
   sfNumeration(c);
-  TreeContext::call(c.fillFindCombo);
-  TreeContext::call(c.nodeClick);
+  c.fillFindCombo();
+  c.nodeClick();
   return DeleteResult::Deleted;
 }
 
-DeleteResult DelBrake(TreeContext& c) {
+DeleteResult DelBrake(core::Context& c) {
   QTreeWidgetItem* node = c.tv ? c.tv->currentItem() : nullptr;
   const QChar k = node ? data::kindOf(nodeKey(node)) : QChar();
   if (k != QLatin1Char('B') && k != QLatin1Char('K')) return DeleteResult::NotApplicable;
@@ -295,8 +295,8 @@ DeleteResult DelBrake(TreeContext& c) {
   if (!removeRows(c, key)) return DeleteResult::Failed;
   QTreeWidgetItem* parent = node->parent();
   removeNode(c, node, parent);
-  if (c.st->TimeCheck) TreeContext::call(c.timeControll);
-  TreeContext::call(c.nodeClick);
+  if (c.st->TimeCheck) c.timeControll();
+  c.nodeClick();
   return DeleteResult::Deleted;
 }
 

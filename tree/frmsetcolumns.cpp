@@ -91,7 +91,7 @@ QString ColumnSettings::millimetres(int width) {
 // ---------------------------------------------------------------- window
 
 frmSetColumns::frmSetColumns(QTreeWidget& lv, QWidget* parent)
-    : QDialog(parent), lv_(lv), s_(ColumnSettings::of(lv)) {
+    : core::Card(parent), lv_(lv), s_(ColumnSettings::of(lv)) {
   using platform::twips;
   setObjectName(QStringLiteral("frmSetColumns"));
   setWindowTitle(QStringLiteral("Настройка колонок"));

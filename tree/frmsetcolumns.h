@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QDialog>
 #include <QString>
 #include <vector>
 
+#include "core/card.h"
 #include "tree/participantlist.h"
 
 class QLabel;
@@ -56,7 +56,7 @@ class ColumnSettings {
 
 // "Настройка колонок": shows, hides, orders and sizes the participant
 // list's columns; OK applies them to the list.
-class frmSetColumns : public QDialog {
+class frmSetColumns : public core::Card {
   Q_OBJECT
  public:
   explicit frmSetColumns(QTreeWidget& lv, QWidget* parent = nullptr);

@@ -65,7 +65,7 @@ std::vector<NumberedRow> numberFlows(data::Database& db, const QString& eventKey
   return out;
 }
 
-void sfNumeration(TreeContext& c) {
+void sfNumeration(core::Context& c) {
   QTreeWidgetItem* node = c.tv ? c.tv->currentItem() : nullptr;
   if (!node) return;
   const QString eventKey = nodeKey(competitionNode(node));
@@ -79,7 +79,7 @@ void sfNumeration(TreeContext& c) {
     platform::errorBox(e.code(), e.message(), c.owner);
     return;
   }
-  TreeContext::call(c.calcGirls);
+  c.calcGirls();
 }
 
 }  // namespace tree

@@ -226,24 +226,15 @@ void SetListHeaders(QTreeWidget& lv, const core::MainState& st) {
 
 // ---------------------------------------------------------------- pictures
 
-Discipline Discipline::of(const core::MainState& st) {
-  Discipline d;
-  d.OFP = st.OFP;
-  d.EST = st.EST;
-  d.AER = st.AER;
-  d.MAN = st.MAN;
-  d.KAT = st.KAT;
-  d.ART = st.ART;
-  d.ART_MAN = st.ART_MAN;
-  d.AER_CAT = st.AER_CAT;
-  d.AER_SEX = st.AER_SEX;
-  d.MAN_CAT = st.MAN_CAT;
-  d.KAT_TYPE = st.KAT_TYPE;
-  d.KAT_SEX = st.KAT_SEX;
-  return d;
-}
-
 namespace {
+
+// The discipline's sport as the rules below test it, flag by flag.
+struct Is {
+  bool OFP, EST, AER, MAN, KAT, ART;
+  explicit Is(const core::Discipline& d)
+      : OFP(d.is(core::Sport::OFP)), EST(d.is(core::Sport::EST)), AER(d.is(core::Sport::AER)),
+        MAN(d.is(core::Sport::MAN)), KAT(d.is(core::Sport::KAT)), ART(d.is(core::Sport::ART)) {}
+};
 
 // Picture sets: plain, place 1, place 2, place 3, not performing.
 using Set = std::array<int, 5>;
@@ -261,7 +252,7 @@ constexpr Set kMen2 = {52, 53, 54, 55, 56};
 
 int byPlace(const Set& s, int place) { return (place >= 1 && place <= 3) ? s[size_t(place)] : s[0]; }
 
-const Set* aerSet(const Discipline& d) {
+const Set* aerSet(const core::Discipline& d) {
   if (d.AER_CAT == 0) return d.AER_SEX == 0 ? &kAer0Women : d.AER_SEX == 1 ? &kAer0Men : nullptr;
   if (d.AER_CAT == 1) return &kAer1;
   if (d.AER_CAT >= 2 && d.AER_CAT <= 5) return &kAer2;
@@ -274,77 +265,89 @@ const Set* menSet(int cat) {
 
 // Ticked rows: the fill and the check box share these rules but for the
 // test of ART in the group rule.
-std::optional<int> tickedPicture(int fg, int place, const Discipline& d, bool groupTestsArt) {
-  if (fg == 0 && !(d.OFP || d.EST || d.AER || d.MAN || d.KAT || d.ART))
+std::optional<int> tickedPicture(int fg, int place, const core::Discipline& d, bool groupTestsArt) {
+  const Is is(d);
+  if (fg == 0 && !(is.OFP || is.EST || is.AER || is.MAN || is.KAT || is.ART))
     return byPlace(kIndividual, place);
-  if (fg == 1 && !(d.OFP || d.EST || d.AER || d.KAT || (groupTestsArt && d.ART)))
+  if (fg == 1 && !(is.OFP || is.EST || is.AER || is.KAT || (groupTestsArt && is.ART)))
     return byPlace(kGroup, place);
-  if (d.OFP) return byPlace(kFitness, place);
-  if (d.EST) return byPlace(kAesthetic, place);
-  if (d.AER) {
+  if (is.OFP) return byPlace(kFitness, place);
+  if (is.EST) return byPlace(kAesthetic, place);
+  if (is.AER) {
     const Set* s = aerSet(d);
     return s ? std::optional<int>(byPlace(*s, place)) : std::nullopt;
   }
-  if (d.MAN) {
+  if (is.MAN) {
     const Set* s = menSet(d.MAN_CAT);
     return s ? std::optional<int>(byPlace(*s, place)) : std::nullopt;
   }
-  if (d.KAT) {
+  if (is.KAT) {
     if (d.KAT_TYPE == 0) return d.KAT_SEX == 0 ? std::optional<int>(42)
                                 : d.KAT_SEX == 1 ? std::optional<int>(1) : std::nullopt;
     if (d.KAT_TYPE == 1) return 47;
     return std::nullopt;
   }
-  if (d.ART) return byPlace(d.ART_MAN ? kMen0 : kIndividual, place);
+  if (is.ART) return byPlace(d.ART_MAN ? kMen0 : kIndividual, place);
   return std::nullopt;
+}
+
+// The aerobics event and sex of the group the list is filled for; an
+// empty field keeps what the state had.
+void takeAerobicsEvent(const data::Row& group, core::MainState& st) {
+  core::Discipline d = st.discipline;
+  if (const auto v = optInt(group, "FLOW_AER_CAT")) d.AER_CAT = int(*v);
+  if (const auto v = optInt(group, "FLOW_AER_SEX")) d.AER_SEX = int(*v);
+  st.setDiscipline(d);
 }
 
 }  // namespace
 
-int fillPicture(bool ticked, int fg, int place, const Discipline& d) {
+int fillPicture(bool ticked, int fg, int place, const core::Discipline& d) {
+  const Is is(d);
   if (ticked) return tickedPicture(fg, place, d, false).value_or(0);
-  if (fg == 0 && !(d.OFP || d.MAN || d.EST || d.AER)) return 10;
-  if (fg == 1 && !d.OFP) return 11;
-  if (d.OFP) return 16;
-  if (d.EST) return 21;
-  if (d.AER) {
+  if (fg == 0 && !(is.OFP || is.MAN || is.EST || is.AER)) return 10;
+  if (fg == 1 && !is.OFP) return 11;
+  if (is.OFP) return 16;
+  if (is.EST) return 21;
+  if (is.AER) {
     const Set* s = aerSet(d);
     return s ? (*s)[4] : 0;
   }
-  if (d.MAN) {
+  if (is.MAN) {
     const Set* s = menSet(d.MAN_CAT);
     return s ? (*s)[4] : 0;
   }
-  if (d.KAT) {
+  if (is.KAT) {
     if (d.KAT_TYPE == 0) return d.KAT_SEX == 0 ? 46 : d.KAT_SEX == 1 ? 10 : 0;
     if (d.KAT_TYPE == 1) return 51;
   }
   return 0;
 }
 
-std::optional<int> togglePicture(bool ticked, int fg, int place, const Discipline& d) {
+std::optional<int> togglePicture(bool ticked, int fg, int place, const core::Discipline& d) {
+  const Is is(d);
   if (ticked) return tickedPicture(fg, place, d, true);
-  if (fg == 0 && !(d.OFP || d.EST || d.AER || d.MAN || d.KAT || d.ART)) return 10;
-  if (fg == 1 && !(d.OFP || d.EST || d.AER || d.KAT || d.ART)) return 11;
-  if (d.OFP) return 16;
-  if (d.EST) return 21;
-  if (d.AER) {
+  if (fg == 0 && !(is.OFP || is.EST || is.AER || is.MAN || is.KAT || is.ART)) return 10;
+  if (fg == 1 && !(is.OFP || is.EST || is.AER || is.KAT || is.ART)) return 11;
+  if (is.OFP) return 16;
+  if (is.EST) return 21;
+  if (is.AER) {
     const Set* s = aerSet(d);
     return s ? std::optional<int>((*s)[4]) : std::nullopt;
   }
-  if (d.MAN) {
+  if (is.MAN) {
     if (d.MAN_CAT == 0) return 46;
     if (d.MAN_CAT == 1) return 51;
     if (d.MAN_CAT >= 2 && d.MAN_CAT <= 5) return 56;
     return std::nullopt;
   }
-  if (d.KAT) {
+  if (is.KAT) {
     if (d.KAT_TYPE == 0) return d.KAT_SEX == 0 ? std::optional<int>(46)
                                 : d.KAT_SEX == 1 ? std::optional<int>(10) : std::nullopt;
     if (d.KAT_TYPE == 1) return 51;
     return std::nullopt;
   }
-  if (d.ART) return d.ART_MAN ? 46 : 10;
+  if (is.ART) return d.ART_MAN ? 46 : 10;
   return std::nullopt;
 }
 
@@ -465,8 +468,7 @@ FillResult FillTable(QTreeWidget& lv, data::Database& db, const QString& nodeKey
     const auto group = db.first(Table::FLOWS, data::keyIs(Table::FLOWS, groupKey), QString(),
                                 {"FLOW_AER_CAT", "FLOW_AER_SEX"});
     if (!group) noCurrentRecord();
-    if (const auto v = optInt(*group, "FLOW_AER_CAT")) st.AER_CAT = int(*v);
-    if (const auto v = optInt(*group, "FLOW_AER_SEX")) st.AER_SEX = int(*v);
+    takeAerobicsEvent(*group, st);
 
     const Table own = kind == QLatin1Char('F') ? Table::FLOWS : Table::SUBFLOWS;
     const QString fullField = data::fullKeyField(own);
@@ -479,7 +481,9 @@ FillResult FillTable(QTreeWidget& lv, data::Database& db, const QString& nodeKey
       QString name, key;
     };
     QHash<QString, Flow> flows;
-    Discipline d = Discipline::of(st);
+    // Each row is drawn with its own aerobics flag, and the state keeps the
+    // last row's.
+    const core::Discipline base = st.discipline;
     auto c = db.cursor(Table::GIRLS, data::branchOf(Table::GIRLS, st.tmpKey),
                        QStringLiteral("GIRL_START_N, GIRL_ID"), listFields());
     while (c.next()) {
@@ -494,8 +498,8 @@ FillResult FillTable(QTreeWidget& lv, data::Database& db, const QString& nodeKey
       if (!f->found) continue;  // its flow is gone: not reachable from the tree either
       ListRow row = makeListRow(c.row(), f->name, f->key);
       st.FlowGroup = row.flowGroup;
-      st.AER = row.aer;
-      d.AER = row.aer;
+      const core::Discipline d = base.withFlag(core::Sport::AER, row.aer);
+      if (st.AER != row.aer) st.setDiscipline(d);
       row.picture = fillPicture(row.checked, row.flowGroup, row.place, d);
       auto* item = new QTreeWidgetItem;
       setListRow(item, row);
@@ -536,15 +540,14 @@ bool ListCheckChanged(QTreeWidgetItem* row, data::Database& db, const QString& g
     const auto girl = db.first(Table::GIRLS, data::keyIs(Table::GIRLS, key), QString(),
                                {"GIRL_IS_GROUP", "GIRL_POS", "GIRL_AER"});
     if (!group || !girl) return undo(3021, QStringLiteral("Нет текущей записи."));
-    if (const auto v = optInt(*group, "FLOW_AER_CAT")) st.AER_CAT = int(*v);
-    if (const auto v = optInt(*group, "FLOW_AER_SEX")) st.AER_SEX = int(*v);
+    takeAerobicsEvent(*group, st);
     if (const auto v = optInt(*girl, "GIRL_IS_GROUP")) st.FlowGroup = int(*v);
     const int place = int(optInt(*girl, "GIRL_POS").value_or(0));
     db.updateWhere(Table::GIRLS, data::keyIs(Table::GIRLS, key), {{"GIRL_PERFORM", ticked}});
     row->setData(0, kCheckedRole, ticked);
-    Discipline d = Discipline::of(st);
+    core::Discipline d = st.discipline;
     // The entry's own flag, not the one the last row of the fill left.
-    if (const auto a = optYes(*girl, "GIRL_AER")) d.AER = *a;
+    if (const auto a = optYes(*girl, "GIRL_AER")) d = d.withFlag(core::Sport::AER, *a);
     if (const auto pic = togglePicture(ticked, st.FlowGroup, place, d)) {
       if (lv) lv->blockSignals(true);
       setRowPicture(row, *pic);
@@ -567,7 +570,7 @@ bool checkStateChanged(QTreeWidgetItem* row) {
 // ---------------------------------------------------------------- popup
 
 PopupPlan listPopupPlan(QChar kind, bool hasChildren, int rowCount, bool girlCopied,
-                        std::optional<qint64> flowGroup, const Discipline& d) {
+                        std::optional<qint64> flowGroup, const core::Discipline& d) {
   PopupPlan plan;
   if (kind.isNull()) return plan;
   if (kind == QLatin1Char('F') && !hasChildren) return plan;
@@ -587,8 +590,9 @@ PopupPlan listPopupPlan(QChar kind, bool hasChildren, int rowCount, bool girlCop
       set("mnuPasteGirl", girlCopied);
       set("mnuAddGirl5", true);
     }
-    const bool teams = *flowGroup == 1 || d.EST || (d.AER && d.AER_CAT > 0) ||
-                       (d.MAN && d.MAN_CAT > 0) || (d.KAT && d.KAT_TYPE > 0);
+    const Is is(d);
+    const bool teams = *flowGroup == 1 || is.EST || (is.AER && d.AER_CAT > 0) ||
+                       (is.MAN && d.MAN_CAT > 0) || (is.KAT && d.KAT_TYPE > 0);
     set("mnuPredst1", teams);
     auto cap = [&](const char* name, const char* forTeams, const char* forAthletes) {
       set(name, std::nullopt, QString::fromUtf8(teams ? forTeams : forAthletes));
@@ -602,7 +606,7 @@ PopupPlan listPopupPlan(QChar kind, bool hasChildren, int rowCount, bool girlCop
         "Удалить/восстановить всех спортсменов из Города");
     cap("mnuDelCoach", "Удалить/восстановить все команды от Тренера",
         "Удалить/восстановить всех спортсменов от Тренера");
-    set("mnuMusicPath", !(d.KAT || d.OFP));
+    set("mnuMusicPath", !(is.KAT || is.OFP));
   } else {
     for (const char* n : {"mnuEditGirl", "mnuDelGirl", "mnuCutGirl", "mnuCopyGirl",
                           "mnuMusicPath", "mnuDelMusic", "mnuDelClub", "mnuDelCity", "mnuDelCoach",

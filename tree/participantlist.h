@@ -7,6 +7,8 @@
 #include <optional>
 #include <vector>
 
+#include "core/discipline.h"
+
 class QAction;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -70,19 +72,12 @@ void SaveListLayout(const QTreeWidget& lv);
 // discipline (the node click renames them).
 void SetListHeaders(QTreeWidget& lv, const core::MainState& st);
 
-// ---- discipline of the selected group as the list uses it
-struct Discipline {
-  bool OFP = false, EST = false, AER = false, MAN = false, KAT = false, ART = false;
-  bool ART_MAN = false;
-  int AER_CAT = 0, AER_SEX = 0, MAN_CAT = 0, KAT_TYPE = 0, KAT_SEX = 0;
-  static Discipline of(const core::MainState& st);
-};
-
+// ---- pictures by the selected group's discipline
 // Picture of a row as the fill sets it (0: none). `d.AER` is the entry's
 // own aerobics flag.
-int fillPicture(bool ticked, int flowGroup, int place, const Discipline& d);
+int fillPicture(bool ticked, int flowGroup, int place, const core::Discipline& d);
 // Picture after the check box changed; nullopt keeps the picture it had.
-std::optional<int> togglePicture(bool ticked, int flowGroup, int place, const Discipline& d);
+std::optional<int> togglePicture(bool ticked, int flowGroup, int place, const core::Discipline& d);
 
 // ---- rows
 struct ListRow {
@@ -138,7 +133,7 @@ struct PopupPlan {
 // nodeKind: the selected node's kind letter; flowGroup: the group's
 // FLOW_GROUP (nullopt when missing: the popup is not shown).
 PopupPlan listPopupPlan(QChar nodeKind, bool nodeHasChildren, int rowCount, bool girlCopied,
-                        std::optional<qint64> flowGroup, const Discipline& d);
+                        std::optional<qint64> flowGroup, const core::Discipline& d);
 void applyPopupPlan(const PopupPlan& plan, const std::function<QAction*(const QString&)>& action);
 
 // ---- moving an entry within its flow

@@ -32,13 +32,6 @@ namespace tree {
 
 using data::Table;
 
-void clearDiscipline(core::MainState& st) {
-  st.OFP = st.EST = st.AER = st.MAN = st.KAT = st.ART = false;
-  st.group = st.DUET = st.TRIO = false;
-}
-
-void loadDiscipline(const data::Row& f, core::MainState& st) { loadGroupDiscipline(f, st); }
-
 namespace {
 
 // One tree-and-list per main window, made when the first procedure runs.
@@ -191,10 +184,10 @@ void nodeClick(TreeAndList& tl) {
 namespace {
 
 // A command of the tree that works on the main window's widgets.
-void setTreeCommand(core::Commands& c, const QString& name, std::function<void(TreeAndList&, TreeContext&)> fn) {
+void setTreeCommand(core::Commands& c, const QString& name, std::function<void(TreeAndList&, core::Context&)> fn) {
   c.set(name, [fn](int) {
     if (TreeAndList* tl = current()) {
-      TreeContext ctx = tl->context();
+      core::Context ctx = tl->context();
       fn(*tl, ctx);
     }
   });
@@ -202,8 +195,8 @@ void setTreeCommand(core::Commands& c, const QString& name, std::function<void(T
 
 void registerTreeCommands(core::Commands& c) {
   auto main = [](const char* n) { return QStringLiteral("frmMain.") + QString::fromLatin1(n); };
-  auto del = [](DeleteResult (*f)(TreeContext&)) {
-    return [f](TreeAndList&, TreeContext& ctx) { f(ctx); };
+  auto del = [](DeleteResult (*f)(core::Context&)) {
+    return [f](TreeAndList&, core::Context& ctx) { f(ctx); };
   };
   setTreeCommand(c, main("mnuDelEvent_Click"), del(&DelEvent));
   // The toolbar's "Delete": only an event node is deleted by it.
@@ -211,19 +204,19 @@ void registerTreeCommands(core::Commands& c) {
   setTreeCommand(c, main("mnuDelDate_Click"), del(&DelDate));
   setTreeCommand(c, main("mnuDelFlow_Click"), del(&DelFlow));
   setTreeCommand(c, main("mnuDelBrake_Click"), del(&DelBrake));
-  setTreeCommand(c, main("mnuDelSubflow_Click"), [](TreeAndList& tl, TreeContext& ctx) {
+  setTreeCommand(c, main("mnuDelSubflow_Click"), [](TreeAndList& tl, core::Context& ctx) {
     if (DelSubflow(ctx) == DeleteResult::Deleted) tl.FillTable();
   });
-  setTreeCommand(c, QStringLiteral("sfNumeration"), [](TreeAndList&, TreeContext& ctx) { sfNumeration(ctx); });
-  setTreeCommand(c, main("mnuEnsureVisible_Click"), [](TreeAndList& tl, TreeContext&) { tl.fold(&mnuEnsureVisible_Click); });
-  setTreeCommand(c, main("mnuCollaps_Click"), [](TreeAndList& tl, TreeContext&) { tl.fold(&mnuCollaps_Click); });
+  setTreeCommand(c, QStringLiteral("sfNumeration"), [](TreeAndList&, core::Context& ctx) { sfNumeration(ctx); });
+  setTreeCommand(c, main("mnuEnsureVisible_Click"), [](TreeAndList& tl, core::Context&) { tl.fold(&mnuEnsureVisible_Click); });
+  setTreeCommand(c, main("mnuCollaps_Click"), [](TreeAndList& tl, core::Context&) { tl.fold(&mnuCollaps_Click); });
   setTreeCommand(c, main("mnuEnsureVisibleDate_Click"),
-                 [](TreeAndList& tl, TreeContext&) { tl.fold(&mnuEnsureVisibleDate_Click); });
-  setTreeCommand(c, main("mnuCollapsDate_Click"), [](TreeAndList& tl, TreeContext&) { tl.fold(&mnuCollapsDate_Click); });
-  setTreeCommand(c, main("mnuDelCoach_Click"), [](TreeAndList&, TreeContext& ctx) { bulkByValue(ctx, BulkField::Coach); });
-  setTreeCommand(c, main("mnuDelClub_Click"), [](TreeAndList&, TreeContext& ctx) { bulkByValue(ctx, BulkField::Club); });
-  setTreeCommand(c, main("mnuDelCity_Click"), [](TreeAndList&, TreeContext& ctx) { bulkByValue(ctx, BulkField::City); });
-  setTreeCommand(c, QStringLiteral("toExcel"), [](TreeAndList& tl, TreeContext& ctx) {
+                 [](TreeAndList& tl, core::Context&) { tl.fold(&mnuEnsureVisibleDate_Click); });
+  setTreeCommand(c, main("mnuCollapsDate_Click"), [](TreeAndList& tl, core::Context&) { tl.fold(&mnuCollapsDate_Click); });
+  setTreeCommand(c, main("mnuDelCoach_Click"), [](TreeAndList&, core::Context& ctx) { bulkByValue(ctx, BulkField::Coach); });
+  setTreeCommand(c, main("mnuDelClub_Click"), [](TreeAndList&, core::Context& ctx) { bulkByValue(ctx, BulkField::Club); });
+  setTreeCommand(c, main("mnuDelCity_Click"), [](TreeAndList&, core::Context& ctx) { bulkByValue(ctx, BulkField::City); });
+  setTreeCommand(c, QStringLiteral("toExcel"), [](TreeAndList& tl, core::Context& ctx) {
     toExcel(*tl.list(), titleOf(ctx.owner, 1), ctx.owner);
   });
   c.set(QStringLiteral("frmSetColumns"), [](int) {
@@ -243,7 +236,7 @@ void registerTreeCommands(core::Commands& c) {
 struct Opener {
   const char* name;
   const char* needs;
-  std::function<void(TreeAndList&, TreeContext&)> fn;
+  std::function<void(TreeAndList&, core::Context&)> fn;
 };
 
 }  // namespace
@@ -262,12 +255,12 @@ void registerWindowCommands(core::Commands& c) {
   auto timer = [](int n) {
     if (core::MainWindow* w = core::mainWindow()) w->EnableTimer(n);
   };
-  auto sel = [](TreeContext& ctx) { return ctx.tv->currentItem(); };
+  auto sel = [](core::Context& ctx) { return ctx.tv->currentItem(); };
   auto keyUp = [](QTreeWidgetItem* n, int levels) {
     for (; n && levels > 0; --levels) n = n->parent();
     return nodeKey(n);
   };
-  auto editTime = [=](TreeContext& ctx) {
+  auto editTime = [=](core::Context& ctx) {
     st().EditKey = nodeKey(sel(ctx));
     run("frmDate");
   };
@@ -280,19 +273,19 @@ void registerWindowCommands(core::Commands& c) {
     run("frmSubFlow", 1);  // shown without waiting
   };
   const std::vector<Opener> openers = {
-      {"mnuEditEvent_Click", "frmEvent", [=](TreeAndList&, TreeContext& ctx) {
+      {"mnuEditEvent_Click", "frmEvent", [=](TreeAndList&, core::Context& ctx) {
          st().CurKey = nodeKey(sel(ctx));
          st().AddEvent = false;
          timer(1);
        }},
-      {"mnuAddDate1_Click", "frmDate", [=](TreeAndList&, TreeContext& ctx) { st().NewDate = true; editTime(ctx); }},
-      {"mnuAddDate_Click", "frmDate", [=](TreeAndList&, TreeContext& ctx) { st().NewDate = true; editTime(ctx); }},
-      {"mnuEditTime_Click", "frmDate", [=](TreeAndList&, TreeContext& ctx) { st().NewDate = false; editTime(ctx); }},
-      {"mnuNewFlow3_Click", "LoadGirls", [=](TreeAndList&, TreeContext&) {
+      {"mnuAddDate1_Click", "frmDate", [=](TreeAndList&, core::Context& ctx) { st().NewDate = true; editTime(ctx); }},
+      {"mnuAddDate_Click", "frmDate", [=](TreeAndList&, core::Context& ctx) { st().NewDate = true; editTime(ctx); }},
+      {"mnuEditTime_Click", "frmDate", [=](TreeAndList&, core::Context& ctx) { st().NewDate = false; editTime(ctx); }},
+      {"mnuNewFlow3_Click", "LoadGirls", [=](TreeAndList&, core::Context&) {
          st().ChangeFlow = false;
          run("LoadGirls");
        }},
-      {"mnuNewFlow_Click", "LoadGirls", [=](TreeAndList& tl, TreeContext& ctx) {
+      {"mnuNewFlow_Click", "LoadGirls", [=](TreeAndList& tl, core::Context& ctx) {
          if (QTreeWidgetItem* day = sel(ctx) ? sel(ctx)->parent() : nullptr) {
            const bool b = ctx.tv->blockSignals(true);
            ctx.tv->setCurrentItem(day);
@@ -305,89 +298,89 @@ void registerWindowCommands(core::Commands& c) {
          st().ChangeFlow = false;
          run("LoadGirls");
        }},
-      {"mnuEditFlow_Click", "frmFlow", [=](TreeAndList&, TreeContext& ctx) {
+      {"mnuEditFlow_Click", "frmFlow", [=](TreeAndList&, core::Context& ctx) {
          st().CurKey = nodeKey(sel(ctx));
          st().AddFlow = false;
          timer(5);
        }},
-      {"mnuChangeFlDate_Click", "frmChangeFlDate", [=](TreeAndList&, TreeContext&) {
+      {"mnuChangeFlDate_Click", "frmChangeFlDate", [=](TreeAndList&, core::Context&) {
          st().AddDate = false;
          run("frmChangeFlDate");
        }},
-      {"mnuAddFlDate_Click", "frmChangeFlDate", [=](TreeAndList&, TreeContext&) {
+      {"mnuAddFlDate_Click", "frmChangeFlDate", [=](TreeAndList&, core::Context&) {
          st().AddDate = true;
          run("frmChangeFlDate");
        }},
-      {"mnuAddBreak_Click", "frmBrake", [=](TreeAndList&, TreeContext& ctx) { st().CurKey = keyUp(sel(ctx), 0); newBrake(); }},
-      {"mnuAddBreakF_Click", "frmBrake", [=](TreeAndList&, TreeContext& ctx) { st().CurKey = keyUp(sel(ctx), 1); newBrake(); }},
-      {"mnuAddBrake_Click", "frmBrake", [=](TreeAndList&, TreeContext& ctx) {
+      {"mnuAddBreak_Click", "frmBrake", [=](TreeAndList&, core::Context& ctx) { st().CurKey = keyUp(sel(ctx), 0); newBrake(); }},
+      {"mnuAddBreakF_Click", "frmBrake", [=](TreeAndList&, core::Context& ctx) { st().CurKey = keyUp(sel(ctx), 1); newBrake(); }},
+      {"mnuAddBrake_Click", "frmBrake", [=](TreeAndList&, core::Context& ctx) {
          const bool k = data::kindOf(nodeKey(sel(ctx))) == QLatin1Char('K');
          st().CurKey = keyUp(sel(ctx), k ? 2 : 1);
          newBrake();
        }},
-      {"mnuAddBrake6_Click", "frmBrake", [=](TreeAndList&, TreeContext& ctx) { st().CurKey = keyUp(sel(ctx), 2); newBrake(); }},
-      {"mnuEditBrake_Click", "frmBrake", [=](TreeAndList&, TreeContext& ctx) {
+      {"mnuAddBrake6_Click", "frmBrake", [=](TreeAndList&, core::Context& ctx) { st().CurKey = keyUp(sel(ctx), 2); newBrake(); }},
+      {"mnuEditBrake_Click", "frmBrake", [=](TreeAndList&, core::Context& ctx) {
          st().CurKey = nodeKey(sel(ctx));
          st().AddFlow = false;
          run("frmBrake");
        }},
-      {"mnuAddSubflowDate_Click", "frmSubFlow", [=](TreeAndList&, TreeContext& ctx) {
+      {"mnuAddSubflowDate_Click", "frmSubFlow", [=](TreeAndList&, core::Context& ctx) {
          st().CurKey = nodeKey(sel(ctx));
          addSubFlow();
        }},
-      {"mnuAddSubflow_Click", "frmSubFlow", [=](TreeAndList& tl, TreeContext& ctx) {
+      {"mnuAddSubflow_Click", "frmSubFlow", [=](TreeAndList& tl, core::Context& ctx) {
          st().CurKey = keyUp(sel(ctx), 1);
          addSubFlow();
          tl.FillTable();
        }},
-      {"mnuEditSubflow_Click", "frmSubFlow", [=](TreeAndList&, TreeContext& ctx) {
+      {"mnuEditSubflow_Click", "frmSubFlow", [=](TreeAndList&, core::Context& ctx) {
          st().CurKey = nodeKey(sel(ctx));
          st().NewSubFlow = false;
          run("frmSubFlow");
        }},
-      {"mnuAddGirl_Click", "NewGirl", [=](TreeAndList&, TreeContext&) { run("NewGirl"); }},
-      {"mnuAddGirl5_Click", "NewGirl", [=](TreeAndList&, TreeContext&) { run("NewGirl"); }},
-      {"mnuEditGirl_Click", "EditGirl", [=](TreeAndList&, TreeContext&) { run("EditGirl"); }},
-      {"mnuCopyGirl_Click", "CopyGirl", [=](TreeAndList&, TreeContext&) {
+      {"mnuAddGirl_Click", "NewGirl", [=](TreeAndList&, core::Context&) { run("NewGirl"); }},
+      {"mnuAddGirl5_Click", "NewGirl", [=](TreeAndList&, core::Context&) { run("NewGirl"); }},
+      {"mnuEditGirl_Click", "EditGirl", [=](TreeAndList&, core::Context&) { run("EditGirl"); }},
+      {"mnuCopyGirl_Click", "CopyGirl", [=](TreeAndList&, core::Context&) {
          st().GirlCopied = 1;
          if (core::PopupHost* h = core::popupHost())
            if (QAction* a = h->item(QStringLiteral("mnuPasteGirl"))) a->setEnabled(true);
          run("CopyGirl");
        }},
-      {"mnuCutGirl_Click", "CopyGirl", [=](TreeAndList&, TreeContext&) {
+      {"mnuCutGirl_Click", "CopyGirl", [=](TreeAndList&, core::Context&) {
          st().GirlCopied = 2;
          if (core::PopupHost* h = core::popupHost())
            if (QAction* a = h->item(QStringLiteral("mnuPasteGirl"))) a->setEnabled(true);
          run("CopyGirl");
        }},
-      {"mnuPasteGirl_Click", "PasteGirl", [=](TreeAndList&, TreeContext&) {
+      {"mnuPasteGirl_Click", "PasteGirl", [=](TreeAndList&, core::Context&) {
          if (core::PopupHost* h = core::popupHost())
            if (QAction* a = h->item(QStringLiteral("mnuPasteGirl"))) a->setEnabled(false);
          run("PasteGirl");
        }},
-      {"mnuDelGirl_Click", "DelGirl", [=](TreeAndList&, TreeContext&) { run("DelGirl"); }},
-      {"mnuInfo1_Click", "EventInfo", [=](TreeAndList&, TreeContext&) { quiet("EventInfo"); }},
-      {"mnuProg1_Click", "EventProg", [=](TreeAndList&, TreeContext&) { quiet("EventProg"); }},
-      {"mnuListOfGirls1_Click", "ListOfGirls", [=](TreeAndList&, TreeContext&) { quiet("ListOfGirls"); }},
-      {"mnuJudges1_Click", "JudgesTeam", [=](TreeAndList&, TreeContext&) { quiet("JudgesTeam"); }},
-      {"mnuStartProt3_Click", "StartProt", [=](TreeAndList&, TreeContext&) { quiet("StartProt"); }},
-      {"mnuSvod2_Click", "SvodProt", [=](TreeAndList&, TreeContext&) { quiet("SvodProt"); }},
-      {"mnuCalcResults_Click", "mnuCalcResults_Click", [=](TreeAndList&, TreeContext&) { run("mnuCalcResults_Click"); }},
-      {"mnuDelRes_Click", "DelResults", [=](TreeAndList&, TreeContext&) { run("DelResults"); }},
-      {"mnuMakeFinal_Click", "frmMakeFinal", [=](TreeAndList&, TreeContext&) { quiet("frmMakeFinal"); }},
-      {"mnuChangeClub_Click", "frmChangeClub", [=](TreeAndList&, TreeContext& ctx) {
+      {"mnuDelGirl_Click", "DelGirl", [=](TreeAndList&, core::Context&) { run("DelGirl"); }},
+      {"mnuInfo1_Click", "EventInfo", [=](TreeAndList&, core::Context&) { quiet("EventInfo"); }},
+      {"mnuProg1_Click", "EventProg", [=](TreeAndList&, core::Context&) { quiet("EventProg"); }},
+      {"mnuListOfGirls1_Click", "ListOfGirls", [=](TreeAndList&, core::Context&) { quiet("ListOfGirls"); }},
+      {"mnuJudges1_Click", "JudgesTeam", [=](TreeAndList&, core::Context&) { quiet("JudgesTeam"); }},
+      {"mnuStartProt3_Click", "StartProt", [=](TreeAndList&, core::Context&) { quiet("StartProt"); }},
+      {"mnuSvod2_Click", "SvodProt", [=](TreeAndList&, core::Context&) { quiet("SvodProt"); }},
+      {"mnuCalcResults_Click", "mnuCalcResults_Click", [=](TreeAndList&, core::Context&) { run("mnuCalcResults_Click"); }},
+      {"mnuDelRes_Click", "DelResults", [=](TreeAndList&, core::Context&) { run("DelResults"); }},
+      {"mnuMakeFinal_Click", "frmMakeFinal", [=](TreeAndList&, core::Context&) { quiet("frmMakeFinal"); }},
+      {"mnuChangeClub_Click", "frmChangeClub", [=](TreeAndList&, core::Context& ctx) {
          if (renameAllowed(ctx, RenameField::Club)) run("frmChangeClub");
        }},
-      {"mnuChangeCity_Click", "frmChangeCity", [=](TreeAndList&, TreeContext& ctx) {
+      {"mnuChangeCity_Click", "frmChangeCity", [=](TreeAndList&, core::Context& ctx) {
          if (renameAllowed(ctx, RenameField::City)) run("frmChangeCity");
        }},
-      {"mnuChangeCoach_Click", "frmChangeCoach", [=](TreeAndList&, TreeContext& ctx) {
+      {"mnuChangeCoach_Click", "frmChangeCoach", [=](TreeAndList&, core::Context& ctx) {
          if (renameAllowed(ctx, RenameField::Coach)) run("frmChangeCoach");
        }},
-      {"mnuChangeCategory_Click", "frmChangeCategory", [=](TreeAndList&, TreeContext& ctx) {
+      {"mnuChangeCategory_Click", "frmChangeCategory", [=](TreeAndList&, core::Context& ctx) {
          if (renameAllowed(ctx, RenameField::Category)) run("frmChangeCategory");
        }},
-      {"mnuChangeGroup_Click", "LoadGirls", [=](TreeAndList&, TreeContext& ctx) {
+      {"mnuChangeGroup_Click", "LoadGirls", [=](TreeAndList&, core::Context& ctx) {
          if (!rebuildAllowed(ctx)) return;
          st().ChangeFlow = true;
          run("LoadGirls");

@@ -27,11 +27,4 @@ void registerCommands(core::Commands& commands);
 // then. Run after every subsystem has registered.
 void registerWindowCommands(core::Commands& commands);
 
-// The discipline of a group row as the node click sets it: the first of
-// fitness tests, aesthetic, aerobics, men's, kata and artistic that the row
-// has, with that discipline's own values; duets and trios by the group type.
-void loadDiscipline(const data::Row& flowRow, core::MainState& st);
-// Clears what loadDiscipline sets.
-void clearDiscipline(core::MainState& st);
-
 }  // namespace tree

@@ -21,64 +21,37 @@ QString eventStatusLine(const data::Row& ev) {
 }
 
 void loadGroupDiscipline(const data::Row& f, core::MainState& st, SelectionView* view) {
-  auto yes = [&](const char* field) { return optYes(f, field).value_or(false); };
-  auto num = [&](const char* field) { return int(optInt(f, field).value_or(0)); };
-  if (optInt(f, "FLOW_GROUP") == 1) {
-    st.group = true;
-    const auto t = optInt(f, "FLOW_GROUP_TYPE");
-    st.DUET = t == 1;
-    st.TRIO = t == 2;
-  }
-  if (yes("FLOW_OFP")) {
-    st.OFP = true;
-    st.OFP_ExN = num("FLOW_OFP_N");
-    if (view) {
-      QStringList tests;
-      for (int i = 1; i <= 15; ++i) tests << f.text(QStringLiteral("FLOW_OFP_EX%1").arg(i));
-      view->ofpTests = tests;
+  const core::Discipline d = core::Discipline::fromFlow(f);
+  st.setDiscipline(d);
+  if (!view) return;
+  switch (d.sport) {
+    case core::Sport::OFP:
+      view->ofpTests = d.OFP_EX;
       view->check1 = false;
       view->runOfpFormat = true;
-    }
-  } else if (yes("FLOW_EST")) {
-    st.EST = true;
-    if (view) view->check1 = false;
-  } else if (yes("FLOW_AER")) {
-    st.AER = true;
-    st.AER_cfD = float(optReal(f, "FLOW_AER_DD_K").value_or(0.0));
-    st.AER_CAT = num("FLOW_AER_CAT");
-    st.AER_SEX = num("FLOW_AER_SEX");
-    st.AER_AGE = num("FLOW_AER_AGE");
-    st.AER_YEAR = f.text("FLOW_AER_YEAR");
-    st.AER_FINAL = yes("FLOW_AER_FINAL");
-    if (view) view->check1 = false;
-  } else if (yes("FLOW_MAN")) {
-    st.MAN = true;
-    st.MAN_CAT = num("FLOW_MAN_CAT");
-  } else if (yes("FLOW_KAT")) {
-    st.KAT = true;
-    st.KAT_TYPE = num("FLOW_KAT_TYPE");
-    st.KAT_SEX = num("FLOW_KAT_SEX");
-    st.KAT_EX = num("FLOW_KAT_EX");
-    if (view) {
-      if (st.KAT_EX == 2) view->katFinalEnabled = false;
-      else if (st.KAT_EX == 3) view->katFinalEnabled = true;
+      break;
+    case core::Sport::EST:
+    case core::Sport::AER:
       view->check1 = false;
-    }
-  } else if (yes("FLOW_ART")) {
-    st.ART = true;
-    st.ART_MAN = yes("FLOW_ART_MAN");
-    st.ART_YG = optInt(f, "FLOW_ART_GRADE_NUMBER") == 0;
-    st.ART_FIG = yes("FLOW_ART_FIG");
-    if (view) {
+      break;
+    case core::Sport::KAT:
+      if (d.KAT_EX == 2) view->katFinalEnabled = false;
+      else if (d.KAT_EX == 3) view->katFinalEnabled = true;
+      view->check1 = false;
+      break;
+    case core::Sport::ART:
       view->check1 = false;
       view->runArtFormat = true;
-    }
+      break;
+    case core::Sport::Rhythmic:
+    case core::Sport::MAN:
+      break;
   }
 }
 
 SelectionView selectionOf(QTreeWidgetItem* node, data::Database& db, core::MainState& st, bool judging) {
   SelectionView v;
-  clearDiscipline(st);
+  st.setDiscipline(core::Discipline{});
   if (!node) return v;
   const QString key = nodeKey(node);
   v.kind = data::kindOf(key);

@@ -19,7 +19,6 @@ const QString kSep = QString(20, QChar(0x2014));
 
 QString cell(const QStringList& cells, int i) { return i < cells.size() ? cells[i] : QString(); }
 
-bool yesOf(const data::Row* r, const char* f) { return r && optYes(*r, f).value_or(false); }
 std::optional<qint64> intOf(const data::Row* r, QAnyStringView f) {
   return r ? optInt(*r, f) : std::nullopt;
 }
@@ -37,46 +36,27 @@ QString wholeOf(const data::Row* r, QAnyStringView f) {
   return v ? QString::number(*v) : QString();
 }
 
-struct GroupView {
-  bool OFP = false, EST = false, AER = false, ART = false, DUET = false, TRIO = false;
-  bool artTeam = false;
-  QString name;
-};
+// The group's caption less its time range and " Группа: ".
+QString groupName(const data::Row* g) { return g ? g->text("FLOW_FULLNAME").mid(20) : QString(); }
 
-GroupView groupView(const data::Row* g) {
-  GroupView v;
-  v.OFP = yesOf(g, "FLOW_OFP");
-  v.EST = yesOf(g, "FLOW_EST");
-  v.AER = yesOf(g, "FLOW_AER");
-  v.ART = yesOf(g, "FLOW_ART");
-  if (intOf(g, "FLOW_GROUP") == 1) {
-    const auto t = intOf(g, "FLOW_GROUP_TYPE");
-    v.DUET = t == 1;
-    v.TRIO = t == 2;
-  }
-  v.artTeam = v.ART && intOf(g, "FLOW_ART_AGE_NUMBER") == 11;
-  // The caption less its time range and " Группа: ".
-  v.name = g ? g->text("FLOW_FULLNAME").mid(20) : QString();
-  return v;
-}
-
-QStringList apparatusLabels(const GroupView& g, const ToolTipInput& in) {
+QStringList apparatusLabels(const ToolTipInput& in) {
+  const core::Discipline& d = in.discipline;
   auto lab = [](std::initializer_list<const char*> l) {
     QStringList out;
     for (const char* s : l) out << (*s ? kCrLf + QString::fromUtf8(s) : QString());
     return out;
   };
-  if (g.OFP) return QStringList(7, QString());
-  if (in.MAN)
+  if (d.is(core::Sport::OFP)) return QStringList(7, QString());
+  if (d.is(core::Sport::MAN))
     return lab({"Б.П.: \t", "Скакалка:", "Кольца: \t", "Палка: \t", "Булавы: \t", "1+1 об.: \t",
                 "1+1 пр.: \t"});
-  if (g.ART) {
-    if (in.ART_MAN)
+  if (d.is(core::Sport::ART)) {
+    if (d.ART_MAN)
       return lab({"Вольные:", "Конь:\t", "Кольца: \t", "Опорный: ", "Брусья: \t", "Перекладина:",
                   ""});
     return lab({"Опорный:", "Брусья:\t", "Бревно: \t", "Вольные: ", "", "", ""});
   }
-  if (g.DUET || g.TRIO)
+  if (d.DUET || d.TRIO)
     return lab({"Без предмета: ", "1 тип предмета: ", "2 типа предмета:", "", "", "", ""});
   return lab({"Б.П.: \t", "Скакалка:", "Обруч: \t", "Мяч: \t", "Булавы: \t", "Лента: \t",
               "3+2: \t"});
@@ -91,33 +71,33 @@ QString hintText(bool scorePanelVisible) {
 }
 
 EntryKindInfo entryKindOf(const ToolTipInput& in) {
-  const GroupView g = groupView(in.group);
+  const core::Discipline& d = in.discipline;
   const auto isGroup = intOf(in.girl, "GIRL_IS_GROUP");
-  if (!g.AER && (isGroup == 1 || g.EST || (in.MAN && in.MAN_CAT > 0))) {
+  if (!d.is(core::Sport::AER) && (isGroup == 1 || d.is(core::Sport::EST) || (d.is(core::Sport::MAN) && d.MAN_CAT > 0))) {
     int count = 0;
-    if (g.EST) {
+    if (d.is(core::Sport::EST)) {
       count = 15;
     } else if (isGroup == 1) {
       const auto t = intOf(in.girl, "GIRL_IS_GROUP_TYPE");
       count = t == 1 ? 2 : t == 2 ? 3 : 9;
     } else {
-      count = in.MAN_CAT == 1 ? 2 : in.MAN_CAT == 2 ? 6 : 0;
+      count = d.MAN_CAT == 1 ? 2 : d.MAN_CAT == 2 ? 6 : 0;
     }
     return {EntryKind::Team, count};
   }
-  if (g.AER && in.AER_CAT > 0) {
+  if (d.is(core::Sport::AER) && d.AER_CAT > 0) {
     static constexpr int kSlots[6] = {0, 2, 3, 5, 8, 8};
-    return {EntryKind::AerobicsTeam, in.AER_CAT <= 5 ? kSlots[in.AER_CAT] : 0};
+    return {EntryKind::AerobicsTeam, d.AER_CAT <= 5 ? kSlots[d.AER_CAT] : 0};
   }
-  if (in.KAT && in.KAT_TYPE > 0) return {EntryKind::KataGroup, 3};
+  if (d.is(core::Sport::KAT) && d.KAT_TYPE > 0) return {EntryKind::KataGroup, 3};
   return {EntryKind::Individual, 0};
 }
 
 QString girlToolTipText(const ToolTipInput& in) {
   const QStringList& c = in.cells;
-  const GroupView g = groupView(in.group);
+  const core::Discipline& d = in.discipline;
   const EntryKindInfo kind = entryKindOf(in);
-  const QStringList labels = apparatusLabels(g, in);
+  const QStringList labels = apparatusLabels(in);
   QString t;
 
   // ---- header
@@ -130,7 +110,7 @@ QString girlToolTipText(const ToolTipInput& in) {
       if (!cell(c, col).trimmed().isEmpty())
         t += kCrLf + QString::fromUtf8(label) + kTab + cell(c, col);
   } else {
-    t += QStringLiteral("Команда: ") + (kind.kind == EntryKind::Team ? cell(c, colName) : g.name) +
+    t += QStringLiteral("Команда: ") + (kind.kind == EntryKind::Team ? cell(c, colName) : groupName(in.group)) +
          kCrLf + kSep + kCrLf;
     const std::pair<int, const char*> lines[] = {
         {colCity, "Город: "}, {colTeam, "Клуб: "}, {colCoach, "Тренер: "}};
@@ -147,7 +127,7 @@ QString girlToolTipText(const ToolTipInput& in) {
     for (int i = 1; i <= kind.memberSlots && in.team; ++i) {
       const QString member = in.team->text(QStringLiteral("TEAM_MEMBER%1").arg(i));
       if (member.trimmed().isEmpty()) continue;
-      if (g.EST && intOf(in.team, QStringLiteral("TEAM_ACTIVE%1").arg(i)) != 1) continue;
+      if (d.is(core::Sport::EST) && intOf(in.team, QStringLiteral("TEAM_ACTIVE%1").arg(i)) != 1) continue;
       if (listed++ > 0) t += kCrLf;
       t += QString::number(listed) + QStringLiteral(". ") + member + QStringLiteral(", ") +
            in.team->text(QStringLiteral("TEAM_DOB%1").arg(i)) + QStringLiteral(" год");
@@ -157,10 +137,10 @@ QString girlToolTipText(const ToolTipInput& in) {
   // ---- results
   const auto pos = intOf(in.girl, "GIRL_POS");
   const bool results = pos.has_value() || intOf(in.girl, "GIRL_KAT_1_2_POS").value_or(0) > 0 ||
-                       intOf(in.girl, "GIRL_KAT_F_POS").value_or(0) > 0 || g.artTeam;
+                       intOf(in.girl, "GIRL_KAT_F_POS").value_or(0) > 0 || d.artTeam();
   if (!results) return t;
 
-  if (!in.KAT) {
+  if (!d.is(core::Sport::KAT)) {
     const QString totalCell = cell(c, colResult);
     const QString total = totalCell.trimmed().isEmpty() ? QString()
                                                          : regionalFixed(cellNumber(totalCell), 3);
@@ -170,11 +150,11 @@ QString girlToolTipText(const ToolTipInput& in) {
     else if (pos.value_or(0) > 0)
       t += head + kTab + QStringLiteral("   (") + cell(c, colPos) + QStringLiteral(" место)") +
            kCrLf + kSep;
-    else if (realOf(in.girl, "GIRL_RESULT").value_or(0) > 0 && g.artTeam)
+    else if (realOf(in.girl, "GIRL_RESULT").value_or(0) > 0 && d.artTeam())
       t += head + kCrLf + kSep;
   }
 
-  if (g.OFP) {
+  if (d.is(core::Sport::OFP)) {
     const int n = int(intOf(in.group, "FLOW_OFP_N").value_or(0));
     for (int i = 1; i <= n && i <= 20; ++i) {
       const QString field = QStringLiteral("GIRL_RESULT_OFP%1").arg(i);
@@ -188,20 +168,20 @@ QString girlToolTipText(const ToolTipInput& in) {
       if (slot.size() < 52) slot += QString(52 - slot.size(), QLatin1Char(' '));
       t += slot + (name.size() <= 8 ? kTab + kTab : kTab) + fixedOf(in.girl, field, 1);
     }
-  } else if (g.EST) {
+  } else if (d.is(core::Sport::EST)) {
     if (!cell(c, colEstPred).isEmpty())
       t += kCrLf + QStringLiteral("Предварит.:") + kTab + cell(c, colEstPred) + kTab +
            QStringLiteral("   (") + cell(c, colEstPredPos) + QStringLiteral(" место)");
     if (!cell(c, colEstFinal).isEmpty())
       t += kCrLf + QStringLiteral("Финал:") + kTab + kTab + cell(c, colEstFinal) + kTab +
            QStringLiteral("   (") + cell(c, colEstFinalPos) + QStringLiteral(" место)");
-  } else if (g.AER) {
+  } else if (d.is(core::Sport::AER)) {
     t += kCrLf + QStringLiteral("Исполнение E:") + kTab + fixedOf(in.girl, "GIRL_RESULT_AER_E", 3) +
          kCrLf + QStringLiteral("Артистизм A:") + kTab + fixedOf(in.girl, "GIRL_RESULT_AER_A", 3) +
          kCrLf + QStringLiteral("Сложность D:") + kTab + fixedOf(in.girl, "GIRL_RESULT_AER_D", 3);
     if (realOf(in.girl, "GIRL_PENALTY_AER").value_or(0) > 0)
       t += kCrLf + QStringLiteral("Сбавка:") + kTab + kTab + fixedOf(in.girl, "GIRL_PENALTY_AER", 2);
-  } else if (in.KAT) {
+  } else if (d.is(core::Sport::KAT)) {
     t += kCrLf + kSep + kCrLf + QStringLiteral("Результаты:") + kCrLf + QStringLiteral("1+2 круг:") +
          kTab + fixedOf(in.girl, "GIRL_KAT_1_2_RES", 1) + kTab + QStringLiteral("место: ") +
          wholeOf(in.girl, "GIRL_KAT_1_2_POS");
@@ -213,7 +193,7 @@ QString girlToolTipText(const ToolTipInput& in) {
       const QString v = cell(c, colV1 + i - 1);
       if (cellNumber(v) <= 0) continue;
       t += labels[i - 1] + kTab + v;
-      if (g.artTeam) continue;
+      if (d.artTeam()) continue;
       const auto pv = intOf(in.girl, QStringLiteral("GIRL_POS_V%1").arg(i));
       t += kTab + (pv.value_or(0) > 1000
                        ? QStringLiteral("   (ВК)")
@@ -249,24 +229,13 @@ std::optional<QString> SetGirlToolTip(QTreeWidget& lv, const QString& nodeKey,
     group = db.first(Table::FLOWS, data::keyIs(Table::FLOWS, groupKey));
   } catch (const data::DbError&) {
   }
-  const GroupView g = groupView(group ? &*group : nullptr);
-  st.OFP = g.OFP;
-  st.EST = g.EST;
-  st.AER = g.AER;
-  st.ART = g.ART;
-  st.DUET = g.DUET;
-  st.TRIO = g.TRIO;
+  st.setDiscipline(group ? core::Discipline::fromFlow(*group) : core::Discipline{});
 
   QTreeWidgetItem* row = selected.first();
   ToolTipInput in;
   for (int i = 0; i < kDataColumns; ++i) in.cells << row->text(i);
   in.group = group ? &*group : nullptr;
-  in.MAN = st.MAN;
-  in.MAN_CAT = st.MAN_CAT;
-  in.KAT = st.KAT;
-  in.KAT_TYPE = st.KAT_TYPE;
-  in.ART_MAN = st.ART_MAN;
-  in.AER_CAT = st.AER_CAT;
+  in.discipline = st.discipline;
   try {
     girl = db.first(Table::GIRLS, data::keyIs(Table::GIRLS, row->text(colKey)));
   } catch (const data::DbError&) {

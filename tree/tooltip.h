@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <optional>
 
+#include "core/discipline.h"
+
 class QTreeWidget;
 
 namespace core {
@@ -32,13 +34,8 @@ struct ToolTipInput {
   const data::Row* group = nullptr;
   const data::Row* girl = nullptr;
   const data::Row* team = nullptr;
-  // As the last node click left them.
-  bool MAN = false;
-  int MAN_CAT = 0;
-  bool KAT = false;
-  int KAT_TYPE = 0;
-  bool ART_MAN = false;
-  int AER_CAT = 0;
+  // The group's discipline.
+  core::Discipline discipline;
 };
 
 // Kinds of entry the card knows.

@@ -4,6 +4,8 @@
 #include <QString>
 #include <functional>
 
+#include "core/context.h"
+
 class QTreeWidget;
 class QTreeWidgetItem;
 class QWidget;
@@ -18,31 +20,9 @@ class Database;
 // The tree's own commands: deleting items, numbering flows, the bulk
 // commands on the participants of a coach, club or city, and folding. They
 // work on the tree's selected node and the list's selected row; what they
-// run of other parts comes in through the hooks, so they run on bare
-// widgets as well as in the main window.
+// run of other parts comes in through the context's hooks, so they run on
+// bare widgets as well as in the main window.
 namespace tree {
-
-struct TreeContext {
-  QTreeWidget* tv = nullptr;
-  QTreeWidget* lv = nullptr;
-  std::function<data::Database&()> db;
-  core::MainState* st = nullptr;
-  QWidget* owner = nullptr;  // parent of the message boxes
-  // What the commands run afterwards; an empty hook does nothing.
-  std::function<void()> nodeClick;      // the node selection of the selected node
-  std::function<void()> fillTable;      // refill the list for the selected node
-  std::function<void()> calcGirls;      // node captions with counts
-  std::function<void()> fillFindCombo;  // the find box's names
-  std::function<void()> timeControll;   // the schedule recomputation
-  std::function<void()> calcNumbers;    // start numbers of the selected group
-  std::function<void()> fillLabels;     // the score panel
-  std::function<void(QTreeWidgetItem*)> listCheckChanged;  // a row's box was set
-
-  data::Database& database() const { return db(); }
-  static void call(const std::function<void()>& f) {
-    if (f) f();
-  }
-};
 
 // ---- texts
 // "N-й день: dd.mm.yyyy. Время: hh:mm-hh:mm" with the four stored texts.
@@ -65,11 +45,11 @@ void UpdateEventDates(data::Database& db, const QString& eventKey, const QString
 // ---- delete commands (each asks first; the whole branch goes in one
 // transaction, so nothing is left orphaned)
 enum class DeleteResult { NotApplicable, Refused, Declined, Deleted, Failed };
-DeleteResult DelEvent(TreeContext& c);
-DeleteResult DelDate(TreeContext& c);  // mnuDelDate_Click
-DeleteResult DelFlow(TreeContext& c);
-DeleteResult DelSubflow(TreeContext& c);
-DeleteResult DelBrake(TreeContext& c);
+DeleteResult DelEvent(core::Context& c);
+DeleteResult DelDate(core::Context& c);  // mnuDelDate_Click
+DeleteResult DelFlow(core::Context& c);
+DeleteResult DelSubflow(core::Context& c);
+DeleteResult DelBrake(core::Context& c);
 
 inline constexpr const char* kNoEventText = "Добавьте соревнование";
 
@@ -77,7 +57,7 @@ inline constexpr const char* kNoEventText = "Добавьте соревнова
 // Numbers the flows of the event that holds the selected node, day by day
 // in running order, rewrites the flows' and group-level items' names, puts
 // them on their nodes and recounts the captions.
-void sfNumeration(TreeContext& c);
+void sfNumeration(core::Context& c);
 struct NumberedRow {
   QString key;
   QString name;      // SUBFLOW_NAME
@@ -99,12 +79,12 @@ enum class BulkResult { NotApplicable, EmptyValue, Cancelled, Deleted, Toggled, 
 // Withdraw, restore or delete every entry of the event with the selected
 // row's coach, club or city. One transaction; values bound, compared as the
 // database compares text.
-BulkResult bulkByValue(TreeContext& c, BulkField field);
+BulkResult bulkByValue(core::Context& c, BulkField field);
 enum class RenameField { Club, City, Coach, Category };
 // The check before a rename window opens: true when the row has a value;
 // else the empty-value message has been shown.
-bool renameAllowed(TreeContext& c, RenameField field);
+bool renameAllowed(core::Context& c, RenameField field);
 // The group rebuild's check: false when the user declined the warning.
-bool rebuildAllowed(TreeContext& c);
+bool rebuildAllowed(core::Context& c);
 
 }  // namespace tree

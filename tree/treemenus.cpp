@@ -25,7 +25,7 @@ bool dayOffersClassification(data::Database& db, const QString& eventKey, const 
       last = &r;
   if (!last) return false;
   const bool art = optYes(*last, "DATE_ART").value_or(false);
-  st.ART = art;
+  st.setDiscipline(st.discipline.withFlag(core::Sport::ART, art));
   int age = 0;
   if (const auto g = db.first(Table::FLOWS,
                               data::Where::eq("FLOW_PARENT", dayKey) && data::ofKind(Table::FLOWS, 'F'),
@@ -34,7 +34,7 @@ bool dayOffersClassification(data::Database& db, const QString& eventKey, const 
   return last->text("DATE_KEY") == dayKey && art && age == 11;
 }
 
-int tvTreeView_MouseUp(TreeContext& c, Qt::MouseButton button, const QPoint& pos,
+int tvTreeView_MouseUp(core::Context& c, Qt::MouseButton button, const QPoint& pos,
                        const std::function<QAction*(const QString&)>& item,
                        const std::function<void()>& reloadPictures) {
   QTreeWidget* tv = c.tv;
@@ -59,7 +59,7 @@ int tvTreeView_MouseUp(TreeContext& c, Qt::MouseButton button, const QPoint& pos
   const QString key = nodeKey(node);
   if (c.st->ListKey != key) {
     c.st->tmpKey = key;
-    TreeContext::call(c.fillTable);
+    c.fillTable();
   }
   auto set = [&](const char* name, auto fn) {
     if (QAction* a = item ? item(QString::fromLatin1(name)) : nullptr) fn(a);

@@ -15,7 +15,7 @@ namespace tree {
 // shows another node, prepares the items of the node's menu and returns the
 // number of the popup to show (mnuPopup1, 2, 3, 4, 6 or 17); 0 for none.
 // `item` finds a popup item by name.
-int tvTreeView_MouseUp(TreeContext& c, Qt::MouseButton button, const QPoint& pos,
+int tvTreeView_MouseUp(core::Context& c, Qt::MouseButton button, const QPoint& pos,
                        const std::function<QAction*(const QString&)>& item,
                        const std::function<void()>& reloadPictures = {});
 

@@ -342,6 +342,21 @@ TEST_F(CardTest, JudgeCardAddsEditsAndLooksUpNames) {
     EXPECT_FALSE(card.Command3[1]->isEnabled());
     EXPECT_FALSE(card.changed());
     EXPECT_GE(card.Combo1[0]->findText(QStringLiteral("Новая категория")), 0);
+
+    // Closing a changed card: Yes saves and the card stays to show what was
+    // stored; unchanged, it closes without asking.
+    card.show();
+    card.Combo1[0]->setEditText(QStringLiteral("Третья категория"));
+    dialogs.answer(Answer::Yes);
+    const int asked = int(dialogs.messages().size());
+    card.close();
+    EXPECT_EQ(dialogs.messages().size(), asked + 1);
+    EXPECT_TRUE(card.isVisible());
+    EXPECT_FALSE(card.changed());
+    EXPECT_EQ(panelOf(db(), ev.key)[1].grade, QStringLiteral("Третья категория"));
+    card.reject();  // Esc
+    EXPECT_FALSE(card.isVisible());
+    EXPECT_EQ(dialogs.messages().size(), asked + 1);
   }
   EXPECT_EQ(c.ListView1->topLevelItem(0)->text(jcGrade), QStringLiteral("Новая категория"));
   EXPECT_EQ(panelOf(db(), ev.key)[0].grade, QStringLiteral("Новая категория"));
@@ -486,7 +501,7 @@ TEST_F(CardTest, RegisteredUnderTheNamesTheMainWindowAndPopupsRun) {
   // A popup item reaches the open card.
   core::state().AddEvent = true;
   frmEvent c;
-  EXPECT_EQ(frmEvent::current(), &c);
+  EXPECT_EQ(core::Card::current<frmEvent>(), &c);
   cmds.run(QStringLiteral("frmEvent.mnuAddJ_Click"));
   EXPECT_EQ(dialogs.messages().value(0), QStringLiteral("Сначала необходимо сохранить соревнование!"));
 }

@@ -50,9 +50,9 @@ TEST(GroupName, EveryBranchOfTheRhythmicAestheticAndFitnessNames) {
     cases.push_back({"no age group chosen", in, "1 вид"});
     in.groupPerformance = true;
     cases.push_back({"group exercise", in, "1 вид, групповые"});
-    in.trio = true;
+    in.discipline.TRIO = true;
     cases.push_back({"trio", in, "1 вид, трио"});
-    in.duet = true;
+    in.discipline.DUET = true;
     cases.push_back({"duet before trio", in, "1 вид, дуэты"});
   }
   {
@@ -62,19 +62,19 @@ TEST(GroupName, EveryBranchOfTheRhythmicAestheticAndFitnessNames) {
     in.ageGroup = kFreeRange;
     in.vid = 3;
     in.vidText = S("3 вида");
-    in.man = true;
-    in.manCat = 0;
+    in.discipline.sport = core::Sport::MAN;
+    in.discipline.MAN_CAT = 0;
     cases.push_back({"men's individual", in, "2000-2004 г.р., 3 вида (Муж.)"});
-    in.manCat = 1;
+    in.discipline.MAN_CAT = 1;
     cases.push_back({"men's mixed pairs", in, "2000-2004 г.р., 3 вида (Муж.+Жен.) смешанные пары"});
-    in.manCat = 2;
+    in.discipline.MAN_CAT = 2;
     cases.push_back({"men's groups", in, "2000-2004 г.р., 3 вида (Муж.) групповые"});
-    in.manCat = 7;
+    in.discipline.MAN_CAT = 7;
     cases.push_back({"unknown men's category adds nothing", in, "2000-2004 г.р., 3 вида"});
   }
   {
     FlowNameInput in = rhythmic();
-    in.discipline = Discipline::OFP;
+    in.discipline.sport = core::Sport::OFP;
     in.yearFrom = "2012";
     in.yearTo = "2014";
     in.subgroup = "B";
@@ -84,7 +84,7 @@ TEST(GroupName, EveryBranchOfTheRhythmicAestheticAndFitnessNames) {
   }
   {
     FlowNameInput in = rhythmic();
-    in.discipline = Discipline::EST;
+    in.discipline.sport = core::Sport::EST;
     in.estCategory = S("Девочки 8-10 лет");
     cases.push_back({"aesthetic category alone", in, "Девочки 8-10 лет"});
     in.subgroup = "A";
@@ -99,35 +99,34 @@ TEST(GroupName, HeaderPerDiscipline) {
     HeaderInput in;
     const char* header;
   };
-  auto h = [](Discipline d) {
+  auto h = [](core::Sport d) {
     HeaderInput in;
-    in.discipline = d;
+    in.discipline.sport = d;
     return in;
   };
-  HeaderInput groupEx = h(Discipline::Rhythmic);
+  HeaderInput groupEx = h(core::Sport::Rhythmic);
   groupEx.groupPerformance = true;
-  HeaderInput man = h(Discipline::Rhythmic);
-  man.man = true;
-  man.manCat = 1;
+  HeaderInput man = h(core::Sport::MAN);
+  man.discipline.MAN_CAT = 1;
   HeaderInput manOther = man;
-  manOther.manCat = 5;
-  HeaderInput aer = h(Discipline::AER);
-  aer.aerCat = 5;
-  HeaderInput kat = h(Discipline::KAT);
-  kat.katType = 1;
-  HeaderInput art = h(Discipline::ART);
-  art.artMan = true;
+  manOther.discipline.MAN_CAT = 5;
+  HeaderInput aer = h(core::Sport::AER);
+  aer.discipline.AER_CAT = 5;
+  HeaderInput kat = h(core::Sport::KAT);
+  kat.discipline.KAT_TYPE = 1;
+  HeaderInput art = h(core::Sport::ART);
+  art.discipline.ART_MAN = true;
   const Case cases[] = {
-      {h(Discipline::Rhythmic), "Художественная Гимнастка. Индивидуальные."},
+      {h(core::Sport::Rhythmic), "Художественная Гимнастка. Индивидуальные."},
       {groupEx, "Художественная Гимнастка. Групповые."},
       {man, "Художественная Гимнастка (мужчины). Смешанные пары."},
       {manOther, ""},
-      {h(Discipline::EST), "Эстетическая Гимнастка. Групповые."},
+      {h(core::Sport::EST), "Эстетическая Гимнастка. Групповые."},
       {aer, "Спортивная Аэробика. Гимнастическая платформа."},
-      {h(Discipline::OFP), "Общая физическая подготовка (ОФП)"},
+      {h(core::Sport::OFP), "Общая физическая подготовка (ОФП)"},
       {kat, "ката Киокусинкай. Ката-группа."},
       {art, "Спортивная Гимнастика. Мужчины"},
-      {h(Discipline::ART), "Спортивная Гимнастика. Женщины"},
+      {h(core::Sport::ART), "Спортивная Гимнастика. Женщины"},
   };
   for (const Case& c : cases) EXPECT_EQ(MakeHeader(c.in), S(c.header));
 }
@@ -165,17 +164,18 @@ TEST(GroupDuration, FlowsRoundedToFiveMinutes) {
   for (auto [m, r] : rounding) EXPECT_EQ(roundToFive(m), r) << m;
 
   // 90 seconds, "2 вида" with "Б.П.": 54 and 49 minutes become 55 and 50.
-  EXPECT_EQ(CalcMyLen("90", lengthFactor(Discipline::Rhythmic, 2, true, false, 0), {12, 11}), 105);
+  EXPECT_EQ(CalcMyLen("90", lengthFactor(core::Sport::Rhythmic, 2, true, false, 0), {12, 11}), 105);
   EXPECT_EQ(CalcMyLen("90", 1, {1, 0}), 0);
   EXPECT_EQ(CalcMyLen("", 3, {12}), std::nullopt);
   EXPECT_EQ(CalcMyLen("90", 3, {}), 0);
   // Large figures do not overflow: 999,999 s × 7 × 1,000 = 6,999,993,000 s, 116,666,550 minutes.
   EXPECT_EQ(CalcMyLen("999999", 7, {1000}), qint64(116666550));
 
-  EXPECT_EQ(lengthFactor(Discipline::ART, 6, true, false, 0), 4);
-  EXPECT_EQ(lengthFactor(Discipline::ART, 0, false, true, 0), 3);
-  EXPECT_EQ(lengthFactor(Discipline::ART, 0, false, true, 4), 6);
-  EXPECT_EQ(lengthFactor(Discipline::KAT, 3, true, false, 0), 1);
+  EXPECT_EQ(lengthFactor(core::Sport::MAN, 2, true, false, 0), 3);  // men's count apparatus as rhythmic
+  EXPECT_EQ(lengthFactor(core::Sport::ART, 6, true, false, 0), 4);
+  EXPECT_EQ(lengthFactor(core::Sport::ART, 0, false, true, 0), 3);
+  EXPECT_EQ(lengthFactor(core::Sport::ART, 0, false, true, 4), 6);
+  EXPECT_EQ(lengthFactor(core::Sport::KAT, 3, true, false, 0), 1);
   EXPECT_EQ(twoDigits(5), "05");
   EXPECT_EQ(twoDigits(105), "105");
 }

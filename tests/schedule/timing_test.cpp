@@ -173,9 +173,9 @@ TEST(Timing, TimeControllRelabelsTheTreeAndLeavesFlowKeyOnTheLastRow) {
   label7->setObjectName(QStringLiteral("Label7"));
   tree::BuildTree(tv, *w.db, 0, 2);
   ASSERT_TRUE(tree::SelectNode(tv, w.g2.key));
-  Host h = bareHost(tv, *w.db, st);
+  core::Context h = bareContext(tv, *w.db, st);
   h.owner = &win;
-  h.timeControll();
+  TimeControll(h);
   EXPECT_EQ(st.FlowKey, w.lunch.fullKey) << "the lunch, stored last, is chained last";
   EXPECT_EQ(tree::nodeTag(tree::FindNode(tv, w.g2.key)), QStringLiteral("09:10-10:25 Группа: Б"));
   EXPECT_TRUE(tree::FindNode(tv, w.g2.key)->text(0).startsWith(QStringLiteral("09:10-10:25 Группа: Б (")));

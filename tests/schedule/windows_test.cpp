@@ -57,9 +57,9 @@ struct Windows : SchedFixture {
     tv->clear();
     tree::BuildTree(*tv, *db, 0, 2);
   }
-  Host host(const QString& select) {
+  core::Context host(const QString& select) {
     EXPECT_TRUE(tree::SelectNode(*tv, select));
-    Host h = bareHost(*tv, *db, st);
+    core::Context h = bareContext(*tv, *db, st);
     h.owner = &main;
     return h;
   }

@@ -49,8 +49,8 @@ struct Event : Fixture {
     BuildTree(tv, *db, 0, 2);
     SortTree(tv);
   }
-  TreeContext ctx() {
-    TreeContext c;
+  core::Context ctx() {
+    core::Context c;
     c.tv = &tv;
     c.lv = &lv;
     c.db = [this]() -> data::Database& { return *db; };
@@ -86,7 +86,7 @@ TEST(DelDate, FirstDayGoneRenumbersAndRedatesOnlyCompetitionDays) {
   e.select(e.dayRows[0].key);
   platform::ScriptedDialogs dlg;
   dlg.answer(Answer::Yes);
-  TreeContext c = e.ctx();
+  core::Context c = e.ctx();
   ASSERT_EQ(DelDate(c), DeleteResult::Deleted);
   EXPECT_EQ(dlg.messages().value(0),
             QStringLiteral("Удалить день соревнований \"01.03.2024\"? (последующие даты будут смещены на один день)"));
@@ -123,7 +123,7 @@ TEST(DelDate, LastDayAsksWithoutTheShiftNoteAndDeclineKeepsAll) {
   e.select(e.dayRows[1].key);
   platform::ScriptedDialogs dlg;
   dlg.answer(Answer::No);
-  TreeContext c = e.ctx();
+  core::Context c = e.ctx();
   EXPECT_EQ(DelDate(c), DeleteResult::Declined);
   // The results day after it does not count as a later day.
   EXPECT_EQ(dlg.messages().value(0), QStringLiteral("Удалить день соревнований \"02.03.2024\"?"));
@@ -141,7 +141,7 @@ TEST(DelDate, OnlyCompetitionDayIsRefusedDespiteTheResultsDay) {
   e.build();
   e.select(e.dayRows[0].key);
   platform::ScriptedDialogs dlg;
-  TreeContext c = e.ctx();
+  core::Context c = e.ctx();
   EXPECT_EQ(DelDate(c), DeleteResult::Refused);
   EXPECT_EQ(dlg.messages(), QStringList{QStringLiteral("Соревнование должно содержать хотя бы одну дату!")});
   EXPECT_EQ(dlg.shown()[0].icon, platform::Icon::Exclamation);
@@ -160,7 +160,7 @@ TEST(DelDate, TwelveDaysStayInNumberOrder) {
   e.select(e.dayRows[4].key);
   platform::ScriptedDialogs dlg;
   dlg.answer(Answer::Yes);
-  TreeContext c = e.ctx();
+  core::Context c = e.ctx();
   ASSERT_EQ(DelDate(c), DeleteResult::Deleted);
   ev = FindNode(e.tv, e.ev.key);
   ASSERT_EQ(ev->childCount(), 12);
@@ -188,7 +188,7 @@ TEST(DelEvent, RemovesTheWholeBranchAndLeavesTheEmptyTreeState) {
   status->setObjectName("sbDatabase");
   e.select(e.groups[0].key);
   platform::ScriptedDialogs dlg;
-  TreeContext c = e.ctx();
+  core::Context c = e.ctx();
   c.owner = &win;
   // Only an event node is deleted (the toolbar's button calls it on any node).
   EXPECT_EQ(DelEvent(c), DeleteResult::NotApplicable);
@@ -213,7 +213,7 @@ TEST(DelEvent, NextEventIsSelected) {
   e.select(e.ev.key);
   platform::ScriptedDialogs dlg;
   dlg.answer(Answer::Yes);
-  TreeContext c = e.ctx();
+  core::Context c = e.ctx();
   ASSERT_EQ(DelEvent(c), DeleteResult::Deleted);
   EXPECT_EQ(SelectedKey(e.tv), second.key);
   EXPECT_EQ(e.clicks, 1);
@@ -227,7 +227,7 @@ TEST(DelFlowAndItems, GuardsQuestionsAndWhatFollows) {
   const auto g = e.girl(f1, QStringLiteral("Иванова"), 1);
   e.build();
   platform::ScriptedDialogs dlg;
-  TreeContext c = e.ctx();
+  core::Context c = e.ctx();
   // The only flow stays, the group-level item beside it does not count.
   e.select(f1.key);
   EXPECT_EQ(DelSubflow(c), DeleteResult::Refused);
@@ -324,7 +324,7 @@ TEST(sfNumeration, ArtisticDaysAndApparatusFinals) {
   QTreeWidget tv;
   BuildTree(tv, *f.db, 0, 2);
   ASSERT_TRUE(SelectNode(tv, s2.key));  // three levels up is the event
-  TreeContext c;
+  core::Context c;
   c.tv = &tv;
   c.db = [&]() -> data::Database& { return *f.db; };
   int counts = 0;
@@ -371,8 +371,8 @@ struct Clubs : Fixture {
     SelectNode(tv, f1.key);
     FillTable(lv, *db, f1.key, g1.key, st);
   }
-  TreeContext ctx() {
-    TreeContext t;
+  core::Context ctx() {
+    core::Context t;
     t.tv = &tv;
     t.lv = &lv;
     t.db = [this]() -> data::Database& { return *db; };
@@ -395,7 +395,7 @@ TEST(BulkByClub, WithdrawRestoreAndDeleteAcrossTheEventOnly) {
   platform::ScriptedDialogs dlg;
   dlg.answer(Answer::No);
   int checked = 0, refreshed = 0;
-  TreeContext c = t.ctx();
+  core::Context c = t.ctx();
   c.listCheckChanged = [&](QTreeWidgetItem*) { ++checked; };
   c.calcNumbers = [&] { ++refreshed; };
   ASSERT_EQ(bulkByValue(c, BulkField::Club), BulkResult::Toggled);
@@ -432,7 +432,7 @@ TEST(BulkByClub, WithdrawRestoreAndDeleteAcrossTheEventOnly) {
 
 TEST(BulkByClub, EmptyValueAndNoRow) {
   Clubs t;
-  TreeContext c = t.ctx();
+  core::Context c = t.ctx();
   platform::ScriptedDialogs dlg;
   t.lv.clearSelection();
   t.lv.setCurrentItem(nullptr);
@@ -452,7 +452,7 @@ TEST(BulkByClub, EmptyValueAndNoRow) {
 
 TEST(Rebuild, WarnsOnlyWhenAnEntryHasAResult) {
   Clubs t;
-  TreeContext c = t.ctx();
+  core::Context c = t.ctx();
   platform::ScriptedDialogs dlg;
   SelectNode(t.tv, t.g1.key);
   EXPECT_TRUE(rebuildAllowed(c));

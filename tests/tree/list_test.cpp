@@ -191,20 +191,20 @@ TEST(ListRows, CellFormats) {
 }
 
 TEST(ListPictures, FillRules) {
-  Discipline none;
-  Discipline ofp = none, est = none, aer = none, man = none, kat = none, art = none;
-  ofp.OFP = true;
-  est.EST = true;
-  aer.AER = true;
-  man.MAN = true;
-  kat.KAT = true;
-  art.ART = true;
-  auto with = [](Discipline d, auto f) { f(d); return d; };
+  core::Discipline none;
+  core::Discipline ofp = none, est = none, aer = none, man = none, kat = none, art = none;
+  ofp.sport = core::Sport::OFP;
+  est.sport = core::Sport::EST;
+  aer.sport = core::Sport::AER;
+  man.sport = core::Sport::MAN;
+  kat.sport = core::Sport::KAT;
+  art.sport = core::Sport::ART;
+  auto with = [](core::Discipline d, auto f) { f(d); return d; };
   struct Case {
     const char* what;
     bool ticked;
     int fg, place;
-    Discipline d;
+    core::Discipline d;
     int picture;
   };
   const Case cases[] = {
@@ -218,41 +218,41 @@ TEST(ListPictures, FillRules) {
       {"fitness, 1st", true, 0, 1, ofp, 12},
       {"aesthetic, 3rd", true, 1, 3, est, 20},
       {"aerobics women", true, 0, 0, aer, 22},
-      {"aerobics men, 1st", true, 0, 1, with(aer, [](Discipline& d) { d.AER_SEX = 1; }), 28},
-      {"aerobics sex 2", true, 0, 1, with(aer, [](Discipline& d) { d.AER_SEX = 2; }), 0},
-      {"aerobics pairs", true, 0, 0, with(aer, [](Discipline& d) { d.AER_CAT = 1; }), 32},
-      {"aerobics platform, 2nd", true, 0, 2, with(aer, [](Discipline& d) { d.AER_CAT = 5; }), 39},
-      {"aerobics category 6", true, 0, 0, with(aer, [](Discipline& d) { d.AER_CAT = 6; }), 0},
-      {"men 2, 1st", true, 0, 1, with(man, [](Discipline& d) { d.MAN_CAT = 2; }), 53},
-      {"men 3", true, 0, 0, with(man, [](Discipline& d) { d.MAN_CAT = 3; }), 0},
+      {"aerobics men, 1st", true, 0, 1, with(aer, [](core::Discipline& d) { d.AER_SEX = 1; }), 28},
+      {"aerobics sex 2", true, 0, 1, with(aer, [](core::Discipline& d) { d.AER_SEX = 2; }), 0},
+      {"aerobics pairs", true, 0, 0, with(aer, [](core::Discipline& d) { d.AER_CAT = 1; }), 32},
+      {"aerobics platform, 2nd", true, 0, 2, with(aer, [](core::Discipline& d) { d.AER_CAT = 5; }), 39},
+      {"aerobics category 6", true, 0, 0, with(aer, [](core::Discipline& d) { d.AER_CAT = 6; }), 0},
+      {"men 2, 1st", true, 0, 1, with(man, [](core::Discipline& d) { d.MAN_CAT = 2; }), 53},
+      {"men 3", true, 0, 0, with(man, [](core::Discipline& d) { d.MAN_CAT = 3; }), 0},
       {"kata men, whatever the place", true, 0, 1, kat, 42},
-      {"kata women", true, 0, 2, with(kat, [](Discipline& d) { d.KAT_SEX = 1; }), 1},
-      {"kata groups", true, 0, 3, with(kat, [](Discipline& d) { d.KAT_TYPE = 1; }), 47},
-      {"artistic men, 1st", true, 0, 1, with(art, [](Discipline& d) { d.ART_MAN = true; }), 43},
+      {"kata women", true, 0, 2, with(kat, [](core::Discipline& d) { d.KAT_SEX = 1; }), 1},
+      {"kata groups", true, 0, 3, with(kat, [](core::Discipline& d) { d.KAT_TYPE = 1; }), 47},
+      {"artistic men, 1st", true, 0, 1, with(art, [](core::Discipline& d) { d.ART_MAN = true; }), 43},
       {"artistic women", true, 0, 0, art, 1},
       {"not performing individual", false, 0, 1, none, 10},
       {"not performing kata individual", false, 0, 0, kat, 10},
       {"not performing artistic", false, 0, 0, art, 10},
       {"not performing group", false, 1, 0, est, 11},
       {"not performing fitness", false, 0, 0, ofp, 16},
-      {"not performing aerobics pair", false, 0, 0, with(aer, [](Discipline& d) { d.AER_CAT = 1; }), 36},
-      {"not performing men 1", false, 0, 0, with(man, [](Discipline& d) { d.MAN_CAT = 1; }), 51},
-      {"not performing men 4", false, 0, 0, with(man, [](Discipline& d) { d.MAN_CAT = 4; }), 0},
+      {"not performing aerobics pair", false, 0, 0, with(aer, [](core::Discipline& d) { d.AER_CAT = 1; }), 36},
+      {"not performing men 1", false, 0, 0, with(man, [](core::Discipline& d) { d.MAN_CAT = 1; }), 51},
+      {"not performing men 4", false, 0, 0, with(man, [](core::Discipline& d) { d.MAN_CAT = 4; }), 0},
   };
   for (const Case& c : cases) EXPECT_EQ(fillPicture(c.ticked, c.fg, c.place, c.d), c.picture) << c.what;
 }
 
 TEST(ListPictures, CheckBoxRulesDifferFromTheFill) {
-  Discipline man, art, kat, est;
-  man.MAN = true;
+  core::Discipline man, art, kat, est;
+  man.sport = core::Sport::MAN;
   man.MAN_CAT = 4;
-  art.ART = true;
+  art.sport = core::Sport::ART;
   art.ART_MAN = true;
-  kat.KAT = true;
+  kat.sport = core::Sport::KAT;
   kat.KAT_TYPE = 2;
-  est.EST = true;
-  EXPECT_EQ(togglePicture(false, 0, 2, Discipline{}), 10);
-  EXPECT_EQ(togglePicture(true, 0, 2, Discipline{}), 4);
+  est.sport = core::Sport::EST;
+  EXPECT_EQ(togglePicture(false, 0, 2, core::Discipline{}), 10);
+  EXPECT_EQ(togglePicture(true, 0, 2, core::Discipline{}), 4);
   EXPECT_EQ(togglePicture(false, 0, 0, man), 56);
   EXPECT_EQ(togglePicture(true, 0, 0, man), std::nullopt);  // picture 56 stays
   EXPECT_EQ(togglePicture(false, 0, 0, art), 46);
@@ -437,7 +437,7 @@ TEST(Move, WithinTheFlowOnly) {
 }
 
 TEST(Popup, ItemsForTeamsAthletesAndEmptyLists) {
-  Discipline d;
+  core::Discipline d;
   auto find = [](const PopupPlan& p, const char* name, bool caption) -> std::optional<QString> {
     std::optional<QString> last;
     for (const auto& i : p.items)
@@ -459,7 +459,7 @@ TEST(Popup, ItemsForTeamsAthletesAndEmptyLists) {
   EXPECT_EQ(find(athletes, "mnuPredst1", false), QStringLiteral("off"));
   EXPECT_EQ(find(athletes, "mnuPasteGirl", false), std::nullopt);  // over a group: untouched
 
-  d.KAT = true;
+  d.sport = core::Sport::KAT;
   EXPECT_EQ(find(listPopupPlan('S', false, 3, false, 0, d), "mnuMusicPath", false), QStringLiteral("off"));
 
   PopupPlan empty = listPopupPlan('S', false, 0, false, std::nullopt, d);

@@ -41,6 +41,7 @@ struct Card : Fixture {
     in.group = &*groupRow;
     in.girl = &*girlRow;
     in.team = teamRow ? &*teamRow : nullptr;
+    in.discipline = core::Discipline::fromFlow(*groupRow);
   }
   QString text() const { return girlToolTipText(in); }
 };
@@ -94,40 +95,29 @@ TEST(ToolTip, TeamKindsAndSlots) {
   struct Case {
     const char* what;
     data::FieldValues group, girl;
-    bool MAN;
-    int MAN_CAT, AER_CAT;
-    bool KAT;
-    int KAT_TYPE;
     EntryKind kind;
     int members;
   };
   const Case cases[] = {
-      {"duet", {{"FLOW_GROUP", 1}}, {{"GIRL_IS_GROUP", 1}, {"GIRL_IS_GROUP_TYPE", 1}}, false, 0, 0, false, 0, EntryKind::Team, 2},
-      {"group of unknown type", {}, {{"GIRL_IS_GROUP", 1}}, false, 0, 0, false, 0, EntryKind::Team, 9},
-      {"men's groups", {{"FLOW_MAN", true}}, {}, true, 2, 0, false, 0, EntryKind::Team, 6},
-      {"men's category 4", {{"FLOW_MAN", true}}, {}, true, 4, 0, false, 0, EntryKind::Team, 0},
-      {"aerobics trio", {{"FLOW_AER", true}}, {{"GIRL_IS_GROUP", 1}}, false, 0, 2, false, 0, EntryKind::AerobicsTeam, 3},
-      {"aerobics individual even as a group", {{"FLOW_AER", true}}, {{"GIRL_IS_GROUP", 1}}, false, 0, 0, false, 0, EntryKind::Individual, 0},
-      {"kata group", {{"FLOW_KAT", true}}, {}, false, 0, 0, true, 1, EntryKind::KataGroup, 3},
-      {"a group entry in kata is a team", {{"FLOW_KAT", true}}, {{"GIRL_IS_GROUP", 1}}, false, 0, 0, true, 1, EntryKind::Team, 9},
+      {"duet", {{"FLOW_GROUP", 1}}, {{"GIRL_IS_GROUP", 1}, {"GIRL_IS_GROUP_TYPE", 1}}, EntryKind::Team, 2},
+      {"group of unknown type", {}, {{"GIRL_IS_GROUP", 1}}, EntryKind::Team, 9},
+      {"men's groups", {{"FLOW_MAN", true}, {"FLOW_MAN_CAT", 2}}, {}, EntryKind::Team, 6},
+      {"men's category 4", {{"FLOW_MAN", true}, {"FLOW_MAN_CAT", 4}}, {}, EntryKind::Team, 0},
+      {"aerobics trio", {{"FLOW_AER", true}, {"FLOW_AER_CAT", 2}}, {{"GIRL_IS_GROUP", 1}}, EntryKind::AerobicsTeam, 3},
+      {"aerobics individual even as a group", {{"FLOW_AER", true}}, {{"GIRL_IS_GROUP", 1}}, EntryKind::Individual, 0},
+      {"kata group", {{"FLOW_KAT", true}, {"FLOW_KAT_TYPE", 1}}, {}, EntryKind::KataGroup, 3},
+      {"a group entry in kata is a team", {{"FLOW_KAT", true}, {"FLOW_KAT_TYPE", 1}}, {{"GIRL_IS_GROUP", 1}}, EntryKind::Team, 9},
   };
   for (const Case& c : cases) {
     data::FieldValues girl = c.girl;
     girl.emplace_back("GIRL_NAME", QStringLiteral("Х"));
     Card k(c.group, girl);
-    k.in.MAN = c.MAN;
-    k.in.MAN_CAT = c.MAN_CAT;
-    k.in.AER_CAT = c.AER_CAT;
-    k.in.KAT = c.KAT;
-    k.in.KAT_TYPE = c.KAT_TYPE;
     const EntryKindInfo info = entryKindOf(k.in);
     EXPECT_EQ(info.kind, c.kind) << c.what;
     EXPECT_EQ(info.memberSlots, c.members) << c.what;
   }
   // A kata group is headed by its group's name, its members without a team row.
-  Card k({{"FLOW_KAT", true}}, {{"GIRL_NAME", QStringLiteral("Х")}});
-  k.in.KAT = true;
-  k.in.KAT_TYPE = 1;
+  Card k({{"FLOW_KAT", true}, {"FLOW_KAT_TYPE", 1}}, {{"GIRL_NAME", QStringLiteral("Х")}});
   EXPECT_EQ(k.text(), "Команда: Юниорки" + N + S + N + S + N + "Состав ката-группы:" + N);
 }
 
@@ -137,7 +127,6 @@ TEST(ToolTip, MensEntryUsesMensApparatus) {
          {{"GIRL_NAME", QStringLiteral("Петров Иван")}, {"GIRL_DOB", QStringLiteral("2011")},
           {"GIRL_POS", 3}, {"GIRL_RESULT", 30.0}, {"GIRL_RESULT_V3", 14.25}, {"GIRL_POS_V3", 3},
           {"GIRL_RESULT_V4", 13.0}});
-  k.in.MAN = true;
   EXPECT_EQ(k.text(), "Петров Иван, 2011 год" + N + S + N + S + N + "Результаты:\t30.000\t   (3 место)" + N +
                           S + N + "Кольца: \t\t14.250\t   (3 место)" + N + "Палка: \t\t13.000\t   ( место)");
 }
@@ -147,7 +136,6 @@ TEST(ToolTip, DisciplineDetails) {
   {  // kata: no total line, the final only when scored
     Card k({{"FLOW_KAT", true}}, {{"GIRL_NAME", QStringLiteral("Ким")}, {"GIRL_DOB", QStringLiteral("2009")},
                                   {"GIRL_KAT_1_2_RES", 16.25}, {"GIRL_KAT_1_2_POS", 2}});
-    k.in.KAT = true;
     EXPECT_EQ(k.text(), "Ким, 2009 год" + N + S + N + S + N + "Результаты:" + N + "1+2 круг:\t16.3\tместо: 2");
   }
   {  // aerobics: E, A and D always, the penalty when there is one

@@ -2,6 +2,7 @@
 #include <QTreeWidgetItemIterator>
 #include <gtest/gtest.h>
 
+#include "core/discipline.h"
 #include "core/mainwindow.h"
 #include "fixture.h"
 #include "platform/colors.h"
@@ -21,26 +22,26 @@ TEST(TreePictures, GroupRulesInOrder) {
   const std::optional<bool> T = true, F = false, N;
   struct Case {
     const char* what;
-    GroupFlags g;
+    core::DisciplineFields g;
     int picture;
   };
   auto g = [](auto... set) {
-    GroupFlags f;
+    core::DisciplineFields f;
     (set(f), ...);
     return f;
   };
-  auto ofp = [](std::optional<bool> v) { return [v](GroupFlags& f) { f.OFP = v; }; };
-  auto est = [](std::optional<bool> v) { return [v](GroupFlags& f) { f.EST = v; }; };
-  auto aer = [](std::optional<bool> v) { return [v](GroupFlags& f) { f.AER = v; }; };
-  auto man = [](std::optional<bool> v) { return [v](GroupFlags& f) { f.MAN = v; }; };
-  auto kat = [](std::optional<bool> v) { return [v](GroupFlags& f) { f.KAT = v; }; };
-  auto art = [](std::optional<bool> v) { return [v](GroupFlags& f) { f.ART = v; }; };
-  auto artMan = [](std::optional<bool> v) { return [v](GroupFlags& f) { f.ART_MAN = v; }; };
-  auto grp = [](std::optional<qint64> v) { return [v](GroupFlags& f) { f.GROUP = v; }; };
-  auto type = [](std::optional<qint64> v) { return [v](GroupFlags& f) { f.GROUP_TYPE = v; }; };
-  auto manCat = [](qint64 v) { return [v](GroupFlags& f) { f.MAN_CAT = v; }; };
-  auto katType = [](qint64 v) { return [v](GroupFlags& f) { f.KAT_TYPE = v; }; };
-  auto grade = [](std::optional<qint64> v) { return [v](GroupFlags& f) { f.ART_GRADE_NUMBER = v; }; };
+  auto ofp = [](std::optional<bool> v) { return [v](core::DisciplineFields& f) { f.OFP = v; }; };
+  auto est = [](std::optional<bool> v) { return [v](core::DisciplineFields& f) { f.EST = v; }; };
+  auto aer = [](std::optional<bool> v) { return [v](core::DisciplineFields& f) { f.AER = v; }; };
+  auto man = [](std::optional<bool> v) { return [v](core::DisciplineFields& f) { f.MAN = v; }; };
+  auto kat = [](std::optional<bool> v) { return [v](core::DisciplineFields& f) { f.KAT = v; }; };
+  auto art = [](std::optional<bool> v) { return [v](core::DisciplineFields& f) { f.ART = v; }; };
+  auto artMan = [](std::optional<bool> v) { return [v](core::DisciplineFields& f) { f.ART_MAN = v; }; };
+  auto grp = [](std::optional<qint64> v) { return [v](core::DisciplineFields& f) { f.GROUP = v; }; };
+  auto type = [](std::optional<qint64> v) { return [v](core::DisciplineFields& f) { f.GROUP_TYPE = v; }; };
+  auto manCat = [](qint64 v) { return [v](core::DisciplineFields& f) { f.MAN_CAT = v; }; };
+  auto katType = [](qint64 v) { return [v](core::DisciplineFields& f) { f.KAT_TYPE = v; }; };
+  auto grade = [](std::optional<qint64> v) { return [v](core::DisciplineFields& f) { f.ART_GRADE_NUMBER = v; }; };
   const Case cases[] = {
       {"individual rhythmic", g(ofp(F), est(F), grp(0)), 12},
       {"group exercise", g(ofp(F), est(F), grp(1)), 16},

@@ -1,0 +1,145 @@
+#include "core/discipline.h"
+
+#include "core/mainstate.h"
+#include "data/database.h"
+#include "platform/numbers.h"
+
+namespace core {
+
+namespace {
+
+const QVariant* valueOf(const data::Row& r, const char* field) {
+  const int c = r.column(field);
+  if (c < 0) return nullptr;
+  const QVariant& v = r.value(c);
+  return v.isNull() ? nullptr : &v;
+}
+
+std::optional<bool> yesOf(const data::Row& r, const char* field) {
+  const QVariant* v = valueOf(r, field);
+  if (!v) return std::nullopt;
+  return v->toLongLong() != 0 || v->toDouble() != 0.0;
+}
+
+std::optional<qint64> intOf(const data::Row& r, const char* field) {
+  const QVariant* v = valueOf(r, field);
+  if (!v) return std::nullopt;
+  bool ok = false;
+  const qint64 i = v->toLongLong(&ok);
+  if (ok) return i;
+  const double d = v->toDouble(&ok);
+  if (ok) return qint64(platform::roundHalfEven(d));
+  return std::nullopt;
+}
+
+std::optional<double> realOf(const data::Row& r, const char* field) {
+  const QVariant* v = valueOf(r, field);
+  if (!v) return std::nullopt;
+  bool ok = false;
+  const double d = v->toDouble(&ok);
+  return ok ? std::optional<double>(d) : std::nullopt;
+}
+
+}  // namespace
+
+DisciplineFields DisciplineFields::of(const data::Row& f) {
+  DisciplineFields s;
+  s.OFP = yesOf(f, "FLOW_OFP");
+  s.EST = yesOf(f, "FLOW_EST");
+  s.AER = yesOf(f, "FLOW_AER");
+  s.MAN = yesOf(f, "FLOW_MAN");
+  s.KAT = yesOf(f, "FLOW_KAT");
+  s.ART = yesOf(f, "FLOW_ART");
+  s.ART_MAN = yesOf(f, "FLOW_ART_MAN");
+  s.GROUP = intOf(f, "FLOW_GROUP");
+  s.GROUP_TYPE = intOf(f, "FLOW_GROUP_TYPE");
+  s.MAN_CAT = intOf(f, "FLOW_MAN_CAT");
+  s.KAT_TYPE = intOf(f, "FLOW_KAT_TYPE");
+  s.ART_GRADE_NUMBER = intOf(f, "FLOW_ART_GRADE_NUMBER");
+  return s;
+}
+
+Discipline Discipline::fromFlow(const data::Row& f) {
+  Discipline d;
+  d.stored = DisciplineFields::of(f);
+  const DisciplineFields& s = d.stored;
+
+  auto yes = [&](const char* field) { return yesOf(f, field).value_or(false); };
+  auto num = [&](const char* field) { return int(intOf(f, field).value_or(0)); };
+  if (s.GROUP == 1) {
+    d.group = true;
+    d.DUET = s.GROUP_TYPE == 1;
+    d.TRIO = s.GROUP_TYPE == 2;
+  }
+  if (s.OFP.value_or(false)) {
+    d.sport = Sport::OFP;
+    d.OFP_ExN = num("FLOW_OFP_N");
+    for (int i = 1; i <= 15; ++i) {
+      const QByteArray name = "FLOW_OFP_EX" + QByteArray::number(i);
+      d.OFP_EX << (f.column(name.constData()) >= 0 ? f.text(name.constData()) : QString());
+    }
+  } else if (s.EST.value_or(false)) {
+    d.sport = Sport::EST;
+    d.EST_GR = num("FLOW_EST_GR");
+    d.EST_SHORT = num("FLOW_EST_SHORT") != 0;
+  } else if (s.AER.value_or(false)) {
+    d.sport = Sport::AER;
+    d.AER_cfD = float(realOf(f, "FLOW_AER_DD_K").value_or(0.0));
+    d.AER_CAT = num("FLOW_AER_CAT");
+    d.AER_SEX = num("FLOW_AER_SEX");
+    d.AER_AGE = num("FLOW_AER_AGE");
+    if (f.column("FLOW_AER_YEAR") >= 0) d.AER_YEAR = f.text("FLOW_AER_YEAR");
+    d.AER_FINAL = yes("FLOW_AER_FINAL");
+  } else if (s.MAN.value_or(false)) {
+    d.sport = Sport::MAN;
+    d.MAN_CAT = num("FLOW_MAN_CAT");
+  } else if (s.KAT.value_or(false)) {
+    d.sport = Sport::KAT;
+    d.KAT_TYPE = num("FLOW_KAT_TYPE");
+    d.KAT_SEX = num("FLOW_KAT_SEX");
+    d.KAT_EX = num("FLOW_KAT_EX");
+  } else if (s.ART.value_or(false)) {
+    d.sport = Sport::ART;
+    d.ART_MAN = s.ART_MAN.value_or(false);
+    d.ART_YG = s.ART_GRADE_NUMBER == 0;
+    d.ART_FIG = yes("FLOW_ART_FIG");
+    d.ART_AGE = num("FLOW_ART_AGE_NUMBER");
+  }
+  return d;
+}
+
+Discipline Discipline::withFlag(Sport s, bool on) const {
+  Discipline d = *this;
+  if (on) d.sport = s;
+  else if (d.sport == s) d.sport = Sport::Rhythmic;
+  return d;
+}
+
+void MainState::setDiscipline(const Discipline& d) {
+  discipline = d;
+  OFP = d.is(Sport::OFP);
+  EST = d.is(Sport::EST);
+  AER = d.is(Sport::AER);
+  MAN = d.is(Sport::MAN);
+  KAT = d.is(Sport::KAT);
+  ART = d.is(Sport::ART);
+  group = d.group;
+  DUET = d.DUET;
+  TRIO = d.TRIO;
+  OFP_ExN = d.OFP_ExN;
+  AER_CAT = d.AER_CAT;
+  AER_SEX = d.AER_SEX;
+  AER_AGE = d.AER_AGE;
+  AER_YEAR = d.AER_YEAR;
+  AER_FINAL = d.AER_FINAL;
+  AER_cfD = d.AER_cfD;
+  MAN_CAT = d.MAN_CAT;
+  KAT_TYPE = d.KAT_TYPE;
+  KAT_SEX = d.KAT_SEX;
+  KAT_EX = d.KAT_EX;
+  ART_MAN = d.ART_MAN;
+  ART_FIG = d.ART_FIG;
+  ART_YG = d.ART_YG;
+}
+
+}  // namespace core

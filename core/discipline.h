@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace data {
+class Row;
+}
+
+// The discipline of a group, read once from its FLOWS row. Every window
+// that needs to know how a group is judged, listed or drawn takes it from
+// here; the main window's state holds the selected group's.
+namespace core {
+
+// None of the discipline flags set means rhythmic gymnastics.
+enum class Sport { Rhythmic, OFP, EST, AER, MAN, KAT, ART };
+
+// The discipline fields as stored. Null is kept apart from every value:
+// the tree's pictures compare them as they stand.
+struct DisciplineFields {
+  std::optional<bool> OFP, EST, AER, MAN, KAT, ART, ART_MAN;
+  std::optional<qint64> GROUP, GROUP_TYPE, MAN_CAT, KAT_TYPE, ART_GRADE_NUMBER;
+  // A field the row's query did not select reads as Null.
+  static DisciplineFields of(const data::Row& flowRow);
+};
+
+struct Discipline {
+  // The first of fitness tests, aesthetic, aerobics, men's, kata and
+  // artistic whose flag is True; an empty field is False.
+  Sport sport = Sport::Rhythmic;
+  // Group exercise (FLOW_GROUP 1: entries are teams); duets and trios by
+  // FLOW_GROUP_TYPE 1 and 2 of a group exercise.
+  bool group = false;
+  bool DUET = false, TRIO = false;
+
+  // Only the selected sport's values are read; the others stay at their
+  // defaults, as do values whose field is empty.
+  // fitness tests: number of test elements and their names (15)
+  int OFP_ExN = 0;
+  QStringList OFP_EX;
+  // aesthetic: age category and short programme
+  int EST_GR = 0;
+  bool EST_SHORT = false;
+  // aerobics: event, sex, age group, birth years, final, D coefficient
+  int AER_CAT = 0, AER_SEX = 0, AER_AGE = 0;
+  QString AER_YEAR;
+  bool AER_FINAL = false;
+  float AER_cfD = 0.0f;
+  // men's
+  int MAN_CAT = 0;
+  // kata: competition type, sex, rounds
+  int KAT_TYPE = 0, KAT_SEX = 0, KAT_EX = 0;
+  // artistic: men's apparatus, the FIG scoring model (else the simplified
+  // one), no grade class (grade number 0), age class
+  bool ART_MAN = false, ART_FIG = false, ART_YG = false;
+  int ART_AGE = 0;
+
+  DisciplineFields stored;
+
+  static Discipline fromFlow(const data::Row& flowRow);
+
+  bool is(Sport s) const { return sport == s; }
+  // Rhythmic gymnastics, men's included.
+  bool rhythmic() const { return sport == Sport::Rhythmic || sport == Sport::MAN; }
+  // The artistic team class (age class 11).
+  bool artTeam() const { return sport == Sport::ART && ART_AGE == 11; }
+  // This discipline with one sport's flag set or cleared: setting makes it
+  // that sport, clearing the current sport leaves rhythmic gymnastics.
+  Discipline withFlag(Sport s, bool on) const;
+};
+
+}  // namespace core
