@@ -28,6 +28,7 @@
 #include <optional>
 
 #include "core/app.h"
+#include "core/commandids.h"
 #include "core/commands.h"
 #include "core/mainstate.h"
 #include "core/mainwindow.h"
@@ -43,6 +44,8 @@
 #include "platform/dialogs.h"
 #include "platform/twips.h"
 #include "tree/competitiontree.h"
+
+namespace cmd = core::cmd;
 
 namespace event {
 
@@ -353,8 +356,8 @@ frmEvent::frmEvent(QWidget* parent) : QDialog(parent) {
   connect(Check2, &QCheckBox::toggled, this, &frmEvent::check2Toggled);
 
   const core::Commands& cmds = core::commands();
-  Command4->setEnabled(cmds.has(QStringLiteral("EventInfo")));
-  Command2[5]->setEnabled(cmds.has(QStringLiteral("JudgesTeam")));
+  Command4->setEnabled(cmds.has(cmd::EventInfo));
+  Command2[5]->setEnabled(cmds.has(cmd::JudgesTeam));
 
   // Tab order as the fields stand on the page; typing starts in the name.
   QWidget* order[] = {Text1, Combo1, Combo2, Combo3, DTPicker1[0], DTPicker1[1], Combo4};
@@ -587,7 +590,7 @@ void frmEvent::Command4_Click() {
   }
   if (!SaveEvent()) return;
   if (core::MainWindow* mw = core::mainWindow()) mw->SelectNode(core::state().CurKey);
-  core::commands().run(QStringLiteral("EventInfo"));
+  core::commands().run(cmd::EventInfo);
 }
 
 // ---------------------------------------------------------------- judges list
@@ -759,7 +762,7 @@ void frmEvent::judgeCommand(int index) {
         return;
       }
       if (core::MainWindow* mw = core::mainWindow()) mw->SelectNode(core::state().CurKey);
-      core::commands().run(QStringLiteral("JudgesTeam"));
+      core::commands().run(cmd::JudgesTeam);
       break;
     case 6:
       if (unsaved) {

@@ -3,11 +3,14 @@
 #include <QTreeWidget>
 
 #include "core/app.h"
+#include "core/commandids.h"
 #include "core/commands.h"
 #include "core/mainstate.h"
 #include "core/mainwindow.h"
 #include "schedule/timing.h"
 #include "tree/competitiontree.h"
+
+namespace cmd = core::cmd;
 
 namespace schedule {
 
@@ -47,11 +50,11 @@ void Host::nodeClick() {
 }
 
 void Host::fillLabels() {
-  if (main) run("FillLabels");
+  if (main) run(cmd::FillLabels);
 }
 
 void Host::lostFocus() {
-  if (main && core::commands().has(QStringLiteral("tvTreeView_LostFocus"))) return run("tvTreeView_LostFocus");
+  if (main && core::commands().has(cmd::tvTreeView_LostFocus)) return run(cmd::tvTreeView_LostFocus);
   tree::BoldSelectedOnly(*tv);
 }
 
@@ -68,7 +71,7 @@ void Host::sfNumeration() {
 }
 
 void Host::calcNumbers() {
-  if (main) run("CalcNumbersFlowChange");
+  if (main) run(cmd::CalcNumbersFlowChange);
 }
 
 QTreeWidgetItem* Host::addNode(const QString& parentKey, const QString& key, const QString& text, int picture,
@@ -92,11 +95,11 @@ tree::TreeContext Host::context() {
   c.owner = owner;
   if (main) {
     auto r = [](const char* n) { return [n] { run(n); }; };
-    c.nodeClick = r("tvTreeView_NodeClick");
-    c.fillTable = r("FillTable");
-    c.calcGirls = r("CalcGirls");
-    c.fillFindCombo = r("FillFindCombo");
-    c.fillLabels = r("FillLabels");
+    c.nodeClick = r(cmd::tvTreeView_NodeClick);
+    c.fillTable = r(cmd::FillTable);
+    c.calcGirls = r(cmd::CalcGirls);
+    c.fillFindCombo = r(cmd::FillFindCombo);
+    c.fillLabels = r(cmd::FillLabels);
     if (core::MainWindow* w = core::mainWindow()) c.lv = w->listView();
   } else {
     c.calcGirls = [t = tv, d = db] { tree::CalcGirls(*t, *d); };
