@@ -4,24 +4,17 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <array>
-#include <cmath>
-#include <numbers>
-#include <functional>
+
+#include "core/painter.h"
 
 namespace tree {
 namespace {
 
-// Everything is drawn on a 32 x 32 grid and scaled to the wanted size.
-using Draw = std::function<void(QPainter&)>;
+using core::paint::pen;
 
-QPixmap render(int size, const Draw& draw) {
-  QPixmap pm(size, size);
-  pm.fill(Qt::transparent);
-  QPainter p(&pm);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.scale(size / 32.0, size / 32.0);
-  draw(p);
-  return pm;
+// Everything is drawn on a 32 x 32 grid and scaled to the wanted size.
+QPixmap render(int size, const core::paint::Draw& draw) {
+  return QPixmap::fromImage(core::paint::canvas(QSize(size, size), QSizeF(32, 32), draw));
 }
 
 const QColor kInk(40, 40, 48);
@@ -35,13 +28,6 @@ const QColor kGreen(46, 158, 68);
 const QColor kGrey(150, 150, 150);
 const QColor kBrown(140, 90, 50);
 const QColor kWhite(255, 255, 255);
-
-QPen pen(const QColor& c, double w = 2.0) {
-  QPen p(c, w);
-  p.setCapStyle(Qt::RoundCap);
-  p.setJoinStyle(Qt::RoundJoin);
-  return p;
-}
 
 // ---- figures (cx: centre, top: top of the head, h: height of the figure)
 void woman(QPainter& p, double cx, double top, double h, const QColor& c, bool armsUp = false) {
@@ -297,12 +283,7 @@ void drawTree(QPainter& p, int n) {
       ribbon(p, kRed);
       break;
     case 13: {  // exhibition: a star
-      QPolygonF s;
-      for (int i = 0; i < 10; ++i) {
-        const double r = (i % 2) ? 5.5 : 13.0;
-        const double a = -std::numbers::pi / 2 + i * std::numbers::pi / 5;
-        s << QPointF(16 + r * std::cos(a), 17 + r * std::sin(a));
-      }
+      const QPolygonF s = core::paint::star(QPointF(16, 17), 13.0, 5.5);
       p.setPen(pen(kInk, 1.0));
       p.setBrush(kGold);
       p.drawPolygon(s);
@@ -313,12 +294,7 @@ void drawTree(QPainter& p, int n) {
       flag(p, 16, 4, 0.8, kRed);
       break;
     case 15: {  // outline star
-      QPolygonF s;
-      for (int i = 0; i < 10; ++i) {
-        const double r = (i % 2) ? 5.5 : 13.0;
-        const double a = -std::numbers::pi / 2 + i * std::numbers::pi / 5;
-        s << QPointF(16 + r * std::cos(a), 17 + r * std::sin(a));
-      }
+      const QPolygonF s = core::paint::star(QPointF(16, 17), 13.0, 5.5);
       p.setPen(pen(kGold.darker(130), 2.0));
       p.setBrush(Qt::NoBrush);
       p.drawPolygon(s);
