@@ -35,11 +35,10 @@
 #include "core/popuphost.h"
 #include "data/database.h"
 #include "data/records.h"
-#include "documents/frmwait.h"
+#include "documents/docrunner.h"
 #include "event/frmeventjudge.h"
 #include "event/frmopenjudges.h"
 #include "event/logo.h"
-#include "office/docoutput.h"
 #include "office/workbook.h"
 #include "platform/dialogs.h"
 #include "platform/twips.h"
@@ -810,27 +809,22 @@ void frmEvent::toExcel() {
     platform::msgBox(kNoJudges, Buttons::Ok, Icon::Exclamation, QString(), this);
     return;
   }
-  if (platform::msgBox(QStringLiteral("Выгрузить таблицу в Excel?"), Buttons::YesNo, Icon::Question, QString(),
-                       this) != Answer::Yes)
-    return;
-  std::vector<Judge> judges;
-  for (int i = 0; i < n; ++i) judges.push_back(judgeOfItem(ListView1->topLevelItem(i)));
-  office::OutputResult out;
-  try {
-    documents::WaitScope wait(QStringLiteral("Выгрузка в Excel"));
-    wait->setRange(n);
-    office::Workbook wb;
-    office::Sheet& sh = wb.sheetCount() > 0 ? wb.sheet(1) : wb.addSheet();
-    buildJudgesSheet(sh, Text1->text(), judges, [&](int i) { wait->setStep(i); });
-    out = office::openUnsaved(wb, QStringLiteral("Судейская бригада"));
-  } catch (const std::exception& ex) {
-    platform::errorBox(5, QString::fromUtf8(ex.what()), this);
-    return;
-  }
-  if (!out)
-    platform::msgBox(QStringLiteral("Ошибка. ") + (out.detail.isEmpty() ? out.path : out.detail) +
-                         QStringLiteral(". Не удалось сохранить таблицу во временную папку."),
-                     Buttons::Ok, Icon::Critical, QString(), this);
+  documents::DocumentRun run;
+  run.output = documents::DocumentRun::Output::Unsaved;
+  run.fileName = QStringLiteral("Судейская бригада");
+  run.progressTitle = QStringLiteral("Выгрузка в Excel");
+  run.owner = this;
+  run.options = [this] {
+    return platform::msgBox(QStringLiteral("Выгрузить таблицу в Excel?"), Buttons::YesNo, Icon::Question, QString(),
+                            this) == Answer::Yes;
+  };
+  run.fill = [this, n](office::Workbook& wb, documents::Progress& progress) {
+    std::vector<Judge> judges;
+    for (int i = 0; i < n; ++i) judges.push_back(judgeOfItem(ListView1->topLevelItem(i)));
+    progress.setRange(n);
+    buildJudgesSheet(wb.sheet(1), Text1->text(), judges, [&](int i) { progress.setStep(i); });
+  };
+  documents::runDocument(run);
 }
 
 // ---------------------------------------------------------------- logo
