@@ -33,6 +33,10 @@ void ellipse(QPainter& p, const QRectF& r, const QColor& fill, const QColor& lin
   shape(p, path, fill, line, w);
 }
 
+void ellipse(QPainter& p, QPointF c, qreal rx, qreal ry, const QColor& fill, const QColor& line, qreal w) {
+  ellipse(p, QRectF(c.x() - rx, c.y() - ry, 2 * rx, 2 * ry), fill, line, w);
+}
+
 void line(QPainter& p, QPointF a, QPointF b, const QColor& c, qreal w) {
   p.setPen(pen(c, w));
   p.drawLine(a, b);

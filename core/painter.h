@@ -28,6 +28,7 @@ QPen pen(const QColor& c, qreal width = 1.0);
 void shape(QPainter& p, const QPainterPath& path, const QColor& fill, const QColor& line, qreal w = 0.8);
 void rect(QPainter& p, const QRectF& r, const QColor& fill, const QColor& line, qreal w = 0.8, qreal radius = 0);
 void ellipse(QPainter& p, const QRectF& r, const QColor& fill, const QColor& line, qreal w = 0.8);
+void ellipse(QPainter& p, QPointF centre, qreal rx, qreal ry, const QColor& fill, const QColor& line, qreal w = 0.8);
 void line(QPainter& p, QPointF a, QPointF b, const QColor& c, qreal w = 1.0);
 // Text centred in `r`, `size` grid units high, drawn at four times the
 // grid so that small sizes keep their shape.

@@ -10,7 +10,9 @@
 namespace tree {
 namespace {
 
+using core::paint::ellipse;
 using core::paint::pen;
+using core::paint::rect;
 
 // Everything is drawn on a 32 x 32 grid and scaled to the wanted size.
 QPixmap render(int size, const core::paint::Draw& draw) {
@@ -107,9 +109,7 @@ void ribbon(QPainter& p, const QColor& c) {
 // A small round badge with a text (grade, kind, "N").
 void badge(QPainter& p, const QRectF& r, const QColor& fill, const QString& text,
            const QColor& textColor = kWhite) {
-  p.setPen(pen(kInk, 1.0));
-  p.setBrush(fill);
-  p.drawEllipse(r);
+  ellipse(p, r, fill, kInk, 1.0);
   QFont f = p.font();
   f.setBold(true);
   f.setPixelSize(int(r.height() * 0.75));
@@ -138,9 +138,7 @@ void cup(QPainter& p, const QColor& c) {
 }
 
 void calendar(QPainter& p, const QColor& head, const QString& text) {
-  p.setPen(pen(kInk, 1.2));
-  p.setBrush(kWhite);
-  p.drawRoundedRect(QRectF(4, 6, 24, 23), 2, 2);
+  rect(p, QRectF(4, 6, 24, 23), kWhite, kInk, 1.2, 2);
   p.setBrush(head);
   p.drawRect(QRectF(4, 6, 24, 7));
   p.setPen(pen(kInk, 2.0));
@@ -169,18 +167,14 @@ void flag(QPainter& p, double x, double y, double s, const QColor& c) {
 }
 
 void clockFace(QPainter& p, const QColor& rim) {
-  p.setPen(pen(rim, 2.5));
-  p.setBrush(kWhite);
-  p.drawEllipse(QPointF(16, 17), 12, 12);
+  ellipse(p, QPointF(16, 17), 12, 12, kWhite, rim, 2.5);
   p.setPen(pen(kInk, 2.0));
   p.drawLine(QPointF(16, 17), QPointF(16, 9));
   p.drawLine(QPointF(16, 17), QPointF(22, 20));
 }
 
 void listLines(QPainter& p, const QColor& frame, const QColor& fill) {
-  p.setPen(pen(frame, 1.5));
-  p.setBrush(fill);
-  p.drawRoundedRect(QRectF(4, 4, 24, 24), 3, 3);
+  rect(p, QRectF(4, 4, 24, 24), fill, frame, 1.5, 3);
   p.setPen(pen(frame.darker(140), 2.0));
   for (int i = 0; i < 3; ++i) {
     const double y = 10 + i * 6;
@@ -319,9 +313,7 @@ void drawTree(QPainter& p, int n) {
       break;
     }
     case 19: {  // arrival / departure: a suitcase
-      p.setPen(pen(kInk, 1.2));
-      p.setBrush(kBrown);
-      p.drawRoundedRect(QRectF(3, 10, 26, 17), 2, 2);
+      rect(p, QRectF(3, 10, 26, 17), kBrown, kInk, 1.2, 2);
       p.setBrush(Qt::NoBrush);
       p.setPen(pen(kInk, 2.0));
       p.drawRoundedRect(QRectF(11, 5, 10, 6), 2, 2);
@@ -330,9 +322,7 @@ void drawTree(QPainter& p, int n) {
       break;
     }
     case 20: {  // music
-      p.setPen(pen(kInk, 2.0));
-      p.setBrush(kInk);
-      p.drawEllipse(QPointF(10, 24), 4, 3);
+      ellipse(p, QPointF(10, 24), 4, 3, kInk, kInk, 2.0);
       p.drawEllipse(QPointF(23, 21), 4, 3);
       p.drawLine(QPointF(14, 24), QPointF(14, 6));
       p.drawLine(QPointF(27, 21), QPointF(27, 3));
@@ -348,9 +338,7 @@ void drawTree(QPainter& p, int n) {
       break;
     }
     case 22: {  // whistle
-      p.setPen(pen(kInk, 1.2));
-      p.setBrush(kSilver);
-      p.drawEllipse(QPointF(13, 19), 8, 8);
+      ellipse(p, QPointF(13, 19), 8, 8, kSilver, kInk, 1.2);
       p.drawRect(QRectF(13, 11, 16, 6));
       p.setBrush(kInk);
       p.drawEllipse(QPointF(13, 19), 2.5, 2.5);
@@ -362,9 +350,7 @@ void drawTree(QPainter& p, int n) {
       p.drawLine(QPointF(16, 2), QPointF(16, 5));
       break;
     case 24: {  // clipboard
-      p.setPen(pen(kInk, 1.2));
-      p.setBrush(kBrown);
-      p.drawRoundedRect(QRectF(5, 4, 22, 26), 2, 2);
+      rect(p, QRectF(5, 4, 22, 26), kBrown, kInk, 1.2, 2);
       p.setBrush(kWhite);
       p.drawRect(QRectF(8, 8, 16, 19));
       p.setBrush(kSilver);
@@ -385,9 +371,7 @@ void drawTree(QPainter& p, int n) {
       break;
     }
     case 27:  // hoop
-      p.setPen(pen(kGreen, 3.5));
-      p.setBrush(Qt::NoBrush);
-      p.drawEllipse(QPointF(16, 16), 12, 12);
+      ellipse(p, QPointF(16, 16), 12, 12, QColor(), kGreen, 3.5);
       break;
     case 28:  // aesthetic group: a wave of five
       for (int i = 0; i < 5; ++i)
@@ -422,9 +406,7 @@ void drawTree(QPainter& p, int n) {
       p.drawLine(QPointF(16, 14), QPointF(22, 27));
       break;
     case 36:  // gloves
-      p.setPen(pen(kInk, 1.0));
-      p.setBrush(kRed);
-      p.drawRoundedRect(QRectF(4, 6, 11, 16), 5, 5);
+      rect(p, QRectF(4, 6, 11, 16), kRed, kInk, 1.0, 5);
       p.drawRoundedRect(QRectF(17, 10, 11, 16), 5, 5);
       break;
     case 37:  // artistic gymnastics, men, by grade
@@ -433,9 +415,7 @@ void drawTree(QPainter& p, int n) {
       p.drawLine(QPointF(4, 2), QPointF(28, 2));
       p.drawLine(QPointF(10, 2), QPointF(10, 9));
       p.drawLine(QPointF(22, 2), QPointF(22, 9));
-      p.setPen(pen(kBrown, 2.0));
-      p.setBrush(Qt::NoBrush);
-      p.drawEllipse(QPointF(10, 11), 2.5, 2.5);
+      ellipse(p, QPointF(10, 11), 2.5, 2.5, QColor(), kBrown, 2.0);
       p.drawEllipse(QPointF(22, 11), 2.5, 2.5);
       man(p, 16, 9, 21, kBlue, true);
       if (n == 37) badge(p, QRectF(19, 19, 12, 12), kGold, QStringLiteral("р"), kInk);
@@ -492,9 +472,7 @@ void drawTree(QPainter& p, int n) {
       listLines(p, kGrey.darker(130), kWhite);
       break;
     case 44: {  // key
-      p.setPen(pen(kGold.darker(140), 3.0));
-      p.setBrush(Qt::NoBrush);
-      p.drawEllipse(QPointF(9, 16), 5, 5);
+      ellipse(p, QPointF(9, 16), 5, 5, QColor(), kGold.darker(140), 3.0);
       p.drawLine(QPointF(14, 16), QPointF(29, 16));
       p.drawLine(QPointF(25, 16), QPointF(25, 21));
       p.drawLine(QPointF(29, 16), QPointF(29, 21));
@@ -629,9 +607,7 @@ void drawOtherListPicture(QPainter& p, int n) {
       p.drawPolygon(QPolygonF({QPointF(9, 2), QPointF(15, 2), QPointF(18, 14), QPointF(12, 14)}));
       p.setBrush(kBlue);
       p.drawPolygon(QPolygonF({QPointF(17, 2), QPointF(23, 2), QPointF(20, 14), QPointF(14, 14)}));
-      p.setPen(pen(kInk, 1.0));
-      p.setBrush(kGold);
-      p.drawEllipse(QPointF(16, 21), 8, 8);
+      ellipse(p, QPointF(16, 21), 8, 8, kGold, kInk, 1.0);
       break;
     }
     case 59: drawTree(p, 13); break;  // star
