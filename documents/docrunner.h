@@ -12,7 +12,14 @@ class Workbook;
 // The one path every spreadsheet document and export takes: options, save
 // path (or a temporary file), progress window, the workbook filled by the
 // document's own code, output, and the error report. A new document gives
-// its values and a fill function; everything else happens here.
+// its values and a fill function; everything else happens here:
+//
+//   documents::DocumentRun run;
+//   run.fileName = run.progressTitle = QStringLiteral("Итоговый протокол");
+//   run.toPDF = options.toPDF;
+//   run.options = [&] { return askOptions(options); };
+//   run.fill = [&](office::Workbook& wb, documents::Progress& p) { buildSheet(wb.sheet(1), rows, p); };
+//   documents::runDocument(run);
 namespace documents {
 
 // The progress window of the run, as the fill function drives it.
