@@ -30,6 +30,7 @@
 #include "app/icons.h"
 #include "app/mainsettings.h"
 #include "core/app.h"
+#include "core/commandids.h"
 #include "core/commands.h"
 #include "core/mainstate.h"
 #include "core/popuphost.h"
@@ -43,6 +44,8 @@
 #include "platform/shell.h"
 #include "platform/twips.h"
 #include "tree/participantlist.h"
+
+namespace cmd = core::cmd;
 
 namespace app {
 
@@ -151,31 +154,31 @@ QString tr8(const char* s) { return QString::fromUtf8(s); }
 // A menu item or toolbar button and the procedure it needs to be live.
 const QHash<QString, QString>& requirements() {
   static const QHash<QString, QString> r = {
-      {"mnuFileNew", "frmEvent"},           {"mnuFileLoad", "LoadGirls"},
-      {"mnuFileExcel", "toExcel"},          {"mnuFileResults", "frmResults"},
-      {"mnuExtFind", "frmFind"},            {"mnuMedal", "frmMedals"},
-      {"mnuRegions", "frmRegions"},         {"mnuResTable", "frmResTable"},
-      {"mnuInfo", "EventInfo"},             {"mnuProg", "EventProg"},
-      {"mnuListOfGirls", "ListOfGirls"},    {"mnuStProt", "StartProt"},
-      {"mnuJudges", "JudgesTeam"},          {"mnuSvod", "SvodProt"},
-      {"mnuDblank_new", "frmDblank"},       {"mnuScreen", "frmScreen"},
-      {"mnuCalendar", "frmCalendar"},       {"mnuUnloadEvent", "frmEventUnload"},
-      {"mnuLoadEvent", "frmEventLoad"},     {"mnuPassword", "mnuPassword_Click"},
-      {"mnuHelpFilePDF", "mnuHelpFilePDF_Click"},
-      {"mnuNetManual", "mnuNetManual_Click"},
-      {"mnuHelpFilePDF_FIN", "mnuHelpFilePDF_FIN_Click"},
-      {"mnuAdvice", "frmAdvice"},           {"mnuRules", "frmHelpRes"},
-      {"mnuAbout", "frmAbout"},             {"mnuWebCam", "mnuWebCam_Click"},
+      {"mnuFileNew", cmd::frmEvent},           {"mnuFileLoad", cmd::LoadGirls},
+      {"mnuFileExcel", cmd::toExcel},          {"mnuFileResults", cmd::frmResults},
+      {"mnuExtFind", cmd::frmFind},            {"mnuMedal", cmd::frmMedals},
+      {"mnuRegions", cmd::frmRegions},         {"mnuResTable", cmd::frmResTable},
+      {"mnuInfo", cmd::EventInfo},             {"mnuProg", cmd::EventProg},
+      {"mnuListOfGirls", cmd::ListOfGirls},    {"mnuStProt", cmd::StartProt},
+      {"mnuJudges", cmd::JudgesTeam},          {"mnuSvod", cmd::SvodProt},
+      {"mnuDblank_new", cmd::frmDblank},       {"mnuScreen", cmd::frmScreen},
+      {"mnuCalendar", cmd::frmCalendar},       {"mnuUnloadEvent", cmd::frmEventUnload},
+      {"mnuLoadEvent", cmd::frmEventLoad},     {"mnuPassword", cmd::mnuPassword_Click},
+      {"mnuHelpFilePDF", cmd::mnuHelpFilePDF_Click},
+      {"mnuNetManual", cmd::mnuNetManual_Click},
+      {"mnuHelpFilePDF_FIN", cmd::mnuHelpFilePDF_FIN_Click},
+      {"mnuAdvice", cmd::frmAdvice},           {"mnuRules", cmd::frmHelpRes},
+      {"mnuAbout", cmd::frmAbout},             {"mnuWebCam", cmd::mnuWebCam_Click},
       // toolbar
-      {"New", "frmEvent"},                  {"Load", "LoadGirls"},
-      {"Start", "StartEvent"},              {"tlbResults", "frmResults"},
-      {"tlbExtFind", "frmFind"},            {"mnuView", "frmScreen"},
-      {"tlbExcel", "toExcel"},
+      {"New", cmd::frmEvent},                  {"Load", cmd::LoadGirls},
+      {"Start", cmd::StartEvent},              {"tlbResults", cmd::frmResults},
+      {"tlbExtFind", cmd::frmFind},            {"mnuView", cmd::frmScreen},
+      {"tlbExcel", cmd::toExcel},
       // drop-down items of "tlbDoc"
-      {"tlbInfo", "EventInfo"},             {"tlbProg", "EventProg"},
-      {"tlbListOfGirls", "ListOfGirls"},    {"tlbDoc_St", "StartProt"},
-      {"tlbJudges", "JudgesTeam"},          {"tlbDoc_Itog", "SvodProt"},
-      {"tlbBankD", "frmDblank"},
+      {"tlbInfo", cmd::EventInfo},             {"tlbProg", cmd::EventProg},
+      {"tlbListOfGirls", cmd::ListOfGirls},    {"tlbDoc_St", cmd::StartProt},
+      {"tlbJudges", cmd::JudgesTeam},          {"tlbDoc_Itog", cmd::SvodProt},
+      {"tlbBankD", cmd::frmDblank},
   };
   return r;
 }
@@ -212,7 +215,7 @@ void runCommand(const QString& name, int arg = 0, bool quiet = true, QWidget* ow
   }
 }
 
-const char* const kTimerWindow[6] = {nullptr, "frmEvent", "frmList", "frmResults", "frmFind", "frmFlow"};
+const char* const kTimerWindow[6] = {nullptr, cmd::frmEvent, cmd::frmList, cmd::frmResults, cmd::frmFind, cmd::frmFlow};
 
 QFont settingsFont(const QString& name, bool bold, bool italic, double size) {
   QFont f(name);
@@ -347,9 +350,9 @@ frmMain::frmMain(const QStringList& args) : args_(args) {
   createToolbar();
   createControls();
   core::setMain(this);
-  core::commands().set(QStringLiteral("frmMain.mnuBeep_Click"), [this] { mnuBeep_Click(); });
-  core::commands().set(QStringLiteral("frmMain.mnuNewEvent_Click"), [this] { NewEvent(); });
-  core::commands().set(QStringLiteral("frmMain.mnuSetCol_Click"), [this] { mnuSetCol_Click(); });
+  core::commands().set(cmd::frmMain_mnuBeep_Click, [this] { mnuBeep_Click(); });
+  core::commands().set(cmd::frmMain_mnuNewEvent_Click, [this] { NewEvent(); });
+  core::commands().set(cmd::frmMain_mnuSetCol_Click, [this] { mnuSetCol_Click(); });
   core::commands().setChangeListener([this] { updateCommandStates(); });
   qApp->installEventFilter(this);
   updateCommandStates();
@@ -358,9 +361,9 @@ frmMain::frmMain(const QStringList& args) : args_(args) {
 frmMain::~frmMain() {
   qApp->removeEventFilter(this);
   core::commands().setChangeListener({});
-  core::commands().remove(QStringLiteral("frmMain.mnuBeep_Click"));
-  core::commands().remove(QStringLiteral("frmMain.mnuNewEvent_Click"));
-  core::commands().remove(QStringLiteral("frmMain.mnuSetCol_Click"));
+  core::commands().remove(cmd::frmMain_mnuBeep_Click);
+  core::commands().remove(cmd::frmMain_mnuNewEvent_Click);
+  core::commands().remove(cmd::frmMain_mnuSetCol_Click);
   if (core::mainWindow() == this) core::setMain(nullptr);
 }
 
@@ -515,8 +518,8 @@ void frmMain::createToolbar() {
   }
   up->move(0, 4);
   down->move(0, 34);
-  connect(up, &QToolButton::clicked, this, [] { runCommand(QStringLiteral("Command4_Click"), 1); });
-  connect(down, &QToolButton::clicked, this, [] { runCommand(QStringLiteral("Command4_Click"), 0); });
+  connect(up, &QToolButton::clicked, this, [] { runCommand(cmd::Command4_Click, 1); });
+  connect(down, &QToolButton::clicked, this, [] { runCommand(cmd::Command4_Click, 0); });
 }
 
 void frmMain::createControls() {
@@ -562,7 +565,7 @@ void frmMain::createControls() {
     auto* c = new QComboBox(find);
     c->setObjectName(QStringLiteral("Combo1"));
     c->setGeometry(twips(4020) + h + 2, 1, twips(6195) - twips(4020) - h - 2, h);
-    connect(b, &QToolButton::clicked, this, [] { runCommand(QStringLiteral("Command2_Click")); });
+    connect(b, &QToolButton::clicked, this, [] { runCommand(cmd::Command2_Click); });
     for (QWidget* w : std::initializer_list<QWidget*>{l, t, b, c}) reg(w);
   }
 
@@ -632,7 +635,7 @@ void frmMain::createControls() {
     net->setIcon(icons::menuPicture(24));
     net->setAutoRaise(true);
     net->hide();
-    connect(net, &QToolButton::clicked, this, [] { runCommand(QStringLiteral("Command5_Click")); });
+    connect(net, &QToolButton::clicked, this, [] { runCommand(cmd::Command5_Click); });
   }
 
   // Placeholders over the list and the score panel while no group or flow is selected.
@@ -707,7 +710,7 @@ void frmMain::updateCommandStates() {
         a->setEnabled(live);
     }
   }
-  bool anyDoc = core::commands().has(QStringLiteral("frmAllDoc"));
+  bool anyDoc = core::commands().has(cmd::frmAllDoc);
   for (QAction* d : tlbDocMenu_->actions()) anyDoc = anyDoc || d->isEnabled();
   action(QStringLiteral("tlbDoc"))->setEnabled(anyDoc);
   action(QStringLiteral("mnuVideo"))->setEnabled(!readOr(VideoUrl).isEmpty());
@@ -715,9 +718,9 @@ void frmMain::updateCommandStates() {
   action(QStringLiteral("mnuFIGdoc"))->setEnabled(!readOr(RulesUrl).isEmpty());
   action(QStringLiteral("mnuCheckUpdates"))->setEnabled(updatesAvailable_);
   action(QStringLiteral("tlbUpdate"))->setEnabled(updatesAvailable_);
-  for (const auto& [name, cmd] : {std::pair{"Command4(0)", "Command4_Click"}, std::pair{"Command4(1)", "Command4_Click"},
-                                  std::pair{"Command2", "Command2_Click"}}) {
-    if (QWidget* w = control(QString::fromLatin1(name))) w->setEnabled(core::commands().has(QString::fromLatin1(cmd)));
+  for (const auto& [name, id] : {std::pair{"Command4(0)", cmd::Command4_Click}, std::pair{"Command4(1)", cmd::Command4_Click},
+                                 std::pair{"Command2", cmd::Command2_Click}}) {
+    if (QWidget* w = control(QString::fromLatin1(name))) w->setEnabled(core::commands().has(QString::fromLatin1(id)));
   }
 }
 
@@ -946,8 +949,8 @@ void frmMain::Form_Load() {
         SizeControlsV(p1Top - 100);
         difControl_ = readOr(keys::DifControl);
         if (auto* c2 = qobject_cast<QCheckBox*>(control(QStringLiteral("Check2")))) c2->setChecked(difControl_ == 1);
-        runCommand(QStringLiteral("HookMouseWheel"));
-        runCommand(QStringLiteral("CheckUPD"));
+        runCommand(cmd::HookMouseWheel);
+        runCommand(cmd::CheckUPD);
         st.FormLoading = false;
         st.NodeClickLock = false;
         tvTreeView_NodeClick();
@@ -969,7 +972,7 @@ void frmMain::renumberAfterUpgrade() {
     lastGroup = flow->parent();
     tvTreeView->setCurrentItem(flow);
     core::state().LoadStep = QStringLiteral("308");
-    core::commands().run(QStringLiteral("CalcNumbersFlowChange"));
+    core::commands().run(cmd::CalcNumbersFlowChange);
     core::state().LoadStep = QStringLiteral("309");
     for (QTreeWidgetItem* n = flow; n; n = n->parent()) n->setExpanded(false);
   }
@@ -996,14 +999,14 @@ void frmMain::LoadPic_mnu() {
 void frmMain::tvTreeView_NodeClick() {
   if (core::state().NodeClickLock || !treeHasNodes()) return;
   ++nodeClicks_;
-  runCommand(QStringLiteral("tvTreeView_NodeClick"), 0, false, this);
+  runCommand(cmd::tvTreeView_NodeClick, 0, false, this);
 }
-void frmMain::BuildTree() { core::commands().run(QStringLiteral("BuildTree")); }
-void frmMain::BuildList() { core::commands().run(QStringLiteral("BuildList")); }
-void frmMain::FillTable() { core::commands().run(QStringLiteral("FillTable")); }
-void frmMain::CalcGirls() { core::commands().run(QStringLiteral("CalcGirls")); }
-void frmMain::FillFindCombo() { core::commands().run(QStringLiteral("FillFindCombo")); }
-void frmMain::SetGirlToolTip() { core::commands().run(QStringLiteral("SetGirlToolTip")); }
+void frmMain::BuildTree() { core::commands().run(cmd::BuildTree); }
+void frmMain::BuildList() { core::commands().run(cmd::BuildList); }
+void frmMain::FillTable() { core::commands().run(cmd::FillTable); }
+void frmMain::CalcGirls() { core::commands().run(cmd::CalcGirls); }
+void frmMain::FillFindCombo() { core::commands().run(cmd::FillFindCombo); }
+void frmMain::SetGirlToolTip() { core::commands().run(cmd::SetGirlToolTip); }
 
 bool frmMain::SelectNode(const QString& key) {
   for (QTreeWidgetItemIterator it(tvTreeView); *it; ++it)
@@ -1043,15 +1046,15 @@ void frmMain::NewEvent() {
 
 void frmMain::runMenuItem(const QString& name) {
   auto& st = core::state();
-  auto quietRun = [](const char* cmd) { runCommand(QString::fromLatin1(cmd)); };
-  auto loud = [this](const char* cmd) { runCommand(QString::fromLatin1(cmd), 0, false, this); };
+  auto quietRun = [](const char* id) { runCommand(QString::fromLatin1(id)); };
+  auto loud = [this](const char* id) { runCommand(QString::fromLatin1(id), 0, false, this); };
   if (name == QLatin1String("mnuFileNew")) {
     NewEvent();
   } else if (name == QLatin1String("mnuFileLoad")) {
     st.ChangeFlow = false;
-    loud("LoadGirls");
+    loud(cmd::LoadGirls);
   } else if (name == QLatin1String("mnuFileExcel")) {
-    loud("toExcel");
+    loud(cmd::toExcel);
   } else if (name == QLatin1String("mnuFileClose")) {
     st.UnloadAll = true;
     close();
@@ -1063,27 +1066,27 @@ void frmMain::runMenuItem(const QString& name) {
       EnableTimer(4);
     }
   } else if (name == QLatin1String("mnuMedal")) {
-    if (treeHasNodes()) loud("frmMedals");
+    if (treeHasNodes()) loud(cmd::frmMedals);
   } else if (name == QLatin1String("mnuRegions")) {
-    if (treeHasNodes()) loud("frmRegions");
+    if (treeHasNodes()) loud(cmd::frmRegions);
   } else if (name == QLatin1String("mnuResTable")) {
-    loud("frmResTable");
+    loud(cmd::frmResTable);
   } else if (name == QLatin1String("mnuInfo")) {
-    quietRun("EventInfo");
+    quietRun(cmd::EventInfo);
   } else if (name == QLatin1String("mnuProg")) {
-    quietRun("EventProg");
+    quietRun(cmd::EventProg);
   } else if (name == QLatin1String("mnuListOfGirls")) {
-    quietRun("ListOfGirls");
+    quietRun(cmd::ListOfGirls);
   } else if (name == QLatin1String("mnuStProt")) {
-    quietRun("StartProt");
+    quietRun(cmd::StartProt);
   } else if (name == QLatin1String("mnuJudges")) {
-    quietRun("JudgesTeam");
+    quietRun(cmd::JudgesTeam);
   } else if (name == QLatin1String("mnuSvod")) {
-    quietRun("SvodProt");
+    quietRun(cmd::SvodProt);
   } else if (name == QLatin1String("mnuDblank_new")) {
-    loud("frmDblank");
+    loud(cmd::frmDblank);
   } else if (name == QLatin1String("mnuScreen")) {
-    loud("frmScreen");
+    loud(cmd::frmScreen);
   } else if (name == QLatin1String("mnuCalc")) {
     QString calc;
     for (const char* c : {"gnome-calculator", "kcalc", "mate-calc", "galculator", "qalculate-gtk", "xcalc"})
@@ -1092,42 +1095,45 @@ void frmMain::runMenuItem(const QString& name) {
       platform::msgBox(QStringLiteral("Не удалось запустить калькулятор."), platform::Buttons::Ok,
                        platform::Icon::Exclamation, QString(), this);
   } else if (name == QLatin1String("mnuCalendar")) {
-    loud("frmCalendar");
+    loud(cmd::frmCalendar);
   } else if (name == QLatin1String("mnuWebCam")) {
-    loud("mnuWebCam_Click");
+    loud(cmd::mnuWebCam_Click);
   } else if (name == QLatin1String("mnuCheckUpdates")) {
     mnuCheckUpdates_Click();
   } else if (name == QLatin1String("mnuUnloadEvent")) {
-    loud("frmEventUnload");
+    loud(cmd::frmEventUnload);
   } else if (name == QLatin1String("mnuLoadEvent")) {
-    loud("frmEventLoad");
+    loud(cmd::frmEventLoad);
   } else if (name == QLatin1String("mnuPassword")) {
-    loud("mnuPassword_Click");
-  } else if (name == QLatin1String("mnuHelpFilePDF") || name == QLatin1String("mnuNetManual") ||
-             name == QLatin1String("mnuHelpFilePDF_FIN")) {
-    runCommand(name + QStringLiteral("_Click"), 0, false, this);
+    loud(cmd::mnuPassword_Click);
+  } else if (name == QLatin1String("mnuHelpFilePDF")) {
+    loud(cmd::mnuHelpFilePDF_Click);
+  } else if (name == QLatin1String("mnuNetManual")) {
+    loud(cmd::mnuNetManual_Click);
+  } else if (name == QLatin1String("mnuHelpFilePDF_FIN")) {
+    loud(cmd::mnuHelpFilePDF_FIN_Click);
   } else if (name == QLatin1String("mnuVideo")) {
     platform::shellOpen(readOr(VideoUrl));
   } else if (name == QLatin1String("mnuAdvice")) {
     // 1: opened from the menu, with the caption "Полезные советы".
-    runCommand(QStringLiteral("frmAdvice"), 1, false, this);
+    runCommand(cmd::frmAdvice, 1, false, this);
   } else if (name == QLatin1String("mnuSite")) {
     platform::shellOpen(readOr(SiteUrl));
   } else if (name == QLatin1String("mnuFIGdoc")) {
     platform::shellOpen(readOr(RulesUrl));
   } else if (name == QLatin1String("mnuRules")) {
-    loud("frmHelpRes");
+    loud(cmd::frmHelpRes);
   } else if (name == QLatin1String("mnuAbout")) {
-    loud("frmAbout");
+    loud(cmd::frmAbout);
   } else if (name == QLatin1String("mnuProgFolder")) {
     // The working folder: where the database and the documents are.
     platform::shellOpen(platform::dataDir());
   }
 }
 
-void frmMain::mnuCheckUpdates_Click() { runCommand(QStringLiteral("frmCheckUpdates")); }
+void frmMain::mnuCheckUpdates_Click() { runCommand(cmd::frmCheckUpdates); }
 
-void frmMain::mnuSetCol_Click() { runCommand(QStringLiteral("frmSetColumns"), 0, false, this); }
+void frmMain::mnuSetCol_Click() { runCommand(cmd::frmSetColumns, 0, false, this); }
 
 void frmMain::mnuBeep_Click() {
   core::PopupHost* host = core::popupHost();
@@ -1144,26 +1150,26 @@ void frmMain::tbToolBar_ButtonClick(const QString& key) {
       NewEvent();
     } else if (key == QLatin1String("Load")) {
       st.ChangeFlow = false;
-      runCommand(QStringLiteral("LoadGirls"));
+      runCommand(cmd::LoadGirls);
     } else if (key == QLatin1String("Start")) {
       if (!treeHasNodes()) return;
       QAction* start = action(QStringLiteral("Start"));
       start->setIcon(icons::toolbarPicture(start->isChecked() ? 12 : 11));
       if (!start->isChecked()) FlatScrollBar1->hide();
-      runCommand(QStringLiteral("StartEvent"));
+      runCommand(cmd::StartEvent);
     } else if (key == QLatin1String("tlbDoc")) {
-      if (treeHasNodes()) runCommand(QStringLiteral("frmAllDoc"));
+      if (treeHasNodes()) runCommand(cmd::frmAllDoc);
     } else if (key == QLatin1String("tlbResults")) {
       if (treeHasNodes()) EnableTimer(3);
     } else if (key == QLatin1String("tlbExcel")) {
-      runCommand(QStringLiteral("toExcel"));
+      runCommand(cmd::toExcel);
     } else if (key == QLatin1String("tlbExtFind")) {
       if (treeHasNodes()) {
         st.CallFrom = core::kCallFromMain;
         EnableTimer(4);
       }
     } else if (key == QLatin1String("mnuView")) {
-      runCommand(QStringLiteral("frmScreen"));
+      runCommand(cmd::frmScreen);
     } else if (key == QLatin1String("tlbUpdate")) {
       mnuCheckUpdates_Click();
     }
@@ -1173,9 +1179,9 @@ void frmMain::tbToolBar_ButtonClick(const QString& key) {
 
 void frmMain::tbToolBar_ButtonMenuClick(const QString& itemKey) {
   static const QHash<QString, QString> calls = {
-      {"tlbInfo", "EventInfo"},      {"tlbProg", "EventProg"},   {"tlbListOfGirls", "ListOfGirls"},
-      {"tlbDoc_St", "StartProt"},    {"tlbJudges", "JudgesTeam"}, {"tlbDoc_Itog", "SvodProt"},
-      {"tlbBankD", "frmDblank"}};
+      {"tlbInfo", cmd::EventInfo},      {"tlbProg", cmd::EventProg},   {"tlbListOfGirls", cmd::ListOfGirls},
+      {"tlbDoc_St", cmd::StartProt},    {"tlbJudges", cmd::JudgesTeam}, {"tlbDoc_Itog", cmd::SvodProt},
+      {"tlbBankD", cmd::frmDblank}};
   const auto it = calls.find(itemKey);
   if (it != calls.end()) runCommand(it.value());
 }
@@ -1410,7 +1416,7 @@ void frmMain::Form_Unload() {
   }
   auto* c2 = qobject_cast<QCheckBox*>(control(QStringLiteral("Check2")));
   keys::write(keys::DifControl, c2 ? (c2->isChecked() ? 1 : 0) : difControl_);
-  runCommand(QStringLiteral("ReleaseToolTip"));
+  runCommand(cmd::ReleaseToolTip);
 }
 
 }  // namespace app

@@ -5,9 +5,12 @@
 #include <exception>
 
 #include "app/icons.h"
+#include "core/commandids.h"
 #include "core/commands.h"
 #include "data/database.h"
 #include "platform/dialogs.h"
+
+namespace cmd = core::cmd;
 
 namespace app {
 namespace {
@@ -24,129 +27,129 @@ D idx(const char* name, const char* caption, int pic, const char* target, int ar
 std::vector<std::vector<D>> build() {
   return {
       // 1: event node of the tree
-      {it("mnuEventEdit", "Настройки соревнования", 0, "frmMain.mnuEditEvent_Click"),
-       it("mnuNewEvent", "Новое соревнование", 1, "frmMain.mnuNewEvent_Click"),
-       it("mnuDelEvent", "Удалить соревнование", 2, "frmMain.mnuDelEvent_Click"), sep("Sep1"),
-       it("mnuAddDate1", "Добавить дату", 3, "frmMain.mnuAddDate1_Click"), sep("Sep_2"),
-       it("mnuInfo1", "Общая информация", 4, "frmMain.mnuInfo1_Click", true),
-       it("mnuProg1", "Программа соревнований", 4, "frmMain.mnuProg1_Click", true),
-       it("mnuListOfGirls1", "Список спортсменов", 4, "frmMain.mnuListOfGirls1_Click", true),
-       it("mnuJudges1", "Судейская бригада", 4, "frmMain.mnuJudges1_Click", true), sep("Sep3"),
-       it("mnuEnsureVisible", "Развернуть все соревнование", 5, "frmMain.mnuEnsureVisible_Click"),
-       it("mnuCollapse", "Свернуть все соревнование", 6, "frmMain.mnuCollaps_Click"), sep("mnuSep10"),
-       it("mnuUnloadEvent1", "Выгрузить соревнование", 30, "frmEventUnload"), sep("Sep50"),
-       it("mnuMakeFinal", "Создать Финальное соревнование", 60, "frmMain.mnuMakeFinal_Click")},
+      {it("mnuEventEdit", "Настройки соревнования", 0, cmd::frmMain_mnuEditEvent_Click),
+       it("mnuNewEvent", "Новое соревнование", 1, cmd::frmMain_mnuNewEvent_Click),
+       it("mnuDelEvent", "Удалить соревнование", 2, cmd::frmMain_mnuDelEvent_Click), sep("Sep1"),
+       it("mnuAddDate1", "Добавить дату", 3, cmd::frmMain_mnuAddDate1_Click), sep("Sep_2"),
+       it("mnuInfo1", "Общая информация", 4, cmd::frmMain_mnuInfo1_Click, true),
+       it("mnuProg1", "Программа соревнований", 4, cmd::frmMain_mnuProg1_Click, true),
+       it("mnuListOfGirls1", "Список спортсменов", 4, cmd::frmMain_mnuListOfGirls1_Click, true),
+       it("mnuJudges1", "Судейская бригада", 4, cmd::frmMain_mnuJudges1_Click, true), sep("Sep3"),
+       it("mnuEnsureVisible", "Развернуть все соревнование", 5, cmd::frmMain_mnuEnsureVisible_Click),
+       it("mnuCollapse", "Свернуть все соревнование", 6, cmd::frmMain_mnuCollaps_Click), sep("mnuSep10"),
+       it("mnuUnloadEvent1", "Выгрузить соревнование", 30, cmd::frmEventUnload), sep("Sep50"),
+       it("mnuMakeFinal", "Создать Финальное соревнование", 60, cmd::frmMain_mnuMakeFinal_Click)},
       // 2: group node
-      {it("mnuEditFlow", "Настройки группы", 7, "frmMain.mnuEditFlow_Click"),
-       it("mnuNewFlow", "Добавить группу", 8, "frmMain.mnuNewFlow_Click"),
-       it("mnuChangeGroup", "Пересоздать группу", 9, "frmMain.mnuChangeGroup_Click"),
-       it("mnuChangeFlDate", "Изменить дату/время выступления", 43, "frmMain.mnuChangeFlDate_Click"),
-       it("mnuAddFlDate", "Копировать на другую дату/время", 44, "frmMain.mnuAddFlDate_Click"),
-       it("mnuDelFlow", "Удалить группу", 10, "frmMain.mnuDelFlow_Click"), sep("Sep4"),
-       it("mnuAddBreakF", "Добавить событие", 11, "frmMain.mnuAddBreakF_Click"),
-       it("mnuAddSubflowDate", "Добавить поток", 12, "frmMain.mnuAddSubflowDate_Click"), sep("Sep5"),
-       it("mnuSvod2", "Итоговый протокол", 4, "frmMain.mnuSvod2_Click")},
+      {it("mnuEditFlow", "Настройки группы", 7, cmd::frmMain_mnuEditFlow_Click),
+       it("mnuNewFlow", "Добавить группу", 8, cmd::frmMain_mnuNewFlow_Click),
+       it("mnuChangeGroup", "Пересоздать группу", 9, cmd::frmMain_mnuChangeGroup_Click),
+       it("mnuChangeFlDate", "Изменить дату/время выступления", 43, cmd::frmMain_mnuChangeFlDate_Click),
+       it("mnuAddFlDate", "Копировать на другую дату/время", 44, cmd::frmMain_mnuAddFlDate_Click),
+       it("mnuDelFlow", "Удалить группу", 10, cmd::frmMain_mnuDelFlow_Click), sep("Sep4"),
+       it("mnuAddBreakF", "Добавить событие", 11, cmd::frmMain_mnuAddBreakF_Click),
+       it("mnuAddSubflowDate", "Добавить поток", 12, cmd::frmMain_mnuAddSubflowDate_Click), sep("Sep5"),
+       it("mnuSvod2", "Итоговый протокол", 4, cmd::frmMain_mnuSvod2_Click)},
       // 3: day node
-      {it("mnuEditTime", "Настройки даты", 13, "frmMain.mnuEditTime_Click"),
-       it("mnuAddDate", "Добавить дату", 3, "frmMain.mnuAddDate_Click"),
-       it("mnuDelDate", "Удалить дату", 14, "frmMain.mnuDelDate_Click"), sep("Sep6"),
-       it("mnuNewFlow3", "Добавить группу", 8, "frmMain.mnuNewFlow3_Click"),
-       it("mnuAddBreak", "Добавить событие", 11, "frmMain.mnuAddBreak_Click"), sep("Sep7"),
-       it("mnuStartProt3", "Стартовый протокол", 4, "frmMain.mnuStartProt3_Click", true), sep("Sep16"),
-       it("mnuEnsureVisibleDate", "Развернуть весь день", 5, "frmMain.mnuEnsureVisibleDate_Click"),
-       it("mnuCollapsDate", "Свернуть весь день", 6, "frmMain.mnuCollapsDate_Click"), sep("mnuSep1"),
-       it("mnuCalcRes", "Распределить по категориям", 54, "frmMain.mnuCalcResults_Click")},
+      {it("mnuEditTime", "Настройки даты", 13, cmd::frmMain_mnuEditTime_Click),
+       it("mnuAddDate", "Добавить дату", 3, cmd::frmMain_mnuAddDate_Click),
+       it("mnuDelDate", "Удалить дату", 14, cmd::frmMain_mnuDelDate_Click), sep("Sep6"),
+       it("mnuNewFlow3", "Добавить группу", 8, cmd::frmMain_mnuNewFlow3_Click),
+       it("mnuAddBreak", "Добавить событие", 11, cmd::frmMain_mnuAddBreak_Click), sep("Sep7"),
+       it("mnuStartProt3", "Стартовый протокол", 4, cmd::frmMain_mnuStartProt3_Click, true), sep("Sep16"),
+       it("mnuEnsureVisibleDate", "Развернуть весь день", 5, cmd::frmMain_mnuEnsureVisibleDate_Click),
+       it("mnuCollapsDate", "Свернуть весь день", 6, cmd::frmMain_mnuCollapsDate_Click), sep("mnuSep1"),
+       it("mnuCalcRes", "Распределить по категориям", 54, cmd::frmMain_mnuCalcResults_Click)},
       // 4: schedule item
-      {it("mnuEditBrake", "Настройки события", 15, "frmMain.mnuEditBrake_Click"),
-       it("mnuAddBrake", "Добавить событие", 11, "frmMain.mnuAddBrake_Click"),
-       it("mnuDelBrake", "Удалить событие", 16, "frmMain.mnuDelBrake_Click")},
+      {it("mnuEditBrake", "Настройки события", 15, cmd::frmMain_mnuEditBrake_Click),
+       it("mnuAddBrake", "Добавить событие", 11, cmd::frmMain_mnuAddBrake_Click),
+       it("mnuDelBrake", "Удалить событие", 16, cmd::frmMain_mnuDelBrake_Click)},
       // 5: participant list
-      {it("mnuEditGirl", "Карточка спортсмена", 20, "frmMain.mnuEditGirl_Click"),
-       it("mnuAddGirl5", "Добавьть спортсмена", 17, "frmMain.mnuAddGirl5_Click"), sep("Sep8"),
-       it("mnuCutGirl", "Перенести в другую группу/поток", 21, "frmMain.mnuCutGirl_Click"),
-       it("mnuCopyGirl", "Копировать в другую группу/поток", 22, "frmMain.mnuCopyGirl_Click"),
-       it("mnuPasteGirl", "Вставить из другой группы/потока", 23, "frmMain.mnuPasteGirl_Click"),
-       sep("mnuFileBar5"), it("mnuDelGirl", "Удалить спортсмена", 24, "frmMain.mnuDelGirl_Click"),
-       it("mnuDelClub", "Удалить/восстановить всех спортсменов из Клуба", 56, "frmMain.mnuDelClub_Click"),
-       it("mnuDelCity", "Удалить/восстановить всех спортсменов из Города", 57, "frmMain.mnuDelCity_Click"),
-       it("mnuDelCoach", "Удалить/восстановить всех спортсменов от Тренера", 58, "frmMain.mnuDelCoach_Click"),
-       sep("Sep12"), it("mnuPredst1", "Представление команды (групп.)", 4, "frmMain.mnuPredst1_Click", true),
-       it("mnuSetCol", "Настройка колонок", 25, "frmMain.mnuSetCol_Click"), sep("Sep13"),
-       it("mnuMusicPath", "Установить музыку для вида", 26, "frmMain.mnuMusicPath_Click"),
-       it("mnuDelMusic", "Отменить музыку для вида", 27, "frmMain.mnuDelMusic_Click"), sep("Sep__1"),
-       it("mnuChangeClub", "Изменить название Клуба", 31, "frmMain.mnuChangeClub_Click"),
-       it("mnuChangeCity", "Изменить название Города", 31, "frmMain.mnuChangeCity_Click"),
-       it("mnuChangeCoach", "Изменить имя Тренера", 31, "frmMain.mnuChangeCoach_Click"),
-       it("mnuChangeCategory", "Изменить название Разряда", 31, "frmMain.mnuChangeCategory_Click")},
+      {it("mnuEditGirl", "Карточка спортсмена", 20, cmd::frmMain_mnuEditGirl_Click),
+       it("mnuAddGirl5", "Добавьть спортсмена", 17, cmd::frmMain_mnuAddGirl5_Click), sep("Sep8"),
+       it("mnuCutGirl", "Перенести в другую группу/поток", 21, cmd::frmMain_mnuCutGirl_Click),
+       it("mnuCopyGirl", "Копировать в другую группу/поток", 22, cmd::frmMain_mnuCopyGirl_Click),
+       it("mnuPasteGirl", "Вставить из другой группы/потока", 23, cmd::frmMain_mnuPasteGirl_Click),
+       sep("mnuFileBar5"), it("mnuDelGirl", "Удалить спортсмена", 24, cmd::frmMain_mnuDelGirl_Click),
+       it("mnuDelClub", "Удалить/восстановить всех спортсменов из Клуба", 56, cmd::frmMain_mnuDelClub_Click),
+       it("mnuDelCity", "Удалить/восстановить всех спортсменов из Города", 57, cmd::frmMain_mnuDelCity_Click),
+       it("mnuDelCoach", "Удалить/восстановить всех спортсменов от Тренера", 58, cmd::frmMain_mnuDelCoach_Click),
+       sep("Sep12"), it("mnuPredst1", "Представление команды (групп.)", 4, cmd::frmMain_mnuPredst1_Click, true),
+       it("mnuSetCol", "Настройка колонок", 25, cmd::frmMain_mnuSetCol_Click), sep("Sep13"),
+       it("mnuMusicPath", "Установить музыку для вида", 26, cmd::frmMain_mnuMusicPath_Click),
+       it("mnuDelMusic", "Отменить музыку для вида", 27, cmd::frmMain_mnuDelMusic_Click), sep("Sep__1"),
+       it("mnuChangeClub", "Изменить название Клуба", 31, cmd::frmMain_mnuChangeClub_Click),
+       it("mnuChangeCity", "Изменить название Города", 31, cmd::frmMain_mnuChangeCity_Click),
+       it("mnuChangeCoach", "Изменить имя Тренера", 31, cmd::frmMain_mnuChangeCoach_Click),
+       it("mnuChangeCategory", "Изменить название Разряда", 31, cmd::frmMain_mnuChangeCategory_Click)},
       // 6: flow node
-      {it("mnuEditSubflow", "Настройки потока", 19, "frmMain.mnuEditSubflow_Click"),
-       it("mnuAddSubflow", "Добавить поток", 12, "frmMain.mnuAddSubflow_Click"),
-       it("mnuDelSubflow", "Удалить поток", 18, "frmMain.mnuDelSubflow_Click"), sep("Sep9"),
-       it("mnuAddBrake6", "Добавить событие", 11, "frmMain.mnuAddBrake6_Click"), sep("Sep10"),
-       it("mnuAddGirl", "Добавить спортсмена", 17, "frmMain.mnuAddGirl_Click")},
+      {it("mnuEditSubflow", "Настройки потока", 19, cmd::frmMain_mnuEditSubflow_Click),
+       it("mnuAddSubflow", "Добавить поток", 12, cmd::frmMain_mnuAddSubflow_Click),
+       it("mnuDelSubflow", "Удалить поток", 18, cmd::frmMain_mnuDelSubflow_Click), sep("Sep9"),
+       it("mnuAddBrake6", "Добавить событие", 11, cmd::frmMain_mnuAddBrake6_Click), sep("Sep10"),
+       it("mnuAddGirl", "Добавить спортсмена", 17, cmd::frmMain_mnuAddGirl_Click)},
       // 7: apparatus picture of the score panel
-      {it("mnuCopyApp", "Копировать изображение", 41, "frmMain.mnuCopyApp_Click"), sep("Sep14"),
-       it("mnuMusicPath1", "Установить музыку для вида", 26, "frmMain.mnuMusicPath1_Click"),
-       it("mnuDelMusic1", "Отменить музыку для вида", 27, "frmMain.mnuDelMusic1_Click"), sep("Sep15"),
-       it("mnuBeep", "Звуковой сигнал при выборе вида с музыкой", -1, "frmMain.mnuBeep_Click"),
-       sep("Sep40"), it("nmuCopyBalls", "Копировать оценки за вид", 28, "frmMain.mnuCopyBalls_Click"),
-       it("mnuMoveBalls", "Вырезать оценки за вид", 51, "frmMain.mnuMoveBalls_Click"),
-       it("mnuPasteBalls", "Вставить оценки за вид", 52, "frmMain.mnuPasteBalls_Click"),
-       it("mnuDelBalls", "Удалить оценки за вид", 42, "frmMain.mnuDelBalls_Click")},
+      {it("mnuCopyApp", "Копировать изображение", 41, cmd::frmMain_mnuCopyApp_Click), sep("Sep14"),
+       it("mnuMusicPath1", "Установить музыку для вида", 26, cmd::frmMain_mnuMusicPath1_Click),
+       it("mnuDelMusic1", "Отменить музыку для вида", 27, cmd::frmMain_mnuDelMusic1_Click), sep("Sep15"),
+       it("mnuBeep", "Звуковой сигнал при выборе вида с музыкой", -1, cmd::frmMain_mnuBeep_Click),
+       sep("Sep40"), it("nmuCopyBalls", "Копировать оценки за вид", 28, cmd::frmMain_mnuCopyBalls_Click),
+       it("mnuMoveBalls", "Вырезать оценки за вид", 51, cmd::frmMain_mnuMoveBalls_Click),
+       it("mnuPasteBalls", "Вставить оценки за вид", 52, cmd::frmMain_mnuPasteBalls_Click),
+       it("mnuDelBalls", "Удалить оценки за вид", 42, cmd::frmMain_mnuDelBalls_Click)},
       // 8: results window list
-      {it("mnuDetalies", "Таблица оценок", 32, "frmResults.mnuDetalies_Click"),
-       it("mnuShow", "Показать в соревновании", 33, "frmResults.mnuShow_Click"), sep("Sep2"),
-       it("mnuFind", "Состав команды (командный зачет)", 34, "frmResults.mnuFind_Click")},
+      {it("mnuDetalies", "Таблица оценок", 32, cmd::frmResults_mnuDetalies_Click),
+       it("mnuShow", "Показать в соревновании", 33, cmd::frmResults_mnuShow_Click), sep("Sep2"),
+       it("mnuFind", "Состав команды (командный зачет)", 34, cmd::frmResults_mnuFind_Click)},
       // 9: search window list
-      {it("mnuDetalies1", "Таблица оценок", 32, "frmFind.mnuDetalies_Click"),
-       it("mnuShow1", "Показать в соревновании", 33, "frmFind.mnuShow_Click"), sep("Sep_2_1"),
-       it("mnuClearAll", "Сброс параметров", 35, "frmFind.mnuClearAll_Click")},
+      {it("mnuDetalies1", "Таблица оценок", 32, cmd::frmFind_mnuDetalies_Click),
+       it("mnuShow1", "Показать в соревновании", 33, cmd::frmFind_mnuShow_Click), sep("Sep_2_1"),
+       it("mnuClearAll", "Сброс параметров", 35, cmd::frmFind_mnuClearAll_Click)},
       // 10: judges list of the event card
-      {it("mnuAddJ", "Добавить судью", 38, "frmEvent.mnuAddJ_Click"),
-       it("mnuEditJ", "Изменить данные судьи", 37, "frmEvent.mnuEditJ_Click"),
-       it("mnuDelJ", "Удалить судью из списка", 36, "frmEvent.mnuDelJ_Click")},
+      {it("mnuAddJ", "Добавить судью", 38, cmd::frmEvent_mnuAddJ_Click),
+       it("mnuEditJ", "Изменить данные судьи", 37, cmd::frmEvent_mnuEditJ_Click),
+       it("mnuDelJ", "Удалить судью из списка", 36, cmd::frmEvent_mnuDelJ_Click)},
       // 11: logo of the event card
-      {it("mnuLoadL", "Загрузить из файла", 39, "frmEvent.mnuLoad_Click"),
-       it("mnuPasteL", "Вставить из буфера", 40, "frmEvent.mnuPaste_Click"),
-       it("mnuCopyL", "Копировать в буфер", 41, "frmEvent.mnuCopy_Click"),
-       it("mnuClearL", "Очистить изображение", 42, "frmEvent.mnuClear_Click")},
+      {it("mnuLoadL", "Загрузить из файла", 39, cmd::frmEvent_mnuLoad_Click),
+       it("mnuPasteL", "Вставить из буфера", 40, cmd::frmEvent_mnuPaste_Click),
+       it("mnuCopyL", "Копировать в буфер", 41, cmd::frmEvent_mnuCopy_Click),
+       it("mnuClearL", "Очистить изображение", 42, cmd::frmEvent_mnuClear_Click)},
       // 12: fitness-test exercises of the group card
-      {idx("mnuOFP(0)", "Добавить элемент", 46, "frmFlow.mnuOFP_Click", 0),
-       idx("mnuOFP(1)", "Изменить название", 47, "frmFlow.mnuOFP_Click", 1),
-       idx("mnuOFP(2)", "Удалить элемент", 48, "frmFlow.mnuOFP_Click", 2)},
+      {idx("mnuOFP(0)", "Добавить элемент", 46, cmd::frmFlow_mnuOFP_Click, 0),
+       idx("mnuOFP(1)", "Изменить название", 47, cmd::frmFlow_mnuOFP_Click, 1),
+       idx("mnuOFP(2)", "Удалить элемент", 48, cmd::frmFlow_mnuOFP_Click, 2)},
       // 13: the same in the group builder
-      {idx("mnuOFP1(0)", "Добавить элемент", 46, "frmList.mnuOFP_Click", 0),
-       idx("mnuOFP1(1)", "Изменить название", 47, "frmList.mnuOFP_Click", 1),
-       idx("mnuOFP1(2)", "Удалить элемент", 48, "frmList.mnuOFP_Click", 2)},
+      {idx("mnuOFP1(0)", "Добавить элемент", 46, cmd::frmList_mnuOFP_Click, 0),
+       idx("mnuOFP1(1)", "Изменить название", 47, cmd::frmList_mnuOFP_Click, 1),
+       idx("mnuOFP1(2)", "Удалить элемент", 48, cmd::frmList_mnuOFP_Click, 2)},
       // 14: apparatus row of the artistic panel
-      {it("mnuCopyCell", "Копировать оценки в строке", 50, "frmMain.mnuCopyCell_Click"),
-       it("mnuCutCell", "Вырезать оценки в строке", 51, "frmMain.mnuCutCell_Click"),
-       it("mnuPasteCell", "Вставить оценки в строку", 52, "frmMain.mnuPasteCell_Click"),
-       it("mnuDelCell", "Удалить оценки из строки", 53, "frmMain.mnuDelCell_Click")},
+      {it("mnuCopyCell", "Копировать оценки в строке", 50, cmd::frmMain_mnuCopyCell_Click),
+       it("mnuCutCell", "Вырезать оценки в строке", 51, cmd::frmMain_mnuCutCell_Click),
+       it("mnuPasteCell", "Вставить оценки в строку", 52, cmd::frmMain_mnuPasteCell_Click),
+       it("mnuDelCell", "Удалить оценки из строки", 53, cmd::frmMain_mnuDelCell_Click)},
       // 15, 16: medal table and regional statistics
-      {it("mnuChangeName", "Изменить название", 31, "frmMedals.mnuChangeName_Click")},
-      {it("mnuChangeNameR", "Изменить название", 31, "frmRegions.mnuChangeName_Click")},
+      {it("mnuChangeName", "Изменить название", 31, cmd::frmMedals_mnuChangeName_Click)},
+      {it("mnuChangeNameR", "Изменить название", 31, cmd::frmRegions_mnuChangeName_Click)},
       // 17: results day node
-      {it("mnuDelRes", "Удалить Итоги", 55, "frmMain.mnuDelRes_Click"), sep("mnuSep2"),
-       it("mnuReculcRes", "Перераспределить по категориям", 54, "frmMain.mnuCalcResults_Click")},
+      {it("mnuDelRes", "Удалить Итоги", 55, cmd::frmMain_mnuDelRes_Click), sep("mnuSep2"),
+       it("mnuReculcRes", "Перераспределить по категориям", 54, cmd::frmMain_mnuCalcResults_Click)},
       // 18: judge field of the network window
-      {it("mnuSend", "Отправить сообщение", 59, "frmWinsock.mnuSend_Click")},
+      {it("mnuSend", "Отправить сообщение", 59, cmd::frmWinsock_mnuSend_Click)},
       // 19: journal of received marks
-      {it("nmuDelMarK", "Удалить запись", 53, "frmResTable.mnuDelMark_Click")},
+      {it("nmuDelMarK", "Удалить запись", 53, cmd::frmResTable_mnuDelMark_Click)},
       // 20: column captions of the rhythmic panel
-      {it("mnuCopyAllMarks", "Копировать все оценки", 50, "frmMain.CopyAllMarks"),
-       it("mnuCutAllMarks", "Вырезать все оценки", 51, "frmMain.CutAllMarks"),
-       it("mnuPasteAllMarks", "Вставить все оценки", 52, "frmMain.PasteAllMarks"),
-       it("mnuDelAllMarks", "Удалить все оценки", 53, "frmMain.DelAllMarks"), sep("mnuSep3"),
-       it("mnuCalcD_WA", "Расчет оценки D для упражнений БП", 54, "frmMain.CalcD_WA")},
+      {it("mnuCopyAllMarks", "Копировать все оценки", 50, cmd::frmMain_CopyAllMarks),
+       it("mnuCutAllMarks", "Вырезать все оценки", 51, cmd::frmMain_CutAllMarks),
+       it("mnuPasteAllMarks", "Вставить все оценки", 52, cmd::frmMain_PasteAllMarks),
+       it("mnuDelAllMarks", "Удалить все оценки", 53, cmd::frmMain_DelAllMarks), sep("mnuSep3"),
+       it("mnuCalcD_WA", "Расчет оценки D для упражнений БП", 54, cmd::frmMain_CalcD_WA)},
   };
 }
 
 // Main window procedures that only open another subsystem's window: they
 // are live when that window is.
 QString requiredFor(const QString& target) {
-  if (target == QLatin1String("frmMain.mnuNewEvent_Click")) return QStringLiteral("frmEvent");
-  if (target == QLatin1String("frmMain.mnuSetCol_Click")) return QStringLiteral("frmSetColumns");
+  if (target == QLatin1String(cmd::frmMain_mnuNewEvent_Click)) return QString::fromLatin1(cmd::frmEvent);
+  if (target == QLatin1String(cmd::frmMain_mnuSetCol_Click)) return QString::fromLatin1(cmd::frmSetColumns);
   return target;
 }
 

@@ -10,11 +10,14 @@
 #include <QVBoxLayout>
 
 #include "app/frmmain.h"
+#include "core/commandids.h"
 #include "core/commands.h"
 #include "core/mainstate.h"
 #include "platform/colors.h"
 #include "platform/dialogs.h"
 #include "tree/competitiontree.h"
+
+namespace cmd = core::cmd;
 
 namespace app {
 
@@ -63,7 +66,7 @@ frmScreen::frmScreen(frmMain& main) : QDialog(&main), main_(main) {
   lg->addWidget(Command2[5], 3, 0);
   lg->addWidget(Command2[2], 4, 0);
   lg->addWidget(Command2[3], 5, 0);
-  Command2[3]->setEnabled(core::commands().has(QStringLiteral("frmSetColumns")));
+  Command2[3]->setEnabled(core::commands().has(cmd::frmSetColumns));
 
   auto* bar = new QGroupBox(QStringLiteral("Панель инструментов"), this);
   Check3 = new QCheckBox(QStringLiteral("Плоские кнопки"), bar);
@@ -172,7 +175,7 @@ void frmScreen::Command2_Click(int i) {
       if (c) main_.lvListView->setColors(main_.lvListView->textColor(), platform::fromQColor(*c));
       return;
     }
-    case 3: core::commands().run(QStringLiteral("frmSetColumns")); return;
+    case 3: core::commands().run(cmd::frmSetColumns); return;
     case 4: {
       const auto c = platform::colorDialog(this, QStringLiteral("Цвет текста в дереве соревнований"),
                                            platform::toQColor(st.tvForeColor));

@@ -1,59 +1,24 @@
 #include "app/icons.h"
 
-#include <QFont>
-#include <QIconEngine>
-#include <QImage>
 #include <QPainter>
 #include <QPainterPath>
-#include <functional>
+#include <QtMath>
+#include <cmath>
+
+#include "core/painter.h"
 
 namespace app::icons {
 namespace {
 
-using Draw = std::function<void(QPainter&)>;
+using core::paint::Draw;
+using core::paint::ellipse;
+using core::paint::line;
+using core::paint::pen;
+using core::paint::rect;
+using core::paint::shape;
+using core::paint::text;
 
-// Paints on a 16 x 16 (or `grid`) canvas at whatever size is asked for.
-class PaintedEngine : public QIconEngine {
- public:
-  PaintedEngine(Draw d, qreal grid) : draw_(std::move(d)), grid_(grid) {}
-  void paint(QPainter* p, const QRect& rect, QIcon::Mode mode, QIcon::State) override {
-    p->save();
-    p->setRenderHint(QPainter::Antialiasing);
-    p->setRenderHint(QPainter::TextAntialiasing);
-    const qreal side = qMin(rect.width(), rect.height());
-    p->translate(rect.x() + (rect.width() - side) / 2, rect.y() + (rect.height() - side) / 2);
-    p->scale(side / grid_, side / grid_);
-    if (mode == QIcon::Disabled) p->setOpacity(0.45);
-    draw_(*p);
-    p->restore();
-  }
-  QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
-    QImage img(size, QImage::Format_ARGB32_Premultiplied);
-    img.fill(Qt::transparent);
-    {
-      QPainter p(&img);
-      paint(&p, QRect(QPoint(0, 0), size), QIcon::Normal, state);
-    }
-    if (mode == QIcon::Disabled) {
-      for (int y = 0; y < img.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
-        for (int x = 0; x < img.width(); ++x) {
-          const int g = qGray(line[x]);
-          const int a = qAlpha(line[x]) * 45 / 100;
-          line[x] = qPremultiply(qRgba(g, g, g, a));
-        }
-      }
-    }
-    return QPixmap::fromImage(img);
-  }
-  QIconEngine* clone() const override { return new PaintedEngine(draw_, grid_); }
-
- private:
-  Draw draw_;
-  qreal grid_;
-};
-
-QIcon make(Draw d, qreal grid = 16) { return QIcon(new PaintedEngine(std::move(d), grid)); }
+QIcon make(Draw d, qreal grid = 16) { return core::paint::icon(std::move(d), grid); }
 
 // ---- colours
 const QColor kGreen(0x2e, 0x9e, 0x3e), kGreenDark(0x1d, 0x6b, 0x29);
@@ -63,33 +28,6 @@ const QColor kYellow(0xf6, 0xc3, 0x1c), kYellowDark(0xc0, 0x8c, 0x05);
 const QColor kGrey(0x8a, 0x8a, 0x8a), kGreyDark(0x55, 0x55, 0x55), kGreyLight(0xe4, 0xe4, 0xe4);
 const QColor kPink(0xc2, 0x18, 0x5b), kSkin(0xf1, 0xc2, 0x9a);
 const QColor kFolder(0xf2, 0xc1, 0x4e), kFolderDark(0xb8, 0x86, 0x1b);
-
-QPen pen(const QColor& c, qreal w = 1.0) {
-  QPen p(c, w);
-  p.setJoinStyle(Qt::RoundJoin);
-  p.setCapStyle(Qt::RoundCap);
-  return p;
-}
-
-void shape(QPainter& p, const QPainterPath& path, const QColor& fill, const QColor& line, qreal w = 0.8) {
-  p.setPen(line.isValid() ? pen(line, w) : Qt::NoPen);
-  p.setBrush(fill.isValid() ? QBrush(fill) : Qt::NoBrush);
-  p.drawPath(path);
-}
-void rect(QPainter& p, QRectF r, const QColor& fill, const QColor& line, qreal w = 0.8, qreal radius = 0) {
-  QPainterPath path;
-  path.addRoundedRect(r, radius, radius);
-  shape(p, path, fill, line, w);
-}
-void ellipse(QPainter& p, QRectF r, const QColor& fill, const QColor& line, qreal w = 0.8) {
-  QPainterPath path;
-  path.addEllipse(r);
-  shape(p, path, fill, line, w);
-}
-void line(QPainter& p, QPointF a, QPointF b, const QColor& c, qreal w = 1.0) {
-  p.setPen(pen(c, w));
-  p.drawLine(a, b);
-}
 
 // ---- badges in the lower right corner
 void badgePlus(QPainter& p, QPointF c = {12, 12}) {
@@ -450,15 +388,7 @@ void envelope(QPainter& p) {
 }
 void star(QPainter& p, QPointF c = {8, 8}, qreal R = 7, const QColor& fill = kYellow) {
   QPainterPath s;
-  for (int i = 0; i < 10; ++i) {
-    const qreal r = i % 2 ? R * 0.42 : R;
-    const qreal a = qDegreesToRadians(-90 + i * 36.0);
-    const QPointF pt(c.x() + r * std::cos(a), c.y() + r * std::sin(a));
-    if (i == 0)
-      s.moveTo(pt);
-    else
-      s.lineTo(pt);
-  }
+  s.addPolygon(core::paint::star(c, R, R * 0.42));
   s.closeSubpath();
   shape(p, s, fill, fill.darker(150), 0.7);
 }
@@ -543,17 +473,6 @@ void stackedPictures(QPainter& p) {
   rect(p, QRectF(5, 1, 10, 8), QColor(0xdd, 0xdd, 0xdd), kGreyDark, 0.6);
   rect(p, QRectF(3, 3.5, 10, 8), QColor(0xee, 0xee, 0xee), kGreyDark, 0.6);
   pictureFrame(p, QRectF(1, 6, 10, 8.5), false);
-}
-void text(QPainter& p, QRectF r, const QString& t, qreal size, const QColor& c, bool bold = true) {
-  QFont f(QStringLiteral("DejaVu Sans"));
-  f.setPixelSize(qMax(1, int(size * 4)));
-  f.setBold(bold);
-  p.save();
-  p.scale(0.25, 0.25);
-  p.setFont(f);
-  p.setPen(c);
-  p.drawText(QRectF(r.x() * 4, r.y() * 4, r.width() * 4, r.height() * 4), Qt::AlignCenter, t);
-  p.restore();
 }
 void pdf(QPainter& p) {
   page(p, QRectF(2.5, 1, 11, 14), false);
@@ -960,15 +879,7 @@ QIcon popupPicture(int n) { return make(popupDraw(n)); }
 QIcon toolbarPicture(int n) { return make(toolbarDraw(n)); }
 
 QPixmap apparatusPicture(int index) {
-  QImage img(32, 32, QImage::Format_ARGB32_Premultiplied);
-  img.fill(Qt::transparent);
-  if (const Draw d = apparatusDraw(index)) {
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::TextAntialiasing);
-    d(p);
-  }
-  return QPixmap::fromImage(img);
+  return QPixmap::fromImage(core::paint::canvas(QSize(32, 32), QSizeF(32, 32), apparatusDraw(index)));
 }
 
 QIcon apparatusComboPicture(int n) {
@@ -980,26 +891,22 @@ QIcon apparatusComboPicture(int n) {
 }
 
 QPixmap placeholderPicture(bool scorePanel) {
-  QImage img(53, 37, QImage::Format_ARGB32_Premultiplied);
-  img.fill(Qt::transparent);
-  QPainter p(&img);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.scale(53.0 / 32.0, 37.0 / 22.0);
-  if (scorePanel) {
-    rect(p, QRectF(1, 1, 30, 20), Qt::white, kGrey, 0.8, 1.5);
-    rect(p, QRectF(1, 1, 30, 4.5), QColor(0xbb, 0xd6, 0xf5), QColor(), 0, 1.5);
-    for (qreal x : {9.0, 16.0, 23.0}) line(p, {x, 5.5}, {x, 21}, kGreyLight, 0.7);
-    for (qreal y : {10.5, 15.5}) line(p, {1, y}, {31, y}, kGreyLight, 0.7);
-    star(p, {26.5, 15}, 4.2, QColor(0xf6, 0xc3, 0x1c, 200));
-  } else {
-    rect(p, QRectF(1, 1, 30, 20), Qt::white, kGrey, 0.8, 1.5);
-    for (int i = 0; i < 4; ++i) {
-      const qreal y = 4.5 + i * 4.2;
-      ellipse(p, QRectF(3.5, y - 1.4, 2.8, 2.8), QColor(0xbb, 0xd6, 0xf5), QColor(), 0);
-      line(p, {8.5, y}, {27, y}, kGreyLight, 1.4);
+  return QPixmap::fromImage(core::paint::canvas(QSize(53, 37), QSizeF(32, 22), [scorePanel](QPainter& p) {
+    if (scorePanel) {
+      rect(p, QRectF(1, 1, 30, 20), Qt::white, kGrey, 0.8, 1.5);
+      rect(p, QRectF(1, 1, 30, 4.5), QColor(0xbb, 0xd6, 0xf5), QColor(), 0, 1.5);
+      for (qreal x : {9.0, 16.0, 23.0}) line(p, {x, 5.5}, {x, 21}, kGreyLight, 0.7);
+      for (qreal y : {10.5, 15.5}) line(p, {1, y}, {31, y}, kGreyLight, 0.7);
+      star(p, {26.5, 15}, 4.2, QColor(0xf6, 0xc3, 0x1c, 200));
+    } else {
+      rect(p, QRectF(1, 1, 30, 20), Qt::white, kGrey, 0.8, 1.5);
+      for (int i = 0; i < 4; ++i) {
+        const qreal y = 4.5 + i * 4.2;
+        ellipse(p, QRectF(3.5, y - 1.4, 2.8, 2.8), QColor(0xbb, 0xd6, 0xf5), QColor(), 0);
+        line(p, {8.5, y}, {27, y}, kGreyLight, 1.4);
+      }
     }
-  }
-  return QPixmap::fromImage(img);
+  }));
 }
 
 }  // namespace app::icons

@@ -11,6 +11,7 @@
 #include "app/frmmnupict.h"
 #include "app/mainsettings.h"
 #include "core/app.h"
+#include "core/commandids.h"
 #include "core/commands.h"
 #include "core/mainstate.h"
 #include "core/popuphost.h"
@@ -21,6 +22,8 @@
 #include "groups/register.h"
 #include "schedule/register.h"
 #include "tree/register.h"
+
+namespace cmd = core::cmd;
 
 namespace app {
 
@@ -60,8 +63,8 @@ void prepareApplication(QApplication& a) {
 StartResult Main(const QStringList& args) {
   StartResult r;
   // 1. Login gate; until the login window is part of the build nothing opens.
-  if (loginRequired(readOr(core::keys::WinState)) && core::commands().hasQuery(QStringLiteral("frmLogin")) &&
-      !core::commands().ask(QStringLiteral("frmLogin"), true)) {
+  if (loginRequired(readOr(core::keys::WinState)) && core::commands().hasQuery(cmd::frmLogin) &&
+      !core::commands().ask(cmd::frmLogin, true)) {
     r.ended = true;
     return r;
   }
@@ -87,11 +90,11 @@ StartResult Main(const QStringList& args) {
   }
   // 9. The network edition: the network window listens from the start, hidden.
   const bool nt = core::app().AppVersion.startsWith(QLatin1String("NT"));
-  if (nt) core::commands().run(QStringLiteral("frmWinsock.Load"));
+  if (nt) core::commands().run(cmd::frmWinsock_Load);
   if (QWidget* c5 = w.control(QStringLiteral("Command5"))) c5->setVisible(nt);
   w.action(QStringLiteral("mnuResTable"))->setVisible(nt);
   // 10. Tips.
-  if (showAdvice == 0) core::commands().run(QStringLiteral("frmAdvice"), 0);
+  if (showAdvice == 0) core::commands().run(cmd::frmAdvice, 0);
   return r;
 }
 

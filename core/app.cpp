@@ -16,7 +16,7 @@ AppValues& app() {
 }
 
 data::Database& db() {
-  if (!g_db) throw data::DbError(3420, QStringLiteral("База данных не открыта"));
+  if (!g_db) throw data::DbError(data::kErrNotOpen, QStringLiteral("База данных не открыта"));
   return *g_db;
 }
 

@@ -1,8 +1,22 @@
 #include "core/commands.h"
 
+#include "core/commandids.h"
+#include "platform/faults.h"
+
 namespace core {
 
+namespace {
+
+// A name that is not declared is a typo or a missing declaration.
+const QString& checked(const QString& name) {
+  if (!cmd::isDeclared(name)) platform::reportFault(QStringLiteral("Undeclared command name: ") + name);
+  return name;
+}
+
+}  // namespace
+
 void Commands::set(const QString& name, Fn fn) {
+  checked(name);
   if (!fn) {
     remove(name);
     return;
@@ -20,13 +34,13 @@ void Commands::set(const QString& name, std::function<void()> fn) {
 }
 
 void Commands::remove(const QString& name) {
-  if (fns_.erase(name) && listener_) listener_();
+  if (fns_.erase(checked(name)) && listener_) listener_();
 }
 
-bool Commands::has(const QString& name) const { return fns_.count(name) != 0; }
+bool Commands::has(const QString& name) const { return fns_.count(checked(name)) != 0; }
 
 bool Commands::run(const QString& name, int arg) const {
-  const auto it = fns_.find(name);
+  const auto it = fns_.find(checked(name));
   if (it == fns_.end()) return false;
   // A copy: the procedure may replace its own registration while it runs.
   const Fn fn = it->second;
@@ -41,6 +55,7 @@ QStringList Commands::names() const {
 }
 
 void Commands::setQuery(const QString& name, std::function<bool()> fn) {
+  checked(name);
   if (fn)
     queries_[name] = std::move(fn);
   else
@@ -48,10 +63,10 @@ void Commands::setQuery(const QString& name, std::function<bool()> fn) {
   if (listener_) listener_();
 }
 
-bool Commands::hasQuery(const QString& name) const { return queries_.count(name) != 0; }
+bool Commands::hasQuery(const QString& name) const { return queries_.count(checked(name)) != 0; }
 
 bool Commands::ask(const QString& name, bool fallback) const {
-  const auto it = queries_.find(name);
+  const auto it = queries_.find(checked(name));
   if (it == queries_.end()) return fallback;
   const auto fn = it->second;
   return fn();

@@ -12,7 +12,10 @@
 // registration); a command whose procedure is not registered is shown
 // disabled and does nothing.
 //
-// Names are those of the procedures and windows they stand for:
+// Every name is declared in core/commandids.h (cmd::LoadGirls ...); using a
+// name that is not declared there is a fault (platform::reportFault), which
+// fails the test that does it. Names are those of the procedures and
+// windows they stand for:
 // "LoadGirls", "toExcel", "StartEvent", "CheckUPD"; a window opener is the
 // window's name ("frmResults" shows it modally); procedures of a window other
 // than the main window carry its name ("frmEvent.mnuAddJ_Click"), and the
@@ -43,7 +46,8 @@ class Commands {
   void set(const QString& name, std::function<void()> fn);
   void remove(const QString& name);
   bool has(const QString& name) const;
-  // Runs the procedure with `arg`; false when none is registered.
+  // Runs the procedure with `arg`; false when none is registered (a
+  // subsystem not built yet).
   bool run(const QString& name, int arg = 0) const;
   QStringList names() const;
 

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "core/itemroles.h"
+
 class QWidget;
 class QTreeWidget;
 class QAction;
@@ -66,10 +68,6 @@ class MainWindow {
   // or nullptr.
   virtual QAction* action(const QString& name) = 0;
 };
-
-// Item data roles of the tree's nodes.
-inline constexpr int kNodeKeyRole = 0x0100;      // Qt::UserRole
-inline constexpr int kNodeTagRole = 0x0100 + 1;
 
 // The registered main window, or nullptr (tests of single windows, the
 // report program).

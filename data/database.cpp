@@ -18,14 +18,6 @@ DbError::DbError(int code, const QString& message)
 
 namespace {
 
-// Error numbers of the layer's own failures (SQLite's codes are below 256).
-constexpr int kErrNoField = 3265;
-constexpr int kErrNoCurrentRow = 3021;
-constexpr int kErrNoFile = 3024;
-constexpr int kErrNoTable = 3078;
-constexpr int kErrNotDatabase = 3343;
-constexpr int kErrUsage = 3020;
-
 QString quoted(const QString& name) { return QLatin1Char('"') + name + QLatin1Char('"'); }
 
 // SQLite's own text for a write to a read-only file is English and says
@@ -776,7 +768,7 @@ void Recordset::setPosition(int p) {
 }
 
 const Row& Recordset::row() const {
-  if (currentDeleted_) throw DbError(3167, QStringLiteral("Запись удалена"));
+  if (currentDeleted_) throw DbError(kErrRecordDeleted, QStringLiteral("Запись удалена"));
   if (pos_ < 0 || pos_ >= int(rows_.size()))
     throw DbError(kErrNoCurrentRow, QStringLiteral("Нет текущей записи"));
   return rows_[size_t(pos_)];

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "data/errors.h"
 #include "data/schema.h"
 
 struct sqlite3;
@@ -18,7 +19,7 @@ struct sqlite3_stmt;
 // table at a time with bound values, rows read by field name (case ignored),
 // rows changed with edit/update, added with add-new/update and deleted.
 // Null is kept apart from an empty text; yes/no fields hold -1 / 0.
-// Failures throw DbError.
+// Failures throw DbError, numbered as data/errors.h says.
 namespace data {
 
 class DbError : public std::runtime_error {

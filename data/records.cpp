@@ -65,7 +65,7 @@ namespace {
 
 QString requireTreeField(Table t, const QString& f) {
   if (f.isEmpty())
-    throw DbError(3020, QStringLiteral("Таблица %1 не входит в дерево соревнований").arg(tableName(t)));
+    throw DbError(kErrUsage, QStringLiteral("Таблица %1 не входит в дерево соревнований").arg(tableName(t)));
   return f;
 }
 

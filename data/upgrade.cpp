@@ -16,10 +16,6 @@
 namespace data {
 namespace {
 
-constexpr int kErrCannotOpen = 3049;
-constexpr int kErrCounts = 3197;
-constexpr int kErrFile = 3051;
-
 class Raw {
  public:
   explicit Raw(const QString& path, bool writable = false) {

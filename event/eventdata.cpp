@@ -112,7 +112,7 @@ CreatedEvent createEvent(data::Database& db, const EventCard& c) {
 QString updateEvent(data::Database& db, const QString& eventKey, const EventCard& c) {
   const auto row = db.first(Table::EVENTS, data::keyIs(Table::EVENTS, eventKey), QString(),
                             {"EVENT_START", "EVENT_END"});
-  if (!row) throw data::DbError(0, QStringLiteral("Соревнование не найдено: ") + eventKey);
+  if (!row) throw data::DbError(data::kErrNotFound, QStringLiteral("Соревнование не найдено: ") + eventKey);
   // The stored dates name the event: the card cannot change them here, and
   // the caption must agree with the days in the tree.
   QString start = row->text("EVENT_START");

@@ -28,21 +28,23 @@
 #include <optional>
 
 #include "core/app.h"
+#include "core/commandids.h"
 #include "core/commands.h"
 #include "core/mainstate.h"
 #include "core/mainwindow.h"
 #include "core/popuphost.h"
 #include "data/database.h"
 #include "data/records.h"
-#include "documents/frmwait.h"
+#include "documents/docrunner.h"
 #include "event/frmeventjudge.h"
 #include "event/frmopenjudges.h"
 #include "event/logo.h"
-#include "office/docoutput.h"
 #include "office/workbook.h"
 #include "platform/dialogs.h"
 #include "platform/twips.h"
 #include "tree/competitiontree.h"
+
+namespace cmd = core::cmd;
 
 namespace event {
 
@@ -352,8 +354,8 @@ frmEvent::frmEvent(QWidget* parent)
   connect(Check2, &QCheckBox::toggled, this, &frmEvent::check2Toggled);
 
   const core::Commands& cmds = core::commands();
-  Command4->setEnabled(cmds.has(QStringLiteral("EventInfo")));
-  Command2[5]->setEnabled(cmds.has(QStringLiteral("JudgesTeam")));
+  Command4->setEnabled(cmds.has(cmd::EventInfo));
+  Command2[5]->setEnabled(cmds.has(cmd::JudgesTeam));
 
   // Tab order as the fields stand on the page; typing starts in the name.
   QWidget* order[] = {Text1, Combo1, Combo2, Combo3, DTPicker1[0], DTPicker1[1], Combo4};
@@ -560,7 +562,7 @@ void frmEvent::Command4_Click() {
   }
   if (!SaveEvent()) return;
   if (core::MainWindow* mw = core::mainWindow()) mw->SelectNode(core::state().CurKey);
-  core::commands().run(QStringLiteral("EventInfo"));
+  core::commands().run(cmd::EventInfo);
 }
 
 // ---------------------------------------------------------------- judges list
@@ -734,7 +736,7 @@ void frmEvent::judgeCommand(int index) {
         return;
       }
       if (core::MainWindow* mw = core::mainWindow()) mw->SelectNode(core::state().CurKey);
-      core::commands().run(QStringLiteral("JudgesTeam"));
+      core::commands().run(cmd::JudgesTeam);
       break;
     case 6:
       if (unsaved) {
@@ -782,27 +784,22 @@ void frmEvent::toExcel() {
     platform::msgBox(kNoJudges, Buttons::Ok, Icon::Exclamation, QString(), this);
     return;
   }
-  if (platform::msgBox(QStringLiteral("Выгрузить таблицу в Excel?"), Buttons::YesNo, Icon::Question, QString(),
-                       this) != Answer::Yes)
-    return;
-  std::vector<Judge> judges;
-  for (int i = 0; i < n; ++i) judges.push_back(judgeOfItem(ListView1->topLevelItem(i)));
-  office::OutputResult out;
-  try {
-    documents::WaitScope wait(QStringLiteral("Выгрузка в Excel"));
-    wait->setRange(n);
-    office::Workbook wb;
-    office::Sheet& sh = wb.sheetCount() > 0 ? wb.sheet(1) : wb.addSheet();
-    buildJudgesSheet(sh, Text1->text(), judges, [&](int i) { wait->setStep(i); });
-    out = office::openUnsaved(wb, QStringLiteral("Судейская бригада"));
-  } catch (const std::exception& ex) {
-    platform::errorBox(5, QString::fromUtf8(ex.what()), this);
-    return;
-  }
-  if (!out)
-    platform::msgBox(QStringLiteral("Ошибка. ") + (out.detail.isEmpty() ? out.path : out.detail) +
-                         QStringLiteral(". Не удалось сохранить таблицу во временную папку."),
-                     Buttons::Ok, Icon::Critical, QString(), this);
+  documents::DocumentRun run;
+  run.output = documents::DocumentRun::Output::Unsaved;
+  run.fileName = QStringLiteral("Судейская бригада");
+  run.progressTitle = QStringLiteral("Выгрузка в Excel");
+  run.owner = this;
+  run.options = [this] {
+    return platform::msgBox(QStringLiteral("Выгрузить таблицу в Excel?"), Buttons::YesNo, Icon::Question, QString(),
+                            this) == Answer::Yes;
+  };
+  run.fill = [this, n](office::Workbook& wb, documents::Progress& progress) {
+    std::vector<Judge> judges;
+    for (int i = 0; i < n; ++i) judges.push_back(judgeOfItem(ListView1->topLevelItem(i)));
+    progress.setRange(n);
+    buildJudgesSheet(wb.sheet(1), Text1->text(), judges, [&](int i) { progress.setStep(i); });
+  };
+  documents::runDocument(run);
 }
 
 // ---------------------------------------------------------------- logo

@@ -70,7 +70,7 @@ qint64 addJudge(data::Database& db, const QString& eventKey, const Judge& j, int
 
 void updateJudge(data::Database& db, const Judge& j) {
   if (db.update(Table::JUDGES, j.id, cardFields(j)) == 0)
-    throw data::DbError(0, QStringLiteral("Судья не найден в базе данных."));
+    throw data::DbError(data::kErrNotFound, QStringLiteral("Судья не найден в базе данных."));
 }
 
 void setJudgeSign(data::Database& db, qint64 id, bool sign) {

@@ -1,13 +1,16 @@
 #include "event/register.h"
 
+#include "core/commandids.h"
 #include "core/commands.h"
 #include "core/mainwindow.h"
 #include "event/frmevent.h"
 
+namespace cmd = core::cmd;
+
 namespace event {
 
 void registerCommands(core::Commands& commands) {
-  commands.set(QStringLiteral("frmEvent"), [] {
+  commands.set(cmd::frmEvent, [] {
     core::MainWindow* mw = core::mainWindow();
     frmEvent card(mw ? mw->widget() : nullptr);
     card.exec();
@@ -18,13 +21,13 @@ void registerCommands(core::Commands& commands) {
       if (frmEvent* c = core::Card::current<frmEvent>()) (c->*fn)();
     });
   };
-  forward("frmEvent.mnuAddJ_Click", &frmEvent::mnuAddJ_Click);
-  forward("frmEvent.mnuEditJ_Click", &frmEvent::mnuEditJ_Click);
-  forward("frmEvent.mnuDelJ_Click", &frmEvent::mnuDelJ_Click);
-  forward("frmEvent.mnuLoad_Click", &frmEvent::mnuLoad_Click);
-  forward("frmEvent.mnuPaste_Click", &frmEvent::mnuPaste_Click);
-  forward("frmEvent.mnuCopy_Click", &frmEvent::mnuCopy_Click);
-  forward("frmEvent.mnuClear_Click", &frmEvent::mnuClear_Click);
+  forward(cmd::frmEvent_mnuAddJ_Click, &frmEvent::mnuAddJ_Click);
+  forward(cmd::frmEvent_mnuEditJ_Click, &frmEvent::mnuEditJ_Click);
+  forward(cmd::frmEvent_mnuDelJ_Click, &frmEvent::mnuDelJ_Click);
+  forward(cmd::frmEvent_mnuLoad_Click, &frmEvent::mnuLoad_Click);
+  forward(cmd::frmEvent_mnuPaste_Click, &frmEvent::mnuPaste_Click);
+  forward(cmd::frmEvent_mnuCopy_Click, &frmEvent::mnuCopy_Click);
+  forward(cmd::frmEvent_mnuClear_Click, &frmEvent::mnuClear_Click);
 }
 
 }  // namespace event

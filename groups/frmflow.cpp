@@ -25,6 +25,7 @@
 #include <QVBoxLayout>
 
 #include "core/app.h"
+#include "core/commandids.h"
 #include "core/commands.h"
 #include "core/mainwindow.h"
 #include "core/popuphost.h"
@@ -35,6 +36,8 @@
 #include "tree/competitiontree.h"
 #include "tree/icons.h"
 #include "tree/register.h"
+
+namespace cmd = core::cmd;
 
 namespace groups {
 
@@ -1394,11 +1397,11 @@ void frmFlow::followMainWindow() {
   try {
     if (mw) mw->CalcGirls();
     if (st.TimeCheck) {
-      core::commands().run(QStringLiteral("TimeControll"));
-      core::commands().run(QStringLiteral("TimeControll"));
+      core::commands().run(cmd::TimeControll);
+      core::commands().run(cmd::TimeControll);
     }
     if (mw && mw->treeView()) tree::SortTree(*mw->treeView());
-    core::commands().run(QStringLiteral("FillLabels"));
+    core::commands().run(cmd::FillLabels);
     if (mw && mw->SelectNode(FlowKey)) mw->tvTreeView_NodeClick();
     if (auto r = core::db().first(Table::FLOWS, data::keyIs(Table::FLOWS, FlowKey))) {
       Text2[0]->setText(r->text("FLOW_HOUR_FROM"));

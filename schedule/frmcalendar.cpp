@@ -10,10 +10,13 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "core/commandids.h"
 #include "core/commands.h"
 #include "data/records.h"
 #include "event/frmevent.h"
 #include "platform/dialogs.h"
+
+namespace cmd = core::cmd;
 
 namespace schedule {
 
@@ -160,7 +163,7 @@ bool frmCalendar::LaunchEvent() {
                                   platform::Buttons::YesNo, platform::Icon::Question, QString(), this);
   if (a != platform::Answer::Yes) return false;
   event::presetNewEventDates(first_, last_);
-  core::commands().run(QStringLiteral("frmMain.mnuNewEvent_Click"));
+  core::commands().run(cmd::frmMain_mnuNewEvent_Click);
   close();
   return true;
 }

@@ -3,10 +3,13 @@
 #include <QTreeWidget>
 
 #include "core/app.h"
+#include "core/commandids.h"
 #include "core/commands.h"
 #include "core/mainstate.h"
 #include "core/mainwindow.h"
 #include "tree/competitiontree.h"
+
+namespace cmd = core::cmd;
 
 namespace schedule {
 
@@ -63,13 +66,13 @@ core::Context mainContext() {
   };
   QTreeWidget* tv = c.tv;
   c.lostFocus = [tv] {
-    if (core::commands().has(QStringLiteral("tvTreeView_LostFocus"))) run("tvTreeView_LostFocus");
+    if (core::commands().has(cmd::tvTreeView_LostFocus)) run(cmd::tvTreeView_LostFocus);
     else tree::BoldSelectedOnly(*tv);
   };
-  c.fillTable = [] { run("FillTable"); };
-  c.fillFindCombo = [] { run("FillFindCombo"); };
-  c.fillLabels = [] { run("FillLabels"); };
-  c.calcNumbers = [] { run("CalcNumbersFlowChange"); };
+  c.fillTable = [] { run(cmd::FillTable); };
+  c.fillFindCombo = [] { run(cmd::FillFindCombo); };
+  c.fillLabels = [] { run(cmd::FillLabels); };
+  c.calcNumbers = [] { run(cmd::CalcNumbersFlowChange); };
   treeHooks(c);
   return c;
 }

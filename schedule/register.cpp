@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QTreeWidget>
 
+#include "core/commandids.h"
 #include "core/commands.h"
 #include "core/mainwindow.h"
 #include "data/database.h"
@@ -13,6 +14,8 @@
 #include "schedule/frmdate.h"
 #include "schedule/frmsubflow.h"
 #include "schedule/timing.h"
+
+namespace cmd = core::cmd;
 
 namespace schedule {
 
@@ -33,7 +36,7 @@ void showModal() {
 }  // namespace
 
 void registerCommands(core::Commands& c) {
-  c.set(QStringLiteral("TimeControll"), [] {
+  c.set(cmd::TimeControll, [] {
     // A failed run leaves the data as it was (one transaction); say so.
     try {
       TimeControll();
@@ -41,13 +44,13 @@ void registerCommands(core::Commands& c) {
       platform::errorBox(e.code(), e.message());
     }
   });
-  c.set(QStringLiteral("frmDate"), [] { showModal<frmDate>(); });
-  c.set(QStringLiteral("frmBrake"), [] { showModal<frmBrake>(); });
+  c.set(cmd::frmDate, [] { showModal<frmDate>(); });
+  c.set(cmd::frmBrake, [] { showModal<frmBrake>(); });
   // Modal in both modes, so the list refill that follows sees the new flow.
-  c.set(QStringLiteral("frmSubFlow"), [](int) { showModal<frmSubFlow>(); });
-  c.set(QStringLiteral("frmChangeFlDate"), [] { showModal<frmChangeFlDate>(); });
+  c.set(cmd::frmSubFlow, [](int) { showModal<frmSubFlow>(); });
+  c.set(cmd::frmChangeFlDate, [] { showModal<frmChangeFlDate>(); });
   // Beside the main window, one at a time.
-  c.set(QStringLiteral("frmCalendar"), [] {
+  c.set(cmd::frmCalendar, [] {
     static QPointer<frmCalendar> open;
     if (!open) {
       core::MainWindow* w = core::mainWindow();

@@ -1,10 +1,12 @@
 // Shared test entry: a QApplication on the offscreen platform, settings in a
-// private temporary file, nothing opened on the desktop.
+// private temporary file, nothing opened on the desktop, and every fault of
+// the program itself (an undeclared command name ...) a failure of the test.
 #include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "platform/faults.h"
 #include "platform/settings.h"
 #include "platform/shell.h"
 
@@ -15,6 +17,7 @@ int main(int argc, char** argv) {
   QTemporaryDir settingsDir;
   platform::settings::setStoreFile(settingsDir.filePath(QStringLiteral("settings.ini")));
   platform::setNoOpen(true);
+  platform::setFaultHandler([](const QString& what) { ADD_FAILURE() << what.toStdString(); });
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

@@ -146,8 +146,8 @@ std::vector<NodeData> readNodes(data::Database& db, int level) {
 int treeIconSize(int iml) { return iml == 0 ? 32 : iml == 1 ? 16 : 0; }
 
 void setNodePictures(QTreeWidgetItem* node, int picture, int selectedPicture, int iml) {
-  node->setData(0, kPictureRole, picture);
-  node->setData(0, kSelectedPictureRole, selectedPicture);
+  node->setData(0, core::kPictureRole, picture);
+  node->setData(0, core::kSelectedPictureRole, selectedPicture);
   const int size = treeIconSize(iml);
   node->setIcon(0, size ? treeIcon(picture, selectedPicture, size) : QIcon());
 }
@@ -182,7 +182,7 @@ BuildResult addNodes(QTreeWidget& tv, const std::vector<NodeData>& nodes, int im
     item->setText(0, n.text);
     item->setData(0, core::kNodeKeyRole, n.key);
     item->setData(0, core::kNodeTagRole, n.text);
-    item->setData(0, kOrderRole, n.order);
+    item->setData(0, core::kOrderRole, n.order);
     setNodePictures(item, n.picture, n.selectedPicture, iml);
     if (parent)
       parent->addChild(item);
@@ -227,8 +227,8 @@ void SetTreePictures(QTreeWidget& tv, int iml) {
   if (size) tv.setIconSize(QSize(size, size));
   QTreeWidgetItemIterator it(&tv);
   for (; *it; ++it)
-    setNodePictures(*it, (*it)->data(0, kPictureRole).toInt(),
-                    (*it)->data(0, kSelectedPictureRole).toInt(), iml);
+    setNodePictures(*it, (*it)->data(0, core::kPictureRole).toInt(),
+                    (*it)->data(0, core::kSelectedPictureRole).toInt(), iml);
 }
 
 namespace {
@@ -238,9 +238,9 @@ void sortChildrenOf(QTreeWidgetItem* node) {
     QList<QTreeWidgetItem*> kids = node->takeChildren();
     std::stable_sort(kids.begin(), kids.end(), [](QTreeWidgetItem* a, QTreeWidgetItem* b) {
       // Days by their number: "10-й день" comes after "9-й день".
-      const qint64 oa = a->data(0, kOrderRole).toLongLong(), ob = b->data(0, kOrderRole).toLongLong();
-      const bool da = a->data(0, kOrderRole).isValid() && oa >= 0;
-      const bool db = b->data(0, kOrderRole).isValid() && ob >= 0;
+      const qint64 oa = a->data(0, core::kOrderRole).toLongLong(), ob = b->data(0, core::kOrderRole).toLongLong();
+      const bool da = a->data(0, core::kOrderRole).isValid() && oa >= 0;
+      const bool db = b->data(0, core::kOrderRole).isValid() && ob >= 0;
       if (da && db) return oa < ob;
       if (da != db) return da;
       return a->text(0).compare(b->text(0), Qt::CaseInsensitive) < 0;

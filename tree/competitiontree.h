@@ -5,6 +5,8 @@
 #include <optional>
 #include <vector>
 
+#include "core/itemroles.h"
+
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -20,14 +22,6 @@ class Row;
 // schedule items as nodes keyed by their node keys. Participants are never
 // nodes; they are the participant list of the selected group or flow.
 namespace tree {
-
-// Item data of a node in column 0 besides core::kNodeKeyRole / kNodeTagRole:
-// the numbers of its pictures, kept so the picture size can change later.
-inline constexpr int kPictureRole = 0x0100 + 2;
-inline constexpr int kSelectedPictureRole = 0x0100 + 3;
-// A day's number (DATE_N), by which days keep their order under the
-// competition; -1 on other nodes.
-inline constexpr int kOrderRole = 0x0100 + 5;
 
 // ---- pictures (numbers of the tree's picture list, 1..51)
 // A group's picture from its discipline fields as stored (a Null field

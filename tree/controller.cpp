@@ -8,6 +8,7 @@
 #include <QTreeWidget>
 
 #include "core/app.h"
+#include "core/commandids.h"
 #include "core/commands.h"
 #include "core/mainstate.h"
 #include "core/mainwindow.h"
@@ -19,13 +20,15 @@
 #include "tree/tooltip.h"
 #include "tree/treemenus.h"
 
+namespace cmd = core::cmd;
+
 namespace tree {
 
 TreeAndList::TreeAndList(QTreeWidget* tv, QTreeWidget* lv, std::function<data::Database&()> db,
                          core::MainState* st, QObject* parent)
     : QObject(parent), tv_(tv), lv_(lv), db_(std::move(db)), st_(st ? st : &core::state()) {
   if (!db_) db_ = [] () -> data::Database& { return core::db(); };
-  onPerformChanged = [] { core::commands().run(QStringLiteral("TimeControll")); };
+  onPerformChanged = [] { core::commands().run(cmd::TimeControll); };
   tv_->setHeaderHidden(true);
   tv_->setColumnCount(1);
   tv_->installEventFilter(this);
@@ -122,9 +125,9 @@ core::Context TreeAndList::context() {
   c.fillTable = [this] { FillTable(); };
   c.calcGirls = [this] { CalcGirls(); };
   c.fillFindCombo = [this] { FillFindCombo(); };
-  c.timeControll = run("TimeControll");
-  c.calcNumbers = run("CalcNumbers");
-  c.fillLabels = run("FillLabels");
+  c.timeControll = run(cmd::TimeControll);
+  c.calcNumbers = run(cmd::CalcNumbers);
+  c.fillLabels = run(cmd::FillLabels);
   c.listCheckChanged = [this](QTreeWidgetItem* row) {
     ListCheckChanged(row, db(), groupKeyOf(SelectedKey(), SelectedParentKey()), *st_);
   };
@@ -143,7 +146,7 @@ void TreeAndList::fold(const std::function<void(QTreeWidget&)>& f) {
 FillResult TreeAndList::FillTable() {
   const FillResult r = tree::FillTable(*lv_, db(), SelectedKey(), SelectedParentKey(), *st_);
   if (r.error.isEmpty() && !(st_->EST || st_->AER || st_->KAT || st_->ART || st_->OFP))
-    core::commands().run(QStringLiteral("FillPicVid"));
+    core::commands().run(cmd::FillPicVid);
   return r;
 }
 
@@ -193,7 +196,7 @@ bool TreeAndList::PrepareListPopup(const std::function<QAction*(const QString&)>
                                        st_->GirlCopied != 0, flowGroup, st_->discipline);
   if (!plan.show) return false;
   applyPopupPlan(plan, action);
-  if (rows > 0) core::commands().run(QStringLiteral("FillLabels"));
+  if (rows > 0) core::commands().run(cmd::FillLabels);
   return true;
 }
 
@@ -220,12 +223,12 @@ void TreeAndList::onItemChanged(QTreeWidgetItem* item, int column) {
 }
 
 void TreeAndList::onSelectionChanged() {
-  core::commands().run(QStringLiteral("FillLabels"));
+  core::commands().run(cmd::FillLabels);
   SetGirlToolTip();
 }
 
 void TreeAndList::editGirl() {
-  if (lv_->topLevelItemCount() > 0) core::commands().run(QStringLiteral("EditGirl"));
+  if (lv_->topLevelItemCount() > 0) core::commands().run(cmd::EditGirl);
 }
 
 bool TreeAndList::eventFilter(QObject* o, QEvent* e) {
@@ -280,7 +283,7 @@ void TreeAndList::AttachFindBar(QLineEdit* text5, QComboBox* combo1, QAbstractBu
       SetGirlToolTip();
     }
   };
-  hooks.fillLabels = [] { core::commands().run(QStringLiteral("FillLabels")); };
+  hooks.fillLabels = [] { core::commands().run(cmd::FillLabels); };
   find_ = std::make_unique<FindBar>(text5, combo1, command2, tv_, lv_, db_, std::move(hooks));
 }
 

@@ -175,7 +175,7 @@ DeleteResult DelDate(core::Context& c) {
   for (int i = 0; i < ev->childCount(); ++i)
     if (data::kindOf(nodeKey(ev->child(i))) == QLatin1Char('D')) {
       ++days;
-      if (!lastDay || ev->child(i)->data(0, kOrderRole).toLongLong() >= lastDay->data(0, kOrderRole).toLongLong())
+      if (!lastDay || ev->child(i)->data(0, core::kOrderRole).toLongLong() >= lastDay->data(0, core::kOrderRole).toLongLong())
         lastDay = ev->child(i);
     }
   if (days <= 1) {
@@ -224,7 +224,7 @@ DeleteResult DelDate(core::Context& c) {
       if (QTreeWidgetItem* d = FindNode(*c.tv, r.text("DATE_KEY"))) {
         d->setData(0, core::kNodeTagRole, r.text("DATE_NAME"));
         d->setText(0, r.text("DATE_NAME"));
-        d->setData(0, kOrderRole, r.isNull("DATE_N") ? qint64(-1) : r.integer("DATE_N"));
+        d->setData(0, core::kOrderRole, r.isNull("DATE_N") ? qint64(-1) : r.integer("DATE_N"));
       }
     if (const auto e = db.first(Table::EVENTS, data::keyIs(Table::EVENTS, eventKey), QString(), {"EVENT_FULLNAME"})) {
       ev->setData(0, core::kNodeTagRole, e->text("EVENT_FULLNAME"));

@@ -12,6 +12,7 @@
 #include <QTreeWidget>
 #include <limits>
 
+#include "core/itemroles.h"
 #include "platform/numbers.h"
 #include "platform/twips.h"
 
@@ -161,7 +162,7 @@ void frmSetColumns::fill() {
   List1->clear();
   for (const ColumnSettings::Entry& e : s_.entries()) {
     auto* it = new QListWidgetItem(e.caption, List1);
-    it->setData(Qt::UserRole, e.column);
+    it->setData(core::kColumnRole, e.column);
     it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
     it->setCheckState(e.ticked ? Qt::Checked : Qt::Unchecked);
   }
@@ -200,7 +201,7 @@ void frmSetColumns::moveSelected(int dir) {
     const ColumnSettings::Entry& e = s_.at(p);
     QListWidgetItem* it = List1->item(p);
     it->setText(e.caption);
-    it->setData(Qt::UserRole, e.column);
+    it->setData(core::kColumnRole, e.column);
     it->setCheckState(e.ticked ? Qt::Checked : Qt::Unchecked);
   }
   filling_ = false;

@@ -4,24 +4,19 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <array>
-#include <cmath>
-#include <numbers>
-#include <functional>
+
+#include "core/painter.h"
 
 namespace tree {
 namespace {
 
-// Everything is drawn on a 32 x 32 grid and scaled to the wanted size.
-using Draw = std::function<void(QPainter&)>;
+using core::paint::ellipse;
+using core::paint::pen;
+using core::paint::rect;
 
-QPixmap render(int size, const Draw& draw) {
-  QPixmap pm(size, size);
-  pm.fill(Qt::transparent);
-  QPainter p(&pm);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.scale(size / 32.0, size / 32.0);
-  draw(p);
-  return pm;
+// Everything is drawn on a 32 x 32 grid and scaled to the wanted size.
+QPixmap render(int size, const core::paint::Draw& draw) {
+  return QPixmap::fromImage(core::paint::canvas(QSize(size, size), QSizeF(32, 32), draw));
 }
 
 const QColor kInk(40, 40, 48);
@@ -35,13 +30,6 @@ const QColor kGreen(46, 158, 68);
 const QColor kGrey(150, 150, 150);
 const QColor kBrown(140, 90, 50);
 const QColor kWhite(255, 255, 255);
-
-QPen pen(const QColor& c, double w = 2.0) {
-  QPen p(c, w);
-  p.setCapStyle(Qt::RoundCap);
-  p.setJoinStyle(Qt::RoundJoin);
-  return p;
-}
 
 // ---- figures (cx: centre, top: top of the head, h: height of the figure)
 void woman(QPainter& p, double cx, double top, double h, const QColor& c, bool armsUp = false) {
@@ -121,9 +109,7 @@ void ribbon(QPainter& p, const QColor& c) {
 // A small round badge with a text (grade, kind, "N").
 void badge(QPainter& p, const QRectF& r, const QColor& fill, const QString& text,
            const QColor& textColor = kWhite) {
-  p.setPen(pen(kInk, 1.0));
-  p.setBrush(fill);
-  p.drawEllipse(r);
+  ellipse(p, r, fill, kInk, 1.0);
   QFont f = p.font();
   f.setBold(true);
   f.setPixelSize(int(r.height() * 0.75));
@@ -152,9 +138,7 @@ void cup(QPainter& p, const QColor& c) {
 }
 
 void calendar(QPainter& p, const QColor& head, const QString& text) {
-  p.setPen(pen(kInk, 1.2));
-  p.setBrush(kWhite);
-  p.drawRoundedRect(QRectF(4, 6, 24, 23), 2, 2);
+  rect(p, QRectF(4, 6, 24, 23), kWhite, kInk, 1.2, 2);
   p.setBrush(head);
   p.drawRect(QRectF(4, 6, 24, 7));
   p.setPen(pen(kInk, 2.0));
@@ -183,18 +167,14 @@ void flag(QPainter& p, double x, double y, double s, const QColor& c) {
 }
 
 void clockFace(QPainter& p, const QColor& rim) {
-  p.setPen(pen(rim, 2.5));
-  p.setBrush(kWhite);
-  p.drawEllipse(QPointF(16, 17), 12, 12);
+  ellipse(p, QPointF(16, 17), 12, 12, kWhite, rim, 2.5);
   p.setPen(pen(kInk, 2.0));
   p.drawLine(QPointF(16, 17), QPointF(16, 9));
   p.drawLine(QPointF(16, 17), QPointF(22, 20));
 }
 
 void listLines(QPainter& p, const QColor& frame, const QColor& fill) {
-  p.setPen(pen(frame, 1.5));
-  p.setBrush(fill);
-  p.drawRoundedRect(QRectF(4, 4, 24, 24), 3, 3);
+  rect(p, QRectF(4, 4, 24, 24), fill, frame, 1.5, 3);
   p.setPen(pen(frame.darker(140), 2.0));
   for (int i = 0; i < 3; ++i) {
     const double y = 10 + i * 6;
@@ -297,12 +277,7 @@ void drawTree(QPainter& p, int n) {
       ribbon(p, kRed);
       break;
     case 13: {  // exhibition: a star
-      QPolygonF s;
-      for (int i = 0; i < 10; ++i) {
-        const double r = (i % 2) ? 5.5 : 13.0;
-        const double a = -std::numbers::pi / 2 + i * std::numbers::pi / 5;
-        s << QPointF(16 + r * std::cos(a), 17 + r * std::sin(a));
-      }
+      const QPolygonF s = core::paint::star(QPointF(16, 17), 13.0, 5.5);
       p.setPen(pen(kInk, 1.0));
       p.setBrush(kGold);
       p.drawPolygon(s);
@@ -313,12 +288,7 @@ void drawTree(QPainter& p, int n) {
       flag(p, 16, 4, 0.8, kRed);
       break;
     case 15: {  // outline star
-      QPolygonF s;
-      for (int i = 0; i < 10; ++i) {
-        const double r = (i % 2) ? 5.5 : 13.0;
-        const double a = -std::numbers::pi / 2 + i * std::numbers::pi / 5;
-        s << QPointF(16 + r * std::cos(a), 17 + r * std::sin(a));
-      }
+      const QPolygonF s = core::paint::star(QPointF(16, 17), 13.0, 5.5);
       p.setPen(pen(kGold.darker(130), 2.0));
       p.setBrush(Qt::NoBrush);
       p.drawPolygon(s);
@@ -343,9 +313,7 @@ void drawTree(QPainter& p, int n) {
       break;
     }
     case 19: {  // arrival / departure: a suitcase
-      p.setPen(pen(kInk, 1.2));
-      p.setBrush(kBrown);
-      p.drawRoundedRect(QRectF(3, 10, 26, 17), 2, 2);
+      rect(p, QRectF(3, 10, 26, 17), kBrown, kInk, 1.2, 2);
       p.setBrush(Qt::NoBrush);
       p.setPen(pen(kInk, 2.0));
       p.drawRoundedRect(QRectF(11, 5, 10, 6), 2, 2);
@@ -354,9 +322,7 @@ void drawTree(QPainter& p, int n) {
       break;
     }
     case 20: {  // music
-      p.setPen(pen(kInk, 2.0));
-      p.setBrush(kInk);
-      p.drawEllipse(QPointF(10, 24), 4, 3);
+      ellipse(p, QPointF(10, 24), 4, 3, kInk, kInk, 2.0);
       p.drawEllipse(QPointF(23, 21), 4, 3);
       p.drawLine(QPointF(14, 24), QPointF(14, 6));
       p.drawLine(QPointF(27, 21), QPointF(27, 3));
@@ -372,9 +338,7 @@ void drawTree(QPainter& p, int n) {
       break;
     }
     case 22: {  // whistle
-      p.setPen(pen(kInk, 1.2));
-      p.setBrush(kSilver);
-      p.drawEllipse(QPointF(13, 19), 8, 8);
+      ellipse(p, QPointF(13, 19), 8, 8, kSilver, kInk, 1.2);
       p.drawRect(QRectF(13, 11, 16, 6));
       p.setBrush(kInk);
       p.drawEllipse(QPointF(13, 19), 2.5, 2.5);
@@ -386,9 +350,7 @@ void drawTree(QPainter& p, int n) {
       p.drawLine(QPointF(16, 2), QPointF(16, 5));
       break;
     case 24: {  // clipboard
-      p.setPen(pen(kInk, 1.2));
-      p.setBrush(kBrown);
-      p.drawRoundedRect(QRectF(5, 4, 22, 26), 2, 2);
+      rect(p, QRectF(5, 4, 22, 26), kBrown, kInk, 1.2, 2);
       p.setBrush(kWhite);
       p.drawRect(QRectF(8, 8, 16, 19));
       p.setBrush(kSilver);
@@ -409,9 +371,7 @@ void drawTree(QPainter& p, int n) {
       break;
     }
     case 27:  // hoop
-      p.setPen(pen(kGreen, 3.5));
-      p.setBrush(Qt::NoBrush);
-      p.drawEllipse(QPointF(16, 16), 12, 12);
+      ellipse(p, QPointF(16, 16), 12, 12, QColor(), kGreen, 3.5);
       break;
     case 28:  // aesthetic group: a wave of five
       for (int i = 0; i < 5; ++i)
@@ -446,9 +406,7 @@ void drawTree(QPainter& p, int n) {
       p.drawLine(QPointF(16, 14), QPointF(22, 27));
       break;
     case 36:  // gloves
-      p.setPen(pen(kInk, 1.0));
-      p.setBrush(kRed);
-      p.drawRoundedRect(QRectF(4, 6, 11, 16), 5, 5);
+      rect(p, QRectF(4, 6, 11, 16), kRed, kInk, 1.0, 5);
       p.drawRoundedRect(QRectF(17, 10, 11, 16), 5, 5);
       break;
     case 37:  // artistic gymnastics, men, by grade
@@ -457,9 +415,7 @@ void drawTree(QPainter& p, int n) {
       p.drawLine(QPointF(4, 2), QPointF(28, 2));
       p.drawLine(QPointF(10, 2), QPointF(10, 9));
       p.drawLine(QPointF(22, 2), QPointF(22, 9));
-      p.setPen(pen(kBrown, 2.0));
-      p.setBrush(Qt::NoBrush);
-      p.drawEllipse(QPointF(10, 11), 2.5, 2.5);
+      ellipse(p, QPointF(10, 11), 2.5, 2.5, QColor(), kBrown, 2.0);
       p.drawEllipse(QPointF(22, 11), 2.5, 2.5);
       man(p, 16, 9, 21, kBlue, true);
       if (n == 37) badge(p, QRectF(19, 19, 12, 12), kGold, QStringLiteral("р"), kInk);
@@ -516,9 +472,7 @@ void drawTree(QPainter& p, int n) {
       listLines(p, kGrey.darker(130), kWhite);
       break;
     case 44: {  // key
-      p.setPen(pen(kGold.darker(140), 3.0));
-      p.setBrush(Qt::NoBrush);
-      p.drawEllipse(QPointF(9, 16), 5, 5);
+      ellipse(p, QPointF(9, 16), 5, 5, QColor(), kGold.darker(140), 3.0);
       p.drawLine(QPointF(14, 16), QPointF(29, 16));
       p.drawLine(QPointF(25, 16), QPointF(25, 21));
       p.drawLine(QPointF(29, 16), QPointF(29, 21));
@@ -653,9 +607,7 @@ void drawOtherListPicture(QPainter& p, int n) {
       p.drawPolygon(QPolygonF({QPointF(9, 2), QPointF(15, 2), QPointF(18, 14), QPointF(12, 14)}));
       p.setBrush(kBlue);
       p.drawPolygon(QPolygonF({QPointF(17, 2), QPointF(23, 2), QPointF(20, 14), QPointF(14, 14)}));
-      p.setPen(pen(kInk, 1.0));
-      p.setBrush(kGold);
-      p.drawEllipse(QPointF(16, 21), 8, 8);
+      ellipse(p, QPointF(16, 21), 8, 8, kGold, kInk, 1.0);
       break;
     }
     case 59: drawTree(p, 13); break;  // star

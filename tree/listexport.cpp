@@ -5,8 +5,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "documents/frmwait.h"
-#include "office/docoutput.h"
+#include "documents/docrunner.h"
 #include "office/workbook.h"
 #include "platform/dialogs.h"
 
@@ -125,31 +124,30 @@ ExportResult toExcel(const QTreeWidget& lv, const QString& title, QWidget* owner
                      platform::Icon::Exclamation, QString(), owner);
     return ExportResult::Empty;
   }
-  const Answer a = platform::msgBox(
-      QStringLiteral("Выгрузить список спортсменов как в таблице или отсортировать по местам?") + QLatin1Char('\r') +
-          QStringLiteral("Да - как в таблице") + QLatin1Char('\r') + QStringLiteral("Нет - отсортировать по местам"),
-      platform::Buttons::YesNoCancel, platform::Icon::Question, QString(), owner);
-  if (a != Answer::Yes && a != Answer::No) return ExportResult::Cancelled;
-  const ListExport e = listExportOf(lv, title);
-  office::OutputResult out;
-  try {
-    documents::WaitScope wait(QStringLiteral("Выгрузка в Excel"));
-    wait->setRange(int(e.rows.size()));
-    office::Workbook wb;
-    office::Sheet& sh = wb.sheetCount() > 0 ? wb.sheet(1) : wb.addSheet();
-    buildListSheet(sh, e, a == Answer::No, [&](int i) { wait->setStep(i); });
-    out = office::openUnsaved(wb, QString::fromUtf8(kExportFileName));
-  } catch (const std::exception& ex) {
-    platform::errorBox(5, QString::fromUtf8(ex.what()), owner);
-    return ExportResult::Failed;
+  Answer a = Answer::Cancel;
+  documents::DocumentRun run;
+  run.output = documents::DocumentRun::Output::Unsaved;
+  run.fileName = QString::fromUtf8(kExportFileName);
+  run.progressTitle = QStringLiteral("Выгрузка в Excel");
+  run.owner = owner;
+  run.options = [&] {
+    a = platform::msgBox(
+        QStringLiteral("Выгрузить список спортсменов как в таблице или отсортировать по местам?") + QLatin1Char('\r') +
+            QStringLiteral("Да - как в таблице") + QLatin1Char('\r') + QStringLiteral("Нет - отсортировать по местам"),
+        platform::Buttons::YesNoCancel, platform::Icon::Question, QString(), owner);
+    return a == Answer::Yes || a == Answer::No;
+  };
+  run.fill = [&](office::Workbook& wb, documents::Progress& progress) {
+    const ListExport e = listExportOf(lv, title);
+    progress.setRange(int(e.rows.size()));
+    buildListSheet(wb.sheet(1), e, a == Answer::No, [&](int i) { progress.setStep(i); });
+  };
+  switch (documents::runDocument(run)) {
+    case documents::RunResult::Cancelled: return ExportResult::Cancelled;
+    case documents::RunResult::Done: return ExportResult::Opened;
+    case documents::RunResult::Failed: break;
   }
-  if (!out) {
-    platform::msgBox(QStringLiteral("Ошибка. ") + (out.detail.isEmpty() ? out.path : out.detail) +
-                         QStringLiteral(". Не удалось сохранить таблицу во временную папку."),
-                     platform::Buttons::Ok, platform::Icon::Critical, QString(), owner);
-    return ExportResult::Failed;
-  }
-  return ExportResult::Opened;
+  return ExportResult::Failed;
 }
 
 }  // namespace tree

@@ -20,10 +20,6 @@ namespace tree {
 
 using data::Table;
 
-// Check state last written for a row, so a change of any other data of the
-// row is not taken for a tick.
-inline constexpr int kCheckedRole = 0x0100 + 5;
-
 // ---------------------------------------------------------------- columns
 
 const QStringList& columnCaptions() {
@@ -419,18 +415,18 @@ ListRow makeListRow(const data::Row& g, const QString& flowName, const QString& 
 }
 
 int rowPicture(const QTreeWidgetItem* item) {
-  return item ? item->data(0, kListPictureRole).toInt() : 0;
+  return item ? item->data(0, core::kListPictureRole).toInt() : 0;
 }
 
 void setRowPicture(QTreeWidgetItem* item, int picture) {
-  item->setData(0, kListPictureRole, picture);
+  item->setData(0, core::kListPictureRole, picture);
   item->setIcon(0, picture ? listIcon(picture) : QIcon());
 }
 
 void setListRow(QTreeWidgetItem* item, const ListRow& row) {
   for (int i = 0; i < kDataColumns; ++i) item->setText(i, row.cells[size_t(i)]);
   item->setCheckState(0, row.checked ? Qt::Checked : Qt::Unchecked);
-  item->setData(0, kCheckedRole, row.checked);
+  item->setData(0, core::kCheckedRole, row.checked);
   setRowPicture(item, row.picture);
 }
 
@@ -445,7 +441,7 @@ namespace {
 
 // The error a missing row gives, in the engine's words.
 [[noreturn]] void noCurrentRecord() {
-  throw data::DbError(3021, QStringLiteral("Нет текущей записи."));
+  throw data::DbError(data::kErrNoCurrentRow, QStringLiteral("Нет текущей записи."));
 }
 
 }  // namespace
@@ -544,7 +540,7 @@ bool ListCheckChanged(QTreeWidgetItem* row, data::Database& db, const QString& g
     if (const auto v = optInt(*girl, "GIRL_IS_GROUP")) st.FlowGroup = int(*v);
     const int place = int(optInt(*girl, "GIRL_POS").value_or(0));
     db.updateWhere(Table::GIRLS, data::keyIs(Table::GIRLS, key), {{"GIRL_PERFORM", ticked}});
-    row->setData(0, kCheckedRole, ticked);
+    row->setData(0, core::kCheckedRole, ticked);
     core::Discipline d = st.discipline;
     // The entry's own flag, not the one the last row of the fill left.
     if (const auto a = optYes(*girl, "GIRL_AER")) d = d.withFlag(core::Sport::AER, *a);
@@ -564,7 +560,7 @@ bool ListCheckChanged(QTreeWidgetItem* row, data::Database& db, const QString& g
 
 bool checkStateChanged(QTreeWidgetItem* row) {
   if (!row) return false;
-  return (row->checkState(0) == Qt::Checked) != row->data(0, kCheckedRole).toBool();
+  return (row->checkState(0) == Qt::Checked) != row->data(0, core::kCheckedRole).toBool();
 }
 
 // ---------------------------------------------------------------- popup
@@ -679,9 +675,9 @@ MoveResult G_Move(QTreeWidget& lv, data::Database& db, int dr) {
   const Qt::CheckState cs = cur->checkState(0);
   cur->setCheckState(0, other->checkState(0));
   other->setCheckState(0, cs);
-  const QVariant ck = cur->data(0, kCheckedRole);
-  cur->setData(0, kCheckedRole, other->data(0, kCheckedRole));
-  other->setData(0, kCheckedRole, ck);
+  const QVariant ck = cur->data(0, core::kCheckedRole);
+  cur->setData(0, core::kCheckedRole, other->data(0, core::kCheckedRole));
+  other->setData(0, core::kCheckedRole, ck);
   const int pic = rowPicture(cur);
   setRowPicture(cur, rowPicture(other));
   setRowPicture(other, pic);

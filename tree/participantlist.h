@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/discipline.h"
+#include "core/itemroles.h"
 
 class QAction;
 class QTreeWidget;
@@ -40,9 +41,6 @@ enum Column {
 inline constexpr int kMaxField = 33;
 inline constexpr int kDataColumns = kMaxField + 1;  // 34
 inline constexpr int kColumnCount = kDataColumns + 1;
-
-// Item data of a row in column 0: its picture number (0 none).
-inline constexpr int kListPictureRole = 0x0100 + 4;
 
 const QStringList& columnCaptions();  // 35 captions, the last one empty
 const std::array<int, kDataColumns>& defaultWidths();     // twips

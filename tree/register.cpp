@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "core/app.h"
+#include "core/commandids.h"
 #include "core/commands.h"
 #include "core/mainstate.h"
 #include "core/mainwindow.h"
@@ -30,6 +31,7 @@
 
 namespace tree {
 
+namespace cmd = core::cmd;
 using data::Table;
 
 namespace {
@@ -57,7 +59,7 @@ TreeAndList* current() {
     auto* combo1 = win ? win->findChild<QComboBox*>(QStringLiteral("Combo1")) : nullptr;
     // The main window runs "Command2_Click" from its own button.
     if (text5 && combo1) h.tl->AttachFindBar(text5, combo1, nullptr);
-    h.tl->nodeClick = [] { core::commands().run(QStringLiteral("tvTreeView_NodeClick")); };
+    h.tl->nodeClick = [] { core::commands().run(cmd::tvTreeView_NodeClick); };
   }
   return h.tl.get();
 }
@@ -106,7 +108,7 @@ void nodeClick(TreeAndList& tl) {
   const QString eventKey = st.CurKey;
   if (auto* c1 = child<QCheckBox>(win, QStringLiteral("Check1")); c1 && c1->isChecked() != v.check1) {
     c1->setChecked(v.check1);
-    run("Check1_Click");
+    run(cmd::Check1_Click);
   }
   if (v.ofpTests)
     for (int i = 0; i < 15; ++i)
@@ -120,16 +122,16 @@ void nodeClick(TreeAndList& tl) {
   if (v.runOfpFormat) {
     setVisible(win, QStringLiteral("Picture25"), true);
     setVisible(win, QStringLiteral("Label19"), true);
-    run("OFP_Format");
+    run(cmd::OFP_Format);
   } else if (st.EST || st.AER) {
     setVisible(win, QStringLiteral("Picture25"), false);
     setVisible(win, QStringLiteral("Label19"), false);
   } else if (st.KAT) {
     setVisible(win, QStringLiteral("Picture25"), false);
   }
-  if (v.runArtFormat) run("ART_Format");
+  if (v.runArtFormat) run(cmd::ART_Format);
   tl.SetListHeaders();
-  run("ChandeVID");
+  run(cmd::ChandeVID);
 
   const QString key = nodeKey(node);
   // Only the list fill records the node it filled for. A group's or flow's
@@ -144,7 +146,7 @@ void nodeClick(TreeAndList& tl) {
     if (QWidget* b = child(win, QString::fromLatin1(n))) b->setEnabled(rows && v.listNode);
   for (const char* n : {"Label6(0)", "Label6(1)"})
     if (auto* l = child<QLabel>(win, QString::fromLatin1(n))) l->clear();
-  run("FillLabels");
+  run(cmd::FillLabels);
 
   if (v.known) {
     setTitle(win, 1, v.title1);
@@ -176,7 +178,7 @@ void nodeClick(TreeAndList& tl) {
     if (QWidget* grip = child(win, QStringLiteral("imgSplitter")))
       w->SizeControls(int(platform::toTwips(grip->x())));
   }
-  if (!(st.EST || st.AER || st.KAT || st.ART || st.OFP)) run("FillPicVid");
+  if (!(st.EST || st.AER || st.KAT || st.ART || st.OFP)) run(cmd::FillPicVid);
 }
 
 }  // namespace
@@ -194,32 +196,31 @@ void setTreeCommand(core::Commands& c, const QString& name, std::function<void(T
 }
 
 void registerTreeCommands(core::Commands& c) {
-  auto main = [](const char* n) { return QStringLiteral("frmMain.") + QString::fromLatin1(n); };
   auto del = [](DeleteResult (*f)(core::Context&)) {
     return [f](TreeAndList&, core::Context& ctx) { f(ctx); };
   };
-  setTreeCommand(c, main("mnuDelEvent_Click"), del(&DelEvent));
+  setTreeCommand(c, cmd::frmMain_mnuDelEvent_Click, del(&DelEvent));
   // The toolbar's "Delete": only an event node is deleted by it.
-  setTreeCommand(c, QStringLiteral("DelEvent"), del(&DelEvent));
-  setTreeCommand(c, main("mnuDelDate_Click"), del(&DelDate));
-  setTreeCommand(c, main("mnuDelFlow_Click"), del(&DelFlow));
-  setTreeCommand(c, main("mnuDelBrake_Click"), del(&DelBrake));
-  setTreeCommand(c, main("mnuDelSubflow_Click"), [](TreeAndList& tl, core::Context& ctx) {
+  setTreeCommand(c, cmd::DelEvent, del(&DelEvent));
+  setTreeCommand(c, cmd::frmMain_mnuDelDate_Click, del(&DelDate));
+  setTreeCommand(c, cmd::frmMain_mnuDelFlow_Click, del(&DelFlow));
+  setTreeCommand(c, cmd::frmMain_mnuDelBrake_Click, del(&DelBrake));
+  setTreeCommand(c, cmd::frmMain_mnuDelSubflow_Click, [](TreeAndList& tl, core::Context& ctx) {
     if (DelSubflow(ctx) == DeleteResult::Deleted) tl.FillTable();
   });
-  setTreeCommand(c, QStringLiteral("sfNumeration"), [](TreeAndList&, core::Context& ctx) { sfNumeration(ctx); });
-  setTreeCommand(c, main("mnuEnsureVisible_Click"), [](TreeAndList& tl, core::Context&) { tl.fold(&mnuEnsureVisible_Click); });
-  setTreeCommand(c, main("mnuCollaps_Click"), [](TreeAndList& tl, core::Context&) { tl.fold(&mnuCollaps_Click); });
-  setTreeCommand(c, main("mnuEnsureVisibleDate_Click"),
+  setTreeCommand(c, cmd::sfNumeration, [](TreeAndList&, core::Context& ctx) { sfNumeration(ctx); });
+  setTreeCommand(c, cmd::frmMain_mnuEnsureVisible_Click, [](TreeAndList& tl, core::Context&) { tl.fold(&mnuEnsureVisible_Click); });
+  setTreeCommand(c, cmd::frmMain_mnuCollaps_Click, [](TreeAndList& tl, core::Context&) { tl.fold(&mnuCollaps_Click); });
+  setTreeCommand(c, cmd::frmMain_mnuEnsureVisibleDate_Click,
                  [](TreeAndList& tl, core::Context&) { tl.fold(&mnuEnsureVisibleDate_Click); });
-  setTreeCommand(c, main("mnuCollapsDate_Click"), [](TreeAndList& tl, core::Context&) { tl.fold(&mnuCollapsDate_Click); });
-  setTreeCommand(c, main("mnuDelCoach_Click"), [](TreeAndList&, core::Context& ctx) { bulkByValue(ctx, BulkField::Coach); });
-  setTreeCommand(c, main("mnuDelClub_Click"), [](TreeAndList&, core::Context& ctx) { bulkByValue(ctx, BulkField::Club); });
-  setTreeCommand(c, main("mnuDelCity_Click"), [](TreeAndList&, core::Context& ctx) { bulkByValue(ctx, BulkField::City); });
-  setTreeCommand(c, QStringLiteral("toExcel"), [](TreeAndList& tl, core::Context& ctx) {
+  setTreeCommand(c, cmd::frmMain_mnuCollapsDate_Click, [](TreeAndList& tl, core::Context&) { tl.fold(&mnuCollapsDate_Click); });
+  setTreeCommand(c, cmd::frmMain_mnuDelCoach_Click, [](TreeAndList&, core::Context& ctx) { bulkByValue(ctx, BulkField::Coach); });
+  setTreeCommand(c, cmd::frmMain_mnuDelClub_Click, [](TreeAndList&, core::Context& ctx) { bulkByValue(ctx, BulkField::Club); });
+  setTreeCommand(c, cmd::frmMain_mnuDelCity_Click, [](TreeAndList&, core::Context& ctx) { bulkByValue(ctx, BulkField::City); });
+  setTreeCommand(c, cmd::toExcel, [](TreeAndList& tl, core::Context& ctx) {
     toExcel(*tl.list(), titleOf(ctx.owner, 1), ctx.owner);
   });
-  c.set(QStringLiteral("frmSetColumns"), [](int) {
+  c.set(cmd::frmSetColumns, [](int) {
     if (TreeAndList* tl = current()) {
       core::MainWindow* w = core::mainWindow();
       frmSetColumns dlg(*tl->list(), w ? w->widget() : nullptr);
@@ -234,8 +235,8 @@ void registerTreeCommands(core::Commands& c) {
 // A main-window command that opens a window or runs a procedure of a
 // later subsystem: live only while that one is registered.
 struct Opener {
-  const char* name;
-  const char* needs;
+  const char* name;   // the main window's procedure
+  const char* needs;  // the window or procedure it opens
   std::function<void(TreeAndList&, core::Context&)> fn;
 };
 
@@ -262,30 +263,30 @@ void registerWindowCommands(core::Commands& c) {
   };
   auto editTime = [=](core::Context& ctx) {
     st().EditKey = nodeKey(sel(ctx));
-    run("frmDate");
+    run(cmd::frmDate);
   };
   auto newBrake = [=] {
     st().AddFlow = true;
-    run("frmBrake");
+    run(cmd::frmBrake);
   };
   auto addSubFlow = [=] {
     st().NewSubFlow = true;
-    run("frmSubFlow", 1);  // shown without waiting
+    run(cmd::frmSubFlow, 1);  // shown without waiting
   };
   const std::vector<Opener> openers = {
-      {"mnuEditEvent_Click", "frmEvent", [=](TreeAndList&, core::Context& ctx) {
+      {cmd::frmMain_mnuEditEvent_Click, cmd::frmEvent, [=](TreeAndList&, core::Context& ctx) {
          st().CurKey = nodeKey(sel(ctx));
          st().AddEvent = false;
          timer(1);
        }},
-      {"mnuAddDate1_Click", "frmDate", [=](TreeAndList&, core::Context& ctx) { st().NewDate = true; editTime(ctx); }},
-      {"mnuAddDate_Click", "frmDate", [=](TreeAndList&, core::Context& ctx) { st().NewDate = true; editTime(ctx); }},
-      {"mnuEditTime_Click", "frmDate", [=](TreeAndList&, core::Context& ctx) { st().NewDate = false; editTime(ctx); }},
-      {"mnuNewFlow3_Click", "LoadGirls", [=](TreeAndList&, core::Context&) {
+      {cmd::frmMain_mnuAddDate1_Click, cmd::frmDate, [=](TreeAndList&, core::Context& ctx) { st().NewDate = true; editTime(ctx); }},
+      {cmd::frmMain_mnuAddDate_Click, cmd::frmDate, [=](TreeAndList&, core::Context& ctx) { st().NewDate = true; editTime(ctx); }},
+      {cmd::frmMain_mnuEditTime_Click, cmd::frmDate, [=](TreeAndList&, core::Context& ctx) { st().NewDate = false; editTime(ctx); }},
+      {cmd::frmMain_mnuNewFlow3_Click, cmd::LoadGirls, [=](TreeAndList&, core::Context&) {
          st().ChangeFlow = false;
-         run("LoadGirls");
+         run(cmd::LoadGirls);
        }},
-      {"mnuNewFlow_Click", "LoadGirls", [=](TreeAndList& tl, core::Context& ctx) {
+      {cmd::frmMain_mnuNewFlow_Click, cmd::LoadGirls, [=](TreeAndList& tl, core::Context& ctx) {
          if (QTreeWidgetItem* day = sel(ctx) ? sel(ctx)->parent() : nullptr) {
            const bool b = ctx.tv->blockSignals(true);
            ctx.tv->setCurrentItem(day);
@@ -296,102 +297,101 @@ void registerWindowCommands(core::Commands& c) {
          tl.list()->blockSignals(b);
          st().ListKey.clear();
          st().ChangeFlow = false;
-         run("LoadGirls");
+         run(cmd::LoadGirls);
        }},
-      {"mnuEditFlow_Click", "frmFlow", [=](TreeAndList&, core::Context& ctx) {
+      {cmd::frmMain_mnuEditFlow_Click, cmd::frmFlow, [=](TreeAndList&, core::Context& ctx) {
          st().CurKey = nodeKey(sel(ctx));
          st().AddFlow = false;
          timer(5);
        }},
-      {"mnuChangeFlDate_Click", "frmChangeFlDate", [=](TreeAndList&, core::Context&) {
+      {cmd::frmMain_mnuChangeFlDate_Click, cmd::frmChangeFlDate, [=](TreeAndList&, core::Context&) {
          st().AddDate = false;
-         run("frmChangeFlDate");
+         run(cmd::frmChangeFlDate);
        }},
-      {"mnuAddFlDate_Click", "frmChangeFlDate", [=](TreeAndList&, core::Context&) {
+      {cmd::frmMain_mnuAddFlDate_Click, cmd::frmChangeFlDate, [=](TreeAndList&, core::Context&) {
          st().AddDate = true;
-         run("frmChangeFlDate");
+         run(cmd::frmChangeFlDate);
        }},
-      {"mnuAddBreak_Click", "frmBrake", [=](TreeAndList&, core::Context& ctx) { st().CurKey = keyUp(sel(ctx), 0); newBrake(); }},
-      {"mnuAddBreakF_Click", "frmBrake", [=](TreeAndList&, core::Context& ctx) { st().CurKey = keyUp(sel(ctx), 1); newBrake(); }},
-      {"mnuAddBrake_Click", "frmBrake", [=](TreeAndList&, core::Context& ctx) {
+      {cmd::frmMain_mnuAddBreak_Click, cmd::frmBrake, [=](TreeAndList&, core::Context& ctx) { st().CurKey = keyUp(sel(ctx), 0); newBrake(); }},
+      {cmd::frmMain_mnuAddBreakF_Click, cmd::frmBrake, [=](TreeAndList&, core::Context& ctx) { st().CurKey = keyUp(sel(ctx), 1); newBrake(); }},
+      {cmd::frmMain_mnuAddBrake_Click, cmd::frmBrake, [=](TreeAndList&, core::Context& ctx) {
          const bool k = data::kindOf(nodeKey(sel(ctx))) == QLatin1Char('K');
          st().CurKey = keyUp(sel(ctx), k ? 2 : 1);
          newBrake();
        }},
-      {"mnuAddBrake6_Click", "frmBrake", [=](TreeAndList&, core::Context& ctx) { st().CurKey = keyUp(sel(ctx), 2); newBrake(); }},
-      {"mnuEditBrake_Click", "frmBrake", [=](TreeAndList&, core::Context& ctx) {
+      {cmd::frmMain_mnuAddBrake6_Click, cmd::frmBrake, [=](TreeAndList&, core::Context& ctx) { st().CurKey = keyUp(sel(ctx), 2); newBrake(); }},
+      {cmd::frmMain_mnuEditBrake_Click, cmd::frmBrake, [=](TreeAndList&, core::Context& ctx) {
          st().CurKey = nodeKey(sel(ctx));
          st().AddFlow = false;
-         run("frmBrake");
+         run(cmd::frmBrake);
        }},
-      {"mnuAddSubflowDate_Click", "frmSubFlow", [=](TreeAndList&, core::Context& ctx) {
+      {cmd::frmMain_mnuAddSubflowDate_Click, cmd::frmSubFlow, [=](TreeAndList&, core::Context& ctx) {
          st().CurKey = nodeKey(sel(ctx));
          addSubFlow();
        }},
-      {"mnuAddSubflow_Click", "frmSubFlow", [=](TreeAndList& tl, core::Context& ctx) {
+      {cmd::frmMain_mnuAddSubflow_Click, cmd::frmSubFlow, [=](TreeAndList& tl, core::Context& ctx) {
          st().CurKey = keyUp(sel(ctx), 1);
          addSubFlow();
          tl.FillTable();
        }},
-      {"mnuEditSubflow_Click", "frmSubFlow", [=](TreeAndList&, core::Context& ctx) {
+      {cmd::frmMain_mnuEditSubflow_Click, cmd::frmSubFlow, [=](TreeAndList&, core::Context& ctx) {
          st().CurKey = nodeKey(sel(ctx));
          st().NewSubFlow = false;
-         run("frmSubFlow");
+         run(cmd::frmSubFlow);
        }},
-      {"mnuAddGirl_Click", "NewGirl", [=](TreeAndList&, core::Context&) { run("NewGirl"); }},
-      {"mnuAddGirl5_Click", "NewGirl", [=](TreeAndList&, core::Context&) { run("NewGirl"); }},
-      {"mnuEditGirl_Click", "EditGirl", [=](TreeAndList&, core::Context&) { run("EditGirl"); }},
-      {"mnuCopyGirl_Click", "CopyGirl", [=](TreeAndList&, core::Context&) {
+      {cmd::frmMain_mnuAddGirl_Click, cmd::NewGirl, [=](TreeAndList&, core::Context&) { run(cmd::NewGirl); }},
+      {cmd::frmMain_mnuAddGirl5_Click, cmd::NewGirl, [=](TreeAndList&, core::Context&) { run(cmd::NewGirl); }},
+      {cmd::frmMain_mnuEditGirl_Click, cmd::EditGirl, [=](TreeAndList&, core::Context&) { run(cmd::EditGirl); }},
+      {cmd::frmMain_mnuCopyGirl_Click, cmd::CopyGirl, [=](TreeAndList&, core::Context&) {
          st().GirlCopied = 1;
          if (core::PopupHost* h = core::popupHost())
            if (QAction* a = h->item(QStringLiteral("mnuPasteGirl"))) a->setEnabled(true);
-         run("CopyGirl");
+         run(cmd::CopyGirl);
        }},
-      {"mnuCutGirl_Click", "CopyGirl", [=](TreeAndList&, core::Context&) {
+      {cmd::frmMain_mnuCutGirl_Click, cmd::CopyGirl, [=](TreeAndList&, core::Context&) {
          st().GirlCopied = 2;
          if (core::PopupHost* h = core::popupHost())
            if (QAction* a = h->item(QStringLiteral("mnuPasteGirl"))) a->setEnabled(true);
-         run("CopyGirl");
+         run(cmd::CopyGirl);
        }},
-      {"mnuPasteGirl_Click", "PasteGirl", [=](TreeAndList&, core::Context&) {
+      {cmd::frmMain_mnuPasteGirl_Click, cmd::PasteGirl, [=](TreeAndList&, core::Context&) {
          if (core::PopupHost* h = core::popupHost())
            if (QAction* a = h->item(QStringLiteral("mnuPasteGirl"))) a->setEnabled(false);
-         run("PasteGirl");
+         run(cmd::PasteGirl);
        }},
-      {"mnuDelGirl_Click", "DelGirl", [=](TreeAndList&, core::Context&) { run("DelGirl"); }},
-      {"mnuInfo1_Click", "EventInfo", [=](TreeAndList&, core::Context&) { quiet("EventInfo"); }},
-      {"mnuProg1_Click", "EventProg", [=](TreeAndList&, core::Context&) { quiet("EventProg"); }},
-      {"mnuListOfGirls1_Click", "ListOfGirls", [=](TreeAndList&, core::Context&) { quiet("ListOfGirls"); }},
-      {"mnuJudges1_Click", "JudgesTeam", [=](TreeAndList&, core::Context&) { quiet("JudgesTeam"); }},
-      {"mnuStartProt3_Click", "StartProt", [=](TreeAndList&, core::Context&) { quiet("StartProt"); }},
-      {"mnuSvod2_Click", "SvodProt", [=](TreeAndList&, core::Context&) { quiet("SvodProt"); }},
-      {"mnuCalcResults_Click", "mnuCalcResults_Click", [=](TreeAndList&, core::Context&) { run("mnuCalcResults_Click"); }},
-      {"mnuDelRes_Click", "DelResults", [=](TreeAndList&, core::Context&) { run("DelResults"); }},
-      {"mnuMakeFinal_Click", "frmMakeFinal", [=](TreeAndList&, core::Context&) { quiet("frmMakeFinal"); }},
-      {"mnuChangeClub_Click", "frmChangeClub", [=](TreeAndList&, core::Context& ctx) {
-         if (renameAllowed(ctx, RenameField::Club)) run("frmChangeClub");
+      {cmd::frmMain_mnuDelGirl_Click, cmd::DelGirl, [=](TreeAndList&, core::Context&) { run(cmd::DelGirl); }},
+      {cmd::frmMain_mnuInfo1_Click, cmd::EventInfo, [=](TreeAndList&, core::Context&) { quiet(cmd::EventInfo); }},
+      {cmd::frmMain_mnuProg1_Click, cmd::EventProg, [=](TreeAndList&, core::Context&) { quiet(cmd::EventProg); }},
+      {cmd::frmMain_mnuListOfGirls1_Click, cmd::ListOfGirls, [=](TreeAndList&, core::Context&) { quiet(cmd::ListOfGirls); }},
+      {cmd::frmMain_mnuJudges1_Click, cmd::JudgesTeam, [=](TreeAndList&, core::Context&) { quiet(cmd::JudgesTeam); }},
+      {cmd::frmMain_mnuStartProt3_Click, cmd::StartProt, [=](TreeAndList&, core::Context&) { quiet(cmd::StartProt); }},
+      {cmd::frmMain_mnuSvod2_Click, cmd::SvodProt, [=](TreeAndList&, core::Context&) { quiet(cmd::SvodProt); }},
+      {cmd::frmMain_mnuCalcResults_Click, cmd::mnuCalcResults_Click, [=](TreeAndList&, core::Context&) { run(cmd::mnuCalcResults_Click); }},
+      {cmd::frmMain_mnuDelRes_Click, cmd::DelResults, [=](TreeAndList&, core::Context&) { run(cmd::DelResults); }},
+      {cmd::frmMain_mnuMakeFinal_Click, cmd::frmMakeFinal, [=](TreeAndList&, core::Context&) { quiet(cmd::frmMakeFinal); }},
+      {cmd::frmMain_mnuChangeClub_Click, cmd::frmChangeClub, [=](TreeAndList&, core::Context& ctx) {
+         if (renameAllowed(ctx, RenameField::Club)) run(cmd::frmChangeClub);
        }},
-      {"mnuChangeCity_Click", "frmChangeCity", [=](TreeAndList&, core::Context& ctx) {
-         if (renameAllowed(ctx, RenameField::City)) run("frmChangeCity");
+      {cmd::frmMain_mnuChangeCity_Click, cmd::frmChangeCity, [=](TreeAndList&, core::Context& ctx) {
+         if (renameAllowed(ctx, RenameField::City)) run(cmd::frmChangeCity);
        }},
-      {"mnuChangeCoach_Click", "frmChangeCoach", [=](TreeAndList&, core::Context& ctx) {
-         if (renameAllowed(ctx, RenameField::Coach)) run("frmChangeCoach");
+      {cmd::frmMain_mnuChangeCoach_Click, cmd::frmChangeCoach, [=](TreeAndList&, core::Context& ctx) {
+         if (renameAllowed(ctx, RenameField::Coach)) run(cmd::frmChangeCoach);
        }},
-      {"mnuChangeCategory_Click", "frmChangeCategory", [=](TreeAndList&, core::Context& ctx) {
-         if (renameAllowed(ctx, RenameField::Category)) run("frmChangeCategory");
+      {cmd::frmMain_mnuChangeCategory_Click, cmd::frmChangeCategory, [=](TreeAndList&, core::Context& ctx) {
+         if (renameAllowed(ctx, RenameField::Category)) run(cmd::frmChangeCategory);
        }},
-      {"mnuChangeGroup_Click", "LoadGirls", [=](TreeAndList&, core::Context& ctx) {
+      {cmd::frmMain_mnuChangeGroup_Click, cmd::LoadGirls, [=](TreeAndList&, core::Context& ctx) {
          if (!rebuildAllowed(ctx)) return;
          st().ChangeFlow = true;
-         run("LoadGirls");
+         run(cmd::LoadGirls);
        }},
   };
   for (const Opener& o : openers) {
-    const QString name = QStringLiteral("frmMain.") + QString::fromLatin1(o.name);
-    if (c.has(QString::fromLatin1(o.needs))) setTreeCommand(c, name, o.fn);
+    if (c.has(QString::fromLatin1(o.needs))) setTreeCommand(c, QString::fromLatin1(o.name), o.fn);
   }
-  if (c.has(QStringLiteral("frmEvent")))
-    c.set(QStringLiteral("EditEvent"), [](int) { core::commands().run(QStringLiteral("frmMain.mnuEditEvent_Click")); });
+  if (c.has(cmd::frmEvent))
+    c.set(cmd::EditEvent, [](int) { core::commands().run(cmd::frmMain_mnuEditEvent_Click); });
 }
 
 void registerCommands(core::Commands& c) {
@@ -400,32 +400,32 @@ void registerCommands(core::Commands& c) {
       if (TreeAndList* tl = current()) fn(*tl, arg);
     };
   };
-  c.set(QStringLiteral("BuildTree"), with([](TreeAndList& tl, int) { tl.BuildTree(); }));
-  c.set(QStringLiteral("BuildList"), with([](TreeAndList& tl, int) { tl.BuildList(); }));
-  c.set(QStringLiteral("FillTable"), with([](TreeAndList& tl, int) { tl.FillTable(); }));
-  c.set(QStringLiteral("CalcGirls"), with([](TreeAndList& tl, int) { tl.CalcGirls(); }));
-  c.set(QStringLiteral("SortTree"), with([](TreeAndList& tl, int) { tl.SortTree(); }));
-  c.set(QStringLiteral("SetTvForeColor"), with([](TreeAndList& tl, int) { tl.SetTvForeColor(); }));
-  c.set(QStringLiteral("SetTreePictures"), with([](TreeAndList& tl, int) { tl.SetTreePictures(); }));
-  c.set(QStringLiteral("FillFindCombo"), with([](TreeAndList& tl, int) { tl.FillFindCombo(); }));
-  c.set(QStringLiteral("SetGirlToolTip"), with([](TreeAndList& tl, int) { tl.SetGirlToolTip(); }));
-  c.set(QStringLiteral("ReleaseToolTip"), with([](TreeAndList& tl, int) {
+  c.set(cmd::BuildTree, with([](TreeAndList& tl, int) { tl.BuildTree(); }));
+  c.set(cmd::BuildList, with([](TreeAndList& tl, int) { tl.BuildList(); }));
+  c.set(cmd::FillTable, with([](TreeAndList& tl, int) { tl.FillTable(); }));
+  c.set(cmd::CalcGirls, with([](TreeAndList& tl, int) { tl.CalcGirls(); }));
+  c.set(cmd::SortTree, with([](TreeAndList& tl, int) { tl.SortTree(); }));
+  c.set(cmd::SetTvForeColor, with([](TreeAndList& tl, int) { tl.SetTvForeColor(); }));
+  c.set(cmd::SetTreePictures, with([](TreeAndList& tl, int) { tl.SetTreePictures(); }));
+  c.set(cmd::FillFindCombo, with([](TreeAndList& tl, int) { tl.FillFindCombo(); }));
+  c.set(cmd::SetGirlToolTip, with([](TreeAndList& tl, int) { tl.SetGirlToolTip(); }));
+  c.set(cmd::ReleaseToolTip, with([](TreeAndList& tl, int) {
           tl.list()->setToolTip(QString());
           tl.ReleaseToolTip();
         }));
-  c.set(QStringLiteral("tvTreeView_NodeClick"), with([](TreeAndList& tl, int) { nodeClick(tl); }));
-  c.set(QStringLiteral("tvTreeView_LostFocus"), with([](TreeAndList& tl, int) { BoldSelectedOnly(*tl.tree()); }));
+  c.set(cmd::tvTreeView_NodeClick, with([](TreeAndList& tl, int) { nodeClick(tl); }));
+  c.set(cmd::tvTreeView_LostFocus, with([](TreeAndList& tl, int) { BoldSelectedOnly(*tl.tree()); }));
   // The row click as other windows run it (the artistic results day).
-  c.set(QStringLiteral("lvListView_ItemClick"), with([](TreeAndList& tl, int) {
-          core::commands().run(QStringLiteral("FillLabels"));
+  c.set(cmd::lvListView_ItemClick, with([](TreeAndList& tl, int) {
+          core::commands().run(cmd::FillLabels);
           tl.SetGirlToolTip();
         }));
-  c.set(QStringLiteral("Command2_Click"), with([](TreeAndList& tl, int) {
+  c.set(cmd::Command2_Click, with([](TreeAndList& tl, int) {
           if (tl.findBar()) tl.findBar()->Command2_Click();
         }));
-  c.set(QStringLiteral("Command4_Click"), with([](TreeAndList& tl, int index) { tl.Command4_Click(index); }));
-  c.set(QStringLiteral("G_Move"), with([](TreeAndList& tl, int dr) { tl.G_Move(dr); }));
-  c.set(QStringLiteral("PrepareListPopup"), with([](TreeAndList& tl, int) {
+  c.set(cmd::Command4_Click, with([](TreeAndList& tl, int index) { tl.Command4_Click(index); }));
+  c.set(cmd::G_Move, with([](TreeAndList& tl, int dr) { tl.G_Move(dr); }));
+  c.set(cmd::PrepareListPopup, with([](TreeAndList& tl, int) {
           tl.PrepareListPopup([](const QString& name) -> QAction* {
             if (core::PopupHost* h = core::popupHost())
               if (QAction* a = h->item(name)) return a;

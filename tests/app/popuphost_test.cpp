@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "app/icons.h"
+#include "tree/icons.h"
 #include "data/database.h"
 #include "fixture.h"
 
@@ -139,4 +140,33 @@ TEST(Pictures, EveryPictureIsDrawn) {
         EXPECT_LE(std::abs(c.red() - c.green()) + std::abs(c.green() - c.blue()), 6);
       }
     }
+}
+
+// The shared painter must not make two different meanings look the same.
+TEST(Pictures, DifferentMeaningsAreDifferentImages) {
+  auto distinct = [](const std::vector<std::pair<int, QImage>>& pics, const char* what) {
+    for (size_t i = 0; i < pics.size(); ++i)
+      for (size_t j = 0; j < i; ++j)
+        EXPECT_NE(pics[i].second, pics[j].second) << what << " " << pics[i].first << " and " << pics[j].first;
+  };
+  for (int size : {16, 32}) {
+    std::vector<std::pair<int, QImage>> treePics;
+    for (int n = 1; n <= tree::kTreePictureCount; ++n) treePics.push_back({n, tree::treePicture(n, size).toImage()});
+    distinct(treePics, "tree picture");
+  }
+  std::vector<std::pair<int, QImage>> listPics;
+  for (int n = 1; n <= tree::kListPictureCount; ++n) listPics.push_back({n, tree::listPicture(n).toImage()});
+  distinct(listPics, "list picture");
+  // Edit, add and delete of one thing share a base and differ by the badge;
+  // the judging button looks different when pressed.
+  auto popups = [](std::initializer_list<int> ns) {
+    std::vector<std::pair<int, QImage>> v;
+    for (int n : ns) v.push_back({n, app::icons::popupPicture(n).pixmap(16, 16).toImage()});
+    return v;
+  };
+  for (auto set : {popups({0, 1, 2}), popups({7, 8, 9, 10}), popups({3, 13, 14, 43}), popups({11, 15, 16}),
+                   popups({12, 18, 19}), popups({17, 20, 24}), popups({26, 27}), popups({36, 38})})
+    distinct(set, "popup picture");
+  EXPECT_NE(app::icons::toolbarPicture(11).pixmap(16, 16).toImage(),
+            app::icons::toolbarPicture(12).pixmap(16, 16).toImage());
 }

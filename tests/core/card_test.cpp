@@ -4,7 +4,7 @@
 
 #include "core/card.h"
 #include "platform/dialogs.h"
-#include "testutil.h"
+#include "support/printers.h"
 
 using platform::Answer;
 

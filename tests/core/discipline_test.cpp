@@ -3,7 +3,7 @@
 #include "core/discipline.h"
 #include "core/mainstate.h"
 #include "data/database.h"
-#include "testutil.h"
+#include "support/printers.h"
 
 using core::Discipline;
 using core::Sport;

@@ -15,8 +15,8 @@ using data::Table;
 
 namespace {
 
-int pictureOf(QTreeWidgetItem* n) { return n->data(0, kPictureRole).toInt(); }
-int selectedPictureOf(QTreeWidgetItem* n) { return n->data(0, kSelectedPictureRole).toInt(); }
+int pictureOf(QTreeWidgetItem* n) { return n->data(0, core::kPictureRole).toInt(); }
+int selectedPictureOf(QTreeWidgetItem* n) { return n->data(0, core::kSelectedPictureRole).toInt(); }
 
 TEST(TreePictures, GroupRulesInOrder) {
   const std::optional<bool> T = true, F = false, N;

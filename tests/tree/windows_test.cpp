@@ -410,7 +410,7 @@ TEST(frmSetColumns, DialogAppliesOnOkOnly) {
   // The "ID" column is hidden by default: unticked, a tick gives 1000.
   int idPlace = -1;
   for (int p = 0; p < dlg.List1->count(); ++p)
-    if (dlg.List1->item(p)->data(Qt::UserRole).toInt() == colKey) idPlace = p;
+    if (dlg.List1->item(p)->data(core::kColumnRole).toInt() == colKey) idPlace = p;
   ASSERT_GE(idPlace, 0);
   EXPECT_EQ(dlg.List1->item(idPlace)->checkState(), Qt::Unchecked);
   dlg.List1->item(idPlace)->setCheckState(Qt::Checked);
@@ -429,10 +429,10 @@ TEST(frmSetColumns, DialogAppliesOnOkOnly) {
   EXPECT_EQ(dlg.settings().at(0).width, 3000);
 
   // The first column moved to the end with the down button.
-  const int first = dlg.List1->item(0)->data(Qt::UserRole).toInt();
+  const int first = dlg.List1->item(0)->data(core::kColumnRole).toInt();
   for (int i = 0; i < kDataColumns + 2; ++i) dlg.Command2Down->click();
   EXPECT_EQ(dlg.Text2->text(), QString::number(kDataColumns));
-  EXPECT_EQ(dlg.List1->item(kDataColumns - 1)->data(Qt::UserRole).toInt(), first);
+  EXPECT_EQ(dlg.List1->item(kDataColumns - 1)->data(core::kColumnRole).toInt(), first);
   dlg.OkButton->click();
 
   const ColumnLayout after = currentColumnLayout(lv);
