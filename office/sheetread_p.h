@@ -65,12 +65,15 @@ struct Store {
   // limits.maxExpandedBytes: a small file must not grow without end.
   qint64 expanded = 0;
 
+  // What one kept text costs beside its characters: the QString, its heap
+  // block and the table entries that point at it.
+  static constexpr qint64 kStringCost = 80;
   void charge(qint64 bytes) {
     expanded += bytes;
     if (expanded > limits.maxExpandedBytes) throw LimitError("expanded size");
   }
   uint32_t addString(QString s) {
-    charge(qint64(s.size()) * 2 + qint64(sizeof(QString)) + 16);
+    charge(qint64(s.size()) * 2 + kStringCost);
     strings.push_back(std::move(s));
     return uint32_t(strings.size() - 1);
   }

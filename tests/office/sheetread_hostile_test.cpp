@@ -111,21 +111,28 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- counts taken from attributes: bounded memory and time
 
-// Runs `work` in a child process; returns its exit code (-1 when it did not
-// exit by itself) and the memory it grew by, in MB.
+// Runs `work` in a child process, which may grow by at most 512 MB (the
+// sanitizer build keeps its own limit); returns the child's exit code (-1
+// when it did not exit by itself) and the memory it grew by, in MB.
 struct Outcome {
   int code = -1;
   long grownMb = 0;
 };
+long pagesKb(int field) {
+  QFile statm(QStringLiteral("/proc/self/statm"));
+  if (!statm.open(QIODevice::ReadOnly)) return 0;
+  return statm.readAll().split(' ').value(field).toLong() * (sysconf(_SC_PAGESIZE) / 1024);
+}
 Outcome inChild(const std::function<int()>& work) {
-  long baseKb = 0;
-  {
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (statm.open(QIODevice::ReadOnly)) baseKb = statm.readAll().split(' ').value(1).toLong() * (sysconf(_SC_PAGESIZE) / 1024);
-  }
+  const long baseKb = pagesKb(1);
   const pid_t pid = fork();
   if (pid == 0) {
     alarm(60);  // a hang ends as a failure, not a stuck test run
+#ifndef __SANITIZE_ADDRESS__
+    const rlim_t cap = rlim_t(pagesKb(0) + (512l << 10)) * 1024;
+    const rlimit lim{cap, cap};
+    setrlimit(RLIMIT_AS, &lim);
+#endif
     _exit(work());
   }
   int status = 0;
@@ -135,6 +142,14 @@ Outcome inChild(const std::function<int()>& work) {
   if (WIFEXITED(status)) out.code = WEXITSTATUS(status);
   out.grownMb = (ru.ru_maxrss - baseKb) / 1024;
   return out;
+}
+
+QByteArray odsSpaces(const char* count) {
+  return QByteArray(kOdsHead) +
+         "<office:body><office:spreadsheet><table:table table:name=\"A\"><table:table-row>"
+         "<table:table-cell office:value-type=\"string\"><text:p>a<text:s text:c=\"" + count +
+         "\"/>b</text:p></table:table-cell></table:table-row></table:table></office:spreadsheet>"
+         "</office:body></office:document-content>";
 }
 
 struct CountCase {
@@ -151,23 +166,22 @@ TEST(SheetReaderBounds, CountsInOdsAttributesCostLittle) {
       {"decimal-places", odsNumberStyle("number:decimal-places=\"999999999\""), QStringLiteral("5.") + QString(30, u'0')},
       {"min-decimal-places", odsNumberStyle("number:decimal-places=\"2000000000\" number:min-decimal-places=\"1\""),
        QStringLiteral("5.0")},
-      {"text:c",
-       QByteArray(kOdsHead) + "<office:body><office:spreadsheet><table:table table:name=\"A\"><table:table-row>"
-                              "<table:table-cell office:value-type=\"string\"><text:p>a<text:s text:c=\"999999999\"/>b"
-                              "</text:p></table:table-cell></table:table-row></table:table></office:spreadsheet>"
-                              "</office:body></office:document-content>",
-       QString()},
+      // Blanks by count are charged as they grow, before they are made.
+      {"text:c", odsSpaces("999999999"), QString()},
+      {"text:c within memory, over the cap", odsSpaces("50000000"), QString()},
   };
   for (const CountCase& c : cases) {
     const QString path = odsFile(dir.filePath(QStringLiteral("count.ods")), c.content);
     const Outcome out = inChild([&] {
+      ReadLimits limits;
+      limits.maxExpandedBytes = 16 << 20;
       SheetReader r;
-      r.open(path);
+      r.open(path, limits);
       if (r.error() != ReadError::None) return r.error() == ReadError::TooLarge ? 2 : 3;
       return r.displayText(1, 1, 1) == c.shown ? 0 : 4;
     });
     EXPECT_EQ(out.code, c.shown.isEmpty() ? 2 : 0) << c.what;
-    EXPECT_LT(out.grownMb, 300) << c.what;
+    EXPECT_LT(out.grownMb, 64) << c.what;
   }
 }
 
@@ -199,8 +213,8 @@ TEST(SheetReaderBounds, DeepNestingIsRefused) {
 }
 
 TEST(SheetReaderBounds, SharedStringsCountAgainstTheCap) {
-  // 200000 one-letter strings: 3.4 MB of XML, more than twice that as text
-  // in memory.
+  // 200000 one-letter strings: 3.4 MB of XML, several times that once kept
+  // as texts.
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("sst.xlsx"));
   sheetfixture::writeListWorkbook(path);
