@@ -169,6 +169,67 @@ void checkCompoundFile(const QByteArray& file) {
   }
 }
 
+void checkWorkbookRecords(const QByteArray& file) {
+  const QByteArray s = workbookStream(file);
+  if (s.size() < 8 || u16(s, 0) != 0x0809) throw DamagedError("workbook stream");
+  const uint16_t version = u16(s, 4);
+  if (version != 0x0600 && version != 0x0500) return;  // BIFF2-4: FreeXL alone
+  const bool biff8 = version == 0x0600;
+  std::vector<uint32_t> bofs, sheetOffsets;
+  uint32_t rows = 0, cols = 0;  // the substream's declared range, 0: none yet
+  for (qsizetype at = 0; at + 4 <= s.size();) {
+    const uint16_t type = u16(s, at), len = u16(s, at + 2);
+    if (len > kMaxRecord || at + 4 + len > s.size()) throw DamagedError("record length");
+    const qsizetype rec = at + 4;
+    auto need = [&](int n) {
+      if (len < n) throw DamagedError("record too short");
+    };
+    // A cell inside the declared range; FreeXL keeps cells by that range.
+    auto cell = [&](int n) {
+      need(n);
+      if (rows != 0 && (u16(s, rec) >= rows || u16(s, rec + 2) >= cols)) throw DamagedError("cell outside the range");
+    };
+    switch (type) {
+      case 0x0809:
+        need(biff8 ? 16 : 8);
+        bofs.push_back(uint32_t(at));
+        rows = cols = 0;
+        break;
+      case 0x0085:
+        need(biff8 ? 8 : 7);
+        sheetOffsets.push_back(u32(s, rec));
+        break;
+      case 0x0200:  // DIMENSION
+        need(biff8 ? 14 : 10);
+        rows = biff8 ? u32(s, rec + 4) : u16(s, rec + 2);
+        cols = biff8 ? u16(s, rec + 10) : u16(s, rec + 6);
+        if (rows > 65536 || cols > 256) throw DamagedError("range");
+        if (rows == 0 || cols == 0) rows = cols = 0;
+        break;
+      case 0x0203: cell(14); break;                      // NUMBER
+      case 0x027E: cell(10); break;                      // RK
+      case 0x0205: cell(8); break;                       // BOOLERR
+      case 0x0201: cell(6); break;                       // BLANK
+      case 0x00FD: cell(10); break;                      // LABELSST
+      case 0x0204: cell(biff8 ? 9 : 8); break;           // LABEL
+      case 0x0006: cell(20); break;                      // FORMULA
+      case 0x00BD:                                       // MULRK
+      case 0x00BE: {                                     // MULBLANK
+        cell(6);
+        const int each = type == 0x00BD ? 6 : 2;
+        if ((len - 6) % each != 0) throw DamagedError("cell list");
+        const int last = u16(s, rec + 2) + (len - 6) / each - 1;
+        if (rows != 0 && last >= int(cols)) throw DamagedError("cell outside the range");
+        break;
+      }
+      default: break;
+    }
+    at = rec + len;
+  }
+  for (uint32_t o : sheetOffsets)
+    if (std::find(bofs.begin(), bofs.end(), o) == bofs.end()) throw DamagedError("sheet offset");
+}
+
 void supplementXls(const QByteArray& file, Store& store, int firstSheet) {
   Reader rd;
   rd.s = workbookStream(file);

@@ -109,6 +109,11 @@ void checkXml(const QByteArray& xml);
 // (a name longer than its field, an unknown type), before any library
 // walks it; throws DamagedError.
 void checkCompoundFile(const QByteArray& file);
+// Walks every record of an .xls workbook stream: lengths within the stream
+// and the format's bounds, cells of the fixed-size kinds whole and inside
+// their sheet's declared range, sheet offsets at a sheet's start. Throws
+// DamagedError; FreeXL trusts all of these.
+void checkWorkbookRecords(const QByteArray& file);
 
 // Bounded read of one entry of a zip file; empty on any failure.
 QByteArray readZipEntry(const QString& path, const QString& entry, qint64 maxBytes);

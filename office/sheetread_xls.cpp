@@ -75,6 +75,7 @@ void readXls(const QString& path, Store& store) {
   // FreeXL trusts the compound file's directory: impossible entries are
   // refused before it walks them.
   checkCompoundFile(bytes);
+  checkWorkbookRecords(bytes);
 
   // The sheets' sizes first, from the metadata pass: FreeXL allocates every
   // cell of a sheet's declared range when it loads the cells.

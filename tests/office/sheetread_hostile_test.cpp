@@ -305,6 +305,23 @@ TEST_P(DamagedCopies, FlippedBytesNeverCrash) {
   }
 }
 
+TEST(SheetReaderDamage, XlsRecordsThatLie) {
+  // Bytes of one RK cell record in fixtures/list.xls (file offsets, worked
+  // out by hand from its compound-file layout): a length that runs over the
+  // records after it, and a row past the sheet's declared range. FreeXL
+  // reads past its buffers on both.
+  const QByteArray whole = readAll(fixture("list.xls"));
+  ASSERT_EQ(whole.mid(5571, 6), QByteArray::fromHex("7e020a000100"));  // type 027E, length 10, row 1
+  QTemporaryDir dir;
+  SheetReader r;
+  for (const auto& [at, value] : {std::pair{5573, '\xFF'}, std::pair{5576, '\x7F'}}) {
+    QByteArray bytes = whole;
+    bytes[at] = value;
+    EXPECT_FALSE(r.open(writeFile(dir.filePath(QStringLiteral("lie.xls")), bytes)).isEmpty()) << at;
+    EXPECT_EQ(r.error(), ReadError::Damaged) << at;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Formats, DamagedCopies, ::testing::Values("xlsx", "ods", "xls"));
 
 TEST(SheetReaderDamage, SheetPartCutAnywhereIsDamaged) {
