@@ -329,9 +329,8 @@ TEST(SheetReaderDamage, SheetPartCutAnywhereIsDamaged) {
   // its string table is "damaged".
   QTemporaryDir dir;
   const QString base = samples().xlsx;
-  QByteArray sheet, strings;
-  sheet = sheetfixture::zipEntry(base, QStringLiteral("xl/worksheets/sheet1.xml"));
-  strings = sheetfixture::zipEntry(base, QStringLiteral("xl/sharedStrings.xml"));
+  const QByteArray sheet = sheetfixture::zipEntry(base, QStringLiteral("xl/worksheets/sheet1.xml"));
+  const QByteArray strings = sheetfixture::zipEntry(base, QStringLiteral("xl/sharedStrings.xml"));
   ASSERT_FALSE(sheet.isEmpty());
   ASSERT_FALSE(strings.isEmpty());
   SheetReader r;
