@@ -4,6 +4,7 @@
 // value as the file keeps it, formulas by their stored result.
 #include <QHash>
 #include <QXmlStreamReader>
+#include <algorithm>
 #include <cmath>
 
 #include "office/sheetread_numfmt.h"
@@ -21,6 +22,8 @@ const QString kNumber = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:da
 const QString kDraw = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:drawing:1.0");
 // Booleans are numbers under a boolean style in .ods.
 const QString kBooleanCode = QStringLiteral("\"TRUE\";\"TRUE\";\"FALSE\"");
+
+constexpr int kMaxDigits = 30;
 
 int intAttr(const QXmlStreamAttributes& a, const QString& ns, QLatin1StringView name, int fallback) {
   bool ok = false;
@@ -56,9 +59,12 @@ struct Styles {
           if (r.name() == QLatin1String("time-style")) code = QStringLiteral("hh:mm:ss");
           if (r.name() == QLatin1String("boolean-style")) code = kBooleanCode;
         } else if (!current.isEmpty() && r.namespaceUri() == kNumber && r.name() == QLatin1String("number")) {
-          const int decimals = intAttr(a, kNumber, QLatin1StringView("decimal-places"), 0);
-          const int minDecimals = std::min(decimals, intAttr(a, kNumber, QLatin1StringView("min-decimal-places"), decimals));
-          const int minInt = intAttr(a, kNumber, QLatin1StringView("min-integer-digits"), 1);
+          // Counts of digits, clamped: a spreadsheet shows at most 30
+          // decimals, and no real list pads integers further.
+          const int decimals = std::clamp(intAttr(a, kNumber, QLatin1StringView("decimal-places"), 0), 0, kMaxDigits);
+          const int minDecimals =
+              std::clamp(intAttr(a, kNumber, QLatin1StringView("min-decimal-places"), decimals), 0, decimals);
+          const int minInt = std::clamp(intAttr(a, kNumber, QLatin1StringView("min-integer-digits"), 1), 0, kMaxDigits);
           QString c = a.value(kNumber, QLatin1String("grouping")) == QLatin1String("true") ? QStringLiteral("#,##") : QString();
           c += minInt > 0 ? QString(minInt, u'0') : QStringLiteral("#");
           if (decimals > 0) c += u'.' + QString(minDecimals, u'0') + QString(decimals - minDecimals, u'#');
@@ -134,7 +140,10 @@ struct PendingCell {
 
 // The text of a cell: its paragraphs, with the spaces, tabs and line
 // breaks they spell out; notes and drawings inside the cell are left out.
-QString cellText(QXmlStreamReader& r) {
+// Blanks spelt as a count grow the text only within what is left of the
+// store's budget.
+QString cellText(QXmlStreamReader& r, const Store& store) {
+  const qint64 room = (store.limits.maxExpandedBytes - store.expanded) / 2;
   QString out;
   int paragraphs = 0, depth = 1;
   while (depth > 0 && !r.atEnd()) {
@@ -151,7 +160,9 @@ QString cellText(QXmlStreamReader& r) {
       } else if (ns == kText && (r.name() == QLatin1String("p") || r.name() == QLatin1String("h"))) {
         if (paragraphs++ > 0) out += u'\n';
       } else if (ns == kText && r.name() == QLatin1String("s")) {
-        out += QString(std::max(1, intAttr(r.attributes(), kText, QLatin1StringView("c"), 1)), u' ');
+        const int n = std::max(1, intAttr(r.attributes(), kText, QLatin1StringView("c"), 1));
+        if (out.size() + qint64(n) > room) throw LimitError("text");
+        out += QString(n, u' ');
       } else if (ns == kText && r.name() == QLatin1String("tab")) {
         out += u'\t';
       } else if (ns == kText && r.name() == QLatin1String("line-break")) {
@@ -319,7 +330,7 @@ void readOdsContent(const QByteArray& content, const QByteArray& stylesXml, Stor
         stringValue = stringV.toString();
       }
       if (p.kind == CellKind::Text) {
-        const QString shown = cellText(r);  // consumes the cell's element
+        const QString shown = cellText(r, store);  // consumes the cell's element
         p.text = store.addString(hasStringValue ? stringValue : shown);
       } else {
         r.skipCurrentElement();

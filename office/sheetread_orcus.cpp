@@ -21,9 +21,16 @@ namespace si = orcus::spreadsheet::iface;
 class Strings final : public si::import_shared_strings {
  public:
   explicit Strings(Store& s) : store_(s) {}
-  // Ids must follow the order of the file's string table: cells refer to
-  // it by position.
-  size_t append(std::string_view s) override { return store_.addString(QString::fromUtf8(s.data(), qsizetype(s.size()))); }
+  // Cells refer to the file's string table by position; each position maps
+  // to the store's text, and a position past the table is a damaged file.
+  size_t append(std::string_view s) override {
+    ids_.push_back(store_.addString(QString::fromUtf8(s.data(), qsizetype(s.size()))));
+    return ids_.size() - 1;
+  }
+  uint32_t textOf(size_t id) const {
+    if (id >= ids_.size()) throw DamagedError("shared string");
+    return ids_[id];
+  }
   size_t add(std::string_view s) override {
     const auto it = index_.find(std::string(s));
     if (it != index_.end()) return it->second;
@@ -46,6 +53,7 @@ class Strings final : public si::import_shared_strings {
 
  private:
   Store& store_;
+  std::vector<uint32_t> ids_;
   std::unordered_map<std::string, uint32_t> index_;
   std::string segments_;
 };
@@ -216,8 +224,10 @@ class ArrayFormula final : public si::import_array_formula {
 
 class SheetH final : public si::import_sheet {
  public:
-  SheetH(Store& st, int index) : store(st), index(index), formula_(*this), array_(*this) {}
+  SheetH(Store& st, const Strings& strings, int index)
+      : store(st), strings(strings), index(index), formula_(*this), array_(*this) {}
   Store& store;
+  const Strings& strings;
   int index;
   SheetFormats formats;
 
@@ -232,7 +242,7 @@ class SheetH final : public si::import_sheet {
 
   void set_auto(ss::row_t row, ss::col_t col, std::string_view s) override { putText(row, col, s); }
   void set_string(ss::row_t row, ss::col_t col, ss::string_id_t id) override {
-    store.put(index, row, col, CellKind::Text).text = id;
+    store.put(index, row, col, CellKind::Text).text = strings.textOf(id);
   }
   void set_value(ss::row_t row, ss::col_t col, double v) override { putNumber(row, col, CellKind::Number, v); }
   void set_bool(ss::row_t row, ss::col_t col, bool v) override { putNumber(row, col, CellKind::Boolean, v ? 1 : 0); }
@@ -342,7 +352,7 @@ class Factory final : public si::import_factory {
   si::import_reference_resolver* get_reference_resolver(ss::formula_ref_context_t) override { return &resolver_; }
   si::import_sheet* append_sheet(ss::sheet_t, std::string_view name) override {
     store_.addSheet(QString::fromUtf8(name.data(), qsizetype(name.size())));
-    sheets.push_back(std::make_unique<SheetH>(store_, int(store_.sheets.size()) - 1));
+    sheets.push_back(std::make_unique<SheetH>(store_, strings_, int(store_.sheets.size()) - 1));
     return sheets.back().get();
   }
   si::import_sheet* get_sheet(std::string_view name) override {

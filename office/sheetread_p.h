@@ -20,6 +20,11 @@ namespace office::sheetread {
 struct LimitError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
+// Thrown where the content contradicts itself (a cell naming a string the
+// file does not have, a sheet without its part); the reader says "damaged".
+struct DamagedError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
 // A readable failure of a format reader (damaged, encrypted, ...).
 struct ReadFailure : std::runtime_error {
   ReadFailure(ReadError e, const QString& msg) : std::runtime_error("read failure"), error(e), message(msg) {}
@@ -56,8 +61,19 @@ struct Store {
   std::vector<QString> formats;  // number format codes; 0 is General
   std::unordered_map<QString, uint32_t> formatIds;
   qint64 cellCount = 0;
+  // Bytes inflated from the file plus the text kept from it, against
+  // limits.maxExpandedBytes: a small file must not grow without end.
+  qint64 expanded = 0;
 
+  // What one kept text costs beside its characters: the QString, its heap
+  // block and the table entries that point at it.
+  static constexpr qint64 kStringCost = 80;
+  void charge(qint64 bytes) {
+    expanded += bytes;
+    if (expanded > limits.maxExpandedBytes) throw LimitError("expanded size");
+  }
   uint32_t addString(QString s) {
+    charge(qint64(s.size()) * 2 + kStringCost);
     strings.push_back(std::move(s));
     return uint32_t(strings.size() - 1);
   }
@@ -81,6 +97,23 @@ void readCsv(const QByteArray& bytes, Store& store, const QString& sheetName);
 void parseXlsx(std::string_view zipBytes, Store& store);
 // The cells of an .ods content.xml, with the number styles of both parts.
 void readOdsContent(const QByteArray& content, const QByteArray& stylesXml, Store& store);
+
+// Deepest element nesting a part may have; real files stay far below.
+constexpr int kMaxXmlDepth = 256;
+// Walks the whole of an XML part: throws DamagedError when it is not
+// well-formed (cut short, a bad character reference, ...) and LimitError
+// when it nests deeper than kMaxXmlDepth.
+void checkXml(const QByteArray& xml);
+
+// Refuses a compound file whose directory holds entries no writer makes
+// (a name longer than its field, an unknown type), before any library
+// walks it; throws DamagedError.
+void checkCompoundFile(const QByteArray& file);
+// Walks every record of an .xls workbook stream: lengths within the stream
+// and the format's bounds, cells of the fixed-size kinds whole and inside
+// their sheet's declared range, sheet offsets at a sheet's start. Throws
+// DamagedError; FreeXL trusts all of these.
+void checkWorkbookRecords(const QByteArray& file);
 
 // Bounded read of one entry of a zip file; empty on any failure.
 QByteArray readZipEntry(const QString& path, const QString& entry, qint64 maxBytes);

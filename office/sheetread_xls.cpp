@@ -72,6 +72,11 @@ void readXls(const QString& path, Store& store) {
   if (bytes.contains(QByteArray("E\0n\0c\0r\0y\0p\0t\0i\0o\0n\0I\0n\0f\0o\0", 28)))
     throw ReadFailure(ReadError::Encrypted, QStringLiteral("Файл защищён паролем: %1").arg(name));
 
+  // FreeXL trusts the compound file's directory: impossible entries are
+  // refused before it walks them.
+  checkCompoundFile(bytes);
+  checkWorkbookRecords(bytes);
+
   // The sheets' sizes first, from the metadata pass: FreeXL allocates every
   // cell of a sheet's declared range when it loads the cells.
   {

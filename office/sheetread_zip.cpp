@@ -12,6 +12,7 @@
 #include <QUrl>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
+#include <algorithm>
 #include <unordered_map>
 
 #include "office/sheetread_numfmt.h"
@@ -39,7 +40,10 @@ ReadFailure notWorkbook(const QString& name) {
 
 class Package {
  public:
-  Package(const QString& path, qint64 budget) : name_(QFileInfo(path).fileName()), budget_(budget) {
+  // `used` counts what was inflated, against `budget`; the store's count
+  // when reading a workbook, so its text and its parts share one cap.
+  Package(const QString& path, qint64 budget, qint64& used)
+      : name_(QFileInfo(path).fileName()), budget_(budget), used_(used) {
     int err = 0;
     z_ = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &err);
     if (!z_) throw damaged(name_);
@@ -101,6 +105,10 @@ class Package {
     zip_fclose(f);
     if (over) throw LimitError("entry larger than declared");
     if (bad || got != e.size) throw damaged(name_);
+    // Every XML part is checked whole before any parser sees it: liborcus
+    // asserts on some malformed input instead of failing.
+    if (entry.endsWith(QLatin1String(".xml"), Qt::CaseInsensitive) || entry.endsWith(QLatin1String(".rels"), Qt::CaseInsensitive))
+      checkXml(buf);
     return buf;
   }
 
@@ -114,7 +122,7 @@ class Package {
   zip_t* z_ = nullptr;
   std::unordered_map<QString, Entry> entries_;
   qint64 budget_;
-  qint64 used_ = 0;
+  qint64& used_;
 };
 
 struct Rel {
@@ -384,6 +392,12 @@ void readXlsx(Package& pkg, Store& store) {
 
   std::vector<Rel> mainRels;
   if (pkg.has(relsOf(main))) mainRels = parseRels(pkg.read(relsOf(main)));
+  // A sheet the workbook names must be there: read without it, the file
+  // would open with a sheet of nothing.
+  for (const auto& ref : sheetRefs) {
+    const auto rel = std::find_if(mainRels.begin(), mainRels.end(), [&](const Rel& r) { return r.id == ref.second; });
+    if (rel == mainRels.end() || rel->external || !pkg.has(resolve(main, rel->target))) throw damaged(pkg.name());
+  }
   // Strings and styles before the sheets, so cells find them.
   std::vector<Rel> kept;
   for (const char* type : {"styles", "sharedStrings", "worksheet"})
@@ -457,8 +471,20 @@ void readOds(Package& pkg, Store& store) {
 
 }  // namespace
 
+void checkXml(const QByteArray& xml) {
+  QXmlStreamReader r(xml);
+  r.setNamespaceProcessing(false);  // well-formedness only
+  int depth = 0;
+  while (!r.atEnd()) {
+    const auto t = r.readNext();
+    if (t == QXmlStreamReader::StartElement && ++depth > kMaxXmlDepth) throw LimitError("nesting");
+    if (t == QXmlStreamReader::EndElement) --depth;
+  }
+  if (r.hasError()) throw DamagedError(r.errorString().toStdString());
+}
+
 void readZipWorkbook(const QString& path, Store& store, QString& format) {
-  Package pkg(path, store.limits.maxExpandedBytes);
+  Package pkg(path, store.limits.maxExpandedBytes, store.expanded);
   if (pkg.has(QStringLiteral("mimetype"))) {
     const QByteArray mime = pkg.read(QStringLiteral("mimetype")).trimmed();
     if (!mime.startsWith("application/vnd.oasis.opendocument.spreadsheet")) throw notWorkbook(pkg.name());
@@ -473,7 +499,8 @@ void readZipWorkbook(const QString& path, Store& store, QString& format) {
 
 QByteArray readZipEntry(const QString& path, const QString& entry, qint64 maxBytes) {
   try {
-    Package pkg(path, maxBytes);
+    qint64 used = 0;
+    Package pkg(path, maxBytes, used);
     return pkg.has(entry) ? pkg.read(entry) : QByteArray();
   } catch (...) {
     return QByteArray();

@@ -56,6 +56,7 @@ void Store::finish() {
     for (size_t i = 0; i < v.size(); ++i) {
       if (i + 1 < v.size() && v[i + 1].key == v[i].key) continue;
       Cell c = v[i];
+      if (c.text != kNoText && c.text >= strings.size()) throw DamagedError("text index");
       if (c.kind == CellKind::Text && (c.text == kNoText || strings[c.text].isEmpty())) c.kind = CellKind::Empty;
       if (c.kind == CellKind::Empty) continue;
       v[out++] = c;
@@ -156,6 +157,8 @@ QString SheetReader::open(const QString& path, const ReadLimits& limits) {
     impl->store.finish();
   } catch (const ReadFailure& e) {
     return fail(e.error, e.message);
+  } catch (const DamagedError&) {
+    return fail(ReadError::Damaged, QStringLiteral("Файл повреждён или имеет неверный формат: %1").arg(fi.fileName()));
   } catch (const LimitError&) {
     return fail(ReadError::TooLarge, tooLargeText());
   } catch (const std::bad_alloc&) {

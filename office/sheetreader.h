@@ -31,7 +31,7 @@ namespace office {
 
 struct ReadLimits {
   qint64 maxFileBytes = 256ll << 20;      // the file itself
-  qint64 maxExpandedBytes = 256ll << 20;  // all parts inflated from a zip
+  qint64 maxExpandedBytes = 128ll << 20;  // parts inflated from a zip plus the text kept
   qint64 maxCells = 4'000'000;            // cells with a value, all sheets
   int maxSheets = 1024;
 };

@@ -363,6 +363,23 @@ TEST_F(CardTest, JudgeCardAddsEditsAndLooksUpNames) {
   EXPECT_EQ(panelOf(db(), ev.key)[0].city, QStringLiteral("Томск"));
 }
 
+TEST_F(CardTest, ImportWindowSaysADamagedFileAndKeepsItsList) {
+  // A sheet cut inside a cell is damaged, not a list with its last rows gone.
+  QTemporaryDir dir;
+  std::vector<std::array<QString, 6>> rows;
+  rows.push_back({"Сидорова Наталья", "Казань", "", "", "", ""});
+  rows.push_back({"Орлов Пётр", "Омск", "", "", "", ""});
+  editMode(storedEvent().key);
+  frmEvent c;
+  frmOpenJudges w(&c);
+  w.openWorkbook(evtest::writeJudgesBook(dir.filePath("judges.xlsx"), rows));
+  ASSERT_EQ(w.Label4->text(), QStringLiteral("2"));
+  w.openWorkbook(QStringLiteral(TARVEX_SOURCE_DIR "/tests/office/fixtures/hostile/truncated_sheet.xlsx"));
+  EXPECT_EQ(dialogs.messages().back(), QStringLiteral("Файл повреждён или имеет неверный формат: truncated_sheet.xlsx"));
+  EXPECT_EQ(w.Label4->text(), QStringLiteral("2"));
+  EXPECT_EQ(w.ListView1->topLevelItemCount(), 2);
+}
+
 TEST_F(CardTest, ImportWindowPreviewsAndAppends) {
   QTemporaryDir dir;
   std::vector<std::array<QString, 6>> rows;

@@ -147,4 +147,22 @@ bool addZipEntries(const QString& path, const QList<QPair<QString, QByteArray>>&
   return zip_close(z) == 0;
 }
 
+QByteArray zipEntry(const QString& path, const QString& entry) {
+  int err = 0;
+  zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &err);
+  if (!z) return QByteArray();
+  QByteArray out;
+  zip_stat_t st;
+  zip_stat_init(&st);
+  if (zip_stat(z, entry.toUtf8().constData(), 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE)) {
+    if (zip_file_t* f = zip_fopen(z, entry.toUtf8().constData(), 0)) {
+      out.resize(qsizetype(st.size));
+      if (zip_fread(f, out.data(), st.size) != zip_int64_t(st.size)) out.clear();
+      zip_fclose(f);
+    }
+  }
+  zip_discard(z);
+  return out;
+}
+
 }  // namespace sheetfixture

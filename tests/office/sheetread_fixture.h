@@ -26,4 +26,7 @@ QString convert(const QString& source, const QString& ext, const QString& outDir
 // Rewrites a zip adding or replacing entries (name, bytes); false on failure.
 bool addZipEntries(const QString& path, const QList<QPair<QString, QByteArray>>& entries);
 
+// The bytes of one entry of a zip; empty when it is missing.
+QByteArray zipEntry(const QString& path, const QString& entry);
+
 }  // namespace sheetfixture

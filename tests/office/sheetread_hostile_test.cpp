@@ -1,0 +1,352 @@
+// Damaged and hostile files: each gives an error or bounded work, never a
+// crash, an abort or a workbook with rows quietly missing.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <functional>
+#include <memory>
+
+#include "office/sheetreader.h"
+#include "sheetread_fixture.h"
+#include "testutil.h"
+
+using office::ReadError;
+using office::ReadLimits;
+using office::SheetReader;
+
+namespace {
+
+QString hostile(const char* name) {
+  return QStringLiteral(TARVEX_SOURCE_DIR "/tests/office/fixtures/hostile/") + QString::fromLatin1(name);
+}
+QString fixture(const char* name) {
+  return QStringLiteral(TARVEX_SOURCE_DIR "/tests/office/fixtures/") + QString::fromLatin1(name);
+}
+
+QByteArray readAll(const QString& path) {
+  QFile f(path);
+  f.open(QIODevice::ReadOnly);
+  return f.readAll();
+}
+QString writeFile(const QString& path, const QByteArray& bytes) {
+  QFile f(path);
+  f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+  f.write(bytes);
+  return path;
+}
+
+// A zip made of the given entries.
+QString makeZip(const QString& path, const QList<QPair<QString, QByteArray>>& entries) {
+  QFile::remove(path);
+  EXPECT_TRUE(sheetfixture::addZipEntries(path, entries));
+  return path;
+}
+
+QString odsFile(const QString& path, const QByteArray& content) {
+  return makeZip(path, {{QStringLiteral("mimetype"), "application/vnd.oasis.opendocument.spreadsheet"},
+                        {QStringLiteral("content.xml"), content}});
+}
+
+const char* kOdsHead =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+    "<office:document-content xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+    "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
+    "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" "
+    "xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\" "
+    "xmlns:number=\"urn:oasis:names:tc:opendocument:xmlns:datastyle:1.0\" office:version=\"1.2\">";
+
+// content.xml with one number cell (5) under a number style of the given
+// <number:number> attributes.
+QByteArray odsNumberStyle(const char* attributes) {
+  return QByteArray(kOdsHead) +
+         "<office:automatic-styles><number:number-style style:name=\"N1\"><number:number " + attributes +
+         "/></number:number-style><style:style style:name=\"ce1\" style:family=\"table-cell\" "
+         "style:data-style-name=\"N1\"/></office:automatic-styles><office:body><office:spreadsheet>"
+         "<table:table table:name=\"A\"><table:table-row><table:table-cell table:style-name=\"ce1\" "
+         "office:value-type=\"float\" office:value=\"5\"/></table:table-row></table:table>"
+         "</office:spreadsheet></office:body></office:document-content>";
+}
+
+// ---- every hostile fixture, with the error it must give
+
+struct HostileCase {
+  const char* file;
+  ReadError error;  // None: it opens, with bounded work
+};
+
+class HostileFile : public ::testing::TestWithParam<HostileCase> {};
+
+TEST_P(HostileFile, GivesItsErrorWithoutCrashing) {
+  SheetReader r;
+  const QString msg = r.open(hostile(GetParam().file));
+  EXPECT_EQ(r.error(), GetParam().error) << msg.toStdString();
+  if (GetParam().error == ReadError::Damaged) {
+    EXPECT_TRUE(msg.startsWith(QStringLiteral("Файл повреждён или имеет неверный формат: "))) << msg.toStdString();
+    EXPECT_FALSE(r.isOpen());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fixtures, HostileFile,
+    ::testing::Values(HostileCase{"sstidx.xlsx", ReadError::Damaged}, HostileCase{"nosst.xlsx", ReadError::Damaged},
+                      HostileCase{"truncated_strings.xlsx", ReadError::Damaged},
+                      HostileCase{"truncated_sheet.xlsx", ReadError::Damaged},
+                      HostileCase{"nosheetpart.xlsx", ReadError::Damaged},
+                      HostileCase{"sheet_amp.xlsx", ReadError::Damaged}, HostileCase{"ct_nul.xlsx", ReadError::Damaged},
+                      HostileCase{"bad_dirname.xls", ReadError::Damaged},
+                      HostileCase{"bad_boundsheet.xls", ReadError::Damaged},
+                      HostileCase{"mindigits.ods", ReadError::None}, HostileCase{"decplaces.ods", ReadError::None},
+                      HostileCase{"spaces.ods", ReadError::TooLarge}),
+    [](const auto& info) {
+      std::string n = info.param.file;
+      for (char& c : n)
+        if (!isalnum(static_cast<unsigned char>(c))) c = '_';
+      return n;
+    });
+
+// ---- counts taken from attributes: bounded memory and time
+
+// Runs `work` in a child process, which may grow by at most 512 MB (the
+// sanitizer build keeps its own limit); returns the child's exit code (-1
+// when it did not exit by itself) and the memory it grew by, in MB.
+struct Outcome {
+  int code = -1;
+  long grownMb = 0;
+};
+long pagesKb(int field) {
+  QFile statm(QStringLiteral("/proc/self/statm"));
+  if (!statm.open(QIODevice::ReadOnly)) return 0;
+  return statm.readAll().split(' ').value(field).toLong() * (sysconf(_SC_PAGESIZE) / 1024);
+}
+Outcome inChild(const std::function<int()>& work) {
+  const long baseKb = pagesKb(1);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    alarm(60);  // a hang ends as a failure, not a stuck test run
+#ifndef __SANITIZE_ADDRESS__
+    const rlim_t cap = rlim_t(pagesKb(0) + (512l << 10)) * 1024;
+    const rlimit lim{cap, cap};
+    setrlimit(RLIMIT_AS, &lim);
+#endif
+    _exit(work());
+  }
+  int status = 0;
+  rusage ru{};
+  Outcome out;
+  if (wait4(pid, &status, 0, &ru) != pid) return out;
+  if (WIFEXITED(status)) out.code = WEXITSTATUS(status);
+  out.grownMb = (ru.ru_maxrss - baseKb) / 1024;
+  return out;
+}
+
+QByteArray odsSpaces(const char* count) {
+  return QByteArray(kOdsHead) +
+         "<office:body><office:spreadsheet><table:table table:name=\"A\"><table:table-row>"
+         "<table:table-cell office:value-type=\"string\"><text:p>a<text:s text:c=\"" + count +
+         "\"/>b</text:p></table:table-cell></table:table-row></table:table></office:spreadsheet>"
+         "</office:body></office:document-content>";
+}
+
+struct CountCase {
+  const char* what;
+  QByteArray content;
+  QString shown;  // the cell's display text when it opens; empty: must be TooLarge
+};
+
+TEST(SheetReaderBounds, CountsInOdsAttributesCostLittle) {
+  QTemporaryDir dir;
+  const std::vector<CountCase> cases = {
+      // Digits clamped to 30: 5 padded to 30 integer digits, or with 30 decimals.
+      {"min-integer-digits", odsNumberStyle("number:min-integer-digits=\"999999999\""), QString(29, u'0') + u'5'},
+      {"decimal-places", odsNumberStyle("number:decimal-places=\"999999999\""), QStringLiteral("5.") + QString(30, u'0')},
+      {"min-decimal-places", odsNumberStyle("number:decimal-places=\"2000000000\" number:min-decimal-places=\"1\""),
+       QStringLiteral("5.0")},
+      // Blanks by count are charged as they grow, before they are made.
+      {"text:c", odsSpaces("999999999"), QString()},
+      {"text:c within memory, over the cap", odsSpaces("50000000"), QString()},
+  };
+  for (const CountCase& c : cases) {
+    const QString path = odsFile(dir.filePath(QStringLiteral("count.ods")), c.content);
+    const Outcome out = inChild([&] {
+      ReadLimits limits;
+      limits.maxExpandedBytes = 16 << 20;
+      SheetReader r;
+      r.open(path, limits);
+      if (r.error() != ReadError::None) return r.error() == ReadError::TooLarge ? 2 : 3;
+      return r.displayText(1, 1, 1) == c.shown ? 0 : 4;
+    });
+    EXPECT_EQ(out.code, c.shown.isEmpty() ? 2 : 0) << c.what;
+    EXPECT_LT(out.grownMb, 64) << c.what;
+  }
+}
+
+TEST(SheetReaderBounds, DeepNestingIsRefused) {
+  // 100000 nested spans inside a cell, and inside a sheet part.
+  QTemporaryDir dir;
+  QByteArray spans, ends;
+  for (int i = 0; i < 100000; ++i) {
+    spans += "<text:span>";
+    ends += "</text:span>";
+  }
+  const QByteArray ods = QByteArray(kOdsHead) +
+                         "<office:body><office:spreadsheet><table:table table:name=\"A\"><table:table-row>"
+                         "<table:table-cell office:value-type=\"string\"><text:p>" +
+                         spans + "x" + ends +
+                         "</text:p></table:table-cell></table:table-row></table:table></office:spreadsheet>"
+                         "</office:body></office:document-content>";
+  SheetReader r;
+  EXPECT_FALSE(r.open(odsFile(dir.filePath(QStringLiteral("deep.ods")), ods)).isEmpty());
+  EXPECT_EQ(r.error(), ReadError::TooLarge);
+
+  const QString xlsx = dir.filePath(QStringLiteral("deep.xlsx"));
+  sheetfixture::writeListWorkbook(xlsx);
+  QByteArray sheet = "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>";
+  for (int i = 0; i < 100000; ++i) sheet += "<x>";
+  ASSERT_TRUE(sheetfixture::addZipEntries(xlsx, {{QStringLiteral("xl/worksheets/sheet1.xml"), sheet}}));
+  EXPECT_FALSE(r.open(xlsx).isEmpty());
+  EXPECT_EQ(r.error(), ReadError::TooLarge);
+}
+
+TEST(SheetReaderBounds, SharedStringsCountAgainstTheCap) {
+  // 200000 one-letter strings: 3.4 MB of XML, several times that once kept
+  // as texts.
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("sst.xlsx"));
+  sheetfixture::writeListWorkbook(path);
+  QByteArray sst = "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">";
+  for (int i = 0; i < 200000; ++i) sst += "<si><t>x</t></si>";
+  sst += "</sst>";
+  ASSERT_TRUE(sheetfixture::addZipEntries(path, {{QStringLiteral("xl/sharedStrings.xml"), sst}}));
+  ReadLimits limits;
+  limits.maxExpandedBytes = 6 << 20;
+  SheetReader r;
+  EXPECT_FALSE(r.open(path, limits).isEmpty());
+  EXPECT_EQ(r.error(), ReadError::TooLarge);
+  EXPECT_EQ(r.open(path), QString());  // within the default cap it reads
+}
+
+// ---- generated damage: cuts and flipped bytes never crash, and a file that
+// still opens holds everything the whole file holds
+
+QStringList cellsOf(const SheetReader& r) {
+  QStringList out;
+  for (int s = 1; s <= r.sheetCount(); ++s) {
+    out << r.sheetName(s);
+    for (int row = 1; row <= r.lastRow(s); ++row)
+      for (int col = 1; col <= r.lastColumn(s); ++col) out << r.displayText(s, row, col);
+  }
+  return out;
+}
+
+bool isFileError(ReadError e) {
+  return e == ReadError::Damaged || e == ReadError::NotWorkbook || e == ReadError::TooLarge;
+}
+
+struct Samples {
+  QTemporaryDir dir;
+  QString xlsx;
+};
+Samples& samples() {
+  static std::unique_ptr<Samples> s;
+  if (!s) {
+    s = std::make_unique<Samples>();
+    s->xlsx = s->dir.filePath(QStringLiteral("list.xlsx"));
+    sheetfixture::writeListWorkbook(s->xlsx);
+  }
+  return *s;
+}
+
+class DamagedCopies : public ::testing::TestWithParam<const char*> {
+ protected:
+  QString source() const {
+    const QString f = QString::fromLatin1(GetParam());
+    return f == QLatin1String("xlsx") ? samples().xlsx : fixture("list.") + f;
+  }
+};
+
+TEST_P(DamagedCopies, CutsGiveAnErrorOrTheWholeFile) {
+  const QByteArray whole = readAll(source());
+  SheetReader r;
+  ASSERT_EQ(r.open(source()), QString());
+  const QStringList expected = cellsOf(r);
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("cut.") + QString::fromLatin1(GetParam()));
+  constexpr int kCuts = 64;
+  for (int k = 1; k < kCuts; ++k) {
+    const qsizetype at = whole.size() * k / kCuts;
+    writeFile(path, whole.left(at));
+    const QString msg = r.open(path);
+    if (msg.isEmpty())
+      EXPECT_EQ(cellsOf(r), expected) << "cut at " << at;
+    else
+      EXPECT_TRUE(isFileError(r.error())) << "cut at " << at << ": " << msg.toStdString();
+  }
+}
+
+TEST_P(DamagedCopies, FlippedBytesNeverCrash) {
+  const QByteArray whole = readAll(source());
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("flip.") + QString::fromLatin1(GetParam()));
+  SheetReader r;
+  constexpr int kFlips = 160;
+  for (int k = 0; k < kFlips; ++k) {
+    QByteArray bytes = whole;
+    const qsizetype at = (whole.size() * k) / kFlips + (k * 7) % 13;
+    bytes[at % bytes.size()] = char(bytes[at % bytes.size()] ^ (k % 2 ? 0xFF : 0x01));
+    writeFile(path, bytes);
+    if (!r.open(path).isEmpty()) {
+      EXPECT_TRUE(isFileError(r.error())) << "flip at " << at;
+    }
+  }
+}
+
+TEST(SheetReaderDamage, XlsRecordsThatLie) {
+  // Bytes of one RK cell record in fixtures/list.xls (file offsets, worked
+  // out by hand from its compound-file layout): a length that runs over the
+  // records after it, and a row past the sheet's declared range. FreeXL
+  // reads past its buffers on both.
+  const QByteArray whole = readAll(fixture("list.xls"));
+  ASSERT_EQ(whole.mid(5571, 6), QByteArray::fromHex("7e020a000100"));  // type 027E, length 10, row 1
+  QTemporaryDir dir;
+  SheetReader r;
+  for (const auto& [at, value] : {std::pair{5573, '\xFF'}, std::pair{5576, '\x7F'}}) {
+    QByteArray bytes = whole;
+    bytes[at] = value;
+    EXPECT_FALSE(r.open(writeFile(dir.filePath(QStringLiteral("lie.xls")), bytes)).isEmpty()) << at;
+    EXPECT_EQ(r.error(), ReadError::Damaged) << at;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, DamagedCopies, ::testing::Values("xlsx", "ods", "xls"));
+
+TEST(SheetReaderDamage, SheetPartCutAnywhereIsDamaged) {
+  // A part cut short is not a smaller sheet: every cut inside the sheet or
+  // its string table is "damaged".
+  QTemporaryDir dir;
+  const QString base = samples().xlsx;
+  const QByteArray sheet = sheetfixture::zipEntry(base, QStringLiteral("xl/worksheets/sheet1.xml"));
+  const QByteArray strings = sheetfixture::zipEntry(base, QStringLiteral("xl/sharedStrings.xml"));
+  ASSERT_FALSE(sheet.isEmpty());
+  ASSERT_FALSE(strings.isEmpty());
+  SheetReader r;
+  for (const auto& [part, bytes] : {std::pair{QStringLiteral("xl/worksheets/sheet1.xml"), sheet},
+                                    std::pair{QStringLiteral("xl/sharedStrings.xml"), strings}}) {
+    const qsizetype end = bytes.lastIndexOf('<');  // cuts before the closing tag
+    for (int k = 1; k < 24; ++k) {
+      const qsizetype at = end * k / 24;
+      const QString path = dir.filePath(QStringLiteral("cut%1.xlsx").arg(k));
+      QFile::copy(base, path);
+      QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+      ASSERT_TRUE(sheetfixture::addZipEntries(path, {{part, bytes.left(at)}}));
+      EXPECT_FALSE(r.open(path).isEmpty()) << part.toStdString() << " cut at " << at;
+      EXPECT_EQ(r.error(), ReadError::Damaged) << part.toStdString() << " cut at " << at;
+    }
+  }
+}
+
+}  // namespace
