@@ -320,7 +320,7 @@ const char* sqlType(K k) {
   switch (k) {
     case K::Autonumber: return "INTEGER PRIMARY KEY AUTOINCREMENT";
     case K::Key: return "TEXT";
-    case K::Text: return "TEXT COLLATE TFOLD";
+    case K::Text: return "TEXT";
     case K::Integer: return "INTEGER";
     case K::Real: return "REAL";
     case K::YesNo: return "BOOLEAN";
@@ -405,6 +405,36 @@ QStringList fieldNamesExcept(Table t, const QStringList& leaveOut, bool keepId) 
   return out;
 }
 
+std::optional<FieldKind> fieldKind(QAnyStringView name) {
+  static const auto byName = [] {
+    std::vector<std::pair<std::string, K>> v;
+    for (const auto& d : defs())
+      for (const auto& f : d.fields()) v.emplace_back(f.name, f.kind);
+    std::sort(v.begin(), v.end());
+    return v;
+  }();
+  std::string up;
+  if (!upperAsciiName(name, up)) return std::nullopt;
+  auto it = std::lower_bound(byName.begin(), byName.end(), up,
+                             [](const auto& e, const std::string& k) { return e.first < k; });
+  if (it != byName.end() && it->first == up) return it->second;
+  return std::nullopt;
+}
+
+std::vector<IndexDef> schemaIndexes() {
+  std::vector<IndexDef> out;
+  auto add = [&](const QString& table, const QString& column) {
+    const QString name = QStringLiteral("IX_%1_%2").arg(table, column);
+    out.push_back({name, QStringLiteral("CREATE INDEX \"%1\" ON \"%2\" (\"%3\")").arg(name, table, column)});
+  };
+  for (const auto& d : defs()) {
+    for (int i = 0; i < d.fieldCount(); ++i)
+      if (d.field(i).kind == K::Key) add(d.qname(), d.fieldName(i));
+    if (d.id() == Table::GIRLS) add(d.qname(), QLatin1String(kFoldedNameColumn));
+  }
+  return out;
+}
+
 QStringList schemaSql() {
   QStringList out;
   for (const auto& d : defs()) {
@@ -415,13 +445,12 @@ QStringList schemaSql() {
       const char* type = sqlType(d.field(i).kind);
       if (*type) sql += QLatin1Char(' ') + QLatin1String(type);
     }
+    if (d.id() == Table::GIRLS)
+      sql += QStringLiteral(", \"") + QLatin1String(kFoldedNameColumn) + QStringLiteral("\" TEXT");
     sql += QLatin1Char(')');
     out << sql;
-    for (int i = 0; i < d.fieldCount(); ++i)
-      if (d.field(i).kind == K::Key || d.name() + "." + d.field(i).name == "GIRLS.GIRL_NAME")
-        out << QStringLiteral("CREATE INDEX \"IX_%1_%2\" ON \"%1\" (\"%2\")")
-                   .arg(d.qname(), d.fieldName(i));
   }
+  for (const auto& ix : schemaIndexes()) out << ix.sql;
   return out;
 }
 

@@ -68,6 +68,20 @@ QStringList fieldNames(Table t);
 // keepId, without the autonumber). Used where whole rows are copied.
 QStringList fieldNamesExcept(Table t, const QStringList& leaveOut, bool keepId = false);
 
+// The kind of a field of any table (field names are unique across tables).
+std::optional<FieldKind> fieldKind(QAnyStringView name);
+
+// GIRLS holds, past its fields, the entry's name with its letter case folded
+// (foldText), kept by the database layer for the indexed lookup by name. It
+// is no field: named field lists, row copies and exports never see it.
+inline constexpr char kFoldedNameColumn[] = "GIRL_NAME_FOLD";
+
+struct IndexDef {
+  QString name;
+  QString sql;
+};
+// The indexes of the schema.
+std::vector<IndexDef> schemaIndexes();
 // The SQL that creates the tables and their indexes.
 QStringList schemaSql();
 

@@ -9,6 +9,7 @@
 
 #include "core/mainwindow.h"
 #include "data/records.h"
+#include "data/text.h"
 #include "platform/colors.h"
 #include "platform/dialogs.h"
 #include "tree/icons.h"
@@ -259,7 +260,7 @@ void sortChildrenOf(QTreeWidgetItem* node) {
       const bool db = b->data(0, kOrderRole).isValid() && ob >= 0;
       if (da && db) return oa < ob;
       if (da != db) return da;
-      return a->text(0).compare(b->text(0), Qt::CaseInsensitive) < 0;
+      return data::textLess(a->text(0), b->text(0));
     });
     node->addChildren(kids);
   }
