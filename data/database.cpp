@@ -405,11 +405,13 @@ void Database::repairDerived() {
   const QString fold = quoted(QLatin1String(kFoldedNameColumn));
   const bool hasFold = strings("SELECT name FROM pragma_table_info('GIRLS')")
                            .contains(QLatin1String(kFoldedNameColumn), Qt::CaseInsensitive);
-  const QStringList indexes = strings("SELECT name FROM sqlite_master WHERE type = 'index'");
-  std::vector<IndexDef> missing;
-  for (const IndexDef& ix : schemaIndexes())
-    if (!indexes.contains(ix.name, Qt::CaseInsensitive)) missing.push_back(ix);
-  const QString stale = fold + QStringLiteral(" IS NOT textfold(\"GIRL_NAME\")");
+  const QStringList present = strings("SELECT name FROM sqlite_master");
+  std::vector<SchemaObject> missing;
+  for (const SchemaObject& o : schemaObjects())
+    if (!present.contains(o.name, Qt::CaseInsensitive)) missing.push_back(o);
+  // The layer writes the fold with the name; a row without it was added or
+  // renamed by another tool (an index seek, not a pass over every entry).
+  const QString stale = fold + QStringLiteral(" IS NULL AND \"GIRL_NAME\" IS NOT NULL");
   const bool refold =
       !hasFold || !strings(QStringLiteral("SELECT 1 FROM \"GIRLS\" WHERE %1 LIMIT 1").arg(stale).toUtf8().constData())
                        .isEmpty();
@@ -420,7 +422,7 @@ void Database::repairDerived() {
   try {
     Transaction tx(*this);
     if (!hasFold) exec(QStringLiteral("ALTER TABLE \"GIRLS\" ADD COLUMN ") + fold + QStringLiteral(" TEXT"));
-    for (const IndexDef& ix : missing) exec(ix.sql);
+    for (const SchemaObject& o : missing) exec(o.sql);
     if (refold)
       exec(QStringLiteral("UPDATE \"GIRLS\" SET ") + fold + QStringLiteral(" = textfold(\"GIRL_NAME\") WHERE ") +
            stale);

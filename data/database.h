@@ -203,9 +203,9 @@ class Database {
  public:
   // Opens an existing competition database. Throws DbError when the file is
   // missing, is not a database, or lacks one of the nine tables. What the
-  // layer derives from the rows is put right: missing indexes are made
-  // again and the folded names of rows another tool added or changed (or a
-  // file without that column) are filled in.
+  // layer derives from the rows is put right: a missing index or trigger is
+  // made again and the folded names of rows another tool added or renamed
+  // (or of a file without that column) are filled in.
   static std::unique_ptr<Database> open(const QString& path);
   // Creates a new file holding the empty schema (fails if it exists).
   static std::unique_ptr<Database> create(const QString& path);

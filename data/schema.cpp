@@ -421,17 +421,29 @@ std::optional<FieldKind> fieldKind(QAnyStringView name) {
   return std::nullopt;
 }
 
-std::vector<IndexDef> schemaIndexes() {
-  std::vector<IndexDef> out;
-  auto add = [&](const QString& table, const QString& column) {
+std::vector<SchemaObject> schemaObjects() {
+  std::vector<SchemaObject> out;
+  auto add = [&](const QString& table, const QString& column, const QString& more = QString()) {
     const QString name = QStringLiteral("IX_%1_%2").arg(table, column);
-    out.push_back({name, QStringLiteral("CREATE INDEX \"%1\" ON \"%2\" (\"%3\")").arg(name, table, column)});
+    out.push_back({name, QStringLiteral("CREATE INDEX \"%1\" ON \"%2\" (\"%3\"%4)")
+                             .arg(name, table, column, more)});
   };
   for (const auto& d : defs()) {
     for (int i = 0; i < d.fieldCount(); ++i)
       if (d.field(i).kind == K::Key) add(d.qname(), d.fieldName(i));
-    if (d.id() == Table::GIRLS) add(d.qname(), QLatin1String(kFoldedNameColumn));
+    // With the name, the index alone answers the lookup and the check on
+    // opening that every fold is current.
+    if (d.id() == Table::GIRLS)
+      add(d.qname(), QLatin1String(kFoldedNameColumn), QStringLiteral(", \"GIRL_NAME\""));
   }
+  // Plain SQL, so that it runs in any tool: a rename that leaves the fold as
+  // it was empties it (the layer writes both together).
+  out.push_back({QStringLiteral("TR_GIRLS_GIRL_NAME_FOLD"),
+                 QStringLiteral("CREATE TRIGGER \"TR_GIRLS_GIRL_NAME_FOLD\" AFTER UPDATE OF \"GIRL_NAME\" "
+                                "ON \"GIRLS\" WHEN new.\"GIRL_NAME\" IS NOT old.\"GIRL_NAME\" AND "
+                                "new.\"GIRL_NAME_FOLD\" IS old.\"GIRL_NAME_FOLD\" BEGIN "
+                                "UPDATE \"GIRLS\" SET \"GIRL_NAME_FOLD\" = NULL WHERE \"GIRL_ID\" = new.\"GIRL_ID\"; "
+                                "END")});
   return out;
 }
 
@@ -450,7 +462,7 @@ QStringList schemaSql() {
     sql += QLatin1Char(')');
     out << sql;
   }
-  for (const auto& ix : schemaIndexes()) out << ix.sql;
+  for (const auto& o : schemaObjects()) out << o.sql;
   return out;
 }
 

@@ -89,13 +89,35 @@ int orderCollation(void*, int n1, const void* v1, int n2, const void* v2) {
   return orderCompare<unsigned char, decodeUtf8>(a, a + n1, b, b + n2);
 }
 
+void appendUtf8(QByteArray& out, char32_t c) {
+  if (c < 0x80) {
+    out += char(c);
+  } else if (c < 0x800) {
+    out += char(0xC0 | (c >> 6));
+    out += char(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += char(0xE0 | (c >> 12));
+    out += char(0x80 | ((c >> 6) & 0x3F));
+    out += char(0x80 | (c & 0x3F));
+  } else {
+    out += char(0xF0 | (c >> 18));
+    out += char(0x80 | ((c >> 12) & 0x3F));
+    out += char(0x80 | ((c >> 6) & 0x3F));
+    out += char(0x80 | (c & 0x3F));
+  }
+}
+
+// textfold(s): foldText in SQL.
 void foldFunc(sqlite3_context* ctx, int, sqlite3_value** argv) {
   if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
     sqlite3_result_null(ctx);
     return;
   }
-  const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
-  const QByteArray out = foldText(QString::fromUtf8(p, sqlite3_value_bytes(argv[0]))).toUtf8();
+  const auto* p = sqlite3_value_text(argv[0]);
+  const auto* e = p + sqlite3_value_bytes(argv[0]);
+  QByteArray out;
+  out.reserve(e - p);
+  while (p < e) appendUtf8(out, fold(decodeUtf8(p, e)));
   sqlite3_result_text(ctx, out.constData(), int(out.size()), SQLITE_TRANSIENT);
 }
 

@@ -101,6 +101,7 @@ TEST(PlainTool, ChangesOfAnotherToolAreTakenOnOpen) {
                            "VALUES ('900G', '%1', '%2.900G', 'ПЕТРОВА Анна', '2012')")
                 .arg(w.flow.key, w.flow.fullKey));
     p.query(QStringLiteral("UPDATE GIRLS SET GIRL_NAME = 'Сидорова Оля' WHERE GIRL_NAME = 'Щукина Ася'"));
+    p.query(QStringLiteral("DROP TRIGGER TR_GIRLS_GIRL_NAME_FOLD"));
     p.query(QStringLiteral("DROP INDEX IX_GIRLS_GIRL_NAME_FOLD"));
     p.query(QStringLiteral("DROP INDEX IX_GIRLS_GIRL_FULLKEY"));
   }
@@ -114,10 +115,14 @@ TEST(PlainTool, ChangesOfAnotherToolAreTakenOnOpen) {
   db.reset();
   Plain p(w.path);
   EXPECT_EQ(p.one(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name IN "
-                                 "('IX_GIRLS_GIRL_NAME_FOLD', 'IX_GIRLS_GIRL_FULLKEY')")),
-            QStringLiteral("2"));
+                                 "('IX_GIRLS_GIRL_NAME_FOLD', 'IX_GIRLS_GIRL_FULLKEY', 'TR_GIRLS_GIRL_NAME_FOLD')")),
+            QStringLiteral("3"));
   EXPECT_EQ(p.one(QStringLiteral("SELECT GIRL_NAME_FOLD FROM GIRLS WHERE GIRL_KEY = '900G'")),
             QStringLiteral("петрова анна"));
+  // The restored trigger empties the fold of the next rename here.
+  p.query(QStringLiteral("UPDATE GIRLS SET GIRL_NAME = 'Орлова Ия' WHERE GIRL_KEY = '900G'"));
+  EXPECT_EQ(p.one(QStringLiteral("SELECT COUNT(*) FROM GIRLS WHERE GIRL_KEY = '900G' AND GIRL_NAME_FOLD IS NULL")),
+            QStringLiteral("1"));
   EXPECT_EQ(p.one(QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
 }
 
@@ -161,4 +166,18 @@ TEST(TextOrder, QueriesOrderAndGroupTextAlphabetically) {
   // Keys stay exact.
   db->insert(Table::GIRLS, {{"GIRL_KEY", QStringLiteral("1g")}});
   EXPECT_EQ(db->count(Table::GIRLS, Where::eq("GIRL_KEY", QStringLiteral("1G"))), 0);
+}
+
+TEST(PlainTool, TheLayerWritesTheFoldWithTheName) {
+  Written w;
+  {
+    auto db = Database::open(w.path);
+    db->update(Table::GIRLS, db->first(Table::GIRLS, keyIs(Table::GIRLS, w.girl.key))->id(),
+               {{"GIRL_NAME", QStringLiteral("Орлова ЁЖИНА")}});
+    db->updateWhere(Table::GIRLS, Where::eq("GIRL_NAME", QStringLiteral("щукина ася")),
+                    {{"GIRL_NAME", QStringLiteral("Щукина Ася")}, {"GIRL_CITY", QStringLiteral("Омск")}});
+  }
+  Plain p(w.path);
+  EXPECT_EQ(p.query(QStringLiteral("SELECT GIRL_NAME_FOLD FROM GIRLS ORDER BY GIRL_ID")),
+            (QStringList{QStringLiteral("орлова ёжина"), QStringLiteral("щукина ася")}));
 }
