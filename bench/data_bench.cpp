@@ -171,6 +171,13 @@ void BM_BranchDeleteOfAGroup(benchmark::State& st) {
 }
 BENCHMARK(BM_BranchDeleteOfAGroup)->Unit(benchmark::kMillisecond);
 
+// Opening checks the indexes and the folded names of every entry.
+void BM_OpenTheFile(benchmark::State& st) {
+  auto& l = loaded();
+  for (auto _ : st) benchmark::DoNotOptimize(Database::open(l.db->path()));
+}
+BENCHMARK(BM_OpenTheFile)->Unit(benchmark::kMillisecond);
+
 void BM_BranchDeleteOfTheEvent(benchmark::State& st) {
   for (auto _ : st) {
     st.PauseTiming();

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <sqlite3.h>
 
+#include "data/text.h"
 #include "platform/numbers.h"
 
 namespace data {
@@ -41,6 +42,69 @@ QString checkedName(QAnyStringView field) {
   return f;
 }
 
+bool isTextField(QAnyStringView field) { return fieldKind(field) == FieldKind::Text; }
+
+const QString& collated() {
+  static const QString c = QStringLiteral(" COLLATE ") + QLatin1String(kTextCollation);
+  return c;
+}
+
+bool isFoldedName(const QString& field) {
+  return field.compare(QLatin1String("GIRL_NAME"), Qt::CaseInsensitive) == 0;
+}
+
+QVariant foldedValue(const QVariant& v) {
+  return v.isNull() ? QVariant() : QVariant(foldText(v.toString()));
+}
+
+// The indexed fold narrows the rows; the name itself decides, so that a row
+// another tool added without its fold is still found.
+Where foldedNameIs(const QVariant& value, bool orNull) {
+  const QString name = quoted(QStringLiteral("GIRL_NAME"));
+  const QString fold = quoted(QLatin1String(kFoldedNameColumn));
+  QString sql = QStringLiteral("(") + fold + QStringLiteral(" = ? OR ") + fold +
+                QStringLiteral(" IS NULL) AND ");
+  if (orNull)
+    sql += QStringLiteral("(") + name + QStringLiteral(" = ?") + collated() + QStringLiteral(" OR ") +
+           name + QStringLiteral(" IS NULL)");
+  else
+    sql += name + QStringLiteral(" = ?") + collated();
+  return Where(QStringLiteral("(") + sql + QStringLiteral(")"), {foldedValue(value), value});
+}
+
+// An ORDER BY written in the code, with text fields of the table in the
+// program's alphabetical order.
+QString collatedOrder(const TableDef& d, const QString& orderBy) {
+  QStringList terms = orderBy.split(QLatin1Char(','));
+  bool changed = false;
+  for (QString& term : terms) {
+    if (term.contains(QLatin1String("COLLATE"), Qt::CaseInsensitive)) continue;
+    const QString t = term.trimmed();
+    qsizetype end = 0;
+    QString name;
+    if (t.startsWith(QLatin1Char('"'))) {
+      end = t.indexOf(QLatin1Char('"'), 1) + 1;
+      if (end <= 0) continue;
+      name = t.mid(1, end - 2);
+    } else {
+      while (end < t.size() && t[end].unicode() < 0x80 && (t[end].isLetterOrNumber() || t[end] == u'_'))
+        ++end;
+      name = t.left(end);
+    }
+    if (name.isEmpty() || (end < t.size() && !t[end].isSpace())) continue;
+    const int pos = d.indexOf(name);
+    if (pos < 0 || d.field(pos).kind != FieldKind::Text) continue;
+    term = t.left(end) + collated() + t.mid(end);
+    changed = true;
+  }
+  return changed ? terms.join(QLatin1Char(',')) : orderBy;
+}
+
+// A field in a select list: text fields collated, so that DISTINCT folds case.
+QString selected(const QString& field) {
+  return isTextField(field) ? quoted(field) + collated() : quoted(field);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- Where
@@ -48,7 +112,10 @@ QString checkedName(QAnyStringView field) {
 Where::Where(QString sql, QVariantList params) : sql_(std::move(sql)), params_(std::move(params)) {}
 
 Where Where::eq(QAnyStringView field, const QVariant& value) {
-  return Where(quoted(checkedName(field)) + QStringLiteral(" = ?"), {value});
+  const QString f = checkedName(field);
+  if (isFoldedName(f)) return foldedNameIs(value, false);
+  return Where(quoted(f) + QStringLiteral(" = ?") + (isTextField(f) ? collated() : QString()),
+               {value});
 }
 
 Where Where::isNull(QAnyStringView field) {
@@ -56,8 +123,12 @@ Where Where::isNull(QAnyStringView field) {
 }
 
 Where Where::eqOrNull(QAnyStringView field, const QVariant& value) {
-  const QString f = quoted(checkedName(field));
-  return Where(QStringLiteral("(") + f + QStringLiteral(" = ? OR ") + f + QStringLiteral(" IS NULL)"),
+  const QString name = checkedName(field);
+  if (isFoldedName(name)) return foldedNameIs(value, true);
+  const QString f = quoted(name);
+  return Where(QStringLiteral("(") + f + QStringLiteral(" = ?") +
+                   (isTextField(name) ? collated() : QString()) + QStringLiteral(" OR ") + f +
+                   QStringLiteral(" IS NULL)"),
                {value});
 }
 
@@ -323,7 +394,48 @@ std::unique_ptr<Database> Database::open(const QString& path, Mode mode) {
     if (!present.contains(tableName(t), Qt::CaseInsensitive))
       throw DbError(kErrNoTable,
                     QStringLiteral("В базе данных \"%1\" нет таблицы %2").arg(path, tableName(t)));
+  db->repairDerived();
   return db;
+}
+
+void Database::repairDerived() {
+  if (sqlite3_db_readonly(db_, "main") == 1) return;
+  auto strings = [&](const char* sql) {
+    QStringList out;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db_, sql, -1, &st, nullptr) == SQLITE_OK)
+      while (sqlite3_step(st) == SQLITE_ROW)
+        out << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    return out;
+  };
+  const QString fold = quoted(QLatin1String(kFoldedNameColumn));
+  const bool hasFold = strings("SELECT name FROM pragma_table_info('GIRLS')")
+                           .contains(QLatin1String(kFoldedNameColumn), Qt::CaseInsensitive);
+  const QStringList present = strings("SELECT name FROM sqlite_master");
+  std::vector<SchemaObject> missing;
+  for (const SchemaObject& o : schemaObjects())
+    if (!present.contains(o.name, Qt::CaseInsensitive)) missing.push_back(o);
+  // The layer writes the fold with the name; a row without it was added or
+  // renamed by another tool (an index seek, not a pass over every entry).
+  const QString stale = fold + QStringLiteral(" IS NULL AND \"GIRL_NAME\" IS NOT NULL");
+  const bool refold =
+      !hasFold || !strings(QStringLiteral("SELECT 1 FROM \"GIRLS\" WHERE %1 LIMIT 1").arg(stale).toUtf8().constData())
+                       .isEmpty();
+  if (hasFold && missing.empty() && !refold) return;
+  // A file that cannot be changed now (locked by another program) still
+  // opens: a missing index only slows queries, and a name without its fold
+  // is still found.
+  try {
+    Transaction tx(*this);
+    if (!hasFold) exec(QStringLiteral("ALTER TABLE \"GIRLS\" ADD COLUMN ") + fold + QStringLiteral(" TEXT"));
+    for (const SchemaObject& o : missing) exec(o.sql);
+    if (refold)
+      exec(QStringLiteral("UPDATE \"GIRLS\" SET ") + fold + QStringLiteral(" = textfold(\"GIRL_NAME\") WHERE ") +
+           stale);
+    tx.commit();
+  } catch (const DbError&) {
+  }
 }
 
 std::unique_ptr<Database> Database::create(const QString& path) {
@@ -450,7 +562,7 @@ QString Database::selectSql(Table t, const Columns& c, const Where& w, const QSt
   }
   sql += QStringLiteral(" FROM ") + quoted(d.qname());
   if (!w.empty()) sql += QStringLiteral(" WHERE ") + w.sql();
-  if (!orderBy.isEmpty()) sql += QStringLiteral(" ORDER BY ") + orderBy;
+  if (!orderBy.isEmpty()) sql += QStringLiteral(" ORDER BY ") + collatedOrder(d, orderBy);
   return sql;
 }
 
@@ -527,6 +639,11 @@ qint64 Database::insert(Table t, const FieldValues& values) {
       names += quoted(d.fieldName(pos));
       marks += QLatin1Char('?');
       params << v;
+      if (t == Table::GIRLS && isFoldedName(f)) {
+        names += QStringLiteral(",") + quoted(QLatin1String(kFoldedNameColumn));
+        marks += QStringLiteral(",?");
+        params << foldedValue(v);
+      }
     }
     sql += QStringLiteral(" (") + names + QStringLiteral(") VALUES (") + marks + QLatin1Char(')');
   }
@@ -548,6 +665,10 @@ int Database::updateWhere(Table t, const Where& w, const FieldValues& values) {
     firstField = false;
     sql += quoted(d.fieldName(pos)) + QStringLiteral(" = ?");
     params << v;
+    if (t == Table::GIRLS && isFoldedName(f)) {
+      sql += QStringLiteral(",") + quoted(QLatin1String(kFoldedNameColumn)) + QStringLiteral(" = ?");
+      params << foldedValue(v);
+    }
   }
   if (!w.empty()) sql += QStringLiteral(" WHERE ") + w.sql();
   return runChange(sql, params + w.params());
@@ -596,7 +717,7 @@ qint64 Database::countDistinct(Table t, const QStringList& fields, const Where& 
   for (const QString& f : fields) {
     checkField(t, f);
     if (!list.isEmpty()) list += QLatin1Char(',');
-    list += quoted(f);
+    list += selected(f);
   }
   QString sql = QStringLiteral("SELECT COUNT(*) FROM (SELECT DISTINCT ") + list +
                 QStringLiteral(" FROM ") + quoted(tableName(t));
@@ -621,7 +742,7 @@ QVariantList Database::distinct(Table t, QAnyStringView field, const Where& w) {
   const QString f = field.toString();
   checkField(t, f);
   const Where all = Where(quoted(f) + QStringLiteral(" IS NOT NULL")) && w;
-  const QString sql = QStringLiteral("SELECT DISTINCT ") + quoted(f) + QStringLiteral(" FROM ") +
+  const QString sql = QStringLiteral("SELECT DISTINCT ") + selected(f) + QStringLiteral(" FROM ") +
                       quoted(tableName(t)) + QStringLiteral(" WHERE ") + all.sql() +
                       QStringLiteral(" ORDER BY 1");
   sqlite3_stmt* st = prepare(sql);

@@ -41,7 +41,8 @@ class Where {
   Where() = default;
   explicit Where(QString sql, QVariantList params = {});
 
-  // field = value (text fields compare without regard to case)
+  // field = value (text fields compare without regard to case; the
+  // entry's name through its indexed fold)
   static Where eq(QAnyStringView field, const QVariant& value);
   static Where isNull(QAnyStringView field);
   // field = value OR field IS NULL
@@ -204,6 +205,10 @@ class Database {
   // Opens an existing competition database. Throws DbError when the file is
   // missing, is not a database, or lacks one of the nine tables. ReadOnly:
   // every change then fails with the layer's "cannot be saved" error.
+  // Opened for writing, what the layer derives from the rows is put right: a
+  // missing index or trigger is made again and the folded names of rows
+  // another tool added or renamed (or of a file without that column) are
+  // filled in.
   enum class Mode { ReadWrite, ReadOnly };
   static std::unique_ptr<Database> open(const QString& path, Mode mode = Mode::ReadWrite);
   // Creates a new file holding the empty schema (fails if it exists).
@@ -266,6 +271,7 @@ class Database {
   QString selectSql(Table t, const Columns& c, const Where& w, const QString& orderBy) const;
   void readRow(sqlite3_stmt* stmt, Row& into) const;
   void checkField(Table t, const QString& field) const;
+  void repairDerived();
 
   sqlite3* db_;
   QString path_;
@@ -293,8 +299,9 @@ class Transaction {
 // text). Exposed for the layer's own SQL functions and tests.
 void bindValue(sqlite3_stmt* stmt, int index, const QVariant& v);
 
-// Registers the text collation TFOLD and the functions like(), upper() and
-// lower() that fold letter case in every alphabet.
+// Registers the collation TEXTORDER (compareText), the function textfold()
+// (foldText), like(), upper() and lower() that fold letter case in every
+// alphabet, and TFOLD, which files of the earlier builds name in their schema.
 void registerTextFunctions(sqlite3* db);
 
 }  // namespace data

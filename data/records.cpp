@@ -182,7 +182,7 @@ Where sameAthlete(const QString& eventKey, const Athlete& a) {
 }
 
 Recordset sameAthleteRows(Database& db, const QString& eventKey, const Athlete& a) {
-  return db.select(Table::GIRLS, sameAthlete(eventKey, a));
+  return db.select(Table::GIRLS, sameAthlete(eventKey, a), QStringLiteral("GIRL_ID"));
 }
 
 // ---------------------------------------------------------------- deleting

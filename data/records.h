@@ -67,6 +67,7 @@ struct Athlete {
 // The GIRLS rows of the event whose name, birth, city, club and coach each
 // equal the athlete's (letter case ignored) or are Null.
 Where sameAthlete(const QString& eventKey, const Athlete& a);
+// In the order the rows were added.
 Recordset sameAthleteRows(Database& db, const QString& eventKey, const Athlete& a);
 
 // ---- deleting

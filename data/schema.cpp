@@ -320,7 +320,7 @@ const char* sqlType(K k) {
   switch (k) {
     case K::Autonumber: return "INTEGER PRIMARY KEY AUTOINCREMENT";
     case K::Key: return "TEXT";
-    case K::Text: return "TEXT COLLATE TFOLD";
+    case K::Text: return "TEXT";
     case K::Integer: return "INTEGER";
     case K::Real: return "REAL";
     case K::YesNo: return "BOOLEAN";
@@ -405,6 +405,48 @@ QStringList fieldNamesExcept(Table t, const QStringList& leaveOut, bool keepId) 
   return out;
 }
 
+std::optional<FieldKind> fieldKind(QAnyStringView name) {
+  static const auto byName = [] {
+    std::vector<std::pair<std::string, K>> v;
+    for (const auto& d : defs())
+      for (const auto& f : d.fields()) v.emplace_back(f.name, f.kind);
+    std::sort(v.begin(), v.end());
+    return v;
+  }();
+  std::string up;
+  if (!upperAsciiName(name, up)) return std::nullopt;
+  auto it = std::lower_bound(byName.begin(), byName.end(), up,
+                             [](const auto& e, const std::string& k) { return e.first < k; });
+  if (it != byName.end() && it->first == up) return it->second;
+  return std::nullopt;
+}
+
+std::vector<SchemaObject> schemaObjects() {
+  std::vector<SchemaObject> out;
+  auto add = [&](const QString& table, const QString& column, const QString& more = QString()) {
+    const QString name = QStringLiteral("IX_%1_%2").arg(table, column);
+    out.push_back({name, QStringLiteral("CREATE INDEX \"%1\" ON \"%2\" (\"%3\"%4)")
+                             .arg(name, table, column, more)});
+  };
+  for (const auto& d : defs()) {
+    for (int i = 0; i < d.fieldCount(); ++i)
+      if (d.field(i).kind == K::Key) add(d.qname(), d.fieldName(i));
+    // With the name, the index alone answers the lookup and the check on
+    // opening that every fold is current.
+    if (d.id() == Table::GIRLS)
+      add(d.qname(), QLatin1String(kFoldedNameColumn), QStringLiteral(", \"GIRL_NAME\""));
+  }
+  // Plain SQL, so that it runs in any tool: a rename that leaves the fold as
+  // it was empties it (the layer writes both together).
+  out.push_back({QStringLiteral("TR_GIRLS_GIRL_NAME_FOLD"),
+                 QStringLiteral("CREATE TRIGGER \"TR_GIRLS_GIRL_NAME_FOLD\" AFTER UPDATE OF \"GIRL_NAME\" "
+                                "ON \"GIRLS\" WHEN new.\"GIRL_NAME\" IS NOT old.\"GIRL_NAME\" AND "
+                                "new.\"GIRL_NAME_FOLD\" IS old.\"GIRL_NAME_FOLD\" BEGIN "
+                                "UPDATE \"GIRLS\" SET \"GIRL_NAME_FOLD\" = NULL WHERE \"GIRL_ID\" = new.\"GIRL_ID\"; "
+                                "END")});
+  return out;
+}
+
 QStringList schemaSql() {
   QStringList out;
   for (const auto& d : defs()) {
@@ -415,13 +457,12 @@ QStringList schemaSql() {
       const char* type = sqlType(d.field(i).kind);
       if (*type) sql += QLatin1Char(' ') + QLatin1String(type);
     }
+    if (d.id() == Table::GIRLS)
+      sql += QStringLiteral(", \"") + QLatin1String(kFoldedNameColumn) + QStringLiteral("\" TEXT");
     sql += QLatin1Char(')');
     out << sql;
-    for (int i = 0; i < d.fieldCount(); ++i)
-      if (d.field(i).kind == K::Key || d.name() + "." + d.field(i).name == "GIRLS.GIRL_NAME")
-        out << QStringLiteral("CREATE INDEX \"IX_%1_%2\" ON \"%1\" (\"%2\")")
-                   .arg(d.qname(), d.fieldName(i));
   }
+  for (const auto& o : schemaObjects()) out << o.sql;
   return out;
 }
 

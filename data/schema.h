@@ -68,6 +68,22 @@ QStringList fieldNames(Table t);
 // keepId, without the autonumber). Used where whole rows are copied.
 QStringList fieldNamesExcept(Table t, const QStringList& leaveOut, bool keepId = false);
 
+// The kind of a field of any table (field names are unique across tables).
+std::optional<FieldKind> fieldKind(QAnyStringView name);
+
+// GIRLS holds, past its fields, the entry's name with its letter case folded
+// (foldText), kept by the database layer for the indexed lookup by name. It
+// is no field: named field lists, row copies and exports never see it. A
+// trigger empties it when another tool renames an entry, and opening the
+// file fills every empty one.
+inline constexpr char kFoldedNameColumn[] = "GIRL_NAME_FOLD";
+
+// An index or trigger of the schema.
+struct SchemaObject {
+  QString name;
+  QString sql;
+};
+std::vector<SchemaObject> schemaObjects();
 // The SQL that creates the tables and their indexes.
 QStringList schemaSql();
 

@@ -1,12 +1,14 @@
 // Text comparison that ignores letter case in every alphabet: the collation
-// TFOLD, declared on the text fields of the schema, and like(), upper() and
-// lower() in place of SQLite's ASCII-only built-ins.
+// TEXTORDER and the fold function the program's queries use, like(), upper()
+// and lower() in place of SQLite's ASCII-only built-ins, and TFOLD, which
+// files of the earlier builds name in their schema.
 #include <QChar>
 #include <QString>
 #include <QVarLengthArray>
 #include <sqlite3.h>
 
 #include "data/database.h"
+#include "data/text.h"
 
 namespace data {
 namespace {
@@ -44,6 +46,82 @@ inline char32_t fold(char32_t c) {
   return QChar::toCaseFolded(c);
 }
 
+// Utf-16 counterpart of decodeUtf8; a lone surrogate stands for itself.
+char32_t decodeUtf16(const char16_t*& p, const char16_t* end) {
+  const char16_t c = *p++;
+  if (QChar::isHighSurrogate(c) && p < end && QChar::isLowSurrogate(*p))
+    return QChar::surrogateToUcs4(c, *p++);
+  return c;
+}
+
+// The letter a folded character sorts with: "ё" with "е".
+inline char32_t primary(char32_t folded) { return folded == U'\u0451' ? U'\u0435' : folded; }
+
+// Code points weighed in UTF-16 order (U+E000..U+FFFF after the characters
+// outside the basic plane), so that QString order of sort keys agrees.
+inline char32_t weight(char32_t c) { return c >= 0xE000 && c <= 0xFFFF ? c + 0x200000 : c; }
+
+// Alphabetical order: first by the primary letters, then, between texts
+// equal there, by the folded characters.
+template <class Ch, char32_t (*Decode)(const Ch*&, const Ch*)>
+int orderCompare(const Ch* a0, const Ch* ea, const Ch* b0, const Ch* eb) {
+  for (int pass = 0; pass < 2; ++pass) {
+    const Ch* a = a0;
+    const Ch* b = b0;
+    while (a < ea && b < eb) {
+      char32_t ca = fold(Decode(a, ea));
+      char32_t cb = fold(Decode(b, eb));
+      if (pass == 0) {
+        ca = primary(ca);
+        cb = primary(cb);
+      }
+      if (ca != cb) return weight(ca) < weight(cb) ? -1 : 1;
+    }
+    if (a < ea) return 1;
+    if (b < eb) return -1;
+  }
+  return 0;
+}
+
+int orderCollation(void*, int n1, const void* v1, int n2, const void* v2) {
+  auto* a = static_cast<const unsigned char*>(v1);
+  auto* b = static_cast<const unsigned char*>(v2);
+  return orderCompare<unsigned char, decodeUtf8>(a, a + n1, b, b + n2);
+}
+
+void appendUtf8(QByteArray& out, char32_t c) {
+  if (c < 0x80) {
+    out += char(c);
+  } else if (c < 0x800) {
+    out += char(0xC0 | (c >> 6));
+    out += char(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += char(0xE0 | (c >> 12));
+    out += char(0x80 | ((c >> 6) & 0x3F));
+    out += char(0x80 | (c & 0x3F));
+  } else {
+    out += char(0xF0 | (c >> 18));
+    out += char(0x80 | ((c >> 12) & 0x3F));
+    out += char(0x80 | ((c >> 6) & 0x3F));
+    out += char(0x80 | (c & 0x3F));
+  }
+}
+
+// textfold(s): foldText in SQL.
+void foldFunc(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+    sqlite3_result_null(ctx);
+    return;
+  }
+  const auto* p = sqlite3_value_text(argv[0]);
+  const auto* e = p + sqlite3_value_bytes(argv[0]);
+  QByteArray out;
+  out.reserve(e - p);
+  while (p < e) appendUtf8(out, fold(decodeUtf8(p, e)));
+  sqlite3_result_text(ctx, out.constData(), int(out.size()), SQLITE_TRANSIENT);
+}
+
+// The earlier builds' collation: folded code points, no alphabetical order.
 int foldCompare(void*, int n1, const void* v1, int n2, const void* v2) {
   auto* a = static_cast<const unsigned char*>(v1);
   auto* b = static_cast<const unsigned char*>(v2);
@@ -137,9 +215,46 @@ void caseFunc(sqlite3_context* ctx, int, sqlite3_value** argv) {
 
 }  // namespace
 
+QString foldText(QStringView s) {
+  QString out;
+  out.reserve(s.size());
+  const char16_t* p = s.utf16();
+  const char16_t* e = p + s.size();
+  while (p < e) {
+    const char32_t f = fold(decodeUtf16(p, e));
+    if (QChar::requiresSurrogates(f)) {
+      out += QChar(QChar::highSurrogate(f));
+      out += QChar(QChar::lowSurrogate(f));
+    } else {
+      out += QChar(char16_t(f));
+    }
+  }
+  return out;
+}
+
+QString textSortKey(QStringView s) {
+  // the primary letters, then the folded text breaking ties
+  const QString folded = foldText(s);
+  QString key;
+  key.reserve(2 * folded.size() + 1);
+  for (QChar c : folded) key += c == u'\u0451' ? QChar(u'\u0435') : c;
+  key += QChar(0);
+  key += folded;
+  return key;
+}
+
+int compareText(QStringView a, QStringView b) {
+  const char16_t* pa = a.utf16();
+  const char16_t* pb = b.utf16();
+  return orderCompare<char16_t, decodeUtf16>(pa, pa + a.size(), pb, pb + b.size());
+}
+
 void registerTextFunctions(sqlite3* db) {
   const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
   sqlite3_create_collation_v2(db, "TFOLD", SQLITE_UTF8, nullptr, foldCompare, nullptr);
+  sqlite3_create_collation_v2(db, kTextCollation, SQLITE_UTF8, nullptr, orderCollation, nullptr);
+  sqlite3_create_function_v2(db, "textfold", 1, flags, nullptr, foldFunc, nullptr, nullptr,
+                             nullptr);
   sqlite3_create_function_v2(db, "like", 2, flags, nullptr, likeFunc, nullptr, nullptr, nullptr);
   sqlite3_create_function_v2(db, "like", 3, flags, nullptr, likeFunc, nullptr, nullptr, nullptr);
   sqlite3_create_function_v2(db, "upper", 1, flags, nullptr, caseFunc<true>, nullptr, nullptr,

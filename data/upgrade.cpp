@@ -261,6 +261,13 @@ QString backupName(const QString& dataPath) {
   return name;
 }
 
+// Files of the earlier builds declare the program's own collation on their
+// text columns, which no other SQLite tool can read.
+bool namesOwnCollation(sqlite3* h) {
+  Stmt st(h, QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE instr(upper(sql), 'TFOLD') > 0"));
+  return st.step() && sqlite3_column_int64(st.s(), 0) > 0;
+}
+
 }  // namespace
 
 Access accessOf(const QString& dataPath) {
@@ -277,6 +284,7 @@ Access accessOf(const QString& dataPath) {
 bool schemaOlderThan(const QString& dataPath, const QString& templatePath) {
   Raw d(dataPath);
   Raw t(templatePath);
+  if (namesOwnCollation(d.h()) && !namesOwnCollation(t.h())) return true;
   const auto dt = tablesOf(d.h());
   const auto tt = tablesOf(t.h());
   for (const auto& table : tt) {

@@ -64,7 +64,8 @@ struct UpgradeRequest {
 UpgradeResult checkBases(const UpgradeRequest& r);
 
 // True when the data file lacks one of the template's tables or fields
-// (names compared without regard to case). Throws DbError when either file
+// (names compared without regard to case), or names a collation of the
+// earlier builds that the template does not. Throws DbError when either file
 // cannot be read as a database.
 bool schemaOlderThan(const QString& dataPath, const QString& templatePath);
 

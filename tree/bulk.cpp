@@ -2,6 +2,7 @@
 
 #include "core/mainstate.h"
 #include "data/records.h"
+#include "data/text.h"
 #include "platform/dialogs.h"
 #include "tree/competitiontree.h"
 #include "tree/participantlist.h"
@@ -92,7 +93,7 @@ BulkResult bulkByValue(core::Context& c, BulkField field) {
   std::vector<QTreeWidgetItem*> changed;
   for (int i = c.lv->topLevelItemCount() - 1; i >= 0; --i) {
     QTreeWidgetItem* r = c.lv->topLevelItem(i);
-    if (r->text(d.column) != value) continue;
+    if (data::compareText(r->text(d.column), value) != 0) continue;  // as the database matched
     if (a == Answer::Yes) {
       delete r;
     } else {

@@ -10,6 +10,7 @@
 #include "core/discipline.h"
 #include "core/mainwindow.h"
 #include "data/records.h"
+#include "data/text.h"
 #include "platform/colors.h"
 #include "platform/dialogs.h"
 #include "tree/icons.h"
@@ -243,7 +244,7 @@ void sortChildrenOf(QTreeWidgetItem* node) {
       const bool db = b->data(0, core::kOrderRole).isValid() && ob >= 0;
       if (da && db) return oa < ob;
       if (da != db) return da;
-      return a->text(0).compare(b->text(0), Qt::CaseInsensitive) < 0;
+      return data::textLess(a->text(0), b->text(0));
     });
     node->addChildren(kids);
   }

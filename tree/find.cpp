@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "data/records.h"
+#include "data/text.h"
 #include "tree/competitiontree.h"
 
 namespace tree {
@@ -31,24 +32,23 @@ data::Where inCompetition(const QString& eventKey) {
 }  // namespace
 
 QStringList findNames(data::Database& db, const QString& eventKey) {
-  QStringList out;
-  if (eventKey.isEmpty()) return out;
-  // Distinct and sorted here rather than by the engine: folding each name
-  // once is many times faster than folding in every comparison of a sort.
-  // Names equal but for letter case count once.
-  std::vector<std::pair<QString, QString>> names;  // folded, as entered
+  if (eventKey.isEmpty()) return {};
+  // Distinct and sorted here rather than by the engine: a sort key made
+  // once per name is many times faster than folding in every comparison.
+  // Names equal but for letter case count once; the list is alphabetical.
+  std::vector<std::pair<QString, QString>> names;  // sort key, as entered
   QSet<QString> seen;
   auto c = db.cursor(Table::GIRLS, inCompetition(eventKey), QString(), {"GIRL_NAME"});
   while (c.next()) {
     if (c.isNull("GIRL_NAME")) continue;
     QString name = c.text("GIRL_NAME");
-    QString folded = name.toCaseFolded();
-    if (seen.contains(folded)) continue;
-    seen.insert(folded);
-    names.emplace_back(std::move(folded), std::move(name));
+    QString key = data::textSortKey(name);
+    if (seen.contains(key)) continue;
+    seen.insert(key);
+    names.emplace_back(std::move(key), std::move(name));
   }
-  std::sort(names.begin(), names.end(),
-            [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::sort(names.begin(), names.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  QStringList out;
   out.reserve(qsizetype(names.size()));
   for (auto& n : names) out << std::move(n.second);
   return out;

@@ -73,18 +73,20 @@ TEST(Template, GeneratedFileMatchesTheSchema) {
     sqlite3_stmt* st = nullptr;
     const QByteArray sql = ("PRAGMA table_info(\"" + d.qname() + "\")").toUtf8();
     ASSERT_EQ(sqlite3_prepare_v2(db->handle(), sql.constData(), -1, &st, nullptr), SQLITE_OK);
+    // GIRLS keeps the folded name past its fields.
+    const int columns = d.fieldCount() + (t == Table::GIRLS ? 1 : 0);
     int i = 0;
     while (sqlite3_step(st) == SQLITE_ROW) {
-      ASSERT_LT(i, d.fieldCount());
+      ASSERT_LT(i, columns);
       EXPECT_EQ(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1))),
-                d.fieldName(i));
+                i < d.fieldCount() ? d.fieldName(i) : QString::fromLatin1(kFoldedNameColumn));
       if (i == 0) {
         EXPECT_EQ(sqlite3_column_int(st, 5), 1) << "primary key";
       }
       ++i;
     }
     sqlite3_finalize(st);
-    EXPECT_EQ(i, d.fieldCount()) << d.name();
+    EXPECT_EQ(i, columns) << d.name();
     EXPECT_EQ(db->count(t), 0);
   }
   const QVariant autoinc = db->scalar(Table::EVENTS, QStringLiteral("COUNT(*)"));

@@ -110,6 +110,108 @@ TEST(Upgrade, KeepsEveryRowOfEveryTableAndTheOldFileAsBackup) {
   EXPECT_EQ(g.text("GIRL_NAME"), QStringLiteral("Ёлкина Юлия"));
 }
 
+namespace {
+
+// A data file as the earlier builds wrote it: the program's collation on
+// every text column and on the name index (optionally with the folded name
+// column, to see that the collation alone calls for the rewrite).
+void writeEarlierFormat(const QString& path, bool withFoldColumn) {
+  sqlite3* h = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(path).constData(), &h,
+                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr),
+            SQLITE_OK);
+  registerTextFunctions(h);  // the collation, for building this file only
+  auto exec = [&](const QString& sql) {
+    char* err = nullptr;
+    ASSERT_EQ(sqlite3_exec(h, sql.toUtf8().constData(), nullptr, nullptr, &err), SQLITE_OK)
+        << (err ? err : "") << " " << sql.toStdString();
+  };
+  for (Table t : kAllTables) {
+    const TableDef& d = tableDef(t);
+    QStringList cols;
+    for (const FieldDef& f : d.fields()) {
+      QString c = QStringLiteral("\"%1\"").arg(QString::fromStdString(f.name));
+      switch (f.kind) {
+        case FieldKind::Autonumber: c += QStringLiteral(" INTEGER PRIMARY KEY AUTOINCREMENT"); break;
+        case FieldKind::Key: c += QStringLiteral(" TEXT"); break;
+        case FieldKind::Text: c += QStringLiteral(" TEXT COLLATE TFOLD"); break;
+        case FieldKind::Integer: c += QStringLiteral(" INTEGER"); break;
+        case FieldKind::Real: c += QStringLiteral(" REAL"); break;
+        case FieldKind::YesNo: c += QStringLiteral(" BOOLEAN"); break;
+        case FieldKind::DateTime: c += QStringLiteral(" DATETIME"); break;
+        case FieldKind::Picture: c += QStringLiteral(" BLOB"); break;
+        case FieldKind::Variant: break;
+      }
+      cols << c;
+    }
+    if (t == Table::GIRLS && withFoldColumn) cols << QStringLiteral("GIRL_NAME_FOLD TEXT");
+    exec(QStringLiteral("CREATE TABLE \"%1\" (%2)").arg(d.qname(), cols.join(QStringLiteral(", "))));
+    for (const FieldDef& f : d.fields())
+      if (f.kind == FieldKind::Key)
+        exec(QStringLiteral("CREATE INDEX \"IX_%1_%2\" ON \"%1\" (\"%2\")").arg(d.qname(), QString::fromStdString(f.name)));
+  }
+  exec(QStringLiteral("CREATE INDEX IX_GIRLS_GIRL_NAME ON GIRLS (GIRL_NAME)"));
+  exec(QStringLiteral("INSERT INTO EVENTS (EVENT_KEY, EVENT_NAME) VALUES ('1R', 'Кубок «Ёлочка»')"));
+  exec(QStringLiteral("INSERT INTO DATES (DATE_KEY, DATE_PARENT, DATE_FULLKEY, DATE_NAME) "
+                      "VALUES ('1D', '1R', '1R.1D', '1-й день')"));
+  exec(QStringLiteral("INSERT INTO GIRLS (GIRL_KEY, GIRL_PARENT, GIRL_FULLKEY, GIRL_NAME, GIRL_RESULT) VALUES "
+                      "('1G', '1S', '1R.1D.1F.1S.1G', 'Ёлкина Юлия', 17.35), "
+                      "('2G', '1S', '1R.1D.1F.1S.2G', 'ЩУКИНА Ася', NULL), "
+                      "('3G', '1S', '1R.1D.1F.1S.3G', NULL, NULL)"));
+  exec(QStringLiteral("INSERT INTO RES (RES_PARENT, RES_V1D1) VALUES ('1G', 8.5)"));
+  exec(QStringLiteral("INSERT INTO JUDGES (JUDGE_EVENT, JUDGE_NAME) VALUES ('1R', 'Судья')"));
+  sqlite3_close_v2(h);
+}
+
+QString plainOne(const QString& path, const char* sql) {
+  sqlite3* h = nullptr;
+  sqlite3_open_v2(QFile::encodeName(path).constData(), &h, SQLITE_OPEN_READONLY, nullptr);
+  sqlite3_stmt* st = nullptr;
+  QString out;
+  if (sqlite3_prepare_v2(h, sql, -1, &st, nullptr) != SQLITE_OK)
+    out = QStringLiteral("error: ") + QString::fromUtf8(sqlite3_errmsg(h));
+  else if (sqlite3_step(st) == SQLITE_ROW)
+    out = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+  else
+    out = QStringLiteral("error: ") + QString::fromUtf8(sqlite3_errmsg(h));
+  sqlite3_finalize(st);
+  sqlite3_close_v2(h);
+  return out;
+}
+
+}  // namespace
+
+TEST(Upgrade, EarlierFormatWithTheOwnCollationIsRewrittenForAnyTool) {
+  {
+    Files f;
+    writeEarlierFormat(f.data, /*withFoldColumn=*/true);
+    EXPECT_TRUE(schemaOlderThan(f.data, f.tmpl)) << "the collation alone calls for the rewrite";
+  }
+  Files f;
+  writeEarlierFormat(f.data, /*withFoldColumn=*/false);
+  EXPECT_TRUE(plainOne(f.data, "PRAGMA integrity_check").startsWith(QLatin1String("error")));
+
+  const UpgradeResult r = checkBases(f.request(/*onlyWhenOlder=*/true));
+  ASSERT_EQ(r.outcome, UpgradeResult::Upgraded) << r.message.toStdString();
+  EXPECT_TRUE(QFile::exists(r.backupPath));
+  const qint64 expected[kTableCount] = {1, 1, 1, 0, 0, 3, 1, 0, 0};
+  ASSERT_EQ(r.copied.size(), size_t(kTableCount));
+  for (size_t i = 0; i < r.copied.size(); ++i) EXPECT_EQ(r.copied[i].rows, expected[i]) << i;
+
+  EXPECT_EQ(plainOne(f.data, "PRAGMA integrity_check"), QStringLiteral("ok"));
+  EXPECT_EQ(plainOne(f.data, "SELECT COUNT(*) FROM sqlite_master WHERE sql LIKE '%TFOLD%'"), QStringLiteral("0"));
+  EXPECT_EQ(plainOne(f.data, "SELECT GIRL_KEY FROM GIRLS WHERE GIRL_NAME = 'ЩУКИНА Ася'"), QStringLiteral("2G"));
+
+  auto db = Database::open(f.data);
+  EXPECT_EQ(db->count(Table::GIRLS), 3);
+  EXPECT_EQ(db->count(Table::GIRLS, Where::eq("GIRL_NAME", QStringLiteral("щукина ася"))), 1);
+  EXPECT_EQ(db->count(Table::GIRLS, Where::eq("GIRL_NAME", QStringLiteral("ЁЛКИНА ЮЛИЯ"))), 1);
+  EXPECT_EQ(db->first(Table::GIRLS, Where::eq("GIRL_KEY", QStringLiteral("1G")))->real("GIRL_RESULT"), 17.35);
+  EXPECT_EQ(marksOf(*db, QStringLiteral("1G")).real("RES_V1D1"), 8.5);
+  db.reset();
+  EXPECT_EQ(checkBases(f.request(true)).outcome, UpgradeResult::Nothing);
+}
+
 TEST(Upgrade, OlderFileGetsNewFieldsAndMissingTables) {
   Files f;
   {

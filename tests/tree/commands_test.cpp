@@ -430,6 +430,19 @@ TEST(BulkByClub, WithdrawRestoreAndDeleteAcrossTheEventOnly) {
   EXPECT_EQ(t.lv.topLevelItem(0)->text(colName), QStringLiteral("Бэла"));
 }
 
+TEST(BulkByClub, RowsOfTheClubInAnotherLetterCaseLeaveTheListToo) {
+  Clubs t;
+  t.db->update(Table::GIRLS, t.row(Table::GIRLS, t.d.key).id(), {{"GIRL_TEAM", t.club.toLower()}});
+  FillTable(t.lv, *t.db, t.f1.key, t.g1.key, t.st);
+  t.selectRow(0);
+  platform::ScriptedDialogs dlg;
+  dlg.answer(Answer::Yes);
+  TreeContext c = t.ctx();
+  ASSERT_EQ(bulkByValue(c, BulkField::Club), BulkResult::Deleted);
+  ASSERT_EQ(t.lv.topLevelItemCount(), 1);
+  EXPECT_EQ(t.lv.topLevelItem(0)->text(colName), QStringLiteral("Бэла"));
+}
+
 TEST(BulkByClub, EmptyValueAndNoRow) {
   Clubs t;
   core::Context c = t.ctx();

@@ -59,6 +59,23 @@ TEST(Find, NamesAndHitsOfTheCompetition) {
   EXPECT_EQ(firstNameContaining(names, QStringLiteral("ёж")), -1);
 }
 
+// Alphabetical, case ignored, Ё among the Е names: not by code point, where
+// "Ё" comes before "А" and "ё" after "я".
+TEST(Find, NamesAreInAlphabeticalOrder) {
+  Fixture f;
+  const auto ev = f.event(QStringLiteral("Кубок"));
+  const auto fl = f.flow(f.rhythmic(f.day(ev, QStringLiteral("1-й день")), QStringLiteral("Г")), QStringLiteral("П"));
+  int n = 0;
+  for (const char* name : {"Яковлева Яна", "ёлкина Ева", "Ельцова Инна", "Ёжикова Ия", "Егорова Ада",
+                           "абрамова Ия", "Жукова Юна"})
+    f.girl(fl, QString::fromUtf8(name), ++n);
+  EXPECT_EQ(findNames(*f.db, ev.key),
+            (QStringList{QStringLiteral("абрамова Ия"), QStringLiteral("Егорова Ада"),
+                         QStringLiteral("Ёжикова Ия"), QStringLiteral("ёлкина Ева"),
+                         QStringLiteral("Ельцова Инна"), QStringLiteral("Жукова Юна"),
+                         QStringLiteral("Яковлева Яна")}));
+}
+
 struct FindWidgets {
   QTreeWidget tv, lv;
   QLineEdit text5;

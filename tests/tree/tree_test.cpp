@@ -228,6 +228,22 @@ TEST(BuildTree, EveryKindWithItsPicturesAndOrphansSkipped) {
   EXPECT_EQ(icon.pixmap(16, QIcon::Selected).toImage(), treePicture(2, 16).toImage());
 }
 
+TEST(SortTree, GroupNamesInAlphabeticalOrder) {
+  Fixture f;
+  const auto ev = f.event(QStringLiteral("Кубок"));
+  const auto d = f.day(ev, QStringLiteral("1-й день"));
+  for (const char* name : {"Жуки", "ели", "Ёжики", "аэробика", "Яблоко"}) f.rhythmic(d, QString::fromUtf8(name));
+  QTreeWidget tv;
+  BuildTree(tv, *f.db, 0, 1);
+  SortTree(tv);
+  QTreeWidgetItem* day = FindNode(tv, d.key);
+  ASSERT_TRUE(day);
+  QStringList names;
+  for (int i = 0; i < day->childCount(); ++i) names << day->child(i)->text(0);
+  EXPECT_EQ(names, (QStringList{QStringLiteral("аэробика"), QStringLiteral("Ёжики"), QStringLiteral("ели"),
+                                QStringLiteral("Жуки"), QStringLiteral("Яблоко")}));
+}
+
 TEST(BuildTree, AFailingReadStopsWithTheMessageAndKeepsWhatWasBuilt) {
   TreeFixture f;
   f.db->exec(QStringLiteral("DROP TABLE SUBFLOWS"));

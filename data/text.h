@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+// How the program compares and orders text: letter case ignored in every
+// alphabet, and names in alphabetical order ("Ё" with "Е"). The database
+// file itself declares no collation, so that any SQLite tool can read it;
+// the program's queries name kTextCollation where they compare text fields.
+namespace data {
+
+// The text with its letter case folded, character by character: two texts
+// are equal as the program compares them exactly when their folds are.
+QString foldText(QStringView s);
+
+// Alphabetical order: case ignored, "Ё" sorted with "Е" (and, between two
+// texts that differ only there, "Е" first). Returns 0 only for texts equal
+// but for letter case.
+int compareText(QStringView a, QStringView b);
+inline bool textLess(QStringView a, QStringView b) { return compareText(a, b) < 0; }
+
+// A key whose plain QString order is compareText's order (for texts without
+// U+0000): sorting many texts by keys made once folds each text only once.
+// Two texts have equal keys exactly when compareText calls them equal.
+QString textSortKey(QStringView s);
+
+// The SQL collation the program registers for compareText.
+inline constexpr char kTextCollation[] = "TEXTORDER";
+
+}  // namespace data
