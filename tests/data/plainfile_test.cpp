@@ -6,7 +6,7 @@
 
 #include "data/records.h"
 #include "data/text.h"
-#include "testutil.h"
+#include "support/printers.h"
 
 using namespace data;
 

@@ -13,7 +13,7 @@
 
 #include "office/sheetreader.h"
 #include "sheetread_fixture.h"
-#include "testutil.h"
+#include "support/printers.h"
 
 using office::ReadError;
 using office::ReadLimits;

@@ -437,7 +437,7 @@ TEST(BulkByClub, RowsOfTheClubInAnotherLetterCaseLeaveTheListToo) {
   t.selectRow(0);
   platform::ScriptedDialogs dlg;
   dlg.answer(Answer::Yes);
-  TreeContext c = t.ctx();
+  core::Context c = t.ctx();
   ASSERT_EQ(bulkByValue(c, BulkField::Club), BulkResult::Deleted);
   ASSERT_EQ(t.lv.topLevelItemCount(), 1);
   EXPECT_EQ(t.lv.topLevelItem(0)->text(colName), QStringLiteral("Бэла"));
