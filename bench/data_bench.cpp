@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "data/records.h"
+#include "data/fields.h"
 
 using namespace data;
 
@@ -30,17 +31,17 @@ std::unique_ptr<Database> freshDb(QTemporaryDir& dir) {
 Event buildSkeleton(Database& db) {
   Transaction tx(db);
   Event e;
-  const auto ev = addTreeRow(db, Table::EVENTS, 'R', QString(), {{"EVENT_NAME", QStringLiteral("Кубок")}});
+  const auto ev = addTreeRow(db, Table::EVENTS, 'R', QString(), {{fld::EVENT_NAME, QStringLiteral("Кубок")}});
   e.eventKey = ev.key;
   std::vector<NewRow> days;
   for (int d = 0; d < 4; ++d)
-    days.push_back(addTreeRow(db, Table::DATES, 'D', ev.fullKey, {{"DATE_N", d + 1}}));
+    days.push_back(addTreeRow(db, Table::DATES, 'D', ev.fullKey, {{fld::DATE_N, d + 1}}));
   for (int g = 0; g < kGroups; ++g) {
     const auto grp = addTreeRow(db, Table::FLOWS, 'F', days[size_t(g % 4)].fullKey,
-                                {{"FLOW_FULLNAME", QStringLiteral("Группа %1").arg(g)}});
+                                {{fld::FLOW_FULLNAME, QStringLiteral("Группа %1").arg(g)}});
     for (int f = 0; f < kFlowsPerGroup; ++f)
       e.flowFullKeys.push_back(
-          addTreeRow(db, Table::SUBFLOWS, 'S', grp.fullKey, {{"SUBFLOW_NAME", QStringLiteral("Поток %1").arg(f + 1)}})
+          addTreeRow(db, Table::SUBFLOWS, 'S', grp.fullKey, {{fld::SUBFLOW_NAME, QStringLiteral("Поток %1").arg(f + 1)}})
               .fullKey);
   }
   tx.commit();
@@ -52,13 +53,13 @@ void addEntries(Database& db, const Event& e) {
   for (int i = 0; i < kEntries; ++i) {
     const QString& flow = e.flowFullKeys[size_t(i) % e.flowFullKeys.size()];
     addTreeRow(db, Table::GIRLS, 'G', flow,
-               {{"GIRL_NAME", QStringLiteral("Иванова Мария %1").arg(i % 2500)},
-                {"GIRL_DOB", QStringLiteral("2012")},
-                {"GIRL_CITY", QStringLiteral("Тверь")},
-                {"GIRL_TEAM", QStringLiteral("Олимп %1").arg(i % 50)},
-                {"GIRL_COACH", QStringLiteral("Сидорова")},
-                {"GIRL_START_N", i / int(e.flowFullKeys.size()) + 1},
-                {"GIRL_PERFORM", true}});
+               {{fld::GIRL_NAME, QStringLiteral("Иванова Мария %1").arg(i % 2500)},
+                {fld::GIRL_DOB, QStringLiteral("2012")},
+                {fld::GIRL_CITY, QStringLiteral("Тверь")},
+                {fld::GIRL_TEAM, QStringLiteral("Олимп %1").arg(i % 50)},
+                {fld::GIRL_COACH, QStringLiteral("Сидорова")},
+                {fld::GIRL_START_N, i / int(e.flowFullKeys.size()) + 1},
+                {fld::GIRL_PERFORM, true}});
   }
   tx.commit();
 }
@@ -106,14 +107,14 @@ BENCHMARK(BM_BranchQueryOfTheEvent)->Unit(benchmark::kMillisecond);
 // The same branch, reading the fields the participant list shows.
 void BM_BranchQueryListFields(benchmark::State& st) {
   auto& l = loaded();
-  const QStringList fields = {"GIRL_KEY", "GIRL_PARENT", "GIRL_NAME", "GIRL_DOB", "GIRL_CATEGORY",
-                              "GIRL_CITY", "GIRL_TEAM", "GIRL_COACH", "GIRL_START_N",
-                              "GIRL_RESULT", "GIRL_POS", "GIRL_PERFORM"};
+  const QStringList fields = {fld::GIRL_KEY, fld::GIRL_PARENT, fld::GIRL_NAME, fld::GIRL_DOB, fld::GIRL_CATEGORY,
+                              fld::GIRL_CITY, fld::GIRL_TEAM, fld::GIRL_COACH, fld::GIRL_START_N,
+                              fld::GIRL_RESULT, fld::GIRL_POS, fld::GIRL_PERFORM};
   for (auto _ : st) {
     int n = 0;
     auto c = l.db->cursor(Table::GIRLS, branchOf(Table::GIRLS, l.event.eventKey), QString(), fields);
     while (c.next()) {
-      benchmark::DoNotOptimize(c.text("GIRL_NAME"));
+      benchmark::DoNotOptimize(c.text(fld::GIRL_NAME));
       ++n;
     }
     if (n != kEntries) st.SkipWithError("wrong count");
@@ -125,7 +126,7 @@ void BM_BranchQueryRangeOnly(benchmark::State& st) {
   auto& l = loaded();
   for (auto _ : st) {
     int n = 0;
-    auto c = l.db->cursor(Table::GIRLS, Where::keyPrefix("GIRL_FULLKEY", l.event.eventKey + "."));
+    auto c = l.db->cursor(Table::GIRLS, Where::keyPrefix(fld::GIRL_FULLKEY, l.event.eventKey + "."));
     while (c.next()) ++n;
     if (n != kEntries) st.SkipWithError("wrong count");
   }
@@ -162,7 +163,7 @@ void BM_BranchDeleteOfAGroup(benchmark::State& st) {
     const auto fl = addTreeRow(*l.db, Table::SUBFLOWS, 'S', grp.fullKey, {});
     for (int i = 0; i < 100; ++i) {
       const auto g = addTreeRow(*l.db, Table::GIRLS, 'G', fl.fullKey, {});
-      l.db->insert(Table::RES, {{"RES_PARENT", g.key}});
+      l.db->insert(Table::RES, {{fld::RES_PARENT, g.key}});
     }
     tx.commit();
     st.ResumeTiming();

@@ -3,6 +3,7 @@
 #include "core/mainstate.h"
 #include "data/database.h"
 #include "platform/numbers.h"
+#include "data/fields.h"
 
 namespace core {
 
@@ -44,18 +45,18 @@ std::optional<double> realOf(const data::Row& r, const char* field) {
 
 DisciplineFields DisciplineFields::of(const data::Row& f) {
   DisciplineFields s;
-  s.OFP = yesOf(f, "FLOW_OFP");
-  s.EST = yesOf(f, "FLOW_EST");
-  s.AER = yesOf(f, "FLOW_AER");
-  s.MAN = yesOf(f, "FLOW_MAN");
-  s.KAT = yesOf(f, "FLOW_KAT");
-  s.ART = yesOf(f, "FLOW_ART");
-  s.ART_MAN = yesOf(f, "FLOW_ART_MAN");
-  s.GROUP = intOf(f, "FLOW_GROUP");
-  s.GROUP_TYPE = intOf(f, "FLOW_GROUP_TYPE");
-  s.MAN_CAT = intOf(f, "FLOW_MAN_CAT");
-  s.KAT_TYPE = intOf(f, "FLOW_KAT_TYPE");
-  s.ART_GRADE_NUMBER = intOf(f, "FLOW_ART_GRADE_NUMBER");
+  s.OFP = yesOf(f, fld::FLOW_OFP);
+  s.EST = yesOf(f, fld::FLOW_EST);
+  s.AER = yesOf(f, fld::FLOW_AER);
+  s.MAN = yesOf(f, fld::FLOW_MAN);
+  s.KAT = yesOf(f, fld::FLOW_KAT);
+  s.ART = yesOf(f, fld::FLOW_ART);
+  s.ART_MAN = yesOf(f, fld::FLOW_ART_MAN);
+  s.GROUP = intOf(f, fld::FLOW_GROUP);
+  s.GROUP_TYPE = intOf(f, fld::FLOW_GROUP_TYPE);
+  s.MAN_CAT = intOf(f, fld::FLOW_MAN_CAT);
+  s.KAT_TYPE = intOf(f, fld::FLOW_KAT_TYPE);
+  s.ART_GRADE_NUMBER = intOf(f, fld::FLOW_ART_GRADE_NUMBER);
   return s;
 }
 
@@ -73,37 +74,37 @@ Discipline Discipline::fromFlow(const data::Row& f) {
   }
   if (s.OFP.value_or(false)) {
     d.sport = Sport::OFP;
-    d.OFP_ExN = num("FLOW_OFP_N");
+    d.OFP_ExN = num(fld::FLOW_OFP_N);
     for (int i = 1; i <= 15; ++i) {
       const QByteArray name = "FLOW_OFP_EX" + QByteArray::number(i);
       d.OFP_EX << (f.column(name.constData()) >= 0 ? f.text(name.constData()) : QString());
     }
   } else if (s.EST.value_or(false)) {
     d.sport = Sport::EST;
-    d.EST_GR = num("FLOW_EST_GR");
-    d.EST_SHORT = num("FLOW_EST_SHORT") != 0;
+    d.EST_GR = num(fld::FLOW_EST_GR);
+    d.EST_SHORT = num(fld::FLOW_EST_SHORT) != 0;
   } else if (s.AER.value_or(false)) {
     d.sport = Sport::AER;
-    d.AER_cfD = float(realOf(f, "FLOW_AER_DD_K").value_or(0.0));
-    d.AER_CAT = num("FLOW_AER_CAT");
-    d.AER_SEX = num("FLOW_AER_SEX");
-    d.AER_AGE = num("FLOW_AER_AGE");
-    if (f.column("FLOW_AER_YEAR") >= 0) d.AER_YEAR = f.text("FLOW_AER_YEAR");
-    d.AER_FINAL = yes("FLOW_AER_FINAL");
+    d.AER_cfD = float(realOf(f, fld::FLOW_AER_DD_K).value_or(0.0));
+    d.AER_CAT = num(fld::FLOW_AER_CAT);
+    d.AER_SEX = num(fld::FLOW_AER_SEX);
+    d.AER_AGE = num(fld::FLOW_AER_AGE);
+    if (f.column(fld::FLOW_AER_YEAR) >= 0) d.AER_YEAR = f.text(fld::FLOW_AER_YEAR);
+    d.AER_FINAL = yes(fld::FLOW_AER_FINAL);
   } else if (s.MAN.value_or(false)) {
     d.sport = Sport::MAN;
-    d.MAN_CAT = num("FLOW_MAN_CAT");
+    d.MAN_CAT = num(fld::FLOW_MAN_CAT);
   } else if (s.KAT.value_or(false)) {
     d.sport = Sport::KAT;
-    d.KAT_TYPE = num("FLOW_KAT_TYPE");
-    d.KAT_SEX = num("FLOW_KAT_SEX");
-    d.KAT_EX = num("FLOW_KAT_EX");
+    d.KAT_TYPE = num(fld::FLOW_KAT_TYPE);
+    d.KAT_SEX = num(fld::FLOW_KAT_SEX);
+    d.KAT_EX = num(fld::FLOW_KAT_EX);
   } else if (s.ART.value_or(false)) {
     d.sport = Sport::ART;
     d.ART_MAN = s.ART_MAN.value_or(false);
     d.ART_YG = s.ART_GRADE_NUMBER == 0;
-    d.ART_FIG = yes("FLOW_ART_FIG");
-    d.ART_AGE = num("FLOW_ART_AGE_NUMBER");
+    d.ART_FIG = yes(fld::FLOW_ART_FIG);
+    d.ART_AGE = num(fld::FLOW_ART_AGE_NUMBER);
   }
   return d;
 }

@@ -9,6 +9,7 @@
 
 #include "data/text.h"
 #include "platform/numbers.h"
+#include "data/fields.h"
 
 namespace data {
 
@@ -50,7 +51,7 @@ const QString& collated() {
 }
 
 bool isFoldedName(const QString& field) {
-  return field.compare(QLatin1String("GIRL_NAME"), Qt::CaseInsensitive) == 0;
+  return field.compare(QLatin1StringView(fld::GIRL_NAME), Qt::CaseInsensitive) == 0;
 }
 
 QVariant foldedValue(const QVariant& v) {
@@ -60,7 +61,7 @@ QVariant foldedValue(const QVariant& v) {
 // The indexed fold narrows the rows; the name itself decides, so that a row
 // another tool added without its fold is still found.
 Where foldedNameIs(const QVariant& value, bool orNull) {
-  const QString name = quoted(QStringLiteral("GIRL_NAME"));
+  const QString name = quoted(QLatin1StringView(fld::GIRL_NAME));
   const QString fold = quoted(QLatin1String(kFoldedNameColumn));
   QString sql = QStringLiteral("(") + fold + QStringLiteral(" = ? OR ") + fold +
                 QStringLiteral(" IS NULL) AND ");

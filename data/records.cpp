@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/numbers.h"
+#include "data/fields.h"
 
 namespace data {
 
@@ -26,37 +27,37 @@ std::optional<Table> tableOfKind(QChar letter) {
 
 QString keyField(Table t) {
   switch (t) {
-    case Table::EVENTS: return QStringLiteral("EVENT_KEY");
-    case Table::DATES: return QStringLiteral("DATE_KEY");
-    case Table::FLOWS: return QStringLiteral("FLOW_KEY");
-    case Table::SUBFLOWS: return QStringLiteral("SUBFLOW_KEY");
-    case Table::GIRLS: return QStringLiteral("GIRL_KEY");
+    case Table::EVENTS: return QLatin1StringView(fld::EVENT_KEY);
+    case Table::DATES: return QLatin1StringView(fld::DATE_KEY);
+    case Table::FLOWS: return QLatin1StringView(fld::FLOW_KEY);
+    case Table::SUBFLOWS: return QLatin1StringView(fld::SUBFLOW_KEY);
+    case Table::GIRLS: return QLatin1StringView(fld::GIRL_KEY);
     default: return QString();
   }
 }
 
 QString parentField(Table t) {
   switch (t) {
-    case Table::EVENTS: return QStringLiteral("EVENT_PARENT");
-    case Table::DATES: return QStringLiteral("DATE_PARENT");
-    case Table::FLOWS: return QStringLiteral("FLOW_PARENT");
-    case Table::SUBFLOWS: return QStringLiteral("SUBFLOW_PARENT");
-    case Table::GIRLS: return QStringLiteral("GIRL_PARENT");
-    case Table::RES: return QStringLiteral("RES_PARENT");
-    case Table::TEAMS: return QStringLiteral("TEAM_PARENT");
-    case Table::JUDGES: return QStringLiteral("JUDGE_EVENT");
-    case Table::RESTABLE: return QStringLiteral("RESTABLE_EVENT_KEY");
+    case Table::EVENTS: return QLatin1StringView(fld::EVENT_PARENT);
+    case Table::DATES: return QLatin1StringView(fld::DATE_PARENT);
+    case Table::FLOWS: return QLatin1StringView(fld::FLOW_PARENT);
+    case Table::SUBFLOWS: return QLatin1StringView(fld::SUBFLOW_PARENT);
+    case Table::GIRLS: return QLatin1StringView(fld::GIRL_PARENT);
+    case Table::RES: return QLatin1StringView(fld::RES_PARENT);
+    case Table::TEAMS: return QLatin1StringView(fld::TEAM_PARENT);
+    case Table::JUDGES: return QLatin1StringView(fld::JUDGE_EVENT);
+    case Table::RESTABLE: return QLatin1StringView(fld::RESTABLE_EVENT_KEY);
   }
   return QString();
 }
 
 QString fullKeyField(Table t) {
   switch (t) {
-    case Table::EVENTS: return QStringLiteral("EVENT_KEY");
-    case Table::DATES: return QStringLiteral("DATE_FULLKEY");
-    case Table::FLOWS: return QStringLiteral("FLOW_FULLKEY");
-    case Table::SUBFLOWS: return QStringLiteral("SUBFLOW_FULLKEY");
-    case Table::GIRLS: return QStringLiteral("GIRL_FULLKEY");
+    case Table::EVENTS: return QLatin1StringView(fld::EVENT_KEY);
+    case Table::DATES: return QLatin1StringView(fld::DATE_FULLKEY);
+    case Table::FLOWS: return QLatin1StringView(fld::FLOW_FULLKEY);
+    case Table::SUBFLOWS: return QLatin1StringView(fld::SUBFLOW_FULLKEY);
+    case Table::GIRLS: return QLatin1StringView(fld::GIRL_FULLKEY);
     default: return QString();
   }
 }
@@ -155,34 +156,34 @@ QString fullKeyOfNode(Database& db, const QString& key) {
 }
 
 Recordset judgesOf(Database& db, const QString& eventKey) {
-  return db.select(Table::JUDGES, Where::eq("JUDGE_EVENT", eventKey),
+  return db.select(Table::JUDGES, Where::eq(fld::JUDGE_EVENT, eventKey),
                    QStringLiteral("JUDGE_POS, JUDGE_ID"));
 }
 
 Recordset journalOf(Database& db, const QString& eventKey) {
-  return db.select(Table::RESTABLE, Where::eq("RESTABLE_EVENT_KEY", eventKey),
+  return db.select(Table::RESTABLE, Where::eq(fld::RESTABLE_EVENT_KEY, eventKey),
                    QStringLiteral("RESTABLE_DATETIME, ID"));
 }
 
 Recordset marksOf(Database& db, const QString& girlKey) {
-  return db.select(Table::RES, Where::eq("RES_PARENT", girlKey));
+  return db.select(Table::RES, Where::eq(fld::RES_PARENT, girlKey));
 }
 
 Recordset membersOf(Database& db, const QString& girlKey) {
-  return db.select(Table::TEAMS, Where::eq("TEAM_PARENT", girlKey));
+  return db.select(Table::TEAMS, Where::eq(fld::TEAM_PARENT, girlKey));
 }
 
 // ---------------------------------------------------------------- same athlete
 
 Where sameAthlete(const QString& eventKey, const Athlete& a) {
-  return Where::keyPrefix("GIRL_FULLKEY", eventKey + QLatin1Char('.')) &&
-         Where::eqOrNull("GIRL_NAME", a.name) && Where::eqOrNull("GIRL_DOB", a.dob) &&
-         Where::eqOrNull("GIRL_CITY", a.city) && Where::eqOrNull("GIRL_TEAM", a.team) &&
-         Where::eqOrNull("GIRL_COACH", a.coach);
+  return Where::keyPrefix(fld::GIRL_FULLKEY, eventKey + QLatin1Char('.')) &&
+         Where::eqOrNull(fld::GIRL_NAME, a.name) && Where::eqOrNull(fld::GIRL_DOB, a.dob) &&
+         Where::eqOrNull(fld::GIRL_CITY, a.city) && Where::eqOrNull(fld::GIRL_TEAM, a.team) &&
+         Where::eqOrNull(fld::GIRL_COACH, a.coach);
 }
 
 Recordset sameAthleteRows(Database& db, const QString& eventKey, const Athlete& a) {
-  return db.select(Table::GIRLS, sameAthlete(eventKey, a), QStringLiteral("GIRL_ID"));
+  return db.select(Table::GIRLS, sameAthlete(eventKey, a), QLatin1StringView(fld::GIRL_ID));
 }
 
 // ---------------------------------------------------------------- deleting
@@ -216,8 +217,8 @@ bool deleteNode(Database& db, const QString& key) {
       db.removeWhere(tt, branchOf(tt, fullKey));
   }
   if (*t == Table::EVENTS) {
-    db.removeWhere(Table::JUDGES, Where::eq("JUDGE_EVENT", key));
-    db.removeWhere(Table::RESTABLE, Where::eq("RESTABLE_EVENT_KEY", key));
+    db.removeWhere(Table::JUDGES, Where::eq(fld::JUDGE_EVENT, key));
+    db.removeWhere(Table::RESTABLE, Where::eq(fld::RESTABLE_EVENT_KEY, key));
   }
   tx.commit();
   return true;

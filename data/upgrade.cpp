@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "data/database.h"
+#include "data/fields.h"
 
 namespace data {
 namespace {
@@ -324,8 +325,8 @@ std::vector<UpgradeResult::Copied> copyRowsByName(const QString& sourcePath,
       srcCols << from->columns[i];
     }
     // Entries of a file that did not know GIRL_PERFORM all perform.
-    const bool performDefault = t == Table::GIRLS && indexOf(from->columns, QStringLiteral("GIRL_PERFORM")) < 0 &&
-                                indexOf(to->columns, QStringLiteral("GIRL_PERFORM")) >= 0;
+    const bool performDefault = t == Table::GIRLS && indexOf(from->columns, QLatin1StringView(fld::GIRL_PERFORM)) < 0 &&
+                                indexOf(to->columns, QLatin1StringView(fld::GIRL_PERFORM)) >= 0;
 
     QString insertSql = QStringLiteral("INSERT INTO ") + quoted(to->name);
     QStringList names, marks;
@@ -334,7 +335,7 @@ std::vector<UpgradeResult::Copied> copyRowsByName(const QString& sourcePath,
       marks << QStringLiteral("?");
     }
     if (performDefault) {
-      names << quoted(QStringLiteral("GIRL_PERFORM"));
+      names << quoted(QLatin1StringView(fld::GIRL_PERFORM));
       marks << QStringLiteral("-1");
     }
     if (names.isEmpty())

@@ -2,6 +2,7 @@
 
 #include "data/database.h"
 #include "data/records.h"
+#include "data/fields.h"
 
 namespace event {
 
@@ -58,16 +59,16 @@ QString checkMessage(EventCheck c) {
 namespace {
 
 data::FieldValues commonFields(const EventCard& c) {
-  return {{"EVENT_NAME", c.name},
-          {"EVENT_PLACE", c.place},
-          {"EVENT_CITY", c.city},
-          {"EVENT_ORGANIZER", c.organizer},
-          {"EVENT_SEC", c.contacts},
-          {"EVENT_LOGO_PRINT", c.logoPrint},
-          {"EVENT_LOGO_DIM", c.logoDim},
-          {"EVENT_SKIP_POS", c.skipPos},
-          {"EVENT_CHECK_EAD", c.checkEad},
-          {"EVENT_JUDGE", c.judgeSum ? QStringLiteral("1") : QStringLiteral("0")}};
+  return {{fld::EVENT_NAME, c.name},
+          {fld::EVENT_PLACE, c.place},
+          {fld::EVENT_CITY, c.city},
+          {fld::EVENT_ORGANIZER, c.organizer},
+          {fld::EVENT_SEC, c.contacts},
+          {fld::EVENT_LOGO_PRINT, c.logoPrint},
+          {fld::EVENT_LOGO_DIM, c.logoDim},
+          {fld::EVENT_SKIP_POS, c.skipPos},
+          {fld::EVENT_CHECK_EAD, c.checkEad},
+          {fld::EVENT_JUDGE, c.judgeSum ? QStringLiteral("1") : QStringLiteral("0")}};
 }
 
 QVariant logoValue(const QByteArray& png) { return png.isEmpty() ? QVariant() : QVariant(png); }
@@ -80,11 +81,11 @@ CreatedEvent createEvent(data::Database& db, const EventCard& c) {
   CreatedEvent out;
   out.fullName = eventFullName(c.name, start, end);
   data::FieldValues v = commonFields(c);
-  v.emplace_back("EVENT_START", start);
-  v.emplace_back("EVENT_END", end);
-  v.emplace_back("EVENT_PARENT", QStringLiteral("0"));
-  v.emplace_back("EVENT_FULLNAME", out.fullName);
-  if (c.logo && !c.logo->isEmpty()) v.emplace_back("EVENT_LOGO", *c.logo);
+  v.emplace_back(fld::EVENT_START, start);
+  v.emplace_back(fld::EVENT_END, end);
+  v.emplace_back(fld::EVENT_PARENT, QStringLiteral("0"));
+  v.emplace_back(fld::EVENT_FULLNAME, out.fullName);
+  if (c.logo && !c.logo->isEmpty()) v.emplace_back(fld::EVENT_LOGO, *c.logo);
 
   data::Transaction tx(db);
   const data::NewRow ev = data::addTreeRow(db, Table::EVENTS, QLatin1Char('R'), QString(), v);
@@ -95,14 +96,14 @@ CreatedEvent createEvent(data::Database& db, const EventCard& c) {
     const QString name = newDayName(int(d + 1), int(last), date);
     const data::NewRow day = data::addTreeRow(
         db, Table::DATES, QLatin1Char('D'), ev.fullKey,
-        {{"DATE_VALUE", date},
-         {"DATE_PARENT", ev.key},
-         {"DATE_NAME", name},
-         {"DATE_HOUR_FROM", QStringLiteral("09")},
-         {"DATE_MIN_FROM", QStringLiteral("00")},
-         {"DATE_HOUR_TO", QStringLiteral("09")},
-         {"DATE_MIN_TO", QStringLiteral("00")},
-         {"DATE_N", int(d + 1)}});
+        {{fld::DATE_VALUE, date},
+         {fld::DATE_PARENT, ev.key},
+         {fld::DATE_NAME, name},
+         {fld::DATE_HOUR_FROM, QStringLiteral("09")},
+         {fld::DATE_MIN_FROM, QStringLiteral("00")},
+         {fld::DATE_HOUR_TO, QStringLiteral("09")},
+         {fld::DATE_MIN_TO, QStringLiteral("00")},
+         {fld::DATE_N, int(d + 1)}});
     out.days.push_back({day.key, name});
   }
   tx.commit();
@@ -111,18 +112,18 @@ CreatedEvent createEvent(data::Database& db, const EventCard& c) {
 
 QString updateEvent(data::Database& db, const QString& eventKey, const EventCard& c) {
   const auto row = db.first(Table::EVENTS, data::keyIs(Table::EVENTS, eventKey), QString(),
-                            {"EVENT_START", "EVENT_END"});
+                            {fld::EVENT_START, fld::EVENT_END});
   if (!row) throw data::DbError(data::kErrNotFound, QStringLiteral("Соревнование не найдено: ") + eventKey);
   // The stored dates name the event: the card cannot change them here, and
   // the caption must agree with the days in the tree.
-  QString start = row->text("EVENT_START");
-  QString end = row->text("EVENT_END");
+  QString start = row->text(fld::EVENT_START);
+  QString end = row->text(fld::EVENT_END);
   if (start.isEmpty()) start = data::dateText(c.start);
   if (end.isEmpty()) end = data::dateText(c.end);
   const QString full = eventFullName(c.name, start, end);
   data::FieldValues v = commonFields(c);
-  v.emplace_back("EVENT_FULLNAME", full);
-  if (c.logo) v.emplace_back("EVENT_LOGO", logoValue(*c.logo));
+  v.emplace_back(fld::EVENT_FULLNAME, full);
+  if (c.logo) v.emplace_back(fld::EVENT_LOGO, logoValue(*c.logo));
   db.update(Table::EVENTS, row->id(), v);
   return full;
 }

@@ -43,6 +43,7 @@
 #include "platform/dialogs.h"
 #include "platform/twips.h"
 #include "tree/competitiontree.h"
+#include "data/fields.h"
 
 namespace cmd = core::cmd;
 
@@ -404,7 +405,7 @@ void frmEvent::Form_Load() {
 void frmEvent::FillCityCombo() {
   data::Database& db = core::db();
   const std::pair<QComboBox*, const char*> lists[] = {
-      {Combo1, "EVENT_CITY"}, {Combo2, "EVENT_PLACE"}, {Combo3, "EVENT_ORGANIZER"}, {Combo4, "EVENT_SEC"}};
+      {Combo1, fld::EVENT_CITY}, {Combo2, fld::EVENT_PLACE}, {Combo3, fld::EVENT_ORGANIZER}, {Combo4, fld::EVENT_SEC}};
   for (const auto& [box, field] : lists) {
     const QSignalBlocker b(box);
     box->clear();
@@ -426,23 +427,23 @@ void frmEvent::loadEvent() {
   auto put = [&](QComboBox* c, const char* f) {
     if (!row->isNull(QLatin1String(f))) c->setEditText(row->text(QLatin1String(f)));
   };
-  if (!row->isNull("EVENT_NAME")) Text1->setText(row->text("EVENT_NAME"));
-  put(Combo2, "EVENT_PLACE");
-  put(Combo1, "EVENT_CITY");
-  put(Combo3, "EVENT_ORGANIZER");
-  const QDate s = data::parseDateText(row->text("EVENT_START"));
-  const QDate e = data::parseDateText(row->text("EVENT_END"));
+  if (!row->isNull(fld::EVENT_NAME)) Text1->setText(row->text(fld::EVENT_NAME));
+  put(Combo2, fld::EVENT_PLACE);
+  put(Combo1, fld::EVENT_CITY);
+  put(Combo3, fld::EVENT_ORGANIZER);
+  const QDate s = data::parseDateText(row->text(fld::EVENT_START));
+  const QDate e = data::parseDateText(row->text(fld::EVENT_END));
   if (s.isValid()) DTPicker1[0]->setDate(s);
   if (e.isValid()) DTPicker1[1]->setDate(e);
   showDayCount();
-  put(Combo4, "EVENT_SEC");
-  if (!row->isNull("EVENT_LOGO_PRINT")) Check1->setChecked(row->integer("EVENT_LOGO_PRINT") != 0);
-  (row->yes("EVENT_SKIP_POS") ? Option1[0] : Option1[1])->setChecked(true);
-  (row->yes("EVENT_CHECK_EAD") ? Option2[1] : Option2[0])->setChecked(true);
-  if (!row->isNull("EVENT_LOGO_DIM"))
-    Slider1->setValue(std::clamp(int(row->integer("EVENT_LOGO_DIM")), kLogoMin, kLogoMax));
-  (row->text("EVENT_JUDGE") == QLatin1String("1") ? Option3[1] : Option3[0])->setChecked(true);
-  setLogo(pictureFromBytes(row->bytes("EVENT_LOGO")));
+  put(Combo4, fld::EVENT_SEC);
+  if (!row->isNull(fld::EVENT_LOGO_PRINT)) Check1->setChecked(row->integer(fld::EVENT_LOGO_PRINT) != 0);
+  (row->yes(fld::EVENT_SKIP_POS) ? Option1[0] : Option1[1])->setChecked(true);
+  (row->yes(fld::EVENT_CHECK_EAD) ? Option2[1] : Option2[0])->setChecked(true);
+  if (!row->isNull(fld::EVENT_LOGO_DIM))
+    Slider1->setValue(std::clamp(int(row->integer(fld::EVENT_LOGO_DIM)), kLogoMin, kLogoMax));
+  (row->text(fld::EVENT_JUDGE) == QLatin1String("1") ? Option3[1] : Option3[0])->setChecked(true);
+  setLogo(pictureFromBytes(row->bytes(fld::EVENT_LOGO)));
   resultsPresent = db.count(Table::GIRLS, data::branchOf(Table::GIRLS, key) &&
                                               data::Where(QStringLiteral("GIRL_RESULT > 0"))) > 0;
   FillJudgesList();
@@ -568,7 +569,7 @@ void frmEvent::Command4_Click() {
 // ---------------------------------------------------------------- judges list
 
 void frmEvent::MakeJudgesHeader() {
-  static const char* const caps[jcCount] = {"Ф.И.О.", "Город", "Категория", "Роль", "ID", "Область", "Звание"};
+  static const char* const caps[jcCount] = {"Ф.И.О.", "Город", "Категория", "Роль", fld::ID, "Область", "Звание"};
   // Twips of the list's design, widened by half for today's fonts, yet
   // narrow enough that the card shows no horizontal scroll bar; the last
   // column takes what is left.

@@ -19,6 +19,7 @@
 #include "event/frmevent.h"
 #include "event/judges.h"
 #include "platform/dialogs.h"
+#include "data/fields.h"
 
 namespace event {
 
@@ -154,12 +155,12 @@ void frmEventJudge::FillCombo() {
     Combo1[size_t(box)]->clear();
     Combo1[size_t(box)]->addItems(items);
   };
-  fill(cGrade, mergeDistinct(mergeDistinct(fixedGrades(), distinctOf("JUDGE_GRADE")), listColumn(jcGrade)));
-  fill(cRole, mergeDistinct(mergeDistinct(fixedRoles(), distinctOf("JUDGE_CATEGORY")), listColumn(jcRole)));
+  fill(cGrade, mergeDistinct(mergeDistinct(fixedGrades(), distinctOf(fld::JUDGE_GRADE)), listColumn(jcGrade)));
+  fill(cRole, mergeDistinct(mergeDistinct(fixedRoles(), distinctOf(fld::JUDGE_CATEGORY)), listColumn(jcRole)));
   fill(cRank, fixedRanks());
-  fill(cCity, distinctOf("JUDGE_CITY"));
-  fill(cRegion, distinctOf("JUDGE_REGION"));
-  fill(cName, distinctOf("JUDGE_NAME"));
+  fill(cCity, distinctOf(fld::JUDGE_CITY));
+  fill(cRegion, distinctOf(fld::JUDGE_REGION));
+  fill(cName, distinctOf(fld::JUDGE_NAME));
 }
 
 void frmEventJudge::clearFields() {
@@ -213,11 +214,11 @@ void frmEventJudge::nameLookup(int) {
   auto put = [&](int box, const char* field) {
     Combo1[size_t(box)]->setEditText(r->isNull(QLatin1String(field)) ? QString() : r->text(QLatin1String(field)));
   };
-  put(cCity, "JUDGE_CITY");
-  put(cRegion, "JUDGE_REGION");
-  put(cGrade, "JUDGE_GRADE");
-  put(cRole, "JUDGE_CATEGORY");
-  put(cRank, "JUDGE_RANK");
+  put(cCity, fld::JUDGE_CITY);
+  put(cRegion, fld::JUDGE_REGION);
+  put(cGrade, fld::JUDGE_GRADE);
+  put(cRole, fld::JUDGE_CATEGORY);
+  put(cRank, fld::JUDGE_RANK);
   filling_ = was;
 }
 

@@ -4,6 +4,7 @@
 #include "data/records.h"
 #include "office/sheetreader.h"
 #include "office/workbook.h"
+#include "data/fields.h"
 
 namespace event {
 
@@ -13,34 +14,34 @@ using data::Where;
 Judge judgeOf(const data::Row& r) {
   Judge j;
   j.id = r.id();
-  j.name = r.text("JUDGE_NAME");
-  j.city = r.text("JUDGE_CITY");
-  j.region = r.text("JUDGE_REGION");
-  j.grade = r.text("JUDGE_GRADE");
-  j.role = r.text("JUDGE_CATEGORY");
-  j.rank = r.text("JUDGE_RANK");
-  j.sign = r.yes("JUDGE_SIGN");
+  j.name = r.text(fld::JUDGE_NAME);
+  j.city = r.text(fld::JUDGE_CITY);
+  j.region = r.text(fld::JUDGE_REGION);
+  j.grade = r.text(fld::JUDGE_GRADE);
+  j.role = r.text(fld::JUDGE_CATEGORY);
+  j.rank = r.text(fld::JUDGE_RANK);
+  j.sign = r.yes(fld::JUDGE_SIGN);
   return j;
 }
 
 int repairPositions(data::Database& db, const QString& eventKey) {
   auto c = db.cursor(Table::JUDGES,
-                     Where::eq("JUDGE_EVENT", eventKey) &&
-                         (Where::isNull("JUDGE_POS") || Where::eq("JUDGE_POS", 0)),
-                     QStringLiteral("JUDGE_ID"), {"JUDGE_ID"});
+                     Where::eq(fld::JUDGE_EVENT, eventKey) &&
+                         (Where::isNull(fld::JUDGE_POS) || Where::eq(fld::JUDGE_POS, 0)),
+                     QLatin1StringView(fld::JUDGE_ID), {fld::JUDGE_ID});
   std::vector<qint64> ids;
   while (c.next()) ids.push_back(c.id());
   if (ids.empty()) return 0;
   data::Transaction tx(db);
   int n = 0;
-  for (qint64 id : ids) db.update(Table::JUDGES, id, {{"JUDGE_POS", ++n}});
+  for (qint64 id : ids) db.update(Table::JUDGES, id, {{fld::JUDGE_POS, ++n}});
   tx.commit();
   return n;
 }
 
 std::vector<Judge> panelOf(data::Database& db, const QString& eventKey) {
   std::vector<Judge> out;
-  auto c = db.cursor(Table::JUDGES, Where::eq("JUDGE_EVENT", eventKey),
+  auto c = db.cursor(Table::JUDGES, Where::eq(fld::JUDGE_EVENT, eventKey),
                      QStringLiteral("JUDGE_POS, JUDGE_ID"));
   while (c.next()) out.push_back(judgeOf(c.row()));
   return out;
@@ -49,22 +50,22 @@ std::vector<Judge> panelOf(data::Database& db, const QString& eventKey) {
 void storeOrder(data::Database& db, const std::vector<qint64>& ids) {
   data::Transaction tx(db);
   int pos = 0;
-  for (qint64 id : ids) db.update(Table::JUDGES, id, {{"JUDGE_POS", ++pos}});
+  for (qint64 id : ids) db.update(Table::JUDGES, id, {{fld::JUDGE_POS, ++pos}});
   tx.commit();
 }
 
 namespace {
 data::FieldValues cardFields(const Judge& j) {
-  return {{"JUDGE_NAME", j.name},     {"JUDGE_CITY", j.city},     {"JUDGE_REGION", j.region},
-          {"JUDGE_GRADE", j.grade},   {"JUDGE_CATEGORY", j.role}, {"JUDGE_RANK", j.rank},
-          {"JUDGE_SIGN", j.sign}};
+  return {{fld::JUDGE_NAME, j.name},     {fld::JUDGE_CITY, j.city},     {fld::JUDGE_REGION, j.region},
+          {fld::JUDGE_GRADE, j.grade},   {fld::JUDGE_CATEGORY, j.role}, {fld::JUDGE_RANK, j.rank},
+          {fld::JUDGE_SIGN, j.sign}};
 }
 }  // namespace
 
 qint64 addJudge(data::Database& db, const QString& eventKey, const Judge& j, int pos) {
   data::FieldValues v = cardFields(j);
-  v.emplace_back("JUDGE_EVENT", eventKey);
-  v.emplace_back("JUDGE_POS", pos);
+  v.emplace_back(fld::JUDGE_EVENT, eventKey);
+  v.emplace_back(fld::JUDGE_POS, pos);
   return db.insert(Table::JUDGES, v);
 }
 
@@ -74,7 +75,7 @@ void updateJudge(data::Database& db, const Judge& j) {
 }
 
 void setJudgeSign(data::Database& db, qint64 id, bool sign) {
-  db.update(Table::JUDGES, id, {{"JUDGE_SIGN", sign}});
+  db.update(Table::JUDGES, id, {{fld::JUDGE_SIGN, sign}});
 }
 
 void deleteJudge(data::Database& db, qint64 id, const std::vector<qint64>& rest) {
@@ -87,9 +88,9 @@ void deleteJudge(data::Database& db, qint64 id, const std::vector<qint64>& rest)
 std::optional<data::Row> lastJudgeNamed(data::Database& db, const QString& name) {
   // Exact match: the name is a value, pattern characters mean themselves,
   // and letter case counts as the list shows it.
-  auto c = db.cursor(Table::JUDGES, Where::eq("JUDGE_NAME", name), QStringLiteral("JUDGE_ID DESC"));
+  auto c = db.cursor(Table::JUDGES, Where::eq(fld::JUDGE_NAME, name), QStringLiteral("JUDGE_ID DESC"));
   while (c.next())
-    if (c.text("JUDGE_NAME") == name) return c.row();
+    if (c.text(fld::JUDGE_NAME) == name) return c.row();
   return std::nullopt;
 }
 

@@ -36,6 +36,7 @@
 #include "tree/competitiontree.h"
 #include "tree/icons.h"
 #include "tree/register.h"
+#include "data/fields.h"
 
 namespace cmd = core::cmd;
 
@@ -668,9 +669,9 @@ void frmFlow::CalcGirlsInSF() {
   FlowEntries.clear();
   if (FlowFullKey.isEmpty()) return;
   data::Database& db = core::db();
-  for (const data::Row& sf : data::branchRows(db, Table::SUBFLOWS, FlowFullKey, QStringLiteral("SUBFLOW_ID"))) {
-    if (sf.text("SUBFLOW_FULLKEY") == FlowFullKey) continue;
-    FlowEntries.push_back(int(db.count(Table::GIRLS, Where::eq("GIRL_PARENT", sf.text("SUBFLOW_KEY")))));
+  for (const data::Row& sf : data::branchRows(db, Table::SUBFLOWS, FlowFullKey, QLatin1StringView(fld::SUBFLOW_ID))) {
+    if (sf.text(fld::SUBFLOW_FULLKEY) == FlowFullKey) continue;
+    FlowEntries.push_back(int(db.count(Table::GIRLS, Where::eq(fld::GIRL_PARENT, sf.text(fld::SUBFLOW_KEY)))));
   }
 }
 
@@ -901,7 +902,7 @@ void frmFlow::Form_Load() {
   if (edit) row = db.first(Table::FLOWS, data::keyIs(Table::FLOWS, st.CurKey));
   if (row) {
     d_ = core::Discipline::fromFlow(*row);
-    FlowKey = row->text("FLOW_KEY");
+    FlowKey = row->text(fld::FLOW_KEY);
   } else {
     // Without a row the card shows the rhythmic settings, men's when the
     // main window's group is.
@@ -942,24 +943,24 @@ void frmFlow::Form_Load() {
 
 void frmFlow::loadRow(const data::Row& r) {
   data::Database& db = core::db();
-  DayKey = r.text("FLOW_PARENT");
+  DayKey = r.text(fld::FLOW_PARENT);
   ResultsDay = data::kindOf(DayKey) == QLatin1Char('V');
 
-  if (!r.text("FLOW_LETTER").isEmpty()) Combo5->setEditText(r.text("FLOW_LETTER"));
-  if (!r.text("FLOW_VID").isEmpty()) {
-    const int i = Combo2->findText(r.text("FLOW_VID"));
+  if (!r.text(fld::FLOW_LETTER).isEmpty()) Combo5->setEditText(r.text(fld::FLOW_LETTER));
+  if (!r.text(fld::FLOW_VID).isEmpty()) {
+    const int i = Combo2->findText(r.text(fld::FLOW_VID));
     if (i >= 0) Combo2->setCurrentIndex(i);
   }
-  FlowDate = r.text("FLOW_DATE");
-  Text2[0]->setText(r.text("FLOW_HOUR_FROM"));
-  Text3[0]->setText(r.text("FLOW_MIN_FROM"));
-  Text2[1]->setText(r.text("FLOW_HOUR_TO"));
-  Text3[1]->setText(r.text("FLOW_MIN_TO"));
-  Check1->setChecked(r.integer("FLOW_GROUP") == 1);
-  Check2->setChecked(leadingInt(r.text("FLOW_WA")) != 0);
-  FlowFullKey = r.text("FLOW_FULLKEY");
-  Text5->setText(nameOfFullName(r.text("FLOW_FULLNAME")));
-  switch (r.integer("FLOW_MAX_D")) {
+  FlowDate = r.text(fld::FLOW_DATE);
+  Text2[0]->setText(r.text(fld::FLOW_HOUR_FROM));
+  Text3[0]->setText(r.text(fld::FLOW_MIN_FROM));
+  Text2[1]->setText(r.text(fld::FLOW_HOUR_TO));
+  Text3[1]->setText(r.text(fld::FLOW_MIN_TO));
+  Check1->setChecked(r.integer(fld::FLOW_GROUP) == 1);
+  Check2->setChecked(leadingInt(r.text(fld::FLOW_WA)) != 0);
+  FlowFullKey = r.text(fld::FLOW_FULLKEY);
+  Text5->setText(nameOfFullName(r.text(fld::FLOW_FULLNAME)));
+  switch (r.integer(fld::FLOW_MAX_D)) {
     case 8: Combo6->setCurrentIndex(0); break;
     case 10: Combo6->setCurrentIndex(1); break;
     case 20: Combo6->setCurrentIndex(2); break;
@@ -971,26 +972,26 @@ void frmFlow::loadRow(const data::Row& r) {
     const int item = int(r.integer(f)) + 1;
     if (item >= 0 && item < ImageCombo1[i]->count()) ImageCombo1[i]->setCurrentIndex(item);
   }
-  if (r.isNull("FLOW_AGE_GROUP_NUM")) Combo23->setCurrentIndex(kFreeRange);
-  else if (const int g = int(r.integer("FLOW_AGE_GROUP_NUM")); g >= 0 && g < Combo23->count())
+  if (r.isNull(fld::FLOW_AGE_GROUP_NUM)) Combo23->setCurrentIndex(kFreeRange);
+  else if (const int g = int(r.integer(fld::FLOW_AGE_GROUP_NUM)); g >= 0 && g < Combo23->count())
     Combo23->setCurrentIndex(g);
-  if (!r.isNull("FLOW_STEP_NUM")) {
-    const int g = int(r.integer("FLOW_STEP_NUM"));
+  if (!r.isNull(fld::FLOW_STEP_NUM)) {
+    const int g = int(r.integer(fld::FLOW_STEP_NUM));
     if (g >= 0 && g < Combo1->count()) Combo1->setCurrentIndex(g);
   }
-  const QString storedFrom = r.text("FLOW_AGE_FROM"), storedTo = r.text("FLOW_AGE_TO");
+  const QString storedFrom = r.text(fld::FLOW_AGE_FROM), storedTo = r.text(fld::FLOW_AGE_TO);
   setBirthYears(storedFrom, storedTo);
-  if (!r.isNull("FLOW_VERT")) Check5->setChecked(r.integer("FLOW_VERT") != 0);
+  if (!r.isNull(fld::FLOW_VERT)) Check5->setChecked(r.integer(fld::FLOW_VERT) != 0);
   auto minutes = [&](const char* h, const char* m) {
     return int(leadingInt(r.text(h)) * 60 + leadingInt(r.text(m)));
   };
-  OldLength = minutes("FLOW_HOUR_TO", "FLOW_MIN_TO") - minutes("FLOW_HOUR_FROM", "FLOW_MIN_FROM");
+  OldLength = minutes(fld::FLOW_HOUR_TO, fld::FLOW_MIN_TO) - minutes(fld::FLOW_HOUR_FROM, fld::FLOW_MIN_FROM);
   FlowLength = OldLength;
-  if (!r.isNull("FLOW_SEC")) Text4->setText(QString::number(r.integer("FLOW_SEC")));
-  (leadingInt(r.text("FLOW_PROG")) == 1 ? Option1[0] : Option1[1])->setChecked(true);
+  if (!r.isNull(fld::FLOW_SEC)) Text4->setText(QString::number(r.integer(fld::FLOW_SEC)));
+  (leadingInt(r.text(fld::FLOW_PROG)) == 1 ? Option1[0] : Option1[1])->setChecked(true);
 
-  ArtTeam = d_.is(core::Sport::ART) && r.integer("FLOW_ART_AGE_NUMBER") == 11;
-  if (ArtTeam) Text5->setText(nameOfFullName(r.text("FLOW_FULLNAME")));
+  ArtTeam = d_.is(core::Sport::ART) && r.integer(fld::FLOW_ART_AGE_NUMBER) == 11;
+  if (ArtTeam) Text5->setText(nameOfFullName(r.text(fld::FLOW_FULLNAME)));
 
   // Seconds caption.
   const bool team = (d_.is(core::Sport::AER) && d_.AER_CAT > 0) || (d_.is(core::Sport::MAN) && d_.MAN_CAT == 2) ||
@@ -1064,7 +1065,7 @@ void frmFlow::loadRow(const data::Row& r) {
   };
 
   if (d_.is(core::Sport::OFP)) {
-    OFPExCount = std::clamp(int(r.integer("FLOW_OFP_N")), 0, 15);
+    OFPExCount = std::clamp(int(r.integer(fld::FLOW_OFP_N)), 0, 15);
     showPanel(FrameOFP);
     FrameProg->setEnabled(false);
     ListView2->clear();
@@ -1075,7 +1076,7 @@ void frmFlow::loadRow(const data::Row& r) {
     MarksExist = db.count(Table::GIRLS, data::branchOf(Table::GIRLS, FlowFullKey) &&
                                             Where(QStringLiteral("GIRL_RESULT <> 0"))) > 0;
   } else if (d_.is(core::Sport::EST)) {
-    const int cat = int(r.integer("FLOW_EST_GR"));
+    const int cat = int(r.integer(fld::FLOW_EST_GR));
     showPanel(FrameEST);
     estItems_ = estCategories(year_);
     QStringList items;
@@ -1084,7 +1085,7 @@ void frmFlow::loadRow(const data::Row& r) {
     if (cat >= 0 && cat < Combo9->count()) Combo9->setCurrentIndex(cat);
     for (QComboBox* c : Combo3) setDisabledLook(c, false);
     if (cat >= 0 && cat < int(estItems_.size())) Label11->setText(estItems_[size_t(cat)].note);
-    Check7->setChecked(r.integer("FLOW_EST_SHORT") != 0);
+    Check7->setChecked(r.integer(fld::FLOW_EST_SHORT) != 0);
     // The stored subgroup and grade stay part of the name.
     MakeFlowName();
   } else if (d_.is(core::Sport::AER)) {
@@ -1097,13 +1098,13 @@ void frmFlow::loadRow(const data::Row& r) {
     for (const AgeItem& a : aerAges_) items << a.text;
     fillCombo(Combo8, items);
     if (d_.AER_AGE >= 0 && d_.AER_AGE < Combo8->count()) Combo8->setCurrentIndex(d_.AER_AGE);
-    if (!r.isNull("FLOW_AER_DD_K")) Text6->setText(coefficientText(double(float(r.real("FLOW_AER_DD_K")))));
+    if (!r.isNull(fld::FLOW_AER_DD_K)) Text6->setText(coefficientText(double(float(r.real(fld::FLOW_AER_DD_K)))));
     for (QComboBox* c : Combo3) {
       c->lineEdit()->setReadOnly(true);
       c->setEnabled(false);
     }
     setBirthYears(Label12[0]->text(), Label12[1]->text());
-    Option3[r.yes("FLOW_AER_FINAL") ? 1 : 0]->setChecked(true);
+    Option3[r.yes(fld::FLOW_AER_FINAL) ? 1 : 0]->setChecked(true);
     AER_Name();
   } else if (d_.is(core::Sport::KAT)) {
     showPanel(FrameKAT);
@@ -1115,13 +1116,13 @@ void frmFlow::loadRow(const data::Row& r) {
       Combo16[i]->setCurrentIndex(k >= 0 && k < Combo16[i]->count() ? k : 0);
     }
     fillCombo(Combo10, {QStringLiteral("2"), QStringLiteral("3")});
-    const int rounds = Combo10->findText(QString::number(qint64(r.real("FLOW_KAT_EX"))));
+    const int rounds = Combo10->findText(QString::number(qint64(r.real(fld::FLOW_KAT_EX))));
     Combo10->setCurrentIndex(rounds >= 0 ? rounds : 1);
     katAges_ = katAgeGroups(year_);
     QStringList items;
     for (const AgeItem& a : katAges_) items << a.text;
     fillCombo(Combo11, items);
-    const int age = int(r.integer("FLOW_KAT_AGE"));
+    const int age = int(r.integer(fld::FLOW_KAT_AGE));
     if (age >= 0 && age < Combo11->count()) Combo11->setCurrentIndex(age);
     if (d_.KAT_TYPE == 0) {
       Option4[0]->setEnabled(true);
@@ -1132,22 +1133,22 @@ void frmFlow::loadRow(const data::Row& r) {
       Option4[1]->setEnabled(false);
       Option4[2]->setEnabled(true);
     }
-    choose(Option4, 3, int(r.integer("FLOW_KAT_SEX")));
+    choose(Option4, 3, int(r.integer(fld::FLOW_KAT_SEX)));
     KAT_MakeKat();
   } else if (d_.is(core::Sport::ART)) {
     showPanel(FrameART);
     setDisabledLook(Combo1, false);
     Text5->setReadOnly(!(ArtTeam || ResultsDay));
     const bool team = ArtTeam;
-    if (!r.isNull("FLOW_ART_MAN")) fillCombo(Combo12, artAgeItems(r.yes("FLOW_ART_MAN")));
+    if (!r.isNull(fld::FLOW_ART_MAN)) fillCombo(Combo12, artAgeItems(r.yes(fld::FLOW_ART_MAN)));
     fillCombo(Combo13, artGradeItems());
-    const int age = int(r.integer("FLOW_ART_AGE_NUMBER"));
+    const int age = int(r.integer(fld::FLOW_ART_AGE_NUMBER));
     if (age >= 0 && age < Combo12->count()) Combo12->setCurrentIndex(age);
     ArtTeam = team || ArtTeam;
-    const int grade = int(r.integer("FLOW_ART_GRADE_NUMBER"));
+    const int grade = int(r.integer(fld::FLOW_ART_GRADE_NUMBER));
     if (grade >= 0 && grade < Combo13->count()) Combo13->setCurrentIndex(grade);
     setBirthYears(storedFrom, storedTo);
-    Option5[r.yes("FLOW_ART_TYPE") ? 0 : 1]->setChecked(true);
+    Option5[r.yes(fld::FLOW_ART_TYPE) ? 0 : 1]->setChecked(true);
     ART_MakeName();
   } else {
     showPanel(nullptr);
@@ -1167,9 +1168,9 @@ void frmFlow::FillTime() {
     if (Combo4->findText(t, Qt::MatchExactly) < 0) Combo4->addItem(t);
   };
   if (auto day = db.first(Table::DATES, data::keyIs(Table::DATES, DayKey)))
-    add(day->text("DATE_HOUR_FROM"), day->text("DATE_MIN_FROM"));
-  for (const data::Row& f : data::childrenOf(db, Table::FLOWS, DayKey, QStringLiteral("FLOW_FULLNAME")))
-    add(f.text("FLOW_HOUR_TO"), f.text("FLOW_MIN_TO"));
+    add(day->text(fld::DATE_HOUR_FROM), day->text(fld::DATE_MIN_FROM));
+  for (const data::Row& f : data::childrenOf(db, Table::FLOWS, DayKey, QLatin1StringView(fld::FLOW_FULLNAME)))
+    add(f.text(fld::FLOW_HOUR_TO), f.text(fld::FLOW_MIN_TO));
   const QString own = padHour(Text2[0]->text()) + QStringLiteral(" : ") + padMinute(Text3[0]->text());
   OldTimeIndex = Combo4->findText(own, Qt::MatchExactly);
   Combo4->setCurrentIndex(OldTimeIndex);
@@ -1182,8 +1183,8 @@ bool frmFlow::CheckTiming() {
   if (!day) return true;  // nothing to keep inside
   const int start = int(leadingInt(Text2[0]->text()) * 60 + leadingInt(Text3[0]->text()));
   const int duration = int(leadingInt(Text1[0]->text()) * 60 + leadingInt(Text1[1]->text()));
-  const int dayStart = int(leadingInt(day->text("DATE_HOUR_FROM")) * 60 + leadingInt(day->text("DATE_MIN_FROM")));
-  const int dayEnd = int(leadingInt(day->text("DATE_HOUR_TO")) * 60 + leadingInt(day->text("DATE_MIN_TO")));
+  const int dayStart = int(leadingInt(day->text(fld::DATE_HOUR_FROM)) * 60 + leadingInt(day->text(fld::DATE_MIN_FROM)));
+  const int dayEnd = int(leadingInt(day->text(fld::DATE_HOUR_TO)) * 60 + leadingInt(day->text(fld::DATE_MIN_TO)));
   if (projectedDayEnd(dayStart, dayEnd, start, duration, OldLength) >= 1440) {
     platform::msgBox(S("При текущих настройках группы время окончания соревнований ") + FlowDate +
                          S(" выходит за пределы даты. (позже 24.00). Проверьте настройки!"),
@@ -1193,18 +1194,18 @@ bool frmFlow::CheckTiming() {
   }
   if (start < dayStart) {
     db.update(Table::DATES, day->id(),
-              {{"DATE_HOUR_FROM", Text2[0]->text()}, {"DATE_MIN_FROM", Text3[0]->text()}});
+              {{fld::DATE_HOUR_FROM, Text2[0]->text()}, {fld::DATE_MIN_FROM, Text3[0]->text()}});
     return true;
   }
   // A row that begins at the same time moves a minute on, so the group sorts first.
   for (const data::Row& f : data::childrenOf(db, Table::FLOWS, DayKey, QStringLiteral("FLOW_HOUR_FROM, FLOW_MIN_FROM"))) {
-    if (f.text("FLOW_KEY") == FlowKey) continue;
-    const qint64 m = leadingInt(f.text("FLOW_MIN_FROM"));
-    if (leadingInt(f.text("FLOW_HOUR_FROM")) * 60 + m == start) {
+    if (f.text(fld::FLOW_KEY) == FlowKey) continue;
+    const qint64 m = leadingInt(f.text(fld::FLOW_MIN_FROM));
+    if (leadingInt(f.text(fld::FLOW_HOUR_FROM)) * 60 + m == start) {
       // The minute carries into the hour: 10:59 becomes 11:00, never 10:60.
       const qint64 moved = std::min<qint64>(start + 1, 23 * 60 + 59);
       db.update(Table::FLOWS, f.id(),
-                {{"FLOW_HOUR_FROM", twoDigits(moved / 60)}, {"FLOW_MIN_FROM", twoDigits(moved % 60)}});
+                {{fld::FLOW_HOUR_FROM, twoDigits(moved / 60)}, {fld::FLOW_MIN_FROM, twoDigits(moved % 60)}});
       break;
     }
   }
@@ -1270,69 +1271,69 @@ bool frmFlow::SaveFlow() {
     else if (d_.is(core::Sport::ART)) ex = d_.ART_MAN ? (Combo13->currentIndex() != 0 ? 6 : 3) : 4;
 
     data::FieldValues v = {
-        {"FLOW_AGE_FROM", Combo3[0]->currentText()},
-        {"FLOW_AGE_TO", Combo3[1]->currentText()},
-        {"FLOW_CATEGORY", Combo1->currentText()},
-        {"FLOW_VID", Combo2->currentText()},
-        {"FLOW_DATE", FlowDate},
-        {"FLOW_HOUR_FROM", hourFrom},
-        {"FLOW_MIN_FROM", minFrom},
-        {"FLOW_HOUR_TO", hourTo},
-        {"FLOW_MIN_TO", minTo},
-        {"FLOW_FULLNAME", fullName},
-        {"FLOW_GROUP", Check1->isChecked() ? 1 : 0},
-        {"FLOW_WA", Check2->isChecked() ? QStringLiteral("1") : QStringLiteral("0")},
-        {"FLOW_STEP_NUM", Combo1->currentIndex()},
-        {"FLOW_SEC", leadingInt(Text4->text())},
+        {fld::FLOW_AGE_FROM, Combo3[0]->currentText()},
+        {fld::FLOW_AGE_TO, Combo3[1]->currentText()},
+        {fld::FLOW_CATEGORY, Combo1->currentText()},
+        {fld::FLOW_VID, Combo2->currentText()},
+        {fld::FLOW_DATE, FlowDate},
+        {fld::FLOW_HOUR_FROM, hourFrom},
+        {fld::FLOW_MIN_FROM, minFrom},
+        {fld::FLOW_HOUR_TO, hourTo},
+        {fld::FLOW_MIN_TO, minTo},
+        {fld::FLOW_FULLNAME, fullName},
+        {fld::FLOW_GROUP, Check1->isChecked() ? 1 : 0},
+        {fld::FLOW_WA, Check2->isChecked() ? QStringLiteral("1") : QStringLiteral("0")},
+        {fld::FLOW_STEP_NUM, Combo1->currentIndex()},
+        {fld::FLOW_SEC, leadingInt(Text4->text())},
     };
     if (d_.is(core::Sport::ART)) {
-      v.emplace_back("FLOW_ART_AGE_NUMBER", Combo12->currentIndex());
-      v.emplace_back("FLOW_ART_AGE_NAME", Combo12->currentText());
-      v.emplace_back("FLOW_ART_GRADE_NUMBER", Combo13->currentIndex());
-      v.emplace_back("FLOW_ART_GRADE_NAME", Combo13->currentText());
-      v.emplace_back("FLOW_ART_TYPE", Option5[0]->isChecked());
+      v.emplace_back(fld::FLOW_ART_AGE_NUMBER, Combo12->currentIndex());
+      v.emplace_back(fld::FLOW_ART_AGE_NAME, Combo12->currentText());
+      v.emplace_back(fld::FLOW_ART_GRADE_NUMBER, Combo13->currentIndex());
+      v.emplace_back(fld::FLOW_ART_GRADE_NAME, Combo13->currentText());
+      v.emplace_back(fld::FLOW_ART_TYPE, Option5[0]->isChecked());
     }
-    v.emplace_back("FLOW_EX", ex);
-    v.emplace_back("FLOW_LETTER", Combo5->currentText());
-    v.emplace_back("FLOW_PROG", Option1[0]->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    v.emplace_back(fld::FLOW_EX, ex);
+    v.emplace_back(fld::FLOW_LETTER, Combo5->currentText());
+    v.emplace_back(fld::FLOW_PROG, Option1[0]->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
     static const int kMaxD[] = {8, 10, 20};
-    if (const int d = Combo6->currentIndex(); d >= 0 && d <= 2) v.emplace_back("FLOW_MAX_D", kMaxD[d]);
+    if (const int d = Combo6->currentIndex(); d >= 0 && d <= 2) v.emplace_back(fld::FLOW_MAX_D, kMaxD[d]);
     std::array<int, 6> order;
     for (int i = 0; i < 6; ++i) {
       order[size_t(i)] = apparatusValue(i);
       v.emplace_back(QStringLiteral("FLOW_V%1").arg(i + 1), order[size_t(i)]);
     }
-    v.emplace_back("FLOW_VERT", Check5->isChecked() ? 1 : 0);
+    v.emplace_back(fld::FLOW_VERT, Check5->isChecked() ? 1 : 0);
     if (d_.rhythmic() && Combo23->currentIndex() >= 0 &&
         Combo23->currentIndex() < int(ageGroups_.size())) {
-      v.emplace_back("FLOW_AGE_GROUP_NUM", Combo23->currentIndex());
-      v.emplace_back("FLOW_AGE_GROUP_NAME", ageGroups_[size_t(Combo23->currentIndex())].name);
+      v.emplace_back(fld::FLOW_AGE_GROUP_NUM, Combo23->currentIndex());
+      v.emplace_back(fld::FLOW_AGE_GROUP_NAME, ageGroups_[size_t(Combo23->currentIndex())].name);
     }
     if (OFPChanged) {
-      v.emplace_back("FLOW_OFP_N", ListView2->count());
+      v.emplace_back(fld::FLOW_OFP_N, ListView2->count());
       for (int i = 0; i < ListView2->count() && i < 15; ++i)
         v.emplace_back(QStringLiteral("FLOW_OFP_EX%1").arg(i + 1), ListView2->item(i)->text());
     }
     if (d_.is(core::Sport::EST)) {
-      v.emplace_back("FLOW_EST_GR", Combo9->currentIndex());
-      v.emplace_back("FLOW_EST_SHORT", Check7->isChecked() ? 1 : 0);
+      v.emplace_back(fld::FLOW_EST_GR, Combo9->currentIndex());
+      v.emplace_back(fld::FLOW_EST_SHORT, Check7->isChecked() ? 1 : 0);
     }
     std::optional<double> cfD;
     if (d_.is(core::Sport::AER)) {
-      v.emplace_back("FLOW_AER_CAT", Combo7->currentIndex());
-      v.emplace_back("FLOW_AER_AGE", Combo8->currentIndex());
+      v.emplace_back(fld::FLOW_AER_CAT, Combo7->currentIndex());
+      v.emplace_back(fld::FLOW_AER_AGE, Combo8->currentIndex());
       if (!Text6->text().isEmpty()) cfD = parseCoefficient(normaliseCoefficient(Text6->text()));
-      if (cfD) v.emplace_back("FLOW_AER_DD_K", *cfD);
-      v.emplace_back("FLOW_AER_FINAL", Option3[1]->isChecked());
-      if (const int s = checkedOf(Option2, 3); s >= 0) v.emplace_back("FLOW_AER_SEX", s);
+      if (cfD) v.emplace_back(fld::FLOW_AER_DD_K, *cfD);
+      v.emplace_back(fld::FLOW_AER_FINAL, Option3[1]->isChecked());
+      if (const int s = checkedOf(Option2, 3); s >= 0) v.emplace_back(fld::FLOW_AER_SEX, s);
       if (auto y = aerYearText(Combo8->currentIndex(), Label12[0]->text(), Label12[1]->text()))
-        v.emplace_back("FLOW_AER_YEAR", *y);
+        v.emplace_back(fld::FLOW_AER_YEAR, *y);
     }
     if (d_.is(core::Sport::KAT)) {
-      v.emplace_back("FLOW_KAT_AGE", Combo11->currentIndex());
-      if (const int s = checkedOf(Option4, 3); s >= 0) v.emplace_back("FLOW_KAT_SEX", s);
-      v.emplace_back("FLOW_KAT_NAME", Text5->text());
-      v.emplace_back("FLOW_KAT_EX", double(leadingInt(Combo10->currentText())));
+      v.emplace_back(fld::FLOW_KAT_AGE, Combo11->currentIndex());
+      if (const int s = checkedOf(Option4, 3); s >= 0) v.emplace_back(fld::FLOW_KAT_SEX, s);
+      v.emplace_back(fld::FLOW_KAT_NAME, Text5->text());
+      v.emplace_back(fld::FLOW_KAT_EX, double(leadingInt(Combo10->currentText())));
       for (int i = 0; i < 3; ++i) {
         v.emplace_back(QStringLiteral("FLOW_KAT_KATA_NAME%1").arg(i + 1), Combo16[i]->currentText());
         v.emplace_back(QStringLiteral("FLOW_KAT_KATA_IND%1").arg(i + 1), Combo16[i]->currentIndex());
@@ -1349,10 +1350,10 @@ bool frmFlow::SaveFlow() {
     std::vector<qint64> ids;
     std::vector<QString> parents;
     for (auto c = db.cursor(Table::GIRLS, data::branchOf(Table::GIRLS, FlowFullKey), QStringLiteral("GIRL_START_N, GIRL_ID"),
-                            {QStringLiteral("GIRL_PARENT")});
+                            {QLatin1StringView(fld::GIRL_PARENT)});
          c.next();) {
       ids.push_back(c.id());
-      parents.push_back(c.text("GIRL_PARENT"));
+      parents.push_back(c.text(fld::GIRL_PARENT));
     }
     if (!ids.empty()) {
       const int n = std::min(6, (Check2->isChecked() ? 1 : 0) + std::max(0, Combo2->currentIndex()));
@@ -1372,9 +1373,9 @@ bool frmFlow::SaveFlow() {
       sd.AER_AGE = Combo8->currentIndex();
       if (cfD) sd.AER_cfD = float(*cfD);
       sd.AER_FINAL = Option3[1]->isChecked();
-      if (auto y = db.first(Table::FLOWS, data::keyIs(Table::FLOWS, FlowKey), {}, {QStringLiteral("FLOW_AER_YEAR")});
-          y && !y->isNull("FLOW_AER_YEAR"))
-        sd.AER_YEAR = y->text("FLOW_AER_YEAR");
+      if (auto y = db.first(Table::FLOWS, data::keyIs(Table::FLOWS, FlowKey), {}, {QLatin1StringView(fld::FLOW_AER_YEAR)});
+          y && !y->isNull(fld::FLOW_AER_YEAR))
+        sd.AER_YEAR = y->text(fld::FLOW_AER_YEAR);
       st.setDiscipline(sd);
     }
     if (core::MainWindow* mw = core::mainWindow(); mw && mw->treeView())
@@ -1404,8 +1405,8 @@ void frmFlow::followMainWindow() {
     core::commands().run(cmd::FillLabels);
     if (mw && mw->SelectNode(FlowKey)) mw->tvTreeView_NodeClick();
     if (auto r = core::db().first(Table::FLOWS, data::keyIs(Table::FLOWS, FlowKey))) {
-      Text2[0]->setText(r->text("FLOW_HOUR_FROM"));
-      Text3[0]->setText(r->text("FLOW_MIN_FROM"));
+      Text2[0]->setText(r->text(fld::FLOW_HOUR_FROM));
+      Text3[0]->setText(r->text(fld::FLOW_MIN_FROM));
     }
     FillTime();
   } catch (const data::DbError& e) {

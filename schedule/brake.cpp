@@ -2,6 +2,7 @@
 
 #include "data/records.h"
 #include "schedule/timing.h"
+#include "data/fields.h"
 
 namespace schedule {
 
@@ -23,24 +24,24 @@ int brakeTypePicture(int type) {
 bool CheckTiming(data::Database& db, const TimingInput& in) {
   const auto day = db.first(Table::DATES, data::keyIs(Table::DATES, in.dayKey));
   if (!day) return false;
-  const int dayStart = toMinutes(day->text("DATE_HOUR_FROM"), day->text("DATE_MIN_FROM")).value_or(0);
-  int dayEnd = toMinutes(day->text("DATE_HOUR_TO"), day->text("DATE_MIN_TO")).value_or(dayStart);
+  const int dayStart = toMinutes(day->text(fld::DATE_HOUR_FROM), day->text(fld::DATE_MIN_FROM)).value_or(0);
+  int dayEnd = toMinutes(day->text(fld::DATE_HOUR_TO), day->text(fld::DATE_MIN_TO)).value_or(dayStart);
   if (in.start < dayStart) dayEnd -= dayStart - in.start;
   if (dayEnd + in.duration - in.durationAtLoad >= 24 * 60) return false;
   if (in.groupLevel) return true;
   data::Transaction tx(db);
   if (in.start < dayStart) {
-    db.update(Table::DATES, day->id(), {{"DATE_HOUR_FROM", hourText(in.start)}, {"DATE_MIN_FROM", minuteText(in.start)}});
+    db.update(Table::DATES, day->id(), {{fld::DATE_HOUR_FROM, hourText(in.start)}, {fld::DATE_MIN_FROM, minuteText(in.start)}});
   } else {
-    for (const data::Row& r : db.select(Table::FLOWS, data::branchOf(Table::FLOWS, day->text("DATE_FULLKEY")),
+    for (const data::Row& r : db.select(Table::FLOWS, data::branchOf(Table::FLOWS, day->text(fld::DATE_FULLKEY)),
                                         QStringLiteral("FLOW_HOUR_FROM, FLOW_MIN_FROM, FLOW_ID"),
-                                        {"FLOW_KEY", "FLOW_HOUR_FROM", "FLOW_MIN_FROM"})) {
-      if (!in.ownKey.isEmpty() && r.text("FLOW_KEY").compare(in.ownKey, Qt::CaseInsensitive) == 0) continue;
-      if (toMinutes(r.text("FLOW_HOUR_FROM"), r.text("FLOW_MIN_FROM")) != in.start) continue;
+                                        {fld::FLOW_KEY, fld::FLOW_HOUR_FROM, fld::FLOW_MIN_FROM})) {
+      if (!in.ownKey.isEmpty() && r.text(fld::FLOW_KEY).compare(in.ownKey, Qt::CaseInsensitive) == 0) continue;
+      if (toMinutes(r.text(fld::FLOW_HOUR_FROM), r.text(fld::FLOW_MIN_FROM)) != in.start) continue;
       // One minute later, so the row sorts after the item; in minutes, so
       // 10:59 becomes 11:00 and never 10:60.
       const int t = in.start + 1;
-      db.update(Table::FLOWS, r.id(), {{"FLOW_HOUR_FROM", hourText(t)}, {"FLOW_MIN_FROM", minuteText(t)}});
+      db.update(Table::FLOWS, r.id(), {{fld::FLOW_HOUR_FROM, hourText(t)}, {fld::FLOW_MIN_FROM, minuteText(t)}});
       break;
     }
   }
@@ -49,13 +50,13 @@ bool CheckTiming(data::Database& db, const TimingInput& in) {
 }
 
 void makeRoomInGroup(data::Database& db, const QString& groupKey, int start, const QString& ownKey) {
-  for (const data::Row& r : db.select(Table::SUBFLOWS, Where::eq("SUBFLOW_PARENT", groupKey),
+  for (const data::Row& r : db.select(Table::SUBFLOWS, Where::eq(fld::SUBFLOW_PARENT, groupKey),
                                       QStringLiteral("SUBFLOW_HOUR_FROM, SUBFLOW_MIN_FROM, SUBFLOW_ID"),
-                                      {"SUBFLOW_KEY", "SUBFLOW_HOUR_FROM", "SUBFLOW_MIN_FROM"})) {
-    if (!ownKey.isEmpty() && r.text("SUBFLOW_KEY").compare(ownKey, Qt::CaseInsensitive) == 0) continue;
-    if (toMinutes(r.text("SUBFLOW_HOUR_FROM"), r.text("SUBFLOW_MIN_FROM")) != start) continue;
+                                      {fld::SUBFLOW_KEY, fld::SUBFLOW_HOUR_FROM, fld::SUBFLOW_MIN_FROM})) {
+    if (!ownKey.isEmpty() && r.text(fld::SUBFLOW_KEY).compare(ownKey, Qt::CaseInsensitive) == 0) continue;
+    if (toMinutes(r.text(fld::SUBFLOW_HOUR_FROM), r.text(fld::SUBFLOW_MIN_FROM)) != start) continue;
     const int t = start + 1;
-    db.update(Table::SUBFLOWS, r.id(), {{"SUBFLOW_HOUR_FROM", hourText(t)}, {"SUBFLOW_MIN_FROM", minuteText(t)}});
+    db.update(Table::SUBFLOWS, r.id(), {{fld::SUBFLOW_HOUR_FROM, hourText(t)}, {fld::SUBFLOW_MIN_FROM, minuteText(t)}});
     return;
   }
 }

@@ -5,6 +5,7 @@
 #include "data/records.h"
 #include "schedule/timing.h"
 #include "tree/treecommands.h"
+#include "data/fields.h"
 
 namespace schedule {
 
@@ -14,13 +15,13 @@ using data::Where;
 namespace {
 
 data::Recordset competitionDayRows(data::Database& db, const QString& eventKey) {
-  return db.select(Table::DATES, Where::eq("DATE_PARENT", eventKey) && data::ofKind(Table::DATES, 'D'),
+  return db.select(Table::DATES, Where::eq(fld::DATE_PARENT, eventKey) && data::ofKind(Table::DATES, 'D'),
                    QStringLiteral("DATE_N, DATE_ID"));
 }
 
 QString eventName(data::Database& db, const QString& eventKey) {
   const auto ev = db.first(Table::EVENTS, data::keyIs(Table::EVENTS, eventKey));
-  return ev ? ev->text("EVENT_NAME") : QString();
+  return ev ? ev->text(fld::EVENT_NAME) : QString();
 }
 
 void updateEvent(data::Database& db, const QString& eventKey) {
@@ -32,14 +33,14 @@ void updateEvent(data::Database& db, const QString& eventKey) {
 }  // namespace
 
 int competitionDays(data::Database& db, const QString& eventKey) {
-  return int(db.count(Table::DATES, Where::eq("DATE_PARENT", eventKey) && data::ofKind(Table::DATES, 'D')));
+  return int(db.count(Table::DATES, Where::eq(fld::DATE_PARENT, eventKey) && data::ofKind(Table::DATES, 'D')));
 }
 
 DayPosition dayPosition(data::Database& db, const QString& eventKey, const QString& dayKey) {
   const auto days = competitionDayRows(db, eventKey);
   const int n = days.recordCount();
   for (int i = 0; i < n; ++i) {
-    if (days.at(i).text("DATE_KEY").compare(dayKey, Qt::CaseInsensitive) != 0) continue;
+    if (days.at(i).text(fld::DATE_KEY).compare(dayKey, Qt::CaseInsensitive) != 0) continue;
     if (n == 1) return DayPosition::Only;
     if (i == 0) return DayPosition::First;
     if (i == n - 1) return DayPosition::Last;
@@ -52,8 +53,8 @@ EventDates eventDates(data::Database& db, const QString& eventKey) {
   const auto days = competitionDayRows(db, eventKey);
   EventDates d;
   if (days.empty()) return d;
-  d.start = data::parseDateText(days.at(0).text("DATE_VALUE"));
-  d.end = data::parseDateText(days.at(days.recordCount() - 1).text("DATE_VALUE"));
+  d.start = data::parseDateText(days.at(0).text(fld::DATE_VALUE));
+  d.end = data::parseDateText(days.at(days.recordCount() - 1).text(fld::DATE_VALUE));
   return d;
 }
 
@@ -69,14 +70,14 @@ QString addDay(data::Database& db, const QString& eventKey, bool beforeFirst, in
                                          hourText(to), minuteText(to));
   const QString eventFull = data::fullKeyOfNode(db, eventKey);
   const data::NewRow row = data::addTreeRow(db, Table::DATES, 'D', eventFull.isEmpty() ? eventKey : eventFull,
-                                            {{"DATE_VALUE", dateText},
-                                             {"DATE_NAME", name},
-                                             {"DATE_HOUR_FROM", hourText(from)},
-                                             {"DATE_MIN_FROM", minuteText(from)},
-                                             {"DATE_HOUR_TO", hourText(to)},
-                                             {"DATE_MIN_TO", minuteText(to)},
-                                             {"DATE_N", number},
-                                             {"DATE_PARENT", eventKey}});
+                                            {{fld::DATE_VALUE, dateText},
+                                             {fld::DATE_NAME, name},
+                                             {fld::DATE_HOUR_FROM, hourText(from)},
+                                             {fld::DATE_MIN_FROM, minuteText(from)},
+                                             {fld::DATE_HOUR_TO, hourText(to)},
+                                             {fld::DATE_MIN_TO, minuteText(to)},
+                                             {fld::DATE_N, number},
+                                             {fld::DATE_PARENT, eventKey}});
   // In front of the first day: the new day is number 0 until the renumbering
   // gives every day its number and consecutive date from the new start.
   if (beforeFirst) tree::RenumberDays(db, eventKey, date);
@@ -88,7 +89,7 @@ QString addDay(data::Database& db, const QString& eventKey, bool beforeFirst, in
 bool ShiftDates(data::Database& db, const QString& eventKey, const QString& dayKey, const QDate& date) {
   const auto day = db.first(Table::DATES, data::keyIs(Table::DATES, dayKey));
   if (!day || !date.isValid()) return false;
-  if (data::parseDateText(day->text("DATE_VALUE")) == date) return false;
+  if (data::parseDateText(day->text(fld::DATE_VALUE)) == date) return false;
   const int c = competitionDays(db, eventKey);
   QDate start;
   switch (dayPosition(db, eventKey, dayKey)) {
@@ -108,15 +109,15 @@ bool saveDay(data::Database& db, const QString& dayKey, const QDate& date, int f
   const auto day = db.first(Table::DATES, data::keyIs(Table::DATES, dayKey));
   if (!day) return false;
   data::Transaction tx(db);
-  const QString eventKey = day->text("DATE_PARENT");
-  const QString name = tree::MakeDayName(day->text("DATE_VALUE"), int(day->integer("DATE_N")), hourText(from),
+  const QString eventKey = day->text(fld::DATE_PARENT);
+  const QString name = tree::MakeDayName(day->text(fld::DATE_VALUE), int(day->integer(fld::DATE_N)), hourText(from),
                                          minuteText(from), hourText(to), minuteText(to));
   db.update(Table::DATES, day->id(),
-            {{"DATE_HOUR_FROM", hourText(from)},
-             {"DATE_MIN_FROM", minuteText(from)},
-             {"DATE_HOUR_TO", hourText(to)},
-             {"DATE_MIN_TO", minuteText(to)},
-             {"DATE_NAME", name}});
+            {{fld::DATE_HOUR_FROM, hourText(from)},
+             {fld::DATE_MIN_FROM, minuteText(from)},
+             {fld::DATE_HOUR_TO, hourText(to)},
+             {fld::DATE_MIN_TO, minuteText(to)},
+             {fld::DATE_NAME, name}});
   const bool shifted = data::kindOf(dayKey) == QLatin1Char('D') && ShiftDates(db, eventKey, dayKey, date);
   tx.commit();
   return shifted;

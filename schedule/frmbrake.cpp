@@ -22,6 +22,7 @@
 #include "schedule/widgets.h"
 #include "tree/competitiontree.h"
 #include "tree/icons.h"
+#include "data/fields.h"
 
 namespace schedule {
 
@@ -156,36 +157,36 @@ frmBrake::frmBrake(core::Context host, QWidget* parent) : core::Card(parent), ho
     const QChar k = data::kindOf(selKey);
     if (k == QLatin1Char('D')) {
       const auto day = db.first(Table::DATES, data::keyIs(Table::DATES, selKey));
-      start = day ? toMinutes(day->text("DATE_HOUR_FROM"), day->text("DATE_MIN_FROM")).value_or(0) : 0;
+      start = day ? toMinutes(day->text(fld::DATE_HOUR_FROM), day->text(fld::DATE_MIN_FROM)).value_or(0) : 0;
       if (sel->childCount() > 0)
         if (auto f = db.first(Table::FLOWS, data::keyIs(Table::FLOWS, tree::nodeKey(sel->child(sel->childCount() - 1)))))
-          start = toMinutes(f->text("FLOW_HOUR_TO"), f->text("FLOW_MIN_TO")).value_or(start);
+          start = toMinutes(f->text(fld::FLOW_HOUR_TO), f->text(fld::FLOW_MIN_TO)).value_or(start);
     } else if (auto r = data::rowByKey(db, selKey)) {
       const QString p = isItemLevelKind(k) ? QStringLiteral("SUBFLOW_") : QStringLiteral("FLOW_");
       start = toMinutes(r->text(p + "HOUR_TO"), r->text(p + "MIN_TO")).value_or(0);
     }
     end = start + 15;
     if (auto day = db.first(Table::DATES, data::keyIs(Table::DATES, cur))) {
-      DTPicker1->setDate(data::parseDateText(day->text("DATE_VALUE")));
-      dayFullKey_ = day->text("DATE_FULLKEY");
+      DTPicker1->setDate(data::parseDateText(day->text(fld::DATE_VALUE)));
+      dayFullKey_ = day->text(fld::DATE_FULLKEY);
     }
   } else if (data::kindOf(cur) == QLatin1Char('B')) {
     if (auto f = db.first(Table::FLOWS, data::keyIs(Table::FLOWS, cur))) {
-      Text1->setText(f->text("BRAKE_NAME"));
-      DTPicker1->setDate(data::parseDateText(f->text("FLOW_DATE")));
-      type = int(f->integer("BRAKE_TYPE"));
-      start = toMinutes(f->text("FLOW_HOUR_FROM"), f->text("FLOW_MIN_FROM")).value_or(0);
-      end = toMinutes(f->text("FLOW_HOUR_TO"), f->text("FLOW_MIN_TO")).value_or(start);
+      Text1->setText(f->text(fld::BRAKE_NAME));
+      DTPicker1->setDate(data::parseDateText(f->text(fld::FLOW_DATE)));
+      type = int(f->integer(fld::BRAKE_TYPE));
+      start = toMinutes(f->text(fld::FLOW_HOUR_FROM), f->text(fld::FLOW_MIN_FROM)).value_or(0);
+      end = toMinutes(f->text(fld::FLOW_HOUR_TO), f->text(fld::FLOW_MIN_TO)).value_or(start);
     }
   } else {
     host_.st->EditKey = sel ? tree::nodeKey(sel->parent()) : QString();
     if (auto g = db.first(Table::FLOWS, data::keyIs(Table::FLOWS, host_.st->EditKey)))
-      DTPicker1->setDate(data::parseDateText(g->text("FLOW_DATE")));
+      DTPicker1->setDate(data::parseDateText(g->text(fld::FLOW_DATE)));
     if (auto s = db.first(Table::SUBFLOWS, data::keyIs(Table::SUBFLOWS, cur))) {
-      Text1->setText(s->text("SUB_BRAKE_NAME"));
-      type = int(s->integer("SUB_BRAKE_TYPE"));
-      start = toMinutes(s->text("SUBFLOW_HOUR_FROM"), s->text("SUBFLOW_MIN_FROM")).value_or(0);
-      end = toMinutes(s->text("SUBFLOW_HOUR_TO"), s->text("SUBFLOW_MIN_TO")).value_or(start);
+      Text1->setText(s->text(fld::SUB_BRAKE_NAME));
+      type = int(s->integer(fld::SUB_BRAKE_TYPE));
+      start = toMinutes(s->text(fld::SUBFLOW_HOUR_FROM), s->text(fld::SUBFLOW_MIN_FROM)).value_or(0);
+      end = toMinutes(s->text(fld::SUBFLOW_HOUR_TO), s->text(fld::SUBFLOW_MIN_TO)).value_or(start);
     }
   }
   {
@@ -312,30 +313,30 @@ bool frmBrake::save() {
       QString key, parentKey;
       if (!groupLevel) {
         const auto day = db.first(Table::DATES, data::keyIs(Table::DATES, cur));
-        key = data::addTreeRow(db, Table::FLOWS, 'B', day ? day->text("DATE_FULLKEY") : dayFullKey_,
-                               {{"FLOW_PARENT", cur},
-                                {"FLOW_DATE", date},
-                                {"FLOW_HOUR_FROM", hourText(start)},
-                                {"FLOW_MIN_FROM", minuteText(start)},
-                                {"FLOW_HOUR_TO", hourText(end)},
-                                {"FLOW_MIN_TO", minuteText(end)},
-                                {"FLOW_FULLNAME", text},
-                                {"BRAKE_NAME", name},
-                                {"BRAKE_TYPE", type}})
+        key = data::addTreeRow(db, Table::FLOWS, 'B', day ? day->text(fld::DATE_FULLKEY) : dayFullKey_,
+                               {{fld::FLOW_PARENT, cur},
+                                {fld::FLOW_DATE, date},
+                                {fld::FLOW_HOUR_FROM, hourText(start)},
+                                {fld::FLOW_MIN_FROM, minuteText(start)},
+                                {fld::FLOW_HOUR_TO, hourText(end)},
+                                {fld::FLOW_MIN_TO, minuteText(end)},
+                                {fld::FLOW_FULLNAME, text},
+                                {fld::BRAKE_NAME, name},
+                                {fld::BRAKE_TYPE, type}})
                   .key;
         parentKey = cur;
       } else {
         parentKey = tree::nodeKey(sel->parent());
         const auto grp = db.first(Table::FLOWS, data::keyIs(Table::FLOWS, parentKey));
-        key = data::addTreeRow(db, Table::SUBFLOWS, 'K', grp ? grp->text("FLOW_FULLKEY") : QString(),
-                               {{"SUBFLOW_PARENT", parentKey},
-                                {"SUBFLOW_HOUR_FROM", hourText(start)},
-                                {"SUBFLOW_MIN_FROM", minuteText(start)},
-                                {"SUBFLOW_HOUR_TO", hourText(end)},
-                                {"SUBFLOW_MIN_TO", minuteText(end)},
-                                {"SUBFLOW_FULLNAME", text},
-                                {"SUB_BRAKE_NAME", name},
-                                {"SUB_BRAKE_TYPE", type}})
+        key = data::addTreeRow(db, Table::SUBFLOWS, 'K', grp ? grp->text(fld::FLOW_FULLKEY) : QString(),
+                               {{fld::SUBFLOW_PARENT, parentKey},
+                                {fld::SUBFLOW_HOUR_FROM, hourText(start)},
+                                {fld::SUBFLOW_MIN_FROM, minuteText(start)},
+                                {fld::SUBFLOW_HOUR_TO, hourText(end)},
+                                {fld::SUBFLOW_MIN_TO, minuteText(end)},
+                                {fld::SUBFLOW_FULLNAME, text},
+                                {fld::SUB_BRAKE_NAME, name},
+                                {fld::SUB_BRAKE_TYPE, type}})
                   .key;
       }
       tx.commit();
@@ -347,23 +348,23 @@ bool frmBrake::save() {
     } else {
       if (!groupLevel)
         db.updateWhere(Table::FLOWS, data::keyIs(Table::FLOWS, host_.st->CurKey),
-                       {{"FLOW_DATE", date},
-                        {"FLOW_HOUR_FROM", hourText(start)},
-                        {"FLOW_MIN_FROM", minuteText(start)},
-                        {"FLOW_HOUR_TO", hourText(end)},
-                        {"FLOW_MIN_TO", minuteText(end)},
-                        {"FLOW_FULLNAME", text},
-                        {"BRAKE_NAME", name},
-                        {"BRAKE_TYPE", type}});
+                       {{fld::FLOW_DATE, date},
+                        {fld::FLOW_HOUR_FROM, hourText(start)},
+                        {fld::FLOW_MIN_FROM, minuteText(start)},
+                        {fld::FLOW_HOUR_TO, hourText(end)},
+                        {fld::FLOW_MIN_TO, minuteText(end)},
+                        {fld::FLOW_FULLNAME, text},
+                        {fld::BRAKE_NAME, name},
+                        {fld::BRAKE_TYPE, type}});
       else
         db.updateWhere(Table::SUBFLOWS, data::keyIs(Table::SUBFLOWS, host_.selectedKey()),
-                       {{"SUBFLOW_HOUR_FROM", hourText(start)},
-                        {"SUBFLOW_MIN_FROM", minuteText(start)},
-                        {"SUBFLOW_HOUR_TO", hourText(end)},
-                        {"SUBFLOW_MIN_TO", minuteText(end)},
-                        {"SUBFLOW_FULLNAME", text},
-                        {"SUB_BRAKE_NAME", name},
-                        {"SUB_BRAKE_TYPE", type}});
+                       {{fld::SUBFLOW_HOUR_FROM, hourText(start)},
+                        {fld::SUBFLOW_MIN_FROM, minuteText(start)},
+                        {fld::SUBFLOW_HOUR_TO, hourText(end)},
+                        {fld::SUBFLOW_MIN_TO, minuteText(end)},
+                        {fld::SUBFLOW_FULLNAME, text},
+                        {fld::SUB_BRAKE_NAME, name},
+                        {fld::SUB_BRAKE_TYPE, type}});
       tx.commit();
       sel->setText(0, text);
       sel->setData(0, core::kNodeTagRole, text);

@@ -16,6 +16,7 @@
 #include "schedule/timing.h"
 #include "tree/competitiontree.h"
 #include "tree/register.h"
+#include "data/fields.h"
 
 namespace schedule {
 
@@ -73,9 +74,9 @@ frmChangeFlDate::frmChangeFlDate(core::Context host, QWidget* parent) : core::Ca
   eventKey_ = eventKeyOf(host_.database(), groupKey_);
   data::Database& db = host_.database();
   if (auto day = db.first(Table::DATES, data::keyIs(Table::DATES, dayKey_)))
-    curDate_ = dayListText(dayKey_, day->text("DATE_VALUE"));
+    curDate_ = dayListText(dayKey_, day->text(fld::DATE_VALUE));
   if (auto grp = db.first(Table::FLOWS, data::keyIs(Table::FLOWS, groupKey_)))
-    if (auto t = toMinutes(grp->text("FLOW_HOUR_FROM"), grp->text("FLOW_MIN_FROM"))) curTime_ = listTime(*t);
+    if (auto t = toMinutes(grp->text(fld::FLOW_HOUR_FROM), grp->text(fld::FLOW_MIN_FROM))) curTime_ = listTime(*t);
   label_[0]->setText(curDate_);
   label_[0]->setProperty("Tag", dayKey_);
   label_[1]->setText(curTime_);
@@ -90,11 +91,11 @@ void frmChangeFlDate::FillDateCombo() {
   dayKeys_.clear();
   int current = 0;
   // By day number, so ten days and more keep their order.
-  const auto days = db.select(Table::DATES, Where::eq("DATE_PARENT", eventKey_), QStringLiteral("DATE_N, DATE_NAME, DATE_KEY"));
+  const auto days = db.select(Table::DATES, Where::eq(fld::DATE_PARENT, eventKey_), QStringLiteral("DATE_N, DATE_NAME, DATE_KEY"));
   for (const data::Row& d : days) {
-    const QString key = d.text("DATE_KEY");
+    const QString key = d.text(fld::DATE_KEY);
     if (key.compare(dayKey_, Qt::CaseInsensitive) == 0) current = combo_[0]->count();
-    combo_[0]->addItem(dayListText(key, d.text("DATE_VALUE")));
+    combo_[0]->addItem(dayListText(key, d.text(fld::DATE_VALUE)));
     dayKeys_ << key;
   }
   combo_[0]->setCurrentIndex(combo_[0]->count() ? current : -1);
@@ -110,10 +111,10 @@ void frmChangeFlDate::FillTimeCombo() {
   const auto day = db.first(Table::DATES, data::keyIs(Table::DATES, dayKey));
   if (!day) return;
   QList<int> times;
-  if (auto s = toMinutes(day->text("DATE_HOUR_FROM"), day->text("DATE_MIN_FROM"))) times << *s;
-  for (const data::Row& f : db.select(Table::FLOWS, Where::eq("FLOW_PARENT", dayKey), QStringLiteral("FLOW_FULLNAME"),
-                                      {"FLOW_HOUR_TO", "FLOW_MIN_TO"}))
-    if (auto e = toMinutes(f.text("FLOW_HOUR_TO"), f.text("FLOW_MIN_TO")); e && !times.contains(*e)) times << *e;
+  if (auto s = toMinutes(day->text(fld::DATE_HOUR_FROM), day->text(fld::DATE_MIN_FROM))) times << *s;
+  for (const data::Row& f : db.select(Table::FLOWS, Where::eq(fld::FLOW_PARENT, dayKey), QLatin1StringView(fld::FLOW_FULLNAME),
+                                      {fld::FLOW_HOUR_TO, fld::FLOW_MIN_TO}))
+    if (auto e = toMinutes(f.text(fld::FLOW_HOUR_TO), f.text(fld::FLOW_MIN_TO)); e && !times.contains(*e)) times << *e;
   const bool ownDay = dayKey.compare(dayKey_, Qt::CaseInsensitive) == 0;
   // On its own day the group's start is offered even when the day was
   // edited without a recomputation and no row ends there.
@@ -158,7 +159,7 @@ void frmChangeFlDate::CopyDate() {
   opt.kata = disc.is(core::Sport::KAT);
   if (disc.is(core::Sport::EST)) {
     opt.marks = true;
-  } else if (!disc.is(core::Sport::OFP) && groupHasResults(db, grp->text("FLOW_FULLKEY"))) {
+  } else if (!disc.is(core::Sport::OFP) && groupHasResults(db, grp->text(fld::FLOW_FULLKEY))) {
     const auto a = platform::msgBox(QStringLiteral("Копировать уже выставленные оценки?") + QChar(13) +
                                         QStringLiteral("(Если вы копируете для выступления в финале, ") +
                                         QStringLiteral("то копировать оценки не следует!)"),
@@ -166,7 +167,7 @@ void frmChangeFlDate::CopyDate() {
     if (a == platform::Answer::Cancel) return;
     opt.marks = a == platform::Answer::Yes;
   }
-  const qint64 entries = db.count(Table::GIRLS, data::branchOf(Table::GIRLS, grp->text("FLOW_FULLKEY")));
+  const qint64 entries = db.count(Table::GIRLS, data::branchOf(Table::GIRLS, grp->text(fld::FLOW_FULLKEY)));
   const QString key = schedule::CopyDate(db, groupKey_, target(), opt);
   if (key.isEmpty()) return;
   // Marks typed later in the copy reach the person's other entries only

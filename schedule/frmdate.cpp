@@ -19,6 +19,7 @@
 #include "schedule/timing.h"
 #include "schedule/widgets.h"
 #include "tree/competitiontree.h"
+#include "data/fields.h"
 
 namespace schedule {
 
@@ -128,8 +129,8 @@ frmDate::frmDate(core::Context host, QWidget* parent) : core::Card(parent), host
     EventDates d = eventDates(host_.database(), eventKey_);
     if (!d.start.isValid()) {
       if (auto ev = host_.database().first(Table::EVENTS, data::keyIs(Table::EVENTS, eventKey_))) {
-        d.start = data::parseDateText(ev->text("EVENT_START"));
-        d.end = data::parseDateText(ev->text("EVENT_END"));
+        d.start = data::parseDateText(ev->text(fld::EVENT_START));
+        d.end = data::parseDateText(ev->text(fld::EVENT_END));
       }
     }
     const QDate today = QDate::currentDate();
@@ -160,11 +161,11 @@ void frmDate::LoadCard() {
   pos_ = dayPosition(host_.database(), eventKey_, key);
   DTPicker1->setEnabled(pos_ != DayPosition::Middle && pos_ != DayPosition::Missing);
   if (auto day = host_.database().first(Table::DATES, data::keyIs(Table::DATES, key))) {
-    setWindowTitle(day->text("DATE_N") + QStringLiteral("-й день: ") + day->text("DATE_VALUE"));
-    start_ = toMinutes(day->text("DATE_HOUR_FROM"), day->text("DATE_MIN_FROM")).value_or(9 * 60);
-    end_ = toMinutes(day->text("DATE_HOUR_TO"), day->text("DATE_MIN_TO")).value_or(start_);
+    setWindowTitle(day->text(fld::DATE_N) + QStringLiteral("-й день: ") + day->text(fld::DATE_VALUE));
+    start_ = toMinutes(day->text(fld::DATE_HOUR_FROM), day->text(fld::DATE_MIN_FROM)).value_or(9 * 60);
+    end_ = toMinutes(day->text(fld::DATE_HOUR_TO), day->text(fld::DATE_MIN_TO)).value_or(start_);
     const QSignalBlocker b(DTPicker1);
-    DTPicker1->setDate(data::parseDateText(day->text("DATE_VALUE")));
+    DTPicker1->setDate(data::parseDateText(day->text(fld::DATE_VALUE)));
   }
   showTimes();
   greyEnd();
@@ -209,8 +210,8 @@ bool frmDate::save() {
         host_.selectNode(key);
       } else if (auto day = db.first(Table::DATES, data::keyIs(Table::DATES, key))) {
         if (QTreeWidgetItem* n = tree::FindNode(*host_.tv, key)) {
-          n->setText(0, day->text("DATE_NAME"));
-          n->setData(0, core::kNodeTagRole, day->text("DATE_NAME"));
+          n->setText(0, day->text(fld::DATE_NAME));
+          n->setData(0, core::kNodeTagRole, day->text(fld::DATE_NAME));
         }
       }
       if (host_.st->TimeCheck) {

@@ -19,6 +19,7 @@
 #include "schedule/timing.h"
 #include "tree/competitiontree.h"
 #include "tree/treecommands.h"
+#include "data/fields.h"
 
 namespace schedule {
 
@@ -131,8 +132,8 @@ frmSubFlow::frmSubFlow(core::Context host, QWidget* parent) : core::Card(parent)
     groupKey_ = tree::nodeKey(groupNode);
     int end = 0;
     if (auto g = db.first(Table::FLOWS, data::keyIs(Table::FLOWS, groupKey_))) {
-      groupFullKey_ = g->text("FLOW_FULLKEY");
-      end = toMinutes(g->text("FLOW_HOUR_FROM"), g->text("FLOW_MIN_FROM")).value_or(0);
+      groupFullKey_ = g->text(fld::FLOW_FULLKEY);
+      end = toMinutes(g->text(fld::FLOW_HOUR_FROM), g->text(fld::FLOW_MIN_FROM)).value_or(0);
     }
     // After the flow picked, or after the group's child that starts last.
     QString after = sel != groupNode ? selKey : QString();
@@ -140,7 +141,7 @@ frmSubFlow::frmSubFlow(core::Context host, QWidget* parent) : core::Card(parent)
       after = tree::nodeKey(groupNode->child(groupNode->childCount() - 1));
     if (!after.isEmpty())
       if (auto s = db.first(Table::SUBFLOWS, data::keyIs(Table::SUBFLOWS, after)))
-        end = toMinutes(s->text("SUBFLOW_HOUR_TO"), s->text("SUBFLOW_MIN_TO")).value_or(end);
+        end = toMinutes(s->text(fld::SUBFLOW_HOUR_TO), s->text(fld::SUBFLOW_MIN_TO)).value_or(end);
     start_ = end;
     duration_ = 5;
     Text1->setText(art ? QStringLiteral("Новая команда") : QStringLiteral("Новый поток"));
@@ -158,8 +159,8 @@ void frmSubFlow::LoadCard() {
   flowKey_ = tree::nodeKey(sel);
   groupKey_ = sel ? tree::nodeKey(sel->parent()) : QString();
   if (auto s = host_.database().first(Table::SUBFLOWS, data::keyIs(Table::SUBFLOWS, flowKey_))) {
-    start_ = toMinutes(s->text("SUBFLOW_HOUR_FROM"), s->text("SUBFLOW_MIN_FROM")).value_or(0);
-    const int end = toMinutes(s->text("SUBFLOW_HOUR_TO"), s->text("SUBFLOW_MIN_TO")).value_or(start_);
+    start_ = toMinutes(s->text(fld::SUBFLOW_HOUR_FROM), s->text(fld::SUBFLOW_MIN_FROM)).value_or(0);
+    const int end = toMinutes(s->text(fld::SUBFLOW_HOUR_TO), s->text(fld::SUBFLOW_MIN_TO)).value_or(start_);
     duration_ = onStep(end) - onStep(start_);
     if (duration_ <= 0) duration_ = 5;
   }
@@ -201,13 +202,13 @@ bool frmSubFlow::save() {
       const QString name = Text1->text();
       const QString full = name + QStringLiteral(": ") + rangeText(start_, end);
       const data::NewRow r = data::addTreeRow(db, Table::SUBFLOWS, 'S', groupFullKey_,
-                                              {{"SUBFLOW_PARENT", groupKey_},
-                                               {"SUBFLOW_HOUR_FROM", hourText(start_)},
-                                               {"SUBFLOW_MIN_FROM", minuteText(start_)},
-                                               {"SUBFLOW_HOUR_TO", hourText(end)},
-                                               {"SUBFLOW_MIN_TO", minuteText(end)},
-                                               {"SUBFLOW_FULLNAME", full},
-                                               {"SUBFLOW_NAME", name}});
+                                              {{fld::SUBFLOW_PARENT, groupKey_},
+                                               {fld::SUBFLOW_HOUR_FROM, hourText(start_)},
+                                               {fld::SUBFLOW_MIN_FROM, minuteText(start_)},
+                                               {fld::SUBFLOW_HOUR_TO, hourText(end)},
+                                               {fld::SUBFLOW_MIN_TO, minuteText(end)},
+                                               {fld::SUBFLOW_FULLNAME, full},
+                                               {fld::SUBFLOW_NAME, name}});
       tx.commit();
       if (QTreeWidgetItem* n = host_.addNode(groupKey_, r.key, full, 1, 2)) {
         host_.selectNode(r.key);
@@ -220,10 +221,10 @@ bool frmSubFlow::save() {
       host_.lostFocus();
     } else {
       db.updateWhere(Table::SUBFLOWS, data::keyIs(Table::SUBFLOWS, flowKey_),
-                     {{"SUBFLOW_HOUR_FROM", hourText(start_)},
-                      {"SUBFLOW_MIN_FROM", minuteText(start_)},
-                      {"SUBFLOW_HOUR_TO", hourText(end)},
-                      {"SUBFLOW_MIN_TO", minuteText(end)}});
+                     {{fld::SUBFLOW_HOUR_FROM, hourText(start_)},
+                      {fld::SUBFLOW_MIN_FROM, minuteText(start_)},
+                      {fld::SUBFLOW_HOUR_TO, hourText(end)},
+                      {fld::SUBFLOW_MIN_TO, minuteText(end)}});
       tx.commit();
     }
     tree::sfNumeration(host_);
@@ -236,7 +237,7 @@ bool frmSubFlow::save() {
     host_.sortTree();
     // The recomputation may have moved the flow once more.
     if (auto s = db.first(Table::SUBFLOWS, data::keyIs(Table::SUBFLOWS, flowKey_)))
-      start_ = toMinutes(s->text("SUBFLOW_HOUR_FROM"), s->text("SUBFLOW_MIN_FROM")).value_or(start_);
+      start_ = toMinutes(s->text(fld::SUBFLOW_HOUR_FROM), s->text(fld::SUBFLOW_MIN_FROM)).value_or(start_);
     FillTime();
     if (QTreeWidgetItem* n = tree::FindNode(*host_.tv, flowKey_)) Text1->setText(n->text(0));
   } catch (const data::DbError& e) {

@@ -5,6 +5,7 @@
 #include "data/records.h"
 #include "data/schema.h"
 #include "schedule/timing.h"
+#include "data/fields.h"
 
 namespace schedule {
 
@@ -78,15 +79,15 @@ bool ChangeDate(data::Database& db, const QString& groupKey, const GroupTarget& 
   const auto group = db.first(Table::FLOWS, data::keyIs(Table::FLOWS, groupKey));
   const auto day = db.first(Table::DATES, data::keyIs(Table::DATES, to.dayKey));
   if (!group || !day) return false;
-  const QString oldFull = group->text("FLOW_FULLKEY");
-  const QString newFull = data::fullKeyOf(day->text("DATE_FULLKEY"), group->text("FLOW_KEY"));
+  const QString oldFull = group->text(fld::FLOW_FULLKEY);
+  const QString newFull = data::fullKeyOf(day->text(fld::DATE_FULLKEY), group->text(fld::FLOW_KEY));
   data::Transaction tx(db);
   db.update(Table::FLOWS, group->id(),
-            {{"FLOW_PARENT", day->text("DATE_KEY")},
-             {"FLOW_DATE", to.date.left(10)},
-             {"FLOW_HOUR_FROM", hourText(to.start)},
-             {"FLOW_MIN_FROM", minuteText(to.start)},
-             {"FLOW_FULLKEY", newFull}});
+            {{fld::FLOW_PARENT, day->text(fld::DATE_KEY)},
+             {fld::FLOW_DATE, to.date.left(10)},
+             {fld::FLOW_HOUR_FROM, hourText(to.start)},
+             {fld::FLOW_MIN_FROM, minuteText(to.start)},
+             {fld::FLOW_FULLKEY, newFull}});
   if (newFull != oldFull) {
     // Every row below the group carries the group's full key at its head.
     auto rewrite = [&](Table t) {
@@ -111,39 +112,39 @@ QString CopyDate(data::Database& db, const QString& groupKey, const GroupTarget&
   if (!group || !day) return QString();
   data::Transaction tx(db);
   data::FieldValues gv = valuesOf(*group, copiedGroupFields());
-  gv.emplace_back("FLOW_PARENT", day->text("DATE_KEY"));
-  gv.emplace_back("FLOW_DATE", dateOfListText(to.date));
-  gv.emplace_back("FLOW_HOUR_FROM", hourText(to.start));
-  gv.emplace_back("FLOW_MIN_FROM", minuteText(to.start));
-  const data::NewRow ng = data::addTreeRow(db, Table::FLOWS, 'F', day->text("DATE_FULLKEY"), gv);
+  gv.emplace_back(fld::FLOW_PARENT, day->text(fld::DATE_KEY));
+  gv.emplace_back(fld::FLOW_DATE, dateOfListText(to.date));
+  gv.emplace_back(fld::FLOW_HOUR_FROM, hourText(to.start));
+  gv.emplace_back(fld::FLOW_MIN_FROM, minuteText(to.start));
+  const data::NewRow ng = data::addTreeRow(db, Table::FLOWS, 'F', day->text(fld::DATE_FULLKEY), gv);
 
-  static const QStringList subFields = {"SUBFLOW_FULLNAME", "SUBFLOW_NAME", "SUB_BRAKE_NAME", "SUB_BRAKE_TYPE",
-                                        "SUBFLOW_HOUR_FROM", "SUBFLOW_MIN_FROM", "SUBFLOW_HOUR_TO", "SUBFLOW_MIN_TO"};
+  static const QStringList subFields = {fld::SUBFLOW_FULLNAME, fld::SUBFLOW_NAME, fld::SUB_BRAKE_NAME, fld::SUB_BRAKE_TYPE,
+                                        fld::SUBFLOW_HOUR_FROM, fld::SUBFLOW_MIN_FROM, fld::SUBFLOW_HOUR_TO, fld::SUBFLOW_MIN_TO};
   const QStringList girlFields = copiedEntryFields(opt);
-  const QStringList resFields = data::fieldNamesExcept(Table::RES, {QStringLiteral("RES_PARENT")});
-  const QStringList teamFields = data::fieldNamesExcept(Table::TEAMS, {QStringLiteral("TEAM_PARENT")});
+  const QStringList resFields = data::fieldNamesExcept(Table::RES, {QLatin1StringView(fld::RES_PARENT)});
+  const QStringList teamFields = data::fieldNamesExcept(Table::TEAMS, {QLatin1StringView(fld::TEAM_PARENT)});
   // Read before writing: new rows hang on new keys, so the lists stay as read.
-  const auto subs = db.select(Table::SUBFLOWS, Where::eq("SUBFLOW_PARENT", groupKey), QStringLiteral("SUBFLOW_ID"));
+  const auto subs = db.select(Table::SUBFLOWS, Where::eq(fld::SUBFLOW_PARENT, groupKey), QLatin1StringView(fld::SUBFLOW_ID));
   for (const data::Row& s : subs) {
-    const QString sKey = s.text("SUBFLOW_KEY");
+    const QString sKey = s.text(fld::SUBFLOW_KEY);
     data::FieldValues sv = valuesOf(s, subFields);
-    sv.emplace_back("SUBFLOW_PARENT", ng.key);
+    sv.emplace_back(fld::SUBFLOW_PARENT, ng.key);
     const data::NewRow ns = data::addTreeRow(db, Table::SUBFLOWS, data::kindOf(sKey), ng.fullKey, sv);
-    const auto girls = db.select(Table::GIRLS, Where::eq("GIRL_PARENT", sKey), QStringLiteral("GIRL_ID"));
+    const auto girls = db.select(Table::GIRLS, Where::eq(fld::GIRL_PARENT, sKey), QLatin1StringView(fld::GIRL_ID));
     for (const data::Row& g : girls) {
-      const QString gKey = g.text("GIRL_KEY");
+      const QString gKey = g.text(fld::GIRL_KEY);
       data::FieldValues v = valuesOf(g, girlFields);
-      v.emplace_back("GIRL_PARENT", ns.key);
+      v.emplace_back(fld::GIRL_PARENT, ns.key);
       const data::NewRow ngirl = data::addTreeRow(db, Table::GIRLS, 'G', ns.fullKey, v);
       if (opt.marks)
-        if (auto res = db.first(Table::RES, Where::eq("RES_PARENT", gKey), QStringLiteral("RES_ID"))) {
+        if (auto res = db.first(Table::RES, Where::eq(fld::RES_PARENT, gKey), QLatin1StringView(fld::RES_ID))) {
           data::FieldValues rv = valuesOf(*res, resFields);
-          rv.emplace_back("RES_PARENT", ngirl.key);
+          rv.emplace_back(fld::RES_PARENT, ngirl.key);
           db.insert(Table::RES, rv);
         }
-      if (auto team = db.first(Table::TEAMS, Where::eq("TEAM_PARENT", gKey), QStringLiteral("TEAM_ID"))) {
+      if (auto team = db.first(Table::TEAMS, Where::eq(fld::TEAM_PARENT, gKey), QLatin1StringView(fld::TEAM_ID))) {
         data::FieldValues tv = valuesOf(*team, teamFields);
-        tv.emplace_back("TEAM_PARENT", ngirl.key);
+        tv.emplace_back(fld::TEAM_PARENT, ngirl.key);
         db.insert(Table::TEAMS, tv);
       }
     }

@@ -4,6 +4,7 @@
 
 #include "data/records.h"
 #include "schedule/timing.h"
+#include "data/fields.h"
 
 namespace schedule {
 
@@ -23,10 +24,10 @@ QList<int> dayStartTimes(data::Database& db, const QString& dayKey) {
   QList<int> out;
   const auto day = db.first(Table::DATES, data::keyIs(Table::DATES, dayKey));
   if (!day) return out;
-  if (auto s = toMinutes(day->text("DATE_HOUR_FROM"), day->text("DATE_MIN_FROM"))) out << *s;
-  addEnds(out, db.select(Table::FLOWS, Where::eq("FLOW_PARENT", dayKey), QStringLiteral("FLOW_FULLNAME, FLOW_ID"),
-                         {"FLOW_HOUR_TO", "FLOW_MIN_TO"}),
-          "FLOW_HOUR_TO", "FLOW_MIN_TO");
+  if (auto s = toMinutes(day->text(fld::DATE_HOUR_FROM), day->text(fld::DATE_MIN_FROM))) out << *s;
+  addEnds(out, db.select(Table::FLOWS, Where::eq(fld::FLOW_PARENT, dayKey), QStringLiteral("FLOW_FULLNAME, FLOW_ID"),
+                         {fld::FLOW_HOUR_TO, fld::FLOW_MIN_TO}),
+          fld::FLOW_HOUR_TO, fld::FLOW_MIN_TO);
   return out;
 }
 
@@ -34,11 +35,11 @@ QList<int> groupStartTimes(data::Database& db, const QString& groupKey) {
   QList<int> out;
   const auto grp = db.first(Table::FLOWS, data::keyIs(Table::FLOWS, groupKey));
   if (!grp) return out;
-  if (auto s = toMinutes(grp->text("FLOW_HOUR_FROM"), grp->text("FLOW_MIN_FROM"))) out << *s;
+  if (auto s = toMinutes(grp->text(fld::FLOW_HOUR_FROM), grp->text(fld::FLOW_MIN_FROM))) out << *s;
   addEnds(out,
-          db.select(Table::SUBFLOWS, Where::eq("SUBFLOW_PARENT", groupKey), QStringLiteral("SUBFLOW_FULLNAME, SUBFLOW_ID"),
-                    {"SUBFLOW_HOUR_TO", "SUBFLOW_MIN_TO"}),
-          "SUBFLOW_HOUR_TO", "SUBFLOW_MIN_TO");
+          db.select(Table::SUBFLOWS, Where::eq(fld::SUBFLOW_PARENT, groupKey), QStringLiteral("SUBFLOW_FULLNAME, SUBFLOW_ID"),
+                    {fld::SUBFLOW_HOUR_TO, fld::SUBFLOW_MIN_TO}),
+          fld::SUBFLOW_HOUR_TO, fld::SUBFLOW_MIN_TO);
   return out;
 }
 

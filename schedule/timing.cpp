@@ -15,6 +15,7 @@
 #include "tree/competitiontree.h"
 #include "tree/treecommands.h"
 #include "schedule/host.h"
+#include "data/fields.h"
 
 namespace schedule {
 
@@ -157,33 +158,33 @@ RecomputeResult recomputeEvent(data::Database& db, const QString& eventKey) {
   RecomputeResult out;
   if (eventKey.isEmpty()) return out;
   data::Transaction tx(db);
-  const auto days = db.select(Table::DATES, Where::eq("DATE_PARENT", eventKey), QStringLiteral("DATE_NAME, DATE_ID"));
+  const auto days = db.select(Table::DATES, Where::eq(fld::DATE_PARENT, eventKey), QStringLiteral("DATE_NAME, DATE_ID"));
   out.days = days.recordCount();
   for (const data::Row& day : days) {
-    const QString dayFull = day.text("DATE_FULLKEY");
-    const auto dayStart = toMinutes(day.text("DATE_HOUR_FROM"), day.text("DATE_MIN_FROM"));
+    const QString dayFull = day.text(fld::DATE_FULLKEY);
+    const auto dayStart = toMinutes(day.text(fld::DATE_HOUR_FROM), day.text(fld::DATE_MIN_FROM));
     if (!dayStart) continue;  // a day without a readable start is left as stored
     auto flows = db.select(Table::FLOWS, data::branchOf(Table::FLOWS, dayFull), QString(),
-                           {"FLOW_KEY", "FLOW_FULLKEY", "FLOW_HOUR_FROM", "FLOW_MIN_FROM", "FLOW_HOUR_TO",
-                            "FLOW_MIN_TO", "FLOW_EX", "FLOW_SEC", "FLOW_FULLNAME", "BRAKE_NAME"});
+                           {fld::FLOW_KEY, fld::FLOW_FULLKEY, fld::FLOW_HOUR_FROM, fld::FLOW_MIN_FROM, fld::FLOW_HOUR_TO,
+                            fld::FLOW_MIN_TO, fld::FLOW_EX, fld::FLOW_SEC, fld::FLOW_FULLNAME, fld::BRAKE_NAME});
     if (flows.empty()) continue;
     // Performing entries per member, in one pass over the day's entries.
     QHash<QString, int> performing;
     for (data::Cursor g = db.cursor(Table::GIRLS, data::branchOf(Table::GIRLS, dayFull), QString(),
-                                    {"GIRL_FULLKEY", "GIRL_PERFORM"});
+                                    {fld::GIRL_FULLKEY, fld::GIRL_PERFORM});
          g.next();)
-      if (g.yes("GIRL_PERFORM")) ++performing[parentFullKey(g.text("GIRL_FULLKEY"))];
+      if (g.yes(fld::GIRL_PERFORM)) ++performing[parentFullKey(g.text(fld::GIRL_FULLKEY))];
     QHash<QString, std::vector<ChainMember>> members;
     for (data::Cursor s = db.cursor(Table::SUBFLOWS, data::branchOf(Table::SUBFLOWS, dayFull), QString(),
-                                    {"SUBFLOW_KEY", "SUBFLOW_FULLKEY", "SUBFLOW_HOUR_FROM", "SUBFLOW_MIN_FROM",
-                                     "SUBFLOW_HOUR_TO", "SUBFLOW_MIN_TO"});
+                                    {fld::SUBFLOW_KEY, fld::SUBFLOW_FULLKEY, fld::SUBFLOW_HOUR_FROM, fld::SUBFLOW_MIN_FROM,
+                                     fld::SUBFLOW_HOUR_TO, fld::SUBFLOW_MIN_TO});
          s.next();) {
       ChainMember m;
       m.id = s.id();
-      m.kind = data::kindOf(s.text("SUBFLOW_KEY"));
-      m.start = toMinutes(s.text("SUBFLOW_HOUR_FROM"), s.text("SUBFLOW_MIN_FROM"));
-      m.end = toMinutes(s.text("SUBFLOW_HOUR_TO"), s.text("SUBFLOW_MIN_TO"));
-      const QString full = s.text("SUBFLOW_FULLKEY");
+      m.kind = data::kindOf(s.text(fld::SUBFLOW_KEY));
+      m.start = toMinutes(s.text(fld::SUBFLOW_HOUR_FROM), s.text(fld::SUBFLOW_MIN_FROM));
+      m.end = toMinutes(s.text(fld::SUBFLOW_HOUR_TO), s.text(fld::SUBFLOW_MIN_TO));
+      const QString full = s.text(fld::SUBFLOW_FULLKEY);
       m.performing = performing.value(full);
       members[parentFullKey(full)].push_back(m);
     }
@@ -192,13 +193,13 @@ RecomputeResult recomputeEvent(data::Database& db, const QString& eventKey) {
     for (const data::Row& f : flows) {
       ChainRow r;
       r.id = f.id();
-      r.key = f.text("FLOW_KEY");
+      r.key = f.text(fld::FLOW_KEY);
       r.kind = data::kindOf(r.key);
-      r.start = toMinutes(f.text("FLOW_HOUR_FROM"), f.text("FLOW_MIN_FROM"));
-      r.end = toMinutes(f.text("FLOW_HOUR_TO"), f.text("FLOW_MIN_TO"));
-      r.ex = wholeNumber(f, "FLOW_EX");
-      r.sec = wholeNumber(f, "FLOW_SEC");
-      r.members = members.value(f.text("FLOW_FULLKEY"));
+      r.start = toMinutes(f.text(fld::FLOW_HOUR_FROM), f.text(fld::FLOW_MIN_FROM));
+      r.end = toMinutes(f.text(fld::FLOW_HOUR_TO), f.text(fld::FLOW_MIN_TO));
+      r.ex = wholeNumber(f, fld::FLOW_EX);
+      r.sec = wholeNumber(f, fld::FLOW_SEC);
+      r.members = members.value(f.text(fld::FLOW_FULLKEY));
       rows.push_back(std::move(r));
       byId.insert(f.id(), &f);
     }
@@ -206,28 +207,28 @@ RecomputeResult recomputeEvent(data::Database& db, const QString& eventKey) {
     for (const ChainRow& r : rows) {
       for (const ChainMember& m : r.members)
         db.update(Table::SUBFLOWS, m.id,
-                  {{"SUBFLOW_HOUR_FROM", hourText(m.newStart)},
-                   {"SUBFLOW_MIN_FROM", minuteText(m.newStart)},
-                   {"SUBFLOW_HOUR_TO", hourText(m.newEnd)},
-                   {"SUBFLOW_MIN_TO", minuteText(m.newEnd)}});
+                  {{fld::SUBFLOW_HOUR_FROM, hourText(m.newStart)},
+                   {fld::SUBFLOW_MIN_FROM, minuteText(m.newStart)},
+                   {fld::SUBFLOW_HOUR_TO, hourText(m.newEnd)},
+                   {fld::SUBFLOW_MIN_TO, minuteText(m.newEnd)}});
       const data::Row& f = *byId.value(r.id);
       const QString name =
-          flowDisplayName(r.kind, r.newStart, r.newEnd, f.text("FLOW_FULLNAME"), f.text("BRAKE_NAME"));
+          flowDisplayName(r.kind, r.newStart, r.newEnd, f.text(fld::FLOW_FULLNAME), f.text(fld::BRAKE_NAME));
       db.update(Table::FLOWS, r.id,
-                {{"FLOW_HOUR_FROM", hourText(r.newStart)},
-                 {"FLOW_MIN_FROM", minuteText(r.newStart)},
-                 {"FLOW_HOUR_TO", hourText(r.newEnd)},
-                 {"FLOW_MIN_TO", minuteText(r.newEnd)},
-                 {"FLOW_FULLNAME", name}});
+                {{fld::FLOW_HOUR_FROM, hourText(r.newStart)},
+                 {fld::FLOW_MIN_FROM, minuteText(r.newStart)},
+                 {fld::FLOW_HOUR_TO, hourText(r.newEnd)},
+                 {fld::FLOW_MIN_TO, minuteText(r.newEnd)},
+                 {fld::FLOW_FULLNAME, name}});
       out.relabels.push_back({r.key, name});
-      out.lastFlowKey = f.text("FLOW_FULLKEY");
+      out.lastFlowKey = f.text(fld::FLOW_FULLKEY);
     }
-    data::FieldValues dv{{"DATE_HOUR_TO", hourText(dayEnd)}, {"DATE_MIN_TO", minuteText(dayEnd)}};
-    const QString dayKey = day.text("DATE_KEY");
+    data::FieldValues dv{{fld::DATE_HOUR_TO, hourText(dayEnd)}, {fld::DATE_MIN_TO, minuteText(dayEnd)}};
+    const QString dayKey = day.text(fld::DATE_KEY);
     if (data::kindOf(dayKey) == QLatin1Char('D')) {
-      const QString name = dayDisplayName(day.text("DATE_NAME"), *dayStart, dayEnd, day.text("DATE_VALUE"),
-                                          int(day.integer("DATE_N")));
-      dv.emplace_back("DATE_NAME", name);
+      const QString name = dayDisplayName(day.text(fld::DATE_NAME), *dayStart, dayEnd, day.text(fld::DATE_VALUE),
+                                          int(day.integer(fld::DATE_N)));
+      dv.emplace_back(fld::DATE_NAME, name);
       out.relabels.push_back({dayKey, name});
     }
     db.update(Table::DATES, day.id(), dv);

@@ -7,6 +7,7 @@
 #include "tree/competitiontree.h"
 #include "tree/participantlist.h"
 #include "tree/treecommands.h"
+#include "data/fields.h"
 
 namespace tree {
 
@@ -26,9 +27,9 @@ struct BulkDef {
 
 const BulkDef& bulkDef(BulkField f) {
   static const BulkDef defs[] = {
-      {colCoach, "GIRL_COACH", "Имя тренера не заполнено!", "Удалить всех участников соревнования от Тренера "},
-      {colTeam, "GIRL_TEAM", "Название Клуба не заполнено!", "Удалить всех участников соревнования из Клуба "},
-      {colCity, "GIRL_CITY", "Название Города не заполнено!", "Удалить всех участников соревнования из Города "},
+      {colCoach, fld::GIRL_COACH, "Имя тренера не заполнено!", "Удалить всех участников соревнования от Тренера "},
+      {colTeam, fld::GIRL_TEAM, "Название Клуба не заполнено!", "Удалить всех участников соревнования из Клуба "},
+      {colCity, fld::GIRL_CITY, "Название Города не заполнено!", "Удалить всех участников соревнования из Города "},
   };
   return defs[int(f)];
 }
@@ -79,9 +80,9 @@ BulkResult bulkByValue(core::Context& c, BulkField field) {
     data::Transaction tx(db);
     if (a == Answer::Yes) {
       // Each entry with its marks and team members.
-      for (const QVariant& key : db.distinct(Table::GIRLS, "GIRL_KEY", which)) data::deleteNode(db, key.toString());
+      for (const QVariant& key : db.distinct(Table::GIRLS, fld::GIRL_KEY, which)) data::deleteNode(db, key.toString());
     } else {
-      db.updateWhere(Table::GIRLS, which, {{"GIRL_PERFORM", !performs}});
+      db.updateWhere(Table::GIRLS, which, {{fld::GIRL_PERFORM, !performs}});
     }
     tx.commit();
   } catch (const data::DbError& e) {

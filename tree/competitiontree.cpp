@@ -15,6 +15,7 @@
 #include "platform/dialogs.h"
 #include "tree/icons.h"
 #include "tree/values.h"
+#include "data/fields.h"
 
 namespace tree {
 
@@ -78,61 +79,61 @@ std::vector<NodeData> readNodes(data::Database& db, int level) {
   std::vector<NodeData> out;
   switch (level) {
     case 0: {
-      auto c = db.cursor(Table::EVENTS, {}, QStringLiteral("EVENT_ID"),
-                         {"EVENT_KEY", "EVENT_FULLNAME", "EVENT_FINAL", "EVENT_PARENT"});
+      auto c = db.cursor(Table::EVENTS, {}, QLatin1StringView(fld::EVENT_ID),
+                         {fld::EVENT_KEY, fld::EVENT_FULLNAME, fld::EVENT_FINAL, fld::EVENT_PARENT});
       while (c.next()) {
-        const QVariant kind = c.value("EVENT_PARENT");
+        const QVariant kind = c.value(fld::EVENT_PARENT);
         const int pic = eventPicture(
-            c.isNull("EVENT_FINAL") ? std::nullopt : std::optional<bool>(c.yes("EVENT_FINAL")),
+            c.isNull(fld::EVENT_FINAL) ? std::nullopt : std::optional<bool>(c.yes(fld::EVENT_FINAL)),
             kind.isNull() ? std::nullopt : std::optional<QString>(kind.toString()));
-        out.push_back({c.text("EVENT_KEY"), QString(), true, c.text("EVENT_FULLNAME"), pic, pic});
+        out.push_back({c.text(fld::EVENT_KEY), QString(), true, c.text(fld::EVENT_FULLNAME), pic, pic});
       }
       break;
     }
     case 1: {
-      auto c = db.cursor(Table::DATES, {}, QStringLiteral("DATE_ID"),
-                         {"DATE_KEY", "DATE_PARENT", "DATE_NAME", "DATE_N"});
+      auto c = db.cursor(Table::DATES, {}, QLatin1StringView(fld::DATE_ID),
+                         {fld::DATE_KEY, fld::DATE_PARENT, fld::DATE_NAME, fld::DATE_N});
       while (c.next()) {
-        const QString key = c.text("DATE_KEY");
+        const QString key = c.text(fld::DATE_KEY);
         const QChar k = data::kindOf(key);
         if (k != QLatin1Char('D') && k != QLatin1Char('V')) continue;
         const int pic = k == QLatin1Char('D') ? 17 : 45;
-        out.push_back({key, c.text("DATE_PARENT"), false, c.text("DATE_NAME"), pic, pic,
-                       c.isNull("DATE_N") ? qint64(-1) : c.integer("DATE_N")});
+        out.push_back({key, c.text(fld::DATE_PARENT), false, c.text(fld::DATE_NAME), pic, pic,
+                       c.isNull(fld::DATE_N) ? qint64(-1) : c.integer(fld::DATE_N)});
       }
       break;
     }
     case 2: {
       static const QStringList fields = {
-          "FLOW_KEY", "FLOW_PARENT", "FLOW_FULLNAME", "BRAKE_TYPE", "FLOW_OFP", "FLOW_EST",
-          "FLOW_AER", "FLOW_MAN", "FLOW_KAT", "FLOW_ART", "FLOW_ART_MAN", "FLOW_GROUP",
-          "FLOW_GROUP_TYPE", "FLOW_MAN_CAT", "FLOW_KAT_TYPE", "FLOW_ART_GRADE_NUMBER"};
-      auto c = db.cursor(Table::FLOWS, {}, QStringLiteral("FLOW_ID"), fields);
+          fld::FLOW_KEY, fld::FLOW_PARENT, fld::FLOW_FULLNAME, fld::BRAKE_TYPE, fld::FLOW_OFP, fld::FLOW_EST,
+          fld::FLOW_AER, fld::FLOW_MAN, fld::FLOW_KAT, fld::FLOW_ART, fld::FLOW_ART_MAN, fld::FLOW_GROUP,
+          fld::FLOW_GROUP_TYPE, fld::FLOW_MAN_CAT, fld::FLOW_KAT_TYPE, fld::FLOW_ART_GRADE_NUMBER};
+      auto c = db.cursor(Table::FLOWS, {}, QLatin1StringView(fld::FLOW_ID), fields);
       while (c.next()) {
-        const QString key = c.text("FLOW_KEY");
+        const QString key = c.text(fld::FLOW_KEY);
         const QChar k = data::kindOf(key);
         int pic;
         if (k == QLatin1Char('F'))
           pic = groupPicture(core::DisciplineFields::of(c.row()));
         else if (k == QLatin1Char('B'))
-          pic = breakPicture(optInt(c.row(), "BRAKE_TYPE"));
+          pic = breakPicture(optInt(c.row(), fld::BRAKE_TYPE));
         else
           continue;
-        out.push_back({key, c.text("FLOW_PARENT"), false, c.text("FLOW_FULLNAME"), pic, pic});
+        out.push_back({key, c.text(fld::FLOW_PARENT), false, c.text(fld::FLOW_FULLNAME), pic, pic});
       }
       break;
     }
     case 3: {
-      auto c = db.cursor(Table::SUBFLOWS, {}, QStringLiteral("SUBFLOW_ID"),
-                         {"SUBFLOW_KEY", "SUBFLOW_PARENT", "SUBFLOW_FULLNAME", "SUB_BRAKE_TYPE"});
+      auto c = db.cursor(Table::SUBFLOWS, {}, QLatin1StringView(fld::SUBFLOW_ID),
+                         {fld::SUBFLOW_KEY, fld::SUBFLOW_PARENT, fld::SUBFLOW_FULLNAME, fld::SUB_BRAKE_TYPE});
       while (c.next()) {
-        const QString key = c.text("SUBFLOW_KEY");
+        const QString key = c.text(fld::SUBFLOW_KEY);
         const QChar k = data::kindOf(key);
         if (k == QLatin1Char('S')) {
-          out.push_back({key, c.text("SUBFLOW_PARENT"), false, c.text("SUBFLOW_FULLNAME"), 1, 2});
+          out.push_back({key, c.text(fld::SUBFLOW_PARENT), false, c.text(fld::SUBFLOW_FULLNAME), 1, 2});
         } else if (k == QLatin1Char('K')) {
-          const int pic = breakPicture(optInt(c.row(), "SUB_BRAKE_TYPE"));
-          out.push_back({key, c.text("SUBFLOW_PARENT"), false, c.text("SUBFLOW_FULLNAME"), pic, pic});
+          const int pic = breakPicture(optInt(c.row(), fld::SUB_BRAKE_TYPE));
+          out.push_back({key, c.text(fld::SUBFLOW_PARENT), false, c.text(fld::SUBFLOW_FULLNAME), pic, pic});
         }
       }
       break;
@@ -322,10 +323,10 @@ void CalcGirls(QTreeWidget& tv, data::Database& db) {
     auto c = db.cursor(t, {}, QString(), fields);
     while (c.next()) rows.insert(c.text(kf), {c.text(caption), c.text(ff)});
   };
-  read(Table::EVENTS, "EVENT_FULLNAME");
-  read(Table::DATES, "DATE_NAME");
-  read(Table::FLOWS, "FLOW_FULLNAME");
-  read(Table::SUBFLOWS, "SUBFLOW_FULLNAME");
+  read(Table::EVENTS, fld::EVENT_FULLNAME);
+  read(Table::DATES, fld::DATE_NAME);
+  read(Table::FLOWS, fld::FLOW_FULLNAME);
+  read(Table::SUBFLOWS, fld::SUBFLOW_FULLNAME);
 
   // One pass over the entries: each athlete counts once under every prefix
   // of its full key.
@@ -334,14 +335,14 @@ void CalcGirls(QTreeWidget& tv, data::Database& db) {
     return v.isNull() ? QStringLiteral("\x01") : v.toString().toCaseFolded();
   };
   auto c = db.cursor(Table::GIRLS, {}, QString(),
-                     {"GIRL_FULLKEY", "GIRL_NAME", "GIRL_TEAM", "GIRL_CITY", "GIRL_COACH",
-                      "GIRL_DOB"});
+                     {fld::GIRL_FULLKEY, fld::GIRL_NAME, fld::GIRL_TEAM, fld::GIRL_CITY, fld::GIRL_COACH,
+                      fld::GIRL_DOB});
   const QChar sep(0x1F);
   while (c.next()) {
-    const QString fk = c.text("GIRL_FULLKEY");
-    const QString who = part(c.value("GIRL_NAME")) + sep + part(c.value("GIRL_TEAM")) + sep +
-                        part(c.value("GIRL_CITY")) + sep + part(c.value("GIRL_COACH")) + sep +
-                        part(c.value("GIRL_DOB"));
+    const QString fk = c.text(fld::GIRL_FULLKEY);
+    const QString who = part(c.value(fld::GIRL_NAME)) + sep + part(c.value(fld::GIRL_TEAM)) + sep +
+                        part(c.value(fld::GIRL_CITY)) + sep + part(c.value(fld::GIRL_COACH)) + sep +
+                        part(c.value(fld::GIRL_DOB));
     for (qsizetype dot = fk.indexOf(QLatin1Char('.')); dot > 0;
          dot = fk.indexOf(QLatin1Char('.'), dot + 1))
       athletes[fk.left(dot)].insert(who);

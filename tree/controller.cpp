@@ -19,6 +19,7 @@
 #include "tree/ctooltip.h"
 #include "tree/tooltip.h"
 #include "tree/treemenus.h"
+#include "data/fields.h"
 
 namespace cmd = core::cmd;
 
@@ -182,9 +183,9 @@ bool TreeAndList::PrepareListPopup(const std::function<QAction*(const QString&)>
     const QString groupKey = groupKeyOf(key, SelectedParentKey());
     try {
       if (const auto g = db().first(data::Table::FLOWS, data::keyIs(data::Table::FLOWS, groupKey),
-                                    QString(), {"FLOW_GROUP"});
-          g && !g->isNull("FLOW_GROUP"))
-        flowGroup = g->integer("FLOW_GROUP");
+                                    QString(), {fld::FLOW_GROUP});
+          g && !g->isNull(fld::FLOW_GROUP))
+        flowGroup = g->integer(fld::FLOW_GROUP);
     } catch (const data::DbError&) {
     }
     if (flowGroup) {

@@ -8,6 +8,7 @@
 #include "platform/dialogs.h"
 #include "tree/competitiontree.h"
 #include "tree/treecommands.h"
+#include "data/fields.h"
 
 namespace tree {
 
@@ -44,12 +45,12 @@ QString eventFullName(const QString& start, const QString& end, const QString& n
 QDate RenumberDays(data::Database& db, const QString& eventKey, const QDate& start) {
   data::Transaction tx(db);
   const auto days = db.select(Table::DATES,
-                              data::Where::eq("DATE_PARENT", eventKey) && data::ofKind(Table::DATES, 'D'),
+                              data::Where::eq(fld::DATE_PARENT, eventKey) && data::ofKind(Table::DATES, 'D'),
                               QStringLiteral("DATE_N, DATE_ID"));
   QDate last;
   int i = 0;
   for (const data::Row& r : days) {
-    const QString oldDate = r.text("DATE_VALUE");
+    const QString oldDate = r.text(fld::DATE_VALUE);
     QString date = oldDate;
     if (start.isValid()) {
       last = start.addDays(i);
@@ -57,12 +58,12 @@ QDate RenumberDays(data::Database& db, const QString& eventKey, const QDate& sta
     } else {
       last = data::parseDateText(oldDate);
     }
-    const QString name = MakeDayName(date, i + 1, r.text("DATE_HOUR_FROM"), r.text("DATE_MIN_FROM"),
-                                     r.text("DATE_HOUR_TO"), r.text("DATE_MIN_TO"));
-    db.update(Table::DATES, r.id(), {{"DATE_VALUE", date}, {"DATE_NAME", name}, {"DATE_N", i + 1}});
+    const QString name = MakeDayName(date, i + 1, r.text(fld::DATE_HOUR_FROM), r.text(fld::DATE_MIN_FROM),
+                                     r.text(fld::DATE_HOUR_TO), r.text(fld::DATE_MIN_TO));
+    db.update(Table::DATES, r.id(), {{fld::DATE_VALUE, date}, {fld::DATE_NAME, name}, {fld::DATE_N, i + 1}});
     // The groups and items of a day that moved go with it.
     if (date != oldDate)
-      db.updateWhere(Table::FLOWS, data::Where::eq("FLOW_PARENT", r.text("DATE_KEY")), {{"FLOW_DATE", date}});
+      db.updateWhere(Table::FLOWS, data::Where::eq(fld::FLOW_PARENT, r.text(fld::DATE_KEY)), {{fld::FLOW_DATE, date}});
     ++i;
   }
   tx.commit();
@@ -72,9 +73,9 @@ QDate RenumberDays(data::Database& db, const QString& eventKey, const QDate& sta
 void UpdateEventDates(data::Database& db, const QString& eventKey, const QString& start, const QString& end,
                       const QString& name) {
   db.updateWhere(Table::EVENTS, data::keyIs(Table::EVENTS, eventKey),
-                 {{"EVENT_FULLNAME", eventFullName(start, end, name)},
-                  {"EVENT_START", start},
-                  {"EVENT_END", end}});
+                 {{fld::EVENT_FULLNAME, eventFullName(start, end, name)},
+                  {fld::EVENT_START, start},
+                  {fld::EVENT_END, end}});
 }
 
 namespace {
@@ -189,26 +190,26 @@ DeleteResult DelDate(core::Context& c) {
     const auto day = db.first(Table::DATES, data::keyIs(Table::DATES, key));
     if (!day) return DeleteResult::Failed;
     // The note is about later competition days; the results day does not move.
-    QString q = QStringLiteral("Удалить день соревнований \"") + day->text("DATE_VALUE") + QStringLiteral("\"?");
+    QString q = QStringLiteral("Удалить день соревнований \"") + day->text(fld::DATE_VALUE) + QStringLiteral("\"?");
     if (node != lastDay) q += QStringLiteral(" (последующие даты будут смещены на один день)");
     if (ask(c, q) != Answer::Yes) return DeleteResult::Declined;
 
     data::Transaction tx(db);
     data::deleteNode(db, key);
     const auto e = db.first(Table::EVENTS, data::keyIs(Table::EVENTS, eventKey));
-    const QString name = e ? e->text("EVENT_NAME") : QString();
-    QString start = e ? e->text("EVENT_START") : QString();
+    const QString name = e ? e->text(fld::EVENT_NAME) : QString();
+    QString start = e ? e->text(fld::EVENT_START) : QString();
     QDate from = data::parseDateText(start);
     if (!from.isValid()) {
       // No usable start date: the first remaining day keeps its own.
       if (const auto first = db.first(Table::DATES,
-                                      data::Where::eq("DATE_PARENT", eventKey) && data::ofKind(Table::DATES, 'D'),
+                                      data::Where::eq(fld::DATE_PARENT, eventKey) && data::ofKind(Table::DATES, 'D'),
                                       QStringLiteral("DATE_N, DATE_ID")))
-        from = data::parseDateText(first->text("DATE_VALUE"));
+        from = data::parseDateText(first->text(fld::DATE_VALUE));
       if (from.isValid()) start = data::dateText(from);
     }
     const QDate last = RenumberDays(db, eventKey, from);
-    const QString end = last.isValid() ? data::dateText(last) : (e ? e->text("EVENT_END") : QString());
+    const QString end = last.isValid() ? data::dateText(last) : (e ? e->text(fld::EVENT_END) : QString());
     UpdateEventDates(db, eventKey, start, end, name);
     tx.commit();
   } catch (const data::DbError& err) {
@@ -219,16 +220,16 @@ DeleteResult DelDate(core::Context& c) {
   removeNode(c, node, ev);
   // The days' captions and order follow the new numbers.
   try {
-    for (const data::Row& r : db.select(Table::DATES, data::Where::eq("DATE_PARENT", eventKey), QString(),
-                                        {"DATE_KEY", "DATE_N", "DATE_NAME"}))
-      if (QTreeWidgetItem* d = FindNode(*c.tv, r.text("DATE_KEY"))) {
-        d->setData(0, core::kNodeTagRole, r.text("DATE_NAME"));
-        d->setText(0, r.text("DATE_NAME"));
-        d->setData(0, core::kOrderRole, r.isNull("DATE_N") ? qint64(-1) : r.integer("DATE_N"));
+    for (const data::Row& r : db.select(Table::DATES, data::Where::eq(fld::DATE_PARENT, eventKey), QString(),
+                                        {fld::DATE_KEY, fld::DATE_N, fld::DATE_NAME}))
+      if (QTreeWidgetItem* d = FindNode(*c.tv, r.text(fld::DATE_KEY))) {
+        d->setData(0, core::kNodeTagRole, r.text(fld::DATE_NAME));
+        d->setText(0, r.text(fld::DATE_NAME));
+        d->setData(0, core::kOrderRole, r.isNull(fld::DATE_N) ? qint64(-1) : r.integer(fld::DATE_N));
       }
-    if (const auto e = db.first(Table::EVENTS, data::keyIs(Table::EVENTS, eventKey), QString(), {"EVENT_FULLNAME"})) {
-      ev->setData(0, core::kNodeTagRole, e->text("EVENT_FULLNAME"));
-      ev->setText(0, e->text("EVENT_FULLNAME"));
+    if (const auto e = db.first(Table::EVENTS, data::keyIs(Table::EVENTS, eventKey), QString(), {fld::EVENT_FULLNAME})) {
+      ev->setData(0, core::kNodeTagRole, e->text(fld::EVENT_FULLNAME));
+      ev->setText(0, e->text(fld::EVENT_FULLNAME));
     }
   } catch (const data::DbError&) {
   }

@@ -13,6 +13,7 @@
 #include "data/records.h"
 #include "data/text.h"
 #include "tree/competitiontree.h"
+#include "data/fields.h"
 
 namespace tree {
 
@@ -27,7 +28,7 @@ QString competitionKeyOf(const QTreeWidgetItem* node) {
 namespace {
 // Entries of the competition: full key below the competition's key.
 data::Where inCompetition(const QString& eventKey) {
-  return data::Where::keyPrefix("GIRL_FULLKEY", eventKey + QLatin1Char('.'));
+  return data::Where::keyPrefix(fld::GIRL_FULLKEY, eventKey + QLatin1Char('.'));
 }
 }  // namespace
 
@@ -38,10 +39,10 @@ QStringList findNames(data::Database& db, const QString& eventKey) {
   // Names equal but for letter case count once; the list is alphabetical.
   std::vector<std::pair<QString, QString>> names;  // sort key, as entered
   QSet<QString> seen;
-  auto c = db.cursor(Table::GIRLS, inCompetition(eventKey), QString(), {"GIRL_NAME"});
+  auto c = db.cursor(Table::GIRLS, inCompetition(eventKey), QString(), {fld::GIRL_NAME});
   while (c.next()) {
-    if (c.isNull("GIRL_NAME")) continue;
-    QString name = c.text("GIRL_NAME");
+    if (c.isNull(fld::GIRL_NAME)) continue;
+    QString name = c.text(fld::GIRL_NAME);
     QString key = data::textSortKey(name);
     if (seen.contains(key)) continue;
     seen.insert(key);
@@ -57,9 +58,9 @@ QStringList findNames(data::Database& db, const QString& eventKey) {
 std::vector<QString> findHits(data::Database& db, const QString& eventKey, const QString& name) {
   std::vector<QString> hits;
   if (eventKey.isEmpty()) return hits;
-  auto c = db.cursor(Table::GIRLS, inCompetition(eventKey) && data::Where::eq("GIRL_NAME", name),
-                     QStringLiteral("GIRL_NAME, GIRL_ID"), {"GIRL_PARENT"});
-  while (c.next()) hits.push_back(c.text("GIRL_PARENT"));
+  auto c = db.cursor(Table::GIRLS, inCompetition(eventKey) && data::Where::eq(fld::GIRL_NAME, name),
+                     QStringLiteral("GIRL_NAME, GIRL_ID"), {fld::GIRL_PARENT});
+  while (c.next()) hits.push_back(c.text(fld::GIRL_PARENT));
   return hits;
 }
 

@@ -15,6 +15,7 @@
 #include "platform/twips.h"
 #include "tree/icons.h"
 #include "tree/values.h"
+#include "data/fields.h"
 
 namespace tree {
 
@@ -26,7 +27,7 @@ const QStringList& columnCaptions() {
   static const QStringList c = {
       QStringLiteral("Спортсмен/Команда"), QStringLiteral("д/р"), QStringLiteral("Разряд"),
       QStringLiteral("Город"), QStringLiteral("Клуб"), QStringLiteral("Тренер"),
-      QStringLiteral("№"), QStringLiteral("Итог"), QStringLiteral("Место"), QStringLiteral("ID"),
+      QStringLiteral("№"), QStringLiteral("Итог"), QStringLiteral("Место"), QLatin1StringView(fld::ID),
       QStringLiteral("Б/П"), QStringLiteral("Скак."), QStringLiteral("Обруч"),
       QStringLiteral("Мяч"), QStringLiteral("Бул."), QStringLiteral("Лента"),
       QStringLiteral("3+2"), QStringLiteral("Музыка (Б/П)"), QStringLiteral("Музыка (Скак.)"),
@@ -291,8 +292,8 @@ std::optional<int> tickedPicture(int fg, int place, const core::Discipline& d, b
 // empty field keeps what the state had.
 void takeAerobicsEvent(const data::Row& group, core::MainState& st) {
   core::Discipline d = st.discipline;
-  if (const auto v = optInt(group, "FLOW_AER_CAT")) d.AER_CAT = int(*v);
-  if (const auto v = optInt(group, "FLOW_AER_SEX")) d.AER_SEX = int(*v);
+  if (const auto v = optInt(group, fld::FLOW_AER_CAT)) d.AER_CAT = int(*v);
+  if (const auto v = optInt(group, fld::FLOW_AER_SEX)) d.AER_SEX = int(*v);
   st.setDiscipline(d);
 }
 
@@ -351,12 +352,12 @@ std::optional<int> togglePicture(bool ticked, int fg, int place, const core::Dis
 
 const QStringList& listFields() {
   static const QStringList f = [] {
-    QStringList l = {"GIRL_KEY", "GIRL_PARENT", "GIRL_NAME", "GIRL_DOB", "GIRL_CATEGORY",
-                     "GIRL_CITY", "GIRL_TEAM", "GIRL_COACH", "GIRL_START_N", "GIRL_RESULT",
-                     "GIRL_POS", "GIRL_PERFORM", "GIRL_IS_GROUP", "GIRL_AER",
-                     "GIRL_RESULT_EST_PRED", "GIRL_RESULT_EST_PRED_POS", "GIRL_RESULT_EST_FINAL",
-                     "GIRL_RESULT_EST_FINAL_POS", "GIRL_KAT_1_2_RES", "GIRL_KAT_1_2_POS",
-                     "GIRL_KAT_F_RES", "GIRL_KAT_F_POS"};
+    QStringList l = {fld::GIRL_KEY, fld::GIRL_PARENT, fld::GIRL_NAME, fld::GIRL_DOB, fld::GIRL_CATEGORY,
+                     fld::GIRL_CITY, fld::GIRL_TEAM, fld::GIRL_COACH, fld::GIRL_START_N, fld::GIRL_RESULT,
+                     fld::GIRL_POS, fld::GIRL_PERFORM, fld::GIRL_IS_GROUP, fld::GIRL_AER,
+                     fld::GIRL_RESULT_EST_PRED, fld::GIRL_RESULT_EST_PRED_POS, fld::GIRL_RESULT_EST_FINAL,
+                     fld::GIRL_RESULT_EST_FINAL_POS, fld::GIRL_KAT_1_2_RES, fld::GIRL_KAT_1_2_POS,
+                     fld::GIRL_KAT_F_RES, fld::GIRL_KAT_F_POS};
     for (int i = 1; i <= 7; ++i) l << QStringLiteral("GIRL_RESULT_V%1").arg(i);
     for (int i = 1; i <= 7; ++i) l << QStringLiteral("GIRL_MUSIC_%1").arg(i);
     return l;
@@ -383,30 +384,30 @@ QString wholeOrEmpty(const data::Row& r, QAnyStringView f) {
 ListRow makeListRow(const data::Row& g, const QString& flowName, const QString& flowKey) {
   ListRow row;
   auto& c = row.cells;
-  c[colName] = g.text("GIRL_NAME");
-  c[colDob] = g.text("GIRL_DOB");
-  c[colCategory] = g.text("GIRL_CATEGORY");
-  c[colCity] = g.text("GIRL_CITY");
-  c[colTeam] = g.text("GIRL_TEAM");
-  c[colCoach] = g.text("GIRL_COACH");
-  row.checked = optYes(g, "GIRL_PERFORM").value_or(false);
+  c[colName] = g.text(fld::GIRL_NAME);
+  c[colDob] = g.text(fld::GIRL_DOB);
+  c[colCategory] = g.text(fld::GIRL_CATEGORY);
+  c[colCity] = g.text(fld::GIRL_CITY);
+  c[colTeam] = g.text(fld::GIRL_TEAM);
+  c[colCoach] = g.text(fld::GIRL_COACH);
+  row.checked = optYes(g, fld::GIRL_PERFORM).value_or(false);
   for (int i = 0; i < 7; ++i) c[size_t(colMusic1 + i)] = g.text(QStringLiteral("GIRL_MUSIC_%1").arg(i + 1));
-  if (const auto n = optInt(g, "GIRL_START_N")) c[colStartN] = QString::number(*n);
-  c[colResult] = decimalsOrEmpty(g, "GIRL_RESULT", 3);
-  const qint64 pos = optInt(g, "GIRL_POS").value_or(0);
+  if (const auto n = optInt(g, fld::GIRL_START_N)) c[colStartN] = QString::number(*n);
+  c[colResult] = decimalsOrEmpty(g, fld::GIRL_RESULT, 3);
+  const qint64 pos = optInt(g, fld::GIRL_POS).value_or(0);
   row.place = int(pos);
   c[colPos] = pos == 0 ? QString() : pos > 1000 ? QStringLiteral("ВК") : QString::number(pos);
-  c[colKey] = g.text("GIRL_KEY");
-  c[colEstPred] = decimalsOrEmpty(g, "GIRL_RESULT_EST_PRED", 3);
-  c[colEstPredPos] = wholeOrEmpty(g, "GIRL_RESULT_EST_PRED_POS");
-  c[colEstFinal] = decimalsOrEmpty(g, "GIRL_RESULT_EST_FINAL", 3);
-  c[colEstFinalPos] = wholeOrEmpty(g, "GIRL_RESULT_EST_FINAL_POS");
-  c[colKat12Res] = decimalsOrEmpty(g, "GIRL_KAT_1_2_RES", 1);
-  c[colKat12Pos] = wholeOrEmpty(g, "GIRL_KAT_1_2_POS");
-  c[colKatFRes] = decimalsOrEmpty(g, "GIRL_KAT_F_RES", 1);
-  c[colKatFPos] = wholeOrEmpty(g, "GIRL_KAT_F_POS");
-  row.flowGroup = int(optInt(g, "GIRL_IS_GROUP").value_or(0));
-  row.aer = optYes(g, "GIRL_AER").value_or(false);
+  c[colKey] = g.text(fld::GIRL_KEY);
+  c[colEstPred] = decimalsOrEmpty(g, fld::GIRL_RESULT_EST_PRED, 3);
+  c[colEstPredPos] = wholeOrEmpty(g, fld::GIRL_RESULT_EST_PRED_POS);
+  c[colEstFinal] = decimalsOrEmpty(g, fld::GIRL_RESULT_EST_FINAL, 3);
+  c[colEstFinalPos] = wholeOrEmpty(g, fld::GIRL_RESULT_EST_FINAL_POS);
+  c[colKat12Res] = decimalsOrEmpty(g, fld::GIRL_KAT_1_2_RES, 1);
+  c[colKat12Pos] = wholeOrEmpty(g, fld::GIRL_KAT_1_2_POS);
+  c[colKatFRes] = decimalsOrEmpty(g, fld::GIRL_KAT_F_RES, 1);
+  c[colKatFPos] = wholeOrEmpty(g, fld::GIRL_KAT_F_POS);
+  row.flowGroup = int(optInt(g, fld::GIRL_IS_GROUP).value_or(0));
+  row.aer = optYes(g, fld::GIRL_AER).value_or(false);
   c[colFlowName] = flowName;
   c[colFlowKey] = flowKey;
   for (int i = 0; i < 7; ++i)
@@ -462,7 +463,7 @@ FillResult FillTable(QTreeWidget& lv, data::Database& db, const QString& nodeKey
   try {
     const QString groupKey = groupKeyOf(nodeKey, parentKey);
     const auto group = db.first(Table::FLOWS, data::keyIs(Table::FLOWS, groupKey), QString(),
-                                {"FLOW_AER_CAT", "FLOW_AER_SEX"});
+                                {fld::FLOW_AER_CAT, fld::FLOW_AER_SEX});
     if (!group) noCurrentRecord();
     takeAerobicsEvent(*group, st);
 
@@ -483,12 +484,12 @@ FillResult FillTable(QTreeWidget& lv, data::Database& db, const QString& nodeKey
     auto c = db.cursor(Table::GIRLS, data::branchOf(Table::GIRLS, st.tmpKey),
                        QStringLiteral("GIRL_START_N, GIRL_ID"), listFields());
     while (c.next()) {
-      const QString parent = c.text("GIRL_PARENT");
+      const QString parent = c.text(fld::GIRL_PARENT);
       auto f = flows.constFind(parent);
       if (f == flows.constEnd()) {
         const auto r = db.first(Table::SUBFLOWS, data::keyIs(Table::SUBFLOWS, parent), QString(),
-                                {"SUBFLOW_NAME", "SUBFLOW_KEY"});
-        f = flows.insert(parent, r ? Flow{true, r->text("SUBFLOW_NAME"), r->text("SUBFLOW_KEY")}
+                                {fld::SUBFLOW_NAME, fld::SUBFLOW_KEY});
+        f = flows.insert(parent, r ? Flow{true, r->text(fld::SUBFLOW_NAME), r->text(fld::SUBFLOW_KEY)}
                                    : Flow{false, {}, {}});
       }
       if (!f->found) continue;  // its flow is gone: not reachable from the tree either
@@ -531,19 +532,19 @@ bool ListCheckChanged(QTreeWidgetItem* row, data::Database& db, const QString& g
   };
   try {
     const auto group = db.first(Table::FLOWS, data::keyIs(Table::FLOWS, groupKey), QString(),
-                                {"FLOW_AER_CAT", "FLOW_AER_SEX"});
+                                {fld::FLOW_AER_CAT, fld::FLOW_AER_SEX});
     const QString key = row->text(colKey);
     const auto girl = db.first(Table::GIRLS, data::keyIs(Table::GIRLS, key), QString(),
-                               {"GIRL_IS_GROUP", "GIRL_POS", "GIRL_AER"});
+                               {fld::GIRL_IS_GROUP, fld::GIRL_POS, fld::GIRL_AER});
     if (!group || !girl) return undo(3021, QStringLiteral("Нет текущей записи."));
     takeAerobicsEvent(*group, st);
-    if (const auto v = optInt(*girl, "GIRL_IS_GROUP")) st.FlowGroup = int(*v);
-    const int place = int(optInt(*girl, "GIRL_POS").value_or(0));
-    db.updateWhere(Table::GIRLS, data::keyIs(Table::GIRLS, key), {{"GIRL_PERFORM", ticked}});
+    if (const auto v = optInt(*girl, fld::GIRL_IS_GROUP)) st.FlowGroup = int(*v);
+    const int place = int(optInt(*girl, fld::GIRL_POS).value_or(0));
+    db.updateWhere(Table::GIRLS, data::keyIs(Table::GIRLS, key), {{fld::GIRL_PERFORM, ticked}});
     row->setData(0, core::kCheckedRole, ticked);
     core::Discipline d = st.discipline;
     // The entry's own flag, not the one the last row of the fill left.
-    if (const auto a = optYes(*girl, "GIRL_AER")) d = d.withFlag(core::Sport::AER, *a);
+    if (const auto a = optYes(*girl, fld::GIRL_AER)) d = d.withFlag(core::Sport::AER, *a);
     if (const auto pic = togglePicture(ticked, st.FlowGroup, place, d)) {
       if (lv) lv->blockSignals(true);
       setRowPicture(row, *pic);
@@ -656,8 +657,8 @@ MoveResult G_Move(QTreeWidget& lv, data::Database& db, int dr) {
   try {
     // The moved entry takes its neighbour's number and the neighbour its own.
     data::Transaction tx(db);
-    db.updateWhere(Table::GIRLS, data::keyIs(Table::GIRLS, k1), {{"GIRL_START_N", n2}});
-    db.updateWhere(Table::GIRLS, data::keyIs(Table::GIRLS, k2), {{"GIRL_START_N", n1}});
+    db.updateWhere(Table::GIRLS, data::keyIs(Table::GIRLS, k1), {{fld::GIRL_START_N, n2}});
+    db.updateWhere(Table::GIRLS, data::keyIs(Table::GIRLS, k2), {{fld::GIRL_START_N, n1}});
     tx.commit();
   } catch (const data::DbError& e) {
     platform::errorBox(e.code(), e.message(), &lv);

@@ -7,15 +7,16 @@
 #include "tree/competitiontree.h"
 #include "tree/register.h"
 #include "tree/values.h"
+#include "data/fields.h"
 
 namespace tree {
 
 using data::Table;
 
 QString eventStatusLine(const data::Row& ev) {
-  QString s = ev.text("EVENT_NAME") + QStringLiteral(" ") + ev.text("EVENT_START") + QStringLiteral(" - ") +
-              ev.text("EVENT_END");
-  for (const char* f : {"EVENT_CITY", "EVENT_PLACE", "EVENT_SEC"})
+  QString s = ev.text(fld::EVENT_NAME) + QStringLiteral(" ") + ev.text(fld::EVENT_START) + QStringLiteral(" - ") +
+              ev.text(fld::EVENT_END);
+  for (const char* f : {fld::EVENT_CITY, fld::EVENT_PLACE, fld::EVENT_SEC})
     if (!ev.isNull(f)) s += QStringLiteral(", ") + ev.text(f);
   return s;
 }
@@ -78,8 +79,8 @@ SelectionView selectionOf(QTreeWidgetItem* node, data::Database& db, core::MainS
   try {
     if (v.known) {
       if (const auto row = db.first(Table::EVENTS, data::keyIs(Table::EVENTS, st.CurKey))) {
-        st.SkipPos = optYes(*row, "EVENT_SKIP_POS").value_or(false);
-        st.CheckEAD = optYes(*row, "EVENT_CHECK_EAD").value_or(false);
+        st.SkipPos = optYes(*row, fld::EVENT_SKIP_POS).value_or(false);
+        st.CheckEAD = optYes(*row, fld::EVENT_CHECK_EAD).value_or(false);
         v.status = eventStatusLine(*row);
       }
     }

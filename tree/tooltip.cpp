@@ -6,6 +6,7 @@
 #include "data/records.h"
 #include "tree/participantlist.h"
 #include "tree/values.h"
+#include "data/fields.h"
 
 namespace tree {
 
@@ -37,7 +38,7 @@ QString wholeOf(const data::Row* r, QAnyStringView f) {
 }
 
 // The group's caption less its time range and " Группа: ".
-QString groupName(const data::Row* g) { return g ? g->text("FLOW_FULLNAME").mid(20) : QString(); }
+QString groupName(const data::Row* g) { return g ? g->text(fld::FLOW_FULLNAME).mid(20) : QString(); }
 
 QStringList apparatusLabels(const ToolTipInput& in) {
   const core::Discipline& d = in.discipline;
@@ -72,13 +73,13 @@ QString hintText(bool scorePanelVisible) {
 
 EntryKindInfo entryKindOf(const ToolTipInput& in) {
   const core::Discipline& d = in.discipline;
-  const auto isGroup = intOf(in.girl, "GIRL_IS_GROUP");
+  const auto isGroup = intOf(in.girl, fld::GIRL_IS_GROUP);
   if (!d.is(core::Sport::AER) && (isGroup == 1 || d.is(core::Sport::EST) || (d.is(core::Sport::MAN) && d.MAN_CAT > 0))) {
     int count = 0;
     if (d.is(core::Sport::EST)) {
       count = 15;
     } else if (isGroup == 1) {
-      const auto t = intOf(in.girl, "GIRL_IS_GROUP_TYPE");
+      const auto t = intOf(in.girl, fld::GIRL_IS_GROUP_TYPE);
       count = t == 1 ? 2 : t == 2 ? 3 : 9;
     } else {
       count = d.MAN_CAT == 1 ? 2 : d.MAN_CAT == 2 ? 6 : 0;
@@ -117,7 +118,7 @@ QString girlToolTipText(const ToolTipInput& in) {
     for (const auto& [col, label] : lines)
       if (!cell(c, col).trimmed().isEmpty())
         t += QString::fromUtf8(label) + kTab + cell(c, col) + kCrLf;
-    const QString author = in.girl ? in.girl->text("GIRL_POST") : QString();
+    const QString author = in.girl ? in.girl->text(fld::GIRL_POST) : QString();
     if (!author.trimmed().isEmpty()) t += QStringLiteral("Постановщик: ") + author + kCrLf;
     t += kSep + kCrLf +
          (kind.kind == EntryKind::KataGroup ? QStringLiteral("Состав ката-группы:")
@@ -135,9 +136,9 @@ QString girlToolTipText(const ToolTipInput& in) {
   }
 
   // ---- results
-  const auto pos = intOf(in.girl, "GIRL_POS");
-  const bool results = pos.has_value() || intOf(in.girl, "GIRL_KAT_1_2_POS").value_or(0) > 0 ||
-                       intOf(in.girl, "GIRL_KAT_F_POS").value_or(0) > 0 || d.artTeam();
+  const auto pos = intOf(in.girl, fld::GIRL_POS);
+  const bool results = pos.has_value() || intOf(in.girl, fld::GIRL_KAT_1_2_POS).value_or(0) > 0 ||
+                       intOf(in.girl, fld::GIRL_KAT_F_POS).value_or(0) > 0 || d.artTeam();
   if (!results) return t;
 
   if (!d.is(core::Sport::KAT)) {
@@ -150,12 +151,12 @@ QString girlToolTipText(const ToolTipInput& in) {
     else if (pos.value_or(0) > 0)
       t += head + kTab + QStringLiteral("   (") + cell(c, colPos) + QStringLiteral(" место)") +
            kCrLf + kSep;
-    else if (realOf(in.girl, "GIRL_RESULT").value_or(0) > 0 && d.artTeam())
+    else if (realOf(in.girl, fld::GIRL_RESULT).value_or(0) > 0 && d.artTeam())
       t += head + kCrLf + kSep;
   }
 
   if (d.is(core::Sport::OFP)) {
-    const int n = int(intOf(in.group, "FLOW_OFP_N").value_or(0));
+    const int n = int(intOf(in.group, fld::FLOW_OFP_N).value_or(0));
     for (int i = 1; i <= n && i <= 20; ++i) {
       const QString field = QStringLiteral("GIRL_RESULT_OFP%1").arg(i);
       const QString exField = QStringLiteral("FLOW_OFP_EX%1").arg(i);
@@ -176,18 +177,18 @@ QString girlToolTipText(const ToolTipInput& in) {
       t += kCrLf + QStringLiteral("Финал:") + kTab + kTab + cell(c, colEstFinal) + kTab +
            QStringLiteral("   (") + cell(c, colEstFinalPos) + QStringLiteral(" место)");
   } else if (d.is(core::Sport::AER)) {
-    t += kCrLf + QStringLiteral("Исполнение E:") + kTab + fixedOf(in.girl, "GIRL_RESULT_AER_E", 3) +
-         kCrLf + QStringLiteral("Артистизм A:") + kTab + fixedOf(in.girl, "GIRL_RESULT_AER_A", 3) +
-         kCrLf + QStringLiteral("Сложность D:") + kTab + fixedOf(in.girl, "GIRL_RESULT_AER_D", 3);
-    if (realOf(in.girl, "GIRL_PENALTY_AER").value_or(0) > 0)
-      t += kCrLf + QStringLiteral("Сбавка:") + kTab + kTab + fixedOf(in.girl, "GIRL_PENALTY_AER", 2);
+    t += kCrLf + QStringLiteral("Исполнение E:") + kTab + fixedOf(in.girl, fld::GIRL_RESULT_AER_E, 3) +
+         kCrLf + QStringLiteral("Артистизм A:") + kTab + fixedOf(in.girl, fld::GIRL_RESULT_AER_A, 3) +
+         kCrLf + QStringLiteral("Сложность D:") + kTab + fixedOf(in.girl, fld::GIRL_RESULT_AER_D, 3);
+    if (realOf(in.girl, fld::GIRL_PENALTY_AER).value_or(0) > 0)
+      t += kCrLf + QStringLiteral("Сбавка:") + kTab + kTab + fixedOf(in.girl, fld::GIRL_PENALTY_AER, 2);
   } else if (d.is(core::Sport::KAT)) {
     t += kCrLf + kSep + kCrLf + QStringLiteral("Результаты:") + kCrLf + QStringLiteral("1+2 круг:") +
-         kTab + fixedOf(in.girl, "GIRL_KAT_1_2_RES", 1) + kTab + QStringLiteral("место: ") +
-         wholeOf(in.girl, "GIRL_KAT_1_2_POS");
-    if (realOf(in.girl, "GIRL_KAT_F_RES").value_or(0) > 0)
-      t += kCrLf + QStringLiteral("Финал:") + kTab + kTab + fixedOf(in.girl, "GIRL_KAT_F_RES", 1) +
-           kTab + QStringLiteral("место: ") + wholeOf(in.girl, "GIRL_KAT_F_POS");
+         kTab + fixedOf(in.girl, fld::GIRL_KAT_1_2_RES, 1) + kTab + QStringLiteral("место: ") +
+         wholeOf(in.girl, fld::GIRL_KAT_1_2_POS);
+    if (realOf(in.girl, fld::GIRL_KAT_F_RES).value_or(0) > 0)
+      t += kCrLf + QStringLiteral("Финал:") + kTab + kTab + fixedOf(in.girl, fld::GIRL_KAT_F_RES, 1) +
+           kTab + QStringLiteral("место: ") + wholeOf(in.girl, fld::GIRL_KAT_F_POS);
   } else {
     for (int i = 1; i <= 7; ++i) {
       const QString v = cell(c, colV1 + i - 1);
@@ -243,7 +244,7 @@ std::optional<QString> SetGirlToolTip(QTreeWidget& lv, const QString& nodeKey,
   in.girl = girl ? &*girl : nullptr;
   if (entryKindOf(in).kind != EntryKind::Individual) {
     try {
-      team = db.first(Table::TEAMS, data::Where::eq("TEAM_PARENT", row->text(colKey)));
+      team = db.first(Table::TEAMS, data::Where::eq(fld::TEAM_PARENT, row->text(colKey)));
     } catch (const data::DbError&) {
     }
     in.team = team ? &*team : nullptr;

@@ -7,6 +7,7 @@
 #include "data/records.h"
 #include "tree/competitiontree.h"
 #include "tree/values.h"
+#include "data/fields.h"
 
 namespace tree {
 
@@ -17,21 +18,21 @@ bool dayOffersClassification(data::Database& db, const QString& eventKey, const 
   // The last regular day by its date (the stored text is dd.mm.yyyy, which
   // does not sort as text), then by its number.
   const auto days = db.select(Table::DATES,
-                              data::Where::eq("DATE_PARENT", eventKey) && data::ofKind(Table::DATES, 'D'),
-                              QStringLiteral("DATE_N, DATE_ID"), {"DATE_KEY", "DATE_VALUE", "DATE_ART"});
+                              data::Where::eq(fld::DATE_PARENT, eventKey) && data::ofKind(Table::DATES, 'D'),
+                              QStringLiteral("DATE_N, DATE_ID"), {fld::DATE_KEY, fld::DATE_VALUE, fld::DATE_ART});
   const data::Row* last = nullptr;
   for (const data::Row& r : days)
-    if (!last || data::parseDateText(r.text("DATE_VALUE")) >= data::parseDateText(last->text("DATE_VALUE")))
+    if (!last || data::parseDateText(r.text(fld::DATE_VALUE)) >= data::parseDateText(last->text(fld::DATE_VALUE)))
       last = &r;
   if (!last) return false;
-  const bool art = optYes(*last, "DATE_ART").value_or(false);
+  const bool art = optYes(*last, fld::DATE_ART).value_or(false);
   st.setDiscipline(st.discipline.withFlag(core::Sport::ART, art));
   int age = 0;
   if (const auto g = db.first(Table::FLOWS,
-                              data::Where::eq("FLOW_PARENT", dayKey) && data::ofKind(Table::FLOWS, 'F'),
-                              QStringLiteral("FLOW_ID"), {"FLOW_ART_AGE_NUMBER"}))
-    age = int(optInt(*g, "FLOW_ART_AGE_NUMBER").value_or(0));
-  return last->text("DATE_KEY") == dayKey && art && age == 11;
+                              data::Where::eq(fld::FLOW_PARENT, dayKey) && data::ofKind(Table::FLOWS, 'F'),
+                              QLatin1StringView(fld::FLOW_ID), {fld::FLOW_ART_AGE_NUMBER}))
+    age = int(optInt(*g, fld::FLOW_ART_AGE_NUMBER).value_or(0));
+  return last->text(fld::DATE_KEY) == dayKey && art && age == 11;
 }
 
 int tvTreeView_MouseUp(core::Context& c, Qt::MouseButton button, const QPoint& pos,
@@ -91,8 +92,8 @@ int tvTreeView_MouseUp(core::Context& c, Qt::MouseButton button, const QPoint& p
       c.st->FlowKey = group;
       int fg = 0;
       try {
-        if (const auto g = c.database().first(Table::FLOWS, data::keyIs(Table::FLOWS, group), QString(), {"FLOW_GROUP"}))
-          fg = int(optInt(*g, "FLOW_GROUP").value_or(0));
+        if (const auto g = c.database().first(Table::FLOWS, data::keyIs(Table::FLOWS, group), QString(), {fld::FLOW_GROUP}))
+          fg = int(optInt(*g, fld::FLOW_GROUP).value_or(0));
       } catch (const data::DbError&) {
       }
       c.st->FlowGroup = fg;
