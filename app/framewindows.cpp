@@ -61,7 +61,8 @@ void registerFrameWindows(core::Commands& c) {
   });
   c.set(cmd::HookMouseWheel, [] {
     if (QWidget* w = owner())
-      if (auto* bar = w->findChild<QScrollBar*>(QStringLiteral("FlatScrollBar1"))) platform::HookMouseWheel(bar);
+      if (auto* bar = w->findChild<QScrollBar*>(QStringLiteral("FlatScrollBar1")))
+        platform::HookMouseWheel(bar);
   });
 }
 

@@ -76,8 +76,8 @@ frmAbout::frmAbout(QWidget* parent) : QDialog(parent) {
 
   const QString date = buildDateText(QCoreApplication::applicationFilePath());
   Label1 = new QLabel(QStringLiteral("Дата сборки: ") + date, this);
-  lblVersion = new QLabel(QStringLiteral("Версия ") + core::app().AppVersion + QStringLiteral(" (") +
-                              Label1->text().right(4) + QStringLiteral(")"),
+  lblVersion = new QLabel(QStringLiteral("Версия ") + core::app().AppVersion +
+                              QStringLiteral(" (") + Label1->text().right(4) + QStringLiteral(")"),
                           this);
   Label2 = new QLabel(QStringLiteral("Рабочая папка: ") + platform::programDir(), this);
   Label2->setCursor(Qt::PointingHandCursor);

@@ -29,7 +29,8 @@ RulesChoice rulesFor(const core::MainState& s) {
   if (s.AER) return {QStringLiteral("RulesAER.rtf"), QStringLiteral(" (Спортивная Аэробика)")};
   if (s.OFP) return {QStringLiteral("RulesOFP.rtf"), QStringLiteral(" (ОФП)")};
   if (s.MAN)
-    return {QStringLiteral("RulesMAN.rtf"), QStringLiteral(" (Художественная Гимнастика. Мужчины)")};
+    return {QStringLiteral("RulesMAN.rtf"),
+            QStringLiteral(" (Художественная Гимнастика. Мужчины)")};
   if (s.KAT) return {QStringLiteral("RulesKAT.rtf"), QStringLiteral(" (Ката Киокусинкай)")};
   if (!s.ART && (s.DUET || s.TRIO))
     return {QStringLiteral("RulesDTR.rtf"), QStringLiteral(" (Дуэты и Трио)")};
@@ -46,8 +47,9 @@ QString rulesHtml(const QString& rtfPath, QString* error) {
   f.close();
   const QString program = office::findConverter();
   if (program.isEmpty()) {
-    *error = QStringLiteral("Для просмотра файлов правил нужен конвертер офисного пакета (soffice), "
-                            "он не установлен.");
+    *error = QStringLiteral(
+        "Для просмотра файлов правил нужен конвертер офисного пакета (soffice), "
+        "он не установлен.");
     return QString();
   }
   QTemporaryDir work(QDir::tempPath() + QStringLiteral("/tarvex-rules-XXXXXX"));
@@ -59,10 +61,11 @@ QString rulesHtml(const QString& rtfPath, QString* error) {
   const QString profile = work.filePath(QStringLiteral("profile"));
   QProcess proc;
   proc.setWorkingDirectory(work.path());
-  proc.start(program, {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profile).toString(),
-                       QStringLiteral("--headless"), QStringLiteral("--norestore"),
-                       QStringLiteral("--nolockcheck"), QStringLiteral("--convert-to"),
-                       QStringLiteral("html"), QStringLiteral("--outdir"), work.path(), source});
+  proc.start(program,
+             {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profile).toString(),
+              QStringLiteral("--headless"), QStringLiteral("--norestore"),
+              QStringLiteral("--nolockcheck"), QStringLiteral("--convert-to"),
+              QStringLiteral("html"), QStringLiteral("--outdir"), work.path(), source});
   if (!proc.waitForFinished(60000)) {
     proc.kill();
     proc.waitForFinished(3000);
@@ -129,12 +132,13 @@ frmHelpRes::frmHelpRes(const core::MainState& s, QWidget* parent) : QDialog(pare
                          QStringLiteral("алгоритм подсчета итоговых оценок (для ДЮСШ):"), QString(),
                          QStringLiteral("Оценка=(D1+D2)/2-(E1+E2+E3)/3-Сбавка")});
   Text1[0]->setGeometry(twips(210), twips(930), twips(9675), twips(1935));
-  Text1[2] = formulaBox(Picture1, QColor(0, 0, 128),
-                        {QStringLiteral("В программе используется следующий "),
-                         QStringLiteral("алгоритм подсчета итоговых оценок (по правилам ФИЖ):"), QString(),
-                         QStringLiteral("Оценка=D+(10-(среднее арифметическое 2-х средних "),
-                         QStringLiteral("оценок Е))-Сбавка"),
-                         QStringLiteral("(Допускается количество судей Е - 2,3,4)")});
+  Text1[2] =
+      formulaBox(Picture1, QColor(0, 0, 128),
+                 {QStringLiteral("В программе используется следующий "),
+                  QStringLiteral("алгоритм подсчета итоговых оценок (по правилам ФИЖ):"), QString(),
+                  QStringLiteral("Оценка=D+(10-(среднее арифметическое 2-х средних "),
+                  QStringLiteral("оценок Е))-Сбавка"),
+                  QStringLiteral("(Допускается количество судей Е - 2,3,4)")});
   Text1[2]->setGeometry(twips(210), twips(510), twips(9675), twips(2505));
   Text1[1] = formulaBox(Picture1, QColor(0, 128, 0),
                         {QStringLiteral("Распределение мест в программе осуществляется "),
@@ -176,8 +180,9 @@ void frmHelpRes::loadFile() {
   layoutControls();  // the frame is known now
   const QString path = platform::programFile(file_);
   auto damaged = [this] {
-    platform::msgBox(QStringLiteral("Файл ") + file_ + QStringLiteral(" поврежден или отсутствует или открыт!"),
-                     platform::Buttons::Ok, platform::Icon::Critical, QString(), this);
+    platform::msgBox(
+        QStringLiteral("Файл ") + file_ + QStringLiteral(" поврежден или отсутствует или открыт!"),
+        platform::Buttons::Ok, platform::Icon::Critical, QString(), this);
   };
   QFile probe(path);
   if (!QFileInfo(path).isFile() || !probe.open(QIODevice::ReadOnly)) {
@@ -187,8 +192,9 @@ void frmHelpRes::loadFile() {
   probe.close();
   if (office::findConverter().isEmpty()) {
     // Without the office suite the rich text cannot be shown: say so here.
-    RichTextBox1->setPlainText(QStringLiteral(
-        "Для просмотра файлов правил нужен конвертер офисного пакета (soffice); он не установлен."));
+    RichTextBox1->setPlainText(
+        QStringLiteral("Для просмотра файлов правил нужен конвертер офисного пакета (soffice); он "
+                       "не установлен."));
     return;
   }
   QString error;

@@ -99,7 +99,8 @@ frmInputPSW::frmInputPSW(QWidget* parent) : QDialog(parent) {
 
 void frmInputPSW::cmdOK_Click() {
   using C = login::NewPasswordCheck;
-  const C c = login::checkNewPassword(txtUserName->text(), txtPassword->text(), txtPassword1->text());
+  const C c =
+      login::checkNewPassword(txtUserName->text(), txtPassword->text(), txtPassword1->text());
   auto warn = [this](const char* text) {
     platform::msgBox(QString::fromUtf8(text), platform::Buttons::Ok, platform::Icon::Exclamation,
                      QString(), this);

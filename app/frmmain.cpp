@@ -6,7 +6,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCommonStyle>
-#include <QProxyStyle>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -17,6 +16,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QProxyStyle>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSoundEffect>
@@ -64,7 +64,8 @@ constexpr double kTitleStripHeight = 300;
 
 class Grip : public QWidget {
  public:
-  Grip(frmMain* owner, QWidget* parent, bool vertical) : QWidget(parent), owner_(owner), vertical_(vertical) {
+  Grip(frmMain* owner, QWidget* parent, bool vertical)
+      : QWidget(parent), owner_(owner), vertical_(vertical) {
     setCursor(vertical ? Qt::SizeVerCursor : Qt::SizeHorCursor);
   }
 
@@ -112,7 +113,8 @@ void ListView::setColors(qint32 text, qint32 back) {
 void ListView::paintEvent(QPaintEvent* e) {
   if (picture_) {
     static const QPixmap pic = [] {
-      QPixmap pm = icons::apparatusPicture(7).scaled(220, 220, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+      QPixmap pm = icons::apparatusPicture(7).scaled(220, 220, Qt::KeepAspectRatio,
+                                                     Qt::SmoothTransformation);
       QPixmap faded(pm.size());
       faded.fill(Qt::transparent);
       QPainter p(&faded);
@@ -121,7 +123,8 @@ void ListView::paintEvent(QPaintEvent* e) {
       return faded;
     }();
     QPainter p(viewport());
-    p.drawPixmap(viewport()->width() - pic.width() - 16, viewport()->height() - pic.height() - 12, pic);
+    p.drawPixmap(viewport()->width() - pic.width() - 16, viewport()->height() - pic.height() - 12,
+                 pic);
   }
   QTreeWidget::paintEvent(e);
 }
@@ -154,30 +157,48 @@ QString tr8(const char* s) { return QString::fromUtf8(s); }
 // A menu item or toolbar button and the procedure it needs to be live.
 const QHash<QString, QString>& requirements() {
   static const QHash<QString, QString> r = {
-      {"mnuFileNew", cmd::frmEvent},           {"mnuFileLoad", cmd::LoadGirls},
-      {"mnuFileExcel", cmd::toExcel},          {"mnuFileResults", cmd::frmResults},
-      {"mnuExtFind", cmd::frmFind},            {"mnuMedal", cmd::frmMedals},
-      {"mnuRegions", cmd::frmRegions},         {"mnuResTable", cmd::frmResTable},
-      {"mnuInfo", cmd::EventInfo},             {"mnuProg", cmd::EventProg},
-      {"mnuListOfGirls", cmd::ListOfGirls},    {"mnuStProt", cmd::StartProt},
-      {"mnuJudges", cmd::JudgesTeam},          {"mnuSvod", cmd::SvodProt},
-      {"mnuDblank_new", cmd::frmDblank},       {"mnuScreen", cmd::frmScreen},
-      {"mnuCalendar", cmd::frmCalendar},       {"mnuUnloadEvent", cmd::frmEventUnload},
-      {"mnuLoadEvent", cmd::frmEventLoad},     {"mnuPassword", cmd::mnuPassword_Click},
+      {"mnuFileNew", cmd::frmEvent},
+      {"mnuFileLoad", cmd::LoadGirls},
+      {"mnuFileExcel", cmd::toExcel},
+      {"mnuFileResults", cmd::frmResults},
+      {"mnuExtFind", cmd::frmFind},
+      {"mnuMedal", cmd::frmMedals},
+      {"mnuRegions", cmd::frmRegions},
+      {"mnuResTable", cmd::frmResTable},
+      {"mnuInfo", cmd::EventInfo},
+      {"mnuProg", cmd::EventProg},
+      {"mnuListOfGirls", cmd::ListOfGirls},
+      {"mnuStProt", cmd::StartProt},
+      {"mnuJudges", cmd::JudgesTeam},
+      {"mnuSvod", cmd::SvodProt},
+      {"mnuDblank_new", cmd::frmDblank},
+      {"mnuScreen", cmd::frmScreen},
+      {"mnuCalendar", cmd::frmCalendar},
+      {"mnuUnloadEvent", cmd::frmEventUnload},
+      {"mnuLoadEvent", cmd::frmEventLoad},
+      {"mnuPassword", cmd::mnuPassword_Click},
       {"mnuHelpFilePDF", cmd::mnuHelpFilePDF_Click},
       {"mnuNetManual", cmd::mnuNetManual_Click},
       {"mnuHelpFilePDF_FIN", cmd::mnuHelpFilePDF_FIN_Click},
-      {"mnuAdvice", cmd::frmAdvice},           {"mnuRules", cmd::frmHelpRes},
-      {"mnuAbout", cmd::frmAbout},             {"mnuWebCam", cmd::mnuWebCam_Click},
+      {"mnuAdvice", cmd::frmAdvice},
+      {"mnuRules", cmd::frmHelpRes},
+      {"mnuAbout", cmd::frmAbout},
+      {"mnuWebCam", cmd::mnuWebCam_Click},
       // toolbar
-      {"New", cmd::frmEvent},                  {"Load", cmd::LoadGirls},
-      {"Start", cmd::StartEvent},              {"tlbResults", cmd::frmResults},
-      {"tlbExtFind", cmd::frmFind},            {"mnuView", cmd::frmScreen},
+      {"New", cmd::frmEvent},
+      {"Load", cmd::LoadGirls},
+      {"Start", cmd::StartEvent},
+      {"tlbResults", cmd::frmResults},
+      {"tlbExtFind", cmd::frmFind},
+      {"mnuView", cmd::frmScreen},
       {"tlbExcel", cmd::toExcel},
       // drop-down items of "tlbDoc"
-      {"tlbInfo", cmd::EventInfo},             {"tlbProg", cmd::EventProg},
-      {"tlbListOfGirls", cmd::ListOfGirls},    {"tlbDoc_St", cmd::StartProt},
-      {"tlbJudges", cmd::JudgesTeam},          {"tlbDoc_Itog", cmd::SvodProt},
+      {"tlbInfo", cmd::EventInfo},
+      {"tlbProg", cmd::EventProg},
+      {"tlbListOfGirls", cmd::ListOfGirls},
+      {"tlbDoc_St", cmd::StartProt},
+      {"tlbJudges", cmd::JudgesTeam},
+      {"tlbDoc_Itog", cmd::SvodProt},
       {"tlbBankD", cmd::frmDblank},
   };
   return r;
@@ -215,7 +236,8 @@ void runCommand(const QString& name, int arg = 0, bool quiet = true, QWidget* ow
   }
 }
 
-const char* const kTimerWindow[6] = {nullptr, cmd::frmEvent, cmd::frmList, cmd::frmResults, cmd::frmFind, cmd::frmFlow};
+const char* const kTimerWindow[6] = {nullptr,         cmd::frmEvent, cmd::frmList,
+                                     cmd::frmResults, cmd::frmFind,  cmd::frmFlow};
 
 QFont settingsFont(const QString& name, bool bold, bool italic, double size) {
   QFont f(name);
@@ -267,7 +289,8 @@ QString readOnlyReason(data::Access a, const QString& dbPath) {
   if (a == data::Access::FileReadOnly)
     return QStringLiteral("Файл базы данных \"%1\" доступен только для чтения.")
         .arg(QDir::toNativeSeparators(fi.absoluteFilePath()));
-  return QStringLiteral("Папка \"%1\" доступна только для чтения.").arg(QDir::toNativeSeparators(fi.absolutePath()));
+  return QStringLiteral("Папка \"%1\" доступна только для чтения.")
+      .arg(QDir::toNativeSeparators(fi.absolutePath()));
 }
 
 // What the start-up check of the database file tells the user, and how the
@@ -279,7 +302,8 @@ struct DbCheckNotice {
   QString openPath;  // the file to open
 };
 
-DbCheckNotice dbCheckNotice(const data::UpgradeResult& res, const QString& dbPath, const QString& templatePath) {
+DbCheckNotice dbCheckNotice(const data::UpgradeResult& res, const QString& dbPath,
+                            const QString& templatePath) {
   using R = data::UpgradeResult;
   const QString name = QString::fromUtf8(core::kDbFileName);
   DbCheckNotice n;
@@ -300,34 +324,41 @@ DbCheckNotice dbCheckNotice(const data::UpgradeResult& res, const QString& dbPat
           n.openPath = templatePath;
         }
       } else {
-        n.text = QStringLiteral("Не удалось обновить файл базы данных \"%1\".\n\n%2 (%3)\n\n"
-                                "Файл базы данных оставлен без изменений.")
+        n.text = QStringLiteral(
+                     "Не удалось обновить файл базы данных \"%1\".\n\n%2 (%3)\n\n"
+                     "Файл базы данных оставлен без изменений.")
                      .arg(name, res.message)
                      .arg(res.code);
         if (n.readOnly) n.text += QLatin1Char(' ') + kCannotSave;
       }
       break;
     case R::KeptReadOnly:
-      n.text = QStringLiteral("Файл базы данных \"%1\" не обновлен: %2\n\n"
-                              "Файл открыт в прежнем виде только для чтения. %3")
+      n.text = QStringLiteral(
+                   "Файл базы данных \"%1\" не обновлен: %2\n\n"
+                   "Файл открыт в прежнем виде только для чтения. %3")
                    .arg(name, readOnlyReason(res.access, dbPath), kCannotSave);
       break;
     case R::Damaged:
       n.icon = platform::Icon::Critical;
       n.readOnly = true;
-      n.text = QStringLiteral("Работа с файлом базы данных \"%1\" была прервана, и проверка нашла в нем "
-                              "ошибки:\n\n%2\n\n")
-                   .arg(QDir::toNativeSeparators(QFileInfo(dbPath).absoluteFilePath()), res.message);
+      n.text =
+          QStringLiteral(
+              "Работа с файлом базы данных \"%1\" была прервана, и проверка нашла в нем "
+              "ошибки:\n\n%2\n\n")
+              .arg(QDir::toNativeSeparators(QFileInfo(dbPath).absoluteFilePath()), res.message);
       if (!res.backupPath.isEmpty())
-        n.text += QStringLiteral("Закройте программу и замените файл \"%1\" его резервной копией \"%2\".")
-                      .arg(name, QDir::toNativeSeparators(res.backupPath));
+        n.text +=
+            QStringLiteral("Закройте программу и замените файл \"%1\" его резервной копией \"%2\".")
+                .arg(name, QDir::toNativeSeparators(res.backupPath));
       else
-        n.text += QStringLiteral("Резервной копии файла нет. Закройте программу и сохраните копию файла, "
-                                 "прежде чем восстанавливать его.");
+        n.text += QStringLiteral(
+            "Резервной копии файла нет. Закройте программу и сохраните копию файла, "
+            "прежде чем восстанавливать его.");
       n.text += QStringLiteral("\n\nФайл открыт только для чтения. ") + kCannotSave;
       break;
     default:
-      if (n.readOnly) n.text = readOnlyReason(res.access, dbPath) + QStringLiteral("\n\n") + kCannotSave;
+      if (n.readOnly)
+        n.text = readOnlyReason(res.access, dbPath) + QStringLiteral("\n\n") + kCannotSave;
       break;
   }
   return n;
@@ -381,32 +412,62 @@ void frmMain::createMenus() {
     std::vector<MenuDef> items;
   };
   const std::vector<Menu> menus = {
-      {"mnuFile", "Файл",
-       {{"mnuFileNew", "Новое соревнование"}, {"mnuFileLoad", "Создать группу"},
-        {"mnuFileExcel", "Выгрузить в Excel"}, {nullptr, nullptr}, {"mnuFileClose", "Выход"}}},
-      {"mnuReports", "Статистика",
-       {{"mnuFileResults", "Результаты"}, {"mnuExtFind", "Расширенный поиск"},
-        {"mnuMedal", "Медальный зачет"}, {"mnuRegions", "Статистика по Регионам"},
+      {"mnuFile",
+       "Файл",
+       {{"mnuFileNew", "Новое соревнование"},
+        {"mnuFileLoad", "Создать группу"},
+        {"mnuFileExcel", "Выгрузить в Excel"},
+        {nullptr, nullptr},
+        {"mnuFileClose", "Выход"}}},
+      {"mnuReports",
+       "Статистика",
+       {{"mnuFileResults", "Результаты"},
+        {"mnuExtFind", "Расширенный поиск"},
+        {"mnuMedal", "Медальный зачет"},
+        {"mnuRegions", "Статистика по Регионам"},
         {"mnuResTable", "Оценки от судей по сети"}}},
-      {"mnuDoc", "Документы",
-       {{"mnuInfo", "Общая информация"}, {nullptr, nullptr}, {"mnuProg", "Программа соревнований"},
-        {"mnuListOfGirls", "Список участников"}, {"mnuStProt", "Стартовый протокол"},
-        {"mnuJudges", "Судейская бригада"}, {nullptr, nullptr}, {"mnuSvod", "Итоговый протокол"},
-        {nullptr, nullptr}, {"mnuDblank_new", "Бланки Судей и Секретарей"}}},
-      {"mnuSercice", "Сервис",
-       {{"mnuScreen", "Настроить вид"}, {nullptr, nullptr}, {"mnuCalc", "Калькулятор"},
-        {"mnuCalendar", "Календарь"}, {"mnuWebCam", "Web-Камера"}}},
-      {"mnuAdmin", "Администрирование",
-       {{"mnuCheckUpdates", "Обновлений нет"}, {nullptr, nullptr}, {"mnuUnloadEvent", "Выгрузить соревнование"},
-        {"mnuLoadEvent", "Загрузить соревнование"}, {nullptr, nullptr},
+      {"mnuDoc",
+       "Документы",
+       {{"mnuInfo", "Общая информация"},
+        {nullptr, nullptr},
+        {"mnuProg", "Программа соревнований"},
+        {"mnuListOfGirls", "Список участников"},
+        {"mnuStProt", "Стартовый протокол"},
+        {"mnuJudges", "Судейская бригада"},
+        {nullptr, nullptr},
+        {"mnuSvod", "Итоговый протокол"},
+        {nullptr, nullptr},
+        {"mnuDblank_new", "Бланки Судей и Секретарей"}}},
+      {"mnuSercice",
+       "Сервис",
+       {{"mnuScreen", "Настроить вид"},
+        {nullptr, nullptr},
+        {"mnuCalc", "Калькулятор"},
+        {"mnuCalendar", "Календарь"},
+        {"mnuWebCam", "Web-Камера"}}},
+      {"mnuAdmin",
+       "Администрирование",
+       {{"mnuCheckUpdates", "Обновлений нет"},
+        {nullptr, nullptr},
+        {"mnuUnloadEvent", "Выгрузить соревнование"},
+        {"mnuLoadEvent", "Загрузить соревнование"},
+        {nullptr, nullptr},
         {"mnuPassword", "Установить/отменить пароль"}}},
-      {"mnuHelpMe", "Справка",
-       {{"mnuHelpFilePDF", "Руководство пользователя"}, {"mnuNetManual", "Руководство по сетевой версии"},
-        {"mnuHelpFilePDF_FIN", "Руководство по Финалам"}, {"mnuVideo", "Видео тур по программе"},
-        {"mnuAdvice", "Полезные советы"}, {nullptr, nullptr}, {"mnuSite", "Сайт программы Dravenka"},
+      {"mnuHelpMe",
+       "Справка",
+       {{"mnuHelpFilePDF", "Руководство пользователя"},
+        {"mnuNetManual", "Руководство по сетевой версии"},
+        {"mnuHelpFilePDF_FIN", "Руководство по Финалам"},
+        {"mnuVideo", "Видео тур по программе"},
+        {"mnuAdvice", "Полезные советы"},
+        {nullptr, nullptr},
+        {"mnuSite", "Сайт программы Dravenka"},
         {"mnuFIGdoc", "Документы по ХГ на сайте FIG"},
-        {"mnuRules", "Правила подсчета оценок по Правилам 2022-2024"}, {nullptr, nullptr},
-        {"mnuAbout", "О программе"}, {nullptr, nullptr}, {"mnuProgFolder", "Рабочая папка программы"}}},
+        {"mnuRules", "Правила подсчета оценок по Правилам 2022-2024"},
+        {nullptr, nullptr},
+        {"mnuAbout", "О программе"},
+        {nullptr, nullptr},
+        {"mnuProgFolder", "Рабочая папка программы"}}},
   };
   for (const Menu& m : menus) {
     QMenu* menu = menuBar()->addMenu(tr8(m.caption));
@@ -470,15 +531,16 @@ void frmMain::createToolbar() {
       tlbDocMenu_ = new QMenu(this);
       tlbDocMenu_->setObjectName(QStringLiteral("tlbDocMenu"));
       const std::pair<const char*, const char*> items[] = {
-          {"tlbInfo", "Общая информация"},       {"tlbProg", "Программа соревнований"},
-          {"tlbListOfGirls", "Список участников"}, {"tlbDoc_St", "Стартовый протокол"},
-          {"tlbJudges", "Судейская бригада"},    {"tlbDoc_Itog", "Итоговый протокол"},
+          {"tlbInfo", "Общая информация"},          {"tlbProg", "Программа соревнований"},
+          {"tlbListOfGirls", "Список участников"},  {"tlbDoc_St", "Стартовый протокол"},
+          {"tlbJudges", "Судейская бригада"},       {"tlbDoc_Itog", "Итоговый протокол"},
           {"tlbBankD", "Бланки судей и секретарей"}};
       for (auto [k, t] : items) {
         QAction* d = tlbDocMenu_->addAction(tr8(t));
         d->setObjectName(QString::fromLatin1(k));
         actions_.insert(d->objectName(), d);
-        connect(d, &QAction::triggered, this, [this, n = d->objectName()] { tbToolBar_ButtonMenuClick(n); });
+        connect(d, &QAction::triggered, this,
+                [this, n = d->objectName()] { tbToolBar_ButtonMenuClick(n); });
       }
       a->setMenu(tlbDocMenu_);
       if (auto* tb = qobject_cast<QToolButton*>(tbToolBar->widgetForAction(a)))
@@ -536,7 +598,8 @@ void frmMain::createControls() {
   QFont bold = titles->font();
   bold.setBold(true);
   for (int i = 0; i < 2; ++i) {
-    auto* l = new ElidedLabel(i == 0 ? QStringLiteral("Соревнования") : QStringLiteral("Список участников"), titles);
+    auto* l = new ElidedLabel(
+        i == 0 ? QStringLiteral("Соревнования") : QStringLiteral("Список участников"), titles);
     l->setObjectName(layout::item("lblTitle", i));
     l->setFont(bold);
     l->setGeometry(i == 0 ? 4 : 200, 0, 150, twips(kTitleStripHeight));
@@ -639,8 +702,8 @@ void frmMain::createControls() {
   }
 
   // Placeholders over the list and the score panel while no group or flow is selected.
-  auto placeholder = [&](const char* name, const char* pic, const char* l1, const char* l2, const QString& text,
-                         bool score) {
+  auto placeholder = [&](const char* name, const char* pic, const char* l1, const char* l2,
+                         const QString& text, bool score) {
     auto* ph = new QFrame(form_);
     ph->setObjectName(tr8(name));
     ph->setAutoFillBackground(true);
@@ -665,7 +728,9 @@ void frmMain::createControls() {
     return ph;
   };
   placeholder("Picture39", "Picture40", "Label37", "Label36",
-              QStringLiteral("Для просмотра и редактирования списка спортсменов  выберите группу или поток"), false);
+              QStringLiteral(
+                  "Для просмотра и редактирования списка спортсменов  выберите группу или поток"),
+              false);
   placeholder("Picture5", "Picture6", "Label7", "Label9",
               QStringLiteral("Для просмотра и выставления оценок выберите группу или поток"), true)
       ->hide();
@@ -718,15 +783,18 @@ void frmMain::updateCommandStates() {
   action(QStringLiteral("mnuFIGdoc"))->setEnabled(!readOr(RulesUrl).isEmpty());
   action(QStringLiteral("mnuCheckUpdates"))->setEnabled(updatesAvailable_);
   action(QStringLiteral("tlbUpdate"))->setEnabled(updatesAvailable_);
-  for (const auto& [name, id] : {std::pair{"Command4(0)", cmd::Command4_Click}, std::pair{"Command4(1)", cmd::Command4_Click},
+  for (const auto& [name, id] : {std::pair{"Command4(0)", cmd::Command4_Click},
+                                 std::pair{"Command4(1)", cmd::Command4_Click},
                                  std::pair{"Command2", cmd::Command2_Click}}) {
-    if (QWidget* w = control(QString::fromLatin1(name))) w->setEnabled(core::commands().has(QString::fromLatin1(id)));
+    if (QWidget* w = control(QString::fromLatin1(name)))
+      w->setEnabled(core::commands().has(QString::fromLatin1(id)));
   }
 }
 
 void frmMain::SetUpdatesAvailable(bool available) {
   updatesAvailable_ = available;
-  const QString caption = available ? QStringLiteral("Есть обновления") : QStringLiteral("Обновлений нет");
+  const QString caption =
+      available ? QStringLiteral("Есть обновления") : QStringLiteral("Обновлений нет");
   for (const char* n : {"mnuCheckUpdates", "tlbUpdate"}) {
     action(QString::fromLatin1(n))->setText(caption);
     action(QString::fromLatin1(n))->setEnabled(available);
@@ -736,7 +804,8 @@ void frmMain::SetUpdatesAvailable(bool available) {
 void frmMain::setToolbarStyle(int style) {
   tlbStyle_ = style;
   for (QAction* a : tbToolBar->actions())
-    if (auto* b = qobject_cast<QToolButton*>(tbToolBar->widgetForAction(a))) b->setAutoRaise(style == 1);
+    if (auto* b = qobject_cast<QToolButton*>(tbToolBar->widgetForAction(a)))
+      b->setAutoRaise(style == 1);
 }
 
 void frmMain::setTreeLineStyle(int style) {
@@ -777,11 +846,13 @@ void frmMain::Form_Load() {
       fn();
       return true;
     } catch (const data::DbError& e) {
-      platform::msgBox(QStringLiteral("Error %1 %2. String: %3").arg(e.code()).arg(e.message(), st.LoadStep),
-                       platform::Buttons::Ok, platform::Icon::None, QString(), this);
+      platform::msgBox(
+          QStringLiteral("Error %1 %2. String: %3").arg(e.code()).arg(e.message(), st.LoadStep),
+          platform::Buttons::Ok, platform::Icon::None, QString(), this);
     } catch (const std::exception& e) {
-      platform::msgBox(QStringLiteral("Error 5 %1. String: %2").arg(QString::fromUtf8(e.what()), st.LoadStep),
-                       platform::Buttons::Ok, platform::Icon::None, QString(), this);
+      platform::msgBox(
+          QStringLiteral("Error 5 %1. String: %2").arg(QString::fromUtf8(e.what()), st.LoadStep),
+          platform::Buttons::Ok, platform::Icon::None, QString(), this);
     }
     return false;
   };
@@ -798,13 +869,15 @@ void frmMain::Form_Load() {
   const bool ok =
       step("1",
            [&] {
-             action(QStringLiteral("mnuPassword"))->setChecked(loginRequired(readOr(keys::WinState)));
+             action(QStringLiteral("mnuPassword"))
+                 ->setChecked(loginRequired(readOr(keys::WinState)));
              st.DBUpgraded = false;
              if (av.DBPath.isEmpty()) av.DBPath = core::defaultDbPath();
              data::UpgradeRequest r;
              r.dataPath = av.DBPath;
              const QString dataFolder = QFileInfo(av.DBPath).absolutePath();
-             const QString besideData = QDir(dataFolder).filePath(QString::fromUtf8(core::kTemplateFileName));
+             const QString besideData =
+                 QDir(dataFolder).filePath(QString::fromUtf8(core::kTemplateFileName));
              const bool ownFolder = QDir(dataFolder) == QDir(platform::programDir());
              if (!ownFolder && QFileInfo(besideData).isFile()) {
                // A template put beside the data file: carry the data into it.
@@ -822,7 +895,8 @@ void frmMain::Form_Load() {
              dbNotice = dbCheckNotice(res, av.DBPath, r.templatePath);
              if (dbNotice.openPath != av.DBPath) av.DBPath = dbNotice.openPath;
              if (!dbNotice.text.isEmpty())
-               platform::msgBox(dbNotice.text, platform::Buttons::Ok, dbNotice.icon, QString(), this);
+               platform::msgBox(dbNotice.text, platform::Buttons::Ok, dbNotice.icon, QString(),
+                                this);
            }) &&
       step("5",
            [&] {
@@ -833,7 +907,8 @@ void frmMain::Form_Load() {
            [&] {
              // Position and size; a position off every screen comes back onto the primary one.
              const int l = twips(readOr(keys::MainLeft)), t = twips(readOr(keys::MainTop));
-             const int w = qMax(1, twips(readOr(keys::MainWidth))), h = qMax(1, twips(readOr(keys::MainHeight)));
+             const int w = qMax(1, twips(readOr(keys::MainWidth))),
+                       h = qMax(1, twips(readOr(keys::MainHeight)));
              resize(w, h);
              // Lay the frame out now: the load's steps work on the real sizes.
              layout()->invalidate();
@@ -841,12 +916,15 @@ void frmMain::Form_Load() {
              QPoint at(l, t);
              bool onScreen = false;
              for (QScreen* s : QGuiApplication::screens())
-               onScreen = onScreen || s->availableGeometry().intersects(QRect(at, QSize(qMin(w, 200), 40)));
+               onScreen = onScreen ||
+                          s->availableGeometry().intersects(QRect(at, QSize(qMin(w, 200), 40)));
              if (!onScreen && QGuiApplication::primaryScreen())
-               at = QGuiApplication::primaryScreen()->availableGeometry().topLeft() + QPoint(40, 40);
+               at =
+                   QGuiApplication::primaryScreen()->availableGeometry().topLeft() + QPoint(40, 40);
              move(at);
            }) &&
-      step("10", [&] { imgSplitter->move(twips(readOr(keys::imgSplitterLeft)), imgSplitter->y()); }) &&
+      step("10",
+           [&] { imgSplitter->move(twips(readOr(keys::imgSplitterLeft)), imgSplitter->y()); }) &&
       step("11",
            [&] {
              st.iml = readOr(keys::TreeIml);
@@ -855,36 +933,44 @@ void frmMain::Form_Load() {
            }) &&
       step("14",
            [&] {
-             tvTreeView->setFont(settingsFont(readOr(keys::TreeFontName), readOr(keys::TreeFontBold),
-                                              readOr(keys::TreeFontItalic), readOr(keys::TreeFontSize)));
+             tvTreeView->setFont(
+                 settingsFont(readOr(keys::TreeFontName), readOr(keys::TreeFontBold),
+                              readOr(keys::TreeFontItalic), readOr(keys::TreeFontSize)));
            }) &&
       step("18",
            [&] {
-             lvListView->setFont(settingsFont(readOr(keys::ListFontName), readOr(keys::ListFontBold),
-                                              readOr(keys::ListFontItalic), readOr(keys::ListFontSize)));
+             lvListView->setFont(
+                 settingsFont(readOr(keys::ListFontName), readOr(keys::ListFontBold),
+                              readOr(keys::ListFontItalic), readOr(keys::ListFontSize)));
            }) &&
       step("22",
            [&] {
              lvListView->setColors(readOr(keys::ListFontColor), readOr(keys::ListBackColor));
              lvListView->setGridLines(readOr(keys::ListGreedLines));
            }) &&
-      step("25", [&] { action(QStringLiteral("CheckTime"))->setChecked(readOr(keys::TimeCheck) == 1); }) &&
+      step(
+          "25",
+          [&] { action(QStringLiteral("CheckTime"))->setChecked(readOr(keys::TimeCheck) == 1); }) &&
       step("26", [&] { setToolbarStyle(readOr(keys::tlbStyle)); }) &&
       step("27",
            [&] {
              if (core::PopupHost* host = core::popupHost())
-               if (QAction* beep = host->item(QStringLiteral("mnuBeep"))) beep->setChecked(readOr(keys::doBeep));
+               if (QAction* beep = host->item(QStringLiteral("mnuBeep")))
+                 beep->setChecked(readOr(keys::doBeep));
              st.Prog = readOr(keys::Prog);
              st.TimeCheck = true;
-             core::setDb(data::Database::open(av.DBPath, dbNotice.readOnly ? data::Database::Mode::ReadOnly
-                                                                           : data::Database::Mode::ReadWrite));
+             core::setDb(data::Database::open(av.DBPath, dbNotice.readOnly
+                                                             ? data::Database::Mode::ReadOnly
+                                                             : data::Database::Mode::ReadWrite));
              // A file SQLite could open only for reading (a read-only mount,
              // say) is said now, not at the first change.
              if (!dbNotice.readOnly && core::db().readOnly())
-               platform::msgBox(readOnlyReason(data::Access::FileReadOnly, av.DBPath) + QStringLiteral("\n\n") +
-                                    kCannotSave,
-                                platform::Buttons::Ok, platform::Icon::Exclamation, QString(), this);
-             statusDb_->setText(QStringLiteral("База данных: ") + QDir::toNativeSeparators(av.DBPath));
+               platform::msgBox(readOnlyReason(data::Access::FileReadOnly, av.DBPath) +
+                                    QStringLiteral("\n\n") + kCannotSave,
+                                platform::Buttons::Ok, platform::Icon::Exclamation, QString(),
+                                this);
+             statusDb_->setText(QStringLiteral("База данных: ") +
+                                QDir::toNativeSeparators(av.DBPath));
              st.lvPic = readOr(keys::lvPic);
              lvListView->setBackgroundPicture(st.lvPic == 1);
            }) &&
@@ -904,14 +990,16 @@ void frmMain::Form_Load() {
              core::commands().run(QStringLiteral("SortTree"));
              auto* combo = Picture1->findChild<QComboBox*>(QStringLiteral("ImageCombo1"));
              const std::tuple<const char*, const char*, int> items[] = {
-                 {"B", "Б.П.", 1},  {"C", "Скакалка", 2}, {"D", "Обруч", 3},     {"E", "Мяч", 4},
-                 {"F", "Булавы", 5}, {"G", "Лента", 6},   {"H", "3+2 (гр.)", 9}};
+                 {"B", "Б.П.", 1},   {"C", "Скакалка", 2}, {"D", "Обруч", 3},    {"E", "Мяч", 4},
+                 {"F", "Булавы", 5}, {"G", "Лента", 6},    {"H", "3+2 (гр.)", 9}};
              for (auto [key, text, pic] : items)
-               combo->addItem(icons::apparatusComboPicture(pic), tr8(text), QString::fromLatin1(key));
+               combo->addItem(icons::apparatusComboPicture(pic), tr8(text),
+                              QString::fromLatin1(key));
            }) &&
-      step("307", [&] {
-        if (st.DBUpgraded) renumberAfterUpgrade();
-      }) &&
+      step("307",
+           [&] {
+             if (st.DBUpgraded) renumberAfterUpgrade();
+           }) &&
       step("310", [&] { CalcGirls(); }) &&
       step("311",
            [&] {
@@ -936,19 +1024,23 @@ void frmMain::Form_Load() {
         }
         for (int i = 0; i < 6; ++i) {
           for (const char* n : {"Picture11", "Label10"})
-            if (QWidget* w = control(layout::item(n, i))) w->setToolTip(QStringLiteral("Правая кнопка - настройка видов"));
+            if (QWidget* w = control(layout::item(n, i)))
+              w->setToolTip(QStringLiteral("Правая кнопка - настройка видов"));
         }
         LoadPic_mnu();
         // Dock the score panel at the bottom of the tree pane, the grip just above it.
         const double treeTop = toTwips(tvTreeView->y()), treeH = toTwips(tvTreeView->height());
-        Picture1->setGeometry(Picture1->x(), twips(treeTop + treeH - 3775), Picture1->width(), twips(3775));
+        Picture1->setGeometry(Picture1->x(), twips(treeTop + treeH - 3775), Picture1->width(),
+                              twips(3775));
         const double p1Top = toTwips(Picture1->y());
-        for (const char* n : {"Picture20", "Picture27", "Picture32", "Picture33", "Picture37", "Picture38"})
+        for (const char* n :
+             {"Picture20", "Picture27", "Picture32", "Picture33", "Picture37", "Picture38"})
           if (QWidget* w = control(QString::fromLatin1(n))) w->move(w->x(), twips(p1Top + 1530));
         imgSplitterV->move(imgSplitterV->x(), twips(p1Top - 100));
         SizeControlsV(p1Top - 100);
         difControl_ = readOr(keys::DifControl);
-        if (auto* c2 = qobject_cast<QCheckBox*>(control(QStringLiteral("Check2")))) c2->setChecked(difControl_ == 1);
+        if (auto* c2 = qobject_cast<QCheckBox*>(control(QStringLiteral("Check2"))))
+          c2->setChecked(difControl_ == 1);
         runCommand(cmd::HookMouseWheel);
         runCommand(cmd::CheckUPD);
         st.FormLoading = false;
@@ -981,15 +1073,18 @@ void frmMain::renumberAfterUpgrade() {
 void frmMain::LoadPic_mnu() {
   // Picture numbers of the main menu's items; the six document items share one.
   const std::pair<const char*, int> pics[] = {
-      {"mnuFileNew", 0},        {"mnuFileLoad", 1},     {"mnuFileExcel", 3},       {"mnuFileClose", 4},
-      {"mnuFileResults", 2},    {"mnuExtFind", 6},      {"mnuMedal", 22},          {"mnuRegions", 23},
-      {"mnuResTable", 24},      {"mnuInfo", 5},         {"mnuProg", 5},            {"mnuListOfGirls", 5},
-      {"mnuStProt", 5},         {"mnuJudges", 5},       {"mnuSvod", 5},            {"mnuDblank_new", 21},
-      {"mnuScreen", 7},         {"mnuCalc", 18},        {"mnuCalendar", 19},       {"mnuWebCam", 25},
-      {"mnuCheckUpdates", 8},   {"mnuUnloadEvent", 9},  {"mnuLoadEvent", 10},      {"mnuPassword", 11},
-      {"mnuHelpFilePDF", 5},    {"mnuNetManual", 5},    {"mnuHelpFilePDF_FIN", 5}, {"mnuVideo", 13},
-      {"mnuAdvice", 20},        {"mnuSite", 14},        {"mnuFIGdoc", 15},         {"mnuRules", 12},
-      {"mnuAbout", 16},         {"mnuProgFolder", 17}};
+      {"mnuFileNew", 0},     {"mnuFileLoad", 1},    {"mnuFileExcel", 3},
+      {"mnuFileClose", 4},   {"mnuFileResults", 2}, {"mnuExtFind", 6},
+      {"mnuMedal", 22},      {"mnuRegions", 23},    {"mnuResTable", 24},
+      {"mnuInfo", 5},        {"mnuProg", 5},        {"mnuListOfGirls", 5},
+      {"mnuStProt", 5},      {"mnuJudges", 5},      {"mnuSvod", 5},
+      {"mnuDblank_new", 21}, {"mnuScreen", 7},      {"mnuCalc", 18},
+      {"mnuCalendar", 19},   {"mnuWebCam", 25},     {"mnuCheckUpdates", 8},
+      {"mnuUnloadEvent", 9}, {"mnuLoadEvent", 10},  {"mnuPassword", 11},
+      {"mnuHelpFilePDF", 5}, {"mnuNetManual", 5},   {"mnuHelpFilePDF_FIN", 5},
+      {"mnuVideo", 13},      {"mnuAdvice", 20},     {"mnuSite", 14},
+      {"mnuFIGdoc", 15},     {"mnuRules", 12},      {"mnuAbout", 16},
+      {"mnuProgFolder", 17}};
   for (auto [name, n] : pics)
     if (QAction* a = action(QString::fromLatin1(name))) a->setIcon(icons::menuPicture(n));
 }
@@ -1029,7 +1124,9 @@ void frmMain::EnableTimer(int n) {
   if (!timers_[size_t(n)].isActive()) timers_[size_t(n)].start();
 }
 
-bool frmMain::TimerEnabled(int n) const { return n >= 1 && n <= 5 && timers_[size_t(n)].isActive(); }
+bool frmMain::TimerEnabled(int n) const {
+  return n >= 1 && n <= 5 && timers_[size_t(n)].isActive();
+}
 
 void frmMain::timerTick(int n) {
   // Off before the window opens: its own event loop must not fire it again.
@@ -1089,7 +1186,8 @@ void frmMain::runMenuItem(const QString& name) {
     loud(cmd::frmScreen);
   } else if (name == QLatin1String("mnuCalc")) {
     QString calc;
-    for (const char* c : {"gnome-calculator", "kcalc", "mate-calc", "galculator", "qalculate-gtk", "xcalc"})
+    for (const char* c :
+         {"gnome-calculator", "kcalc", "mate-calc", "galculator", "qalculate-gtk", "xcalc"})
       if (calc.isEmpty()) calc = QStandardPaths::findExecutable(QString::fromLatin1(c));
     if (calc.isEmpty() || !platform::startProgram(calc, {}))
       platform::msgBox(QStringLiteral("Не удалось запустить калькулятор."), platform::Buttons::Ok,
@@ -1179,8 +1277,9 @@ void frmMain::tbToolBar_ButtonClick(const QString& key) {
 
 void frmMain::tbToolBar_ButtonMenuClick(const QString& itemKey) {
   static const QHash<QString, QString> calls = {
-      {"tlbInfo", cmd::EventInfo},      {"tlbProg", cmd::EventProg},   {"tlbListOfGirls", cmd::ListOfGirls},
-      {"tlbDoc_St", cmd::StartProt},    {"tlbJudges", cmd::JudgesTeam}, {"tlbDoc_Itog", cmd::SvodProt},
+      {"tlbInfo", cmd::EventInfo},          {"tlbProg", cmd::EventProg},
+      {"tlbListOfGirls", cmd::ListOfGirls}, {"tlbDoc_St", cmd::StartProt},
+      {"tlbJudges", cmd::JudgesTeam},       {"tlbDoc_Itog", cmd::SvodProt},
       {"tlbBankD", cmd::frmDblank}};
   const auto it = calls.find(itemKey);
   if (it != calls.end()) runCommand(it.value());
@@ -1226,7 +1325,8 @@ layout::Env frmMain::layoutEnv() const {
   e.ART_MAN = st.ART_MAN;
   e.DUET = st.DUET;
   e.TRIO = st.TRIO;
-  if (auto* c1 = qobject_cast<QCheckBox*>(control(QStringLiteral("Check1")))) e.check1 = c1->isChecked();
+  if (auto* c1 = qobject_cast<QCheckBox*>(control(QStringLiteral("Check1"))))
+    e.check1 = c1->isChecked();
   if (auto* combo = qobject_cast<QComboBox*>(control(QStringLiteral("ImageCombo1"))))
     e.imageCombo1Index = combo->currentIndex() + 1;
   if (QWidget* m = control(QStringLiteral("Picture11(0)"))) {
@@ -1242,7 +1342,8 @@ void frmMain::applyLayout(const std::function<void(layout::Form&, const layout::
   std::vector<std::pair<QString, QWidget*>> ws;
   for (auto i = controls_.cbegin(); i != controls_.cend(); ++i) ws.emplace_back(i.key(), i.value());
   for (QWidget* w : Picture1->findChildren<QWidget*>())
-    if (!w->objectName().isEmpty() && !controls_.contains(w->objectName())) ws.emplace_back(w->objectName(), w);
+    if (!w->objectName().isEmpty() && !controls_.contains(w->objectName()))
+      ws.emplace_back(w->objectName(), w);
   for (const auto& [name, w] : ws) {
     layout::Box b = boxOf(w);
     b.tip = w->toolTip();
@@ -1269,7 +1370,8 @@ void frmMain::applyLayout(const std::function<void(layout::Form&, const layout::
     }
   }
   // The title strip spans the window.
-  if (QWidget* t = controls_.value(QStringLiteral("picTitles"))) t->resize(form_->width(), t->height());
+  if (QWidget* t = controls_.value(QStringLiteral("picTitles")))
+    t->resize(form_->width(), t->height());
 }
 
 void frmMain::SizeControls(int splitterLeft) {
@@ -1299,7 +1401,8 @@ void frmMain::resizeEvent(QResizeEvent* e) {
 
 void frmMain::imgSplitter_MouseDown() {
   const layout::Box bar = layout::dragBar(boxOf(imgSplitter), false);
-  picSplitter->setGeometry(twips(bar.left), twips(bar.top), qMax(1, twips(bar.width)), twips(bar.height));
+  picSplitter->setGeometry(twips(bar.left), twips(bar.top), qMax(1, twips(bar.width)),
+                           twips(bar.height));
   picSplitter->show();
   picSplitter->raise();
   dragH_ = true;
@@ -1307,7 +1410,8 @@ void frmMain::imgSplitter_MouseDown() {
 
 void frmMain::imgSplitter_MouseMove(double x) {
   if (!dragH_) return;
-  picSplitter->move(twips(layout::dragLeft(toTwips(imgSplitter->x()), x, layoutWindowWidth())), picSplitter->y());
+  picSplitter->move(twips(layout::dragLeft(toTwips(imgSplitter->x()), x, layoutWindowWidth())),
+                    picSplitter->y());
 }
 
 void frmMain::imgSplitter_MouseUp() {
@@ -1319,7 +1423,8 @@ void frmMain::imgSplitter_MouseUp() {
 
 void frmMain::imgSplitterV_MouseDown() {
   const layout::Box bar = layout::dragBar(boxOf(imgSplitterV), true);
-  picSplitterV->setGeometry(twips(bar.left), twips(bar.top), twips(bar.width), qMax(1, twips(bar.height)));
+  picSplitterV->setGeometry(twips(bar.left), twips(bar.top), twips(bar.width),
+                            qMax(1, twips(bar.height)));
   picSplitterV->show();
   picSplitterV->raise();
   dragV_ = true;

@@ -35,29 +35,35 @@ std::vector<std::vector<D>> build() {
        it("mnuProg1", "Программа соревнований", 4, cmd::frmMain_mnuProg1_Click, true),
        it("mnuListOfGirls1", "Список спортсменов", 4, cmd::frmMain_mnuListOfGirls1_Click, true),
        it("mnuJudges1", "Судейская бригада", 4, cmd::frmMain_mnuJudges1_Click, true), sep("Sep3"),
-       it("mnuEnsureVisible", "Развернуть все соревнование", 5, cmd::frmMain_mnuEnsureVisible_Click),
-       it("mnuCollapse", "Свернуть все соревнование", 6, cmd::frmMain_mnuCollaps_Click), sep("mnuSep10"),
-       it("mnuUnloadEvent1", "Выгрузить соревнование", 30, cmd::frmEventUnload), sep("Sep50"),
+       it("mnuEnsureVisible", "Развернуть все соревнование", 5,
+          cmd::frmMain_mnuEnsureVisible_Click),
+       it("mnuCollapse", "Свернуть все соревнование", 6, cmd::frmMain_mnuCollaps_Click),
+       sep("mnuSep10"), it("mnuUnloadEvent1", "Выгрузить соревнование", 30, cmd::frmEventUnload),
+       sep("Sep50"),
        it("mnuMakeFinal", "Создать Финальное соревнование", 60, cmd::frmMain_mnuMakeFinal_Click)},
       // 2: group node
       {it("mnuEditFlow", "Настройки группы", 7, cmd::frmMain_mnuEditFlow_Click),
        it("mnuNewFlow", "Добавить группу", 8, cmd::frmMain_mnuNewFlow_Click),
        it("mnuChangeGroup", "Пересоздать группу", 9, cmd::frmMain_mnuChangeGroup_Click),
-       it("mnuChangeFlDate", "Изменить дату/время выступления", 43, cmd::frmMain_mnuChangeFlDate_Click),
+       it("mnuChangeFlDate", "Изменить дату/время выступления", 43,
+          cmd::frmMain_mnuChangeFlDate_Click),
        it("mnuAddFlDate", "Копировать на другую дату/время", 44, cmd::frmMain_mnuAddFlDate_Click),
        it("mnuDelFlow", "Удалить группу", 10, cmd::frmMain_mnuDelFlow_Click), sep("Sep4"),
        it("mnuAddBreakF", "Добавить событие", 11, cmd::frmMain_mnuAddBreakF_Click),
-       it("mnuAddSubflowDate", "Добавить поток", 12, cmd::frmMain_mnuAddSubflowDate_Click), sep("Sep5"),
-       it("mnuSvod2", "Итоговый протокол", 4, cmd::frmMain_mnuSvod2_Click)},
+       it("mnuAddSubflowDate", "Добавить поток", 12, cmd::frmMain_mnuAddSubflowDate_Click),
+       sep("Sep5"), it("mnuSvod2", "Итоговый протокол", 4, cmd::frmMain_mnuSvod2_Click)},
       // 3: day node
       {it("mnuEditTime", "Настройки даты", 13, cmd::frmMain_mnuEditTime_Click),
        it("mnuAddDate", "Добавить дату", 3, cmd::frmMain_mnuAddDate_Click),
        it("mnuDelDate", "Удалить дату", 14, cmd::frmMain_mnuDelDate_Click), sep("Sep6"),
        it("mnuNewFlow3", "Добавить группу", 8, cmd::frmMain_mnuNewFlow3_Click),
        it("mnuAddBreak", "Добавить событие", 11, cmd::frmMain_mnuAddBreak_Click), sep("Sep7"),
-       it("mnuStartProt3", "Стартовый протокол", 4, cmd::frmMain_mnuStartProt3_Click, true), sep("Sep16"),
-       it("mnuEnsureVisibleDate", "Развернуть весь день", 5, cmd::frmMain_mnuEnsureVisibleDate_Click),
-       it("mnuCollapsDate", "Свернуть весь день", 6, cmd::frmMain_mnuCollapsDate_Click), sep("mnuSep1"),
+       it("mnuStartProt3", "Стартовый протокол", 4, cmd::frmMain_mnuStartProt3_Click, true),
+       sep("Sep16"),
+       it("mnuEnsureVisibleDate", "Развернуть весь день", 5,
+          cmd::frmMain_mnuEnsureVisibleDate_Click),
+       it("mnuCollapsDate", "Свернуть весь день", 6, cmd::frmMain_mnuCollapsDate_Click),
+       sep("mnuSep1"),
        it("mnuCalcRes", "Распределить по категориям", 54, cmd::frmMain_mnuCalcResults_Click)},
       // 4: schedule item
       {it("mnuEditBrake", "Настройки события", 15, cmd::frmMain_mnuEditBrake_Click),
@@ -65,22 +71,31 @@ std::vector<std::vector<D>> build() {
        it("mnuDelBrake", "Удалить событие", 16, cmd::frmMain_mnuDelBrake_Click)},
       // 5: participant list
       {it("mnuEditGirl", "Карточка спортсмена", 20, cmd::frmMain_mnuEditGirl_Click),
-       it("mnuAddGirl5", "Добавьть спортсмена", 17, cmd::frmMain_mnuAddGirl5_Click), sep("Sep8"),
+       it("mnuAddGirl5", "Добавьть спортсмена", 17, cmd::frmMain_mnuAddGirl5_Click),
+       sep("Sep8"),
        it("mnuCutGirl", "Перенести в другую группу/поток", 21, cmd::frmMain_mnuCutGirl_Click),
        it("mnuCopyGirl", "Копировать в другую группу/поток", 22, cmd::frmMain_mnuCopyGirl_Click),
        it("mnuPasteGirl", "Вставить из другой группы/потока", 23, cmd::frmMain_mnuPasteGirl_Click),
-       sep("mnuFileBar5"), it("mnuDelGirl", "Удалить спортсмена", 24, cmd::frmMain_mnuDelGirl_Click),
-       it("mnuDelClub", "Удалить/восстановить всех спортсменов из Клуба", 56, cmd::frmMain_mnuDelClub_Click),
-       it("mnuDelCity", "Удалить/восстановить всех спортсменов из Города", 57, cmd::frmMain_mnuDelCity_Click),
-       it("mnuDelCoach", "Удалить/восстановить всех спортсменов от Тренера", 58, cmd::frmMain_mnuDelCoach_Click),
-       sep("Sep12"), it("mnuPredst1", "Представление команды (групп.)", 4, cmd::frmMain_mnuPredst1_Click, true),
-       it("mnuSetCol", "Настройка колонок", 25, cmd::frmMain_mnuSetCol_Click), sep("Sep13"),
+       sep("mnuFileBar5"),
+       it("mnuDelGirl", "Удалить спортсмена", 24, cmd::frmMain_mnuDelGirl_Click),
+       it("mnuDelClub", "Удалить/восстановить всех спортсменов из Клуба", 56,
+          cmd::frmMain_mnuDelClub_Click),
+       it("mnuDelCity", "Удалить/восстановить всех спортсменов из Города", 57,
+          cmd::frmMain_mnuDelCity_Click),
+       it("mnuDelCoach", "Удалить/восстановить всех спортсменов от Тренера", 58,
+          cmd::frmMain_mnuDelCoach_Click),
+       sep("Sep12"),
+       it("mnuPredst1", "Представление команды (групп.)", 4, cmd::frmMain_mnuPredst1_Click, true),
+       it("mnuSetCol", "Настройка колонок", 25, cmd::frmMain_mnuSetCol_Click),
+       sep("Sep13"),
        it("mnuMusicPath", "Установить музыку для вида", 26, cmd::frmMain_mnuMusicPath_Click),
-       it("mnuDelMusic", "Отменить музыку для вида", 27, cmd::frmMain_mnuDelMusic_Click), sep("Sep__1"),
+       it("mnuDelMusic", "Отменить музыку для вида", 27, cmd::frmMain_mnuDelMusic_Click),
+       sep("Sep__1"),
        it("mnuChangeClub", "Изменить название Клуба", 31, cmd::frmMain_mnuChangeClub_Click),
        it("mnuChangeCity", "Изменить название Города", 31, cmd::frmMain_mnuChangeCity_Click),
        it("mnuChangeCoach", "Изменить имя Тренера", 31, cmd::frmMain_mnuChangeCoach_Click),
-       it("mnuChangeCategory", "Изменить название Разряда", 31, cmd::frmMain_mnuChangeCategory_Click)},
+       it("mnuChangeCategory", "Изменить название Разряда", 31,
+          cmd::frmMain_mnuChangeCategory_Click)},
       // 6: flow node
       {it("mnuEditSubflow", "Настройки потока", 19, cmd::frmMain_mnuEditSubflow_Click),
        it("mnuAddSubflow", "Добавить поток", 12, cmd::frmMain_mnuAddSubflow_Click),
@@ -90,9 +105,11 @@ std::vector<std::vector<D>> build() {
       // 7: apparatus picture of the score panel
       {it("mnuCopyApp", "Копировать изображение", 41, cmd::frmMain_mnuCopyApp_Click), sep("Sep14"),
        it("mnuMusicPath1", "Установить музыку для вида", 26, cmd::frmMain_mnuMusicPath1_Click),
-       it("mnuDelMusic1", "Отменить музыку для вида", 27, cmd::frmMain_mnuDelMusic1_Click), sep("Sep15"),
+       it("mnuDelMusic1", "Отменить музыку для вида", 27, cmd::frmMain_mnuDelMusic1_Click),
+       sep("Sep15"),
        it("mnuBeep", "Звуковой сигнал при выборе вида с музыкой", -1, cmd::frmMain_mnuBeep_Click),
-       sep("Sep40"), it("nmuCopyBalls", "Копировать оценки за вид", 28, cmd::frmMain_mnuCopyBalls_Click),
+       sep("Sep40"),
+       it("nmuCopyBalls", "Копировать оценки за вид", 28, cmd::frmMain_mnuCopyBalls_Click),
        it("mnuMoveBalls", "Вырезать оценки за вид", 51, cmd::frmMain_mnuMoveBalls_Click),
        it("mnuPasteBalls", "Вставить оценки за вид", 52, cmd::frmMain_mnuPasteBalls_Click),
        it("mnuDelBalls", "Удалить оценки за вид", 42, cmd::frmMain_mnuDelBalls_Click)},
@@ -148,8 +165,10 @@ std::vector<std::vector<D>> build() {
 // Main window procedures that only open another subsystem's window: they
 // are live when that window is.
 QString requiredFor(const QString& target) {
-  if (target == QLatin1String(cmd::frmMain_mnuNewEvent_Click)) return QString::fromLatin1(cmd::frmEvent);
-  if (target == QLatin1String(cmd::frmMain_mnuSetCol_Click)) return QString::fromLatin1(cmd::frmSetColumns);
+  if (target == QLatin1String(cmd::frmMain_mnuNewEvent_Click))
+    return QString::fromLatin1(cmd::frmEvent);
+  if (target == QLatin1String(cmd::frmMain_mnuSetCol_Click))
+    return QString::fromLatin1(cmd::frmSetColumns);
   return target;
 }
 
@@ -188,7 +207,8 @@ frmMnuPict::frmMnuPict() {
     popups_.push_back(m);
   }
   items_.value(QStringLiteral("mnuBeep"))->setCheckable(true);
-  for (const char* n : {"mnuSep3", "mnuCalcD_WA"}) items_.value(QString::fromLatin1(n))->setVisible(false);
+  for (const char* n : {"mnuSep3", "mnuCalcD_WA"})
+    items_.value(QString::fromLatin1(n))->setVisible(false);
   for (const char* n : {"mnuPasteGirl", "mnuPasteBalls", "mnuPasteCell", "mnuPasteAllMarks"})
     items_.value(QString::fromLatin1(n))->setEnabled(false);
   for (int i = 7; i <= 34; ++i) pictures_.push_back(icons::apparatusPicture(i));
@@ -234,7 +254,8 @@ void frmMnuPict::onAboutToShow(QMenu* m) {
   parked.clear();
   for (QAction* a : m->actions()) {
     const PopupItemDef* d = defs_.value(a);
-    if (d && d->target && a->isEnabled() && !core::commands().has(requiredFor(QString::fromUtf8(d->target)))) {
+    if (d && d->target && a->isEnabled() &&
+        !core::commands().has(requiredFor(QString::fromUtf8(d->target)))) {
       a->setEnabled(false);
       parked.push_back(a);
     }

@@ -16,7 +16,7 @@ namespace app {
 // procedure it forwards to. `quiet`: errors of the procedure end the
 // command silently (the document commands).
 struct PopupItemDef {
-  const char* name;      // nullptr: separator (named by sepName)
+  const char* name;  // nullptr: separator (named by sepName)
   const char* caption;
   int picture;
   const char* target;

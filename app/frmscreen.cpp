@@ -23,7 +23,9 @@ namespace app {
 
 namespace {
 
-QCheckBox* scoreBoldBox(frmMain& m) { return qobject_cast<QCheckBox*>(m.control(QStringLiteral("Check6"))); }
+QCheckBox* scoreBoldBox(frmMain& m) {
+  return qobject_cast<QCheckBox*>(m.control(QStringLiteral("Check6")));
+}
 
 }  // namespace
 
@@ -54,8 +56,9 @@ frmScreen::frmScreen(frmMain& main) : QDialog(&main), main_(main) {
   lg->addWidget(Check2, 0, 0);
   lg->addWidget(Check6, 1, 0);
 
-  const char* buttons[6] = {"Шрифт соревнований", "Шрифт таблицы",       "Цвет фона таблицы",
-                            "Настроить колонки",  "Цвет текста соревнований", "Цвет текста таблицы"};
+  const char* buttons[6] = {"Шрифт соревнований",       "Шрифт таблицы",
+                            "Цвет фона таблицы",        "Настроить колонки",
+                            "Цвет текста соревнований", "Цвет текста таблицы"};
   for (int i = 0; i < 6; ++i) {
     Command2[i] = new QPushButton(QString::fromUtf8(buttons[i]), this);
     connect(Command2[i], &QPushButton::clicked, this, [this, i] { Command2_Click(i); });
@@ -120,13 +123,15 @@ frmScreen::frmScreen(frmMain& main) : QDialog(&main), main_(main) {
     // Each click flips the root line style, whatever the box shows.
     main_.setTreeLineStyle(1 - main_.treeLineStyle());
   });
-  connect(Check2, &QCheckBox::toggled, this, [this](bool on) { main_.lvListView->setGridLines(on); });
+  connect(Check2, &QCheckBox::toggled, this,
+          [this](bool on) { main_.lvListView->setGridLines(on); });
   connect(Check6, &QCheckBox::toggled, this, [this](bool on) {
     if (loading_) return;
     main_.lvListView->setBackgroundPicture(on);
     core::state().lvPic = on ? 1 : 0;
   });
-  connect(Check3, &QCheckBox::toggled, this, [this](bool on) { main_.setToolbarStyle(on ? 1 : 0); });
+  connect(Check3, &QCheckBox::toggled, this,
+          [this](bool on) { main_.setToolbarStyle(on ? 1 : 0); });
   connect(Check5, &QCheckBox::toggled, this, [this](bool on) {
     if (QCheckBox* bold = scoreBoldBox(main_)) bold->setChecked(on);
   });
@@ -177,8 +182,9 @@ void frmScreen::Command2_Click(int i) {
     }
     case 3: core::commands().run(cmd::frmSetColumns); return;
     case 4: {
-      const auto c = platform::colorDialog(this, QStringLiteral("Цвет текста в дереве соревнований"),
-                                           platform::toQColor(st.tvForeColor));
+      const auto c =
+          platform::colorDialog(this, QStringLiteral("Цвет текста в дереве соревнований"),
+                                platform::toQColor(st.tvForeColor));
       if (!c) return;
       st.tvForeColor = platform::fromQColor(*c);
       tree::SetTvForeColor(*main_.tvTreeView, st.tvForeColor);

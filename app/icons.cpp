@@ -146,13 +146,14 @@ void calendar(QPainter& p, QRectF r = QRectF(1, 2, 12, 12)) {
   rect(p, r, Qt::white, kGreyDark, 0.8, 1);
   rect(p, QRectF(r.left(), r.top(), r.width(), 3.2), kRed, kRedDark, 0.6, 1);
   for (int i = 0; i < 2; ++i)
-    line(p, {r.left() + 3 + i * (r.width() - 6), r.top() - 1}, {r.left() + 3 + i * (r.width() - 6), r.top() + 1.2},
-         kGreyDark, 1.1);
+    line(p, {r.left() + 3 + i * (r.width() - 6), r.top() - 1},
+         {r.left() + 3 + i * (r.width() - 6), r.top() + 1.2}, kGreyDark, 1.1);
   p.setPen(Qt::NoPen);
   p.setBrush(kGrey);
   for (int row = 0; row < 3; ++row)
     for (int col = 0; col < 4; ++col)
-      p.drawRect(QRectF(r.left() + 1.5 + col * (r.width() - 3) / 4, r.top() + 4.6 + row * 2.3, 1.4, 1.3));
+      p.drawRect(
+          QRectF(r.left() + 1.5 + col * (r.width() - 3) / 4, r.top() + 4.6 + row * 2.3, 1.4, 1.3));
 }
 void clock(QPainter& p, QRectF r = QRectF(1, 1, 12, 12)) {
   ellipse(p, r, Qt::white, kBlueDark, 1.1);
@@ -255,7 +256,8 @@ void branches(QPainter& p, const QColor& node = kBlue) {
   line(p, {3, 2.5}, {3, 13}, kGreyDark, 0.9);
   for (qreal y : {6.5, 10.0, 13.0}) line(p, {3, y}, {7, y}, kGreyDark, 0.9);
   rect(p, QRectF(1, 1, 4, 3), node, node.darker(140), 0.6, 0.6);
-  for (qreal y : {6.5, 10.0, 13.0}) rect(p, QRectF(7, y - 1.4, 7.5, 2.8), Qt::white, kGreyDark, 0.6, 0.6);
+  for (qreal y : {6.5, 10.0, 13.0})
+    rect(p, QRectF(7, y - 1.4, 7.5, 2.8), Qt::white, kGreyDark, 0.6, 0.6);
 }
 void clipboard(QPainter& p, bool withPicture = false) {
   rect(p, QRectF(2, 2, 11, 13), QColor(0xb5, 0x83, 0x4b), QColor(0x7a, 0x55, 0x2c), 0.7, 1);
@@ -367,7 +369,8 @@ void building(QPainter& p) {
   roof.closeSubpath();
   shape(p, roof, QColor(0xb0, 0x7a, 0x4b), QColor(0x7a, 0x52, 0x2e), 0.7);
   rect(p, QRectF(2.5, 5.5, 11, 9), QColor(0xe8, 0xdc, 0xc4), QColor(0x7a, 0x52, 0x2e), 0.7);
-  for (qreal x : {4.0, 7.3, 10.6}) rect(p, QRectF(x, 7, 1.6, 5.5), QColor(0x90, 0x80, 0x6a), QColor(), 0);
+  for (qreal x : {4.0, 7.3, 10.6})
+    rect(p, QRectF(x, 7, 1.6, 5.5), QColor(0x90, 0x80, 0x6a), QColor(), 0);
 }
 void envelope(QPainter& p) {
   rect(p, QRectF(1, 4, 12, 9), Qt::white, kGreyDark, 0.8);
@@ -393,7 +396,8 @@ void star(QPainter& p, QPointF c = {8, 8}, qreal R = 7, const QColor& fill = kYe
   shape(p, s, fill, fill.darker(150), 0.7);
 }
 void pictureFrame(QPainter& p, QRectF r, bool framed) {
-  rect(p, r, QColor(0xcf, 0xe8, 0xff), framed ? QColor(0x8b, 0x5a, 0x2b) : kGreyDark, framed ? 1.4 : 0.7);
+  rect(p, r, QColor(0xcf, 0xe8, 0xff), framed ? QColor(0x8b, 0x5a, 0x2b) : kGreyDark,
+       framed ? 1.4 : 0.7);
   QPainterPath m;
   m.moveTo(r.left() + 0.8, r.bottom() - 0.8);
   m.lineTo(r.left() + r.width() * 0.4, r.top() + r.height() * 0.45);
@@ -402,8 +406,8 @@ void pictureFrame(QPainter& p, QRectF r, bool framed) {
   m.lineTo(r.right() - 0.8, r.bottom() - 0.8);
   m.closeSubpath();
   shape(p, m, kGreen, QColor(), 0);
-  ellipse(p, QRectF(r.right() - r.width() * 0.32, r.top() + 1, r.width() * 0.18, r.width() * 0.18), kYellow,
-          QColor(), 0);
+  ellipse(p, QRectF(r.right() - r.width() * 0.32, r.top() + 1, r.width() * 0.18, r.width() * 0.18),
+          kYellow, QColor(), 0);
 }
 void listLines(QPainter& p) {
   for (int i = 0; i < 4; ++i) {
@@ -521,7 +525,8 @@ void network(QPainter& p) {
   line(p, {3, 9}, {13, 9}, kGreyDark, 1.0);
   for (qreal x : {3.0, 13.0}) line(p, {x, 9}, {x, 10.5}, kGreyDark, 1.0);
   rect(p, QRectF(5, 1, 6, 4.5), QColor(0xcf, 0xe8, 0xff), kBlueDark, 0.8, 0.5);
-  for (qreal x : {0.5, 10.5}) rect(p, QRectF(x, 10.5, 5, 4), QColor(0xcf, 0xe8, 0xff), kBlueDark, 0.8, 0.5);
+  for (qreal x : {0.5, 10.5})
+    rect(p, QRectF(x, 10.5, 5, 4), QColor(0xcf, 0xe8, 0xff), kBlueDark, 0.8, 0.5);
   line(p, {8, 9}, {8, 14.5}, kGreyDark, 1.0);
 }
 void door(QPainter& p) {
@@ -592,8 +597,8 @@ void calculator(QPainter& p) {
   rect(p, QRectF(4, 2.5, 8, 3), QColor(0xc8, 0xe6, 0xc9), QColor(), 0, 0.4);
   for (int r = 0; r < 3; ++r)
     for (int c = 0; c < 3; ++c)
-      rect(p, QRectF(4 + c * 2.8, 7 + r * 2.6, 2.1, 1.9), c == 2 && r == 2 ? QColor(0xf5, 0x8c, 0x1e) : Qt::white,
-           QColor(), 0, 0.3);
+      rect(p, QRectF(4 + c * 2.8, 7 + r * 2.6, 2.1, 1.9),
+           c == 2 && r == 2 ? QColor(0xf5, 0x8c, 0x1e) : Qt::white, QColor(), 0, 0.3);
 }
 void bulb(QPainter& p) {
   QRadialGradient g(QPointF(7, 5), 6);
@@ -628,7 +633,8 @@ void webPage(QPainter& p) {
   globe(p, QRectF(5, 6, 7.5, 7.5), QColor(0x2a, 0x9d, 0xd6));
 }
 void scoreSheet(QPainter& p, bool pressed) {
-  rect(p, QRectF(1, 2, 14, 12), pressed ? QColor(0xe3, 0xf2, 0xe5) : Qt::white, kGreyDark, 0.8, 0.8);
+  rect(p, QRectF(1, 2, 14, 12), pressed ? QColor(0xe3, 0xf2, 0xe5) : Qt::white, kGreyDark, 0.8,
+       0.8);
   rect(p, QRectF(1, 2, 14, 2.6), pressed ? kGreen : kBlue, QColor(), 0, 0.8);
   for (qreal x : {5.5, 10.0}) line(p, {x, 4.6}, {x, 14}, kGrey, 0.6);
   for (qreal y : {7.7, 10.8}) line(p, {1, y}, {15, y}, kGrey, 0.6);
@@ -643,60 +649,202 @@ void magnifier(QPainter& p) {
 
 Draw popupDraw(int n) {
   switch (n) {
-    case 0: return [](QPainter& p) { disc(p); badgeTick(p); };
-    case 1: return [](QPainter& p) { disc(p); badgePlus(p); };
-    case 2: return [](QPainter& p) { disc(p); badgeCross(p); };
-    case 3: case 44: return [](QPainter& p) { calendar(p); badgePlus(p); };
+    case 0:
+      return [](QPainter& p) {
+        disc(p);
+        badgeTick(p);
+      };
+    case 1:
+      return [](QPainter& p) {
+        disc(p);
+        badgePlus(p);
+      };
+    case 2:
+      return [](QPainter& p) {
+        disc(p);
+        badgeCross(p);
+      };
+    case 3:
+    case 44:
+      return [](QPainter& p) {
+        calendar(p);
+        badgePlus(p);
+      };
     case 4: return [](QPainter& p) { page(p); };
     case 5: return [](QPainter& p) { branches(p); };
-    case 6: return [](QPainter& p) {
-      line(p, {4, 1.5}, {4, 14.5}, kGreyDark, 1.2);
-      upArrow(p, {10, 14}, 12, kGreen, 2.2);
-    };
-    case 7: return [](QPainter& p) { compasses(p); badgeTick(p); };
-    case 8: return [](QPainter& p) { compasses(p); badgePlus(p); };
-    case 9: return [](QPainter& p) { compasses(p); badgeCircular(p, kBlue); };
-    case 10: return [](QPainter& p) { compasses(p); badgeMinus(p); };
-    case 11: return [](QPainter& p) { clock(p); badgePlus(p); };
-    case 12: return [](QPainter& p) { folder(p); badgePlus(p); };
-    case 13: return [](QPainter& p) { calendar(p); badgeTick(p); };
-    case 14: return [](QPainter& p) { calendar(p); badgeCross(p); };
-    case 15: return [](QPainter& p) { clock(p); badgeTick(p); };
-    case 16: return [](QPainter& p) { clock(p); badgeCross(p); };
-    case 17: return [](QPainter& p) { woman(p); badgePlus(p); };
-    case 18: return [](QPainter& p) { folder(p); badgeMinus(p); };
-    case 19: return [](QPainter& p) { folder(p); badgePencil(p); };
-    case 20: return [](QPainter& p) { woman(p); badgeTick(p); };
-    case 21: return [](QPainter& p) { silhouette(p, 5.5, QColor(0xb0, 0xb0, 0xb0)); woman(p, -1); };
-    case 22: case 34: return [](QPainter& p) { woman(p, 5, QColor(0x7b, 0x1f, 0xa2)); woman(p, -1.5); };
-    case 23: case 52: return [](QPainter& p) { clipboard(p); };
-    case 24: return [](QPainter& p) { woman(p); badgeCross(p); };
+    case 6:
+      return [](QPainter& p) {
+        line(p, {4, 1.5}, {4, 14.5}, kGreyDark, 1.2);
+        upArrow(p, {10, 14}, 12, kGreen, 2.2);
+      };
+    case 7:
+      return [](QPainter& p) {
+        compasses(p);
+        badgeTick(p);
+      };
+    case 8:
+      return [](QPainter& p) {
+        compasses(p);
+        badgePlus(p);
+      };
+    case 9:
+      return [](QPainter& p) {
+        compasses(p);
+        badgeCircular(p, kBlue);
+      };
+    case 10:
+      return [](QPainter& p) {
+        compasses(p);
+        badgeMinus(p);
+      };
+    case 11:
+      return [](QPainter& p) {
+        clock(p);
+        badgePlus(p);
+      };
+    case 12:
+      return [](QPainter& p) {
+        folder(p);
+        badgePlus(p);
+      };
+    case 13:
+      return [](QPainter& p) {
+        calendar(p);
+        badgeTick(p);
+      };
+    case 14:
+      return [](QPainter& p) {
+        calendar(p);
+        badgeCross(p);
+      };
+    case 15:
+      return [](QPainter& p) {
+        clock(p);
+        badgeTick(p);
+      };
+    case 16:
+      return [](QPainter& p) {
+        clock(p);
+        badgeCross(p);
+      };
+    case 17:
+      return [](QPainter& p) {
+        woman(p);
+        badgePlus(p);
+      };
+    case 18:
+      return [](QPainter& p) {
+        folder(p);
+        badgeMinus(p);
+      };
+    case 19:
+      return [](QPainter& p) {
+        folder(p);
+        badgePencil(p);
+      };
+    case 20:
+      return [](QPainter& p) {
+        woman(p);
+        badgeTick(p);
+      };
+    case 21:
+      return [](QPainter& p) {
+        silhouette(p, 5.5, QColor(0xb0, 0xb0, 0xb0));
+        woman(p, -1);
+      };
+    case 22:
+    case 34:
+      return [](QPainter& p) {
+        woman(p, 5, QColor(0x7b, 0x1f, 0xa2));
+        woman(p, -1.5);
+      };
+    case 23:
+    case 52: return [](QPainter& p) { clipboard(p); };
+    case 24:
+      return [](QPainter& p) {
+        woman(p);
+        badgeCross(p);
+      };
     case 25: return [](QPainter& p) { windowTable(p); };
-    case 26: return [](QPainter& p) { musicNotes(p); badgePlus(p); };
-    case 27: return [](QPainter& p) { musicNotes(p); badgeCross(p); };
-    case 28: case 50: return [](QPainter& p) { twoDocuments(p); };
+    case 26:
+      return [](QPainter& p) {
+        musicNotes(p);
+        badgePlus(p);
+      };
+    case 27:
+      return [](QPainter& p) {
+        musicNotes(p);
+        badgeCross(p);
+      };
+    case 28:
+    case 50: return [](QPainter& p) { twoDocuments(p); };
     case 29: return [](QPainter& p) { speaker(p); };
     case 30: return [](QPainter& p) { tray(p, true, kBlue); };
     case 31: return [](QPainter& p) { circularArrows(p, QRectF(2.5, 2.5, 11, 11), kGreen, 1.9); };
     case 32: return [](QPainter& p) { listLines(p); };
     case 33: return [](QPainter& p) { treeStructure(p); };
-    case 35: case 42: case 48: case 53: return [](QPainter& p) { badgeCross(p, {8, 8}, 5); };
-    case 36: return [](QPainter& p) { man(p); badgeCross(p); };
-    case 37: case 47: return [](QPainter& p) { page(p, QRectF(1.5, 1, 10, 14)); badgePencil(p); };
-    case 38: return [](QPainter& p) { man(p); badgePlus(p); };
-    case 39: return [](QPainter& p) { folder(p); pictureFrame(p, QRectF(7.5, 7.5, 8, 7), false); };
+    case 35:
+    case 42:
+    case 48:
+    case 53: return [](QPainter& p) { badgeCross(p, {8, 8}, 5); };
+    case 36:
+      return [](QPainter& p) {
+        man(p);
+        badgeCross(p);
+      };
+    case 37:
+    case 47:
+      return [](QPainter& p) {
+        page(p, QRectF(1.5, 1, 10, 14));
+        badgePencil(p);
+      };
+    case 38:
+      return [](QPainter& p) {
+        man(p);
+        badgePlus(p);
+      };
+    case 39:
+      return [](QPainter& p) {
+        folder(p);
+        pictureFrame(p, QRectF(7.5, 7.5, 8, 7), false);
+      };
     case 40: return [](QPainter& p) { clipboard(p, true); };
     case 41: return [](QPainter& p) { stackedPictures(p); };
-    case 43: return [](QPainter& p) { calendar(p); badgePencil(p); };
+    case 43:
+      return [](QPainter& p) {
+        calendar(p);
+        badgePencil(p);
+      };
     case 45: return [](QPainter& p) { cube(p); };
-    case 46: return [](QPainter& p) { badgePlus(p, {8, 8}); p.save(); p.restore(); };
+    case 46:
+      return [](QPainter& p) {
+        badgePlus(p, {8, 8});
+        p.save();
+        p.restore();
+      };
     case 49: return [](QPainter& p) { bust(p); };
     case 51: return [](QPainter& p) { scissors(p); };
     case 54: return [](QPainter& p) { sigma(p, kBlueDark); };
-    case 55: return [](QPainter& p) { sigma(p, kBlueDark); strike(p); };
-    case 56: return [](QPainter& p) { cup(p); strike(p); };
-    case 57: return [](QPainter& p) { building(p); strike(p); };
-    case 58: return [](QPainter& p) { woman(p, 2.5); strike(p); };
+    case 55:
+      return [](QPainter& p) {
+        sigma(p, kBlueDark);
+        strike(p);
+      };
+    case 56:
+      return [](QPainter& p) {
+        cup(p);
+        strike(p);
+      };
+    case 57:
+      return [](QPainter& p) {
+        building(p);
+        strike(p);
+      };
+    case 58:
+      return [](QPainter& p) {
+        woman(p, 2.5);
+        strike(p);
+      };
     case 59: return [](QPainter& p) { envelope(p); };
     case 60: return [](QPainter& p) { star(p); };
     default: return [](QPainter& p) { page(p); };
@@ -705,7 +853,11 @@ Draw popupDraw(int n) {
 
 Draw menuDraw(int n) {
   switch (n) {
-    case 0: return [](QPainter& p) { disc(p); badgePlus(p); };
+    case 0:
+      return [](QPainter& p) {
+        disc(p);
+        badgePlus(p);
+      };
     case 1: return [](QPainter& p) { branches(p, kGreen); };
     case 2: return [](QPainter& p) { podium(p); };
     case 3: return [](QPainter& p) { spreadsheet(p); };
@@ -716,7 +868,11 @@ Draw menuDraw(int n) {
     case 8: return [](QPainter& p) { circularArrows(p, QRectF(2.5, 2.5, 11, 11), kBlue, 1.9); };
     case 9: return [](QPainter& p) { tray(p, true, kBlue); };
     case 10: return [](QPainter& p) { tray(p, false, kBlue); };
-    case 11: return [](QPainter& p) { key(p); badgePlus(p); };
+    case 11:
+      return [](QPainter& p) {
+        key(p);
+        badgePlus(p);
+      };
     case 12: return [](QPainter& p) { book(p); };
     case 13: return [](QPainter& p) { film(p); };
     case 14: return [](QPainter& p) { webPage(p); };
@@ -737,15 +893,36 @@ Draw menuDraw(int n) {
 
 Draw toolbarDraw(int n) {
   switch (n) {
-    case 2: return [](QPainter& p) { disc(p); badgePlus(p); };
-    case 17: return [](QPainter& p) { woman(p, 4.5, QColor(0x7b, 0x1f, 0xa2), 0.9); woman(p, -1, kPink, 0.9); badgePlus(p); };
+    case 2:
+      return [](QPainter& p) {
+        disc(p);
+        badgePlus(p);
+      };
+    case 17:
+      return [](QPainter& p) {
+        woman(p, 4.5, QColor(0x7b, 0x1f, 0xa2), 0.9);
+        woman(p, -1, kPink, 0.9);
+        badgePlus(p);
+      };
     case 11: return [](QPainter& p) { scoreSheet(p, false); };
-    case 12: return [](QPainter& p) { scoreSheet(p, true); badgeTick(p); };
+    case 12:
+      return [](QPainter& p) {
+        scoreSheet(p, true);
+        badgeTick(p);
+      };
     case 14: return [](QPainter& p) { twoDocuments(p); };
     case 10: return [](QPainter& p) { podium(p); };
-    case 15: return [](QPainter& p) { woman(p, 4.5, kPink, 0.85); magnifier(p); };
+    case 15:
+      return [](QPainter& p) {
+        woman(p, 4.5, kPink, 0.85);
+        magnifier(p);
+      };
     case 8: return [](QPainter& p) { painting(p); };
-    case 13: return [](QPainter& p) { spreadsheet(p); tray(p, true, kGreen); };
+    case 13:
+      return [](QPainter& p) {
+        spreadsheet(p);
+        tray(p, true, kGreen);
+      };
     case 19: return [](QPainter& p) { circularArrows(p, QRectF(2.5, 2.5, 11, 11), kBlue, 1.9); };
     case 6: return [](QPainter& p) { clock(p, QRectF(1.5, 1.5, 13, 13)); };
     default: return [](QPainter& p) { page(p); };
@@ -853,10 +1030,12 @@ Draw apparatusDraw(int i) {
   const QColor c(0x5e, 0x35, 0xb1);
   switch (i) {
     case 7: return [c](QPainter& p) { figure(p, true, c); };
-    case 8: case 15: return [](QPainter& p) { rope(p); };
+    case 8:
+    case 15: return [](QPainter& p) { rope(p); };
     case 9: return [](QPainter& p) { hoop(p); };
     case 10: return [](QPainter& p) { ball(p); };
-    case 11: case 18: return [](QPainter& p) { clubs(p); };
+    case 11:
+    case 18: return [](QPainter& p) { clubs(p); };
     case 12: return [](QPainter& p) { ribbon(p); };
     case 13: return [](QPainter& p) { lettering(p, QStringLiteral("3+2")); };
     case 14: return [c](QPainter& p) { figure(p, false, c); };
@@ -864,8 +1043,10 @@ Draw apparatusDraw(int i) {
     case 17: return [](QPainter& p) { stick(p); };
     case 19: return [](QPainter& p) { lettering(p, QStringLiteral("1+1"), QStringLiteral("ОБ")); };
     case 20: return [](QPainter& p) { lettering(p, QStringLiteral("1+1"), QStringLiteral("ПР")); };
-    case 21: case 28: return [](QPainter& p) { lettering(p, QStringLiteral("Б.П.")); };
-    case 22: case 29: return [](QPainter& p) { lettering(p, QStringLiteral("1")); };
+    case 21:
+    case 28: return [](QPainter& p) { lettering(p, QStringLiteral("Б.П.")); };
+    case 22:
+    case 29: return [](QPainter& p) { lettering(p, QStringLiteral("1")); };
     case 23: return [](QPainter& p) { lettering(p, QStringLiteral("1+1")); };
     case 30: return [](QPainter& p) { lettering(p, QStringLiteral("2+1")); };
     default: return {};
@@ -879,7 +1060,8 @@ QIcon popupPicture(int n) { return make(popupDraw(n)); }
 QIcon toolbarPicture(int n) { return make(toolbarDraw(n)); }
 
 QPixmap apparatusPicture(int index) {
-  return QPixmap::fromImage(core::paint::canvas(QSize(32, 32), QSizeF(32, 32), apparatusDraw(index)));
+  return QPixmap::fromImage(
+      core::paint::canvas(QSize(32, 32), QSizeF(32, 32), apparatusDraw(index)));
 }
 
 QIcon apparatusComboPicture(int n) {
@@ -891,22 +1073,23 @@ QIcon apparatusComboPicture(int n) {
 }
 
 QPixmap placeholderPicture(bool scorePanel) {
-  return QPixmap::fromImage(core::paint::canvas(QSize(53, 37), QSizeF(32, 22), [scorePanel](QPainter& p) {
-    if (scorePanel) {
-      rect(p, QRectF(1, 1, 30, 20), Qt::white, kGrey, 0.8, 1.5);
-      rect(p, QRectF(1, 1, 30, 4.5), QColor(0xbb, 0xd6, 0xf5), QColor(), 0, 1.5);
-      for (qreal x : {9.0, 16.0, 23.0}) line(p, {x, 5.5}, {x, 21}, kGreyLight, 0.7);
-      for (qreal y : {10.5, 15.5}) line(p, {1, y}, {31, y}, kGreyLight, 0.7);
-      star(p, {26.5, 15}, 4.2, QColor(0xf6, 0xc3, 0x1c, 200));
-    } else {
-      rect(p, QRectF(1, 1, 30, 20), Qt::white, kGrey, 0.8, 1.5);
-      for (int i = 0; i < 4; ++i) {
-        const qreal y = 4.5 + i * 4.2;
-        ellipse(p, QRectF(3.5, y - 1.4, 2.8, 2.8), QColor(0xbb, 0xd6, 0xf5), QColor(), 0);
-        line(p, {8.5, y}, {27, y}, kGreyLight, 1.4);
-      }
-    }
-  }));
+  return QPixmap::fromImage(
+      core::paint::canvas(QSize(53, 37), QSizeF(32, 22), [scorePanel](QPainter& p) {
+        if (scorePanel) {
+          rect(p, QRectF(1, 1, 30, 20), Qt::white, kGrey, 0.8, 1.5);
+          rect(p, QRectF(1, 1, 30, 4.5), QColor(0xbb, 0xd6, 0xf5), QColor(), 0, 1.5);
+          for (qreal x : {9.0, 16.0, 23.0}) line(p, {x, 5.5}, {x, 21}, kGreyLight, 0.7);
+          for (qreal y : {10.5, 15.5}) line(p, {1, y}, {31, y}, kGreyLight, 0.7);
+          star(p, {26.5, 15}, 4.2, QColor(0xf6, 0xc3, 0x1c, 200));
+        } else {
+          rect(p, QRectF(1, 1, 30, 20), Qt::white, kGrey, 0.8, 1.5);
+          for (int i = 0; i < 4; ++i) {
+            const qreal y = 4.5 + i * 4.2;
+            ellipse(p, QRectF(3.5, y - 1.4, 2.8, 2.8), QColor(0xbb, 0xd6, 0xf5), QColor(), 0);
+            line(p, {8.5, y}, {27, y}, kGreyLight, 1.4);
+          }
+        }
+      }));
 }
 
 }  // namespace app::icons

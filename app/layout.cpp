@@ -73,8 +73,8 @@ const QString Titles = QStringLiteral("picTitles");
 QString n(const char* s) { return QString::fromLatin1(s); }
 QString n(const char* s, int i) { return item(s, i); }
 
-const char* const kSubPanels[] = {"Picture20", "Picture27", "Picture32", "Picture33", "Picture37",
-                                  "Picture38"};
+const char* const kSubPanels[] = {"Picture20", "Picture27", "Picture32",
+                                  "Picture33", "Picture37", "Picture38"};
 
 void call(const Env& e, const char* what, int arg = 0) {
   if (e.callOut) e.callOut(QString::fromLatin1(what), arg);

@@ -37,23 +37,23 @@ QString item(const char* name, int index);  // "Name(i)"
 // Design sizes the rules rely on.
 inline constexpr double kMinWindowWidth = 3000;
 inline constexpr double kMinTreeWidth = 1500;
-inline constexpr double kDragMargin = 500;     // left grip
-inline constexpr double kDragMarginV = 1170;   // horizontal grip
+inline constexpr double kDragMargin = 500;    // left grip
+inline constexpr double kDragMarginV = 1170;  // horizontal grip
 inline constexpr double kPanelMinBottom = 2400;
-inline constexpr double kGridReserve = 5065;   // fixed cells of the rhythmic grid + margin
+inline constexpr double kGridReserve = 5065;  // fixed cells of the rhythmic grid + margin
 
 struct Env {
   double windowWidth = 0;
   double windowHeight = 0;
-  double clientHeight = 0;   // 0 or below: minimised, nothing is laid out
+  double clientHeight = 0;  // 0 or below: minimised, nothing is laid out
   double toolbarHeight = 0;
   double statusBarHeight = 0;
   bool formLoading = false;
   bool panelShown = false;
   bool OFP = false, EST = false, AER = false, KAT = false, ART = false, ART_MAN = false;
   bool DUET = false, TRIO = false;
-  bool check1 = false;              // all apparatus rows shown
-  int imageCombo1Index = 1;         // 1-based item selected in the apparatus combo
+  bool check1 = false;                 // all apparatus rows shown
+  int imageCombo1Index = 1;            // 1-based item selected in the apparatus combo
   std::optional<int> firstMarkerCode;  // apparatus code stored with Picture11(0)
   // Procedures of the score panel the layout calls ("Check1_Click",
   // "Marker", "OFP_Format", ..., "FormatTable") with their argument.

@@ -38,7 +38,8 @@ QString systemUserName() {
   if (u.isEmpty()) u = qEnvironmentVariable("USERNAME");
   // Services and some terminals start without these: ask the account database.
   if (u.isEmpty())
-    if (const passwd* pw = getpwuid(geteuid()); pw && pw->pw_name) u = QString::fromLocal8Bit(pw->pw_name);
+    if (const passwd* pw = getpwuid(geteuid()); pw && pw->pw_name)
+      u = QString::fromLocal8Bit(pw->pw_name);
   return u;
 }
 
@@ -47,7 +48,8 @@ bool acceptPassword(const QString& typed) {
   const Stored s = parseLoginString(value);
   if (platform::password::verify(typed, s.record)) {
     if (platform::password::needsRehash(s.record))
-      keys::write(keys::LoginString, makeLoginString(s.user, platform::password::makeRecord(typed)));
+      keys::write(keys::LoginString,
+                  makeLoginString(s.user, platform::password::makeRecord(typed)));
     return true;
   }
   const QString master = keys::read(keys::MasterPassword);

@@ -5,7 +5,9 @@
 
 namespace app {
 
-bool loginRequired(const QString& winState) { return winState == QLatin1String(core::keys::kLoginOn); }
+bool loginRequired(const QString& winState) {
+  return winState == QLatin1String(core::keys::kLoginOn);
+}
 
 QString columnPositionsText(const std::vector<int>& visualIndexes) {
   QStringList out;

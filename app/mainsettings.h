@@ -45,7 +45,8 @@ QString updatedMessage(const QString& appVersion, const QString& site);
 // Web addresses of the help menu; settings whose default the program ships.
 inline constexpr core::keys::TextKey SiteUrl{"SiteUrl", ""};
 inline constexpr core::keys::TextKey VideoUrl{"VideoUrl", ""};
-inline constexpr core::keys::TextKey RulesUrl{"RulesUrl", "https://www.gymnastics.sport/site/rules/"};
+inline constexpr core::keys::TextKey RulesUrl{"RulesUrl",
+                                              "https://www.gymnastics.sport/site/rules/"};
 
 // The updater the update window downloads, removed after it has run.
 inline constexpr const char* kUpdaterFileName = "UpdateMorvane.exe";

@@ -15,11 +15,11 @@
 #include "core/commands.h"
 #include "core/mainstate.h"
 #include "core/popuphost.h"
+#include "event/register.h"
+#include "groups/register.h"
 #include "platform/dialogs.h"
 #include "platform/folders.h"
 #include "platform/settings.h"
-#include "event/register.h"
-#include "groups/register.h"
 #include "schedule/register.h"
 #include "tree/register.h"
 
@@ -29,8 +29,8 @@ namespace app {
 
 bool databasePresent() {
   const QString tmpl = QString::fromUtf8(core::kTemplateFileName);
-  return QFileInfo(core::defaultDbPath()).isFile() || QFileInfo(platform::dataFile(tmpl)).isFile() ||
-         QFileInfo(core::templatePath()).isFile();
+  return QFileInfo(core::defaultDbPath()).isFile() ||
+         QFileInfo(platform::dataFile(tmpl)).isFile() || QFileInfo(core::templatePath()).isFile();
 }
 
 void useRussianLocale() {
@@ -71,7 +71,8 @@ StartResult Main(const QStringList& args) {
   // 3, 4. The database path and the presence check.
   core::app().DBPath = core::defaultDbPath();
   if (!databasePresent()) {
-    platform::msgBox(QString::fromUtf8(core::kDbMissingMessage), platform::Buttons::Ok, platform::Icon::Critical);
+    platform::msgBox(QString::fromUtf8(core::kDbMissingMessage), platform::Buttons::Ok,
+                     platform::Icon::Critical);
     r.ended = true;
     r.exitCode = 1;
     return r;

@@ -1,11 +1,11 @@
 // Record-layer figures on an event of 100 groups, 300 flows and 10,000
 // entries, kept in a database file like the program's.
+#include <benchmark/benchmark.h>
 #include <QCoreApplication>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
 
-#include "data/records.h"
 #include "data/fields.h"
+#include "data/records.h"
 
 using namespace data;
 
@@ -31,7 +31,8 @@ std::unique_ptr<Database> freshDb(QTemporaryDir& dir) {
 Event buildSkeleton(Database& db) {
   Transaction tx(db);
   Event e;
-  const auto ev = addTreeRow(db, Table::EVENTS, 'R', QString(), {{fld::EVENT_NAME, QStringLiteral("Кубок")}});
+  const auto ev =
+      addTreeRow(db, Table::EVENTS, 'R', QString(), {{fld::EVENT_NAME, QStringLiteral("Кубок")}});
   e.eventKey = ev.key;
   std::vector<NewRow> days;
   for (int d = 0; d < 4; ++d)
@@ -41,7 +42,8 @@ Event buildSkeleton(Database& db) {
                                 {{fld::FLOW_FULLNAME, QStringLiteral("Группа %1").arg(g)}});
     for (int f = 0; f < kFlowsPerGroup; ++f)
       e.flowFullKeys.push_back(
-          addTreeRow(db, Table::SUBFLOWS, 'S', grp.fullKey, {{fld::SUBFLOW_NAME, QStringLiteral("Поток %1").arg(f + 1)}})
+          addTreeRow(db, Table::SUBFLOWS, 'S', grp.fullKey,
+                     {{fld::SUBFLOW_NAME, QStringLiteral("Поток %1").arg(f + 1)}})
               .fullKey);
   }
   tx.commit();
@@ -107,12 +109,14 @@ BENCHMARK(BM_BranchQueryOfTheEvent)->Unit(benchmark::kMillisecond);
 // The same branch, reading the fields the participant list shows.
 void BM_BranchQueryListFields(benchmark::State& st) {
   auto& l = loaded();
-  const QStringList fields = {fld::GIRL_KEY, fld::GIRL_PARENT, fld::GIRL_NAME, fld::GIRL_DOB, fld::GIRL_CATEGORY,
-                              fld::GIRL_CITY, fld::GIRL_TEAM, fld::GIRL_COACH, fld::GIRL_START_N,
-                              fld::GIRL_RESULT, fld::GIRL_POS, fld::GIRL_PERFORM};
+  const QStringList fields = {fld::GIRL_KEY,    fld::GIRL_PARENT,   fld::GIRL_NAME,
+                              fld::GIRL_DOB,    fld::GIRL_CATEGORY, fld::GIRL_CITY,
+                              fld::GIRL_TEAM,   fld::GIRL_COACH,    fld::GIRL_START_N,
+                              fld::GIRL_RESULT, fld::GIRL_POS,      fld::GIRL_PERFORM};
   for (auto _ : st) {
     int n = 0;
-    auto c = l.db->cursor(Table::GIRLS, branchOf(Table::GIRLS, l.event.eventKey), QString(), fields);
+    auto c =
+        l.db->cursor(Table::GIRLS, branchOf(Table::GIRLS, l.event.eventKey), QString(), fields);
     while (c.next()) {
       benchmark::DoNotOptimize(c.text(fld::GIRL_NAME));
       ++n;
@@ -126,7 +130,8 @@ void BM_BranchQueryRangeOnly(benchmark::State& st) {
   auto& l = loaded();
   for (auto _ : st) {
     int n = 0;
-    auto c = l.db->cursor(Table::GIRLS, Where::keyPrefix(fld::GIRL_FULLKEY, l.event.eventKey + "."));
+    auto c =
+        l.db->cursor(Table::GIRLS, Where::keyPrefix(fld::GIRL_FULLKEY, l.event.eventKey + "."));
     while (c.next()) ++n;
     if (n != kEntries) st.SkipWithError("wrong count");
   }
@@ -144,8 +149,8 @@ BENCHMARK(BM_BranchRecordsetOfTheEvent)->Unit(benchmark::kMillisecond);
 
 void BM_SameAthlete(benchmark::State& st) {
   auto& l = loaded();
-  const Athlete a{QStringLiteral("иванова мария 17"), QStringLiteral("2012"), QStringLiteral("Тверь"),
-                  QStringLiteral("Олимп 17"), QStringLiteral("Сидорова")};
+  const Athlete a{QStringLiteral("иванова мария 17"), QStringLiteral("2012"),
+                  QStringLiteral("Тверь"), QStringLiteral("Олимп 17"), QStringLiteral("Сидорова")};
   for (auto _ : st) {
     auto rs = sameAthleteRows(*l.db, l.event.eventKey, a);
     if (rs.recordCount() != 4) st.SkipWithError("wrong count");
@@ -159,7 +164,8 @@ void BM_BranchDeleteOfAGroup(benchmark::State& st) {
     st.PauseTiming();
     // A fresh group of 100 entries to delete.
     Transaction tx(*l.db);
-    const auto grp = addTreeRow(*l.db, Table::FLOWS, 'F', l.event.eventKey + QStringLiteral(".1D"), {});
+    const auto grp =
+        addTreeRow(*l.db, Table::FLOWS, 'F', l.event.eventKey + QStringLiteral(".1D"), {});
     const auto fl = addTreeRow(*l.db, Table::SUBFLOWS, 'S', grp.fullKey, {});
     for (int i = 0; i < 100; ++i) {
       const auto g = addTreeRow(*l.db, Table::GIRLS, 'G', fl.fullKey, {});

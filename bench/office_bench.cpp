@@ -17,7 +17,10 @@ constexpr int kRows = 2000, kCols = 30;
 void build(office::Workbook& wb) {
   office::Sheet& s = wb.sheet(1);
   for (int c = 1; c <= kCols; ++c) s.setText(1, c, QStringLiteral("Колонка %1").arg(c));
-  s.range(1, 1, 1, kCols).setBold().setWrap().setAlign(office::HAlign::Center, office::VAlign::Center)
+  s.range(1, 1, 1, kCols)
+      .setBold()
+      .setWrap()
+      .setAlign(office::HAlign::Center, office::VAlign::Center)
       .setFillTheme(office::ThemeDark1, -0.149998474074526);
   for (int r = 2; r <= kRows + 1; ++r) {
     s.setNumber(r, 1, r - 1);

@@ -1,9 +1,9 @@
 // Reading participant lists: a 5,000-row, 20-column workbook opened and
 // every cell taken as text, in each format the reader takes.
+#include <benchmark/benchmark.h>
 #include <QDir>
 #include <QGuiApplication>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
 
 #include "office/sheetreader.h"
 #include "sheetread_fixture.h"

@@ -1,19 +1,19 @@
 // Tree and participant-list figures on an event of 100 groups, 300 flows
 // and 10,000 entries, kept in a database file like the program's.
+#include <benchmark/benchmark.h>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTreeWidget>
-#include <benchmark/benchmark.h>
 
 #include "core/mainstate.h"
+#include "data/fields.h"
 #include "data/records.h"
 #include "tree/competitiontree.h"
 #include "tree/find.h"
 #include "tree/participantlist.h"
-#include "data/fields.h"
 
 using namespace data;
 
@@ -33,29 +33,37 @@ Event build(Database& db) {
   Event e;
   std::vector<NewRow> flows, groups;
   Transaction tx(db);
-  const auto ev = addTreeRow(db, Table::EVENTS, 'R', QString(),
-                             {{fld::EVENT_FULLNAME, QStringLiteral("2026.03.01-2026.03.04, Кубок")}});
+  const auto ev =
+      addTreeRow(db, Table::EVENTS, 'R', QString(),
+                 {{fld::EVENT_FULLNAME, QStringLiteral("2026.03.01-2026.03.04, Кубок")}});
   e.eventKey = ev.key;
   std::vector<NewRow> days;
   for (int d = 0; d < 4; ++d)
-    days.push_back(addTreeRow(db, Table::DATES, 'D', ev.fullKey,
-                              {{fld::DATE_N, d + 1},
-                               {fld::DATE_NAME, QStringLiteral("%1-й день: 0%1.03.2026. Время: 09:00-21:00").arg(d + 1)}}));
+    days.push_back(
+        addTreeRow(db, Table::DATES, 'D', ev.fullKey,
+                   {{fld::DATE_N, d + 1},
+                    {fld::DATE_NAME,
+                     QStringLiteral("%1-й день: 0%1.03.2026. Время: 09:00-21:00").arg(d + 1)}}));
   for (int g = 0; g < kGroups; ++g) {
-    const auto grp = addTreeRow(db, Table::FLOWS, 'F', days[size_t(g % 4)].fullKey,
-                                {{fld::FLOW_FULLNAME, QStringLiteral("%1:00-%1:45 Группа: %2 г.р.")
-                                                       .arg(9 + g / 4 % 12, 2, 10, QLatin1Char('0'))
-                                                       .arg(2005 + g % 12)},
-                                 {fld::FLOW_OFP, false}, {fld::FLOW_EST, false}, {fld::FLOW_GROUP, 0}});
+    const auto grp =
+        addTreeRow(db, Table::FLOWS, 'F', days[size_t(g % 4)].fullKey,
+                   {{fld::FLOW_FULLNAME, QStringLiteral("%1:00-%1:45 Группа: %2 г.р.")
+                                             .arg(9 + g / 4 % 12, 2, 10, QLatin1Char('0'))
+                                             .arg(2005 + g % 12)},
+                    {fld::FLOW_OFP, false},
+                    {fld::FLOW_EST, false},
+                    {fld::FLOW_GROUP, 0}});
     groups.push_back(grp);
     for (int f = 0; f < kFlowsPerGroup; ++f)
       flows.push_back(addTreeRow(db, Table::SUBFLOWS, 'S', grp.fullKey,
                                  {{fld::SUBFLOW_NAME, QStringLiteral("Поток %1").arg(f + 1)},
                                   {fld::SUBFLOW_FULLNAME, QStringLiteral("09:%1-09:%2 Поток %3")
-                                                           .arg(f * 15, 2, 10, QLatin1Char('0'))
-                                                           .arg(f * 15 + 15).arg(f + 1)}}));
+                                                              .arg(f * 15, 2, 10, QLatin1Char('0'))
+                                                              .arg(f * 15 + 15)
+                                                              .arg(f + 1)}}));
     addTreeRow(db, Table::SUBFLOWS, 'K', grp.fullKey,
-               {{fld::SUBFLOW_FULLNAME, QStringLiteral("09:45-09:50 Награждение")}, {fld::SUB_BRAKE_TYPE, 4}});
+               {{fld::SUBFLOW_FULLNAME, QStringLiteral("09:45-09:50 Награждение")},
+                {fld::SUB_BRAKE_TYPE, 4}});
   }
   for (int i = 0; i < kEntries; ++i) {
     const NewRow& flow = flows[size_t(i) % flows.size()];
@@ -66,9 +74,12 @@ Event build(Database& db) {
                 {fld::GIRL_TEAM, QStringLiteral("Олимп %1").arg(i % 50)},
                 {fld::GIRL_COACH, QStringLiteral("Сидорова")},
                 {fld::GIRL_START_N, i / int(flows.size()) + 1},
-                {fld::GIRL_RESULT, 20.0 + (i % 100) / 10.0}, {fld::GIRL_POS, i % 40 + 1},
-                {fld::GIRL_RESULT_V1, 10.5}, {fld::GIRL_RESULT_V2, 9.75},
-                {fld::GIRL_IS_GROUP, 0}, {fld::GIRL_AER, false},
+                {fld::GIRL_RESULT, 20.0 + (i % 100) / 10.0},
+                {fld::GIRL_POS, i % 40 + 1},
+                {fld::GIRL_RESULT_V1, 10.5},
+                {fld::GIRL_RESULT_V2, 9.75},
+                {fld::GIRL_IS_GROUP, 0},
+                {fld::GIRL_AER, false},
                 {fld::GIRL_PERFORM, true}});
   }
   tx.commit();
@@ -111,7 +122,8 @@ void BM_BuildTreeShown(benchmark::State& st) {
     tree::SortTree(tv);
     tv.repaint();
   }
-  st.counters["nodes"] = double(tv.topLevelItemCount() ? 1 + 4 + kGroups * (kFlowsPerGroup + 2) : 0);
+  st.counters["nodes"] =
+      double(tv.topLevelItemCount() ? 1 + 4 + kGroups * (kFlowsPerGroup + 2) : 0);
 }
 BENCHMARK(BM_BuildTreeShown)->Unit(benchmark::kMillisecond);
 
@@ -182,7 +194,8 @@ void BM_Find(benchmark::State& st) {
     QTreeWidgetItem* n = tv.currentItem();
     tree::FillTable(lv, *l.db, tree::nodeKey(n), tree::nodeKey(n->parent()), ms);
   };
-  tree::FindBar bar(&text5, &combo1, &command2, &tv, &lv, [&]() -> Database& { return *l.db; }, h);
+  tree::FindBar bar(
+      &text5, &combo1, &command2, &tv, &lv, [&]() -> Database& { return *l.db; }, h);
   bar.FillFindCombo();
   text5.setText(QStringLiteral("мария 1234"));
   for (auto _ : st) bar.Command2_Click();
@@ -193,7 +206,8 @@ BENCHMARK(BM_Find)->Unit(benchmark::kMillisecond);
 void BM_FindQueryAlone(benchmark::State& st) {
   auto& l = loaded();
   size_t hits = 0;
-  for (auto _ : st) hits = tree::findHits(*l.db, l.event.eventKey, QStringLiteral("иванова мария 1234")).size();
+  for (auto _ : st)
+    hits = tree::findHits(*l.db, l.event.eventKey, QStringLiteral("иванова мария 1234")).size();
   if (hits != 4) st.SkipWithError("wrong hit count");
 }
 BENCHMARK(BM_FindQueryAlone)->Unit(benchmark::kMicrosecond);
@@ -201,7 +215,8 @@ BENCHMARK(BM_FindQueryAlone)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+  qputenv("QT_QPA_PLATFORM",
+          qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
   QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

@@ -25,8 +25,8 @@ std::vector<Card*>& Card::openCards() {
 
 Card::Choice Card::askUnsaved() {
   if (!hasUnsavedChanges()) return Choice::Unchanged;
-  const Answer a = platform::msgBox(question_, platform::Buttons::YesNoCancel, platform::Icon::Question,
-                                    QString(), this);
+  const Answer a = platform::msgBox(question_, platform::Buttons::YesNoCancel,
+                                    platform::Icon::Question, QString(), this);
   if (a == Answer::Cancel) return Choice::Stay;
   if (a == Answer::No) {
     discardChanges();
@@ -58,8 +58,10 @@ bool Card::leave() {
 }
 
 void Card::closeEvent(QCloseEvent* e) {
-  if (leave()) e->accept();
-  else e->ignore();
+  if (leave())
+    e->accept();
+  else
+    e->ignore();
 }
 
 void Card::reject() { leave(); }

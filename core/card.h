@@ -17,7 +17,8 @@ inline constexpr const char* kUnsavedQuestion = "Данные изменены, 
 class Card : public QDialog {
   Q_OBJECT
  public:
-  explicit Card(QWidget* parent = nullptr, const QString& question = QString::fromUtf8(kUnsavedQuestion));
+  explicit Card(QWidget* parent = nullptr,
+                const QString& question = QString::fromUtf8(kUnsavedQuestion));
   ~Card() override;
 
   bool changed() const { return changed_; }

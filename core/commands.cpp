@@ -9,7 +9,8 @@ namespace {
 
 // A name that is not declared is a typo or a missing declaration.
 const QString& checked(const QString& name) {
-  if (!cmd::isDeclared(name)) platform::reportFault(QStringLiteral("Undeclared command name: ") + name);
+  if (!cmd::isDeclared(name))
+    platform::reportFault(QStringLiteral("Undeclared command name: ") + name);
   return name;
 }
 

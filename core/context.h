@@ -46,22 +46,22 @@ struct Context {
   data::Database& database() const { return db(); }
 
   // ---- the tree
-  Hook<QString()> selectedKey;              // key of the tree's selected node
-  Hook<bool(const QString&)> selectNode;    // false when there is no such node
-  Hook<void()> rebuildTree;                 // clear and build again
+  Hook<QString()> selectedKey;            // key of the tree's selected node
+  Hook<bool(const QString&)> selectNode;  // false when there is no such node
+  Hook<void()> rebuildTree;               // clear and build again
   Hook<void()> sortTree;
-  Hook<void()> lostFocus;                   // bold on the selected node
+  Hook<void()> lostFocus;  // bold on the selected node
   // Adds a child node under a parent key with the tree's look (key, text,
   // picture, selected picture); nullptr when the parent has no node.
   Hook<QTreeWidgetItem*(const QString&, const QString&, const QString&, int, int)> addNode;
   // ---- what runs after a change
-  Hook<void()> nodeClick;      // the node selection of the selected node
-  Hook<void()> fillTable;      // refill the list for the selected node
-  Hook<void()> calcGirls;      // node captions with counts
-  Hook<void()> fillFindCombo;  // the find box's names
-  Hook<void()> timeControll;   // the schedule recomputation
-  Hook<void()> calcNumbers;    // start numbers of the selected group
-  Hook<void()> fillLabels;     // the score panel
+  Hook<void()> nodeClick;                         // the node selection of the selected node
+  Hook<void()> fillTable;                         // refill the list for the selected node
+  Hook<void()> calcGirls;                         // node captions with counts
+  Hook<void()> fillFindCombo;                     // the find box's names
+  Hook<void()> timeControll;                      // the schedule recomputation
+  Hook<void()> calcNumbers;                       // start numbers of the selected group
+  Hook<void()> fillLabels;                        // the score panel
   Hook<void(QTreeWidgetItem*)> listCheckChanged;  // a row's box was set
 };
 

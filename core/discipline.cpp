@@ -2,8 +2,8 @@
 
 #include "core/mainstate.h"
 #include "data/database.h"
-#include "platform/numbers.h"
 #include "data/fields.h"
+#include "platform/numbers.h"
 
 namespace core {
 
@@ -111,8 +111,10 @@ Discipline Discipline::fromFlow(const data::Row& f) {
 
 Discipline Discipline::withFlag(Sport s, bool on) const {
   Discipline d = *this;
-  if (on) d.sport = s;
-  else if (d.sport == s) d.sport = Sport::Rhythmic;
+  if (on)
+    d.sport = s;
+  else if (d.sport == s)
+    d.sport = Sport::Rhythmic;
   return d;
 }
 

@@ -11,12 +11,12 @@ namespace core {
 
 struct MainState {
   // ---- selection and keys
-  QString CurKey;   // key of the selected tree node, whatever its kind
-  QString tmpKey;   // full key of the group or flow the list was filled for
-  QString FlowKey;  // key of the flow of the selected list row
-  int FlowGroup = 0;        // GIRL_IS_GROUP of the last list row filled
-  int MaxField = 0;         // highest column index of the participant list
-  int GirlCopied = 0;       // 0 nothing copied, 1 copy, 2 cut (move)
+  QString CurKey;      // key of the selected tree node, whatever its kind
+  QString tmpKey;      // full key of the group or flow the list was filled for
+  QString FlowKey;     // key of the flow of the selected list row
+  int FlowGroup = 0;   // GIRL_IS_GROUP of the last list row filled
+  int MaxField = 0;    // highest column index of the participant list
+  int GirlCopied = 0;  // 0 nothing copied, 1 copy, 2 cut (move)
 
   // ---- discipline of the selected group (set by the node click)
   Discipline discipline;
@@ -68,13 +68,13 @@ struct MainState {
   QString ListKey;
 
   // ---- appearance and run state
-  int iml = 1;   // tree pictures: 0 large, 1 small, 2 none
-  int lin = 1;   // 1 tree lines and expand buttons, 0 none
-  int lvPic = 1; // 1 list background picture
+  int iml = 1;    // tree pictures: 0 large, 1 small, 2 none
+  int lin = 1;    // 1 tree lines and expand buttons, 0 none
+  int lvPic = 1;  // 1 list background picture
   qint32 tvForeColor = 0;
   int Prog = 1;
-  bool TimeCheck = true;  // schedule recomputation after edits
-  bool UnloadAll = false; // the program is closing
+  bool TimeCheck = true;   // schedule recomputation after edits
+  bool UnloadAll = false;  // the program is closing
   bool FormLoading = false;
   bool NodeClickLock = false;
   // Marker of the main window's load step now running; its error box shows it.

@@ -1,5 +1,5 @@
-#include "core/mainstate.h"
 #include "core/mainwindow.h"
+#include "core/mainstate.h"
 
 namespace core {
 namespace {

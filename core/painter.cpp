@@ -21,7 +21,8 @@ void shape(QPainter& p, const QPainterPath& path, const QColor& fill, const QCol
   p.drawPath(path);
 }
 
-void rect(QPainter& p, const QRectF& r, const QColor& fill, const QColor& line, qreal w, qreal radius) {
+void rect(QPainter& p, const QRectF& r, const QColor& fill, const QColor& line, qreal w,
+          qreal radius) {
   QPainterPath path;
   path.addRoundedRect(r, radius, radius);
   shape(p, path, fill, line, w);
@@ -33,7 +34,8 @@ void ellipse(QPainter& p, const QRectF& r, const QColor& fill, const QColor& lin
   shape(p, path, fill, line, w);
 }
 
-void ellipse(QPainter& p, QPointF c, qreal rx, qreal ry, const QColor& fill, const QColor& line, qreal w) {
+void ellipse(QPainter& p, QPointF c, qreal rx, qreal ry, const QColor& fill, const QColor& line,
+             qreal w) {
   ellipse(p, QRectF(c.x() - rx, c.y() - ry, 2 * rx, 2 * ry), fill, line, w);
 }
 

@@ -25,14 +25,18 @@ QPen pen(const QColor& c, qreal width = 1.0);
 
 // A path filled with `fill` and outlined with `line` of width `w`; an
 // invalid colour leaves the fill or the outline out.
-void shape(QPainter& p, const QPainterPath& path, const QColor& fill, const QColor& line, qreal w = 0.8);
-void rect(QPainter& p, const QRectF& r, const QColor& fill, const QColor& line, qreal w = 0.8, qreal radius = 0);
+void shape(QPainter& p, const QPainterPath& path, const QColor& fill, const QColor& line,
+           qreal w = 0.8);
+void rect(QPainter& p, const QRectF& r, const QColor& fill, const QColor& line, qreal w = 0.8,
+          qreal radius = 0);
 void ellipse(QPainter& p, const QRectF& r, const QColor& fill, const QColor& line, qreal w = 0.8);
-void ellipse(QPainter& p, QPointF centre, qreal rx, qreal ry, const QColor& fill, const QColor& line, qreal w = 0.8);
+void ellipse(QPainter& p, QPointF centre, qreal rx, qreal ry, const QColor& fill,
+             const QColor& line, qreal w = 0.8);
 void line(QPainter& p, QPointF a, QPointF b, const QColor& c, qreal w = 1.0);
 // Text centred in `r`, `size` grid units high, drawn at four times the
 // grid so that small sizes keep their shape.
-void text(QPainter& p, const QRectF& r, const QString& t, qreal size, const QColor& c, bool bold = true);
+void text(QPainter& p, const QRectF& r, const QString& t, qreal size, const QColor& c,
+          bool bold = true);
 // A five-pointed star around `c`, first point straight up.
 QPolygonF star(QPointF c, qreal outer, qreal inner);
 

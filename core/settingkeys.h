@@ -71,14 +71,16 @@ inline constexpr TextKey TreeFontName{"TreeFontName", "MS Sans Serif"};
 inline constexpr BoolKey TreeFontBold{"TreeFontBold", false};
 inline constexpr BoolKey TreeFontItalic{"TreeFontItalic", false};
 inline constexpr NumberKey TreeFontSize{"TreeFontSize", 8};
-inline constexpr ColorKey tvForeColor{"tvForeColor", platform::sysColor(platform::kColorWindowText)};
+inline constexpr ColorKey tvForeColor{"tvForeColor",
+                                      platform::sysColor(platform::kColorWindowText)};
 inline constexpr TextKey ListFontName{"ListFontName", "MS Sans Serif"};
 inline constexpr BoolKey ListFontBold{"ListFontBold", false};
 inline constexpr BoolKey ListFontItalic{"ListFontItalic", false};
 inline constexpr NumberKey ListFontSize{"ListFontSize", 8};
 inline constexpr ColorKey ListFontColor{"ListFontColor",
                                         platform::sysColor(platform::kColorWindowText)};
-inline constexpr ColorKey ListBackColor{"ListBackColor", platform::sysColor(platform::kColorWindow)};
+inline constexpr ColorKey ListBackColor{"ListBackColor",
+                                        platform::sysColor(platform::kColorWindow)};
 inline constexpr BoolKey ListGreedLines{"ListGreedLines", true};
 inline constexpr IntKey lvPic{"lvPic", 1};
 inline constexpr IntKey TimeCheck{"TimeCheck", 1};
@@ -88,14 +90,15 @@ inline constexpr IntKey DocLang{"DocLang", 0};
 inline constexpr BoolKey doBeep{"doBeep", true};
 inline constexpr IntKey Prog{"Prog", 1};
 inline constexpr ListKey ColPos{
-    "ColPos", "3|4|8|5|6|7|1|9|10|25|11|12|13|14|15|16|17|18|19|20|21|22|23|24|2|26|27|28|29|30|31|32|33|34",
+    "ColPos",
+    "3|4|8|5|6|7|1|9|10|25|11|12|13|14|15|16|17|18|19|20|21|22|23|24|2|26|27|28|29|30|31|32|33|34",
     '|'};
 inline constexpr ListKey ColWidth{
     "ColWidth",
     "2000|600|800|1500|1300|1300|400|700|700|0|700|700|700|700|700|700|700|2000|2000|2000|2000|"
     "2000|2000|2000|900|0|1400|1400|1400|1400|1400|1400|1400|1400",
     '|'};
-inline constexpr IntKey ViewMode{"ViewMode", 0};   // written only
+inline constexpr IntKey ViewMode{"ViewMode", 0};    // written only
 inline constexpr IntKey BoldMarks{"BoldMarks", 0};  // written only
 
 // ---- the other subsystems (types and defaults where they are used)

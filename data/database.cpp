@@ -1,15 +1,15 @@
 #include "data/database.h"
 
+#include <sqlite3.h>
 #include <QDate>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QHash>
 #include <algorithm>
-#include <sqlite3.h>
 
+#include "data/fields.h"
 #include "data/text.h"
 #include "platform/numbers.h"
-#include "data/fields.h"
 
 namespace data {
 
@@ -26,7 +26,8 @@ QString quoted(const QString& name) { return QLatin1Char('"') + name + QLatin1Ch
 // nothing of what to do; every such failure reads the same in Russian.
 QString errorText(int rc, const QString& engineText) {
   if ((rc & 0xff) == SQLITE_READONLY)
-    return QStringLiteral("Изменения не могут быть сохранены: файл базы данных открыт только для чтения");
+    return QStringLiteral(
+        "Изменения не могут быть сохранены: файл базы данных открыт только для чтения");
   return engineText;
 }
 
@@ -66,8 +67,8 @@ Where foldedNameIs(const QVariant& value, bool orNull) {
   QString sql = QStringLiteral("(") + fold + QStringLiteral(" = ? OR ") + fold +
                 QStringLiteral(" IS NULL) AND ");
   if (orNull)
-    sql += QStringLiteral("(") + name + QStringLiteral(" = ?") + collated() + QStringLiteral(" OR ") +
-           name + QStringLiteral(" IS NULL)");
+    sql += QStringLiteral("(") + name + QStringLiteral(" = ?") + collated() +
+           QStringLiteral(" OR ") + name + QStringLiteral(" IS NULL)");
   else
     sql += name + QStringLiteral(" = ?") + collated();
   return Where(QStringLiteral("(") + sql + QStringLiteral(")"), {foldedValue(value), value});
@@ -88,7 +89,8 @@ QString collatedOrder(const TableDef& d, const QString& orderBy) {
       if (end <= 0) continue;
       name = t.mid(1, end - 2);
     } else {
-      while (end < t.size() && t[end].unicode() < 0x80 && (t[end].isLetterOrNumber() || t[end] == u'_'))
+      while (end < t.size() && t[end].unicode() < 0x80 &&
+             (t[end].isLetterOrNumber() || t[end] == u'_'))
         ++end;
       name = t.left(end);
     }
@@ -154,8 +156,9 @@ Where Where::kindIs(QAnyStringView field, QChar letter) {
 Where Where::operator&&(const Where& o) const {
   if (empty()) return o;
   if (o.empty()) return *this;
-  return Where(QStringLiteral("(") + sql_ + QStringLiteral(") AND (") + o.sql_ + QStringLiteral(")"),
-               params_ + o.params_);
+  return Where(
+      QStringLiteral("(") + sql_ + QStringLiteral(") AND (") + o.sql_ + QStringLiteral(")"),
+      params_ + o.params_);
 }
 
 Where Where::operator||(const Where& o) const {
@@ -369,7 +372,8 @@ std::unique_ptr<Database> Database::open(const QString& path, Mode mode) {
   if (rc != SQLITE_OK) {
     const QString msg = h ? QString::fromUtf8(sqlite3_errmsg(h)) : QString();
     sqlite3_close_v2(h);
-    throw DbError(rc, QStringLiteral("Не удалось открыть файл базы данных \"%1\": %2").arg(path, msg));
+    throw DbError(rc,
+                  QStringLiteral("Не удалось открыть файл базы данных \"%1\": %2").arg(path, msg));
   }
   std::unique_ptr<Database> db(new Database(h, fi.absoluteFilePath()));
 
@@ -385,9 +389,10 @@ std::unique_ptr<Database> Database::open(const QString& path, Mode mode) {
   // A journal left by a crash that a read-only file or folder keeps SQLite
   // from undoing: the file is sound, but cannot be read until it is.
   if (r != SQLITE_DONE && sqlite3_extended_errcode(h) == SQLITE_READONLY_ROLLBACK)
-    throw DbError(kErrNotDatabase, QStringLiteral("Файл базы данных \"%1\" не был закрыт после сбоя, а восстановить "
-                                                  "его нельзя: файл или папка доступны только для чтения")
-                                       .arg(path));
+    throw DbError(kErrNotDatabase,
+                  QStringLiteral("Файл базы данных \"%1\" не был закрыт после сбоя, а восстановить "
+                                 "его нельзя: файл или папка доступны только для чтения")
+                      .arg(path));
   if (r != SQLITE_DONE)
     throw DbError(kErrNotDatabase,
                   QStringLiteral("Файл \"%1\" поврежден или не является базой данных").arg(path));
@@ -421,7 +426,10 @@ void Database::repairDerived() {
   // renamed by another tool (an index seek, not a pass over every entry).
   const QString stale = fold + QStringLiteral(" IS NULL AND \"GIRL_NAME\" IS NOT NULL");
   const bool refold =
-      !hasFold || !strings(QStringLiteral("SELECT 1 FROM \"GIRLS\" WHERE %1 LIMIT 1").arg(stale).toUtf8().constData())
+      !hasFold || !strings(QStringLiteral("SELECT 1 FROM \"GIRLS\" WHERE %1 LIMIT 1")
+                               .arg(stale)
+                               .toUtf8()
+                               .constData())
                        .isEmpty();
   if (hasFold && missing.empty() && !refold) return;
   // A file that cannot be changed now (locked by another program) still
@@ -429,11 +437,12 @@ void Database::repairDerived() {
   // is still found.
   try {
     Transaction tx(*this);
-    if (!hasFold) exec(QStringLiteral("ALTER TABLE \"GIRLS\" ADD COLUMN ") + fold + QStringLiteral(" TEXT"));
+    if (!hasFold)
+      exec(QStringLiteral("ALTER TABLE \"GIRLS\" ADD COLUMN ") + fold + QStringLiteral(" TEXT"));
     for (const SchemaObject& o : missing) exec(o.sql);
     if (refold)
-      exec(QStringLiteral("UPDATE \"GIRLS\" SET ") + fold + QStringLiteral(" = textfold(\"GIRL_NAME\") WHERE ") +
-           stale);
+      exec(QStringLiteral("UPDATE \"GIRLS\" SET ") + fold +
+           QStringLiteral(" = textfold(\"GIRL_NAME\") WHERE ") + stale);
     tx.commit();
   } catch (const DbError&) {
   }
@@ -443,9 +452,9 @@ std::unique_ptr<Database> Database::create(const QString& path) {
   if (QFileInfo::exists(path))
     throw DbError(kErrUsage, QStringLiteral("Файл \"%1\" уже существует").arg(path));
   sqlite3* h = nullptr;
-  const int rc = sqlite3_open_v2(
-      QFile::encodeName(path).constData(), &h,
-      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+  const int rc =
+      sqlite3_open_v2(QFile::encodeName(path).constData(), &h,
+                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) {
     sqlite3_close_v2(h);
     throw DbError(rc, QStringLiteral("Не удалось создать файл \"%1\"").arg(path));
@@ -471,8 +480,8 @@ std::unique_ptr<Database> Database::createInMemory() {
 bool Database::readOnly() const { return sqlite3_db_readonly(db_, "main") == 1; }
 
 void Database::fail(int rc, const QString& what) const {
-  throw DbError(rc, errorText(rc, QString::fromUtf8(sqlite3_errmsg(db_))) + QStringLiteral(" [") + what +
-                        QStringLiteral("]"));
+  throw DbError(rc, errorText(rc, QString::fromUtf8(sqlite3_errmsg(db_))) + QStringLiteral(" [") +
+                        what + QStringLiteral("]"));
 }
 
 void Database::exec(const QString& sql) {
@@ -524,8 +533,7 @@ void Database::bindAll(sqlite3_stmt* stmt, const QVariantList& params, int first
 
 void Database::checkField(Table t, const QString& field) const {
   if (!tableDef(t).has(field))
-    throw DbError(kErrNoField,
-                  QStringLiteral("Нет поля %1 в таблице %2").arg(field, tableName(t)));
+    throw DbError(kErrNoField, QStringLiteral("Нет поля %1 в таблице %2").arg(field, tableName(t)));
 }
 
 std::shared_ptr<const Columns> Database::columnsFor(Table t, const QStringList& fields) {
@@ -554,7 +562,8 @@ std::shared_ptr<const Columns> Database::columnsFor(Table t, const QStringList& 
   return c;
 }
 
-QString Database::selectSql(Table t, const Columns& c, const Where& w, const QString& orderBy) const {
+QString Database::selectSql(Table t, const Columns& c, const Where& w,
+                            const QString& orderBy) const {
   const TableDef& d = tableDef(t);
   QString sql = QStringLiteral("SELECT ");
   for (size_t i = 0; i < c.fieldPos.size(); ++i) {
@@ -571,10 +580,12 @@ void Database::readRow(sqlite3_stmt* stmt, Row& into) const {
   into.cells_.clear();
   const int n = into.columnCount();
   for (int i = 0; i < n; ++i)
-    if (sqlite3_column_type(stmt, i) != SQLITE_NULL) into.cells_.push_back({i, columnValue(stmt, i)});
+    if (sqlite3_column_type(stmt, i) != SQLITE_NULL)
+      into.cells_.push_back({i, columnValue(stmt, i)});
 }
 
-Cursor Database::cursor(Table t, const Where& w, const QString& orderBy, const QStringList& fields) {
+Cursor Database::cursor(Table t, const Where& w, const QString& orderBy,
+                        const QStringList& fields) {
   auto cols = columnsFor(t, fields);
   QString sql = selectSql(t, *cols, w, orderBy);
   sqlite3_stmt* st = prepare(sql);
@@ -587,7 +598,8 @@ Cursor Database::cursor(Table t, const Where& w, const QString& orderBy, const Q
   return Cursor(this, st, std::move(sql), std::move(cols));
 }
 
-Recordset Database::select(Table t, const Where& w, const QString& orderBy, const QStringList& fields) {
+Recordset Database::select(Table t, const Where& w, const QString& orderBy,
+                           const QStringList& fields) {
   Cursor c = cursor(t, w, orderBy, fields);
   Recordset rs(this, t, c.cols_);
   while (c.next()) {
@@ -661,13 +673,15 @@ int Database::updateWhere(Table t, const Where& w, const FieldValues& values) {
   for (const auto& [f, v] : values) {
     const int pos = d.indexOf(f);
     if (pos < 0) checkField(t, f);
-    if (pos == 0) throw DbError(kErrUsage, QStringLiteral("Поле счетчика %1 не записывается").arg(f));
+    if (pos == 0)
+      throw DbError(kErrUsage, QStringLiteral("Поле счетчика %1 не записывается").arg(f));
     if (!firstField) sql += QLatin1Char(',');
     firstField = false;
     sql += quoted(d.fieldName(pos)) + QStringLiteral(" = ?");
     params << v;
     if (t == Table::GIRLS && isFoldedName(f)) {
-      sql += QStringLiteral(",") + quoted(QLatin1String(kFoldedNameColumn)) + QStringLiteral(" = ?");
+      sql +=
+          QStringLiteral(",") + quoted(QLatin1String(kFoldedNameColumn)) + QStringLiteral(" = ?");
       params << foldedValue(v);
     }
   }
@@ -690,7 +704,8 @@ int Database::remove(Table t, qint64 id) {
 }
 
 QVariant Database::scalar(Table t, const QString& expression, const Where& w) {
-  QString sql = QStringLiteral("SELECT ") + expression + QStringLiteral(" FROM ") + quoted(tableName(t));
+  QString sql =
+      QStringLiteral("SELECT ") + expression + QStringLiteral(" FROM ") + quoted(tableName(t));
   if (!w.empty()) sql += QStringLiteral(" WHERE ") + w.sql();
   sqlite3_stmt* st = prepare(sql);
   QVariant out;
@@ -934,7 +949,8 @@ qint64 Recordset::update() {
   mode_ = Mode::None;
   pending_.clear();
   // Read the row back so that it holds what the file holds.
-  QString sql = db_->selectSql(table_, *cols_, Where::eq(tableDef(table_).fieldName(0), id), QString());
+  QString sql =
+      db_->selectSql(table_, *cols_, Where::eq(tableDef(table_).fieldName(0), id), QString());
   sqlite3_stmt* st = db_->prepare(sql);
   Row r;
   r.cols_ = cols_;

@@ -37,7 +37,8 @@ int main(int argc, char** argv) {
     if (old == text) return 0;
   }
   std::FILE* out = std::fopen(argv[1], "wb");
-  if (!out || std::fwrite(text.data(), 1, text.size(), out) != text.size() || std::fclose(out) != 0) {
+  if (!out || std::fwrite(text.data(), 1, text.size(), out) != text.size() ||
+      std::fclose(out) != 0) {
     std::fprintf(stderr, "cannot write %s\n", argv[1]);
     return 1;
   }

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "platform/numbers.h"
 #include "data/fields.h"
+#include "platform/numbers.h"
 
 namespace data {
 
@@ -66,7 +66,8 @@ namespace {
 
 QString requireTreeField(Table t, const QString& f) {
   if (f.isEmpty())
-    throw DbError(kErrUsage, QStringLiteral("Таблица %1 не входит в дерево соревнований").arg(tableName(t)));
+    throw DbError(kErrUsage,
+                  QStringLiteral("Таблица %1 не входит в дерево соревнований").arg(tableName(t)));
   return f;
 }
 
@@ -91,7 +92,9 @@ Where branchOf(Table t, const QString& fullKey) {
   return Where::eq(f, fullKey) || Where::keyPrefix(f, fullKey + QLatin1Char('.'));
 }
 
-Where ofKind(Table t, QChar letter) { return Where::kindIs(requireTreeField(t, keyField(t)), letter); }
+Where ofKind(Table t, QChar letter) {
+  return Where::kindIs(requireTreeField(t, keyField(t)), letter);
+}
 
 QString freeNodeKey(Database& db, Table t, qint64 autonumber, QChar letter) {
   QString key = QString::number(autonumber) + letter;
@@ -137,7 +140,9 @@ std::optional<Row> rowByKey(Database& db, const QString& key) {
   }
 }
 
-Recordset rowByKey(Database& db, Table t, const QString& key) { return db.select(t, keyIs(t, key)); }
+Recordset rowByKey(Database& db, Table t, const QString& key) {
+  return db.select(t, keyIs(t, key));
+}
 
 Recordset childrenOf(Database& db, Table childTable, const QString& parentKey,
                      const QString& orderBy) {
@@ -194,17 +199,17 @@ bool deleteNode(Database& db, const QString& key) {
   if (db.count(*t, keyIs(*t, key)) == 0) return false;
   const QString fullKey = fullKeyOfNode(db, key);
 
-  static constexpr Table kTreeOrder[] = {Table::EVENTS, Table::DATES, Table::FLOWS,
-                                         Table::SUBFLOWS, Table::GIRLS};
+  static constexpr Table kTreeOrder[] = {Table::EVENTS, Table::DATES, Table::FLOWS, Table::SUBFLOWS,
+                                         Table::GIRLS};
   Transaction tx(db);
   // Marks and members of every entry in the branch go first, while the
   // entries can still be found.
   const Where entries = branchOf(Table::GIRLS, fullKey);
-  const Where entryKeys(QStringLiteral("(SELECT \"GIRL_KEY\" FROM \"GIRLS\" WHERE ") + entries.sql() +
-                            QLatin1Char(')'),
+  const Where entryKeys(QStringLiteral("(SELECT \"GIRL_KEY\" FROM \"GIRLS\" WHERE ") +
+                            entries.sql() + QLatin1Char(')'),
                         entries.params());
-  db.removeWhere(Table::RES, Where(QStringLiteral("\"RES_PARENT\" IN ") + entryKeys.sql(),
-                                   entryKeys.params()));
+  db.removeWhere(Table::RES,
+                 Where(QStringLiteral("\"RES_PARENT\" IN ") + entryKeys.sql(), entryKeys.params()));
   db.removeWhere(Table::TEAMS, Where(QStringLiteral("\"TEAM_PARENT\" IN ") + entryKeys.sql(),
                                      entryKeys.params()));
   bool below = false;

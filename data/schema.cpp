@@ -258,8 +258,7 @@ std::vector<FieldDef> resFields() {
   Fields f;
   f.add("RES_ID", K::Autonumber).add("RES_PARENT", K::Key);
   for (int a = 1; a <= 7; ++a)
-    for (const char* m : {"D", "E", "A"})
-      f.range("RES_V" + std::to_string(a) + m, 1, 4, K::Real);
+    for (const char* m : {"D", "E", "A"}) f.range("RES_V" + std::to_string(a) + m, 1, 4, K::Real);
   for (int a = 1; a <= 7; ++a)
     for (const char* m : {"D", "E", "A"}) f.add("RES_TV" + std::to_string(a) + m, K::Real);
   for (int a = 1; a <= 7; ++a)
@@ -438,12 +437,14 @@ std::vector<SchemaObject> schemaObjects() {
   }
   // Plain SQL, so that it runs in any tool: a rename that leaves the fold as
   // it was empties it (the layer writes both together).
-  out.push_back({QStringLiteral("TR_GIRLS_GIRL_NAME_FOLD"),
-                 QStringLiteral("CREATE TRIGGER \"TR_GIRLS_GIRL_NAME_FOLD\" AFTER UPDATE OF \"GIRL_NAME\" "
-                                "ON \"GIRLS\" WHEN new.\"GIRL_NAME\" IS NOT old.\"GIRL_NAME\" AND "
-                                "new.\"GIRL_NAME_FOLD\" IS old.\"GIRL_NAME_FOLD\" BEGIN "
-                                "UPDATE \"GIRLS\" SET \"GIRL_NAME_FOLD\" = NULL WHERE \"GIRL_ID\" = new.\"GIRL_ID\"; "
-                                "END")});
+  out.push_back(
+      {QStringLiteral("TR_GIRLS_GIRL_NAME_FOLD"),
+       QStringLiteral(
+           "CREATE TRIGGER \"TR_GIRLS_GIRL_NAME_FOLD\" AFTER UPDATE OF \"GIRL_NAME\" "
+           "ON \"GIRLS\" WHEN new.\"GIRL_NAME\" IS NOT old.\"GIRL_NAME\" AND "
+           "new.\"GIRL_NAME_FOLD\" IS old.\"GIRL_NAME_FOLD\" BEGIN "
+           "UPDATE \"GIRLS\" SET \"GIRL_NAME_FOLD\" = NULL WHERE \"GIRL_ID\" = new.\"GIRL_ID\"; "
+           "END")});
   return out;
 }
 

@@ -2,10 +2,10 @@
 // TEXTORDER and the fold function the program's queries use, like(), upper()
 // and lower() in place of SQLite's ASCII-only built-ins, and TFOLD, which
 // files of the earlier builds name in their schema.
+#include <sqlite3.h>
 #include <QChar>
 #include <QString>
 #include <QVarLengthArray>
-#include <sqlite3.h>
 
 #include "data/database.h"
 #include "data/text.h"

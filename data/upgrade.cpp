@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <unistd.h>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -9,7 +10,6 @@
 #include <QRandomGenerator>
 #include <filesystem>
 #include <system_error>
-#include <unistd.h>
 
 #include "data/database.h"
 #include "data/fields.h"
@@ -20,9 +20,9 @@ namespace {
 class Raw {
  public:
   explicit Raw(const QString& path, bool writable = false) {
-    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &h_,
-                                   (writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY) | SQLITE_OPEN_NOMUTEX,
-                                   nullptr);
+    const int rc = sqlite3_open_v2(
+        QFile::encodeName(path).constData(), &h_,
+        (writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY) | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
       const QString msg = h_ ? QString::fromUtf8(sqlite3_errmsg(h_)) : QString();
       throw DbError(kErrCannotOpen,
@@ -81,16 +81,17 @@ QString quoted(const QString& name) {
 }
 
 struct TableInfo {
-  QString name;        // as the file spells it
-  QStringList columns; // in the file's order
-  QString pk;          // the autonumber column, empty when none
+  QString name;         // as the file spells it
+  QStringList columns;  // in the file's order
+  QString pk;           // the autonumber column, empty when none
 };
 
 // The file's own tables (not SQLite's), with their columns.
 std::vector<TableInfo> tablesOf(sqlite3* h) {
   std::vector<TableInfo> out;
   {
-    Stmt st(h, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY rowid"));
+    Stmt st(h,
+            QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY rowid"));
     while (st.step()) {
       const QString n = st.text(0);
       if (!n.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive)) out.push_back({n, {}, {}});
@@ -134,8 +135,9 @@ qint64 countRows(sqlite3* h, const QString& table) {
 }
 
 constexpr QFile::Permissions kOwnerRW = QFile::ReadOwner | QFile::WriteOwner;
-constexpr QFile::Permissions kModeBits = kOwnerRW | QFile::ExeOwner | QFile::ReadGroup | QFile::WriteGroup |
-                                         QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+constexpr QFile::Permissions kModeBits = kOwnerRW | QFile::ExeOwner | QFile::ReadGroup |
+                                         QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
+                                         QFile::WriteOther | QFile::ExeOther;
 
 // A copy of `from` under a fresh name "<besidePath>.XXXXXX.new" in the
 // folder of `besidePath`, created with `mode` under the umask (or exactly
@@ -148,9 +150,10 @@ class TempCopy {
     bool made = false;
     for (int attempt = 0; attempt < 100 && !made; ++attempt) {
       QString tag;
-      for (int i = 0; i < 6; ++i) tag += QLatin1Char(kChars[QRandomGenerator::global()->bounded(62)]);
-      file_.setFileName(fi.absolutePath() + QLatin1Char('/') + fi.fileName() + QLatin1Char('.') + tag +
-                        QStringLiteral(".new"));
+      for (int i = 0; i < 6; ++i)
+        tag += QLatin1Char(kChars[QRandomGenerator::global()->bounded(62)]);
+      file_.setFileName(fi.absolutePath() + QLatin1Char('/') + fi.fileName() + QLatin1Char('.') +
+                        tag + QStringLiteral(".new"));
       made = file_.open(QIODevice::WriteOnly | QIODevice::NewOnly, mode & kModeBits);
       if (!made && file_.exists()) continue;
       break;
@@ -165,7 +168,8 @@ class TempCopy {
       const QByteArray chunk = src.read(1 << 20);
       if (chunk.isEmpty() && src.error() != QFile::NoError) break;
       if (file_.write(chunk) != chunk.size())
-        throw DbError(kErrFile, QStringLiteral("Не удалось записать файл \"%1\"").arg(file_.fileName()));
+        throw DbError(kErrFile,
+                      QStringLiteral("Не удалось записать файл \"%1\"").arg(file_.fileName()));
     }
     if (src.error() != QFile::NoError || !file_.flush() || ::fsync(file_.handle()) != 0)
       throw DbError(kErrFile, QStringLiteral("Не удалось скопировать \"%1\"").arg(from));
@@ -190,8 +194,8 @@ class TempCopy {
 // Replaces `to` by `from` in one step (POSIX rename).
 void atomicReplace(const QString& from, const QString& to) {
   std::error_code ec;
-  std::filesystem::rename(QFile::encodeName(from).toStdString(), QFile::encodeName(to).toStdString(),
-                          ec);
+  std::filesystem::rename(QFile::encodeName(from).toStdString(),
+                          QFile::encodeName(to).toStdString(), ec);
   if (ec)
     throw DbError(kErrFile, QStringLiteral("Не удалось заменить файл \"%1\": %2")
                                 .arg(to, QString::fromStdString(ec.message())));
@@ -206,7 +210,8 @@ QFileInfoList backupsOf(const QString& dataPath) {
 
 bool sameContent(const QString& a, const QString& b) {
   QFile fa(a), fb(b);
-  if (fa.size() != fb.size() || !fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly)) return false;
+  if (fa.size() != fb.size() || !fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly))
+    return false;
   while (!fa.atEnd()) {
     const QByteArray ca = fa.read(1 << 20);
     if (ca.isEmpty() || ca != fb.read(ca.size())) return false;
@@ -265,7 +270,8 @@ QString backupName(const QString& dataPath) {
 // Files of the earlier builds declare the program's own collation on their
 // text columns, which no other SQLite tool can read.
 bool namesOwnCollation(sqlite3* h) {
-  Stmt st(h, QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE instr(upper(sql), 'TFOLD') > 0"));
+  Stmt st(
+      h, QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE instr(upper(sql), 'TFOLD') > 0"));
   return st.step() && sqlite3_column_int64(st.s(), 0) > 0;
 }
 
@@ -275,10 +281,12 @@ Access accessOf(const QString& dataPath) {
   const QFileInfo fi(dataPath);
   if (fi.exists()) {
     const QByteArray f = QFile::encodeName(fi.absoluteFilePath());
-    const bool anyWriteBit = fi.permissions() & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther);
+    const bool anyWriteBit =
+        fi.permissions() & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther);
     if (::access(f.constData(), W_OK) != 0 || !anyWriteBit) return Access::FileReadOnly;
   }
-  if (::access(QFile::encodeName(fi.absolutePath()).constData(), W_OK | X_OK) != 0) return Access::FolderReadOnly;
+  if (::access(QFile::encodeName(fi.absolutePath()).constData(), W_OK | X_OK) != 0)
+    return Access::FolderReadOnly;
   return Access::Writable;
 }
 
@@ -325,7 +333,8 @@ std::vector<UpgradeResult::Copied> copyRowsByName(const QString& sourcePath,
       srcCols << from->columns[i];
     }
     // Entries of a file that did not know GIRL_PERFORM all perform.
-    const bool performDefault = t == Table::GIRLS && indexOf(from->columns, QLatin1StringView(fld::GIRL_PERFORM)) < 0 &&
+    const bool performDefault = t == Table::GIRLS &&
+                                indexOf(from->columns, QLatin1StringView(fld::GIRL_PERFORM)) < 0 &&
                                 indexOf(to->columns, QLatin1StringView(fld::GIRL_PERFORM)) >= 0;
 
     QString insertSql = QStringLiteral("INSERT INTO ") + quoted(to->name);
@@ -341,16 +350,17 @@ std::vector<UpgradeResult::Copied> copyRowsByName(const QString& sourcePath,
     if (names.isEmpty())
       insertSql += QStringLiteral(" DEFAULT VALUES");
     else
-      insertSql += QStringLiteral(" (") + names.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
-                   marks.join(QStringLiteral(", ")) + QLatin1Char(')');
+      insertSql += QStringLiteral(" (") + names.join(QStringLiteral(", ")) +
+                   QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) +
+                   QLatin1Char(')');
 
     QStringList sel;
     for (const auto& c : srcCols) sel << quoted(c);
     const QString order = from->pk.isEmpty() ? QStringLiteral("rowid") : quoted(from->pk);
-    const QString selectSql = QStringLiteral("SELECT ") +
-                              (sel.isEmpty() ? QStringLiteral("1") : sel.join(QStringLiteral(", "))) +
-                              QStringLiteral(" FROM ") + quoted(from->name) +
-                              QStringLiteral(" ORDER BY ") + order;
+    const QString selectSql =
+        QStringLiteral("SELECT ") +
+        (sel.isEmpty() ? QStringLiteral("1") : sel.join(QStringLiteral(", "))) +
+        QStringLiteral(" FROM ") + quoted(from->name) + QStringLiteral(" ORDER BY ") + order;
 
     const qint64 before = countRows(th, to->name);
     qint64 n = 0;
@@ -401,15 +411,16 @@ UpgradeResult checkBases(const UpgradeRequest& r) {
     }
   }
   if (!haveTemplate) return res;
-  if (haveData && QFileInfo(r.dataPath).absoluteFilePath() ==
-                      QFileInfo(r.templatePath).absoluteFilePath())
+  if (haveData &&
+      QFileInfo(r.dataPath).absoluteFilePath() == QFileInfo(r.templatePath).absoluteFilePath())
     return res;
   const Access access = res.access;
   try {
     if (!haveData) {
       if (access != Access::Writable)
-        throw DbError(kErrFile, QStringLiteral("Папка \"%1\" доступна только для чтения.")
-                                    .arg(QDir::toNativeSeparators(QFileInfo(r.dataPath).absolutePath())));
+        throw DbError(kErrFile,
+                      QStringLiteral("Папка \"%1\" доступна только для чтения.")
+                          .arg(QDir::toNativeSeparators(QFileInfo(r.dataPath).absolutePath())));
       // The new data file gets the template's mode under the user's umask;
       // its owner must be able to write it whatever the template's mode.
       TempCopy tmp(r.templatePath, r.dataPath, QFileInfo(r.templatePath).permissions() | kOwnerRW,

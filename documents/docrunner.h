@@ -18,8 +18,8 @@ class Workbook;
 //   run.fileName = run.progressTitle = QStringLiteral("Итоговый протокол");
 //   run.toPDF = options.toPDF;
 //   run.options = [&] { return askOptions(options); };
-//   run.fill = [&](office::Workbook& wb, documents::Progress& p) { buildSheet(wb.sheet(1), rows, p); };
-//   documents::runDocument(run);
+//   run.fill = [&](office::Workbook& wb, documents::Progress& p) { buildSheet(wb.sheet(1), rows,
+//   p); }; documents::runDocument(run);
 namespace documents {
 
 // The progress window of the run, as the fill function drives it.

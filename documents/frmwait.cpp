@@ -85,7 +85,8 @@ void BusyIndicator::paintEvent(QPaintEvent*) {
 
 // ---- frmWait
 
-frmWait::frmWait() : QFrame(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
+frmWait::frmWait()
+    : QFrame(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
   setObjectName(QStringLiteral("frmWait"));
   setAttribute(Qt::WA_ShowWithoutActivating);
   setFrameStyle(QFrame::Panel | QFrame::Raised);

@@ -10,8 +10,7 @@ namespace documents {
 QString lngDate(const QString& strDate, int language) {
   if (strDate.size() != 10 && strDate.size() != 8) return QString();
   const QStringList parts = strDate.split(u'.');
-  if (parts.size() < 3)
-    throw WriterError(kErrSubscript, QString::fromUtf8(kErrSubscriptText));
+  if (parts.size() < 3) throw WriterError(kErrSubscript, QString::fromUtf8(kErrSubscriptText));
   static const char* const kMonths[3][12] = {
       {" января ", " февраля ", " марта ", " апреля ", " мая ", " июня ", " июля ", " августа ",
        " сентября ", " октября ", " ноября ", " декабря "},

@@ -4,10 +4,10 @@
 
 #include "core/app.h"
 #include "data/database.h"
-#include "documents/writererror.h"
 #include "documents/frmwait.h"
-#include "office/workbook.h"
+#include "documents/writererror.h"
 #include "office/docoutput.h"
+#include "office/workbook.h"
 #include "platform/shell.h"
 
 namespace documents {
@@ -40,7 +40,8 @@ ErrorReport writerErrorReport(int n, const QString& d, const QString& fileName) 
       r.show = false;
       break;
     case 20477:
-      r.text = head + QStringLiteral(". Некорректный путь или имя файла: ") + fileName + QStringLiteral(" !");
+      r.text = head + QStringLiteral(". Некорректный путь или имя файла: ") + fileName +
+               QStringLiteral(" !");
       r.icon = Icon::Exclamation;
       r.cleanUp = false;
       break;
@@ -50,23 +51,25 @@ ErrorReport writerErrorReport(int n, const QString& d, const QString& fileName) 
       break;
     case 429:
       r.text = head +
-               QStringLiteral(". Возможно у Вас установлена версия MS Office, несовместимая с программой. "
-                              "Подробности на сайте ") +
-               QString::fromUtf8(kProgramSite) + QStringLiteral(", раздел F.A.Q по программе, пункт 3.");
+               QStringLiteral(
+                   ". Возможно у Вас установлена версия MS Office, несовместимая с программой. "
+                   "Подробности на сайте ") +
+               QString::fromUtf8(kProgramSite) +
+               QStringLiteral(", раздел F.A.Q по программе, пункт 3.");
       break;
     case 438:
-      r.text = head + QStringLiteral(". Ваша версия MS Office не поддерживает формирование PDF файлов, "
-                                     "попробуйте сохранить документ в MS Excel");
+      r.text = head + QStringLiteral(
+                          ". Ваша версия MS Office не поддерживает формирование PDF файлов, "
+                          "попробуйте сохранить документ в MS Excel");
       r.icon = Icon::Exclamation;
       break;
     case 462:
     case -2147418111:
-      r.text = head + QStringLiteral(". Попробуйте перезапустить программу и сформировать заново. "
-                                     "В крайнем случае перезагрузите компьютер.");
+      r.text = head + QStringLiteral(
+                          ". Попробуйте перезапустить программу и сформировать заново. "
+                          "В крайнем случае перезагрузите компьютер.");
       break;
-    default:
-      r.text = head;
-      break;
+    default: r.text = head; break;
   }
   return r;
 }
@@ -99,15 +102,12 @@ bool outputWorkbook(const office::Workbook& wb, const QString& docFileName, bool
   const OutputResult r =
       toPDF ? office::exportPdf(wb, docFileName, sheet) : office::saveAndOpen(wb, docFileName);
   switch (r.status) {
-    case OutputResult::Ok:
-      return true;
+    case OutputResult::Ok: return true;
     case OutputResult::InvalidPath:
       reportWriterError(20477, r.detail, docFileName);
       frmWait::unload();
       return false;
-    case OutputResult::FileBusy:
-      reportWriterError(50290, r.detail);
-      return false;
+    case OutputResult::FileBusy: reportWriterError(50290, r.detail); return false;
     case OutputResult::SaveFailed:
       reportWriterError(75, QStringLiteral("Ошибка записи файла ") + r.path +
                                 (r.detail.isEmpty() ? QString() : QStringLiteral(": ") + r.detail));
@@ -115,12 +115,15 @@ bool outputWorkbook(const office::Workbook& wb, const QString& docFileName, bool
     case OutputResult::NoConverter:
     case OutputResult::ConvertFailed: {
       frmWait::unload();
-      QString text = r.status == OutputResult::NoConverter
-                         ? QStringLiteral("Не найдена программа для формирования PDF файлов (LibreOffice).")
-                         : QStringLiteral("Не удалось сформировать PDF файл") +
-                               (r.detail.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + r.detail + u'.');
-      text += r.keptXlsx.isEmpty() ? QStringLiteral(" Документ не сохранён.")
-                                   : QStringLiteral(" Документ сохранён в формате Excel: ") + r.keptXlsx;
+      QString text =
+          r.status == OutputResult::NoConverter
+              ? QStringLiteral("Не найдена программа для формирования PDF файлов (LibreOffice).")
+              : QStringLiteral("Не удалось сформировать PDF файл") +
+                    (r.detail.isEmpty() ? QStringLiteral(".")
+                                        : QStringLiteral(": ") + r.detail + u'.');
+      text += r.keptXlsx.isEmpty()
+                  ? QStringLiteral(" Документ не сохранён.")
+                  : QStringLiteral(" Документ сохранён в формате Excel: ") + r.keptXlsx;
       platform::msgBox(text, platform::Buttons::Ok, platform::Icon::Exclamation);
       if (!r.keptXlsx.isEmpty()) platform::openDocument(r.keptXlsx);
       return false;

@@ -1,8 +1,8 @@
 #include "event/eventdata.h"
 
 #include "data/database.h"
-#include "data/records.h"
 #include "data/fields.h"
+#include "data/records.h"
 
 namespace event {
 
@@ -48,10 +48,8 @@ QString checkMessage(EventCheck c) {
       return QStringLiteral("Дата начала не может быть меньше даты окончания!");
     case EventCheck::NoCity:
       return QStringLiteral("Не заполнено название города в Общей информации!");
-    case EventCheck::NoPlace:
-      return QStringLiteral("Не заполнено место/адрес в Общей информации!");
-    case EventCheck::Ok:
-      break;
+    case EventCheck::NoPlace: return QStringLiteral("Не заполнено место/адрес в Общей информации!");
+    case EventCheck::Ok: break;
   }
   return QString();
 }
@@ -94,16 +92,15 @@ CreatedEvent createEvent(data::Database& db, const EventCard& c) {
   for (qint64 d = 0; d <= last; ++d) {
     const QString date = data::dateText(c.start.addDays(d));
     const QString name = newDayName(int(d + 1), int(last), date);
-    const data::NewRow day = data::addTreeRow(
-        db, Table::DATES, QLatin1Char('D'), ev.fullKey,
-        {{fld::DATE_VALUE, date},
-         {fld::DATE_PARENT, ev.key},
-         {fld::DATE_NAME, name},
-         {fld::DATE_HOUR_FROM, QStringLiteral("09")},
-         {fld::DATE_MIN_FROM, QStringLiteral("00")},
-         {fld::DATE_HOUR_TO, QStringLiteral("09")},
-         {fld::DATE_MIN_TO, QStringLiteral("00")},
-         {fld::DATE_N, int(d + 1)}});
+    const data::NewRow day = data::addTreeRow(db, Table::DATES, QLatin1Char('D'), ev.fullKey,
+                                              {{fld::DATE_VALUE, date},
+                                               {fld::DATE_PARENT, ev.key},
+                                               {fld::DATE_NAME, name},
+                                               {fld::DATE_HOUR_FROM, QStringLiteral("09")},
+                                               {fld::DATE_MIN_FROM, QStringLiteral("00")},
+                                               {fld::DATE_HOUR_TO, QStringLiteral("09")},
+                                               {fld::DATE_MIN_TO, QStringLiteral("00")},
+                                               {fld::DATE_N, int(d + 1)}});
     out.days.push_back({day.key, name});
   }
   tx.commit();
@@ -113,7 +110,8 @@ CreatedEvent createEvent(data::Database& db, const EventCard& c) {
 QString updateEvent(data::Database& db, const QString& eventKey, const EventCard& c) {
   const auto row = db.first(Table::EVENTS, data::keyIs(Table::EVENTS, eventKey), QString(),
                             {fld::EVENT_START, fld::EVENT_END});
-  if (!row) throw data::DbError(data::kErrNotFound, QStringLiteral("Соревнование не найдено: ") + eventKey);
+  if (!row)
+    throw data::DbError(data::kErrNotFound, QStringLiteral("Соревнование не найдено: ") + eventKey);
   // The stored dates name the event: the card cannot change them here, and
   // the caption must agree with the days in the tree.
   QString start = row->text(fld::EVENT_START);

@@ -34,6 +34,7 @@
 #include "core/mainwindow.h"
 #include "core/popuphost.h"
 #include "data/database.h"
+#include "data/fields.h"
 #include "data/records.h"
 #include "documents/docrunner.h"
 #include "event/frmeventjudge.h"
@@ -43,7 +44,6 @@
 #include "platform/dialogs.h"
 #include "platform/twips.h"
 #include "tree/competitiontree.h"
-#include "data/fields.h"
 
 namespace cmd = core::cmd;
 
@@ -90,7 +90,9 @@ namespace {
 std::optional<std::pair<QDate, QDate>> g_preset;
 }
 
-void presetNewEventDates(const QDate& start, const QDate& end) { g_preset = std::make_pair(start, end); }
+void presetNewEventDates(const QDate& start, const QDate& end) {
+  g_preset = std::make_pair(start, end);
+}
 
 frmEvent::frmEvent(QWidget* parent)
     : core::Card(parent, QStringLiteral("Данные изменены! Сохранить исправления?")) {
@@ -137,8 +139,8 @@ frmEvent::frmEvent(QWidget* parent)
   (new QVBoxLayout(fOrg))->addWidget(Combo3);
   l0->addWidget(fOrg);
 
-  auto* fDates = new QGroupBox(
-      QStringLiteral("Дата соревнований* (дату соревнований можно будет изменить в настройках Даты)"));
+  auto* fDates = new QGroupBox(QStringLiteral(
+      "Дата соревнований* (дату соревнований можно будет изменить в настройках Даты)"));
   auto* hd = new QHBoxLayout(fDates);
   for (int i = 0; i < 2; ++i) {
     DTPicker1[size_t(i)] = new QDateEdit;
@@ -187,7 +189,7 @@ frmEvent::frmEvent(QWidget* parent)
   Check2->setObjectName(QStringLiteral("Check2"));
   l1->addWidget(Check2);
   auto* bj = new QGridLayout;
-  static const char* const jCaptions[8] = {"Добавить",   "Изменить", "Удалить",   "Сдвиг вниз",
+  static const char* const jCaptions[8] = {"Добавить",    "Изменить", "Удалить",   "Сдвиг вниз",
                                            "Сдвиг вверх", "Бригада",  "Загрузить", "Выгрузить"};
   for (int i = 0; i < 8; ++i) {
     Command2[size_t(i)] = new QPushButton(QString::fromUtf8(jCaptions[i]));
@@ -260,11 +262,11 @@ frmEvent::frmEvent(QWidget* parent)
   // ---- tab 3: ranking
   auto* tab3 = new QWidget;
   auto* l3 = new QVBoxLayout(tab3);
-  auto* fRank = new QGroupBox(
-      QStringLiteral("Распределение мест при совпадении оценок (только для Художественной гимнастики)*"));
+  auto* fRank = new QGroupBox(QStringLiteral(
+      "Распределение мест при совпадении оценок (только для Художественной гимнастики)*"));
   auto* lr = new QVBoxLayout(fRank);
-  auto group = [&](const char* title, const char* a, const char* b, std::array<QRadioButton*, 2>& opt,
-                   const char* name) {
+  auto group = [&](const char* title, const char* a, const char* b,
+                   std::array<QRadioButton*, 2>& opt, const char* name) {
     auto* g = new QGroupBox(QString::fromUtf8(title));
     auto* v = new QVBoxLayout(g);
     auto* bg = new QButtonGroup(g);
@@ -285,7 +287,8 @@ frmEvent::frmEvent(QWidget* parent)
   group("Расчет оценки D для упражнений БП (для индивидуальных в Художественной гимнастике!)",
         "Среднее арифмитическое оценок двух бригад (DB1DB2 + DB3DB4)/2 (Российские Правила)",
         "Сумма оценок двух бригад DB1DB2 + DB3DB4", Option3, "Option3");
-  auto* rnote = new QLabel(QStringLiteral("*Для остальных дисциплин ранжирование производится в соответствии с их правилами"));
+  auto* rnote = new QLabel(QStringLiteral(
+      "*Для остальных дисциплин ранжирование производится в соответствии с их правилами"));
   rnote->setWordWrap(true);
   lr->addWidget(rnote);
   l3->addWidget(fRank);
@@ -294,7 +297,8 @@ frmEvent::frmEvent(QWidget* parent)
 
   // ---- button bar
   auto* bar = new QHBoxLayout;
-  auto tool = [&](const QString& name, const QString& text, const QString& tip, QStyle::StandardPixmap pic) {
+  auto tool = [&](const QString& name, const QString& text, const QString& tip,
+                  QStyle::StandardPixmap pic) {
     auto* b = new QToolButton;
     b->setObjectName(name);
     b->setText(text);
@@ -305,11 +309,12 @@ frmEvent::frmEvent(QWidget* parent)
     return b;
   };
   Command4 = tool(QStringLiteral("Command4"), QStringLiteral("Общая информация"),
-                  QStringLiteral("Сформировать документ \"Общая информация\""), QStyle::SP_FileDialogDetailedView);
+                  QStringLiteral("Сформировать документ \"Общая информация\""),
+                  QStyle::SP_FileDialogDetailedView);
   Command1[0] = tool(QStringLiteral("Command1(0)"), QStringLiteral("Сохранить"),
                      QStringLiteral("Сохранить соревнование"), QStyle::SP_DialogSaveButton);
-  Command1[1] = tool(QStringLiteral("Command1(1)"), QStringLiteral("Выход"), QStringLiteral("Выход"),
-                     QStyle::SP_DialogCloseButton);
+  Command1[1] = tool(QStringLiteral("Command1(1)"), QStringLiteral("Выход"),
+                     QStringLiteral("Выход"), QStyle::SP_DialogCloseButton);
   bar->addWidget(Command4);
   bar->addStretch();
   bar->addWidget(Command1[0]);
@@ -329,8 +334,10 @@ frmEvent::frmEvent(QWidget* parent)
     });
   connect(Check1, &QCheckBox::clicked, this, &frmEvent::markChanged);
   for (QRadioButton* o : Option3) connect(o, &QRadioButton::clicked, this, &frmEvent::markChanged);
-  for (QRadioButton* o : Option1) connect(o, &QRadioButton::clicked, this, &frmEvent::rankingClicked);
-  for (QRadioButton* o : Option2) connect(o, &QRadioButton::clicked, this, &frmEvent::rankingClicked);
+  for (QRadioButton* o : Option1)
+    connect(o, &QRadioButton::clicked, this, &frmEvent::rankingClicked);
+  for (QRadioButton* o : Option2)
+    connect(o, &QRadioButton::clicked, this, &frmEvent::rankingClicked);
   connect(Command1[0], &QToolButton::clicked, this, [this] { SaveEvent(); });
   connect(Command1[1], &QToolButton::clicked, this, [this] { exitCard(); });
   connect(Command4, &QToolButton::clicked, this, &frmEvent::Command4_Click);
@@ -385,7 +392,8 @@ void frmEvent::Form_Load() {
   Option2[0]->setChecked(true);
   Option3[0]->setChecked(true);
   if (core::state().AddEvent) {
-    const auto dates = g_preset.value_or(std::make_pair(QDate::currentDate(), QDate::currentDate()));
+    const auto dates =
+        g_preset.value_or(std::make_pair(QDate::currentDate(), QDate::currentDate()));
     g_preset.reset();
     DTPicker1[0]->setDate(dates.first);
     DTPicker1[1]->setDate(dates.second);
@@ -404,12 +412,15 @@ void frmEvent::Form_Load() {
 
 void frmEvent::FillCityCombo() {
   data::Database& db = core::db();
-  const std::pair<QComboBox*, const char*> lists[] = {
-      {Combo1, fld::EVENT_CITY}, {Combo2, fld::EVENT_PLACE}, {Combo3, fld::EVENT_ORGANIZER}, {Combo4, fld::EVENT_SEC}};
+  const std::pair<QComboBox*, const char*> lists[] = {{Combo1, fld::EVENT_CITY},
+                                                      {Combo2, fld::EVENT_PLACE},
+                                                      {Combo3, fld::EVENT_ORGANIZER},
+                                                      {Combo4, fld::EVENT_SEC}};
   for (const auto& [box, field] : lists) {
     const QSignalBlocker b(box);
     box->clear();
-    for (const QVariant& v : db.distinct(Table::EVENTS, QLatin1String(field))) box->addItem(v.toString());
+    for (const QVariant& v : db.distinct(Table::EVENTS, QLatin1String(field)))
+      box->addItem(v.toString());
     box->setEditText(QString());
   }
 }
@@ -437,7 +448,8 @@ void frmEvent::loadEvent() {
   if (e.isValid()) DTPicker1[1]->setDate(e);
   showDayCount();
   put(Combo4, fld::EVENT_SEC);
-  if (!row->isNull(fld::EVENT_LOGO_PRINT)) Check1->setChecked(row->integer(fld::EVENT_LOGO_PRINT) != 0);
+  if (!row->isNull(fld::EVENT_LOGO_PRINT))
+    Check1->setChecked(row->integer(fld::EVENT_LOGO_PRINT) != 0);
   (row->yes(fld::EVENT_SKIP_POS) ? Option1[0] : Option1[1])->setChecked(true);
   (row->yes(fld::EVENT_CHECK_EAD) ? Option2[1] : Option2[0])->setChecked(true);
   if (!row->isNull(fld::EVENT_LOGO_DIM))
@@ -462,8 +474,9 @@ void frmEvent::rankingClicked() {
   ChangeEv = true;
   if (resultsPresent)
     platform::msgBox(
-        QStringLiteral("Если есть уже выставленные оценки, то введите заново любую оценку любого участника "
-                       "группы, тогда все результаты группы будут пересчитаны по выбранному алгоритму."),
+        QStringLiteral(
+            "Если есть уже выставленные оценки, то введите заново любую оценку любого участника "
+            "группы, тогда все результаты группы будут пересчитаны по выбранному алгоритму."),
         Buttons::Ok, Icon::Information, QString(), this);
 }
 
@@ -522,7 +535,8 @@ bool frmEvent::SaveEvent() {
         const int pic = tree::eventPicture(std::nullopt, QStringLiteral("0"));
         nodes.push_back({ev.key, QString(), true, ev.fullName, pic, pic});
         qint64 n = 0;
-        for (const NewDay& d : ev.days) nodes.push_back({d.key, ev.key, false, d.name, 17, 17, ++n});
+        for (const NewDay& d : ev.days)
+          nodes.push_back({d.key, ev.key, false, d.name, 17, 17, ++n});
         tree::addNodes(*tv, nodes, st.iml);
         if (QTreeWidgetItem* node = tree::FindNode(*tv, ev.key)) node->setExpanded(true);
         mw->SelectNode(ev.key);
@@ -569,7 +583,8 @@ void frmEvent::Command4_Click() {
 // ---------------------------------------------------------------- judges list
 
 void frmEvent::MakeJudgesHeader() {
-  static const char* const caps[jcCount] = {"Ф.И.О.", "Город", "Категория", "Роль", fld::ID, "Область", "Звание"};
+  static const char* const caps[jcCount] = {"Ф.И.О.", "Город",   "Категория", "Роль",
+                                            fld::ID,  "Область", "Звание"};
   // Twips of the list's design, widened by half for today's fonts, yet
   // narrow enough that the card shows no horizontal scroll bar; the last
   // column takes what is left.
@@ -697,8 +712,9 @@ void frmEvent::editSelected() {
 void frmEvent::deleteSelected() {
   QTreeWidgetItem* it = ListView1->currentItem();
   if (ListView1->topLevelItemCount() == 0 || !it) return;
-  const Answer a = platform::msgBox(QStringLiteral("Удалить судью \"") + it->text(jcName) + QStringLiteral("\" ?"),
-                                    Buttons::YesNo, Icon::Question, QString(), this);
+  const Answer a = platform::msgBox(
+      QStringLiteral("Удалить судью \"") + it->text(jcName) + QStringLiteral("\" ?"),
+      Buttons::YesNo, Icon::Question, QString(), this);
   if (a != Answer::Yes) return;
   const qint64 id = it->text(jcId).toLongLong();
   filling_ = true;
@@ -791,8 +807,8 @@ void frmEvent::toExcel() {
   run.progressTitle = QStringLiteral("Выгрузка в Excel");
   run.owner = this;
   run.options = [this] {
-    return platform::msgBox(QStringLiteral("Выгрузить таблицу в Excel?"), Buttons::YesNo, Icon::Question, QString(),
-                            this) == Answer::Yes;
+    return platform::msgBox(QStringLiteral("Выгрузить таблицу в Excel?"), Buttons::YesNo,
+                            Icon::Question, QString(), this) == Answer::Yes;
   };
   run.fill = [this, n](office::Workbook& wb, documents::Progress& progress) {
     std::vector<Judge> judges;
@@ -807,8 +823,10 @@ void frmEvent::toExcel() {
 
 void frmEvent::setLogo(const QImage& img) {
   logo_ = img;
-  if (img.isNull()) Image1->clear();
-  else Image1->setPixmap(QPixmap::fromImage(img));
+  if (img.isNull())
+    Image1->clear();
+  else
+    Image1->setPixmap(QPixmap::fromImage(img));
 }
 
 QByteArray frmEvent::logoBytes() const { return storedLogo(logo_, Slider1->value()); }
@@ -843,7 +861,8 @@ void frmEvent::CopyPicture() {
   QClipboard* cb = QApplication::clipboard();
   cb->clear();
   if (!logo_.isNull())
-    cb->setImage(logo_.scaled(Slider1->value(), Slider1->value(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    cb->setImage(logo_.scaled(Slider1->value(), Slider1->value(), Qt::IgnoreAspectRatio,
+                              Qt::SmoothTransformation));
 }
 
 void frmEvent::DelPicture() { setLogo(QImage()); }

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "core/card.h"
 #include <QDate>
 #include <QImage>
 #include <array>
 #include <vector>
+#include "core/card.h"
 
 #include "event/eventdata.h"
 #include "event/judges.h"
@@ -70,10 +70,22 @@ class frmEvent : public core::Card {
   void PastePicture();
   void CopyPicture();
   void DelPicture();
-  void mnuLoad_Click() { OpenPicture(); logoChanged = true; }
-  void mnuPaste_Click() { PastePicture(); logoChanged = true; }
-  void mnuCopy_Click() { CopyPicture(); logoChanged = true; }
-  void mnuClear_Click() { DelPicture(); logoChanged = true; }
+  void mnuLoad_Click() {
+    OpenPicture();
+    logoChanged = true;
+  }
+  void mnuPaste_Click() {
+    PastePicture();
+    logoChanged = true;
+  }
+  void mnuCopy_Click() {
+    CopyPicture();
+    logoChanged = true;
+  }
+  void mnuClear_Click() {
+    DelPicture();
+    logoChanged = true;
+  }
   void setLogo(const QImage& img);
   const QImage& logo() const { return logo_; }
   // The stored bytes of the logo as the box shows it.

@@ -16,10 +16,10 @@
 #include "core/app.h"
 #include "core/mainstate.h"
 #include "data/database.h"
+#include "data/fields.h"
 #include "event/frmevent.h"
 #include "event/judges.h"
 #include "platform/dialogs.h"
-#include "data/fields.h"
 
 namespace event {
 
@@ -35,7 +35,8 @@ enum { cGrade = 0, cRole = 1, cCity = 2, cRegion = 3, cName = 4, cRank = 5 };
 frmEventJudge::frmEventJudge(frmEvent* owner) : core::Card(owner), ev_(owner), add_(owner->addNew) {
   setObjectName(QStringLiteral("frmEventJudge"));
   setWindowTitle(QStringLiteral("Судья"));
-  setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+  setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                 Qt::MSWindowsFixedSizeDialogHint);
   auto* top = new QVBoxLayout(this);
   top->setSizeConstraint(QLayout::SetFixedSize);
 
@@ -49,8 +50,10 @@ frmEventJudge::frmEventJudge(frmEvent* owner) : core::Card(owner), ev_(owner), a
     return b;
   };
   auto* bar = new QHBoxLayout;
-  Command1[1] = tool(QStringLiteral("Command1(1)"), QStringLiteral("Выход"), QStyle::SP_DialogCloseButton);
-  Command1[0] = tool(QStringLiteral("Command1(0)"), QStringLiteral("Сохранить"), QStyle::SP_DialogSaveButton);
+  Command1[1] =
+      tool(QStringLiteral("Command1(1)"), QStringLiteral("Выход"), QStyle::SP_DialogCloseButton);
+  Command1[0] =
+      tool(QStringLiteral("Command1(0)"), QStringLiteral("Сохранить"), QStyle::SP_DialogSaveButton);
   for (QToolButton* b : Command1) {
     b->setText(b->toolTip());
     b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
@@ -85,10 +88,14 @@ frmEventJudge::frmEventJudge(frmEvent* owner) : core::Card(owner), ev_(owner), a
   top->addWidget(frame);
 
   auto* nav = new QHBoxLayout;
-  Command3[2] = tool(QStringLiteral("Command3(2)"), QStringLiteral("Первая"), QStyle::SP_MediaSkipBackward);
-  Command3[0] = tool(QStringLiteral("Command3(0)"), QStringLiteral("Предыдущая"), QStyle::SP_MediaSeekBackward);
-  Command3[1] = tool(QStringLiteral("Command3(1)"), QStringLiteral("Следующая"), QStyle::SP_MediaSeekForward);
-  Command3[3] = tool(QStringLiteral("Command3(3)"), QStringLiteral("Последняя"), QStyle::SP_MediaSkipForward);
+  Command3[2] =
+      tool(QStringLiteral("Command3(2)"), QStringLiteral("Первая"), QStyle::SP_MediaSkipBackward);
+  Command3[0] = tool(QStringLiteral("Command3(0)"), QStringLiteral("Предыдущая"),
+                     QStyle::SP_MediaSeekBackward);
+  Command3[1] =
+      tool(QStringLiteral("Command3(1)"), QStringLiteral("Следующая"), QStyle::SP_MediaSeekForward);
+  Command3[3] =
+      tool(QStringLiteral("Command3(3)"), QStringLiteral("Последняя"), QStyle::SP_MediaSkipForward);
   Label13 = new QLabel;
   Label13->setObjectName(QStringLiteral("Label13"));
   Label13->setAlignment(Qt::AlignCenter);
@@ -148,15 +155,18 @@ void frmEventJudge::FillCombo() {
   };
   auto listColumn = [&](int col) {
     QStringList out;
-    for (int i = 0; i < ev_->ListView1->topLevelItemCount(); ++i) out << ev_->ListView1->topLevelItem(i)->text(col);
+    for (int i = 0; i < ev_->ListView1->topLevelItemCount(); ++i)
+      out << ev_->ListView1->topLevelItem(i)->text(col);
     return out;
   };
   auto fill = [&](int box, const QStringList& items) {
     Combo1[size_t(box)]->clear();
     Combo1[size_t(box)]->addItems(items);
   };
-  fill(cGrade, mergeDistinct(mergeDistinct(fixedGrades(), distinctOf(fld::JUDGE_GRADE)), listColumn(jcGrade)));
-  fill(cRole, mergeDistinct(mergeDistinct(fixedRoles(), distinctOf(fld::JUDGE_CATEGORY)), listColumn(jcRole)));
+  fill(cGrade, mergeDistinct(mergeDistinct(fixedGrades(), distinctOf(fld::JUDGE_GRADE)),
+                             listColumn(jcGrade)));
+  fill(cRole, mergeDistinct(mergeDistinct(fixedRoles(), distinctOf(fld::JUDGE_CATEGORY)),
+                            listColumn(jcRole)));
   fill(cRank, fixedRanks());
   fill(cCity, distinctOf(fld::JUDGE_CITY));
   fill(cRegion, distinctOf(fld::JUDGE_REGION));
@@ -212,7 +222,8 @@ void frmEventJudge::nameLookup(int) {
   const bool was = filling_;
   filling_ = true;
   auto put = [&](int box, const char* field) {
-    Combo1[size_t(box)]->setEditText(r->isNull(QLatin1String(field)) ? QString() : r->text(QLatin1String(field)));
+    Combo1[size_t(box)]->setEditText(
+        r->isNull(QLatin1String(field)) ? QString() : r->text(QLatin1String(field)));
   };
   put(cCity, fld::JUDGE_CITY);
   put(cRegion, fld::JUDGE_REGION);
@@ -224,8 +235,9 @@ void frmEventJudge::nameLookup(int) {
 
 bool frmEventJudge::save() {
   auto missing = [&](const QString& field) {
-    platform::msgBox(QStringLiteral("Не заполнено обязательное поле \"") + field + QStringLiteral("\"!"),
-                     Buttons::Ok, Icon::Exclamation, QString(), this);
+    platform::msgBox(
+        QStringLiteral("Не заполнено обязательное поле \"") + field + QStringLiteral("\"!"),
+        Buttons::Ok, Icon::Exclamation, QString(), this);
   };
   if (Combo1[cName]->currentText().isEmpty()) {
     missing(QStringLiteral("Ф.И.О."));
@@ -274,7 +286,8 @@ void frmEventJudge::SaveCard() {
     ev_->setCheck2(j.sign);
     filling_ = true;
     for (const auto& [box, text] : {std::pair{cGrade, j.grade}, std::pair{cRole, j.role}})
-      if (!text.isEmpty() && Combo1[size_t(box)]->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive) < 0) {
+      if (!text.isEmpty() &&
+          Combo1[size_t(box)]->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive) < 0) {
         Combo1[size_t(box)]->addItem(text);
         Combo1[size_t(box)]->setEditText(text);
       }

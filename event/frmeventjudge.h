@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/card.h"
 #include <array>
+#include "core/card.h"
 
 class QCheckBox;
 class QComboBox;

@@ -110,8 +110,9 @@ frmOpenJudges::frmOpenJudges(frmEvent* owner)
   ListView1->setObjectName(QStringLiteral("ListView1"));
   ListView1->setRootIsDecorated(false);
   ListView1->setUniformRowHeights(true);
-  ListView1->setHeaderLabels({QStringLiteral("ФИО"), QStringLiteral("Город"), QStringLiteral("Область"),
-                              QStringLiteral("Категория"), QStringLiteral("Роль\\Бригада"), QStringLiteral("Звание")});
+  ListView1->setHeaderLabels({QStringLiteral("ФИО"), QStringLiteral("Город"),
+                              QStringLiteral("Область"), QStringLiteral("Категория"),
+                              QStringLiteral("Роль\\Бригада"), QStringLiteral("Звание")});
   ListView1->setAlternatingRowColors(true);
   const int widths[kImportParams] = {200, 90, 100, 80, 120, 60};
   for (int c = 0; c < kImportParams; ++c) ListView1->setColumnWidth(c, widths[c]);
@@ -181,10 +182,11 @@ ColumnMap frmOpenJudges::columnMap() const {
 }
 
 void frmOpenJudges::openWorkbook(const QString& chosen) {
-  const QString path = chosen.isEmpty()
-                           ? platform::openFileName(this, QStringLiteral("Open"), QString(),
-                                                    QStringLiteral("Файл (*.xls *.xlsx *.xlsm *.ods *.csv)"))
-                           : chosen;
+  const QString path =
+      chosen.isEmpty()
+          ? platform::openFileName(this, QStringLiteral("Open"), QString(),
+                                   QStringLiteral("Файл (*.xls *.xlsx *.xlsm *.ods *.csv)"))
+          : chosen;
   if (path.isEmpty()) return;
   auto fail = [&](const QString& text) {
     platform::msgBox(text, Buttons::Ok, Icon::Exclamation, QString(), this);
@@ -231,21 +233,23 @@ void frmOpenJudges::SaveColumns() {
 
 bool frmOpenJudges::SaveList() {
   if (Text1->text().isEmpty()) {
-    platform::msgBox(QStringLiteral("Не выбран файл для загрузки!"), Buttons::Ok, Icon::Exclamation, QString(), this);
+    platform::msgBox(QStringLiteral("Не выбран файл для загрузки!"), Buttons::Ok, Icon::Exclamation,
+                     QString(), this);
     Text1->setFocus();
     return false;
   }
   if (Label4->text() == QLatin1String("0")) {
-    platform::msgBox(QStringLiteral("Строки для загрузки отсутствуют!"), Buttons::Ok, Icon::Exclamation, QString(),
-                     this);
+    platform::msgBox(QStringLiteral("Строки для загрузки отсутствуют!"), Buttons::Ok,
+                     Icon::Exclamation, QString(), this);
     return false;
   }
   const int c = ev_->ListView1->topLevelItemCount();
   bool replace = false;
   if (c >= 1) {
-    const Answer a = platform::msgBox(QStringLiteral("В списке судей уже есть записи (") + QString::number(c) +
-                                          QStringLiteral(") Удалить записи (Да) или добавить новые (Нет)?"),
-                                      Buttons::YesNoCancel, Icon::Question, QString(), this);
+    const Answer a =
+        platform::msgBox(QStringLiteral("В списке судей уже есть записи (") + QString::number(c) +
+                             QStringLiteral(") Удалить записи (Да) или добавить новые (Нет)?"),
+                         Buttons::YesNoCancel, Icon::Question, QString(), this);
     if (a == Answer::Cancel) return false;
     replace = a == Answer::Yes;
   }
@@ -260,7 +264,8 @@ bool frmOpenJudges::SaveList() {
   }
   std::vector<Judge> added;
   try {
-    added = importJudges(core::db(), core::state().CurKey, rows, signs, replace, ev_->listIds(), c + 1);
+    added =
+        importJudges(core::db(), core::state().CurKey, rows, signs, replace, ev_->listIds(), c + 1);
   } catch (const data::DbError& e) {
     // One transaction: the panel is as it was.
     platform::errorBox(e.code(), e.message(), this);
@@ -272,12 +277,13 @@ bool frmOpenJudges::SaveList() {
   }
   for (const Judge& j : added) ev_->appendJudge(j);
   if (added.empty()) {
-    platform::msgBox(QStringLiteral("Загружено судей: 0. Проверьте настройки."), Buttons::Ok, Icon::Exclamation,
-                     QString(), this);
+    platform::msgBox(QStringLiteral("Загружено судей: 0. Проверьте настройки."), Buttons::Ok,
+                     Icon::Exclamation, QString(), this);
     return false;
   }
-  platform::msgBox(QStringLiteral("Загрузка завершена. Загружено судей: ") + QString::number(added.size()),
-                   Buttons::Ok, Icon::Information, QString(), this);
+  platform::msgBox(
+      QStringLiteral("Загрузка завершена. Загружено судей: ") + QString::number(added.size()),
+      Buttons::Ok, Icon::Information, QString(), this);
   return true;
 }
 

@@ -1,10 +1,10 @@
 #include "event/judges.h"
 
 #include "data/database.h"
+#include "data/fields.h"
 #include "data/records.h"
 #include "office/sheetreader.h"
 #include "office/workbook.h"
-#include "data/fields.h"
 
 namespace event {
 
@@ -56,8 +56,8 @@ void storeOrder(data::Database& db, const std::vector<qint64>& ids) {
 
 namespace {
 data::FieldValues cardFields(const Judge& j) {
-  return {{fld::JUDGE_NAME, j.name},     {fld::JUDGE_CITY, j.city},     {fld::JUDGE_REGION, j.region},
-          {fld::JUDGE_GRADE, j.grade},   {fld::JUDGE_CATEGORY, j.role}, {fld::JUDGE_RANK, j.rank},
+  return {{fld::JUDGE_NAME, j.name},   {fld::JUDGE_CITY, j.city},     {fld::JUDGE_REGION, j.region},
+          {fld::JUDGE_GRADE, j.grade}, {fld::JUDGE_CATEGORY, j.role}, {fld::JUDGE_RANK, j.rank},
           {fld::JUDGE_SIGN, j.sign}};
 }
 }  // namespace
@@ -88,16 +88,18 @@ void deleteJudge(data::Database& db, qint64 id, const std::vector<qint64>& rest)
 std::optional<data::Row> lastJudgeNamed(data::Database& db, const QString& name) {
   // Exact match: the name is a value, pattern characters mean themselves,
   // and letter case counts as the list shows it.
-  auto c = db.cursor(Table::JUDGES, Where::eq(fld::JUDGE_NAME, name), QStringLiteral("JUDGE_ID DESC"));
+  auto c =
+      db.cursor(Table::JUDGES, Where::eq(fld::JUDGE_NAME, name), QStringLiteral("JUDGE_ID DESC"));
   while (c.next())
     if (c.text(fld::JUDGE_NAME) == name) return c.row();
   return std::nullopt;
 }
 
 QStringList fixedGrades() {
-  return {QStringLiteral("СС 1 кат."), QStringLiteral("СС 2 кат."), QStringLiteral("СС 3 кат."),
-          QStringLiteral("ССВК"),      QStringLiteral("ССМК"),      QStringLiteral("Юный СС"),
-          QStringLiteral("НК"),        QStringLiteral("ВНК"),       QStringLiteral("Судья по спорту")};
+  return {
+      QStringLiteral("СС 1 кат."), QStringLiteral("СС 2 кат."), QStringLiteral("СС 3 кат."),
+      QStringLiteral("ССВК"),      QStringLiteral("ССМК"),      QStringLiteral("Юный СС"),
+      QStringLiteral("НК"),        QStringLiteral("ВНК"),       QStringLiteral("Судья по спорту")};
 }
 
 QStringList fixedRoles() {
@@ -172,12 +174,13 @@ QString formatColumnMap(const ColumnMap& m) {
 }
 
 QString columnEntry(int column) {
-  return QString::number(column) + QStringLiteral(" (") + QChar(u'A' + column - 1) + QLatin1Char(')');
+  return QString::number(column) + QStringLiteral(" (") + QChar(u'A' + column - 1) +
+         QLatin1Char(')');
 }
 
 QString importParamName(int i) {
-  static const char* const names[kImportParams] = {"ФИО", "Город", "Область", "Категория",
-                                                   "Роль\\Бригада", "Звание"};
+  static const char* const names[kImportParams] = {"ФИО",       "Город",         "Область",
+                                                   "Категория", "Роль\\Бригада", "Звание"};
   return i >= 0 && i < kImportParams ? QString::fromUtf8(names[i]) : QString();
 }
 
@@ -187,7 +190,8 @@ QString checkColumnMap(const ColumnMap& m) {
   if (last < first) return QStringLiteral("Номер строки ''с'' не может превышать ''по''!");
   for (int i = 0; i < kImportParams; ++i) {
     if (m.flag[size_t(i)] != 0 && m.column[size_t(i)] < 0)
-      return QStringLiteral("Не указан номер колонки для ") + importParamName(i) + QStringLiteral(" !");
+      return QStringLiteral("Не указан номер колонки для ") + importParamName(i) +
+             QStringLiteral(" !");
     for (int j = 0; j < kImportParams; ++j)
       if (j != i && m.flag[size_t(i)] != 0 && m.flag[size_t(j)] != 0 &&
           m.column[size_t(i)] == m.column[size_t(j)])
@@ -214,9 +218,8 @@ std::vector<ImportRow> readImportRows(const office::SheetReader& book, int sheet
 }
 
 std::vector<Judge> importJudges(data::Database& db, const QString& eventKey,
-                                const std::vector<ImportRow>& rows,
-                                const std::vector<bool>& signs, bool replace,
-                                const std::vector<qint64>& oldIds, int firstPos) {
+                                const std::vector<ImportRow>& rows, const std::vector<bool>& signs,
+                                bool replace, const std::vector<qint64>& oldIds, int firstPos) {
   std::vector<Judge> out;
   data::Transaction tx(db);
   if (replace) {
@@ -245,7 +248,8 @@ std::vector<Judge> importJudges(data::Database& db, const QString& eventKey,
 
 void buildJudgesSheet(office::Sheet& sh, const QString& eventName, const std::vector<Judge>& judges,
                       const std::function<void(int)>& progress) {
-  static const char* const captions[6] = {"Ф.И.О.", "Город", "Область", "Категория", "Роль", "Звание"};
+  static const char* const captions[6] = {"Ф.И.О.",    "Город", "Область",
+                                          "Категория", "Роль",  "Звание"};
   const office::Rgb fill = office::themeColor(office::ThemeDark1, -0.149998474074526);
   for (int c = 0; c < 6; ++c) {
     sh.setText(2, c + 1, QString::fromUtf8(captions[c]));
@@ -265,9 +269,10 @@ void buildJudgesSheet(office::Sheet& sh, const QString& eventName, const std::ve
   const int last = int(judges.size()) + 2;
   auto table = sh.range(2, 1, last, 6);
   table.setBorders({office::Edge::DiagonalDown, office::Edge::DiagonalUp}, office::noLine());
-  table.setBorders({office::Edge::Left, office::Edge::Top, office::Edge::Bottom, office::Edge::Right,
-                    office::Edge::InsideVertical, office::Edge::InsideHorizontal},
-                   office::thinLine());
+  table.setBorders(
+      {office::Edge::Left, office::Edge::Top, office::Edge::Bottom, office::Edge::Right,
+       office::Edge::InsideVertical, office::Edge::InsideHorizontal},
+      office::thinLine());
   sh.setAutoFilter({2, 1, last, 6});
 }
 

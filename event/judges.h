@@ -10,11 +10,11 @@
 namespace data {
 class Database;
 class Row;
-}
+}  // namespace data
 namespace office {
 class SheetReader;
 class Sheet;
-}
+}  // namespace office
 
 // The panel of judges of one event: JUDGES rows, their order, the column
 // map and rows of the spreadsheet import, and the export sheet.
@@ -93,15 +93,13 @@ std::vector<ImportRow> readImportRows(const office::SheetReader& book, int sheet
 // else they follow `firstPos`. `signs` holds each row's tick. Returns the
 // new judges in order.
 std::vector<Judge> importJudges(data::Database& db, const QString& eventKey,
-                                const std::vector<ImportRow>& rows,
-                                const std::vector<bool>& signs, bool replace,
-                                const std::vector<qint64>& oldIds, int firstPos);
+                                const std::vector<ImportRow>& rows, const std::vector<bool>& signs,
+                                bool replace, const std::vector<qint64>& oldIds, int firstPos);
 
 // ---- export
 // Title A1, captions A2:F2 with a grey fill, a row per judge, borders,
 // filter buttons on row 2. `progress` gets each row number.
-void buildJudgesSheet(office::Sheet& sh, const QString& eventName,
-                      const std::vector<Judge>& judges,
+void buildJudgesSheet(office::Sheet& sh, const QString& eventName, const std::vector<Judge>& judges,
                       const std::function<void(int)>& progress = {});
 
 }  // namespace event

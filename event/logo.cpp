@@ -39,8 +39,8 @@ QImage pictureFromBytes(const QByteArray& bytes) {
 
 QByteArray storedLogo(const QImage& image, int side) {
   if (image.isNull() || side <= 0) return QByteArray();
-  const QImage scaled =
-      image.scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_ARGB32);
+  const QImage scaled = image.scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                            .convertToFormat(QImage::Format_ARGB32);
   QByteArray bytes;
   QBuffer buf(&bytes);
   buf.open(QIODevice::WriteOnly);
@@ -48,6 +48,8 @@ QByteArray storedLogo(const QImage& image, int side) {
   return bytes;
 }
 
-QString logoSizeText(int side) { return QString::number(side) + QStringLiteral(" x ") + QString::number(side); }
+QString logoSizeText(int side) {
+  return QString::number(side) + QStringLiteral(" x ") + QString::number(side);
+}
 
 }  // namespace event

@@ -14,8 +14,12 @@ QStringList L(std::initializer_list<const char*> items) {
 }  // namespace
 
 QStringList maxDItems() { return L({"8 баллов", "10 баллов", "нет"}); }
-QStringList gradeItems() { return L({"", "3-й юн", "2-й юн", "1-й юн", "3-й", "2-й", "1-й", "КМС", "МС"}); }
-QStringList vidItems() { return L({"", "1 вид", "2 вида", "3 вида", "4 вида", "5 видов", "6 видов"}); }
+QStringList gradeItems() {
+  return L({"", "3-й юн", "2-й юн", "1-й юн", "3-й", "2-й", "1-й", "КМС", "МС"});
+}
+QStringList vidItems() {
+  return L({"", "1 вид", "2 вида", "3 вида", "4 вида", "5 видов", "6 видов"});
+}
 QStringList duetVidItems() { return L({"", "1 вид", "2 вида"}); }
 QStringList letterItems() { return L({"", "A", "B", "C", "D", "E", "F"}); }
 
@@ -32,7 +36,9 @@ QStringList manOrderItems() {
   return L({"", "Б.П.", "Скак.", "Кольца", "Палка", "Булавы", "1+1 обязательная программа",
             "1+1 произвольная программа", "Выбор"});
 }
-QStringList duetOrderItems() { return L({"", "Без предмета", "1 тип предмета", "2 типа предметов"}); }
+QStringList duetOrderItems() {
+  return L({"", "Без предмета", "1 тип предмета", "2 типа предметов"});
+}
 
 std::vector<AgeItem> rhythmicAgeGroups(int y) {
   return {
@@ -54,26 +60,40 @@ std::vector<AgeItem> rhythmicAgeGroups(int y) {
 
 int gradeOfAgeGroup(int g) {
   switch (g) {
-    case 0: case 1: return 1;
+    case 0:
+    case 1: return 1;
     case 2: return 2;
     case 3: return 3;
     case 4: return 4;
-    case 5: case 11: return 5;
-    case 6: case 7: case 8: case 9: case 10: return 6;
+    case 5:
+    case 11: return 5;
+    case 6:
+    case 7:
+    case 8:
+    case 9:
+    case 10: return 6;
     default: return -1;
   }
 }
 
 std::vector<EstItem> estCategories(int y) {
-  const QString younger = S("2 члена Группы могут быть на 1 год моложе минимально допускаемого возраста или на 1 год старше максимально допустимого возраста");
+  const QString younger =
+      S("2 члена Группы могут быть на 1 год моложе минимально допускаемого возраста или на 1 год "
+        "старше максимально допустимого возраста");
   return {
-      {S("Девочки 8-10 лет"), y - 10, y - 8, S("2 члена Группы могут быть на 1 год старше максимально допустимого возраста")},
+      {S("Девочки 8-10 лет"), y - 10, y - 8,
+       S("2 члена Группы могут быть на 1 год старше максимально допустимого возраста")},
       {S("Девочки 10-12 лет"), y - 12, y - 10, younger},
       {S("Девушки 12-14 лет"), y - 14, y - 12, younger},
       {S("Юниорки 14-16 лет"), y - 16, y - 14, younger},
-      {S("Женщины 16 лет и старше"), y - 30, y - 16, S("2 члена Группы могут быть на 1 год моложе минимально допустимого возраста")},
-      {S("Юниорки 17-25 лет"), y - 25, y - 17, S("Для участия в соревнованиях среди студентов устанавливается возрастная категория Юниорки 17-25 лет")},
-      {S("Девочки 8 лет и младше"), y - 8, y - 4, S("Категория в Правилах не предусмотрена. Может принимать участие в соревнованиях на усмотрение Организатора")},
+      {S("Женщины 16 лет и старше"), y - 30, y - 16,
+       S("2 члена Группы могут быть на 1 год моложе минимально допустимого возраста")},
+      {S("Юниорки 17-25 лет"), y - 25, y - 17,
+       S("Для участия в соревнованиях среди студентов устанавливается возрастная категория Юниорки "
+         "17-25 лет")},
+      {S("Девочки 8 лет и младше"), y - 8, y - 4,
+       S("Категория в Правилах не предусмотрена. Может принимать участие в соревнованиях на "
+         "усмотрение Организатора")},
   };
 }
 
@@ -83,8 +103,10 @@ QStringList aerKinds() {
 }
 
 std::vector<AgeItem> aerAgeGroups(int y) {
-  return {{S("9-11 лет"), {}, y - 11, y - 9}, {S("12-14 лет"), {}, y - 14, y - 12},
-          {S("15-17 лет"), {}, y - 17, y - 15}, {S("18 лет и старше"), {}, y - 30, y - 18},
+  return {{S("9-11 лет"), {}, y - 11, y - 9},
+          {S("12-14 лет"), {}, y - 14, y - 12},
+          {S("15-17 лет"), {}, y - 17, y - 15},
+          {S("18 лет и старше"), {}, y - 30, y - 18},
           {S("8 лет и младше"), {}, y - 8, y - 4}};
 }
 
@@ -98,14 +120,15 @@ std::array<QString, 2> aerSexCaptions(int g) {
 }
 
 std::vector<AgeItem> katAgeGroups(int y) {
-  return {{S("8-9"), {}, y - 9, y - 8},    {S("10-11"), {}, y - 11, y - 10},
+  return {{S("8-9"), {}, y - 9, y - 8},     {S("10-11"), {}, y - 11, y - 10},
           {S("12-13"), {}, y - 13, y - 12}, {S("14-15"), {}, y - 15, y - 14},
           {S("16-17"), {}, y - 17, y - 16}, {S("> 18"), {}, y - 50, y - 18}};
 }
 
 std::array<QString, 2> katSexCaptions(int g) {
   switch (g) {
-    case 2: case 3: return {S("Юноши"), S("Девушки")};
+    case 2:
+    case 3: return {S("Юноши"), S("Девушки")};
     case 4: return {S("Юниоры"), S("Юниорки")};
     case 5: return {S("Мужчины"), S("Женщины")};
     default: return {S("Мальчики"), S("Девочки")};
@@ -120,9 +143,10 @@ QStringList kataNames() {
 
 QStringList artAgeItems(bool man) {
   if (man)
-    return L({"Мальчики (6 лет и младше)", "Мальчики (7 лет)", "Мальчики (8 лет)", "Мальчики (9 лет)",
-              "Мальчики (10 лет)", "Юноши (11 лет)", "Юноши (12-13 лет)", "Юниоры (14-15 лет)",
-              "Юниоры (14-17 лет)", "Юниоры (16-17 лет)", "Мужчины - 18 лет и старше", "Команда"});
+    return L({"Мальчики (6 лет и младше)", "Мальчики (7 лет)", "Мальчики (8 лет)",
+              "Мальчики (9 лет)", "Мальчики (10 лет)", "Юноши (11 лет)", "Юноши (12-13 лет)",
+              "Юниоры (14-15 лет)", "Юниоры (14-17 лет)", "Юниоры (16-17 лет)",
+              "Мужчины - 18 лет и старше", "Команда"});
   return L({"Девочки (5 лет и младше)", "Девочки (6 лет)", "Девочки (7 лет)", "Девочки (8 лет)",
             "Девочки (9 лет)", "Девушки (10 лет)", "Девушки (11-12 лет)", "Юниорки (13 лет)",
             "Юниорки (13-15 лет)", "Юниорки (14-15 лет)", "Женщины - 16 лет и старше", "Команда"});
@@ -135,9 +159,9 @@ QStringList artGradeItems() {
 }
 
 std::optional<std::pair<int, int>> artYears(bool man, int item, int y) {
-  static const int kMan[12][2] = {{6, 6}, {7, 7}, {8, 8}, {9, 9}, {10, 10}, {11, 11},
+  static const int kMan[12][2] = {{6, 6},   {7, 7},   {8, 8},   {9, 9},   {10, 10}, {11, 11},
                                   {13, 12}, {15, 14}, {17, 14}, {17, 16}, {18, 18}, {18, 6}};
-  static const int kWoman[12][2] = {{5, 5}, {6, 6}, {7, 7}, {8, 8}, {9, 9}, {10, 10},
+  static const int kWoman[12][2] = {{5, 5},   {6, 6},   {7, 7},   {8, 8},   {9, 9},   {10, 10},
                                     {12, 11}, {13, 13}, {15, 13}, {15, 14}, {16, 16}, {18, 6}};
   if (item < 0 || item > 11) return std::nullopt;
   const int* a = man ? kMan[item] : kWoman[item];
@@ -201,8 +225,10 @@ QString MakeHeader(const HeaderInput& in) {
                                  : S("Художественная Гимнастка. Индивидуальные.");
     case core::Sport::EST: return S("Эстетическая Гимнастка. Групповые.");
     case core::Sport::AER: {
-      static const char* const k[] = {"Спортивная Аэробика. Индивидуальные.", "Спортивная Аэробика. Смешанные пары.",
-                                      "Спортивная Аэробика. Трио.", "Спортивная Аэробика. Группа-5.",
+      static const char* const k[] = {"Спортивная Аэробика. Индивидуальные.",
+                                      "Спортивная Аэробика. Смешанные пары.",
+                                      "Спортивная Аэробика. Трио.",
+                                      "Спортивная Аэробика. Группа-5.",
                                       "Спортивная Аэробика. Танцевальная Гимнастика.",
                                       "Спортивная Аэробика. Гимнастическая платформа."};
       return d.AER_CAT >= 0 && d.AER_CAT <= 5 ? S(k[d.AER_CAT]) : QString();
@@ -212,7 +238,8 @@ QString MakeHeader(const HeaderInput& in) {
       return d.KAT_TYPE == 0   ? S("ката Киокусинкай. Индивидуальные.")
              : d.KAT_TYPE == 1 ? S("ката Киокусинкай. Ката-группа.")
                                : QString();
-    case core::Sport::ART: return S("Спортивная Гимнастика.") + (d.ART_MAN ? S(" Мужчины") : S(" Женщины"));
+    case core::Sport::ART:
+      return S("Спортивная Гимнастика.") + (d.ART_MAN ? S(" Мужчины") : S(" Женщины"));
   }
   return QString();
 }
@@ -270,7 +297,8 @@ qint64 leadingInt(const QString& text) {
   return v;
 }
 
-std::optional<qint64> CalcMyLen(const QString& seconds, int factor, const std::vector<int>& entries) {
+std::optional<qint64> CalcMyLen(const QString& seconds, int factor,
+                                const std::vector<int>& entries) {
   if (seconds.isEmpty()) return std::nullopt;
   const qint64 perEntry = leadingInt(seconds) * factor;
   qint64 total = 0;
@@ -291,31 +319,40 @@ QString twoDigits(qint64 v) {
 QString ART_MakeName(const ArtNameInput& in) {
   const int p = in.category.indexOf(QLatin1Char('('));
   const QString cat = p < 0 ? in.category : in.category.left(std::max(0, p - 1));
-  QString s = cat + QStringLiteral(", ") + in.grade + QStringLiteral(" (") + yearsText(in.yearFrom, in.yearTo) +
-              S(" г.") + QLatin1Char(')');
-  if (in.stage == 0) s += S(". Квалификация");
-  else if (in.stage == 1) s += S(". Финал");
+  QString s = cat + QStringLiteral(", ") + in.grade + QStringLiteral(" (") +
+              yearsText(in.yearFrom, in.yearTo) + S(" г.") + QLatin1Char(')');
+  if (in.stage == 0)
+    s += S(". Квалификация");
+  else if (in.stage == 1)
+    s += S(". Финал");
   if (!in.subgroup.isEmpty()) s += QStringLiteral(", ") + in.subgroup;
   return s;
 }
 
 QString AER_Name(const AerNameInput& in) {
   QString s = in.kindText;
-  if (in.kind != 1 && (in.sex == 0 || in.sex == 1)) s += QLatin1Char(' ') + in.sexCaptions[size_t(in.sex)];
+  if (in.kind != 1 && (in.sex == 0 || in.sex == 1))
+    s += QLatin1Char(' ') + in.sexCaptions[size_t(in.sex)];
   s += QStringLiteral(" (") + in.ageText + QLatin1Char(')');
   if (!in.subgroup.isEmpty()) s += QStringLiteral(", ") + in.subgroup;
   if (!in.grade.isEmpty()) s += QStringLiteral(", ") + in.grade;
-  if (in.stage == 0) s += S(", Квалификация");
-  else if (in.stage == 1) s += S(", Финал");
+  if (in.stage == 0)
+    s += S(", Квалификация");
+  else if (in.stage == 1)
+    s += S(", Финал");
   return s;
 }
 
 QString KAT_MakeKat(const KatNameInput& in) {
   QString s;
-  if (in.sex == 0 || in.sex == 1) s = S("Ката, ") + in.sexCaptions[size_t(in.sex)] + QLatin1Char(' ');
-  else if (in.sex == 2) s = S("Ката-") + in.sexCaptions[2] + QLatin1Char(' ');
-  if (in.age == 5) s += S("18 лет и старше");
-  else if (in.age >= 0) s += in.ageText + S(" лет");
+  if (in.sex == 0 || in.sex == 1)
+    s = S("Ката, ") + in.sexCaptions[size_t(in.sex)] + QLatin1Char(' ');
+  else if (in.sex == 2)
+    s = S("Ката-") + in.sexCaptions[2] + QLatin1Char(' ');
+  if (in.age == 5)
+    s += S("18 лет и старше");
+  else if (in.age >= 0)
+    s += in.ageText + S(" лет");
   if (!in.subgroup.isEmpty()) s += QLatin1Char(' ') + in.subgroup;
   if (!in.grade.isEmpty()) s += QStringLiteral(", ") + in.grade;
   return s;
@@ -324,13 +361,19 @@ QString KAT_MakeKat(const KatNameInput& in) {
 DCoefficient AER_CalcD(int kind, int sex) {
   DCoefficient d;
   switch (kind) {
-    case 0: case 1: d.text = QStringLiteral("2.0"); break;
-    case 2: case 3:
-      if (sex == 0) d.text = QStringLiteral("2.0");
-      else if (sex == 1) d.text = QStringLiteral("1.8");
-      else if (sex == 2) d.text = QStringLiteral("1.9");
+    case 0:
+    case 1: d.text = QStringLiteral("2.0"); break;
+    case 2:
+    case 3:
+      if (sex == 0)
+        d.text = QStringLiteral("2.0");
+      else if (sex == 1)
+        d.text = QStringLiteral("1.8");
+      else if (sex == 2)
+        d.text = QStringLiteral("1.9");
       break;
-    case 4: case 5:
+    case 4:
+    case 5:
       d.captionEnabled = false;
       d.text = QString();
       break;
@@ -357,8 +400,10 @@ double leadingNumber(const QString& t) {
   bool dot = false;
   while (i < t.size()) {
     const QChar c = t[i];
-    if (c == QLatin1Char('.') && !dot) dot = true;
-    else if (!(c.unicode() >= '0' && c.unicode() <= '9')) break;
+    if (c == QLatin1Char('.') && !dot)
+      dot = true;
+    else if (!(c.unicode() >= '0' && c.unicode() <= '9'))
+      break;
     ++i;
   }
   return platform::toNumber(t.left(i), 0.0);
@@ -403,7 +448,8 @@ std::optional<QString> aerYearText(int g, const QString& y0, const QString& y1) 
 // ---- saving
 
 std::vector<std::array<int, 6>> entryApparatus(const std::vector<QString>& parents,
-                                               const std::array<int, 6>& order, int n, bool rotate) {
+                                               const std::array<int, 6>& order, int n,
+                                               bool rotate) {
   n = std::clamp(n, 0, 6);
   const int step = rotate ? 1 : 0;
   std::vector<std::array<int, 6>> out;

@@ -15,11 +15,11 @@
 namespace groups {
 
 // ---- lists and year tables; y is the current year
-QStringList maxDItems();          // Combo6
-QStringList gradeItems();         // Combo1
-QStringList vidItems();           // Combo2
-QStringList duetVidItems();       // Combo2 of duets and trios
-QStringList letterItems();        // Combo5
+QStringList maxDItems();            // Combo6
+QStringList gradeItems();           // Combo1
+QStringList vidItems();             // Combo2
+QStringList duetVidItems();         // Combo2 of duets and trios
+QStringList letterItems();          // Combo5
 QStringList birthYearItems(int y);  // Combo3: y-3 down to y-40
 // Order items 1..9 as list texts (item 1 empty).
 QStringList standardOrderItems();
@@ -84,7 +84,7 @@ QString MakeHeader(const HeaderInput& in);
 struct VidLists {
   enum Kind { Standard, Man, DuetTrio } kind = Standard;
   int combos = 0;
-  QStringList order;  // the variant list
+  QStringList order;      // the variant list
   bool shortVid = false;  // Combo2 becomes "", "1 вид", "2 вида"
 };
 VidLists ChangeVID(bool man, bool duet, bool trio);
@@ -99,7 +99,8 @@ OrderCombos EnableOrderCombos(int vid, bool bp);
 qint64 roundToFive(qint64 minutes);  // 0 stays 0
 int lengthFactor(core::Sport d, int vid, bool bp, bool artMan, int artGrade);
 // Minutes of all flows; nullopt when the seconds box is empty.
-std::optional<qint64> CalcMyLen(const QString& seconds, int factor, const std::vector<int>& entries);
+std::optional<qint64> CalcMyLen(const QString& seconds, int factor,
+                                const std::vector<int>& entries);
 QString twoDigits(qint64 v);
 // Whole number of a box as a reader of leading digits would take it.
 qint64 leadingInt(const QString& text);

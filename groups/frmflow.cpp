@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -14,7 +15,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QAbstractItemView>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
@@ -29,6 +29,7 @@
 #include "core/commands.h"
 #include "core/mainwindow.h"
 #include "core/popuphost.h"
+#include "data/fields.h"
 #include "data/records.h"
 #include "platform/dialogs.h"
 #include "platform/numbers.h"
@@ -36,7 +37,6 @@
 #include "tree/competitiontree.h"
 #include "tree/icons.h"
 #include "tree/register.h"
-#include "data/fields.h"
 
 namespace cmd = core::cmd;
 
@@ -70,7 +70,9 @@ T* named(T* w, const QString& name) {
   return w;
 }
 
-QString idx(const char* base, int i) { return QStringLiteral("%1(%2)").arg(QLatin1String(base)).arg(i); }
+QString idx(const char* base, int i) {
+  return QStringLiteral("%1(%2)").arg(QLatin1String(base)).arg(i);
+}
 
 // Picture of an order item (1..9) of a list, from the popup host's
 // apparatus pictures.
@@ -114,10 +116,12 @@ void frmFlow::build() {
   strip->setGeometry(twRect(60, 30, 6885, 435));
   auto* sl = new QHBoxLayout(strip);
   sl->setContentsMargins(0, 0, 0, 0);
-  Command1[0] = named(new QPushButton(style()->standardIcon(QStyle::SP_DialogSaveButton), S("Сохранить"), strip),
-                      idx("Command1", 0));
-  Command1[1] = named(new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton), S("Выход"), strip),
-                      idx("Command1", 1));
+  Command1[0] = named(
+      new QPushButton(style()->standardIcon(QStyle::SP_DialogSaveButton), S("Сохранить"), strip),
+      idx("Command1", 0));
+  Command1[1] =
+      named(new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton), S("Выход"), strip),
+            idx("Command1", 1));
   Label15 = named(new QLabel(strip), QStringLiteral("Label15"));
   QFont hf = Label15->font();
   hf.setBold(true);
@@ -169,7 +173,8 @@ void frmFlow::build() {
   f = frame(this, "Возраст участников с / по", 3600, 2010, 3315, 675);
   {
     auto* l = hbox(f);
-    auto* digits = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,4}")), this);
+    auto* digits =
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,4}")), this);
     for (int i = 0; i < 2; ++i) {
       Combo3[i] = named(new QComboBox(f), idx("Combo3", i));
       Combo3[i]->setEditable(true);
@@ -229,7 +234,8 @@ void frmFlow::build() {
   f = frame(this, "Время одного выступления***", 3600, 4110, 3315, 705);
   Label1_5 = named(new QLabel(S("Время выступления спортсмена:"), f), QStringLiteral("Label1(5)"));
   Text4 = named(new QLineEdit(f), QStringLiteral("Text4"));
-  Text4->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,6}")), this));
+  Text4->setValidator(
+      new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,6}")), this));
   Text4->setMaximumWidth(tw(480));
   Text4->setAlignment(Qt::AlignRight);
   {
@@ -246,11 +252,12 @@ void frmFlow::build() {
     auto* l = new QVBoxLayout(f);
     l->setContentsMargins(6, 2, 6, 4);
     l->setSpacing(2);
-    for (const char* note :
-         {"*После изменения и сохранения время начала может быть пересчитано в зависимости от времени "
-          "начала/окончания соседних групп (событий) и начала соревнований",
-          "**Рассчитывается автоматически, в зависимости от кол-ва участников, видов, времени одного выступления",
-          "***С учетом времени входа/выхода"}) {
+    for (const char* note : {"*После изменения и сохранения время начала может быть пересчитано в "
+                             "зависимости от времени "
+                             "начала/окончания соседних групп (событий) и начала соревнований",
+                             "**Рассчитывается автоматически, в зависимости от кол-ва участников, "
+                             "видов, времени одного выступления",
+                             "***С учетом времени входа/выхода"}) {
       auto* n = new QLabel(S(note), f);
       n->setWordWrap(true);
       QFont nf = n->font();
@@ -303,9 +310,11 @@ void frmFlow::build() {
     const QStyle::StandardPixmap pics[5] = {QStyle::SP_FileDialogDetailedView, QStyle::SP_ArrowUp,
                                             QStyle::SP_ArrowDown, QStyle::SP_TrashIcon,
                                             QStyle::SP_FileDialogNewFolder};
-    const char* tips[5] = {"Изменить название", "Вверх", "Вниз", "Удалить элемент", "Добавить элемент"};
+    const char* tips[5] = {"Изменить название", "Вверх", "Вниз", "Удалить элемент",
+                           "Добавить элемент"};
     for (int i = 0; i < 5; ++i) {
-      Command2[i] = named(new QPushButton(style()->standardIcon(pics[i]), QString(), FrameOFP), idx("Command2", i));
+      Command2[i] = named(new QPushButton(style()->standardIcon(pics[i]), QString(), FrameOFP),
+                          idx("Command2", i));
       Command2[i]->setToolTip(S(tips[i]));
       g->addWidget(Command2[i], i, 1);
       connect(Command2[i], &QPushButton::clicked, this, [this, i] { Command2_Click(i); });
@@ -319,7 +328,8 @@ void frmFlow::build() {
     connect(ListView2, &QListWidget::itemDoubleClicked, this, [this] { OFP_ChangeName(); });
     connect(ListView2, &QListWidget::customContextMenuRequested, this, [this](const QPoint& p) {
       core::PopupHost* host = core::popupHost();
-      if (QMenu* m = host ? host->popup(12) : nullptr) m->exec(ListView2->viewport()->mapToGlobal(p));
+      if (QMenu* m = host ? host->popup(12) : nullptr)
+        m->exec(ListView2->viewport()->mapToGlobal(p));
     });
   }
 
@@ -389,7 +399,8 @@ void frmFlow::build() {
     Text6 = named(new QLineEdit(QStringLiteral("1.7"), FrameAER), QStringLiteral("Text6"));
     Text6->setMaximumWidth(tw(700));
     // Pasted text is held to a decimal number as well.
-    Text6->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*\\.?\\d*")), this));
+    Text6->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*\\.?\\d*")), this));
     Text6->installEventFilter(this);
     d->addWidget(Label13);
     d->addWidget(Text6);
@@ -622,7 +633,8 @@ void frmFlow::MakeFlowName() {
   in.yearTo = Combo3[1]->currentText();
   in.estCategory = Combo9->currentText();
   in.ageGroup = Combo23->currentIndex();
-  if (in.ageGroup >= 0 && in.ageGroup < int(ageGroups_.size())) in.ageGroupName = ageGroups_[size_t(in.ageGroup)].name;
+  if (in.ageGroup >= 0 && in.ageGroup < int(ageGroups_.size()))
+    in.ageGroupName = ageGroups_[size_t(in.ageGroup)].name;
   in.subgroup = Combo5->currentText();
   in.grade = Combo1->currentText();
   in.vid = Combo2->currentIndex();
@@ -669,15 +681,17 @@ void frmFlow::CalcGirlsInSF() {
   FlowEntries.clear();
   if (FlowFullKey.isEmpty()) return;
   data::Database& db = core::db();
-  for (const data::Row& sf : data::branchRows(db, Table::SUBFLOWS, FlowFullKey, QLatin1StringView(fld::SUBFLOW_ID))) {
+  for (const data::Row& sf :
+       data::branchRows(db, Table::SUBFLOWS, FlowFullKey, QLatin1StringView(fld::SUBFLOW_ID))) {
     if (sf.text(fld::SUBFLOW_FULLKEY) == FlowFullKey) continue;
-    FlowEntries.push_back(int(db.count(Table::GIRLS, Where::eq(fld::GIRL_PARENT, sf.text(fld::SUBFLOW_KEY)))));
+    FlowEntries.push_back(
+        int(db.count(Table::GIRLS, Where::eq(fld::GIRL_PARENT, sf.text(fld::SUBFLOW_KEY)))));
   }
 }
 
 void frmFlow::CalcMyLen() {
-  const int factor =
-      lengthFactor(d_.sport, Combo2->currentIndex(), Check2->isChecked(), d_.ART_MAN, Combo13->currentIndex());
+  const int factor = lengthFactor(d_.sport, Combo2->currentIndex(), Check2->isChecked(), d_.ART_MAN,
+                                  Combo13->currentIndex());
   const auto len = groups::CalcMyLen(Text4->text(), factor, FlowEntries);
   if (!len) return;
   FlowLength = *len;
@@ -736,7 +750,8 @@ void frmFlow::AER_CalcD() {
 void frmFlow::Combo23_Click() {
   const int i = Combo23->currentIndex();
   if (i >= 0 && i < int(ageGroups_.size())) {
-    setBirthYears(QString::number(ageGroups_[size_t(i)].from), QString::number(ageGroups_[size_t(i)].to));
+    setBirthYears(QString::number(ageGroups_[size_t(i)].from),
+                  QString::number(ageGroups_[size_t(i)].to));
     const bool free = i == kFreeRange;
     for (QComboBox* c : Combo3) setDisabledLook(c, free);
     if (!free) Combo1->setCurrentIndex(gradeOfAgeGroup(i));
@@ -795,7 +810,8 @@ void frmFlow::Combo7_Click() {
 void frmFlow::Combo8_Click() {
   const int i = Combo8->currentIndex();
   if (i >= 0 && i < int(aerAges_.size())) {
-    const QString from = QString::number(aerAges_[size_t(i)].from), to = QString::number(aerAges_[size_t(i)].to);
+    const QString from = QString::number(aerAges_[size_t(i)].from),
+                  to = QString::number(aerAges_[size_t(i)].to);
     Label12[0]->setText(from);
     Label12[1]->setText(to);
     setBirthYears(from, to);
@@ -810,7 +826,8 @@ void frmFlow::Combo8_Click() {
 void frmFlow::Combo11_Click() {
   const int i = Combo11->currentIndex();
   if (i >= 0 && i < int(katAges_.size())) {
-    setBirthYears(QString::number(katAges_[size_t(i)].from), QString::number(katAges_[size_t(i)].to));
+    setBirthYears(QString::number(katAges_[size_t(i)].from),
+                  QString::number(katAges_[size_t(i)].to));
     const auto caps = katSexCaptions(i);
     Option4[0]->setText(caps[0]);
     Option4[1]->setText(caps[1]);
@@ -839,8 +856,10 @@ void frmFlow::Text6_KeyPress(QChar c) {
   }
   const auto k = coefficientKey(c, Text6->text());
   if (!k) return;
-  if (*k == QChar(8)) Text6->backspace();
-  else if (*k != QChar(9)) Text6->insert(QString(*k));
+  if (*k == QChar(8))
+    Text6->backspace();
+  else if (*k != QChar(9))
+    Text6->insert(QString(*k));
   changed();
 }
 
@@ -855,8 +874,10 @@ void frmFlow::Text6_LostFocus() {
 }
 
 void frmFlow::Combo3_LostFocus() {
-  if (Combo3[0]->currentText().isEmpty()) Combo3[0]->setEditText(Combo3[1]->currentText());
-  else if (Combo3[1]->currentText().isEmpty()) Combo3[1]->setEditText(Combo3[0]->currentText());
+  if (Combo3[0]->currentText().isEmpty())
+    Combo3[0]->setEditText(Combo3[1]->currentText());
+  else if (Combo3[1]->currentText().isEmpty())
+    Combo3[1]->setEditText(Combo3[0]->currentText());
 }
 
 bool frmFlow::eventFilter(QObject* o, QEvent* e) {
@@ -874,7 +895,8 @@ bool frmFlow::eventFilter(QObject* o, QEvent* e) {
     return false;  // Backspace, Tab, arrows
   }
   if (o == Text6 && e->type() == QEvent::FocusOut) Text6_LostFocus();
-  if ((o == Combo3[0] || o == Combo3[1] || o == Combo3[0]->lineEdit() || o == Combo3[1]->lineEdit()) &&
+  if ((o == Combo3[0] || o == Combo3[1] || o == Combo3[0]->lineEdit() ||
+       o == Combo3[1]->lineEdit()) &&
       e->type() == QEvent::FocusOut)
     Combo3_LostFocus();
   if (o == ListView2 && e->type() == QEvent::KeyPress) {
@@ -972,7 +994,8 @@ void frmFlow::loadRow(const data::Row& r) {
     const int item = int(r.integer(f)) + 1;
     if (item >= 0 && item < ImageCombo1[i]->count()) ImageCombo1[i]->setCurrentIndex(item);
   }
-  if (r.isNull(fld::FLOW_AGE_GROUP_NUM)) Combo23->setCurrentIndex(kFreeRange);
+  if (r.isNull(fld::FLOW_AGE_GROUP_NUM))
+    Combo23->setCurrentIndex(kFreeRange);
   else if (const int g = int(r.integer(fld::FLOW_AGE_GROUP_NUM)); g >= 0 && g < Combo23->count())
     Combo23->setCurrentIndex(g);
   if (!r.isNull(fld::FLOW_STEP_NUM)) {
@@ -985,7 +1008,8 @@ void frmFlow::loadRow(const data::Row& r) {
   auto minutes = [&](const char* h, const char* m) {
     return int(leadingInt(r.text(h)) * 60 + leadingInt(r.text(m)));
   };
-  OldLength = minutes(fld::FLOW_HOUR_TO, fld::FLOW_MIN_TO) - minutes(fld::FLOW_HOUR_FROM, fld::FLOW_MIN_FROM);
+  OldLength = minutes(fld::FLOW_HOUR_TO, fld::FLOW_MIN_TO) -
+              minutes(fld::FLOW_HOUR_FROM, fld::FLOW_MIN_FROM);
   FlowLength = OldLength;
   if (!r.isNull(fld::FLOW_SEC)) Text4->setText(QString::number(r.integer(fld::FLOW_SEC)));
   (leadingInt(r.text(fld::FLOW_PROG)) == 1 ? Option1[0] : Option1[1])->setChecked(true);
@@ -994,11 +1018,13 @@ void frmFlow::loadRow(const data::Row& r) {
   if (ArtTeam) Text5->setText(nameOfFullName(r.text(fld::FLOW_FULLNAME)));
 
   // Seconds caption.
-  const bool team = (d_.is(core::Sport::AER) && d_.AER_CAT > 0) || (d_.is(core::Sport::MAN) && d_.MAN_CAT == 2) ||
-                    Check1->isChecked() || d_.is(core::Sport::EST);
+  const bool team = (d_.is(core::Sport::AER) && d_.AER_CAT > 0) ||
+                    (d_.is(core::Sport::MAN) && d_.MAN_CAT == 2) || Check1->isChecked() ||
+                    d_.is(core::Sport::EST);
   Label1_5->setText(team ? S("Время выступления команды:")
-                         : d_.is(core::Sport::MAN) && d_.MAN_CAT == 1 ? S("Время выступления пары:")
-                                                     : S("Время выступления спортсмена:"));
+                    : d_.is(core::Sport::MAN) && d_.MAN_CAT == 1
+                        ? S("Время выступления пары:")
+                        : S("Время выступления спортсмена:"));
 
   // Caption and icon.
   {
@@ -1015,9 +1041,11 @@ void frmFlow::loadRow(const data::Row& r) {
       caption = S("Настройки группы (Эст. гимнастика)");
       icon = tree::listIcon(60);
     } else if (d_.is(core::Sport::AER)) {
-      static const char* const k[] = {"индивидуальные упражнения", "смешанные пары", "трио", "группа-5",
-                                      "танцевальная гимнастика", "гимнастическая платформа"};
-      if (d_.AER_CAT >= 0 && d_.AER_CAT <= 5) caption = S("Настройки группы (") + S(k[d_.AER_CAT]) + QLatin1Char(')');
+      static const char* const k[] = {
+          "индивидуальные упражнения", "смешанные пары",          "трио", "группа-5",
+          "танцевальная гимнастика",   "гимнастическая платформа"};
+      if (d_.AER_CAT >= 0 && d_.AER_CAT <= 5)
+        caption = S("Настройки группы (") + S(k[d_.AER_CAT]) + QLatin1Char(')');
       icon = tree::treeIcon(29, size);
     } else if (d_.is(core::Sport::MAN)) {
       if (d_.MAN_CAT == 0) {
@@ -1069,7 +1097,8 @@ void frmFlow::loadRow(const data::Row& r) {
     showPanel(FrameOFP);
     FrameProg->setEnabled(false);
     ListView2->clear();
-    for (int i = 1; i <= OFPExCount; ++i) ListView2->addItem(r.text(QStringLiteral("FLOW_OFP_EX%1").arg(i)));
+    for (int i = 1; i <= OFPExCount; ++i)
+      ListView2->addItem(r.text(QStringLiteral("FLOW_OFP_EX%1").arg(i)));
     if (ListView2->count() > 0) ListView2->setCurrentRow(0);
     Label10->setText(QString::number(OFPExCount));
     Label1_5->setText(S("Время выступления:"));
@@ -1098,7 +1127,8 @@ void frmFlow::loadRow(const data::Row& r) {
     for (const AgeItem& a : aerAges_) items << a.text;
     fillCombo(Combo8, items);
     if (d_.AER_AGE >= 0 && d_.AER_AGE < Combo8->count()) Combo8->setCurrentIndex(d_.AER_AGE);
-    if (!r.isNull(fld::FLOW_AER_DD_K)) Text6->setText(coefficientText(double(float(r.real(fld::FLOW_AER_DD_K)))));
+    if (!r.isNull(fld::FLOW_AER_DD_K))
+      Text6->setText(coefficientText(double(float(r.real(fld::FLOW_AER_DD_K)))));
     for (QComboBox* c : Combo3) {
       c->lineEdit()->setReadOnly(true);
       c->setEnabled(false);
@@ -1169,9 +1199,11 @@ void frmFlow::FillTime() {
   };
   if (auto day = db.first(Table::DATES, data::keyIs(Table::DATES, DayKey)))
     add(day->text(fld::DATE_HOUR_FROM), day->text(fld::DATE_MIN_FROM));
-  for (const data::Row& f : data::childrenOf(db, Table::FLOWS, DayKey, QLatin1StringView(fld::FLOW_FULLNAME)))
+  for (const data::Row& f :
+       data::childrenOf(db, Table::FLOWS, DayKey, QLatin1StringView(fld::FLOW_FULLNAME)))
     add(f.text(fld::FLOW_HOUR_TO), f.text(fld::FLOW_MIN_TO));
-  const QString own = padHour(Text2[0]->text()) + QStringLiteral(" : ") + padMinute(Text3[0]->text());
+  const QString own =
+      padHour(Text2[0]->text()) + QStringLiteral(" : ") + padMinute(Text3[0]->text());
   OldTimeIndex = Combo4->findText(own, Qt::MatchExactly);
   Combo4->setCurrentIndex(OldTimeIndex);
   Combo4->setEditText(own);
@@ -1183,8 +1215,10 @@ bool frmFlow::CheckTiming() {
   if (!day) return true;  // nothing to keep inside
   const int start = int(leadingInt(Text2[0]->text()) * 60 + leadingInt(Text3[0]->text()));
   const int duration = int(leadingInt(Text1[0]->text()) * 60 + leadingInt(Text1[1]->text()));
-  const int dayStart = int(leadingInt(day->text(fld::DATE_HOUR_FROM)) * 60 + leadingInt(day->text(fld::DATE_MIN_FROM)));
-  const int dayEnd = int(leadingInt(day->text(fld::DATE_HOUR_TO)) * 60 + leadingInt(day->text(fld::DATE_MIN_TO)));
+  const int dayStart = int(leadingInt(day->text(fld::DATE_HOUR_FROM)) * 60 +
+                           leadingInt(day->text(fld::DATE_MIN_FROM)));
+  const int dayEnd =
+      int(leadingInt(day->text(fld::DATE_HOUR_TO)) * 60 + leadingInt(day->text(fld::DATE_MIN_TO)));
   if (projectedDayEnd(dayStart, dayEnd, start, duration, OldLength) >= 1440) {
     platform::msgBox(S("При текущих настройках группы время окончания соревнований ") + FlowDate +
                          S(" выходит за пределы даты. (позже 24.00). Проверьте настройки!"),
@@ -1198,14 +1232,16 @@ bool frmFlow::CheckTiming() {
     return true;
   }
   // A row that begins at the same time moves a minute on, so the group sorts first.
-  for (const data::Row& f : data::childrenOf(db, Table::FLOWS, DayKey, QStringLiteral("FLOW_HOUR_FROM, FLOW_MIN_FROM"))) {
+  for (const data::Row& f : data::childrenOf(db, Table::FLOWS, DayKey,
+                                             QStringLiteral("FLOW_HOUR_FROM, FLOW_MIN_FROM"))) {
     if (f.text(fld::FLOW_KEY) == FlowKey) continue;
     const qint64 m = leadingInt(f.text(fld::FLOW_MIN_FROM));
     if (leadingInt(f.text(fld::FLOW_HOUR_FROM)) * 60 + m == start) {
       // The minute carries into the hour: 10:59 becomes 11:00, never 10:60.
       const qint64 moved = std::min<qint64>(start + 1, 23 * 60 + 59);
       db.update(Table::FLOWS, f.id(),
-                {{fld::FLOW_HOUR_FROM, twoDigits(moved / 60)}, {fld::FLOW_MIN_FROM, twoDigits(moved % 60)}});
+                {{fld::FLOW_HOUR_FROM, twoDigits(moved / 60)},
+                 {fld::FLOW_MIN_FROM, twoDigits(moved % 60)}});
       break;
     }
   }
@@ -1246,8 +1282,8 @@ bool frmFlow::SaveFlow() {
     // an earlier one just before.
     const int picked = Combo4->findText(Combo4->currentText(), Qt::MatchExactly);
     if (picked != OldTimeIndex) {
-      const auto [h, m] = shiftStart(int(leadingInt(Text2[0]->text())), int(leadingInt(Text3[0]->text())),
-                                     picked, OldTimeIndex);
+      const auto [h, m] = shiftStart(int(leadingInt(Text2[0]->text())),
+                                     int(leadingInt(Text3[0]->text())), picked, OldTimeIndex);
       Text2[0]->setText(QString::number(h));
       Text3[0]->setText(QString::number(m));
     }
@@ -1261,14 +1297,17 @@ bool frmFlow::SaveFlow() {
     if (Text5->text().trimmed().isEmpty()) rebuildName();
     if (Text5->text().trimmed().isEmpty()) MakeFlowName();
     // Typed straight quotes become « and », as in every name.
-    if (const QString q = data::typographQuotes(Text5->text()); q != Text5->text()) Text5->setText(q);
-    const QString fullName = hourFrom + QLatin1Char(':') + minFrom + QLatin1Char('-') + hourTo + QLatin1Char(':') +
-                             minTo + S(" Группа: ") + Text5->text();
+    if (const QString q = data::typographQuotes(Text5->text()); q != Text5->text())
+      Text5->setText(q);
+    const QString fullName = hourFrom + QLatin1Char(':') + minFrom + QLatin1Char('-') + hourTo +
+                             QLatin1Char(':') + minTo + S(" Группа: ") + Text5->text();
     if (leadingInt(Text4->text()) == 0) Text4->setText(QStringLiteral("0"));
 
     int ex = 1;
-    if (d_.rhythmic()) ex = Combo2->currentIndex() + (Check2->isChecked() ? 1 : 0);
-    else if (d_.is(core::Sport::ART)) ex = d_.ART_MAN ? (Combo13->currentIndex() != 0 ? 6 : 3) : 4;
+    if (d_.rhythmic())
+      ex = Combo2->currentIndex() + (Check2->isChecked() ? 1 : 0);
+    else if (d_.is(core::Sport::ART))
+      ex = d_.ART_MAN ? (Combo13->currentIndex() != 0 ? 6 : 3) : 4;
 
     data::FieldValues v = {
         {fld::FLOW_AGE_FROM, Combo3[0]->currentText()},
@@ -1295,9 +1334,11 @@ bool frmFlow::SaveFlow() {
     }
     v.emplace_back(fld::FLOW_EX, ex);
     v.emplace_back(fld::FLOW_LETTER, Combo5->currentText());
-    v.emplace_back(fld::FLOW_PROG, Option1[0]->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    v.emplace_back(fld::FLOW_PROG,
+                   Option1[0]->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
     static const int kMaxD[] = {8, 10, 20};
-    if (const int d = Combo6->currentIndex(); d >= 0 && d <= 2) v.emplace_back(fld::FLOW_MAX_D, kMaxD[d]);
+    if (const int d = Combo6->currentIndex(); d >= 0 && d <= 2)
+      v.emplace_back(fld::FLOW_MAX_D, kMaxD[d]);
     std::array<int, 6> order;
     for (int i = 0; i < 6; ++i) {
       order[size_t(i)] = apparatusValue(i);
@@ -1335,8 +1376,10 @@ bool frmFlow::SaveFlow() {
       v.emplace_back(fld::FLOW_KAT_NAME, Text5->text());
       v.emplace_back(fld::FLOW_KAT_EX, double(leadingInt(Combo10->currentText())));
       for (int i = 0; i < 3; ++i) {
-        v.emplace_back(QStringLiteral("FLOW_KAT_KATA_NAME%1").arg(i + 1), Combo16[i]->currentText());
-        v.emplace_back(QStringLiteral("FLOW_KAT_KATA_IND%1").arg(i + 1), Combo16[i]->currentIndex());
+        v.emplace_back(QStringLiteral("FLOW_KAT_KATA_NAME%1").arg(i + 1),
+                       Combo16[i]->currentText());
+        v.emplace_back(QStringLiteral("FLOW_KAT_KATA_IND%1").arg(i + 1),
+                       Combo16[i]->currentIndex());
       }
     }
     st.CurKey = FlowKey;
@@ -1349,18 +1392,21 @@ bool frmFlow::SaveFlow() {
     // apparatus per entry within each flow when "Вертушка" is ticked.
     std::vector<qint64> ids;
     std::vector<QString> parents;
-    for (auto c = db.cursor(Table::GIRLS, data::branchOf(Table::GIRLS, FlowFullKey), QStringLiteral("GIRL_START_N, GIRL_ID"),
+    for (auto c = db.cursor(Table::GIRLS, data::branchOf(Table::GIRLS, FlowFullKey),
+                            QStringLiteral("GIRL_START_N, GIRL_ID"),
                             {QLatin1StringView(fld::GIRL_PARENT)});
          c.next();) {
       ids.push_back(c.id());
       parents.push_back(c.text(fld::GIRL_PARENT));
     }
     if (!ids.empty()) {
-      const int n = std::min(6, (Check2->isChecked() ? 1 : 0) + std::max(0, Combo2->currentIndex()));
+      const int n =
+          std::min(6, (Check2->isChecked() ? 1 : 0) + std::max(0, Combo2->currentIndex()));
       const auto given = entryApparatus(parents, order, n, Check5->isChecked());
       for (size_t i = 0; i < ids.size(); ++i) {
         data::FieldValues gv;
-        for (int k = 0; k < 6; ++k) gv.emplace_back(QStringLiteral("GIRL_V%1").arg(k + 1), given[i][size_t(k)]);
+        for (int k = 0; k < 6; ++k)
+          gv.emplace_back(QStringLiteral("GIRL_V%1").arg(k + 1), given[i][size_t(k)]);
         db.update(Table::GIRLS, ids[i], gv);
       }
     }
@@ -1373,7 +1419,8 @@ bool frmFlow::SaveFlow() {
       sd.AER_AGE = Combo8->currentIndex();
       if (cfD) sd.AER_cfD = float(*cfD);
       sd.AER_FINAL = Option3[1]->isChecked();
-      if (auto y = db.first(Table::FLOWS, data::keyIs(Table::FLOWS, FlowKey), {}, {QLatin1StringView(fld::FLOW_AER_YEAR)});
+      if (auto y = db.first(Table::FLOWS, data::keyIs(Table::FLOWS, FlowKey), {},
+                            {QLatin1StringView(fld::FLOW_AER_YEAR)});
           y && !y->isNull(fld::FLOW_AER_YEAR))
         sd.AER_YEAR = y->text(fld::FLOW_AER_YEAR);
       st.setDiscipline(sd);
@@ -1435,7 +1482,8 @@ void frmFlow::refreshCount() {
 
 void frmFlow::Command2_Click(int k) {
   if (k != 0 && MarksExist) {
-    platform::msgBox(S("Участникам из Группы уже выставлены оценки! Допускается только редактирование названий Элементов."),
+    platform::msgBox(S("Участникам из Группы уже выставлены оценки! Допускается только "
+                       "редактирование названий Элементов."),
                      Buttons::Ok, Icon::Information, QString(), this);
     return;
   }
@@ -1443,12 +1491,16 @@ void frmFlow::Command2_Click(int k) {
   switch (k) {
     case 0: OFP_ChangeName(); break;
     case 1:
-      if (row <= 0) ListView2->setFocus();
-      else OFP_Move(-1);
+      if (row <= 0)
+        ListView2->setFocus();
+      else
+        OFP_Move(-1);
       break;
     case 2:
-      if (row < 0 || row >= ListView2->count() - 1) ListView2->setFocus();
-      else OFP_Move(+1);
+      if (row < 0 || row >= ListView2->count() - 1)
+        ListView2->setFocus();
+      else
+        OFP_Move(+1);
       break;
     case 3: OFP_DelEx(); break;
     case 4: OFP_AddEx(); break;
@@ -1495,12 +1547,12 @@ void frmFlow::OFP_DelEx() {
   QListWidgetItem* it = ListView2->currentItem();
   if (!it) return;
   if (ListView2->count() == 1) {
-    platform::msgBox(S("В программе ОФП должен быть хотя бы один элемент!"), Buttons::Ok, Icon::Exclamation,
-                     QString(), this);
+    platform::msgBox(S("В программе ОФП должен быть хотя бы один элемент!"), Buttons::Ok,
+                     Icon::Exclamation, QString(), this);
     return;
   }
-  if (platform::msgBox(S("Удалить элемент '") + it->text() + S("'?"), Buttons::YesNo, Icon::Question, QString(),
-                       this) != Answer::Yes)
+  if (platform::msgBox(S("Удалить элемент '") + it->text() + S("'?"), Buttons::YesNo,
+                       Icon::Question, QString(), this) != Answer::Yes)
     return;
   delete ListView2->takeItem(ListView2->row(it));
   ListView2->setCurrentRow(0);
@@ -1513,16 +1565,16 @@ void frmFlow::OFP_DelEx() {
 void frmFlow::OFP_AddEx() {
   // The group row has room for 15 exercises.
   if (ListView2->count() >= 15) {
-    platform::msgBox(S("Максимальное количество элементов в зачете - 15!"), Buttons::Ok, Icon::Information,
-                     QString(), this);
+    platform::msgBox(S("Максимальное количество элементов в зачете - 15!"), Buttons::Ok,
+                     Icon::Information, QString(), this);
     return;
   }
   const auto a = platform::inputBox(S("Новый Элемент:"), S("Новый элемент"), QString(), this);
   if (!a || a->isEmpty()) return;
   for (int i = 0; i < ListView2->count(); ++i)
     if (ListView2->item(i)->text().toUpper() == a->toUpper()) {
-      platform::msgBox(S("Элемент '") + *a + S("' уже есть в списке!"), Buttons::Ok, Icon::Exclamation, QString(),
-                       this);
+      platform::msgBox(S("Элемент '") + *a + S("' уже есть в списке!"), Buttons::Ok,
+                       Icon::Exclamation, QString(), this);
       return;
     }
   ListView2->addItem(*a);

@@ -139,7 +139,9 @@ class frmFlow : public core::Card {
 
  protected:
   // Without a group row there is nothing to save into.
-  bool hasUnsavedChanges() const override { return !FlowKey.isEmpty() && (DataChanged || OFPChanged); }
+  bool hasUnsavedChanges() const override {
+    return !FlowKey.isEmpty() && (DataChanged || OFPChanged);
+  }
   bool saveChanges() override { return SaveFlow(); }
   void discardChanges() override { DataChanged = OFPChanged = false; }
   bool eventFilter(QObject* o, QEvent* e) override;

@@ -61,8 +61,9 @@ OutputResult exportPdf(const Workbook& wb, const QString& pdfPath, int sheet, in
     return r;
   }
   QTemporaryDir tmp(QDir::tempPath() + QStringLiteral("/tarvex-doc-XXXXXX"));
-  const QString xlsx = tmp.filePath(target.completeBaseName().isEmpty() ? QStringLiteral("document.xlsx")
-                                                                        : target.completeBaseName() + QStringLiteral(".xlsx"));
+  const QString xlsx = tmp.filePath(target.completeBaseName().isEmpty()
+                                        ? QStringLiteral("document.xlsx")
+                                        : target.completeBaseName() + QStringLiteral(".xlsx"));
   const SaveResult saved = wb.save(xlsx, sheet);
   if (!saved) return fromSave(saved);
   const ConvertResult conv = convertToPdf(saved.path, r.path, timeoutMs);
@@ -75,7 +76,8 @@ OutputResult exportPdf(const Workbook& wb, const QString& pdfPath, int sheet, in
   r.detail = conv.detail;
   if (conv.status == ConvertResult::TimedOut) r.detail = QStringLiteral("Превышено время ожидания");
   // The document is not lost: the whole workbook goes beside the PDF's name.
-  const QString keep = target.absolutePath() + u'/' + target.completeBaseName() + QStringLiteral(".xlsx");
+  const QString keep =
+      target.absolutePath() + u'/' + target.completeBaseName() + QStringLiteral(".xlsx");
   const SaveResult kept = wb.save(keep);
   if (kept) {
     r.keptXlsx = kept.path;

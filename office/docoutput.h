@@ -14,11 +14,11 @@ namespace office {
 struct OutputResult {
   enum Status {
     Ok,
-    InvalidPath,   // no such folder, or no usable file name
-    FileBusy,      // open in another program, or not writable
-    SaveFailed,    // the .xlsx could not be written
-    NoConverter,   // PDF asked for, no converter installed
-    ConvertFailed, // the converter gave no PDF (or ran out of time)
+    InvalidPath,    // no such folder, or no usable file name
+    FileBusy,       // open in another program, or not writable
+    SaveFailed,     // the .xlsx could not be written
+    NoConverter,    // PDF asked for, no converter installed
+    ConvertFailed,  // the converter gave no PDF (or ran out of time)
   };
   Status status = Ok;
   QString path;      // the file written and opened (or meant to be)

@@ -89,8 +89,10 @@ struct Parser {
     std::vector<std::optional<double>> args;
     do {
       const int save = i;
-      if (auto ref = reference(); ref && (skip(), i < s.size() && (s[i] == u',' || s[i] == u';' || s[i] == u')'))) {
-        if ((ref->row2 - ref->row1 + 1) * qint64(ref->col2 - ref->col1 + 1) > 1'000'000) return fail();
+      if (auto ref = reference();
+          ref && (skip(), i < s.size() && (s[i] == u',' || s[i] == u';' || s[i] == u')'))) {
+        if ((ref->row2 - ref->row1 + 1) * qint64(ref->col2 - ref->col1 + 1) > 1'000'000)
+          return fail();
         for (int r = ref->row1; r <= ref->row2; ++r)
           for (int c = ref->col1; c <= ref->col2; ++c) {
             const CellValue v = sheet.value(r, c);

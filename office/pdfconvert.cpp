@@ -61,9 +61,15 @@ ConvertResult runConverter(const QString& program, const QString& source, const 
   proc.setWorkingDirectory(QFileInfo(source).absolutePath());
   const QStringList args{
       QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profile).toString(),
-      QStringLiteral("--headless"), QStringLiteral("--invisible"), QStringLiteral("--nologo"),
-      QStringLiteral("--norestore"), QStringLiteral("--nolockcheck"),
-      QStringLiteral("--convert-to"), QStringLiteral("pdf"), QStringLiteral("--outdir"), outDir,
+      QStringLiteral("--headless"),
+      QStringLiteral("--invisible"),
+      QStringLiteral("--nologo"),
+      QStringLiteral("--norestore"),
+      QStringLiteral("--nolockcheck"),
+      QStringLiteral("--convert-to"),
+      QStringLiteral("pdf"),
+      QStringLiteral("--outdir"),
+      outDir,
       source};
   QEventLoop loop;
   QTimer timer;
@@ -98,11 +104,13 @@ ConvertResult runConverter(const QString& program, const QString& source, const 
     return res;
   }
   const QString output = QString::fromLocal8Bit(proc.readAll()).trimmed();
-  const QString produced = outDir + u'/' + QFileInfo(source).completeBaseName() + QStringLiteral(".pdf");
+  const QString produced =
+      outDir + u'/' + QFileInfo(source).completeBaseName() + QStringLiteral(".pdf");
   if (!QFileInfo(produced).isFile() || QFileInfo(produced).size() == 0) {
     res.status = ConvertResult::Failed;
-    res.detail = output.isEmpty() ? QStringLiteral("Код завершения ") + QString::number(proc.exitCode())
-                                  : output.right(400);
+    res.detail = output.isEmpty()
+                     ? QStringLiteral("Код завершения ") + QString::number(proc.exitCode())
+                     : output.right(400);
     return res;
   }
   res.pdfPath = produced;
@@ -142,7 +150,8 @@ ConvertResult convertToPdf(const QString& sourcePath, const QString& pdfPath, in
   QDir().mkpath(outDir);
   // The source goes in under a plain name: the converter names its output
   // after it, and a plain name cannot be read as an option.
-  const QString source = work.filePath(QStringLiteral("document.") + QFileInfo(sourcePath).suffix());
+  const QString source =
+      work.filePath(QStringLiteral("document.") + QFileInfo(sourcePath).suffix());
   if (!QFile::copy(sourcePath, source)) {
     res.status = ConvertResult::Failed;
     res.detail = QStringLiteral("Не удалось прочитать ") + sourcePath;
@@ -167,7 +176,8 @@ ConvertResult convertToPdf(const QString& sourcePath, const QString& pdfPath, in
     }
   }
   if (!lock && run.status != ConvertResult::Ok)
-    run = runConverter(program, source, outDir, work.filePath(QStringLiteral("profile")), timeoutMs);
+    run =
+        runConverter(program, source, outDir, work.filePath(QStringLiteral("profile")), timeoutMs);
   if (!run) {
     run.pdfPath = pdfPath;
     return run;
@@ -175,7 +185,8 @@ ConvertResult convertToPdf(const QString& sourcePath, const QString& pdfPath, in
 
   std::error_code ec;
   const auto from = std::filesystem::path(QFile::encodeName(run.pdfPath).toStdString());
-  const auto to = std::filesystem::path(QFile::encodeName(QFileInfo(pdfPath).absoluteFilePath()).toStdString());
+  const auto to =
+      std::filesystem::path(QFile::encodeName(QFileInfo(pdfPath).absoluteFilePath()).toStdString());
   std::filesystem::rename(from, to, ec);
   if (ec) {
     // Another file system: copy, then replace.

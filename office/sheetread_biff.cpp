@@ -17,7 +17,9 @@ namespace {
 uint16_t u16(const QByteArray& b, qsizetype at) {
   return at >= 0 && at + 2 <= b.size() ? uint16_t(uint8_t(b[at]) | uint8_t(b[at + 1]) << 8) : 0;
 }
-uint32_t u32(const QByteArray& b, qsizetype at) { return uint32_t(u16(b, at)) | uint32_t(u16(b, at + 2)) << 16; }
+uint32_t u32(const QByteArray& b, qsizetype at) {
+  return uint32_t(u16(b, at)) | uint32_t(u16(b, at + 2)) << 16;
+}
 double f64(const QByteArray& b, qsizetype at) {
   double v = 0;
   if (at >= 0 && at + 8 <= b.size()) memcpy(&v, b.constData() + at, 8);
@@ -49,7 +51,8 @@ struct Compound {
       if (s < kEnd - 1 && qsizetype(s) < sectors) fatSectors.push_back(s);
     }
     uint32_t difat = u32(f, 0x44);
-    for (qsizetype guard = 0; difat < kEnd - 1 && qsizetype(difat) < sectors && guard < sectors; ++guard) {
+    for (qsizetype guard = 0; difat < kEnd - 1 && qsizetype(difat) < sectors && guard < sectors;
+         ++guard) {
       const qsizetype at = offsetOf(difat);
       for (qsizetype i = 0; i < sec / 4 - 1; ++i) {
         const uint32_t s = u32(f, at + i * 4);
@@ -65,7 +68,8 @@ struct Compound {
 
   QByteArray chain(uint32_t start, qint64 size) const {
     QByteArray out;
-    for (qsizetype guard = 0; start < kEnd - 1 && size_t(start) < fat.size() && guard < sectors; ++guard) {
+    for (qsizetype guard = 0; start < kEnd - 1 && size_t(start) < fat.size() && guard < sectors;
+         ++guard) {
       const qsizetype at = offsetOf(start);
       if (at + sec > f.size() + sec) break;
       out += f.mid(at, sec);
@@ -87,7 +91,8 @@ QByteArray workbookStream(const QByteArray& f) {
   QByteArray rootStream;
   for (qsizetype e = 0; e + 128 <= dir.size(); e += 128) {
     const int nameLen = std::min<int>(u16(dir, e + 0x40), 64);
-    const QString name = QString::fromUtf16(reinterpret_cast<const char16_t*>(dir.constData() + e), std::max(0, nameLen / 2 - 1));
+    const QString name = QString::fromUtf16(reinterpret_cast<const char16_t*>(dir.constData() + e),
+                                            std::max(0, nameLen / 2 - 1));
     const uint8_t type = uint8_t(dir[e + 0x42]);
     const uint32_t start = u32(dir, e + 0x74);
     const qint64 size = qint64(u32(dir, e + 0x78));
@@ -100,7 +105,8 @@ QByteArray workbookStream(const QByteArray& f) {
     QByteArray out;
     uint32_t s = start;
     const qsizetype mini = cf.mini;
-    for (qsizetype guard = 0; s < kEnd - 1 && guard < miniFat.size() / 4 && out.size() < size; ++guard) {
+    for (qsizetype guard = 0; s < kEnd - 1 && guard < miniFat.size() / 4 && out.size() < size;
+         ++guard) {
       if (qsizetype(s + 1) * mini > rootStream.size()) return {};
       out += rootStream.mid(qsizetype(s) * mini, mini);
       s = u32(miniFat, qsizetype(s) * 4);
@@ -139,8 +145,9 @@ struct Reader {
     if (at >= rec.size()) return {};
     const bool wide = uint8_t(rec[at]) & 1;
     ++at;
-    if (wide) return QString::fromUtf16(reinterpret_cast<const char16_t*>(rec.constData() + at),
-                                       std::min<qsizetype>(chars, (rec.size() - at) / 2));
+    if (wide)
+      return QString::fromUtf16(reinterpret_cast<const char16_t*>(rec.constData() + at),
+                                std::min<qsizetype>(chars, (rec.size() - at) / 2));
     return QString::fromLatin1(rec.constData() + at, std::min<qsizetype>(chars, rec.size() - at));
   }
 };
@@ -187,7 +194,8 @@ void checkWorkbookRecords(const QByteArray& file) {
     // A cell inside the declared range; FreeXL keeps cells by that range.
     auto cell = [&](int n) {
       need(n);
-      if (rows != 0 && (u16(s, rec) >= rows || u16(s, rec + 2) >= cols)) throw DamagedError("cell outside the range");
+      if (rows != 0 && (u16(s, rec) >= rows || u16(s, rec + 2) >= cols))
+        throw DamagedError("cell outside the range");
     };
     switch (type) {
       case 0x0809:
@@ -206,15 +214,15 @@ void checkWorkbookRecords(const QByteArray& file) {
         if (rows > 65536 || cols > 256) throw DamagedError("range");
         if (rows == 0 || cols == 0) rows = cols = 0;
         break;
-      case 0x0203: cell(14); break;                      // NUMBER
-      case 0x027E: cell(10); break;                      // RK
-      case 0x0205: cell(8); break;                       // BOOLERR
-      case 0x0201: cell(6); break;                       // BLANK
-      case 0x00FD: cell(10); break;                      // LABELSST
-      case 0x0204: cell(biff8 ? 9 : 8); break;           // LABEL
-      case 0x0006: cell(20); break;                      // FORMULA
-      case 0x00BD:                                       // MULRK
-      case 0x00BE: {                                     // MULBLANK
+      case 0x0203: cell(14); break;             // NUMBER
+      case 0x027E: cell(10); break;             // RK
+      case 0x0205: cell(8); break;              // BOOLERR
+      case 0x0201: cell(6); break;              // BLANK
+      case 0x00FD: cell(10); break;             // LABELSST
+      case 0x0204: cell(biff8 ? 9 : 8); break;  // LABEL
+      case 0x0006: cell(20); break;             // FORMULA
+      case 0x00BD:                              // MULRK
+      case 0x00BE: {                            // MULBLANK
         cell(6);
         const int each = type == 0x00BD ? 6 : 2;
         if ((len - 6) % each != 0) throw DamagedError("cell list");
@@ -264,7 +272,8 @@ void supplementXls(const QByteArray& file, Store& store, int firstSheet) {
       if (cp == 866) rd.codec = QStringLiteral("IBM866");
     } else if (type == 0x041E) {
       const uint16_t id = u16(rec, 0);
-      formats[id] = rd.biff8 ? rd.text(rec, 4, u16(rec, 2)) : rd.text(rec, 3, rec.size() > 2 ? uint8_t(rec[2]) : 0);
+      formats[id] = rd.biff8 ? rd.text(rec, 4, u16(rec, 2))
+                             : rd.text(rec, 3, rec.size() > 2 ? uint8_t(rec[2]) : 0);
     } else if (type == 0x00E0) {
       xfFormat.push_back(u16(rec, 2));
     } else if (type == 0x0085) {
@@ -280,8 +289,9 @@ void supplementXls(const QByteArray& file, Store& store, int firstSheet) {
   if (have == qsizetype(allOffsets.size())) {
     // sheetOffsets marks the sheets without cells of their own.
   } else if (have == qsizetype(std::count_if(sheetOffsets.begin(), sheetOffsets.end(),
-                                               [](uint32_t o) { return o != kNoSheet; }))) {
-    sheetOffsets.erase(std::remove(sheetOffsets.begin(), sheetOffsets.end(), kNoSheet), sheetOffsets.end());
+                                             [](uint32_t o) { return o != kNoSheet; }))) {
+    sheetOffsets.erase(std::remove(sheetOffsets.begin(), sheetOffsets.end(), kNoSheet),
+                       sheetOffsets.end());
   } else {
     throw DamagedError("sheet count");
   }
@@ -346,17 +356,20 @@ void supplementXls(const QByteArray& file, Store& store, int firstSheet) {
           } else if (kind == 1) {
             store.put(sheet, row, col, CellKind::Boolean).number = rec[8] ? 1 : 0;
           } else if (kind == 2) {
-            store.put(sheet, row, col, CellKind::Error).text = store.addString(errorText(uint8_t(rec[8])));
+            store.put(sheet, row, col, CellKind::Error).text =
+                store.addString(errorText(uint8_t(rec[8])));
           }
         }
       } else if (type == 0x0207 && pendingRow >= 0) {  // STRING after a FORMULA
         const int chars = u16(rec, 0);
-        store.put(sheet, pendingRow, pendingCol, CellKind::Text).text = store.addString(rd.text(rec, 2, chars));
+        store.put(sheet, pendingRow, pendingCol, CellKind::Text).text =
+            store.addString(rd.text(rec, 2, chars));
         pendingRow = -1;
       } else if (type == 0x0205 && rec.size() >= 8) {  // BOOLERR
         const int row = u16(rec, 0), col = u16(rec, 2);
         if (rec[7])
-          store.put(sheet, row, col, CellKind::Error).text = store.addString(errorText(uint8_t(rec[6])));
+          store.put(sheet, row, col, CellKind::Error).text =
+              store.addString(errorText(uint8_t(rec[6])));
         else
           store.put(sheet, row, col, CellKind::Boolean).number = rec[6] ? 1 : 0;
       }

@@ -16,7 +16,8 @@ namespace {
 QString decode(const QByteArray& raw) {
   if (raw.startsWith("\xEF\xBB\xBF")) return QString::fromUtf8(raw.constData() + 3, raw.size() - 3);
   if (raw.startsWith("\xFF\xFE") || raw.startsWith("\xFE\xFF")) {
-    QStringDecoder dec(raw.startsWith("\xFF\xFE") ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
+    QStringDecoder dec(raw.startsWith("\xFF\xFE") ? QStringConverter::Utf16LE
+                                                  : QStringConverter::Utf16BE);
     return dec.decode(raw.mid(2));
   }
   QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
@@ -58,7 +59,8 @@ struct Handler {
   void cell(const char* p, size_t n, bool) {
     if (n > 0) {
       const QString s = QString::fromUtf8(p, qsizetype(n));
-      static const QRegularExpression num(QStringLiteral("^[+-]?(0|[1-9][0-9]*)([.,][0-9]+)?([eE][+-]?[0-9]+)?$"));
+      static const QRegularExpression num(
+          QStringLiteral("^[+-]?(0|[1-9][0-9]*)([.,][0-9]+)?([eE][+-]?[0-9]+)?$"));
       static const QRegularExpression date(QStringLiteral("^(\\d{1,2})\\.(\\d{1,2})\\.(\\d{4})$"));
       CellKind kind = CellKind::Text;
       double v = 0;

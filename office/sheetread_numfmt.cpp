@@ -37,9 +37,13 @@ QString builtinFormat(int id) {
     case 39: return QStringLiteral("#,##0.00;(#,##0.00)");
     case 40: return QStringLiteral("#,##0.00;[Red](#,##0.00)");
     case 41: return QStringLiteral("_-* #,##0_-;\\-* #,##0_-;_-* \"-\"_-;_-@_-");
-    case 42: return QStringLiteral("_-* #,##0\\ \"₽\"_-;\\-* #,##0\\ \"₽\"_-;_-* \"-\"\\ \"₽\"_-;_-@_-");
+    case 42:
+      return QStringLiteral(
+          "_-* #,##0\\ \"₽\"_-;\\-* #,##0\\ \"₽\"_-;_-* \"-\"\\ \"₽\"_-;_-@_-");
     case 43: return QStringLiteral("_-* #,##0.00_-;\\-* #,##0.00_-;_-* \"-\"?\??_-;_-@_-");
-    case 44: return QStringLiteral("_-* #,##0.00\\ \"₽\"_-;\\-* #,##0.00\\ \"₽\"_-;_-* \"-\"?\??\\ \"₽\"_-;_-@_-");
+    case 44:
+      return QStringLiteral(
+          "_-* #,##0.00\\ \"₽\"_-;\\-* #,##0.00\\ \"₽\"_-;_-* \"-\"?\??\\ \"₽\"_-;_-@_-");
     case 45: return QStringLiteral("mm:ss");
     case 46: return QStringLiteral("[h]:mm:ss");
     case 47: return QStringLiteral("mm:ss.0");
@@ -115,12 +119,14 @@ DateParts dateParts(QStringView code) {
       i = end;
     } else if (startsWithCI(code, i, QLatin1StringView("general"))) {
       i += 6;
-    } else if (startsWithCI(code, i, QLatin1StringView("am/pm")) || startsWithCI(code, i, QLatin1StringView("a/p"))) {
+    } else if (startsWithCI(code, i, QLatin1StringView("am/pm")) ||
+               startsWithCI(code, i, QLatin1StringView("a/p"))) {
       p.time = true;
       i += code[i + 1] == u'/' ? 2 : 4;
     } else {
       switch (c.toLower().unicode()) {
-        case 'y': case 'd': p.date = true; break;
+        case 'y':
+        case 'd': p.date = true; break;
         case 'm': month = true; break;
         case 'h': p.time = true; break;
         case 's': p.time = p.seconds = true; break;
@@ -215,7 +221,8 @@ Parsed parseSection(QStringView s) {
     } else if (c == u'%') {
       ++p.percent;
       lit(QStringLiteral("%"));
-    } else if ((c == u'E' || c == u'e') && i + 1 < s.size() && (s[i + 1] == u'+' || s[i + 1] == u'-') && p.anyDigit) {
+    } else if ((c == u'E' || c == u'e') && i + 1 < s.size() &&
+               (s[i + 1] == u'+' || s[i + 1] == u'-') && p.anyDigit) {
       inExp = true;
       p.tokens.push_back({Tok::Exp, QString(s[++i])});
     } else if (c == u'/' && p.anyDigit) {
@@ -275,7 +282,8 @@ QString formatNumber(double v, QStringView code, QChar point) {
     exponent = int(std::floor(std::log10(v))) - (lead - 1);
     double m = v / std::pow(10.0, exponent);
     // Rounding may carry into one more digit.
-    if (platform::parseNumber(platform::formatFixed(m, nFrac)).value_or(m) >= std::pow(10.0, lead)) ++exponent;
+    if (platform::parseNumber(platform::formatFixed(m, nFrac)).value_or(m) >= std::pow(10.0, lead))
+      ++exponent;
     v = v / std::pow(10.0, exponent);
   }
 
@@ -323,7 +331,9 @@ QString formatNumber(double v, QStringView code, QChar point) {
       } else if (left > 0) {
         intOut[size_t(k)] = intDigits[--left];
       } else {
-        intOut[size_t(k)] = ph[size_t(k)] == u'0' ? QStringLiteral("0") : ph[size_t(k)] == u'?' ? QStringLiteral(" ") : QString();
+        intOut[size_t(k)] = ph[size_t(k)] == u'0'   ? QStringLiteral("0")
+                            : ph[size_t(k)] == u'?' ? QStringLiteral(" ")
+                                                    : QString();
       }
     }
   }
@@ -349,7 +359,8 @@ QString formatNumber(double v, QStringView code, QChar point) {
       case Tok::Point: out += point; break;
       case Tok::Exp:
         out += u'E';
-        out += exponent < 0 ? QStringLiteral("-") : (t.text == u'+' ? QStringLiteral("+") : QString());
+        out +=
+            exponent < 0 ? QStringLiteral("-") : (t.text == u'+' ? QStringLiteral("+") : QString());
         break;
       case Tok::ExpDigit:
         if (!expWritten) out += expDigits;
@@ -393,7 +404,9 @@ QString dateText(double serial, bool withDate, bool withTime, bool withSeconds, 
   QString out;
   if (withDate) {
     const QDate d = epoch.addDays(days);
-    out = QStringLiteral("%1.%2.%3").arg(two(d.day()), two(d.month())).arg(d.year(), 4, 10, QChar(u'0'));
+    out = QStringLiteral("%1.%2.%3")
+              .arg(two(d.day()), two(d.month()))
+              .arg(d.year(), 4, 10, QChar(u'0'));
   }
   if (withTime) {
     if (!out.isEmpty()) out += u' ';

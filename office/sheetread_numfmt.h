@@ -15,8 +15,8 @@ namespace office::sheetread {
 QString builtinFormat(int id);
 
 struct DateParts {
-  bool date = false;     // shows a day, month or year
-  bool time = false;     // shows hours, minutes or seconds
+  bool date = false;  // shows a day, month or year
+  bool time = false;  // shows hours, minutes or seconds
   bool seconds = false;
   bool elapsed = false;  // [h]: hours beyond a day
 };
@@ -38,6 +38,7 @@ QString formatNumber(double v, QStringView code, QChar point);
 double serialOf(int year, int month, int day, int hour = 0, int minute = 0, double second = 0);
 QDateTime dateTimeOf(double serial);
 // "dd.mm.yyyy", "dd.mm.yyyy hh:mm[:ss]" or "hh:mm[:ss]".
-QString dateText(double serial, bool withDate, bool withTime, bool withSeconds, bool elapsed = false);
+QString dateText(double serial, bool withDate, bool withTime, bool withSeconds,
+                 bool elapsed = false);
 
 }  // namespace office::sheetread

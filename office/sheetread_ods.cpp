@@ -25,7 +25,8 @@ const QString kBooleanCode = QStringLiteral("\"TRUE\";\"TRUE\";\"FALSE\"");
 
 constexpr int kMaxDigits = 30;
 
-int intAttr(const QXmlStreamAttributes& a, const QString& ns, QLatin1StringView name, int fallback) {
+int intAttr(const QXmlStreamAttributes& a, const QString& ns, QLatin1StringView name,
+            int fallback) {
   bool ok = false;
   const int v = a.value(ns, name).toInt(&ok);
   return ok ? v : fallback;
@@ -34,8 +35,8 @@ int intAttr(const QXmlStreamAttributes& a, const QString& ns, QLatin1StringView 
 // Number styles (number:*-style) as format codes, and cell styles
 // (style:style of the table-cell family) by the data style they use.
 struct Styles {
-  QHash<QString, QString> dataCodes;   // data style -> format code
-  QHash<QString, QString> cellData;    // cell style -> data style
+  QHash<QString, QString> dataCodes;  // data style -> format code
+  QHash<QString, QString> cellData;   // cell style -> data style
 
   // Reads to the end of the element the reader stands in (or of the file).
   void read(QXmlStreamReader& r) {
@@ -50,7 +51,8 @@ struct Styles {
         const auto a = r.attributes();
         if (r.namespaceUri() == kStyle && r.name() == QLatin1String("style")) {
           const QString data = a.value(kStyle, QLatin1String("data-style-name")).toString();
-          if (!data.isEmpty()) cellData.insert(a.value(kStyle, QLatin1String("name")).toString(), data);
+          if (!data.isEmpty())
+            cellData.insert(a.value(kStyle, QLatin1String("name")).toString(), data);
         } else if (r.namespaceUri() == kNumber && r.name().endsWith(QLatin1String("-style"))) {
           current = a.value(kStyle, QLatin1String("name")).toString();
           code.clear();
@@ -58,23 +60,30 @@ struct Styles {
           if (r.name() == QLatin1String("date-style")) code = QStringLiteral("dd.mm.yyyy");
           if (r.name() == QLatin1String("time-style")) code = QStringLiteral("hh:mm:ss");
           if (r.name() == QLatin1String("boolean-style")) code = kBooleanCode;
-        } else if (!current.isEmpty() && r.namespaceUri() == kNumber && r.name() == QLatin1String("number")) {
+        } else if (!current.isEmpty() && r.namespaceUri() == kNumber &&
+                   r.name() == QLatin1String("number")) {
           // Counts of digits, clamped: a spreadsheet shows at most 30
           // decimals, and no real list pads integers further.
-          const int decimals = std::clamp(intAttr(a, kNumber, QLatin1StringView("decimal-places"), 0), 0, kMaxDigits);
-          const int minDecimals =
-              std::clamp(intAttr(a, kNumber, QLatin1StringView("min-decimal-places"), decimals), 0, decimals);
-          const int minInt = std::clamp(intAttr(a, kNumber, QLatin1StringView("min-integer-digits"), 1), 0, kMaxDigits);
-          QString c = a.value(kNumber, QLatin1String("grouping")) == QLatin1String("true") ? QStringLiteral("#,##") : QString();
+          const int decimals = std::clamp(
+              intAttr(a, kNumber, QLatin1StringView("decimal-places"), 0), 0, kMaxDigits);
+          const int minDecimals = std::clamp(
+              intAttr(a, kNumber, QLatin1StringView("min-decimal-places"), decimals), 0, decimals);
+          const int minInt = std::clamp(
+              intAttr(a, kNumber, QLatin1StringView("min-integer-digits"), 1), 0, kMaxDigits);
+          QString c = a.value(kNumber, QLatin1String("grouping")) == QLatin1String("true")
+                          ? QStringLiteral("#,##")
+                          : QString();
           c += minInt > 0 ? QString(minInt, u'0') : QStringLiteral("#");
-          if (decimals > 0) c += u'.' + QString(minDecimals, u'0') + QString(decimals - minDecimals, u'#');
+          if (decimals > 0)
+            c += u'.' + QString(minDecimals, u'0') + QString(decimals - minDecimals, u'#');
           code = c + (percent ? QStringLiteral("%") : QString());
         } else if (!current.isEmpty() && r.namespaceUri() == kNumber &&
                    (r.name() == QLatin1String("hours") || r.name() == QLatin1String("seconds")) &&
                    code == QLatin1String("dd.mm.yyyy")) {
           code = QStringLiteral("dd.mm.yyyy hh:mm:ss");
         }
-      } else if (t == QXmlStreamReader::EndElement && r.namespaceUri() == kNumber && r.name().endsWith(QLatin1String("-style"))) {
+      } else if (t == QXmlStreamReader::EndElement && r.namespaceUri() == kNumber &&
+                 r.name().endsWith(QLatin1String("-style"))) {
         if (!current.isEmpty() && !code.isEmpty()) dataCodes.insert(current, code);
         current.clear();
       }
@@ -157,7 +166,8 @@ QString cellText(QXmlStreamReader& r, const Store& store) {
       } else if (ns == kDraw) {
         r.skipCurrentElement();
         --depth;
-      } else if (ns == kText && (r.name() == QLatin1String("p") || r.name() == QLatin1String("h"))) {
+      } else if (ns == kText &&
+                 (r.name() == QLatin1String("p") || r.name() == QLatin1String("h"))) {
         if (paragraphs++ > 0) out += u'\n';
       } else if (ns == kText && r.name() == QLatin1String("s")) {
         const int n = std::max(1, intAttr(r.attributes(), kText, QLatin1StringView("c"), 1));
@@ -230,7 +240,8 @@ void readOdsContent(const QByteArray& content, const QByteArray& stylesXml, Stor
     if (t == QXmlStreamReader::EndElement) {
       if (r.namespaceUri() == kTable && r.name() == QLatin1String("table")) {
         --tableDepth;
-      } else if (tableDepth == 1 && r.namespaceUri() == kTable && r.name() == QLatin1String("table-row")) {
+      } else if (tableDepth == 1 && r.namespaceUri() == kTable &&
+                 r.name() == QLatin1String("table-row")) {
         if (!rowCells.empty()) {
           const qint64 total = qint64(rowCells.size()) * rowRepeat;
           if (store.cellCount + total > store.limits.maxCells) throw LimitError("cells");
@@ -261,15 +272,18 @@ void readOdsContent(const QByteArray& content, const QByteArray& stylesXml, Stor
       row = 0;
       columnStyles.clear();
     } else if (tableDepth == 1 && ns == kTable && r.name() == QLatin1String("table-column")) {
-      const int rep = std::clamp(intAttr(a, kTable, QLatin1StringView("number-columns-repeated"), 1), 1, 16384);
+      const int rep =
+          std::clamp(intAttr(a, kTable, QLatin1StringView("number-columns-repeated"), 1), 1, 16384);
       const QString style = a.value(kTable, QLatin1String("default-cell-style-name")).toString();
       for (int k = 0; k < rep && columnStyles.size() < 16384; ++k) columnStyles.push_back(style);
     } else if (tableDepth == 1 && ns == kTable && r.name() == QLatin1String("table-row")) {
-      rowRepeat = std::clamp(intAttr(a, kTable, QLatin1StringView("number-rows-repeated"), 1), 1, 1048576);
+      rowRepeat =
+          std::clamp(intAttr(a, kTable, QLatin1StringView("number-rows-repeated"), 1), 1, 1048576);
       col = 0;
       rowCells.clear();
     } else if (tableDepth == 1 && ns == kTable &&
-               (r.name() == QLatin1String("table-cell") || r.name() == QLatin1String("covered-table-cell"))) {
+               (r.name() == QLatin1String("table-cell") ||
+                r.name() == QLatin1String("covered-table-cell"))) {
       // One pass over the attributes: cells are most of the file.
       int rep = 1;
       QStringView type, value, dateV, timeV, boolV, stringV, styleV, formula;
@@ -301,14 +315,15 @@ void readOdsContent(const QByteArray& content, const QByteArray& stylesXml, Stor
       if (style.isEmpty() && size_t(col) < columnStyles.size()) style = columnStyles[size_t(col)];
       PendingCell p{col, CellKind::Empty, 0, kNoText, 0};
       QString stringValue;
-      if (type == QLatin1String("float") || type == QLatin1String("percentage") || type == QLatin1String("currency")) {
+      if (type == QLatin1String("float") || type == QLatin1String("percentage") ||
+          type == QLatin1String("currency")) {
         p.kind = CellKind::Number;
         p.number = value.toDouble();
         p.format = formatOf(style);
         // A boolean typed in: a boolean style, or the bare TRUE()/FALSE() the
         // office suite writes for booleans it took from another format.
-        if ((p.format != 0 && store.formats[p.format] == kBooleanCode) || formula == QLatin1String("of:=TRUE()") ||
-            formula == QLatin1String("of:=FALSE()")) {
+        if ((p.format != 0 && store.formats[p.format] == kBooleanCode) ||
+            formula == QLatin1String("of:=TRUE()") || formula == QLatin1String("of:=FALSE()")) {
           p.kind = CellKind::Boolean;
           p.number = p.number != 0;
           p.format = 0;

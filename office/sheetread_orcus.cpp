@@ -43,7 +43,8 @@ class Strings final : public si::import_shared_strings {
   void set_segment_italic(bool) override {}
   void set_segment_font_name(std::string_view) override {}
   void set_segment_font_size(double) override {}
-  void set_segment_font_color(ss::color_elem_t, ss::color_elem_t, ss::color_elem_t, ss::color_elem_t) override {}
+  void set_segment_font_color(ss::color_elem_t, ss::color_elem_t, ss::color_elem_t,
+                              ss::color_elem_t) override {}
   void append_segment(std::string_view s) override { segments_.append(s); }
   size_t commit_segments() override {
     const size_t id = append(segments_);
@@ -74,8 +75,10 @@ class Styles final : public si::import_styles {
   void set_font_underline_width(ss::underline_width_t) override {}
   void set_font_underline_mode(ss::underline_mode_t) override {}
   void set_font_underline_type(ss::underline_type_t) override {}
-  void set_font_underline_color(ss::color_elem_t, ss::color_elem_t, ss::color_elem_t, ss::color_elem_t) override {}
-  void set_font_color(ss::color_elem_t, ss::color_elem_t, ss::color_elem_t, ss::color_elem_t) override {}
+  void set_font_underline_color(ss::color_elem_t, ss::color_elem_t, ss::color_elem_t,
+                                ss::color_elem_t) override {}
+  void set_font_color(ss::color_elem_t, ss::color_elem_t, ss::color_elem_t,
+                      ss::color_elem_t) override {}
   void set_strikethrough_style(ss::strikethrough_style_t) override {}
   void set_strikethrough_type(ss::strikethrough_type_t) override {}
   void set_strikethrough_width(ss::strikethrough_width_t) override {}
@@ -83,12 +86,15 @@ class Styles final : public si::import_styles {
   size_t commit_font() override { return fonts_++; }
   void set_fill_count(size_t) override {}
   void set_fill_pattern_type(ss::fill_pattern_t) override {}
-  void set_fill_fg_color(ss::color_elem_t, ss::color_elem_t, ss::color_elem_t, ss::color_elem_t) override {}
-  void set_fill_bg_color(ss::color_elem_t, ss::color_elem_t, ss::color_elem_t, ss::color_elem_t) override {}
+  void set_fill_fg_color(ss::color_elem_t, ss::color_elem_t, ss::color_elem_t,
+                         ss::color_elem_t) override {}
+  void set_fill_bg_color(ss::color_elem_t, ss::color_elem_t, ss::color_elem_t,
+                         ss::color_elem_t) override {}
   size_t commit_fill() override { return fills_++; }
   void set_border_count(size_t) override {}
   void set_border_style(ss::border_direction_t, ss::border_style_t) override {}
-  void set_border_color(ss::border_direction_t, ss::color_elem_t, ss::color_elem_t, ss::color_elem_t, ss::color_elem_t) override {}
+  void set_border_color(ss::border_direction_t, ss::color_elem_t, ss::color_elem_t,
+                        ss::color_elem_t, ss::color_elem_t) override {}
   void set_border_width(ss::border_direction_t, double, orcus::length_unit_t) override {}
   size_t commit_border() override { return borders_++; }
   void set_cell_hidden(bool) override {}
@@ -98,7 +104,9 @@ class Styles final : public si::import_styles {
   size_t commit_cell_protection() override { return protections_++; }
   void set_number_format_count(size_t) override {}
   void set_number_format_identifier(size_t id) override { fmtId_ = id; }
-  void set_number_format_code(std::string_view s) override { fmtCode_ = QString::fromUtf8(s.data(), qsizetype(s.size())); }
+  void set_number_format_code(std::string_view s) override {
+    fmtCode_ = QString::fromUtf8(s.data(), qsizetype(s.size()));
+  }
   size_t commit_number_format() override {
     // Cell formats name a number format by its id.
     const size_t id = fmtId_ != kNone ? fmtId_ : synthetic_++;
@@ -145,7 +153,8 @@ class Styles final : public si::import_styles {
   QString fmtCode_;
   size_t synthetic_ = 0x100000;
   size_t xfFmt_ = 0;
-  size_t fonts_ = 0, fills_ = 0, borders_ = 0, protections_ = 0, styleXfs_ = 0, dxfs_ = 0, cellStyles_ = 0;
+  size_t fonts_ = 0, fills_ = 0, borders_ = 0, protections_ = 0, styleXfs_ = 0, dxfs_ = 0,
+         cellStyles_ = 0;
 };
 
 class Globals final : public si::import_global_settings {
@@ -168,7 +177,7 @@ struct RangeFormat {
 struct SheetFormats {
   std::unordered_map<uint64_t, size_t> cells;
   std::unordered_map<int, std::vector<RangeFormat>> rows;  // one-row ranges by row
-  std::vector<RangeFormat> blocks;                          // ranges over several rows
+  std::vector<RangeFormat> blocks;                         // ranges over several rows
 };
 
 class SheetH;
@@ -238,15 +247,22 @@ class SheetH final : public si::import_sheet {
     Cell& c = store.put(index, row, col, CellKind::Text);
     c.text = store.addString(QString::fromUtf8(s.data(), qsizetype(s.size())));
   }
-  void putNumber(int row, int col, CellKind kind, double v) { store.put(index, row, col, kind).number = v; }
+  void putNumber(int row, int col, CellKind kind, double v) {
+    store.put(index, row, col, kind).number = v;
+  }
 
   void set_auto(ss::row_t row, ss::col_t col, std::string_view s) override { putText(row, col, s); }
   void set_string(ss::row_t row, ss::col_t col, ss::string_id_t id) override {
     store.put(index, row, col, CellKind::Text).text = strings.textOf(id);
   }
-  void set_value(ss::row_t row, ss::col_t col, double v) override { putNumber(row, col, CellKind::Number, v); }
-  void set_bool(ss::row_t row, ss::col_t col, bool v) override { putNumber(row, col, CellKind::Boolean, v ? 1 : 0); }
-  void set_date_time(ss::row_t row, ss::col_t col, int y, int m, int d, int h, int mi, double s) override {
+  void set_value(ss::row_t row, ss::col_t col, double v) override {
+    putNumber(row, col, CellKind::Number, v);
+  }
+  void set_bool(ss::row_t row, ss::col_t col, bool v) override {
+    putNumber(row, col, CellKind::Boolean, v ? 1 : 0);
+  }
+  void set_date_time(ss::row_t row, ss::col_t col, int y, int m, int d, int h, int mi,
+                     double s) override {
     putNumber(row, col, CellKind::DateTime, serialOf(y, m, d, h, mi, s));
   }
   void set_format(ss::row_t row, ss::col_t col, size_t xf) override {
@@ -298,7 +314,9 @@ void Formula::commit() {
     default: break;
   }
 }
-void ArrayFormula::set_result_string(ss::row_t row, ss::col_t col, std::string_view value) { sheet_.putText(row, col, value); }
+void ArrayFormula::set_result_string(ss::row_t row, ss::col_t col, std::string_view value) {
+  sheet_.putText(row, col, value);
+}
 void ArrayFormula::set_result_value(ss::row_t row, ss::col_t col, double value) {
   sheet_.putNumber(row, col, CellKind::Number, value);
 }
@@ -329,7 +347,8 @@ class Resolver final : public si::import_reference_resolver {
       row = row * 10 + (a[p] - '0');
       if (row > 1048576) throw std::invalid_argument("row");
     }
-    if (letters == 0 || digits == 0 || p != a.size() || row == 0) throw std::invalid_argument("reference");
+    if (letters == 0 || digits == 0 || p != a.size() || row == 0)
+      throw std::invalid_argument("reference");
     out.column = col - 1;
     out.row = ss::row_t(row - 1);
     return out;
@@ -349,7 +368,9 @@ class Factory final : public si::import_factory {
   si::import_global_settings* get_global_settings() override { return &globals; }
   si::import_shared_strings* get_shared_strings() override { return &strings_; }
   si::import_styles* get_styles() override { return &styles; }
-  si::import_reference_resolver* get_reference_resolver(ss::formula_ref_context_t) override { return &resolver_; }
+  si::import_reference_resolver* get_reference_resolver(ss::formula_ref_context_t) override {
+    return &resolver_;
+  }
   si::import_sheet* append_sheet(ss::sheet_t, std::string_view name) override {
     store_.addSheet(QString::fromUtf8(name.data(), qsizetype(name.size())));
     sheets.push_back(std::make_unique<SheetH>(store_, strings_, int(store_.sheets.size()) - 1));

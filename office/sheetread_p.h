@@ -27,7 +27,8 @@ struct DamagedError : std::runtime_error {
 };
 // A readable failure of a format reader (damaged, encrypted, ...).
 struct ReadFailure : std::runtime_error {
-  ReadFailure(ReadError e, const QString& msg) : std::runtime_error("read failure"), error(e), message(msg) {}
+  ReadFailure(ReadError e, const QString& msg)
+      : std::runtime_error("read failure"), error(e), message(msg) {}
   ReadError error;
   QString message;
 };
@@ -35,21 +36,23 @@ struct ReadFailure : std::runtime_error {
 constexpr uint32_t kNoText = UINT32_MAX;
 
 struct Cell {
-  uint64_t key = 0;       // row << 16 | column, both 0-based
-  double number = 0;      // number, boolean 1/0, date as a day count since 30.12.1899
+  uint64_t key = 0;         // row << 16 | column, both 0-based
+  double number = 0;        // number, boolean 1/0, date as a day count since 30.12.1899
   uint32_t text = kNoText;  // text or error code; for CSV also the text as written
-  uint32_t format = 0;    // index into Store::formats (0 = General)
+  uint32_t format = 0;      // index into Store::formats (0 = General)
   CellKind kind = CellKind::Empty;
 };
 
-inline uint64_t cellKey(int row0, int col0) { return (uint64_t(uint32_t(row0)) << 16) | uint32_t(col0); }
+inline uint64_t cellKey(int row0, int col0) {
+  return (uint64_t(uint32_t(row0)) << 16) | uint32_t(col0);
+}
 
 struct Sheet {
   QString name;
   std::vector<Cell> cells;  // sorted by key once finished
   int lastRow = 0;          // 1-based
   int lastColumn = 0;
-  QString pictureEntry;     // zip entry of the first picture, if any
+  QString pictureEntry;  // zip entry of the first picture, if any
 };
 
 struct Store {

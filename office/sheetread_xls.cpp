@@ -30,12 +30,15 @@ class Handle {
 ReadFailure failure(int rc, const QString& name) {
   switch (rc) {
     case FREEXL_INSUFFICIENT_MEMORY:
-      return ReadFailure(ReadError::TooLarge, QStringLiteral("Файл слишком велик для загрузки: %1").arg(name));
+      return ReadFailure(ReadError::TooLarge,
+                         QStringLiteral("Файл слишком велик для загрузки: %1").arg(name));
     case FREEXL_BIFF_WORKBOOK_NOT_FOUND:
-      return ReadFailure(ReadError::NotWorkbook,
-                         QStringLiteral("В файле нет книги Excel (или он защищён паролем): %1").arg(name));
+      return ReadFailure(
+          ReadError::NotWorkbook,
+          QStringLiteral("В файле нет книги Excel (или он защищён паролем): %1").arg(name));
     default:
-      return ReadFailure(ReadError::Damaged, QStringLiteral("Файл повреждён или имеет неверный формат: %1").arg(name));
+      return ReadFailure(ReadError::Damaged,
+                         QStringLiteral("Файл повреждён или имеет неверный формат: %1").arg(name));
   }
 }
 
@@ -84,9 +87,11 @@ void readXls(const QString& path, Store& store) {
     const int rc = freexl_open_info(file.constData(), &info.h);
     if (rc != FREEXL_OK) throw failure(rc, name);
     unsigned int pw = 0;
-    if (freexl_get_info(info.h, FREEXL_BIFF_PASSWORD, &pw) == FREEXL_OK && pw == FREEXL_BIFF_OBFUSCATED)
+    if (freexl_get_info(info.h, FREEXL_BIFF_PASSWORD, &pw) == FREEXL_OK &&
+        pw == FREEXL_BIFF_OBFUSCATED)
       throw ReadFailure(ReadError::Encrypted, QStringLiteral("Файл защищён паролем: %1").arg(name));
-    if (freexl_get_info(info.h, FREEXL_BIFF_SHEET_COUNT, &sheets) != FREEXL_OK) throw failure(-1, name);
+    if (freexl_get_info(info.h, FREEXL_BIFF_SHEET_COUNT, &sheets) != FREEXL_OK)
+      throw failure(-1, name);
     if (sheets > unsigned(store.limits.maxSheets)) throw LimitError("sheets");
   }
 
@@ -98,9 +103,11 @@ void readXls(const QString& path, Store& store) {
   const uint32_t timeFmt = store.addFormat(QStringLiteral("hh:mm:ss"));
   for (unsigned int i = 0; i < sheets; ++i) {
     const char* sheetName = nullptr;
-    if (freexl_get_worksheet_name(x.h, static_cast<unsigned short>(i), &sheetName) != FREEXL_OK) throw failure(-1, name);
+    if (freexl_get_worksheet_name(x.h, static_cast<unsigned short>(i), &sheetName) != FREEXL_OK)
+      throw failure(-1, name);
     store.addSheet(QString::fromUtf8(sheetName ? sheetName : ""));
-    if (freexl_select_active_worksheet(x.h, static_cast<unsigned short>(i)) != FREEXL_OK) throw failure(-1, name);
+    if (freexl_select_active_worksheet(x.h, static_cast<unsigned short>(i)) != FREEXL_OK)
+      throw failure(-1, name);
     unsigned int rows = 0;
     unsigned short cols = 0;
     if (freexl_worksheet_dimensions(x.h, &rows, &cols) != FREEXL_OK) throw failure(-1, name);
@@ -110,12 +117,17 @@ void readXls(const QString& path, Store& store) {
         FreeXL_CellValue v;
         if (freexl_get_cell_value(x.h, r, c, &v) != FREEXL_OK) continue;
         switch (v.type) {
-          case FREEXL_CELL_INT: store.put(int(i), int(r), c, CellKind::Number).number = v.value.int_value; break;
-          case FREEXL_CELL_DOUBLE: store.put(int(i), int(r), c, CellKind::Number).number = v.value.double_value; break;
+          case FREEXL_CELL_INT:
+            store.put(int(i), int(r), c, CellKind::Number).number = v.value.int_value;
+            break;
+          case FREEXL_CELL_DOUBLE:
+            store.put(int(i), int(r), c, CellKind::Number).number = v.value.double_value;
+            break;
           case FREEXL_CELL_TEXT:
           case FREEXL_CELL_SST_TEXT: {
             Cell& cell = store.put(int(i), int(r), c, CellKind::Text);
-            cell.text = store.addString(QString::fromUtf8(v.value.text_value ? v.value.text_value : ""));
+            cell.text =
+                store.addString(QString::fromUtf8(v.value.text_value ? v.value.text_value : ""));
             break;
           }
           case FREEXL_CELL_DATE:
@@ -123,7 +135,9 @@ void readXls(const QString& path, Store& store) {
           case FREEXL_CELL_TIME: {
             Cell& cell = store.put(int(i), int(r), c, CellKind::DateTime);
             cell.number = serialOfText(v.value.text_value ? v.value.text_value : "", v.type);
-            cell.format = v.type == FREEXL_CELL_DATE ? dateFmt : v.type == FREEXL_CELL_TIME ? timeFmt : dateTimeFmt;
+            cell.format = v.type == FREEXL_CELL_DATE   ? dateFmt
+                          : v.type == FREEXL_CELL_TIME ? timeFmt
+                                                       : dateTimeFmt;
             break;
           }
           default: break;

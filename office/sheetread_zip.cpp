@@ -24,18 +24,23 @@ namespace {
 
 constexpr zip_int64_t kMaxEntries = 20000;
 
-const QString kRelNs = QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships");
+const QString kRelNs =
+    QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships");
 const QString kDrawNs = QStringLiteral("http://schemas.openxmlformats.org/drawingml/2006/main");
-const QString kXdrNs = QStringLiteral("http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing");
+const QString kXdrNs =
+    QStringLiteral("http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing");
 const QString kOdsTableNs = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:table:1.0");
 const QString kOdsDrawNs = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:drawing:1.0");
 const QString kXlinkNs = QStringLiteral("http://www.w3.org/1999/xlink");
 
 ReadFailure damaged(const QString& name) {
-  return ReadFailure(ReadError::Damaged, QStringLiteral("Файл повреждён или имеет неверный формат: %1").arg(name));
+  return ReadFailure(ReadError::Damaged,
+                     QStringLiteral("Файл повреждён или имеет неверный формат: %1").arg(name));
 }
 ReadFailure notWorkbook(const QString& name) {
-  return ReadFailure(ReadError::NotWorkbook, QStringLiteral("Файл не является книгой Excel или OpenDocument: %1").arg(name));
+  return ReadFailure(
+      ReadError::NotWorkbook,
+      QStringLiteral("Файл не является книгой Excel или OpenDocument: %1").arg(name));
 }
 
 class Package {
@@ -78,7 +83,8 @@ class Package {
     if (it == entries_.end()) throw damaged(name_);
     const Entry& e = it->second;
     if (e.encrypted)
-      throw ReadFailure(ReadError::Encrypted, QStringLiteral("Файл защищён паролем: %1").arg(name_));
+      throw ReadFailure(ReadError::Encrypted,
+                        QStringLiteral("Файл защищён паролем: %1").arg(name_));
     if (e.size < 0) throw damaged(name_);
     if (e.size > budget_ - used_) throw LimitError("expanded size");
     used_ += e.size;
@@ -107,7 +113,8 @@ class Package {
     if (bad || got != e.size) throw damaged(name_);
     // Every XML part is checked whole before any parser sees it: liborcus
     // asserts on some malformed input instead of failing.
-    if (entry.endsWith(QLatin1String(".xml"), Qt::CaseInsensitive) || entry.endsWith(QLatin1String(".rels"), Qt::CaseInsensitive))
+    if (entry.endsWith(QLatin1String(".xml"), Qt::CaseInsensitive) ||
+        entry.endsWith(QLatin1String(".rels"), Qt::CaseInsensitive))
       checkXml(buf);
     return buf;
   }
@@ -134,11 +141,14 @@ std::vector<Rel> parseRels(const QByteArray& xml) {
   std::vector<Rel> out;
   QXmlStreamReader r(xml);
   while (!r.atEnd()) {
-    if (r.readNext() == QXmlStreamReader::StartElement && r.name() == QLatin1String("Relationship")) {
+    if (r.readNext() == QXmlStreamReader::StartElement &&
+        r.name() == QLatin1String("Relationship")) {
       const auto a = r.attributes();
-      out.push_back({a.value(QLatin1String("Id")).toString(), a.value(QLatin1String("Type")).toString(),
+      out.push_back({a.value(QLatin1String("Id")).toString(),
+                     a.value(QLatin1String("Type")).toString(),
                      a.value(QLatin1String("Target")).toString(),
-                     a.value(QLatin1String("TargetMode")).compare(QLatin1String("External"), Qt::CaseInsensitive) == 0});
+                     a.value(QLatin1String("TargetMode"))
+                             .compare(QLatin1String("External"), Qt::CaseInsensitive) == 0});
     }
   }
   return out;
@@ -164,7 +174,8 @@ QByteArray relsXml(const std::vector<Rel>& rels) {
   QByteArray out;
   QXmlStreamWriter w(&out);
   w.writeStartDocument();
-  w.writeDefaultNamespace(QStringLiteral("http://schemas.openxmlformats.org/package/2006/relationships"));
+  w.writeDefaultNamespace(
+      QStringLiteral("http://schemas.openxmlformats.org/package/2006/relationships"));
   w.writeStartElement(QStringLiteral("Relationships"));
   for (const Rel& r : rels) {
     w.writeStartElement(QStringLiteral("Relationship"));
@@ -193,7 +204,8 @@ QByteArray buildZip(const std::vector<std::pair<QString, QByteArray>>& parts) {
   for (const auto& [name, data] : parts) {
     zip_source_t* s = zip_source_buffer(za, data.constData(), zip_uint64_t(data.size()), 0);
     const QByteArray n = name.toUtf8();
-    const zip_int64_t idx = s ? zip_file_add(za, n.constData(), s, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) : -1;
+    const zip_int64_t idx =
+        s ? zip_file_add(za, n.constData(), s, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) : -1;
     if (idx < 0) {
       if (s) zip_source_free(s);
       zip_discard(za);
@@ -246,7 +258,8 @@ QString firstDrawingPicture(Package& pkg, const QString& drawingPart) {
       if (r.namespaceUri() == kXdrNs && r.name() == QLatin1String("pic")) ++picDepth;
       if (picDepth > 0 && r.namespaceUri() == kDrawNs && r.name() == QLatin1String("blip"))
         embed = r.attributes().value(kRelNs, QLatin1String("embed")).toString();
-    } else if (t == QXmlStreamReader::EndElement && r.namespaceUri() == kXdrNs && r.name() == QLatin1String("pic")) {
+    } else if (t == QXmlStreamReader::EndElement && r.namespaceUri() == kXdrNs &&
+               r.name() == QLatin1String("pic")) {
       --picDepth;
     }
   }
@@ -309,7 +322,8 @@ void readSkippedCells(const QByteArray& xml, Store& store, const QString& sheetN
       }
       col = cc;
       const QStringView type = a.value(QLatin1String("t"));
-      if (type != QLatin1String("inlineStr") && type != QLatin1String("e") && type != QLatin1String("d")) {
+      if (type != QLatin1String("inlineStr") && type != QLatin1String("e") &&
+          type != QLatin1String("d")) {
         r.skipCurrentElement();
         continue;
       }
@@ -347,8 +361,10 @@ void readSkippedCells(const QByteArray& xml, Store& store, const QString& sheetN
         if (!day.isValid()) continue;
         const QTime tm = dt.isValid() ? dt.time() : QTime(0, 0);
         Cell& c = store.put(sheet, cr, cc, CellKind::DateTime);
-        c.number = serialOf(day.year(), day.month(), day.day(), tm.hour(), tm.minute(), tm.second());
-        c.format = store.addFormat(tm.msecsSinceStartOfDay() ? QStringLiteral("dd.mm.yyyy hh:mm:ss") : QStringLiteral("dd.mm.yyyy"));
+        c.number =
+            serialOf(day.year(), day.month(), day.day(), tm.hour(), tm.minute(), tm.second());
+        c.format = store.addFormat(tm.msecsSinceStartOfDay() ? QStringLiteral("dd.mm.yyyy hh:mm:ss")
+                                                             : QStringLiteral("dd.mm.yyyy"));
       }
     }
   }
@@ -365,8 +381,11 @@ void readXlsx(Package& pkg, Store& store) {
     }
   if (main.isEmpty()) throw notWorkbook(pkg.name());
   if (main.endsWith(QLatin1String(".bin")))
-    throw ReadFailure(ReadError::NotWorkbook,
-                      QStringLiteral("Двоичный формат книги (.xlsb) не поддерживается: %1. Сохраните её как .xlsx.").arg(pkg.name()));
+    throw ReadFailure(
+        ReadError::NotWorkbook,
+        QStringLiteral(
+            "Двоичный формат книги (.xlsb) не поддерживается: %1. Сохраните её как .xlsx.")
+            .arg(pkg.name()));
   if (!pkg.has(main)) throw damaged(pkg.name());
   const QByteArray mainXml = pkg.read(main);
 
@@ -395,23 +414,28 @@ void readXlsx(Package& pkg, Store& store) {
   // A sheet the workbook names must be there: read without it, the file
   // would open with a sheet of nothing.
   for (const auto& ref : sheetRefs) {
-    const auto rel = std::find_if(mainRels.begin(), mainRels.end(), [&](const Rel& r) { return r.id == ref.second; });
-    if (rel == mainRels.end() || rel->external || !pkg.has(resolve(main, rel->target))) throw damaged(pkg.name());
+    const auto rel = std::find_if(mainRels.begin(), mainRels.end(),
+                                  [&](const Rel& r) { return r.id == ref.second; });
+    if (rel == mainRels.end() || rel->external || !pkg.has(resolve(main, rel->target)))
+      throw damaged(pkg.name());
   }
   // Strings and styles before the sheets, so cells find them.
   std::vector<Rel> kept;
   for (const char* type : {"styles", "sharedStrings", "worksheet"})
     for (const Rel& r : mainRels)
-      if (typeIs(r, QLatin1StringView(type)) && !r.external && pkg.has(resolve(main, r.target))) kept.push_back(r);
+      if (typeIs(r, QLatin1StringView(type)) && !r.external && pkg.has(resolve(main, r.target)))
+        kept.push_back(r);
 
   {
     std::vector<std::pair<QString, QByteArray>> parts;
     if (pkg.has(QStringLiteral("[Content_Types].xml")))
-      parts.emplace_back(QStringLiteral("[Content_Types].xml"), pkg.read(QStringLiteral("[Content_Types].xml")));
+      parts.emplace_back(QStringLiteral("[Content_Types].xml"),
+                         pkg.read(QStringLiteral("[Content_Types].xml")));
     parts.emplace_back(QStringLiteral("_rels/.rels"), relsXml(rootKept));
     parts.emplace_back(main, mainXml);
     parts.emplace_back(relsOf(main), relsXml(kept));
-    for (const Rel& r : kept) parts.emplace_back(resolve(main, r.target), pkg.read(resolve(main, r.target)));
+    for (const Rel& r : kept)
+      parts.emplace_back(resolve(main, r.target), pkg.read(resolve(main, r.target)));
     const QByteArray zip = buildZip(parts);
     parseXlsx(std::string_view(zip.constData(), size_t(zip.size())), store);
     // liborcus passes over inline strings, error values and ISO dates;
@@ -420,13 +444,15 @@ void readXlsx(Package& pkg, Store& store) {
       for (const Rel& r : kept)
         if (r.id == rid && typeIs(r, QLatin1StringView("worksheet")))
           for (const auto& [part, bytes] : parts)
-            if (part == resolve(main, r.target) && hasSkippedCells(bytes)) readSkippedCells(bytes, store, name);
+            if (part == resolve(main, r.target) && hasSkippedCells(bytes))
+              readSkippedCells(bytes, store, name);
   }
 
   for (const auto& [name, rid] : sheetRefs) {
     QString sheetPart;
     for (const Rel& r : mainRels)
-      if (r.id == rid && typeIs(r, QLatin1StringView("worksheet"))) sheetPart = resolve(main, r.target);
+      if (r.id == rid && typeIs(r, QLatin1StringView("worksheet")))
+        sheetPart = resolve(main, r.target);
     if (sheetPart.isEmpty() || !pkg.has(relsOf(sheetPart))) continue;
     for (const Rel& r : parseRels(pkg.read(relsOf(sheetPart)))) {
       if (!typeIs(r, QLatin1StringView("drawing")) || r.external) continue;
@@ -443,8 +469,10 @@ void readOds(Package& pkg, Store& store) {
   if (!pkg.has(QStringLiteral("content.xml"))) throw notWorkbook(pkg.name());
   if (pkg.has(QStringLiteral("META-INF/manifest.xml")) &&
       pkg.read(QStringLiteral("META-INF/manifest.xml")).contains("encryption-data"))
-    throw ReadFailure(ReadError::Encrypted, QStringLiteral("Файл защищён паролем: %1").arg(pkg.name()));
-  const QByteArray styles = pkg.has(QStringLiteral("styles.xml")) ? pkg.read(QStringLiteral("styles.xml")) : QByteArray();
+    throw ReadFailure(ReadError::Encrypted,
+                      QStringLiteral("Файл защищён паролем: %1").arg(pkg.name()));
+  const QByteArray styles =
+      pkg.has(QStringLiteral("styles.xml")) ? pkg.read(QStringLiteral("styles.xml")) : QByteArray();
   const QByteArray content = pkg.read(QStringLiteral("content.xml"));
   readOdsContent(content, styles, store);
 
@@ -487,12 +515,14 @@ void readZipWorkbook(const QString& path, Store& store, QString& format) {
   Package pkg(path, store.limits.maxExpandedBytes, store.expanded);
   if (pkg.has(QStringLiteral("mimetype"))) {
     const QByteArray mime = pkg.read(QStringLiteral("mimetype")).trimmed();
-    if (!mime.startsWith("application/vnd.oasis.opendocument.spreadsheet")) throw notWorkbook(pkg.name());
+    if (!mime.startsWith("application/vnd.oasis.opendocument.spreadsheet"))
+      throw notWorkbook(pkg.name());
     format = QStringLiteral("ods");
     readOds(pkg, store);
     return;
   }
-  if (!pkg.has(QStringLiteral("[Content_Types].xml")) && !pkg.has(QStringLiteral("_rels/.rels"))) throw notWorkbook(pkg.name());
+  if (!pkg.has(QStringLiteral("[Content_Types].xml")) && !pkg.has(QStringLiteral("_rels/.rels")))
+    throw notWorkbook(pkg.name());
   format = QStringLiteral("xlsx");
   readXlsx(pkg, store);
 }

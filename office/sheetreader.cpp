@@ -25,7 +25,9 @@ uint32_t Store::addFormat(const QString& code) {
 
 Sheet& Store::addSheet(const QString& name) {
   if (int(sheets.size()) >= limits.maxSheets)
-    throw ReadFailure(ReadError::TooLarge, QStringLiteral("В книге слишком много листов (больше %1).").arg(limits.maxSheets));
+    throw ReadFailure(
+        ReadError::TooLarge,
+        QStringLiteral("В книге слишком много листов (больше %1).").arg(limits.maxSheets));
   sheets.emplace_back();
   sheets.back().name = name;
   return sheets.back();
@@ -33,7 +35,8 @@ Sheet& Store::addSheet(const QString& name) {
 
 Cell& Store::put(int sheet, int row0, int col0, CellKind kind) {
   thread_local Cell discard;
-  if (sheet < 0 || sheet >= int(sheets.size()) || row0 < 0 || col0 < 0 || row0 > 1048575 || col0 > 16383) {
+  if (sheet < 0 || sheet >= int(sheets.size()) || row0 < 0 || col0 < 0 || row0 > 1048575 ||
+      col0 > 16383) {
     discard = Cell();
     return discard;
   }
@@ -49,15 +52,18 @@ Cell& Store::put(int sheet, int row0, int col0, CellKind kind) {
 void Store::finish() {
   for (Sheet& s : sheets) {
     auto& v = s.cells;
-    if (!std::is_sorted(v.begin(), v.end(), [](const Cell& a, const Cell& b) { return a.key < b.key; }))
-      std::stable_sort(v.begin(), v.end(), [](const Cell& a, const Cell& b) { return a.key < b.key; });
+    if (!std::is_sorted(v.begin(), v.end(),
+                        [](const Cell& a, const Cell& b) { return a.key < b.key; }))
+      std::stable_sort(v.begin(), v.end(),
+                       [](const Cell& a, const Cell& b) { return a.key < b.key; });
     // Keep the last cell written at each place, and only cells with a value.
     size_t out = 0;
     for (size_t i = 0; i < v.size(); ++i) {
       if (i + 1 < v.size() && v[i + 1].key == v[i].key) continue;
       Cell c = v[i];
       if (c.text != kNoText && c.text >= strings.size()) throw DamagedError("text index");
-      if (c.kind == CellKind::Text && (c.text == kNoText || strings[c.text].isEmpty())) c.kind = CellKind::Empty;
+      if (c.kind == CellKind::Text && (c.text == kNoText || strings[c.text].isEmpty()))
+        c.kind = CellKind::Empty;
       if (c.kind == CellKind::Empty) continue;
       v[out++] = c;
     }
@@ -94,7 +100,9 @@ struct SheetReader::Impl {
     static const QString empty;
     return c.text < store.strings.size() ? store.strings[c.text] : empty;
   }
-  const QString& code(const Cell& c) const { return store.formats[c.format < store.formats.size() ? c.format : 0]; }
+  const QString& code(const Cell& c) const {
+    return store.formats[c.format < store.formats.size() ? c.format : 0];
+  }
 };
 
 SheetReader::SheetReader() = default;
@@ -147,7 +155,8 @@ QString SheetReader::open(const QString& path, const ReadLimits& limits) {
       const QString suffix = fi.suffix().toLower();
       if (suffix != QLatin1String("csv") && suffix != QLatin1String("txt"))
         return fail(ReadError::NotWorkbook,
-                    QStringLiteral("Файл не является книгой Excel или OpenDocument: %1").arg(fi.fileName()));
+                    QStringLiteral("Файл не является книгой Excel или OpenDocument: %1")
+                        .arg(fi.fileName()));
       f.seek(0);
       const QByteArray bytes = f.readAll();
       f.close();
@@ -158,14 +167,16 @@ QString SheetReader::open(const QString& path, const ReadLimits& limits) {
   } catch (const ReadFailure& e) {
     return fail(e.error, e.message);
   } catch (const DamagedError&) {
-    return fail(ReadError::Damaged, QStringLiteral("Файл повреждён или имеет неверный формат: %1").arg(fi.fileName()));
+    return fail(ReadError::Damaged,
+                QStringLiteral("Файл повреждён или имеет неверный формат: %1").arg(fi.fileName()));
   } catch (const LimitError&) {
     return fail(ReadError::TooLarge, tooLargeText());
   } catch (const std::bad_alloc&) {
     return fail(ReadError::TooLarge, tooLargeText());
   } catch (const std::exception& e) {
-    return fail(ReadError::Damaged, QStringLiteral("Файл повреждён или имеет неверный формат: %1 (%2)")
-                                        .arg(fi.fileName(), QString::fromUtf8(e.what())));
+    return fail(ReadError::Damaged,
+                QStringLiteral("Файл повреждён или имеет неверный формат: %1 (%2)")
+                    .arg(fi.fileName(), QString::fromUtf8(e.what())));
   }
   d = std::move(impl);
   failure_ = ReadError::None;
@@ -221,7 +232,8 @@ QVariant SheetReader::value(int sheet, int row, int col) const {
     case CellKind::Boolean: return c->number != 0;
     case CellKind::DateTime: {
       const QDateTime dt = dateTimeOf(c->number);
-      if (c->number >= 0 && c->number < 1 && dt.time().msecsSinceStartOfDay() != 0 && !dateParts(d->code(*c)).date)
+      if (c->number >= 0 && c->number < 1 && dt.time().msecsSinceStartOfDay() != 0 &&
+          !dateParts(d->code(*c)).date)
         return dt.time();
       if (dt.time().msecsSinceStartOfDay() == 0) return dt.date();
       return dt;
@@ -232,7 +244,8 @@ QVariant SheetReader::value(int sheet, int row, int col) const {
 
 std::optional<double> SheetReader::number(int sheet, int row, int col) const {
   const Cell* c = d ? d->cell(sheet, row, col) : nullptr;
-  if (!c || c->kind == CellKind::Empty || c->kind == CellKind::Text || c->kind == CellKind::Error) return std::nullopt;
+  if (!c || c->kind == CellKind::Empty || c->kind == CellKind::Text || c->kind == CellKind::Error)
+    return std::nullopt;
   return c->number;
 }
 
@@ -244,11 +257,13 @@ QString SheetReader::text(int sheet, int row, int col, QChar decimalPoint) const
     case CellKind::Text:
     case CellKind::Error: return d->str(*c);
     case CellKind::Number: return generalNumber(c->number, decimalPoint);
-    case CellKind::Boolean: return c->number != 0 ? QStringLiteral("True") : QStringLiteral("False");
+    case CellKind::Boolean:
+      return c->number != 0 ? QStringLiteral("True") : QStringLiteral("False");
     case CellKind::DateTime: {
       const double whole = std::floor(c->number);
       const bool hasTime = std::llround((c->number - whole) * 86400.0) % 86400 != 0;
-      const bool timeOnly = c->number >= 0 && c->number < 1 && hasTime && !dateParts(d->code(*c)).date;
+      const bool timeOnly =
+          c->number >= 0 && c->number < 1 && hasTime && !dateParts(d->code(*c)).date;
       return dateText(c->number, !timeOnly, hasTime, true);
     }
   }
@@ -263,9 +278,11 @@ QString SheetReader::displayText(int sheet, int row, int col, QChar decimalPoint
     case CellKind::Empty: return QString();
     case CellKind::Text:
     case CellKind::Error: return d->str(*c);
-    case CellKind::Boolean: return c->number != 0 ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
-    case CellKind::Number: return c->format == 0 ? generalNumber(c->number, decimalPoint)
-                                                 : formatNumber(c->number, d->code(*c), decimalPoint);
+    case CellKind::Boolean:
+      return c->number != 0 ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+    case CellKind::Number:
+      return c->format == 0 ? generalNumber(c->number, decimalPoint)
+                            : formatNumber(c->number, d->code(*c), decimalPoint);
     case CellKind::DateTime: {
       DateParts p = dateParts(d->code(*c));
       if (!p.date && !p.time) p.date = true;

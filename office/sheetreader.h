@@ -81,7 +81,9 @@ class SheetReader {
   int lastColumn(int sheet) const;
 
   CellKind kind(int sheet, int row, int col) const;
-  bool isEmpty(int sheet, int row, int col) const { return kind(sheet, row, col) == CellKind::Empty; }
+  bool isEmpty(int sheet, int row, int col) const {
+    return kind(sheet, row, col) == CellKind::Empty;
+  }
   // The value: QString (also the code of an error value such as "#N/A"),
   // double, bool, QDate (a date without time of day), QDateTime (with a
   // time), QTime (a time without a date); an invalid QVariant when empty.

@@ -54,7 +54,8 @@ struct Hls {
 };
 
 Hls toHls(Rgb c) {
-  const double r = ((c >> 16) & 0xFF) / 255.0, g = ((c >> 8) & 0xFF) / 255.0, b = (c & 0xFF) / 255.0;
+  const double r = ((c >> 16) & 0xFF) / 255.0, g = ((c >> 8) & 0xFF) / 255.0,
+               b = (c & 0xFF) / 255.0;
   const double mx = std::max({r, g, b}), mn = std::min({r, g, b});
   Hls out{0.0, (mx + mn) / 2.0, 0.0};
   const double d = mx - mn;
@@ -265,7 +266,6 @@ bool spanDelete(int& a, int& b, int at, int n) {
   b = nb;
   return true;
 }
-
 
 }  // namespace
 
@@ -671,7 +671,8 @@ std::uint32_t Sheet::newCellFormat(int row, int col) const {
 
 Sheet::Cell& Sheet::cellRef(int row, int col) {
   if (row < 1 || row > kMaxRows || col < 1 || col > kMaxColumns)
-    throw RangeError("cell (" + std::to_string(row) + ", " + std::to_string(col) + ") is outside the sheet");
+    throw RangeError("cell (" + std::to_string(row) + ", " + std::to_string(col) +
+                     ") is outside the sheet");
   Row& r = rowRef(row);
   if (static_cast<int>(r.cells.size()) < col) {
     Cell blank;
@@ -859,7 +860,8 @@ void Sheet::applyPatch(const Rect& rect, const FormatPatch& p) {
     const int first = wholeCols ? 1 : r.row1;
     const int last = std::min(wholeCols ? kMaxRows : r.row2, static_cast<int>(rows_.size()));
     for (int row = first; row <= last; ++row) {
-      const int rowPos = wholeCols ? 0 : ((row == r.row1 ? kFirstRow : 0) | (row == r.row2 ? kLastRow : 0));
+      const int rowPos =
+          wholeCols ? 0 : ((row == r.row1 ? kFirstRow : 0) | (row == r.row2 ? kLastRow : 0));
       patchExisting(row, r.col1, r.col2, rowPos);
     }
     return;
@@ -870,7 +872,8 @@ void Sheet::applyPatch(const Rect& rect, const FormatPatch& p) {
     Row& rw = rows_[row - 1];
     for (int c = r.col1; c <= r.col2; ++c) {
       Cell& cell = rw.cells[c - 1];
-      cell.fmt = patched(cell.fmt, rowPos | (c == r.col1 ? kFirstCol : 0) | (c == r.col2 ? kLastCol : 0));
+      cell.fmt =
+          patched(cell.fmt, rowPos | (c == r.col1 ? kFirstCol : 0) | (c == r.col2 ? kLastCol : 0));
     }
   }
   if (p.hasBorders()) clearNeighbourEdges(r, p);
@@ -902,7 +905,8 @@ void Sheet::setValueRange(const Rect& rect, const Cell::Value& v) {
   // not in a million empty cells.
   if (r.row1 == 1 && r.row2 == kMaxRows) r.row2 = std::max(1, rowCount());
   if (r.col1 == 1 && r.col2 == kMaxColumns) r.col2 = std::max(1, lastColumn());
-  const int lastRow = std::holds_alternative<std::monostate>(v) ? std::min(r.row2, rowCount()) : r.row2;
+  const int lastRow =
+      std::holds_alternative<std::monostate>(v) ? std::min(r.row2, rowCount()) : r.row2;
   for (int row = r.row1; row <= lastRow; ++row) {
     const int lastCol = std::holds_alternative<std::monostate>(v)
                             ? std::min(r.col2, static_cast<int>(rows_[row - 1].cells.size()))
@@ -1005,8 +1009,7 @@ void Sheet::deleteRows(int row, int count) {
     else
       filter_.reset();
   }
-  if (page_.titleRowFirst > 0 &&
-      !spanDelete(page_.titleRowFirst, page_.titleRowLast, row, count))
+  if (page_.titleRowFirst > 0 && !spanDelete(page_.titleRowFirst, page_.titleRowLast, row, count))
     page_.titleRowFirst = page_.titleRowLast = 0;
 }
 
@@ -1157,7 +1160,8 @@ double Sheet::autoRowHeight(int row) const {
     }
     best = std::max(best, h);
   }
-  if (best < 0.0) return r->fmt ? metrics::rowHeightFor(book_->format(*r->fmt).font, 1) : kDefaultRowHeight;
+  if (best < 0.0)
+    return r->fmt ? metrics::rowHeightFor(book_->format(*r->fmt).font, 1) : kDefaultRowHeight;
   return std::min(best, 409.5);
 }
 
@@ -1174,7 +1178,8 @@ bool Sheet::rowHidden(int row) const {
 void Sheet::setRowHeight(int row, std::optional<double> points) {
   if (row < 1 || row > kMaxRows) return;
   if (!points && !rowAt(row)) return;
-  rowRef(row).height = points ? std::optional<double>(std::clamp(*points, 0.0, 409.5)) : std::nullopt;
+  rowRef(row).height =
+      points ? std::optional<double>(std::clamp(*points, 0.0, 409.5)) : std::nullopt;
 }
 
 void Sheet::setRowHidden(int row, bool hidden) {
@@ -1267,7 +1272,8 @@ int Sheet::lastColumn() const {
   int last = 0;
   for (const Row& r : rows_)
     for (int c = static_cast<int>(r.cells.size()); c > last; --c)
-      if (r.cells[c - 1].fmt != kInherit || !std::holds_alternative<std::monostate>(r.cells[c - 1].value)) {
+      if (r.cells[c - 1].fmt != kInherit ||
+          !std::holds_alternative<std::monostate>(r.cells[c - 1].value)) {
         last = c;
         break;
       }

@@ -32,7 +32,7 @@ inline constexpr int kMaxRows = 1048576;
 inline constexpr int kMaxColumns = 16384;
 inline constexpr int kMaxSheetName = 31;
 inline constexpr double kDefaultColumnWidth = 8.43;  // characters
-inline constexpr double kDefaultRowHeight = 15.0;     // points, for the default font
+inline constexpr double kDefaultRowHeight = 15.0;    // points, for the default font
 
 // ---- colours: 0xRRGGBB
 using Rgb = std::uint32_t;
@@ -49,12 +49,18 @@ Rgb paletteColor(int colorIndex);
 
 // The spreadsheet's theme colour numbers.
 enum ThemeColor {
-  ThemeDark1 = 1,  // background 1 (white)
-  ThemeLight1 = 2, // text 1 (black)
-  ThemeDark2 = 3,  // background 2
-  ThemeLight2 = 4, // text 2
-  ThemeAccent1 = 5, ThemeAccent2, ThemeAccent3, ThemeAccent4, ThemeAccent5, ThemeAccent6,
-  ThemeHyperlink = 11, ThemeFollowedHyperlink = 12,
+  ThemeDark1 = 1,   // background 1 (white)
+  ThemeLight1 = 2,  // text 1 (black)
+  ThemeDark2 = 3,   // background 2
+  ThemeLight2 = 4,  // text 2
+  ThemeAccent1 = 5,
+  ThemeAccent2,
+  ThemeAccent3,
+  ThemeAccent4,
+  ThemeAccent5,
+  ThemeAccent6,
+  ThemeHyperlink = 11,
+  ThemeFollowedHyperlink = 12,
 };
 // The colour of the default theme (the one the saved files carry); black
 // for a number outside 1..12.
@@ -65,10 +71,28 @@ Rgb applyTint(Rgb color, double tint);
 inline Rgb themeColor(int theme, double tint = 0.0) { return applyTint(themeRgb(theme), tint); }
 
 // ---- format properties
-enum class HAlign : std::uint8_t { General, Left, Center, Right, Fill, Justify, CenterAcross, Distributed };
+enum class HAlign : std::uint8_t {
+  General,
+  Left,
+  Center,
+  Right,
+  Fill,
+  Justify,
+  CenterAcross,
+  Distributed
+};
 enum class VAlign : std::uint8_t { Bottom, Top, Center, Justify, Distributed };
 enum class Underline : std::uint8_t { None, Single, Double, SingleAccounting, DoubleAccounting };
-enum class LineStyle : std::uint8_t { None, Continuous, Dash, Dot, Double, DashDot, DashDotDot, SlantDashDot };
+enum class LineStyle : std::uint8_t {
+  None,
+  Continuous,
+  Dash,
+  Dot,
+  Double,
+  DashDot,
+  DashDotDot,
+  SlantDashDot
+};
 enum class Weight : std::uint8_t { Hairline, Thin, Medium, Thick };
 
 // The spreadsheet constants the writers pass (-4108 centre, -4131 left,
@@ -101,14 +125,24 @@ struct Border {
   bool isNone() const { return style == LineStyle::None; }
   bool operator==(const Border&) const = default;
 };
-inline Border thinLine(std::optional<Rgb> c = {}) { return {LineStyle::Continuous, Weight::Thin, c}; }
-inline Border mediumLine(std::optional<Rgb> c = {}) { return {LineStyle::Continuous, Weight::Medium, c}; }
+inline Border thinLine(std::optional<Rgb> c = {}) {
+  return {LineStyle::Continuous, Weight::Thin, c};
+}
+inline Border mediumLine(std::optional<Rgb> c = {}) {
+  return {LineStyle::Continuous, Weight::Medium, c};
+}
 inline Border noLine() { return {}; }
 
 // The spreadsheet's border indexes.
 enum class Edge : std::uint8_t {
-  DiagonalDown = 5, DiagonalUp = 6, Left = 7, Top = 8, Bottom = 9, Right = 10,
-  InsideVertical = 11, InsideHorizontal = 12,
+  DiagonalDown = 5,
+  DiagonalUp = 6,
+  Left = 7,
+  Top = 8,
+  Bottom = 9,
+  Right = 10,
+  InsideVertical = 11,
+  InsideHorizontal = 12,
 };
 
 struct Font {
@@ -223,7 +257,7 @@ struct Picture {
   QByteArray bytes;  // PNG or JPEG, 96 dpi
   bool png = true;
   int widthPx = 0, heightPx = 0;
-  int row = 1, col = 1;                  // anchor cell
+  int row = 1, col = 1;                 // anchor cell
   double offsetX = 0.0, offsetY = 0.0;  // points from the anchor's corner
   double scaleX = 1.0, scaleY = 1.0;
   QString description;
@@ -258,7 +292,10 @@ struct PageSetup {
   QString leftFooter, centerFooter, rightFooter;
   // Rows repeated at the top of every printed page (0: none).
   int titleRowFirst = 0, titleRowLast = 0;
-  void fitToPages(int wide, int tall) { fitWide = wide; fitTall = tall; }
+  void fitToPages(int wide, int tall) {
+    fitWide = wide;
+    fitTall = tall;
+  }
 };
 
 class Sheet;

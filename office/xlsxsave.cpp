@@ -4,8 +4,8 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QHash>
+#include <QRandomGenerator>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -19,7 +19,9 @@ namespace {
 
 constexpr int kMaxCellText = 32767;
 
-lxw_color_t lxwColor(Rgb c) { return c == 0 ? static_cast<lxw_color_t>(LXW_COLOR_BLACK) : static_cast<lxw_color_t>(c); }
+lxw_color_t lxwColor(Rgb c) {
+  return c == 0 ? static_cast<lxw_color_t>(LXW_COLOR_BLACK) : static_cast<lxw_color_t>(c);
+}
 
 uint8_t lxwBorder(const Border& b) {
   const bool heavy = b.weight == Weight::Medium || b.weight == Weight::Thick;
@@ -37,7 +39,8 @@ uint8_t lxwBorder(const Border& b) {
     case LineStyle::Dot: return LXW_BORDER_DOTTED;
     case LineStyle::Double: return LXW_BORDER_DOUBLE;
     case LineStyle::DashDot: return heavy ? LXW_BORDER_MEDIUM_DASH_DOT : LXW_BORDER_DASH_DOT;
-    case LineStyle::DashDotDot: return heavy ? LXW_BORDER_MEDIUM_DASH_DOT_DOT : LXW_BORDER_DASH_DOT_DOT;
+    case LineStyle::DashDotDot:
+      return heavy ? LXW_BORDER_MEDIUM_DASH_DOT_DOT : LXW_BORDER_DASH_DOT_DOT;
     case LineStyle::SlantDashDot: return LXW_BORDER_SLANT_DASH_DOT;
   }
   return LXW_BORDER_NONE;
@@ -118,10 +121,10 @@ struct Saver {
     // The file holds one diagonal line style for both directions.
     if (!x.diagonalDown.isNone() || !x.diagonalUp.isNone()) {
       const Border& d = x.diagonalDown.isNone() ? x.diagonalUp : x.diagonalDown;
-      format_set_diag_type(f, !x.diagonalDown.isNone() && !x.diagonalUp.isNone()
-                                  ? LXW_DIAGONAL_BORDER_UP_DOWN
-                                  : (x.diagonalDown.isNone() ? LXW_DIAGONAL_BORDER_UP
-                                                             : LXW_DIAGONAL_BORDER_DOWN));
+      format_set_diag_type(
+          f, !x.diagonalDown.isNone() && !x.diagonalUp.isNone()
+                 ? LXW_DIAGONAL_BORDER_UP_DOWN
+                 : (x.diagonalDown.isNone() ? LXW_DIAGONAL_BORDER_UP : LXW_DIAGONAL_BORDER_DOWN));
       format_set_diag_border(f, lxwBorder(d));
       if (d.color) format_set_diag_color(f, lxwColor(*d.color));
     }
@@ -163,7 +166,8 @@ struct Saver {
 QByteArray utf8Text(const QString& s) { return s.left(kMaxCellText).toUtf8(); }
 
 lxw_error writeRich(Saver& sv, lxw_worksheet* ws, int r, int c, const QString& fullText,
-                    const std::vector<TextRun>& runs, const Format& cellFormat, lxw_format* cellFmt) {
+                    const std::vector<TextRun>& runs, const Format& cellFormat,
+                    lxw_format* cellFmt) {
   const QString text = fullText.left(kMaxCellText);
   const int n = static_cast<int>(text.size());
   // Font of every character: the cell's, changed by the runs in order.
@@ -303,7 +307,8 @@ void writeSheet(Saver& sv, lxw_worksheet* ws, const Sheet& sh) {
   if (auto f = sh.autoFilter())
     worksheet_autofilter(ws, f->row1 - 1, f->col1 - 1, f->row2 - 1, f->col2 - 1);
   if (!sh.showGridlines) worksheet_gridlines(ws, LXW_HIDE_ALL_GRIDLINES);
-  if (sh.viewZoom != 100) worksheet_set_zoom(ws, static_cast<uint16_t>(std::clamp(sh.viewZoom, 10, 400)));
+  if (sh.viewZoom != 100)
+    worksheet_set_zoom(ws, static_cast<uint16_t>(std::clamp(sh.viewZoom, 10, 400)));
 
   const PageSetup& p = sh.pageSetup();
   if (p.orientation == Orientation::Landscape)
@@ -319,10 +324,12 @@ void writeSheet(Saver& sv, lxw_worksheet* ws, const Sheet& sh) {
       headerText(p.leftFooter, p.centerFooter, p.rightFooter).left(255).toUtf8();
   lxw_header_footer_options hopt{};
   hopt.margin = p.headerMargin / 72.0;
-  if (!header.isEmpty() || p.headerMargin != 21.6) worksheet_set_header_opt(ws, header.constData(), &hopt);
+  if (!header.isEmpty() || p.headerMargin != 21.6)
+    worksheet_set_header_opt(ws, header.constData(), &hopt);
   lxw_header_footer_options fopt{};
   fopt.margin = p.footerMargin / 72.0;
-  if (!footer.isEmpty() || p.footerMargin != 21.6) worksheet_set_footer_opt(ws, footer.constData(), &fopt);
+  if (!footer.isEmpty() || p.footerMargin != 21.6)
+    worksheet_set_footer_opt(ws, footer.constData(), &fopt);
   if (p.fitWide || p.fitTall)
     worksheet_fit_to_pages(ws, static_cast<uint16_t>(std::max(0, p.fitWide.value_or(0))),
                            static_cast<uint16_t>(std::max(0, p.fitTall.value_or(0))));
@@ -419,8 +426,9 @@ SaveResult Workbook::save(const QString& path, int onlySheet) const {
     return res;
   }
   std::error_code ec;
-  std::filesystem::rename(std::filesystem::path(tmpName.toStdString()),
-                          std::filesystem::path(QFile::encodeName(fi.absoluteFilePath()).toStdString()), ec);
+  std::filesystem::rename(
+      std::filesystem::path(tmpName.toStdString()),
+      std::filesystem::path(QFile::encodeName(fi.absoluteFilePath()).toStdString()), ec);
   if (ec) {
     QFile::remove(tmp);
     res.status = SaveResult::FileBusy;

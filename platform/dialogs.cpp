@@ -2,8 +2,8 @@
 
 #include <QApplication>
 #include <QColorDialog>
-#include <QFontDialog>
 #include <QFileDialog>
+#include <QFontDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -52,8 +52,7 @@ class QtDialogs final : public DialogHandler {
     for (Answer a : answers) box.addButton(toStandard(a));
     box.setDefaultButton(toStandard(defaultAnswer(r.buttons, r.defaultButton)));
     // Closing the box with Esc or the title bar gives the cancel-like answer.
-    if (answers.size() == 1)
-      box.setEscapeButton(toStandard(answers.front()));
+    if (answers.size() == 1) box.setEscapeButton(toStandard(answers.front()));
     box.exec();
     auto* clicked = box.clickedButton();
     for (Answer a : answers)
@@ -98,7 +97,8 @@ class QtDialogs final : public DialogHandler {
     return f;
   }
 
-  std::optional<QColor> color(QWidget* parent, const QString& title, const QColor& initial) override {
+  std::optional<QColor> color(QWidget* parent, const QString& title,
+                              const QColor& initial) override {
     const QColor c = QColorDialog::getColor(initial, parent, title);
     if (!c.isValid()) return std::nullopt;
     return c;
@@ -191,7 +191,8 @@ QStringList ScriptedDialogs::messages() const {
 }
 
 Answer ScriptedDialogs::message(QWidget*, const MessageRequest& r) {
-  shown_.push_back(Shown{Shown::Message, r.text, r.title, r.icon, r.buttons, FileRequest::Open, {}});
+  shown_.push_back(
+      Shown{Shown::Message, r.text, r.title, r.icon, r.buttons, FileRequest::Open, {}});
   if (answers_.empty()) return defaultAnswer(r.buttons, r.defaultButton);
   Answer a = answers_.front();
   answers_.pop_front();
@@ -209,7 +210,8 @@ std::optional<QString> ScriptedDialogs::input(QWidget*, const InputRequest& r) {
 }
 
 QStringList ScriptedDialogs::file(QWidget*, const FileRequest& r) {
-  shown_.push_back(Shown{Shown::File, r.title, r.title, Icon::None, Buttons::OkCancel, r.kind, r.path});
+  shown_.push_back(
+      Shown{Shown::File, r.title, r.title, Icon::None, Buttons::OkCancel, r.kind, r.path});
   if (files_.empty()) return {};
   auto a = files_.front();
   files_.pop_front();
@@ -221,7 +223,8 @@ QStringList ScriptedDialogs::file(QWidget*, const FileRequest& r) {
 namespace platform {
 
 std::optional<QFont> ScriptedDialogs::font(QWidget*, const QString& title, const QFont&) {
-  shown_.push_back(Shown{Shown::Font, title, title, Icon::None, Buttons::OkCancel, FileRequest::Open, {}});
+  shown_.push_back(
+      Shown{Shown::Font, title, title, Icon::None, Buttons::OkCancel, FileRequest::Open, {}});
   if (fonts_.empty()) return std::nullopt;
   const QFont f = fonts_.front();
   fonts_.pop_front();
@@ -229,7 +232,8 @@ std::optional<QFont> ScriptedDialogs::font(QWidget*, const QString& title, const
 }
 
 std::optional<QColor> ScriptedDialogs::color(QWidget*, const QString& title, const QColor&) {
-  shown_.push_back(Shown{Shown::Color, title, title, Icon::None, Buttons::OkCancel, FileRequest::Open, {}});
+  shown_.push_back(
+      Shown{Shown::Color, title, title, Icon::None, Buttons::OkCancel, FileRequest::Open, {}});
   if (colors_.empty()) return std::nullopt;
   const QColor c = colors_.front();
   colors_.pop_front();

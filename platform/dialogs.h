@@ -51,8 +51,10 @@ class DialogHandler {
   // Empty: cancelled.
   virtual QStringList file(QWidget* parent, const FileRequest& r) = 0;
   // nullopt: cancelled.
-  virtual std::optional<QFont> font(QWidget* parent, const QString& title, const QFont& initial) = 0;
-  virtual std::optional<QColor> color(QWidget* parent, const QString& title, const QColor& initial) = 0;
+  virtual std::optional<QFont> font(QWidget* parent, const QString& title,
+                                    const QFont& initial) = 0;
+  virtual std::optional<QColor> color(QWidget* parent, const QString& title,
+                                      const QColor& initial) = 0;
 };
 
 // Title of boxes that give none of their own (the program's title).
@@ -123,7 +125,8 @@ class ScriptedDialogs : public DialogHandler {
   std::optional<QString> input(QWidget* parent, const InputRequest& r) override;
   QStringList file(QWidget* parent, const FileRequest& r) override;
   std::optional<QFont> font(QWidget* parent, const QString& title, const QFont& initial) override;
-  std::optional<QColor> color(QWidget* parent, const QString& title, const QColor& initial) override;
+  std::optional<QColor> color(QWidget* parent, const QString& title,
+                              const QColor& initial) override;
 
  private:
   DialogHandler* previous_ = nullptr;

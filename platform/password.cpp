@@ -32,8 +32,7 @@ QByteArray derive(const QString& password, const QByteArray& salt, int rounds) {
 bool constantTimeEqual(const QByteArray& a, const QByteArray& b) {
   if (a.size() != b.size()) return false;
   unsigned char diff = 0;
-  for (qsizetype i = 0; i < a.size(); ++i)
-    diff |= static_cast<unsigned char>(a[i] ^ b[i]);
+  for (qsizetype i = 0; i < a.size(); ++i) diff |= static_cast<unsigned char>(a[i] ^ b[i]);
   return diff == 0;
 }
 
@@ -102,8 +101,10 @@ bool verifyCurrent(const QString& password, const QString& record) {
     if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
   const int rounds = r.toInt();
   if (rounds < kMinRounds || rounds > kMaxRounds) return false;
-  const auto salt = QByteArray::fromBase64Encoding(parts[2].toLatin1(), kB64 | QByteArray::AbortOnBase64DecodingErrors);
-  const auto hash = QByteArray::fromBase64Encoding(parts[3].toLatin1(), kB64 | QByteArray::AbortOnBase64DecodingErrors);
+  const auto salt = QByteArray::fromBase64Encoding(parts[2].toLatin1(),
+                                                   kB64 | QByteArray::AbortOnBase64DecodingErrors);
+  const auto hash = QByteArray::fromBase64Encoding(parts[3].toLatin1(),
+                                                   kB64 | QByteArray::AbortOnBase64DecodingErrors);
   if (!salt || !hash || salt.decoded.isEmpty() || hash.decoded.size() != kHashBytes) return false;
   return constantTimeEqual(derive(password, salt.decoded, rounds), hash.decoded);
 }

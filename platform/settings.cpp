@@ -73,7 +73,8 @@ QString storedKey(QSettings& q, QAnyStringView key) {
 QString valueText(const QVariant& v) {
   // A hand-edited file may hold an unquoted "a, b", which the INI reader
   // returns as a list.
-  if (v.metaType().id() == QMetaType::QStringList) return v.toStringList().join(QStringLiteral(", "));
+  if (v.metaType().id() == QMetaType::QStringList)
+    return v.toStringList().join(QStringLiteral(", "));
   return v.toString();
 }
 
@@ -91,9 +92,7 @@ void setStoreFile(const QString& path) {
   store().qs.reset();
 }
 
-QString storeFile() {
-  return store().file.isEmpty() ? defaultFile(store().appName) : store().file;
-}
+QString storeFile() { return store().file.isEmpty() ? defaultFile(store().appName) : store().file; }
 
 bool contains(QAnyStringView key) { return !storedKey(qs(), key).isEmpty(); }
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "data/fields.h"
 #include "data/records.h"
 #include "schedule/timing.h"
 #include "tree/treecommands.h"
-#include "data/fields.h"
 
 namespace schedule {
 
@@ -15,7 +15,8 @@ using data::Where;
 namespace {
 
 data::Recordset competitionDayRows(data::Database& db, const QString& eventKey) {
-  return db.select(Table::DATES, Where::eq(fld::DATE_PARENT, eventKey) && data::ofKind(Table::DATES, 'D'),
+  return db.select(Table::DATES,
+                   Where::eq(fld::DATE_PARENT, eventKey) && data::ofKind(Table::DATES, 'D'),
                    QStringLiteral("DATE_N, DATE_ID"));
 }
 
@@ -27,13 +28,15 @@ QString eventName(data::Database& db, const QString& eventKey) {
 void updateEvent(data::Database& db, const QString& eventKey) {
   const EventDates d = eventDates(db, eventKey);
   if (!d.start.isValid()) return;
-  tree::UpdateEventDates(db, eventKey, data::dateText(d.start), data::dateText(d.end), eventName(db, eventKey));
+  tree::UpdateEventDates(db, eventKey, data::dateText(d.start), data::dateText(d.end),
+                         eventName(db, eventKey));
 }
 
 }  // namespace
 
 int competitionDays(data::Database& db, const QString& eventKey) {
-  return int(db.count(Table::DATES, Where::eq(fld::DATE_PARENT, eventKey) && data::ofKind(Table::DATES, 'D')));
+  return int(db.count(Table::DATES,
+                      Where::eq(fld::DATE_PARENT, eventKey) && data::ofKind(Table::DATES, 'D')));
 }
 
 DayPosition dayPosition(data::Database& db, const QString& eventKey, const QString& dayKey) {
@@ -66,18 +69,19 @@ QString addDay(data::Database& db, const QString& eventKey, bool beforeFirst, in
                                  : (ev.end.isValid() ? ev.end.addDays(1) : today);
   const int number = beforeFirst ? 0 : competitionDays(db, eventKey) + 1;
   const QString dateText = data::dateText(date);
-  const QString name = tree::MakeDayName(dateText, std::max(number, 1), hourText(from), minuteText(from),
-                                         hourText(to), minuteText(to));
+  const QString name = tree::MakeDayName(dateText, std::max(number, 1), hourText(from),
+                                         minuteText(from), hourText(to), minuteText(to));
   const QString eventFull = data::fullKeyOfNode(db, eventKey);
-  const data::NewRow row = data::addTreeRow(db, Table::DATES, 'D', eventFull.isEmpty() ? eventKey : eventFull,
-                                            {{fld::DATE_VALUE, dateText},
-                                             {fld::DATE_NAME, name},
-                                             {fld::DATE_HOUR_FROM, hourText(from)},
-                                             {fld::DATE_MIN_FROM, minuteText(from)},
-                                             {fld::DATE_HOUR_TO, hourText(to)},
-                                             {fld::DATE_MIN_TO, minuteText(to)},
-                                             {fld::DATE_N, number},
-                                             {fld::DATE_PARENT, eventKey}});
+  const data::NewRow row =
+      data::addTreeRow(db, Table::DATES, 'D', eventFull.isEmpty() ? eventKey : eventFull,
+                       {{fld::DATE_VALUE, dateText},
+                        {fld::DATE_NAME, name},
+                        {fld::DATE_HOUR_FROM, hourText(from)},
+                        {fld::DATE_MIN_FROM, minuteText(from)},
+                        {fld::DATE_HOUR_TO, hourText(to)},
+                        {fld::DATE_MIN_TO, minuteText(to)},
+                        {fld::DATE_N, number},
+                        {fld::DATE_PARENT, eventKey}});
   // In front of the first day: the new day is number 0 until the renumbering
   // gives every day its number and consecutive date from the new start.
   if (beforeFirst) tree::RenumberDays(db, eventKey, date);
@@ -86,7 +90,8 @@ QString addDay(data::Database& db, const QString& eventKey, bool beforeFirst, in
   return row.key;
 }
 
-bool ShiftDates(data::Database& db, const QString& eventKey, const QString& dayKey, const QDate& date) {
+bool ShiftDates(data::Database& db, const QString& eventKey, const QString& dayKey,
+                const QDate& date) {
   const auto day = db.first(Table::DATES, data::keyIs(Table::DATES, dayKey));
   if (!day || !date.isValid()) return false;
   if (data::parseDateText(day->text(fld::DATE_VALUE)) == date) return false;
@@ -110,15 +115,17 @@ bool saveDay(data::Database& db, const QString& dayKey, const QDate& date, int f
   if (!day) return false;
   data::Transaction tx(db);
   const QString eventKey = day->text(fld::DATE_PARENT);
-  const QString name = tree::MakeDayName(day->text(fld::DATE_VALUE), int(day->integer(fld::DATE_N)), hourText(from),
-                                         minuteText(from), hourText(to), minuteText(to));
+  const QString name =
+      tree::MakeDayName(day->text(fld::DATE_VALUE), int(day->integer(fld::DATE_N)), hourText(from),
+                        minuteText(from), hourText(to), minuteText(to));
   db.update(Table::DATES, day->id(),
             {{fld::DATE_HOUR_FROM, hourText(from)},
              {fld::DATE_MIN_FROM, minuteText(from)},
              {fld::DATE_HOUR_TO, hourText(to)},
              {fld::DATE_MIN_TO, minuteText(to)},
              {fld::DATE_NAME, name}});
-  const bool shifted = data::kindOf(dayKey) == QLatin1Char('D') && ShiftDates(db, eventKey, dayKey, date);
+  const bool shifted =
+      data::kindOf(dayKey) == QLatin1Char('D') && ShiftDates(db, eventKey, dayKey, date);
   tx.commit();
   return shifted;
 }

@@ -40,6 +40,7 @@ bool saveDay(data::Database& db, const QString& dayKey, const QDate& date, int f
 
 // ShiftDates alone: day `dayKey` goes to `date`, the others follow. False
 // (nothing written) for a middle day or an unchanged date.
-bool ShiftDates(data::Database& db, const QString& eventKey, const QString& dayKey, const QDate& date);
+bool ShiftDates(data::Database& db, const QString& eventKey, const QString& dayKey,
+                const QDate& date);
 
 }  // namespace schedule

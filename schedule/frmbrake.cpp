@@ -14,6 +14,7 @@
 
 #include "core/mainstate.h"
 #include "core/mainwindow.h"
+#include "data/fields.h"
 #include "data/records.h"
 #include "platform/dialogs.h"
 #include "schedule/brake.h"
@@ -22,7 +23,6 @@
 #include "schedule/widgets.h"
 #include "tree/competitiontree.h"
 #include "tree/icons.h"
-#include "data/fields.h"
 
 namespace schedule {
 
@@ -40,9 +40,11 @@ bool isItemLevelKind(QChar k) { return k == QLatin1Char('S') || k == QLatin1Char
 
 }  // namespace
 
-frmBrake::frmBrake(core::Context host, QWidget* parent) : core::Card(parent), host_(std::move(host)) {
+frmBrake::frmBrake(core::Context host, QWidget* parent)
+    : core::Card(parent), host_(std::move(host)) {
   setObjectName(QStringLiteral("frmBrake"));
-  setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+  setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                 Qt::MSWindowsFixedSizeDialogHint);
   setWindowTitle(QStringLiteral("Событие"));
   auto* lay = new QVBoxLayout(this);
 
@@ -58,7 +60,8 @@ frmBrake::frmBrake(core::Context host, QWidget* parent) : core::Card(parent), ho
   ImageCombo1->setEditable(true);
   ImageCombo1->setInsertPolicy(QComboBox::NoInsert);
   ImageCombo1->setMaxVisibleItems(kBrakeTypes);
-  for (int t = 1; t <= kBrakeTypes; ++t) ImageCombo1->addItem(tree::treeIcon(brakeTypePicture(t), 16), brakeTypeText(t), t);
+  for (int t = 1; t <= kBrakeTypes; ++t)
+    ImageCombo1->addItem(tree::treeIcon(brakeTypePicture(t), 16), brakeTypeText(t), t);
   (new QVBoxLayout(fType))->addWidget(ImageCombo1);
   lay->addWidget(fType);
 
@@ -105,7 +108,10 @@ frmBrake::frmBrake(core::Context host, QWidget* parent) : core::Card(parent), ho
   lay->addWidget(fDur);
 
   auto* fNote = new QGroupBox(QStringLiteral("Примечания"), this);
-  auto* note = new QLabel(QStringLiteral("*После сохранения время начала может быть пересчитано в зависимости от времени начала/окончания соседних групп, потоков, событий"), fNote);
+  auto* note = new QLabel(
+      QStringLiteral("*После сохранения время начала может быть пересчитано в зависимости от "
+                     "времени начала/окончания соседних групп, потоков, событий"),
+      fNote);
   note->setWordWrap(true);
   note->setFixedWidth(380);
   (new QVBoxLayout(fNote))->addWidget(note);
@@ -130,10 +136,14 @@ frmBrake::frmBrake(core::Context host, QWidget* parent) : core::Card(parent), ho
 
   connect(Command1[0], &QPushButton::clicked, this, [this] { save(); });
   connect(Command1[1], &QPushButton::clicked, this, [this] { close(); });
-  connect(UpDown1, &UpDown::stepped, this, [this](int d) { setStart(wrap(boxStart() + 60 * d, kDay)); });
-  connect(UpDown3, &UpDown::stepped, this, [this](int d) { setStart(wrap(boxStart() + 5 * d, kDay)); });
-  connect(UpDown2[0], &UpDown::stepped, this, [this](int d) { setDuration(wrap(boxDuration() + 60 * d, 13 * 60)); });
-  connect(UpDown2[1], &UpDown::stepped, this, [this](int d) { setDuration(wrap(boxDuration() + 5 * d, kMaxDuration + 5)); });
+  connect(UpDown1, &UpDown::stepped, this,
+          [this](int d) { setStart(wrap(boxStart() + 60 * d, kDay)); });
+  connect(UpDown3, &UpDown::stepped, this,
+          [this](int d) { setStart(wrap(boxStart() + 5 * d, kDay)); });
+  connect(UpDown2[0], &UpDown::stepped, this,
+          [this](int d) { setDuration(wrap(boxDuration() + 60 * d, 13 * 60)); });
+  connect(UpDown2[1], &UpDown::stepped, this,
+          [this](int d) { setDuration(wrap(boxDuration() + 5 * d, kMaxDuration + 5)); });
   connect(ImageCombo1, &QComboBox::activated, this, [this](int i) { chooseType(i + 1); });
   connect(ImageCombo1->lineEdit(), &QLineEdit::textEdited, this, [this](const QString& t) {
     if (Text1->text().isEmpty()) Text1->setText(t);
@@ -157,9 +167,13 @@ frmBrake::frmBrake(core::Context host, QWidget* parent) : core::Card(parent), ho
     const QChar k = data::kindOf(selKey);
     if (k == QLatin1Char('D')) {
       const auto day = db.first(Table::DATES, data::keyIs(Table::DATES, selKey));
-      start = day ? toMinutes(day->text(fld::DATE_HOUR_FROM), day->text(fld::DATE_MIN_FROM)).value_or(0) : 0;
+      start =
+          day ? toMinutes(day->text(fld::DATE_HOUR_FROM), day->text(fld::DATE_MIN_FROM)).value_or(0)
+              : 0;
       if (sel->childCount() > 0)
-        if (auto f = db.first(Table::FLOWS, data::keyIs(Table::FLOWS, tree::nodeKey(sel->child(sel->childCount() - 1)))))
+        if (auto f = db.first(
+                Table::FLOWS,
+                data::keyIs(Table::FLOWS, tree::nodeKey(sel->child(sel->childCount() - 1)))))
           start = toMinutes(f->text(fld::FLOW_HOUR_TO), f->text(fld::FLOW_MIN_TO)).value_or(start);
     } else if (auto r = data::rowByKey(db, selKey)) {
       const QString p = isItemLevelKind(k) ? QStringLiteral("SUBFLOW_") : QStringLiteral("FLOW_");
@@ -185,7 +199,8 @@ frmBrake::frmBrake(core::Context host, QWidget* parent) : core::Card(parent), ho
     if (auto s = db.first(Table::SUBFLOWS, data::keyIs(Table::SUBFLOWS, cur))) {
       Text1->setText(s->text(fld::SUB_BRAKE_NAME));
       type = int(s->integer(fld::SUB_BRAKE_TYPE));
-      start = toMinutes(s->text(fld::SUBFLOW_HOUR_FROM), s->text(fld::SUBFLOW_MIN_FROM)).value_or(0);
+      start =
+          toMinutes(s->text(fld::SUBFLOW_HOUR_FROM), s->text(fld::SUBFLOW_MIN_FROM)).value_or(0);
       end = toMinutes(s->text(fld::SUBFLOW_HOUR_TO), s->text(fld::SUBFLOW_MIN_TO)).value_or(start);
     }
   }
@@ -266,8 +281,8 @@ bool frmBrake::save() {
   const int duration = boxDuration();
   const QString date = DTPicker1->date().toString(QStringLiteral("dd.MM.yyyy"));
   if (duration <= 0) {
-    platform::msgBox(QStringLiteral("Событие должно иметь продолжительность, отличную от нуля!"), platform::Buttons::Ok,
-                     Icon::Exclamation, QString(), this);
+    platform::msgBox(QStringLiteral("Событие должно иметь продолжительность, отличную от нуля!"),
+                     platform::Buttons::Ok, Icon::Exclamation, QString(), this);
     Text4[0]->setFocus();
     refused_ = true;
     return false;
@@ -278,8 +293,8 @@ bool frmBrake::save() {
   const bool isNew = host_.st->AddFlow;
   TimingInput in;
   in.dayKey = k == QLatin1Char('D') ? host_.selectedKey()
-              : groupLevel        ? tree::nodeKey(sel->parent()->parent())
-                                  : tree::nodeKey(sel->parent());
+              : groupLevel          ? tree::nodeKey(sel->parent()->parent())
+                                    : tree::nodeKey(sel->parent());
   in.ownKey = isNew ? QString() : host_.selectedKey();
   in.groupLevel = groupLevel;
   in.start = boxStart();
@@ -289,9 +304,10 @@ bool frmBrake::save() {
   try {
     data::Transaction tx(db);
     if (!CheckTiming(db, in)) {
-      platform::msgBox(QStringLiteral("При такой длительности события время окончания соревнований ") + date +
-                           QStringLiteral(" выходит за пределы даты. (позже 24.00). Измените длительность!"),
-                       platform::Buttons::Ok, Icon::Exclamation, QString(), this);
+      platform::msgBox(
+          QStringLiteral("При такой длительности события время окончания соревнований ") + date +
+              QStringLiteral(" выходит за пределы даты. (позже 24.00). Измените длительность!"),
+          platform::Buttons::Ok, Icon::Exclamation, QString(), this);
       refused_ = true;
       return false;
     }
@@ -299,12 +315,14 @@ bool frmBrake::save() {
     const int end = start + duration;
     // The day's rows made room in CheckTiming; a group's members make it here.
     if (groupLevel && (isNew || start != startAtLoad_))
-      makeRoomInGroup(db, tree::nodeKey(sel->parent()), start, isNew ? QString() : host_.selectedKey());
+      makeRoomInGroup(db, tree::nodeKey(sel->parent()), start,
+                      isNew ? QString() : host_.selectedKey());
     setStart(start);
     Text2[1]->setText(hourText(end));
     Text3[1]->setText(minuteText(end));
     const QString name = Text1->text().isEmpty() ? ImageCombo1->currentText() : Text1->text();
-    const QString times = start == end ? hourText(start) + QLatin1Char(':') + minuteText(start) : rangeText(start, end);
+    const QString times = start == end ? hourText(start) + QLatin1Char(':') + minuteText(start)
+                                       : rangeText(start, end);
     const QString text = times + QLatin1Char(' ') + name;
     const int picture = brakeTypePicture(type);
     if (isNew) {
@@ -313,7 +331,8 @@ bool frmBrake::save() {
       QString key, parentKey;
       if (!groupLevel) {
         const auto day = db.first(Table::DATES, data::keyIs(Table::DATES, cur));
-        key = data::addTreeRow(db, Table::FLOWS, 'B', day ? day->text(fld::DATE_FULLKEY) : dayFullKey_,
+        key = data::addTreeRow(db, Table::FLOWS, 'B',
+                               day ? day->text(fld::DATE_FULLKEY) : dayFullKey_,
                                {{fld::FLOW_PARENT, cur},
                                 {fld::FLOW_DATE, date},
                                 {fld::FLOW_HOUR_FROM, hourText(start)},
@@ -328,7 +347,8 @@ bool frmBrake::save() {
       } else {
         parentKey = tree::nodeKey(sel->parent());
         const auto grp = db.first(Table::FLOWS, data::keyIs(Table::FLOWS, parentKey));
-        key = data::addTreeRow(db, Table::SUBFLOWS, 'K', grp ? grp->text(fld::FLOW_FULLKEY) : QString(),
+        key = data::addTreeRow(db, Table::SUBFLOWS, 'K',
+                               grp ? grp->text(fld::FLOW_FULLKEY) : QString(),
                                {{fld::SUBFLOW_PARENT, parentKey},
                                 {fld::SUBFLOW_HOUR_FROM, hourText(start)},
                                 {fld::SUBFLOW_MIN_FROM, minuteText(start)},

@@ -27,16 +27,16 @@ class frmBrake : public core::Card {
   // The user's choice of a type in the list (1..11).
   void chooseType(int type);
 
-  QLineEdit* Text1 = nullptr;         // name
-  QComboBox* ImageCombo1 = nullptr;   // type
-  QLineEdit* Text2[2] = {};           // hours: start, end
-  QLineEdit* Text3[2] = {};           // minutes: start, end
-  QLineEdit* Text4[2] = {};           // duration hours, minutes
-  UpDown* UpDown1 = nullptr;          // start hour
-  UpDown* UpDown3 = nullptr;          // start minute
-  UpDown* UpDown2[2] = {};            // duration
-  QComboBox* Combo1 = nullptr;        // start-time list
-  QDateEdit* DTPicker1 = nullptr;     // the item's date (not shown)
+  QLineEdit* Text1 = nullptr;        // name
+  QComboBox* ImageCombo1 = nullptr;  // type
+  QLineEdit* Text2[2] = {};          // hours: start, end
+  QLineEdit* Text3[2] = {};          // minutes: start, end
+  QLineEdit* Text4[2] = {};          // duration hours, minutes
+  UpDown* UpDown1 = nullptr;         // start hour
+  UpDown* UpDown3 = nullptr;         // start minute
+  UpDown* UpDown2[2] = {};           // duration
+  QComboBox* Combo1 = nullptr;       // start-time list
+  QDateEdit* DTPicker1 = nullptr;    // the item's date (not shown)
   QPushButton* Command1[2] = {};
 
  protected:

@@ -22,13 +22,19 @@ namespace schedule {
 
 frmCalendar::frmCalendar(QWidget* parent) : core::Card(parent) {
   setObjectName(QStringLiteral("frmCalendar"));
-  setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+  setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                 Qt::MSWindowsFixedSizeDialogHint);
   setWindowTitle(QStringLiteral("Календарь"));
   auto* lay = new QVBoxLayout(this);
   const QString create = QStringLiteral("Создать новое соревнование");
-  auto* l0 = new QLabel(QStringLiteral("Вы можете создать новое соревнование прямо из календаря!"), this);
-  auto* l1 = new QLabel(QStringLiteral("Для этого  выберите нужную дату, или диапазон дат (не отпуская левую кнопку мыши, "
-                                       "возможен переход на другой месяц) и нажмите \"") + create + QLatin1Char('"'), this);
+  auto* l0 =
+      new QLabel(QStringLiteral("Вы можете создать новое соревнование прямо из календаря!"), this);
+  auto* l1 = new QLabel(
+      QStringLiteral(
+          "Для этого  выберите нужную дату, или диапазон дат (не отпуская левую кнопку мыши, "
+          "возможен переход на другой месяц) и нажмите \"") +
+          create + QLatin1Char('"'),
+      this);
   l0->setObjectName(QStringLiteral("Label1(0)"));
   l1->setObjectName(QStringLiteral("Label1(1)"));
   l1->setWordWrap(true);
@@ -90,10 +96,13 @@ QDate frmCalendar::cellDate(const QPoint& pos) const {
   view->model()->index(0, i.column()).data(Qt::DisplayRole).toString().toInt(&firstRowIsDays);
   const int week = i.row() - (firstRowIsDays ? 0 : 1);
   QDate month(MonthView1->yearShown(), MonthView1->monthShown(), 1);
-  if (week == 0 && d > 7) month = month.addMonths(-1);
-  else if (week >= 4 && d < 15) month = month.addMonths(1);
+  if (week == 0 && d > 7)
+    month = month.addMonths(-1);
+  else if (week >= 4 && d < 15)
+    month = month.addMonths(1);
   const QDate date(month.year(), month.month(), d);
-  if (!date.isValid() || date < MonthView1->minimumDate() || date > MonthView1->maximumDate()) return {};
+  if (!date.isValid() || date < MonthView1->minimumDate() || date > MonthView1->maximumDate())
+    return {};
   return date;
 }
 
@@ -135,7 +144,8 @@ bool frmCalendar::eventFilter(QObject* o, QEvent* e) {
     showRange();
   } else if (e->type() == QEvent::MouseButtonRelease && pressing_) {
     const auto* me = static_cast<QMouseEvent*>(e);
-    const bool onDay = pressed_.isValid() && me->button() == Qt::LeftButton && cellDate(me->position().toPoint()).isValid();
+    const bool onDay = pressed_.isValid() && me->button() == Qt::LeftButton &&
+                       cellDate(me->position().toPoint()).isValid();
     QMetaObject::invokeMethod(
         this,
         [this, onDay] {
@@ -154,13 +164,14 @@ bool frmCalendar::eventFilter(QObject* o, QEvent* e) {
 
 bool frmCalendar::LaunchEvent() {
   if (Label2[0]->text().isEmpty() || Label2[1]->text().isEmpty()) {
-    platform::msgBox(QStringLiteral("Не выбран диапвзон дат!"), platform::Buttons::Ok, platform::Icon::Exclamation,
-                     QString(), this);
+    platform::msgBox(QStringLiteral("Не выбран диапвзон дат!"), platform::Buttons::Ok,
+                     platform::Icon::Exclamation, QString(), this);
     return false;
   }
-  const auto a = platform::msgBox(QStringLiteral("Создать новое соревнование с ") + Label2[0]->text() +
-                                      QStringLiteral(" по ") + Label2[1]->text() + QLatin1Char('?'),
-                                  platform::Buttons::YesNo, platform::Icon::Question, QString(), this);
+  const auto a =
+      platform::msgBox(QStringLiteral("Создать новое соревнование с ") + Label2[0]->text() +
+                           QStringLiteral(" по ") + Label2[1]->text() + QLatin1Char('?'),
+                       platform::Buttons::YesNo, platform::Icon::Question, QString(), this);
   if (a != platform::Answer::Yes) return false;
   event::presetNewEventDates(first_, last_);
   core::commands().run(cmd::frmMain_mnuNewEvent_Click);

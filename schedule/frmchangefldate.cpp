@@ -11,27 +11,30 @@
 #include <QVBoxLayout>
 
 #include "core/mainstate.h"
+#include "data/fields.h"
 #include "data/records.h"
 #include "platform/dialogs.h"
 #include "schedule/timing.h"
 #include "tree/competitiontree.h"
 #include "tree/register.h"
-#include "data/fields.h"
 
 namespace schedule {
 
 using data::Table;
 using data::Where;
 
-frmChangeFlDate::frmChangeFlDate(core::Context host, QWidget* parent) : core::Card(parent), host_(std::move(host)) {
+frmChangeFlDate::frmChangeFlDate(core::Context host, QWidget* parent)
+    : core::Card(parent), host_(std::move(host)) {
   setObjectName(QStringLiteral("frmChangeFlDate"));
   setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
   copy_ = host_.st->AddDate;
-  setWindowTitle(copy_ ? QStringLiteral("Копировать на дату/время") : QStringLiteral("Изменить дату/время"));
+  setWindowTitle(copy_ ? QStringLiteral("Копировать на дату/время")
+                       : QStringLiteral("Изменить дату/время"));
 
   auto* lay = new QVBoxLayout(this);
   frame_[0] = new QGroupBox(QStringLiteral("Текущая дата и время:"), this);
-  frame_[1] = new QGroupBox(copy_ ? QStringLiteral("Копировать на:") : QStringLiteral("Изменить на:"), this);
+  frame_[1] = new QGroupBox(
+      copy_ ? QStringLiteral("Копировать на:") : QStringLiteral("Изменить на:"), this);
   auto* g0 = new QGridLayout(frame_[0]);
   auto* g1 = new QGridLayout(frame_[1]);
   for (int i = 0; i < 2; ++i) {
@@ -76,7 +79,8 @@ frmChangeFlDate::frmChangeFlDate(core::Context host, QWidget* parent) : core::Ca
   if (auto day = db.first(Table::DATES, data::keyIs(Table::DATES, dayKey_)))
     curDate_ = dayListText(dayKey_, day->text(fld::DATE_VALUE));
   if (auto grp = db.first(Table::FLOWS, data::keyIs(Table::FLOWS, groupKey_)))
-    if (auto t = toMinutes(grp->text(fld::FLOW_HOUR_FROM), grp->text(fld::FLOW_MIN_FROM))) curTime_ = listTime(*t);
+    if (auto t = toMinutes(grp->text(fld::FLOW_HOUR_FROM), grp->text(fld::FLOW_MIN_FROM)))
+      curTime_ = listTime(*t);
   label_[0]->setText(curDate_);
   label_[0]->setProperty("Tag", dayKey_);
   label_[1]->setText(curTime_);
@@ -91,7 +95,8 @@ void frmChangeFlDate::FillDateCombo() {
   dayKeys_.clear();
   int current = 0;
   // By day number, so ten days and more keep their order.
-  const auto days = db.select(Table::DATES, Where::eq(fld::DATE_PARENT, eventKey_), QStringLiteral("DATE_N, DATE_NAME, DATE_KEY"));
+  const auto days = db.select(Table::DATES, Where::eq(fld::DATE_PARENT, eventKey_),
+                              QStringLiteral("DATE_N, DATE_NAME, DATE_KEY"));
   for (const data::Row& d : days) {
     const QString key = d.text(fld::DATE_KEY);
     if (key.compare(dayKey_, Qt::CaseInsensitive) == 0) current = combo_[0]->count();
@@ -111,10 +116,14 @@ void frmChangeFlDate::FillTimeCombo() {
   const auto day = db.first(Table::DATES, data::keyIs(Table::DATES, dayKey));
   if (!day) return;
   QList<int> times;
-  if (auto s = toMinutes(day->text(fld::DATE_HOUR_FROM), day->text(fld::DATE_MIN_FROM))) times << *s;
-  for (const data::Row& f : db.select(Table::FLOWS, Where::eq(fld::FLOW_PARENT, dayKey), QLatin1StringView(fld::FLOW_FULLNAME),
-                                      {fld::FLOW_HOUR_TO, fld::FLOW_MIN_TO}))
-    if (auto e = toMinutes(f.text(fld::FLOW_HOUR_TO), f.text(fld::FLOW_MIN_TO)); e && !times.contains(*e)) times << *e;
+  if (auto s = toMinutes(day->text(fld::DATE_HOUR_FROM), day->text(fld::DATE_MIN_FROM)))
+    times << *s;
+  for (const data::Row& f :
+       db.select(Table::FLOWS, Where::eq(fld::FLOW_PARENT, dayKey),
+                 QLatin1StringView(fld::FLOW_FULLNAME), {fld::FLOW_HOUR_TO, fld::FLOW_MIN_TO}))
+    if (auto e = toMinutes(f.text(fld::FLOW_HOUR_TO), f.text(fld::FLOW_MIN_TO));
+        e && !times.contains(*e))
+      times << *e;
   const bool ownDay = dayKey.compare(dayKey_, Qt::CaseInsensitive) == 0;
   // On its own day the group's start is offered even when the day was
   // edited without a recomputation and no row ends there.
@@ -160,20 +169,23 @@ void frmChangeFlDate::CopyDate() {
   if (disc.is(core::Sport::EST)) {
     opt.marks = true;
   } else if (!disc.is(core::Sport::OFP) && groupHasResults(db, grp->text(fld::FLOW_FULLKEY))) {
-    const auto a = platform::msgBox(QStringLiteral("Копировать уже выставленные оценки?") + QChar(13) +
-                                        QStringLiteral("(Если вы копируете для выступления в финале, ") +
-                                        QStringLiteral("то копировать оценки не следует!)"),
-                                    platform::Buttons::YesNoCancel, platform::Icon::Question, platform::appTitle(), this);
+    const auto a = platform::msgBox(
+        QStringLiteral("Копировать уже выставленные оценки?") + QChar(13) +
+            QStringLiteral("(Если вы копируете для выступления в финале, ") +
+            QStringLiteral("то копировать оценки не следует!)"),
+        platform::Buttons::YesNoCancel, platform::Icon::Question, platform::appTitle(), this);
     if (a == platform::Answer::Cancel) return;
     opt.marks = a == platform::Answer::Yes;
   }
-  const qint64 entries = db.count(Table::GIRLS, data::branchOf(Table::GIRLS, grp->text(fld::FLOW_FULLKEY)));
+  const qint64 entries =
+      db.count(Table::GIRLS, data::branchOf(Table::GIRLS, grp->text(fld::FLOW_FULLKEY)));
   const QString key = schedule::CopyDate(db, groupKey_, target(), opt);
   if (key.isEmpty()) return;
   // Marks typed later in the copy reach the person's other entries only
   // when the copy took the marks.
   if (entries > 0 && host_.owner)
-    if (auto* c3 = host_.owner->findChild<QCheckBox*>(QStringLiteral("Check3"))) c3->setChecked(!opt.marks);
+    if (auto* c3 = host_.owner->findChild<QCheckBox*>(QStringLiteral("Check3")))
+      c3->setChecked(!opt.marks);
   groupKey_ = key;
   UpdateTree();
 }

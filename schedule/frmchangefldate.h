@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/card.h"
 #include <QStringList>
+#include "core/card.h"
 
 #include "schedule/groupdate.h"
 #include "schedule/host.h"

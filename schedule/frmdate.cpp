@@ -14,12 +14,12 @@
 
 #include "core/mainstate.h"
 #include "core/mainwindow.h"
+#include "data/fields.h"
 #include "data/records.h"
 #include "platform/dialogs.h"
 #include "schedule/timing.h"
 #include "schedule/widgets.h"
 #include "tree/competitiontree.h"
-#include "data/fields.h"
 
 namespace schedule {
 
@@ -44,7 +44,8 @@ QLabel* note(const QString& text, QWidget* parent) {
 
 frmDate::frmDate(core::Context host, QWidget* parent) : core::Card(parent), host_(std::move(host)) {
   setObjectName(QStringLiteral("frmDate"));
-  setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+  setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                 Qt::MSWindowsFixedSizeDialogHint);
   setWindowTitle(QStringLiteral("День соревнований"));
   auto* lay = new QVBoxLayout(this);
 
@@ -109,8 +110,12 @@ frmDate::frmDate(core::Context host, QWidget* parent) : core::Card(parent), host
   Label1 = note(QString(), notes);
   Label1->setObjectName(QStringLiteral("Label1"));
   nl->addWidget(Label1);
-  nl->addWidget(note(QStringLiteral("**После сохранения время начала выступления групп (событий) будет пересчитано автоматически"), notes));
-  nl->addWidget(note(QStringLiteral("***Рассчитывается автоматически, в зависимости от кол-ва участников, видов, времени одного выступления"), notes));
+  nl->addWidget(note(QStringLiteral("**После сохранения время начала выступления групп (событий) "
+                                    "будет пересчитано автоматически"),
+                     notes));
+  nl->addWidget(note(QStringLiteral("***Рассчитывается автоматически, в зависимости от кол-ва "
+                                    "участников, видов, времени одного выступления"),
+                     notes));
   lay->addWidget(notes);
   lay->setSizeConstraint(QLayout::SetFixedSize);
 
@@ -125,7 +130,8 @@ frmDate::frmDate(core::Context host, QWidget* parent) : core::Card(parent), host
   const QString sel = host_.selectedKey();
   eventKey_ = data::kindOf(sel) == QLatin1Char('R') ? sel : eventKeyOf(host_.database(), sel);
   if (host_.st->NewDate) {
-    Label1->setText(QStringLiteral("*Допускается добавление даты после последнего дня или перед первым днем соревнования."));
+    Label1->setText(QStringLiteral(
+        "*Допускается добавление даты после последнего дня или перед первым днем соревнования."));
     EventDates d = eventDates(host_.database(), eventKey_);
     if (!d.start.isValid()) {
       if (auto ev = host_.database().first(Table::EVENTS, data::keyIs(Table::EVENTS, eventKey_))) {
@@ -157,12 +163,16 @@ void frmDate::greyEnd() {
 
 void frmDate::LoadCard() {
   const QString key = host_.st->EditKey;
-  Label1->setText(QStringLiteral("*Изменение даты допускается только для первого и последнего дня. Остальные даты при этом буду так же автоматически изменены."));
+  Label1->setText(
+      QStringLiteral("*Изменение даты допускается только для первого и последнего дня. Остальные "
+                     "даты при этом буду так же автоматически изменены."));
   pos_ = dayPosition(host_.database(), eventKey_, key);
   DTPicker1->setEnabled(pos_ != DayPosition::Middle && pos_ != DayPosition::Missing);
   if (auto day = host_.database().first(Table::DATES, data::keyIs(Table::DATES, key))) {
-    setWindowTitle(day->text(fld::DATE_N) + QStringLiteral("-й день: ") + day->text(fld::DATE_VALUE));
-    start_ = toMinutes(day->text(fld::DATE_HOUR_FROM), day->text(fld::DATE_MIN_FROM)).value_or(9 * 60);
+    setWindowTitle(day->text(fld::DATE_N) + QStringLiteral("-й день: ") +
+                   day->text(fld::DATE_VALUE));
+    start_ =
+        toMinutes(day->text(fld::DATE_HOUR_FROM), day->text(fld::DATE_MIN_FROM)).value_or(9 * 60);
     end_ = toMinutes(day->text(fld::DATE_HOUR_TO), day->text(fld::DATE_MIN_TO)).value_or(start_);
     const QSignalBlocker b(DTPicker1);
     DTPicker1->setDate(data::parseDateText(day->text(fld::DATE_VALUE)));

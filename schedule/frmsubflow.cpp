@@ -12,6 +12,7 @@
 
 #include "core/mainstate.h"
 #include "core/mainwindow.h"
+#include "data/fields.h"
 #include "data/records.h"
 #include "platform/dialogs.h"
 #include "schedule/brake.h"
@@ -19,7 +20,6 @@
 #include "schedule/timing.h"
 #include "tree/competitiontree.h"
 #include "tree/treecommands.h"
-#include "data/fields.h"
 
 namespace schedule {
 
@@ -37,7 +37,8 @@ QLineEdit* shownBox(QWidget* parent, const QString& name) {
 
 QGroupBox* frame(const QString& caption, const char* colour, QWidget* parent) {
   auto* f = new QGroupBox(caption, parent);
-  if (colour) f->setStyleSheet(QStringLiteral("QGroupBox { color: %1; }").arg(QLatin1String(colour)));
+  if (colour)
+    f->setStyleSheet(QStringLiteral("QGroupBox { color: %1; }").arg(QLatin1String(colour)));
   return f;
 }
 
@@ -46,9 +47,11 @@ int onStep(int t) { return (t / 60) * 60 + int(std::lround((t % 60) / 5.0)) * 5;
 
 }  // namespace
 
-frmSubFlow::frmSubFlow(core::Context host, QWidget* parent) : core::Card(parent), host_(std::move(host)) {
+frmSubFlow::frmSubFlow(core::Context host, QWidget* parent)
+    : core::Card(parent), host_(std::move(host)) {
   setObjectName(QStringLiteral("frmSubFlow"));
-  setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+  setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                 Qt::MSWindowsFixedSizeDialogHint);
   const bool art = host_.st->ART;
   const QString word = art ? QStringLiteral("Команда") : QStringLiteral("Поток");
   setWindowTitle(word);
@@ -102,12 +105,13 @@ frmSubFlow::frmSubFlow(core::Context host, QWidget* parent) : core::Card(parent)
 
   auto* fn = frame(QStringLiteral("Примечания"), nullptr, this);
   auto* fnl = new QVBoxLayout(fn);
-  const char* notes[2][2] = {{"*После изменения и сохранения время начала может быть пересчитано в зависимости от времени "
-                              "начала/окончания соседних потоков (событий) и начала выступления группы",
-                              "green"},
-                             {"**Рассчитывается автоматически, в зависимости от кол-ва участников, видов, времени одного "
-                              "выступления",
-                              "red"}};
+  const char* notes[2][2] = {
+      {"*После изменения и сохранения время начала может быть пересчитано в зависимости от времени "
+       "начала/окончания соседних потоков (событий) и начала выступления группы",
+       "green"},
+      {"**Рассчитывается автоматически, в зависимости от кол-ва участников, видов, времени одного "
+       "выступления",
+       "red"}};
   for (auto& n : notes) {
     auto* l = new QLabel(QString::fromUtf8(n[0]), fn);
     l->setWordWrap(true);
@@ -128,7 +132,9 @@ frmSubFlow::frmSubFlow(core::Context host, QWidget* parent) : core::Card(parent)
   QTreeWidgetItem* sel = host_.tv->currentItem();
   const QString selKey = tree::nodeKey(sel);
   if (isNew_) {
-    QTreeWidgetItem* groupNode = data::kindOf(selKey) == QLatin1Char('F') ? sel : sel ? sel->parent() : nullptr;
+    QTreeWidgetItem* groupNode = data::kindOf(selKey) == QLatin1Char('F') ? sel
+                                 : sel                                    ? sel->parent()
+                                                                          : nullptr;
     groupKey_ = tree::nodeKey(groupNode);
     int end = 0;
     if (auto g = db.first(Table::FLOWS, data::keyIs(Table::FLOWS, groupKey_))) {
@@ -160,7 +166,8 @@ void frmSubFlow::LoadCard() {
   groupKey_ = sel ? tree::nodeKey(sel->parent()) : QString();
   if (auto s = host_.database().first(Table::SUBFLOWS, data::keyIs(Table::SUBFLOWS, flowKey_))) {
     start_ = toMinutes(s->text(fld::SUBFLOW_HOUR_FROM), s->text(fld::SUBFLOW_MIN_FROM)).value_or(0);
-    const int end = toMinutes(s->text(fld::SUBFLOW_HOUR_TO), s->text(fld::SUBFLOW_MIN_TO)).value_or(start_);
+    const int end =
+        toMinutes(s->text(fld::SUBFLOW_HOUR_TO), s->text(fld::SUBFLOW_MIN_TO)).value_or(start_);
     duration_ = onStep(end) - onStep(start_);
     if (duration_ <= 0) duration_ = 5;
   }
@@ -197,7 +204,8 @@ bool frmSubFlow::save() {
   try {
     data::Transaction tx(db);
     // The member already at that time moves on, so the flow lands before it.
-    if (isNew_ || start_ != before) makeRoomInGroup(db, groupKey_, start_, isNew_ ? QString() : flowKey_);
+    if (isNew_ || start_ != before)
+      makeRoomInGroup(db, groupKey_, start_, isNew_ ? QString() : flowKey_);
     if (isNew_) {
       const QString name = Text1->text();
       const QString full = name + QStringLiteral(": ") + rangeText(start_, end);
@@ -237,7 +245,8 @@ bool frmSubFlow::save() {
     host_.sortTree();
     // The recomputation may have moved the flow once more.
     if (auto s = db.first(Table::SUBFLOWS, data::keyIs(Table::SUBFLOWS, flowKey_)))
-      start_ = toMinutes(s->text(fld::SUBFLOW_HOUR_FROM), s->text(fld::SUBFLOW_MIN_FROM)).value_or(start_);
+      start_ = toMinutes(s->text(fld::SUBFLOW_HOUR_FROM), s->text(fld::SUBFLOW_MIN_FROM))
+                   .value_or(start_);
     FillTime();
     if (QTreeWidgetItem* n = tree::FindNode(*host_.tv, flowKey_)) Text1->setText(n->text(0));
   } catch (const data::DbError& e) {

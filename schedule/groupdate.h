@@ -40,7 +40,8 @@ bool groupHasResults(data::Database& db, const QString& groupFullKey);
 // flows and items, their entries, each entry's TEAMS row and, with
 // `marks`, its RES row. One transaction. Returns the new group's key
 // (empty when the source is missing).
-QString CopyDate(data::Database& db, const QString& groupKey, const GroupTarget& to, const CopyOptions& opt);
+QString CopyDate(data::Database& db, const QString& groupKey, const GroupTarget& to,
+                 const CopyOptions& opt);
 
 // The named fields each copy takes (from the schema, so a field the schema
 // lacks is never named).

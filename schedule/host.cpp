@@ -23,8 +23,8 @@ void treeHooks(core::Context& c) {
   core::MainState* st = c.st;
   c.selectedKey = [tv] { return tree::SelectedKey(*tv); };
   c.sortTree = [tv] { tree::SortTree(*tv); };
-  c.addNode = [tv, st](const QString& parentKey, const QString& key, const QString& text, int picture,
-                       int selectedPicture) -> QTreeWidgetItem* {
+  c.addNode = [tv, st](const QString& parentKey, const QString& key, const QString& text,
+                       int picture, int selectedPicture) -> QTreeWidgetItem* {
     QTreeWidgetItem* parent = tree::FindNode(*tv, parentKey);
     if (!parent) return nullptr;
     auto* n = new QTreeWidgetItem(parent);
@@ -66,8 +66,10 @@ core::Context mainContext() {
   };
   QTreeWidget* tv = c.tv;
   c.lostFocus = [tv] {
-    if (core::commands().has(cmd::tvTreeView_LostFocus)) run(cmd::tvTreeView_LostFocus);
-    else tree::BoldSelectedOnly(*tv);
+    if (core::commands().has(cmd::tvTreeView_LostFocus))
+      run(cmd::tvTreeView_LostFocus);
+    else
+      tree::BoldSelectedOnly(*tv);
   };
   c.fillTable = [] { run(cmd::FillTable); };
   c.fillFindCombo = [] { run(cmd::FillFindCombo); };

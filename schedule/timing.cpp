@@ -1,21 +1,21 @@
 #include "schedule/timing.h"
 
 #include <QHash>
-#include <cmath>
 #include <QLabel>
 #include <QRegularExpression>
 #include <QTreeWidget>
 #include <algorithm>
+#include <cmath>
 
 #include "core/app.h"
 #include "core/commands.h"
 #include "core/mainstate.h"
 #include "core/mainwindow.h"
+#include "data/fields.h"
 #include "data/records.h"
+#include "schedule/host.h"
 #include "tree/competitiontree.h"
 #include "tree/treecommands.h"
-#include "schedule/host.h"
-#include "data/fields.h"
 
 namespace schedule {
 
@@ -99,13 +99,15 @@ int chainDay(int dayStart, std::vector<ChainRow>& rows) {
     r.newStart = cursor;
     if (r.members.empty()) {
       // Never before its start, even from a start off the grid.
-      r.newEnd = std::max(lastDigitRound(cursor + std::max(storedLength(r.start, r.end), 0)), cursor);
+      r.newEnd =
+          std::max(lastDigitRound(cursor + std::max(storedLength(r.start, r.end), 0)), cursor);
     } else {
       orderByStart(r.members);
       int t = cursor;
       for (ChainMember& m : r.members) {
         m.newStart = t;
-        m.newEnd = t + memberMinutes(m.kind, m.performing, r.ex, r.sec, storedLength(m.start, m.end));
+        m.newEnd =
+            t + memberMinutes(m.kind, m.performing, r.ex, r.sec, storedLength(m.start, m.end));
         t = m.newEnd;
       }
       r.newEnd = t;
@@ -115,23 +117,28 @@ int chainDay(int dayStart, std::vector<ChainRow>& rows) {
   return cursor;
 }
 
-QString flowDisplayName(QChar kind, int start, int end, const QString& oldFullName, const QString& brakeName) {
-  const QString times = start == end ? hourText(start) + QLatin1Char(':') + minuteText(start) : rangeText(start, end);
+QString flowDisplayName(QChar kind, int start, int end, const QString& oldFullName,
+                        const QString& brakeName) {
+  const QString times =
+      start == end ? hourText(start) + QLatin1Char(':') + minuteText(start) : rangeText(start, end);
   if (kind == QLatin1Char('B') && !brakeName.isEmpty()) return times + QLatin1Char(' ') + brakeName;
   // The old leading time, range or single, whatever the width of its hours.
   static const QRegularExpression lead(QStringLiteral("^\\s*\\d+:\\d+(-\\d+:\\d+)?"));
   const auto m = lead.match(oldFullName);
-  const QString rest = m.hasMatch() ? oldFullName.mid(m.capturedLength()) : QLatin1Char(' ') + oldFullName;
+  const QString rest =
+      m.hasMatch() ? oldFullName.mid(m.capturedLength()) : QLatin1Char(' ') + oldFullName;
   return rangeText(start, end) + rest;
 }
 
-QString dayDisplayName(const QString& oldName, int start, int end, const QString& date, int number) {
+QString dayDisplayName(const QString& oldName, int start, int end, const QString& date,
+                       int number) {
   // Only the trailing range is the recomputation's; the rest ("01-й день: …"
   // of a long event) stays as the event card or the day card wrote it.
   static const QRegularExpression tail(QStringLiteral("\\d+:\\d+-\\d+:\\d+\\s*$"));
   const auto m = tail.match(oldName);
   if (m.hasMatch()) return oldName.left(m.capturedStart()) + rangeText(start, end);
-  return tree::MakeDayName(date, number, hourText(start), minuteText(start), hourText(end), minuteText(end));
+  return tree::MakeDayName(date, number, hourText(start), minuteText(start), hourText(end),
+                           minuteText(end));
 }
 
 QString eventKeyOf(data::Database& db, const QString& nodeKey) {
@@ -158,15 +165,17 @@ RecomputeResult recomputeEvent(data::Database& db, const QString& eventKey) {
   RecomputeResult out;
   if (eventKey.isEmpty()) return out;
   data::Transaction tx(db);
-  const auto days = db.select(Table::DATES, Where::eq(fld::DATE_PARENT, eventKey), QStringLiteral("DATE_NAME, DATE_ID"));
+  const auto days = db.select(Table::DATES, Where::eq(fld::DATE_PARENT, eventKey),
+                              QStringLiteral("DATE_NAME, DATE_ID"));
   out.days = days.recordCount();
   for (const data::Row& day : days) {
     const QString dayFull = day.text(fld::DATE_FULLKEY);
     const auto dayStart = toMinutes(day.text(fld::DATE_HOUR_FROM), day.text(fld::DATE_MIN_FROM));
     if (!dayStart) continue;  // a day without a readable start is left as stored
     auto flows = db.select(Table::FLOWS, data::branchOf(Table::FLOWS, dayFull), QString(),
-                           {fld::FLOW_KEY, fld::FLOW_FULLKEY, fld::FLOW_HOUR_FROM, fld::FLOW_MIN_FROM, fld::FLOW_HOUR_TO,
-                            fld::FLOW_MIN_TO, fld::FLOW_EX, fld::FLOW_SEC, fld::FLOW_FULLNAME, fld::BRAKE_NAME});
+                           {fld::FLOW_KEY, fld::FLOW_FULLKEY, fld::FLOW_HOUR_FROM,
+                            fld::FLOW_MIN_FROM, fld::FLOW_HOUR_TO, fld::FLOW_MIN_TO, fld::FLOW_EX,
+                            fld::FLOW_SEC, fld::FLOW_FULLNAME, fld::BRAKE_NAME});
     if (flows.empty()) continue;
     // Performing entries per member, in one pass over the day's entries.
     QHash<QString, int> performing;
@@ -175,9 +184,10 @@ RecomputeResult recomputeEvent(data::Database& db, const QString& eventKey) {
          g.next();)
       if (g.yes(fld::GIRL_PERFORM)) ++performing[parentFullKey(g.text(fld::GIRL_FULLKEY))];
     QHash<QString, std::vector<ChainMember>> members;
-    for (data::Cursor s = db.cursor(Table::SUBFLOWS, data::branchOf(Table::SUBFLOWS, dayFull), QString(),
-                                    {fld::SUBFLOW_KEY, fld::SUBFLOW_FULLKEY, fld::SUBFLOW_HOUR_FROM, fld::SUBFLOW_MIN_FROM,
-                                     fld::SUBFLOW_HOUR_TO, fld::SUBFLOW_MIN_TO});
+    for (data::Cursor s =
+             db.cursor(Table::SUBFLOWS, data::branchOf(Table::SUBFLOWS, dayFull), QString(),
+                       {fld::SUBFLOW_KEY, fld::SUBFLOW_FULLKEY, fld::SUBFLOW_HOUR_FROM,
+                        fld::SUBFLOW_MIN_FROM, fld::SUBFLOW_HOUR_TO, fld::SUBFLOW_MIN_TO});
          s.next();) {
       ChainMember m;
       m.id = s.id();
@@ -212,8 +222,8 @@ RecomputeResult recomputeEvent(data::Database& db, const QString& eventKey) {
                    {fld::SUBFLOW_HOUR_TO, hourText(m.newEnd)},
                    {fld::SUBFLOW_MIN_TO, minuteText(m.newEnd)}});
       const data::Row& f = *byId.value(r.id);
-      const QString name =
-          flowDisplayName(r.kind, r.newStart, r.newEnd, f.text(fld::FLOW_FULLNAME), f.text(fld::BRAKE_NAME));
+      const QString name = flowDisplayName(r.kind, r.newStart, r.newEnd, f.text(fld::FLOW_FULLNAME),
+                                           f.text(fld::BRAKE_NAME));
       db.update(Table::FLOWS, r.id,
                 {{fld::FLOW_HOUR_FROM, hourText(r.newStart)},
                  {fld::FLOW_MIN_FROM, minuteText(r.newStart)},
@@ -223,11 +233,12 @@ RecomputeResult recomputeEvent(data::Database& db, const QString& eventKey) {
       out.relabels.push_back({r.key, name});
       out.lastFlowKey = f.text(fld::FLOW_FULLKEY);
     }
-    data::FieldValues dv{{fld::DATE_HOUR_TO, hourText(dayEnd)}, {fld::DATE_MIN_TO, minuteText(dayEnd)}};
+    data::FieldValues dv{{fld::DATE_HOUR_TO, hourText(dayEnd)},
+                         {fld::DATE_MIN_TO, minuteText(dayEnd)}};
     const QString dayKey = day.text(fld::DATE_KEY);
     if (data::kindOf(dayKey) == QLatin1Char('D')) {
-      const QString name = dayDisplayName(day.text(fld::DATE_NAME), *dayStart, dayEnd, day.text(fld::DATE_VALUE),
-                                          int(day.integer(fld::DATE_N)));
+      const QString name = dayDisplayName(day.text(fld::DATE_NAME), *dayStart, dayEnd,
+                                          day.text(fld::DATE_VALUE), int(day.integer(fld::DATE_N)));
       dv.emplace_back(fld::DATE_NAME, name);
       out.relabels.push_back({dayKey, name});
     }
@@ -241,7 +252,8 @@ void TimeControll(core::Context& c) {
   if (!c.tv || !c.tv->currentItem()) return;
   data::Database& db = c.database();
   core::MainState* st = c.st ? c.st : &core::state();
-  const QString eventKey = eventKeyOf(db, c.tv->currentItem()->data(0, core::kNodeKeyRole).toString());
+  const QString eventKey =
+      eventKeyOf(db, c.tv->currentItem()->data(0, core::kNodeKeyRole).toString());
   const RecomputeResult r = recomputeEvent(db, eventKey);
   if (r.days == 0) return;
   for (const Relabel& l : r.relabels)

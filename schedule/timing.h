@@ -44,7 +44,7 @@ int memberMinutes(QChar kind, int performing, int ex, int sec, int storedLength)
 // ---- the chain of one day
 struct ChainMember {
   qint64 id = 0;
-  QChar kind;                   // S flow, K group-level item
+  QChar kind;                     // S flow, K group-level item
   std::optional<int> start, end;  // stored
   int performing = 0;
   int newStart = 0, newEnd = 0;
@@ -52,7 +52,7 @@ struct ChainMember {
 struct ChainRow {
   qint64 id = 0;
   QString key;
-  QChar kind;  // F group, B day-level item
+  QChar kind;                     // F group, B day-level item
   std::optional<int> start, end;  // stored
   int ex = 0, sec = 0;
   std::vector<ChainMember> members;
@@ -80,7 +80,8 @@ RecomputeResult recomputeEvent(data::Database& db, const QString& eventKey);
 // The display name of a FLOWS row for its new times: a day-level item is
 // its range (a single time when it has no length) and its BRAKE_NAME; a
 // group keeps the text after its old leading time, whatever its width.
-QString flowDisplayName(QChar kind, int start, int end, const QString& oldFullName, const QString& brakeName);
+QString flowDisplayName(QChar kind, int start, int end, const QString& oldFullName,
+                        const QString& brakeName);
 
 // The name of a competition day for its new times: the stored name with its
 // trailing range replaced; rebuilt from the date and number when it has none.

@@ -40,28 +40,41 @@ Made fill(data::Database& db) {
        {"EVENT_PLACE", QStringLiteral("Дворец спорта")},
        {"EVENT_ORGANIZER", QStringLiteral("Федерация художественной гимнастики")}});
   m.event = ev.key;
-  db.insert(Table::JUDGES, {{"JUDGE_EVENT", ev.key}, {"JUDGE_NAME", QStringLiteral("Сидорова Наталья Викторовна")},
-                            {"JUDGE_POS", 1}, {"JUDGE_CITY", QStringLiteral("Казань")}});
+  db.insert(Table::JUDGES, {{"JUDGE_EVENT", ev.key},
+                            {"JUDGE_NAME", QStringLiteral("Сидорова Наталья Викторовна")},
+                            {"JUDGE_POS", 1},
+                            {"JUDGE_CITY", QStringLiteral("Казань")}});
   const auto day = data::addTreeRow(db, Table::DATES, 'D', ev.fullKey,
                                     {{"DATE_NAME", QStringLiteral("1-й день")}, {"DATE_N", 1}});
   auto group = [&](const QString& name, data::FieldValues f) {
     f.emplace_back("FLOW_FULLNAME", name);
     return data::addTreeRow(db, Table::FLOWS, 'F', day.fullKey, f).key;
   };
-  m.group = group(QStringLiteral("2012 г.р., мастера спорта"), {{"FLOW_GROUP", 0}, {"FLOW_VID", QStringLiteral("4 вида")},
-                                                                 {"FLOW_V1", 1}, {"FLOW_V2", 2}});
+  m.group = group(
+      QStringLiteral("2012 г.р., мастера спорта"),
+      {{"FLOW_GROUP", 0}, {"FLOW_VID", QStringLiteral("4 вида")}, {"FLOW_V1", 1}, {"FLOW_V2", 2}});
   m.cards = {
       {QStringLiteral("rhythmic"), m.group},
-      {QStringLiteral("aerobics"), group(QStringLiteral("Аэробика"), {{"FLOW_AER", true}, {"FLOW_AER_CAT", 0}})},
-      {QStringLiteral("trio"), group(QStringLiteral("Трио"), {{"FLOW_GROUP", 1}, {"FLOW_GROUP_TYPE", 2},
-                                                             {"FLOW_VID", QStringLiteral("2 вида")}, {"FLOW_V1", 1}})},
-      {QStringLiteral("fitness"), group(QStringLiteral("ОФП"), {{"FLOW_OFP", true}, {"FLOW_OFP_N", 2},
-                                                               {"FLOW_OFP_EX1", QStringLiteral("Бег 30 м")},
-                                                               {"FLOW_OFP_EX2", QStringLiteral("Прыжок в длину")}})},
-      {QStringLiteral("aesthetic"), group(QStringLiteral("Эстетическая"), {{"FLOW_EST", true}, {"FLOW_EST_GR", 1}})},
-      {QStringLiteral("kata"), group(QStringLiteral("Ката"), {{"FLOW_KAT", true}, {"FLOW_KAT_SEX", 0}})},
-      {QStringLiteral("artistic"), group(QStringLiteral("Спортивная"), {{"FLOW_ART", true}, {"FLOW_ART_AGE_NUMBER", 6}})},
-      {QStringLiteral("men"), group(QStringLiteral("Мужчины"), {{"FLOW_MAN", true}, {"FLOW_MAN_CAT", 1}})},
+      {QStringLiteral("aerobics"),
+       group(QStringLiteral("Аэробика"), {{"FLOW_AER", true}, {"FLOW_AER_CAT", 0}})},
+      {QStringLiteral("trio"),
+       group(QStringLiteral("Трио"), {{"FLOW_GROUP", 1},
+                                      {"FLOW_GROUP_TYPE", 2},
+                                      {"FLOW_VID", QStringLiteral("2 вида")},
+                                      {"FLOW_V1", 1}})},
+      {QStringLiteral("fitness"),
+       group(QStringLiteral("ОФП"), {{"FLOW_OFP", true},
+                                     {"FLOW_OFP_N", 2},
+                                     {"FLOW_OFP_EX1", QStringLiteral("Бег 30 м")},
+                                     {"FLOW_OFP_EX2", QStringLiteral("Прыжок в длину")}})},
+      {QStringLiteral("aesthetic"),
+       group(QStringLiteral("Эстетическая"), {{"FLOW_EST", true}, {"FLOW_EST_GR", 1}})},
+      {QStringLiteral("kata"),
+       group(QStringLiteral("Ката"), {{"FLOW_KAT", true}, {"FLOW_KAT_SEX", 0}})},
+      {QStringLiteral("artistic"),
+       group(QStringLiteral("Спортивная"), {{"FLOW_ART", true}, {"FLOW_ART_AGE_NUMBER", 6}})},
+      {QStringLiteral("men"),
+       group(QStringLiteral("Мужчины"), {{"FLOW_MAN", true}, {"FLOW_MAN_CAT", 1}})},
   };
   return m;
 }
@@ -86,15 +99,19 @@ int main(int argc, char** argv) {
   }
   const QString out = QDir(args.takeFirst()).absolutePath();
   QDir().mkpath(out);
-  if (args.isEmpty()) args = {QStringLiteral("900"), QStringLiteral("1280"), QStringLiteral("1920")};
+  if (args.isEmpty())
+    args = {QStringLiteral("900"), QStringLiteral("1280"), QStringLiteral("1920")};
 
   for (const QString& w : args) {
     Made m;
     const int px = w.toInt();
-    RealProgram p([&](data::Database& db) { m = fill(db); }, {}, [px] {
-      platform::settings::write(QStringLiteral("MainWidth"), QString::number(px * 15));
-      platform::settings::write(QStringLiteral("MainHeight"), QString::number(px * 15 * 9 / 16));
-    });
+    RealProgram p([&](data::Database& db) { m = fill(db); }, {},
+                  [px] {
+                    platform::settings::write(QStringLiteral("MainWidth"),
+                                              QString::number(px * 15));
+                    platform::settings::write(QStringLiteral("MainHeight"),
+                                              QString::number(px * 15 * 9 / 16));
+                  });
     if (!p.started()) return 1;
     p.main().SelectNode(m.group);
     QApplication::processEvents();

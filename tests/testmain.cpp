@@ -1,10 +1,10 @@
 // Shared test entry: a QApplication on the offscreen platform, settings in a
 // private temporary file, nothing opened on the desktop, and every fault of
 // the program itself (an undeclared command name ...) a failure of the test.
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include "platform/faults.h"
 #include "platform/settings.h"

@@ -1,13 +1,13 @@
 #include <QTreeWidget>
 
 #include "core/mainstate.h"
+#include "data/fields.h"
 #include "data/records.h"
 #include "data/text.h"
 #include "platform/dialogs.h"
 #include "tree/competitiontree.h"
 #include "tree/participantlist.h"
 #include "tree/treecommands.h"
-#include "data/fields.h"
 
 namespace tree {
 
@@ -27,9 +27,12 @@ struct BulkDef {
 
 const BulkDef& bulkDef(BulkField f) {
   static const BulkDef defs[] = {
-      {colCoach, fld::GIRL_COACH, "Имя тренера не заполнено!", "Удалить всех участников соревнования от Тренера "},
-      {colTeam, fld::GIRL_TEAM, "Название Клуба не заполнено!", "Удалить всех участников соревнования из Клуба "},
-      {colCity, fld::GIRL_CITY, "Название Города не заполнено!", "Удалить всех участников соревнования из Города "},
+      {colCoach, fld::GIRL_COACH, "Имя тренера не заполнено!",
+       "Удалить всех участников соревнования от Тренера "},
+      {colTeam, fld::GIRL_TEAM, "Название Клуба не заполнено!",
+       "Удалить всех участников соревнования из Клуба "},
+      {colCity, fld::GIRL_CITY, "Название Города не заполнено!",
+       "Удалить всех участников соревнования из Города "},
   };
   return defs[int(f)];
 }
@@ -62,25 +65,29 @@ BulkResult bulkByValue(core::Context& c, BulkField field) {
   const bool performs = row->checkState(0) == Qt::Checked;
   const QString value = row->text(d.column);
   if (value.isEmpty()) {
-    platform::msgBox(QString::fromUtf8(d.empty), Buttons::Ok, Icon::Exclamation, QString(), c.owner);
+    platform::msgBox(QString::fromUtf8(d.empty), Buttons::Ok, Icon::Exclamation, QString(),
+                     c.owner);
     return BulkResult::EmptyValue;
   }
   const QString eventKey = nodeKey(competitionNode(group));
-  const QString text = QString::fromUtf8(d.question) + value + QStringLiteral("?") + QLatin1Char('\r') +
-                       QStringLiteral("'Да' - Удалить безвозвратно") + QLatin1Char('\r') +
-                       QStringLiteral("'Нет' - Пометить как ") +
-                       (performs ? QStringLiteral("'Не выступает'") : QStringLiteral("'Выступает'"));
+  const QString text =
+      QString::fromUtf8(d.question) + value + QStringLiteral("?") + QLatin1Char('\r') +
+      QStringLiteral("'Да' - Удалить безвозвратно") + QLatin1Char('\r') +
+      QStringLiteral("'Нет' - Пометить как ") +
+      (performs ? QStringLiteral("'Не выступает'") : QStringLiteral("'Выступает'"));
   const Answer a = platform::msgBox(text, Buttons::YesNoCancel, Icon::Question, QString(), c.owner);
   if (a != Answer::Yes && a != Answer::No) return BulkResult::Cancelled;
 
   data::Database& db = c.database();
   // The value is bound, never a pattern; equal as the database compares text.
-  const data::Where which = data::branchOf(Table::GIRLS, eventKey) && data::Where::eq(d.field, value);
+  const data::Where which =
+      data::branchOf(Table::GIRLS, eventKey) && data::Where::eq(d.field, value);
   try {
     data::Transaction tx(db);
     if (a == Answer::Yes) {
       // Each entry with its marks and team members.
-      for (const QVariant& key : db.distinct(Table::GIRLS, fld::GIRL_KEY, which)) data::deleteNode(db, key.toString());
+      for (const QVariant& key : db.distinct(Table::GIRLS, fld::GIRL_KEY, which))
+        data::deleteNode(db, key.toString());
     } else {
       db.updateWhere(Table::GIRLS, which, {{fld::GIRL_PERFORM, !performs}});
     }
@@ -140,18 +147,20 @@ bool rebuildAllowed(core::Context& c) {
     data::Database& db = c.database();
     const QString fullKey = data::fullKeyOfNode(db, key);
     if (!fullKey.isEmpty())
-      marks = db.count(Table::GIRLS,
-                       data::branchOf(Table::GIRLS, fullKey) &&
-                           data::Where(QStringLiteral("(\"GIRL_RESULT\" > 0 OR \"GIRL_KAT_1_RES\" > 0 OR "
-                                                      "\"GIRL_KAT_2_RES\" > 0 OR \"GIRL_KAT_F_RES\" > 0)"))) > 0;
+      marks =
+          db.count(Table::GIRLS, data::branchOf(Table::GIRLS, fullKey) &&
+                                     data::Where(QStringLiteral(
+                                         "(\"GIRL_RESULT\" > 0 OR \"GIRL_KAT_1_RES\" > 0 OR "
+                                         "\"GIRL_KAT_2_RES\" > 0 OR \"GIRL_KAT_F_RES\" > 0)"))) > 0;
   } catch (const data::DbError& e) {
     platform::errorBox(e.code(), e.message(), c.owner);
     return false;
   }
   if (marks &&
-      platform::msgBox(QStringLiteral("В группе имеются спортсмены с выставленными оценками. ") +
-                           QStringLiteral("При пересоздании группы все результаты будут удалены. Продолжить?"),
-                       Buttons::YesNo, Icon::Exclamation, QString(), c.owner) != Answer::Yes)
+      platform::msgBox(
+          QStringLiteral("В группе имеются спортсмены с выставленными оценками. ") +
+              QStringLiteral("При пересоздании группы все результаты будут удалены. Продолжить?"),
+          Buttons::YesNo, Icon::Exclamation, QString(), c.owner) != Answer::Yes)
     return false;
   return true;
 }

@@ -9,13 +9,13 @@
 
 #include "core/discipline.h"
 #include "core/mainwindow.h"
+#include "data/fields.h"
 #include "data/records.h"
 #include "data/text.h"
 #include "platform/colors.h"
 #include "platform/dialogs.h"
 #include "tree/icons.h"
 #include "tree/values.h"
-#include "data/fields.h"
 
 namespace tree {
 
@@ -52,9 +52,12 @@ int groupPicture(const core::DisciplineFields& g) {
   }
   if (is(g.ART, true)) {
     const bool noGrade = eq(g.ART_GRADE_NUMBER, 0);
-    if (is(g.ART_MAN, true)) pic = noGrade ? 39 : 37;
-    else if (is(g.ART_MAN, false)) pic = noGrade ? 40 : 38;
-    else pic = noGrade ? 40 : 38;  // an unset sex reads as women's
+    if (is(g.ART_MAN, true))
+      pic = noGrade ? 39 : 37;
+    else if (is(g.ART_MAN, false))
+      pic = noGrade ? 40 : 38;
+    else
+      pic = noGrade ? 40 : 38;  // an unset sex reads as women's
   }
   if (pic == 0) pic = eq(g.GROUP, 1) ? 16 : 12;
   return pic;
@@ -79,14 +82,17 @@ std::vector<NodeData> readNodes(data::Database& db, int level) {
   std::vector<NodeData> out;
   switch (level) {
     case 0: {
-      auto c = db.cursor(Table::EVENTS, {}, QLatin1StringView(fld::EVENT_ID),
-                         {fld::EVENT_KEY, fld::EVENT_FULLNAME, fld::EVENT_FINAL, fld::EVENT_PARENT});
+      auto c =
+          db.cursor(Table::EVENTS, {}, QLatin1StringView(fld::EVENT_ID),
+                    {fld::EVENT_KEY, fld::EVENT_FULLNAME, fld::EVENT_FINAL, fld::EVENT_PARENT});
       while (c.next()) {
         const QVariant kind = c.value(fld::EVENT_PARENT);
-        const int pic = eventPicture(
-            c.isNull(fld::EVENT_FINAL) ? std::nullopt : std::optional<bool>(c.yes(fld::EVENT_FINAL)),
-            kind.isNull() ? std::nullopt : std::optional<QString>(kind.toString()));
-        out.push_back({c.text(fld::EVENT_KEY), QString(), true, c.text(fld::EVENT_FULLNAME), pic, pic});
+        const int pic =
+            eventPicture(c.isNull(fld::EVENT_FINAL) ? std::nullopt
+                                                    : std::optional<bool>(c.yes(fld::EVENT_FINAL)),
+                         kind.isNull() ? std::nullopt : std::optional<QString>(kind.toString()));
+        out.push_back(
+            {c.text(fld::EVENT_KEY), QString(), true, c.text(fld::EVENT_FULLNAME), pic, pic});
       }
       break;
     }
@@ -105,8 +111,9 @@ std::vector<NodeData> readNodes(data::Database& db, int level) {
     }
     case 2: {
       static const QStringList fields = {
-          fld::FLOW_KEY, fld::FLOW_PARENT, fld::FLOW_FULLNAME, fld::BRAKE_TYPE, fld::FLOW_OFP, fld::FLOW_EST,
-          fld::FLOW_AER, fld::FLOW_MAN, fld::FLOW_KAT, fld::FLOW_ART, fld::FLOW_ART_MAN, fld::FLOW_GROUP,
+          fld::FLOW_KEY,        fld::FLOW_PARENT,  fld::FLOW_FULLNAME, fld::BRAKE_TYPE,
+          fld::FLOW_OFP,        fld::FLOW_EST,     fld::FLOW_AER,      fld::FLOW_MAN,
+          fld::FLOW_KAT,        fld::FLOW_ART,     fld::FLOW_ART_MAN,  fld::FLOW_GROUP,
           fld::FLOW_GROUP_TYPE, fld::FLOW_MAN_CAT, fld::FLOW_KAT_TYPE, fld::FLOW_ART_GRADE_NUMBER};
       auto c = db.cursor(Table::FLOWS, {}, QLatin1StringView(fld::FLOW_ID), fields);
       while (c.next()) {
@@ -124,16 +131,19 @@ std::vector<NodeData> readNodes(data::Database& db, int level) {
       break;
     }
     case 3: {
-      auto c = db.cursor(Table::SUBFLOWS, {}, QLatin1StringView(fld::SUBFLOW_ID),
-                         {fld::SUBFLOW_KEY, fld::SUBFLOW_PARENT, fld::SUBFLOW_FULLNAME, fld::SUB_BRAKE_TYPE});
+      auto c = db.cursor(
+          Table::SUBFLOWS, {}, QLatin1StringView(fld::SUBFLOW_ID),
+          {fld::SUBFLOW_KEY, fld::SUBFLOW_PARENT, fld::SUBFLOW_FULLNAME, fld::SUB_BRAKE_TYPE});
       while (c.next()) {
         const QString key = c.text(fld::SUBFLOW_KEY);
         const QChar k = data::kindOf(key);
         if (k == QLatin1Char('S')) {
-          out.push_back({key, c.text(fld::SUBFLOW_PARENT), false, c.text(fld::SUBFLOW_FULLNAME), 1, 2});
+          out.push_back(
+              {key, c.text(fld::SUBFLOW_PARENT), false, c.text(fld::SUBFLOW_FULLNAME), 1, 2});
         } else if (k == QLatin1Char('K')) {
           const int pic = breakPicture(optInt(c.row(), fld::SUB_BRAKE_TYPE));
-          out.push_back({key, c.text(fld::SUBFLOW_PARENT), false, c.text(fld::SUBFLOW_FULLNAME), pic, pic});
+          out.push_back(
+              {key, c.text(fld::SUBFLOW_PARENT), false, c.text(fld::SUBFLOW_FULLNAME), pic, pic});
         }
       }
       break;
@@ -240,7 +250,8 @@ void sortChildrenOf(QTreeWidgetItem* node) {
     QList<QTreeWidgetItem*> kids = node->takeChildren();
     std::stable_sort(kids.begin(), kids.end(), [](QTreeWidgetItem* a, QTreeWidgetItem* b) {
       // Days by their number: "10-й день" comes after "9-й день".
-      const qint64 oa = a->data(0, core::kOrderRole).toLongLong(), ob = b->data(0, core::kOrderRole).toLongLong();
+      const qint64 oa = a->data(0, core::kOrderRole).toLongLong(),
+                   ob = b->data(0, core::kOrderRole).toLongLong();
       const bool da = a->data(0, core::kOrderRole).isValid() && oa >= 0;
       const bool db = b->data(0, core::kOrderRole).isValid() && ob >= 0;
       if (da && db) return oa < ob;
@@ -335,8 +346,8 @@ void CalcGirls(QTreeWidget& tv, data::Database& db) {
     return v.isNull() ? QStringLiteral("\x01") : v.toString().toCaseFolded();
   };
   auto c = db.cursor(Table::GIRLS, {}, QString(),
-                     {fld::GIRL_FULLKEY, fld::GIRL_NAME, fld::GIRL_TEAM, fld::GIRL_CITY, fld::GIRL_COACH,
-                      fld::GIRL_DOB});
+                     {fld::GIRL_FULLKEY, fld::GIRL_NAME, fld::GIRL_TEAM, fld::GIRL_CITY,
+                      fld::GIRL_COACH, fld::GIRL_DOB});
   const QChar sep(0x1F);
   while (c.next()) {
     const QString fk = c.text(fld::GIRL_FULLKEY);

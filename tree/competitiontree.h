@@ -16,7 +16,7 @@ struct DisciplineFields;
 namespace data {
 class Database;
 class Row;
-}
+}  // namespace data
 
 // The competition tree: competitions, days, results days, groups, flows and
 // schedule items as nodes keyed by their node keys. Participants are never
@@ -53,7 +53,7 @@ struct BuildResult {
   int added = 0;
   // Keys of rows not shown: parent not in the tree, or key already there.
   QStringList skipped;
-  QString error;  // the message shown when the build stopped
+  QString error;                    // the message shown when the build stopped
   QTreeWidgetItem* last = nullptr;  // the last node added
 };
 

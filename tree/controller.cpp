@@ -3,8 +3,8 @@
 #include <QAction>
 #include <QEvent>
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QTreeWidget>
 
 #include "core/app.h"
@@ -13,13 +13,13 @@
 #include "core/mainstate.h"
 #include "core/mainwindow.h"
 #include "core/popuphost.h"
+#include "data/fields.h"
 #include "data/records.h"
 #include "tree/competitiontree.h"
-#include "tree/find.h"
 #include "tree/ctooltip.h"
+#include "tree/find.h"
 #include "tree/tooltip.h"
 #include "tree/treemenus.h"
-#include "data/fields.h"
 
 namespace cmd = core::cmd;
 
@@ -28,7 +28,7 @@ namespace tree {
 TreeAndList::TreeAndList(QTreeWidget* tv, QTreeWidget* lv, std::function<data::Database&()> db,
                          core::MainState* st, QObject* parent)
     : QObject(parent), tv_(tv), lv_(lv), db_(std::move(db)), st_(st ? st : &core::state()) {
-  if (!db_) db_ = [] () -> data::Database& { return core::db(); };
+  if (!db_) db_ = []() -> data::Database& { return core::db(); };
   onPerformChanged = [] { core::commands().run(cmd::TimeControll); };
   tv_->setHeaderHidden(true);
   tv_->setColumnCount(1);
@@ -116,7 +116,9 @@ core::Context TreeAndList::context() {
   c.st = st_;
   core::MainWindow* w = core::mainWindow();
   c.owner = w ? w->widget() : tv_->window();
-  auto run = [](const char* name) { return [name] { core::commands().run(QString::fromLatin1(name)); }; };
+  auto run = [](const char* name) {
+    return [name] { core::commands().run(QString::fromLatin1(name)); };
+  };
   c.selectedKey = [this] { return SelectedKey(); };
   c.selectNode = [this](const QString& key) { return SelectNode(key); };
   c.sortTree = [this] { SortTree(); };
@@ -152,7 +154,8 @@ FillResult TreeAndList::FillTable() {
 }
 
 void TreeAndList::SetGirlToolTip() {
-  const auto text = tree::SetGirlToolTip(*lv_, SelectedKey(), SelectedParentKey(), db(), *st_, st_->PanelShown);
+  const auto text =
+      tree::SetGirlToolTip(*lv_, SelectedKey(), SelectedParentKey(), db(), *st_, st_->PanelShown);
   if (!text) return;
   // The list's own tip gives way to the tooltip window: a fresh one per text.
   lv_->setToolTip(QString());
@@ -169,8 +172,10 @@ void TreeAndList::ReleaseToolTip() {
 MoveResult TreeAndList::G_Move(int dr) { return tree::G_Move(*lv_, db(), dr); }
 
 void TreeAndList::Command4_Click(int index) {
-  if (index == 0) G_Move(1);
-  else if (index == 1) G_Move(-1);
+  if (index == 0)
+    G_Move(1);
+  else if (index == 1)
+    G_Move(-1);
 }
 
 bool TreeAndList::PrepareListPopup(const std::function<QAction*(const QString&)>& action) {
@@ -240,8 +245,9 @@ bool TreeAndList::eventFilter(QObject* o, QEvent* e) {
       return true;
     }
   }
-  if (o == tv_->viewport() && (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick ||
-                                e->type() == QEvent::MouseButtonRelease)) {
+  if (o == tv_->viewport() &&
+      (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick ||
+       e->type() == QEvent::MouseButtonRelease)) {
     auto* me = static_cast<QMouseEvent*>(e);
     // The right button picks the menu's node itself, without a selection.
     if (me->button() == Qt::RightButton && e->type() != QEvent::MouseButtonRelease) return true;
@@ -264,8 +270,10 @@ bool TreeAndList::eventFilter(QObject* o, QEvent* e) {
     }
   }
   if (o == tv_) {
-    if (e->type() == QEvent::FocusOut) BoldSelectedOnly(*tv_);
-    else if (e->type() == QEvent::FocusIn) ClearBold(*tv_);
+    if (e->type() == QEvent::FocusOut)
+      BoldSelectedOnly(*tv_);
+    else if (e->type() == QEvent::FocusIn)
+      ClearBold(*tv_);
   }
   return QObject::eventFilter(o, e);
 }

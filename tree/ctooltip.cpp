@@ -14,8 +14,10 @@ namespace tree {
 
 QString tipHtml(const QString& text) {
   QString t = text;
-  t.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-  return QStringLiteral("<div style='white-space:pre-wrap'>") + t.toHtmlEscaped() + QStringLiteral("</div>");
+  t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+      .replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  return QStringLiteral("<div style='white-space:pre-wrap'>") + t.toHtmlEscaped() +
+         QStringLiteral("</div>");
 }
 
 cToolTip::cToolTip() {
@@ -31,8 +33,9 @@ cToolTip::cToolTip() {
   pal.setColor(QPalette::Window, QColor(255, 255, 0));
   pal.setColor(QPalette::WindowText, QColor(0, 0, 255));
   label_->setPalette(pal);
-  label_->setStyleSheet(QStringLiteral("QLabel#cToolTip { background: rgb(255,255,0); color: rgb(0,0,255); "
-                                       "border: 1px solid black; }"));
+  label_->setStyleSheet(
+      QStringLiteral("QLabel#cToolTip { background: rgb(255,255,0); color: rgb(0,0,255); "
+                     "border: 1px solid black; }"));
   initial_.setSingleShot(true);
   initial_.setInterval(kInitialDelayMs);
   autoPop_.setSingleShot(true);
@@ -98,7 +101,8 @@ bool cToolTip::eventFilter(QObject* o, QEvent* e) {
     case QEvent::ToolTip: {
       // A row's own tip ("Не выступает") still shows; the tool's own tip
       // stays quiet.
-      if (auto* view = qobject_cast<QAbstractItemView*>(tool_->parentWidget()); view && view->viewport() == tool_) {
+      if (auto* view = qobject_cast<QAbstractItemView*>(tool_->parentWidget());
+          view && view->viewport() == tool_) {
         const QModelIndex at = view->indexAt(static_cast<QHelpEvent*>(e)->pos());
         if (at.isValid() && !at.data(Qt::ToolTipRole).toString().isEmpty()) {
           initial_.stop();
@@ -108,8 +112,7 @@ bool cToolTip::eventFilter(QObject* o, QEvent* e) {
       }
       return true;
     }
-    default:
-      break;
+    default: break;
   }
   return QObject::eventFilter(o, e);
 }

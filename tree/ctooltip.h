@@ -1,12 +1,11 @@
 #pragma once
 
+#include <QLabel>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QTimer>
-#include <QLabel>
 #include <QWidget>
-
 
 namespace tree {
 

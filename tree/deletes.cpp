@@ -4,11 +4,11 @@
 
 #include "core/mainstate.h"
 #include "core/mainwindow.h"
+#include "data/fields.h"
 #include "data/records.h"
 #include "platform/dialogs.h"
 #include "tree/competitiontree.h"
 #include "tree/treecommands.h"
-#include "data/fields.h"
 
 namespace tree {
 
@@ -17,11 +17,11 @@ using platform::Answer;
 using platform::Buttons;
 using platform::Icon;
 
-QString MakeDayName(const QString& date, int number, const QString& hourFrom, const QString& minFrom,
-                    const QString& hourTo, const QString& minTo) {
+QString MakeDayName(const QString& date, int number, const QString& hourFrom,
+                    const QString& minFrom, const QString& hourTo, const QString& minTo) {
   return QString::number(number) + QStringLiteral("-й день: ") + date + QStringLiteral(". ") +
-         QStringLiteral("Время: ") + hourFrom + QLatin1Char(':') + minFrom + QLatin1Char('-') + hourTo +
-         QLatin1Char(':') + minTo;
+         QStringLiteral("Время: ") + hourFrom + QLatin1Char(':') + minFrom + QLatin1Char('-') +
+         hourTo + QLatin1Char(':') + minTo;
 }
 
 namespace {
@@ -44,9 +44,9 @@ QString eventFullName(const QString& start, const QString& end, const QString& n
 
 QDate RenumberDays(data::Database& db, const QString& eventKey, const QDate& start) {
   data::Transaction tx(db);
-  const auto days = db.select(Table::DATES,
-                              data::Where::eq(fld::DATE_PARENT, eventKey) && data::ofKind(Table::DATES, 'D'),
-                              QStringLiteral("DATE_N, DATE_ID"));
+  const auto days = db.select(
+      Table::DATES, data::Where::eq(fld::DATE_PARENT, eventKey) && data::ofKind(Table::DATES, 'D'),
+      QStringLiteral("DATE_N, DATE_ID"));
   QDate last;
   int i = 0;
   for (const data::Row& r : days) {
@@ -58,20 +58,23 @@ QDate RenumberDays(data::Database& db, const QString& eventKey, const QDate& sta
     } else {
       last = data::parseDateText(oldDate);
     }
-    const QString name = MakeDayName(date, i + 1, r.text(fld::DATE_HOUR_FROM), r.text(fld::DATE_MIN_FROM),
-                                     r.text(fld::DATE_HOUR_TO), r.text(fld::DATE_MIN_TO));
-    db.update(Table::DATES, r.id(), {{fld::DATE_VALUE, date}, {fld::DATE_NAME, name}, {fld::DATE_N, i + 1}});
+    const QString name =
+        MakeDayName(date, i + 1, r.text(fld::DATE_HOUR_FROM), r.text(fld::DATE_MIN_FROM),
+                    r.text(fld::DATE_HOUR_TO), r.text(fld::DATE_MIN_TO));
+    db.update(Table::DATES, r.id(),
+              {{fld::DATE_VALUE, date}, {fld::DATE_NAME, name}, {fld::DATE_N, i + 1}});
     // The groups and items of a day that moved go with it.
     if (date != oldDate)
-      db.updateWhere(Table::FLOWS, data::Where::eq(fld::FLOW_PARENT, r.text(fld::DATE_KEY)), {{fld::FLOW_DATE, date}});
+      db.updateWhere(Table::FLOWS, data::Where::eq(fld::FLOW_PARENT, r.text(fld::DATE_KEY)),
+                     {{fld::FLOW_DATE, date}});
     ++i;
   }
   tx.commit();
   return last;
 }
 
-void UpdateEventDates(data::Database& db, const QString& eventKey, const QString& start, const QString& end,
-                      const QString& name) {
+void UpdateEventDates(data::Database& db, const QString& eventKey, const QString& start,
+                      const QString& end, const QString& name) {
   db.updateWhere(Table::EVENTS, data::keyIs(Table::EVENTS, eventKey),
                  {{fld::EVENT_FULLNAME, eventFullName(start, end, name)},
                   {fld::EVENT_START, start},
@@ -129,8 +132,10 @@ void emptyTreeState(core::Context& c) {
   };
   label("lblTitle(1)", QStringLiteral("Список спортсменов: "));
   label("lblTitle(0)", none);
-  if (auto* b = named<QAbstractButton>(win, "Command1(1)")) b->setText(QStringLiteral("След. группа"));
-  if (auto* b = named<QAbstractButton>(win, "Command1(0)")) b->setText(QStringLiteral("Пред. группа"));
+  if (auto* b = named<QAbstractButton>(win, "Command1(1)"))
+    b->setText(QStringLiteral("След. группа"));
+  if (auto* b = named<QAbstractButton>(win, "Command1(0)"))
+    b->setText(QStringLiteral("Пред. группа"));
   for (const char* n : {"Picture5", "Picture39"})
     if (auto* w = named<QWidget>(win, n)) w->show();
   label("Label7", none);
@@ -150,8 +155,8 @@ QTreeWidgetItem* selected(core::Context& c, QChar kind) {
 DeleteResult DelEvent(core::Context& c) {
   QTreeWidgetItem* node = selected(c, QLatin1Char('R'));
   if (!node) return DeleteResult::NotApplicable;
-  if (ask(c, QStringLiteral("Удалить безвозвратно соревнование ") + node->text(0) + QStringLiteral(" ?")) !=
-      Answer::Yes)
+  if (ask(c, QStringLiteral("Удалить безвозвратно соревнование ") + node->text(0) +
+                 QStringLiteral(" ?")) != Answer::Yes)
     return DeleteResult::Declined;
   const QString key = nodeKey(node);
   c.st->CurKey = key;
@@ -176,12 +181,13 @@ DeleteResult DelDate(core::Context& c) {
   for (int i = 0; i < ev->childCount(); ++i)
     if (data::kindOf(nodeKey(ev->child(i))) == QLatin1Char('D')) {
       ++days;
-      if (!lastDay || ev->child(i)->data(0, core::kOrderRole).toLongLong() >= lastDay->data(0, core::kOrderRole).toLongLong())
+      if (!lastDay || ev->child(i)->data(0, core::kOrderRole).toLongLong() >=
+                          lastDay->data(0, core::kOrderRole).toLongLong())
         lastDay = ev->child(i);
     }
   if (days <= 1) {
-    platform::msgBox(QStringLiteral("Соревнование должно содержать хотя бы одну дату!"), Buttons::Ok,
-                     Icon::Exclamation, QString(), c.owner);
+    platform::msgBox(QStringLiteral("Соревнование должно содержать хотя бы одну дату!"),
+                     Buttons::Ok, Icon::Exclamation, QString(), c.owner);
     return DeleteResult::Refused;
   }
   data::Database& db = c.database();
@@ -190,7 +196,8 @@ DeleteResult DelDate(core::Context& c) {
     const auto day = db.first(Table::DATES, data::keyIs(Table::DATES, key));
     if (!day) return DeleteResult::Failed;
     // The note is about later competition days; the results day does not move.
-    QString q = QStringLiteral("Удалить день соревнований \"") + day->text(fld::DATE_VALUE) + QStringLiteral("\"?");
+    QString q = QStringLiteral("Удалить день соревнований \"") + day->text(fld::DATE_VALUE) +
+                QStringLiteral("\"?");
     if (node != lastDay) q += QStringLiteral(" (последующие даты будут смещены на один день)");
     if (ask(c, q) != Answer::Yes) return DeleteResult::Declined;
 
@@ -202,14 +209,16 @@ DeleteResult DelDate(core::Context& c) {
     QDate from = data::parseDateText(start);
     if (!from.isValid()) {
       // No usable start date: the first remaining day keeps its own.
-      if (const auto first = db.first(Table::DATES,
-                                      data::Where::eq(fld::DATE_PARENT, eventKey) && data::ofKind(Table::DATES, 'D'),
-                                      QStringLiteral("DATE_N, DATE_ID")))
+      if (const auto first = db.first(
+              Table::DATES,
+              data::Where::eq(fld::DATE_PARENT, eventKey) && data::ofKind(Table::DATES, 'D'),
+              QStringLiteral("DATE_N, DATE_ID")))
         from = data::parseDateText(first->text(fld::DATE_VALUE));
       if (from.isValid()) start = data::dateText(from);
     }
     const QDate last = RenumberDays(db, eventKey, from);
-    const QString end = last.isValid() ? data::dateText(last) : (e ? e->text(fld::EVENT_END) : QString());
+    const QString end =
+        last.isValid() ? data::dateText(last) : (e ? e->text(fld::EVENT_END) : QString());
     UpdateEventDates(db, eventKey, start, end, name);
     tx.commit();
   } catch (const data::DbError& err) {
@@ -220,14 +229,16 @@ DeleteResult DelDate(core::Context& c) {
   removeNode(c, node, ev);
   // The days' captions and order follow the new numbers.
   try {
-    for (const data::Row& r : db.select(Table::DATES, data::Where::eq(fld::DATE_PARENT, eventKey), QString(),
-                                        {fld::DATE_KEY, fld::DATE_N, fld::DATE_NAME}))
+    for (const data::Row& r : db.select(Table::DATES, data::Where::eq(fld::DATE_PARENT, eventKey),
+                                        QString(), {fld::DATE_KEY, fld::DATE_N, fld::DATE_NAME}))
       if (QTreeWidgetItem* d = FindNode(*c.tv, r.text(fld::DATE_KEY))) {
         d->setData(0, core::kNodeTagRole, r.text(fld::DATE_NAME));
         d->setText(0, r.text(fld::DATE_NAME));
-        d->setData(0, core::kOrderRole, r.isNull(fld::DATE_N) ? qint64(-1) : r.integer(fld::DATE_N));
+        d->setData(0, core::kOrderRole,
+                   r.isNull(fld::DATE_N) ? qint64(-1) : r.integer(fld::DATE_N));
       }
-    if (const auto e = db.first(Table::EVENTS, data::keyIs(Table::EVENTS, eventKey), QString(), {fld::EVENT_FULLNAME})) {
+    if (const auto e = db.first(Table::EVENTS, data::keyIs(Table::EVENTS, eventKey), QString(),
+                                {fld::EVENT_FULLNAME})) {
       ev->setData(0, core::kNodeTagRole, e->text(fld::EVENT_FULLNAME));
       ev->setText(0, e->text(fld::EVENT_FULLNAME));
     }
@@ -244,7 +255,8 @@ DeleteResult DelDate(core::Context& c) {
 DeleteResult DelFlow(core::Context& c) {
   QTreeWidgetItem* node = selected(c, QLatin1Char('F'));
   if (!node) return DeleteResult::NotApplicable;
-  if (ask(c, QStringLiteral("Удалить группу ") + node->text(0) + QStringLiteral(" ?")) != Answer::Yes)
+  if (ask(c, QStringLiteral("Удалить группу ") + node->text(0) + QStringLiteral(" ?")) !=
+      Answer::Yes)
     return DeleteResult::Declined;
   const QString key = nodeKey(node);
   c.st->CurKey = key;
@@ -267,11 +279,12 @@ DeleteResult DelSubflow(core::Context& c) {
   for (int i = 0; i < group->childCount(); ++i)
     if (data::kindOf(nodeKey(group->child(i))) == QLatin1Char('S')) ++flows;
   if (flows <= 1) {
-    platform::msgBox(QStringLiteral("В Группе должен остаться хотя бы один поток! (можно пустой)"), Buttons::Ok,
-                     Icon::Information, QString(), c.owner);
+    platform::msgBox(QStringLiteral("В Группе должен остаться хотя бы один поток! (можно пустой)"),
+                     Buttons::Ok, Icon::Information, QString(), c.owner);
     return DeleteResult::Refused;
   }
-  if (ask(c, QStringLiteral("Удалить поток ") + node->text(0) + QStringLiteral(" ?")) != Answer::Yes)
+  if (ask(c, QStringLiteral("Удалить поток ") + node->text(0) + QStringLiteral(" ?")) !=
+      Answer::Yes)
     return DeleteResult::Declined;
   const QString key = nodeKey(node);
   c.st->CurKey = key;
@@ -289,7 +302,8 @@ DeleteResult DelBrake(core::Context& c) {
   QTreeWidgetItem* node = c.tv ? c.tv->currentItem() : nullptr;
   const QChar k = node ? data::kindOf(nodeKey(node)) : QChar();
   if (k != QLatin1Char('B') && k != QLatin1Char('K')) return DeleteResult::NotApplicable;
-  if (ask(c, QStringLiteral("Удалить событие ") + node->text(0) + QStringLiteral(" ?")) != Answer::Yes)
+  if (ask(c, QStringLiteral("Удалить событие ") + node->text(0) + QStringLiteral(" ?")) !=
+      Answer::Yes)
     return DeleteResult::Declined;
   const QString key = nodeKey(node);
   c.st->CurKey = key;

@@ -5,15 +5,15 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QTimer>
 #include <QSet>
+#include <QTimer>
 #include <QTreeWidget>
 #include <algorithm>
 
+#include "data/fields.h"
 #include "data/records.h"
 #include "data/text.h"
 #include "tree/competitiontree.h"
-#include "data/fields.h"
 
 namespace tree {
 
@@ -48,7 +48,8 @@ QStringList findNames(data::Database& db, const QString& eventKey) {
     seen.insert(key);
     names.emplace_back(std::move(key), std::move(name));
   }
-  std::sort(names.begin(), names.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::sort(names.begin(), names.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
   QStringList out;
   out.reserve(qsizetype(names.size()));
   for (auto& n : names) out << std::move(n.second);
@@ -72,8 +73,7 @@ int firstNameContaining(const QStringList& names, const QString& typed) {
 }
 
 FindBar::FindBar(QLineEdit* text5, QComboBox* combo1, QAbstractButton* command2, QTreeWidget* tv,
-                 QTreeWidget* lv, std::function<data::Database&()> db, Hooks hooks,
-                 QObject* parent)
+                 QTreeWidget* lv, std::function<data::Database&()> db, Hooks hooks, QObject* parent)
     : QObject(parent),
       text5_(text5),
       combo1_(combo1),

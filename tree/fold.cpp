@@ -32,7 +32,8 @@ void mnuEnsureVisible_Click(QTreeWidget& tv) {
   if (!sel) return;
   for (QTreeWidgetItemIterator it(&tv); *it; ++it) {
     const QChar k = kind(*it);
-    if ((k == QLatin1Char('S') && up(*it, 3) == sel) || (k == QLatin1Char('B') && up(*it, 2) == sel))
+    if ((k == QLatin1Char('S') && up(*it, 3) == sel) ||
+        (k == QLatin1Char('B') && up(*it, 2) == sel))
       makeVisible(tv, *it);
   }
 }
@@ -57,7 +58,8 @@ void mnuEnsureVisibleDate_Click(QTreeWidget& tv) {
   if (!sel) return;
   for (QTreeWidgetItemIterator it(&tv); *it; ++it) {
     const QChar k = kind(*it);
-    if ((k == QLatin1Char('S') && up(*it, 2) == sel) || (k == QLatin1Char('B') && up(*it, 1) == sel))
+    if ((k == QLatin1Char('S') && up(*it, 2) == sel) ||
+        (k == QLatin1Char('B') && up(*it, 1) == sel))
       makeVisible(tv, *it);
   }
 }

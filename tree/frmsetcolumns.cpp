@@ -96,7 +96,8 @@ frmSetColumns::frmSetColumns(QTreeWidget& lv, QWidget* parent)
   using platform::twips;
   setObjectName(QStringLiteral("frmSetColumns"));
   setWindowTitle(QStringLiteral("Настройка колонок"));
-  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                 Qt::WindowCloseButtonHint);
   QFont f(QStringLiteral("Arial Unicode MS"));
   f.setPointSizeF(8.25);
   setFont(f);
@@ -215,9 +216,11 @@ bool frmSetColumns::eventFilter(QObject* o, QEvent* e) {
     } else if (e->type() == QEvent::KeyRelease) {
       auto* k = static_cast<QKeyEvent*>(e);
       const int key = k->key();
-      const bool digit = key >= Qt::Key_0 && key <= Qt::Key_9 && !(k->modifiers() & Qt::KeypadModifier);
+      const bool digit =
+          key >= Qt::Key_0 && key <= Qt::Key_9 && !(k->modifiers() & Qt::KeypadModifier);
       const bool edit = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Backspace ||
-                        key == Qt::Key_Tab || key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Delete;
+                        key == Qt::Key_Tab || key == Qt::Key_Left || key == Qt::Key_Right ||
+                        key == Qt::Key_Delete;
       const int place = selectedPlace();
       if ((digit || edit) && place >= 0) {
         s_.setWidthText(place, Text3->text());

@@ -374,8 +374,7 @@ void drawTree(QPainter& p, int n) {
       ellipse(p, QPointF(16, 16), 12, 12, QColor(), kGreen, 3.5);
       break;
     case 28:  // aesthetic group: a wave of five
-      for (int i = 0; i < 5; ++i)
-        woman(p, 4 + i * 6, (i % 2) ? 8 : 4, 20, QColor(120, 60, 170));
+      for (int i = 0; i < 5; ++i) woman(p, 4 + i * 6, (i % 2) ? 8 : 4, 20, QColor(120, 60, 170));
       break;
     case 29:  // aerobics: a star jump
       woman(p, 16, 2, 28, QColor(230, 110, 0), true);
@@ -409,7 +408,7 @@ void drawTree(QPainter& p, int n) {
       rect(p, QRectF(4, 6, 11, 16), kRed, kInk, 1.0, 5);
       p.drawRoundedRect(QRectF(17, 10, 11, 16), 5, 5);
       break;
-    case 37:  // artistic gymnastics, men, by grade
+    case 37:    // artistic gymnastics, men, by grade
     case 39: {  // artistic gymnastics, men
       p.setPen(pen(kInk, 1.5));
       p.drawLine(QPointF(4, 2), QPointF(28, 2));
@@ -421,7 +420,7 @@ void drawTree(QPainter& p, int n) {
       if (n == 37) badge(p, QRectF(19, 19, 12, 12), kGold, QStringLiteral("р"), kInk);
       break;
     }
-    case 38:  // artistic gymnastics, women, by grade
+    case 38:    // artistic gymnastics, women, by grade
     case 40: {  // artistic gymnastics, women
       woman(p, 16, 1, 20, QColor(190, 40, 130), true);
       p.setPen(pen(kInk, 1.0));
@@ -521,8 +520,7 @@ void drawTree(QPainter& p, int n) {
       cup(p, kBronze);
       badge(p, QRectF(10, 5, 12, 12), kGreen, QStringLiteral("Ф"));
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

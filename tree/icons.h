@@ -22,8 +22,20 @@ QPixmap listPicture(int number);
 QIcon listIcon(int number);
 
 // What each list picture shows, for the legend and the tests.
-enum class Figure { Woman, RhythmicGroup, Fitness, Aesthetic, AerWoman, AerMan, AerPair, AerGroup,
-                    Man, MixedPair, MenGroup, Other };
+enum class Figure {
+  Woman,
+  RhythmicGroup,
+  Fitness,
+  Aesthetic,
+  AerWoman,
+  AerMan,
+  AerPair,
+  AerGroup,
+  Man,
+  MixedPair,
+  MenGroup,
+  Other
+};
 enum class Tint { Plain, Place1, Place2, Place3, NotPerforming, Other };
 struct ListPictureMeaning {
   Figure figure;

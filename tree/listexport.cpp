@@ -97,8 +97,10 @@ void buildListSheet(office::Sheet& sh, const ListExport& e, bool sortByPlace,
         sh.setNumber(sheetRow, col, exportNumber(v));
         sh.cell(sheetRow, col).setNumberFormat(QStringLiteral("0.000"));
       } else if (k == colStartN || k == colPos) {
-        if (const auto w = wholeNumber(v)) sh.setNumber(sheetRow, col, *w);
-        else sh.setText(sheetRow, col, v);
+        if (const auto w = wholeNumber(v))
+          sh.setNumber(sheetRow, col, *w);
+        else
+          sh.setText(sheetRow, col, v);
       } else {
         sh.setText(sheetRow, col, v);
       }
@@ -110,9 +112,10 @@ void buildListSheet(office::Sheet& sh, const ListExport& e, bool sortByPlace,
   const int last = int(e.rows.size()) + 2;
   auto table = sh.range(2, 1, last, kDataColumns);
   table.setBorders({office::Edge::DiagonalDown, office::Edge::DiagonalUp}, office::noLine());
-  table.setBorders({office::Edge::Left, office::Edge::Top, office::Edge::Bottom, office::Edge::Right,
-                    office::Edge::InsideVertical, office::Edge::InsideHorizontal},
-                   office::thinLine());
+  table.setBorders(
+      {office::Edge::Left, office::Edge::Top, office::Edge::Bottom, office::Edge::Right,
+       office::Edge::InsideVertical, office::Edge::InsideHorizontal},
+      office::thinLine());
   sh.setText(1, 1, e.title);
   sh.setAutoFilter({2, 1, last, kDataColumns});
   sh.freezePanes(3, 1);
@@ -132,8 +135,9 @@ ExportResult toExcel(const QTreeWidget& lv, const QString& title, QWidget* owner
   run.owner = owner;
   run.options = [&] {
     a = platform::msgBox(
-        QStringLiteral("Выгрузить список спортсменов как в таблице или отсортировать по местам?") + QLatin1Char('\r') +
-            QStringLiteral("Да - как в таблице") + QLatin1Char('\r') + QStringLiteral("Нет - отсортировать по местам"),
+        QStringLiteral("Выгрузить список спортсменов как в таблице или отсортировать по местам?") +
+            QLatin1Char('\r') + QStringLiteral("Да - как в таблице") + QLatin1Char('\r') +
+            QStringLiteral("Нет - отсортировать по местам"),
         platform::Buttons::YesNoCancel, platform::Icon::Question, QString(), owner);
     return a == Answer::Yes || a == Answer::No;
   };

@@ -14,7 +14,7 @@ class QWidget;
 namespace office {
 class Sheet;
 class Workbook;
-}
+}  // namespace office
 
 // The participant list copied into a new workbook as one table: title,
 // header row with filter buttons, frozen header, the list's column order,
@@ -22,9 +22,9 @@ class Workbook;
 namespace tree {
 
 struct ListExport {
-  QString title;                                   // A1
-  std::array<QString, kDataColumns> captions;      // column header k + 1 of sub-item k
-  std::array<int, kDataColumns> positions{};       // sheet column from 1
+  QString title;                               // A1
+  std::array<QString, kDataColumns> captions;  // column header k + 1 of sub-item k
+  std::array<int, kDataColumns> positions{};   // sheet column from 1
   std::vector<std::array<QString, kDataColumns>> rows;
 };
 ListExport listExportOf(const QTreeWidget& lv, const QString& title);

@@ -8,6 +8,7 @@
 
 #include "core/mainstate.h"
 #include "core/settingkeys.h"
+#include "data/fields.h"
 #include "data/records.h"
 #include "platform/dialogs.h"
 #include "platform/numbers.h"
@@ -15,7 +16,6 @@
 #include "platform/twips.h"
 #include "tree/icons.h"
 #include "tree/values.h"
-#include "data/fields.h"
 
 namespace tree {
 
@@ -24,20 +24,41 @@ using data::Table;
 // ---------------------------------------------------------------- columns
 
 const QStringList& columnCaptions() {
-  static const QStringList c = {
-      QStringLiteral("Спортсмен/Команда"), QStringLiteral("д/р"), QStringLiteral("Разряд"),
-      QStringLiteral("Город"), QStringLiteral("Клуб"), QStringLiteral("Тренер"),
-      QStringLiteral("№"), QStringLiteral("Итог"), QStringLiteral("Место"), QLatin1StringView(fld::ID),
-      QStringLiteral("Б/П"), QStringLiteral("Скак."), QStringLiteral("Обруч"),
-      QStringLiteral("Мяч"), QStringLiteral("Бул."), QStringLiteral("Лента"),
-      QStringLiteral("3+2"), QStringLiteral("Музыка (Б/П)"), QStringLiteral("Музыка (Скак.)"),
-      QStringLiteral("Музыка (Обруч)"), QStringLiteral("Музыка (Мяч)"),
-      QStringLiteral("Музыка (Бул.)"), QStringLiteral("Музыка (Лента)"),
-      QStringLiteral("Музыка (3+2)"), QStringLiteral("Поток"), QStringLiteral("Parent"),
-      QStringLiteral("Эст.Пред(б)"), QStringLiteral("Эст.Пред(м)"),
-      QStringLiteral("Эст.Финал(б)"), QStringLiteral("Эст.Финал(м)"),
-      QStringLiteral("Ката (1+2)(б)"), QStringLiteral("Ката (1+2)(м)"),
-      QStringLiteral("Ката Финал(б)"), QStringLiteral("Ката Финал(м)"), QString()};
+  static const QStringList c = {QStringLiteral("Спортсмен/Команда"),
+                                QStringLiteral("д/р"),
+                                QStringLiteral("Разряд"),
+                                QStringLiteral("Город"),
+                                QStringLiteral("Клуб"),
+                                QStringLiteral("Тренер"),
+                                QStringLiteral("№"),
+                                QStringLiteral("Итог"),
+                                QStringLiteral("Место"),
+                                QLatin1StringView(fld::ID),
+                                QStringLiteral("Б/П"),
+                                QStringLiteral("Скак."),
+                                QStringLiteral("Обруч"),
+                                QStringLiteral("Мяч"),
+                                QStringLiteral("Бул."),
+                                QStringLiteral("Лента"),
+                                QStringLiteral("3+2"),
+                                QStringLiteral("Музыка (Б/П)"),
+                                QStringLiteral("Музыка (Скак.)"),
+                                QStringLiteral("Музыка (Обруч)"),
+                                QStringLiteral("Музыка (Мяч)"),
+                                QStringLiteral("Музыка (Бул.)"),
+                                QStringLiteral("Музыка (Лента)"),
+                                QStringLiteral("Музыка (3+2)"),
+                                QStringLiteral("Поток"),
+                                QStringLiteral("Parent"),
+                                QStringLiteral("Эст.Пред(б)"),
+                                QStringLiteral("Эст.Пред(м)"),
+                                QStringLiteral("Эст.Финал(б)"),
+                                QStringLiteral("Эст.Финал(м)"),
+                                QStringLiteral("Ката (1+2)(б)"),
+                                QStringLiteral("Ката (1+2)(м)"),
+                                QStringLiteral("Ката Финал(б)"),
+                                QStringLiteral("Ката Финал(м)"),
+                                QString()};
   return c;
 }
 
@@ -229,8 +250,12 @@ namespace {
 struct Is {
   bool OFP, EST, AER, MAN, KAT, ART;
   explicit Is(const core::Discipline& d)
-      : OFP(d.is(core::Sport::OFP)), EST(d.is(core::Sport::EST)), AER(d.is(core::Sport::AER)),
-        MAN(d.is(core::Sport::MAN)), KAT(d.is(core::Sport::KAT)), ART(d.is(core::Sport::ART)) {}
+      : OFP(d.is(core::Sport::OFP)),
+        EST(d.is(core::Sport::EST)),
+        AER(d.is(core::Sport::AER)),
+        MAN(d.is(core::Sport::MAN)),
+        KAT(d.is(core::Sport::KAT)),
+        ART(d.is(core::Sport::ART)) {}
 };
 
 // Picture sets: plain, place 1, place 2, place 3, not performing.
@@ -247,7 +272,9 @@ constexpr Set kMen0 = {42, 43, 44, 45, 46};
 constexpr Set kMen1 = {47, 48, 49, 50, 51};
 constexpr Set kMen2 = {52, 53, 54, 55, 56};
 
-int byPlace(const Set& s, int place) { return (place >= 1 && place <= 3) ? s[size_t(place)] : s[0]; }
+int byPlace(const Set& s, int place) {
+  return (place >= 1 && place <= 3) ? s[size_t(place)] : s[0];
+}
 
 const Set* aerSet(const core::Discipline& d) {
   if (d.AER_CAT == 0) return d.AER_SEX == 0 ? &kAer0Women : d.AER_SEX == 1 ? &kAer0Men : nullptr;
@@ -279,8 +306,10 @@ std::optional<int> tickedPicture(int fg, int place, const core::Discipline& d, b
     return s ? std::optional<int>(byPlace(*s, place)) : std::nullopt;
   }
   if (is.KAT) {
-    if (d.KAT_TYPE == 0) return d.KAT_SEX == 0 ? std::optional<int>(42)
-                                : d.KAT_SEX == 1 ? std::optional<int>(1) : std::nullopt;
+    if (d.KAT_TYPE == 0)
+      return d.KAT_SEX == 0   ? std::optional<int>(42)
+             : d.KAT_SEX == 1 ? std::optional<int>(1)
+                              : std::nullopt;
     if (d.KAT_TYPE == 1) return 47;
     return std::nullopt;
   }
@@ -339,8 +368,10 @@ std::optional<int> togglePicture(bool ticked, int fg, int place, const core::Dis
     return std::nullopt;
   }
   if (is.KAT) {
-    if (d.KAT_TYPE == 0) return d.KAT_SEX == 0 ? std::optional<int>(46)
-                                : d.KAT_SEX == 1 ? std::optional<int>(10) : std::nullopt;
+    if (d.KAT_TYPE == 0)
+      return d.KAT_SEX == 0   ? std::optional<int>(46)
+             : d.KAT_SEX == 1 ? std::optional<int>(10)
+                              : std::nullopt;
     if (d.KAT_TYPE == 1) return 51;
     return std::nullopt;
   }
@@ -352,12 +383,28 @@ std::optional<int> togglePicture(bool ticked, int fg, int place, const core::Dis
 
 const QStringList& listFields() {
   static const QStringList f = [] {
-    QStringList l = {fld::GIRL_KEY, fld::GIRL_PARENT, fld::GIRL_NAME, fld::GIRL_DOB, fld::GIRL_CATEGORY,
-                     fld::GIRL_CITY, fld::GIRL_TEAM, fld::GIRL_COACH, fld::GIRL_START_N, fld::GIRL_RESULT,
-                     fld::GIRL_POS, fld::GIRL_PERFORM, fld::GIRL_IS_GROUP, fld::GIRL_AER,
-                     fld::GIRL_RESULT_EST_PRED, fld::GIRL_RESULT_EST_PRED_POS, fld::GIRL_RESULT_EST_FINAL,
-                     fld::GIRL_RESULT_EST_FINAL_POS, fld::GIRL_KAT_1_2_RES, fld::GIRL_KAT_1_2_POS,
-                     fld::GIRL_KAT_F_RES, fld::GIRL_KAT_F_POS};
+    QStringList l = {fld::GIRL_KEY,
+                     fld::GIRL_PARENT,
+                     fld::GIRL_NAME,
+                     fld::GIRL_DOB,
+                     fld::GIRL_CATEGORY,
+                     fld::GIRL_CITY,
+                     fld::GIRL_TEAM,
+                     fld::GIRL_COACH,
+                     fld::GIRL_START_N,
+                     fld::GIRL_RESULT,
+                     fld::GIRL_POS,
+                     fld::GIRL_PERFORM,
+                     fld::GIRL_IS_GROUP,
+                     fld::GIRL_AER,
+                     fld::GIRL_RESULT_EST_PRED,
+                     fld::GIRL_RESULT_EST_PRED_POS,
+                     fld::GIRL_RESULT_EST_FINAL,
+                     fld::GIRL_RESULT_EST_FINAL_POS,
+                     fld::GIRL_KAT_1_2_RES,
+                     fld::GIRL_KAT_1_2_POS,
+                     fld::GIRL_KAT_F_RES,
+                     fld::GIRL_KAT_F_POS};
     for (int i = 1; i <= 7; ++i) l << QStringLiteral("GIRL_RESULT_V%1").arg(i);
     for (int i = 1; i <= 7; ++i) l << QStringLiteral("GIRL_MUSIC_%1").arg(i);
     return l;
@@ -391,7 +438,8 @@ ListRow makeListRow(const data::Row& g, const QString& flowName, const QString& 
   c[colTeam] = g.text(fld::GIRL_TEAM);
   c[colCoach] = g.text(fld::GIRL_COACH);
   row.checked = optYes(g, fld::GIRL_PERFORM).value_or(false);
-  for (int i = 0; i < 7; ++i) c[size_t(colMusic1 + i)] = g.text(QStringLiteral("GIRL_MUSIC_%1").arg(i + 1));
+  for (int i = 0; i < 7; ++i)
+    c[size_t(colMusic1 + i)] = g.text(QStringLiteral("GIRL_MUSIC_%1").arg(i + 1));
   if (const auto n = optInt(g, fld::GIRL_START_N)) c[colStartN] = QString::number(*n);
   c[colResult] = decimalsOrEmpty(g, fld::GIRL_RESULT, 3);
   const qint64 pos = optInt(g, fld::GIRL_POS).value_or(0);
@@ -489,8 +537,9 @@ FillResult FillTable(QTreeWidget& lv, data::Database& db, const QString& nodeKey
       if (f == flows.constEnd()) {
         const auto r = db.first(Table::SUBFLOWS, data::keyIs(Table::SUBFLOWS, parent), QString(),
                                 {fld::SUBFLOW_NAME, fld::SUBFLOW_KEY});
-        f = flows.insert(parent, r ? Flow{true, r->text(fld::SUBFLOW_NAME), r->text(fld::SUBFLOW_KEY)}
-                                   : Flow{false, {}, {}});
+        f = flows.insert(parent,
+                         r ? Flow{true, r->text(fld::SUBFLOW_NAME), r->text(fld::SUBFLOW_KEY)}
+                           : Flow{false, {}, {}});
       }
       if (!f->found) continue;  // its flow is gone: not reachable from the tree either
       ListRow row = makeListRow(c.row(), f->name, f->key);
@@ -605,9 +654,9 @@ PopupPlan listPopupPlan(QChar kind, bool hasChildren, int rowCount, bool girlCop
         "Удалить/восстановить всех спортсменов от Тренера");
     set("mnuMusicPath", !(is.KAT || is.OFP));
   } else {
-    for (const char* n : {"mnuEditGirl", "mnuDelGirl", "mnuCutGirl", "mnuCopyGirl",
-                          "mnuMusicPath", "mnuDelMusic", "mnuDelClub", "mnuDelCity", "mnuDelCoach",
-                          "mnuChangeClub", "mnuChangeCoach", "mnuChangeCity", "mnuChangeCategory"})
+    for (const char* n : {"mnuEditGirl", "mnuDelGirl", "mnuCutGirl", "mnuCopyGirl", "mnuMusicPath",
+                          "mnuDelMusic", "mnuDelClub", "mnuDelCity", "mnuDelCoach", "mnuChangeClub",
+                          "mnuChangeCoach", "mnuChangeCity", "mnuChangeCategory"})
       set(n, false);
     set("mnuPasteGirl", girlCopied);
     set("mnuAddGirl5", true);

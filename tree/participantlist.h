@@ -20,7 +20,7 @@ struct MainState;
 namespace data {
 class Database;
 class Row;
-}
+}  // namespace data
 
 // The participant list lvListView: its 34 columns and the spare one, the
 // rows of the selected group or flow, their pictures and check boxes, the
@@ -29,20 +29,35 @@ namespace tree {
 
 // ---- columns (the index is the sub-item index every reader relies on)
 enum Column {
-  colName = 0, colDob = 1, colCategory = 2, colCity = 3, colTeam = 4, colCoach = 5,
-  colStartN = 6, colResult = 7, colPos = 8, colKey = 9,
-  colV1 = 10,       // 10..16 apparatus results
-  colMusic1 = 17,   // 17..23 music files
-  colFlowName = 24, colFlowKey = 25,
-  colEstPred = 26, colEstPredPos = 27, colEstFinal = 28, colEstFinalPos = 29,
-  colKat12Res = 30, colKat12Pos = 31, colKatFRes = 32, colKatFPos = 33,
+  colName = 0,
+  colDob = 1,
+  colCategory = 2,
+  colCity = 3,
+  colTeam = 4,
+  colCoach = 5,
+  colStartN = 6,
+  colResult = 7,
+  colPos = 8,
+  colKey = 9,
+  colV1 = 10,      // 10..16 apparatus results
+  colMusic1 = 17,  // 17..23 music files
+  colFlowName = 24,
+  colFlowKey = 25,
+  colEstPred = 26,
+  colEstPredPos = 27,
+  colEstFinal = 28,
+  colEstFinalPos = 29,
+  colKat12Res = 30,
+  colKat12Pos = 31,
+  colKatFRes = 32,
+  colKatFPos = 33,
   colSpare = 34,
 };
 inline constexpr int kMaxField = 33;
 inline constexpr int kDataColumns = kMaxField + 1;  // 34
 inline constexpr int kColumnCount = kDataColumns + 1;
 
-const QStringList& columnCaptions();  // 35 captions, the last one empty
+const QStringList& columnCaptions();                      // 35 captions, the last one empty
 const std::array<int, kDataColumns>& defaultWidths();     // twips
 const std::array<int, kDataColumns>& defaultPositions();  // from 1
 

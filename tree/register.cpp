@@ -1,10 +1,10 @@
 #include "tree/register.h"
 
 #include <QAbstractButton>
-#include <QCheckBox>
-#include <QComboBox>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,9 +23,9 @@
 #include "tree/competitiontree.h"
 #include "tree/controller.h"
 #include "tree/find.h"
-#include "tree/selection.h"
 #include "tree/frmsetcolumns.h"
 #include "tree/listexport.h"
+#include "tree/selection.h"
 #include "tree/treecommands.h"
 #include "tree/values.h"
 
@@ -77,7 +77,8 @@ void setTitle(QWidget* win, int index, const QString& text) {
   if (!win) return;
   const QString name = QStringLiteral("lblTitle(%1)").arg(index);
   for (QLabel* l : win->findChildren<QLabel*>())
-    if (l->objectName() == name || l->objectName() == QStringLiteral("lblTitle") + QString::number(index)) {
+    if (l->objectName() == name ||
+        l->objectName() == QStringLiteral("lblTitle") + QString::number(index)) {
       l->setText(text);
       return;
     }
@@ -106,13 +107,15 @@ void nodeClick(TreeAndList& tl) {
   const SelectionView v = selectionOf(node, core::db(), st, judging);
   for (int i = 0; i < 4; ++i) setVisible(win, QStringLiteral("Picture14(%1)").arg(i), true);
   const QString eventKey = st.CurKey;
-  if (auto* c1 = child<QCheckBox>(win, QStringLiteral("Check1")); c1 && c1->isChecked() != v.check1) {
+  if (auto* c1 = child<QCheckBox>(win, QStringLiteral("Check1"));
+      c1 && c1->isChecked() != v.check1) {
     c1->setChecked(v.check1);
     run(cmd::Check1_Click);
   }
   if (v.ofpTests)
     for (int i = 0; i < 15; ++i)
-      if (auto* l = child<QLabel>(win, QStringLiteral("Label13(%1)").arg(i))) l->setText(v.ofpTests->at(i));
+      if (auto* l = child<QLabel>(win, QStringLiteral("Label13(%1)").arg(i)))
+        l->setText(v.ofpTests->at(i));
   if (v.katFinalEnabled) {
     QStringList names{QStringLiteral("Label23(3)"), QStringLiteral("Check4(1)")};
     for (int i = 0; i < 8; ++i) names << QStringLiteral("Text25(%1)").arg(i);
@@ -151,9 +154,11 @@ void nodeClick(TreeAndList& tl) {
   if (v.known) {
     setTitle(win, 1, v.title1);
     if (v.prevCaption)
-      if (auto* b = child<QAbstractButton>(win, QStringLiteral("Command1(0)"))) b->setText(*v.prevCaption);
+      if (auto* b = child<QAbstractButton>(win, QStringLiteral("Command1(0)")))
+        b->setText(*v.prevCaption);
     if (v.nextCaption)
-      if (auto* b = child<QAbstractButton>(win, QStringLiteral("Command1(1)"))) b->setText(*v.nextCaption);
+      if (auto* b = child<QAbstractButton>(win, QStringLiteral("Command1(1)")))
+        b->setText(*v.nextCaption);
     setVisible(win, QStringLiteral("Picture5"), v.scoreHint);
     setVisible(win, QStringLiteral("Picture39"), v.listHint);
     if (v.listHint) {
@@ -186,7 +191,8 @@ void nodeClick(TreeAndList& tl) {
 namespace {
 
 // A command of the tree that works on the main window's widgets.
-void setTreeCommand(core::Commands& c, const QString& name, std::function<void(TreeAndList&, core::Context&)> fn) {
+void setTreeCommand(core::Commands& c, const QString& name,
+                    std::function<void(TreeAndList&, core::Context&)> fn) {
   c.set(name, [fn](int) {
     if (TreeAndList* tl = current()) {
       core::Context ctx = tl->context();
@@ -209,14 +215,20 @@ void registerTreeCommands(core::Commands& c) {
     if (DelSubflow(ctx) == DeleteResult::Deleted) tl.FillTable();
   });
   setTreeCommand(c, cmd::sfNumeration, [](TreeAndList&, core::Context& ctx) { sfNumeration(ctx); });
-  setTreeCommand(c, cmd::frmMain_mnuEnsureVisible_Click, [](TreeAndList& tl, core::Context&) { tl.fold(&mnuEnsureVisible_Click); });
-  setTreeCommand(c, cmd::frmMain_mnuCollaps_Click, [](TreeAndList& tl, core::Context&) { tl.fold(&mnuCollaps_Click); });
+  setTreeCommand(c, cmd::frmMain_mnuEnsureVisible_Click,
+                 [](TreeAndList& tl, core::Context&) { tl.fold(&mnuEnsureVisible_Click); });
+  setTreeCommand(c, cmd::frmMain_mnuCollaps_Click,
+                 [](TreeAndList& tl, core::Context&) { tl.fold(&mnuCollaps_Click); });
   setTreeCommand(c, cmd::frmMain_mnuEnsureVisibleDate_Click,
                  [](TreeAndList& tl, core::Context&) { tl.fold(&mnuEnsureVisibleDate_Click); });
-  setTreeCommand(c, cmd::frmMain_mnuCollapsDate_Click, [](TreeAndList& tl, core::Context&) { tl.fold(&mnuCollapsDate_Click); });
-  setTreeCommand(c, cmd::frmMain_mnuDelCoach_Click, [](TreeAndList&, core::Context& ctx) { bulkByValue(ctx, BulkField::Coach); });
-  setTreeCommand(c, cmd::frmMain_mnuDelClub_Click, [](TreeAndList&, core::Context& ctx) { bulkByValue(ctx, BulkField::Club); });
-  setTreeCommand(c, cmd::frmMain_mnuDelCity_Click, [](TreeAndList&, core::Context& ctx) { bulkByValue(ctx, BulkField::City); });
+  setTreeCommand(c, cmd::frmMain_mnuCollapsDate_Click,
+                 [](TreeAndList& tl, core::Context&) { tl.fold(&mnuCollapsDate_Click); });
+  setTreeCommand(c, cmd::frmMain_mnuDelCoach_Click,
+                 [](TreeAndList&, core::Context& ctx) { bulkByValue(ctx, BulkField::Coach); });
+  setTreeCommand(c, cmd::frmMain_mnuDelClub_Click,
+                 [](TreeAndList&, core::Context& ctx) { bulkByValue(ctx, BulkField::Club); });
+  setTreeCommand(c, cmd::frmMain_mnuDelCity_Click,
+                 [](TreeAndList&, core::Context& ctx) { bulkByValue(ctx, BulkField::City); });
   setTreeCommand(c, cmd::toExcel, [](TreeAndList& tl, core::Context& ctx) {
     toExcel(*tl.list(), titleOf(ctx.owner, 1), ctx.owner);
   });
@@ -244,7 +256,7 @@ struct Opener {
 
 void registerWindowCommands(core::Commands& c) {
   using St = core::MainState;
-  auto st = [] () -> St& { return core::state(); };
+  auto st = []() -> St& { return core::state(); };
   auto run = [](const char* n, int arg = 0) { core::commands().run(QString::fromLatin1(n), arg); };
   auto quiet = [](const char* n) {
     try {
@@ -274,19 +286,34 @@ void registerWindowCommands(core::Commands& c) {
     run(cmd::frmSubFlow, 1);  // shown without waiting
   };
   const std::vector<Opener> openers = {
-      {cmd::frmMain_mnuEditEvent_Click, cmd::frmEvent, [=](TreeAndList&, core::Context& ctx) {
+      {cmd::frmMain_mnuEditEvent_Click, cmd::frmEvent,
+       [=](TreeAndList&, core::Context& ctx) {
          st().CurKey = nodeKey(sel(ctx));
          st().AddEvent = false;
          timer(1);
        }},
-      {cmd::frmMain_mnuAddDate1_Click, cmd::frmDate, [=](TreeAndList&, core::Context& ctx) { st().NewDate = true; editTime(ctx); }},
-      {cmd::frmMain_mnuAddDate_Click, cmd::frmDate, [=](TreeAndList&, core::Context& ctx) { st().NewDate = true; editTime(ctx); }},
-      {cmd::frmMain_mnuEditTime_Click, cmd::frmDate, [=](TreeAndList&, core::Context& ctx) { st().NewDate = false; editTime(ctx); }},
-      {cmd::frmMain_mnuNewFlow3_Click, cmd::LoadGirls, [=](TreeAndList&, core::Context&) {
+      {cmd::frmMain_mnuAddDate1_Click, cmd::frmDate,
+       [=](TreeAndList&, core::Context& ctx) {
+         st().NewDate = true;
+         editTime(ctx);
+       }},
+      {cmd::frmMain_mnuAddDate_Click, cmd::frmDate,
+       [=](TreeAndList&, core::Context& ctx) {
+         st().NewDate = true;
+         editTime(ctx);
+       }},
+      {cmd::frmMain_mnuEditTime_Click, cmd::frmDate,
+       [=](TreeAndList&, core::Context& ctx) {
+         st().NewDate = false;
+         editTime(ctx);
+       }},
+      {cmd::frmMain_mnuNewFlow3_Click, cmd::LoadGirls,
+       [=](TreeAndList&, core::Context&) {
          st().ChangeFlow = false;
          run(cmd::LoadGirls);
        }},
-      {cmd::frmMain_mnuNewFlow_Click, cmd::LoadGirls, [=](TreeAndList& tl, core::Context& ctx) {
+      {cmd::frmMain_mnuNewFlow_Click, cmd::LoadGirls,
+       [=](TreeAndList& tl, core::Context& ctx) {
          if (QTreeWidgetItem* day = sel(ctx) ? sel(ctx)->parent() : nullptr) {
            const bool b = ctx.tv->blockSignals(true);
            ctx.tv->setCurrentItem(day);
@@ -299,89 +326,130 @@ void registerWindowCommands(core::Commands& c) {
          st().ChangeFlow = false;
          run(cmd::LoadGirls);
        }},
-      {cmd::frmMain_mnuEditFlow_Click, cmd::frmFlow, [=](TreeAndList&, core::Context& ctx) {
+      {cmd::frmMain_mnuEditFlow_Click, cmd::frmFlow,
+       [=](TreeAndList&, core::Context& ctx) {
          st().CurKey = nodeKey(sel(ctx));
          st().AddFlow = false;
          timer(5);
        }},
-      {cmd::frmMain_mnuChangeFlDate_Click, cmd::frmChangeFlDate, [=](TreeAndList&, core::Context&) {
+      {cmd::frmMain_mnuChangeFlDate_Click, cmd::frmChangeFlDate,
+       [=](TreeAndList&, core::Context&) {
          st().AddDate = false;
          run(cmd::frmChangeFlDate);
        }},
-      {cmd::frmMain_mnuAddFlDate_Click, cmd::frmChangeFlDate, [=](TreeAndList&, core::Context&) {
+      {cmd::frmMain_mnuAddFlDate_Click, cmd::frmChangeFlDate,
+       [=](TreeAndList&, core::Context&) {
          st().AddDate = true;
          run(cmd::frmChangeFlDate);
        }},
-      {cmd::frmMain_mnuAddBreak_Click, cmd::frmBrake, [=](TreeAndList&, core::Context& ctx) { st().CurKey = keyUp(sel(ctx), 0); newBrake(); }},
-      {cmd::frmMain_mnuAddBreakF_Click, cmd::frmBrake, [=](TreeAndList&, core::Context& ctx) { st().CurKey = keyUp(sel(ctx), 1); newBrake(); }},
-      {cmd::frmMain_mnuAddBrake_Click, cmd::frmBrake, [=](TreeAndList&, core::Context& ctx) {
+      {cmd::frmMain_mnuAddBreak_Click, cmd::frmBrake,
+       [=](TreeAndList&, core::Context& ctx) {
+         st().CurKey = keyUp(sel(ctx), 0);
+         newBrake();
+       }},
+      {cmd::frmMain_mnuAddBreakF_Click, cmd::frmBrake,
+       [=](TreeAndList&, core::Context& ctx) {
+         st().CurKey = keyUp(sel(ctx), 1);
+         newBrake();
+       }},
+      {cmd::frmMain_mnuAddBrake_Click, cmd::frmBrake,
+       [=](TreeAndList&, core::Context& ctx) {
          const bool k = data::kindOf(nodeKey(sel(ctx))) == QLatin1Char('K');
          st().CurKey = keyUp(sel(ctx), k ? 2 : 1);
          newBrake();
        }},
-      {cmd::frmMain_mnuAddBrake6_Click, cmd::frmBrake, [=](TreeAndList&, core::Context& ctx) { st().CurKey = keyUp(sel(ctx), 2); newBrake(); }},
-      {cmd::frmMain_mnuEditBrake_Click, cmd::frmBrake, [=](TreeAndList&, core::Context& ctx) {
+      {cmd::frmMain_mnuAddBrake6_Click, cmd::frmBrake,
+       [=](TreeAndList&, core::Context& ctx) {
+         st().CurKey = keyUp(sel(ctx), 2);
+         newBrake();
+       }},
+      {cmd::frmMain_mnuEditBrake_Click, cmd::frmBrake,
+       [=](TreeAndList&, core::Context& ctx) {
          st().CurKey = nodeKey(sel(ctx));
          st().AddFlow = false;
          run(cmd::frmBrake);
        }},
-      {cmd::frmMain_mnuAddSubflowDate_Click, cmd::frmSubFlow, [=](TreeAndList&, core::Context& ctx) {
+      {cmd::frmMain_mnuAddSubflowDate_Click, cmd::frmSubFlow,
+       [=](TreeAndList&, core::Context& ctx) {
          st().CurKey = nodeKey(sel(ctx));
          addSubFlow();
        }},
-      {cmd::frmMain_mnuAddSubflow_Click, cmd::frmSubFlow, [=](TreeAndList& tl, core::Context& ctx) {
+      {cmd::frmMain_mnuAddSubflow_Click, cmd::frmSubFlow,
+       [=](TreeAndList& tl, core::Context& ctx) {
          st().CurKey = keyUp(sel(ctx), 1);
          addSubFlow();
          tl.FillTable();
        }},
-      {cmd::frmMain_mnuEditSubflow_Click, cmd::frmSubFlow, [=](TreeAndList&, core::Context& ctx) {
+      {cmd::frmMain_mnuEditSubflow_Click, cmd::frmSubFlow,
+       [=](TreeAndList&, core::Context& ctx) {
          st().CurKey = nodeKey(sel(ctx));
          st().NewSubFlow = false;
          run(cmd::frmSubFlow);
        }},
-      {cmd::frmMain_mnuAddGirl_Click, cmd::NewGirl, [=](TreeAndList&, core::Context&) { run(cmd::NewGirl); }},
-      {cmd::frmMain_mnuAddGirl5_Click, cmd::NewGirl, [=](TreeAndList&, core::Context&) { run(cmd::NewGirl); }},
-      {cmd::frmMain_mnuEditGirl_Click, cmd::EditGirl, [=](TreeAndList&, core::Context&) { run(cmd::EditGirl); }},
-      {cmd::frmMain_mnuCopyGirl_Click, cmd::CopyGirl, [=](TreeAndList&, core::Context&) {
+      {cmd::frmMain_mnuAddGirl_Click, cmd::NewGirl,
+       [=](TreeAndList&, core::Context&) { run(cmd::NewGirl); }},
+      {cmd::frmMain_mnuAddGirl5_Click, cmd::NewGirl,
+       [=](TreeAndList&, core::Context&) { run(cmd::NewGirl); }},
+      {cmd::frmMain_mnuEditGirl_Click, cmd::EditGirl,
+       [=](TreeAndList&, core::Context&) { run(cmd::EditGirl); }},
+      {cmd::frmMain_mnuCopyGirl_Click, cmd::CopyGirl,
+       [=](TreeAndList&, core::Context&) {
          st().GirlCopied = 1;
          if (core::PopupHost* h = core::popupHost())
            if (QAction* a = h->item(QStringLiteral("mnuPasteGirl"))) a->setEnabled(true);
          run(cmd::CopyGirl);
        }},
-      {cmd::frmMain_mnuCutGirl_Click, cmd::CopyGirl, [=](TreeAndList&, core::Context&) {
+      {cmd::frmMain_mnuCutGirl_Click, cmd::CopyGirl,
+       [=](TreeAndList&, core::Context&) {
          st().GirlCopied = 2;
          if (core::PopupHost* h = core::popupHost())
            if (QAction* a = h->item(QStringLiteral("mnuPasteGirl"))) a->setEnabled(true);
          run(cmd::CopyGirl);
        }},
-      {cmd::frmMain_mnuPasteGirl_Click, cmd::PasteGirl, [=](TreeAndList&, core::Context&) {
+      {cmd::frmMain_mnuPasteGirl_Click, cmd::PasteGirl,
+       [=](TreeAndList&, core::Context&) {
          if (core::PopupHost* h = core::popupHost())
            if (QAction* a = h->item(QStringLiteral("mnuPasteGirl"))) a->setEnabled(false);
          run(cmd::PasteGirl);
        }},
-      {cmd::frmMain_mnuDelGirl_Click, cmd::DelGirl, [=](TreeAndList&, core::Context&) { run(cmd::DelGirl); }},
-      {cmd::frmMain_mnuInfo1_Click, cmd::EventInfo, [=](TreeAndList&, core::Context&) { quiet(cmd::EventInfo); }},
-      {cmd::frmMain_mnuProg1_Click, cmd::EventProg, [=](TreeAndList&, core::Context&) { quiet(cmd::EventProg); }},
-      {cmd::frmMain_mnuListOfGirls1_Click, cmd::ListOfGirls, [=](TreeAndList&, core::Context&) { quiet(cmd::ListOfGirls); }},
-      {cmd::frmMain_mnuJudges1_Click, cmd::JudgesTeam, [=](TreeAndList&, core::Context&) { quiet(cmd::JudgesTeam); }},
-      {cmd::frmMain_mnuStartProt3_Click, cmd::StartProt, [=](TreeAndList&, core::Context&) { quiet(cmd::StartProt); }},
-      {cmd::frmMain_mnuSvod2_Click, cmd::SvodProt, [=](TreeAndList&, core::Context&) { quiet(cmd::SvodProt); }},
-      {cmd::frmMain_mnuCalcResults_Click, cmd::mnuCalcResults_Click, [=](TreeAndList&, core::Context&) { run(cmd::mnuCalcResults_Click); }},
-      {cmd::frmMain_mnuDelRes_Click, cmd::DelResults, [=](TreeAndList&, core::Context&) { run(cmd::DelResults); }},
-      {cmd::frmMain_mnuMakeFinal_Click, cmd::frmMakeFinal, [=](TreeAndList&, core::Context&) { quiet(cmd::frmMakeFinal); }},
-      {cmd::frmMain_mnuChangeClub_Click, cmd::frmChangeClub, [=](TreeAndList&, core::Context& ctx) {
+      {cmd::frmMain_mnuDelGirl_Click, cmd::DelGirl,
+       [=](TreeAndList&, core::Context&) { run(cmd::DelGirl); }},
+      {cmd::frmMain_mnuInfo1_Click, cmd::EventInfo,
+       [=](TreeAndList&, core::Context&) { quiet(cmd::EventInfo); }},
+      {cmd::frmMain_mnuProg1_Click, cmd::EventProg,
+       [=](TreeAndList&, core::Context&) { quiet(cmd::EventProg); }},
+      {cmd::frmMain_mnuListOfGirls1_Click, cmd::ListOfGirls,
+       [=](TreeAndList&, core::Context&) { quiet(cmd::ListOfGirls); }},
+      {cmd::frmMain_mnuJudges1_Click, cmd::JudgesTeam,
+       [=](TreeAndList&, core::Context&) { quiet(cmd::JudgesTeam); }},
+      {cmd::frmMain_mnuStartProt3_Click, cmd::StartProt,
+       [=](TreeAndList&, core::Context&) { quiet(cmd::StartProt); }},
+      {cmd::frmMain_mnuSvod2_Click, cmd::SvodProt,
+       [=](TreeAndList&, core::Context&) { quiet(cmd::SvodProt); }},
+      {cmd::frmMain_mnuCalcResults_Click, cmd::mnuCalcResults_Click,
+       [=](TreeAndList&, core::Context&) { run(cmd::mnuCalcResults_Click); }},
+      {cmd::frmMain_mnuDelRes_Click, cmd::DelResults,
+       [=](TreeAndList&, core::Context&) { run(cmd::DelResults); }},
+      {cmd::frmMain_mnuMakeFinal_Click, cmd::frmMakeFinal,
+       [=](TreeAndList&, core::Context&) { quiet(cmd::frmMakeFinal); }},
+      {cmd::frmMain_mnuChangeClub_Click, cmd::frmChangeClub,
+       [=](TreeAndList&, core::Context& ctx) {
          if (renameAllowed(ctx, RenameField::Club)) run(cmd::frmChangeClub);
        }},
-      {cmd::frmMain_mnuChangeCity_Click, cmd::frmChangeCity, [=](TreeAndList&, core::Context& ctx) {
+      {cmd::frmMain_mnuChangeCity_Click, cmd::frmChangeCity,
+       [=](TreeAndList&, core::Context& ctx) {
          if (renameAllowed(ctx, RenameField::City)) run(cmd::frmChangeCity);
        }},
-      {cmd::frmMain_mnuChangeCoach_Click, cmd::frmChangeCoach, [=](TreeAndList&, core::Context& ctx) {
+      {cmd::frmMain_mnuChangeCoach_Click, cmd::frmChangeCoach,
+       [=](TreeAndList&, core::Context& ctx) {
          if (renameAllowed(ctx, RenameField::Coach)) run(cmd::frmChangeCoach);
        }},
-      {cmd::frmMain_mnuChangeCategory_Click, cmd::frmChangeCategory, [=](TreeAndList&, core::Context& ctx) {
+      {cmd::frmMain_mnuChangeCategory_Click, cmd::frmChangeCategory,
+       [=](TreeAndList&, core::Context& ctx) {
          if (renameAllowed(ctx, RenameField::Category)) run(cmd::frmChangeCategory);
        }},
-      {cmd::frmMain_mnuChangeGroup_Click, cmd::LoadGirls, [=](TreeAndList&, core::Context& ctx) {
+      {cmd::frmMain_mnuChangeGroup_Click, cmd::LoadGirls,
+       [=](TreeAndList&, core::Context& ctx) {
          if (!rebuildAllowed(ctx)) return;
          st().ChangeFlow = true;
          run(cmd::LoadGirls);
@@ -414,7 +482,8 @@ void registerCommands(core::Commands& c) {
           tl.ReleaseToolTip();
         }));
   c.set(cmd::tvTreeView_NodeClick, with([](TreeAndList& tl, int) { nodeClick(tl); }));
-  c.set(cmd::tvTreeView_LostFocus, with([](TreeAndList& tl, int) { BoldSelectedOnly(*tl.tree()); }));
+  c.set(cmd::tvTreeView_LostFocus,
+        with([](TreeAndList& tl, int) { BoldSelectedOnly(*tl.tree()); }));
   // The row click as other windows run it (the artistic results day).
   c.set(cmd::lvListView_ItemClick, with([](TreeAndList& tl, int) {
           core::commands().run(cmd::FillLabels);

@@ -3,7 +3,7 @@
 namespace core {
 class Commands;
 struct MainState;
-}
+}  // namespace core
 namespace data {
 class Row;
 }
@@ -15,9 +15,9 @@ class Row;
 // "SetTvForeColor", "SetTreePictures", "tvTreeView_LostFocus",
 // "ReleaseToolTip", "PrepareListPopup", "lvListView_ItemClick"). A part
 // that ticks or clears a row's check box needs nothing more: the list's own
-// check-box handling writes GIRL_PERFORM and recomputes the schedule. They work on the registered main
-// window's controls (core::mainWindow(): treeView(), listView() and the find
-// bar's "Text5", "Combo1") and on core::db() and core::state().
+// check-box handling writes GIRL_PERFORM and recomputes the schedule. They work on the registered
+// main window's controls (core::mainWindow(): treeView(), listView() and the find bar's "Text5",
+// "Combo1") and on core::db() and core::state().
 namespace tree {
 
 void registerCommands(core::Commands& commands);

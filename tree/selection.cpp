@@ -3,19 +3,19 @@
 #include <QTreeWidgetItem>
 
 #include "core/mainstate.h"
+#include "data/fields.h"
 #include "data/records.h"
 #include "tree/competitiontree.h"
 #include "tree/register.h"
 #include "tree/values.h"
-#include "data/fields.h"
 
 namespace tree {
 
 using data::Table;
 
 QString eventStatusLine(const data::Row& ev) {
-  QString s = ev.text(fld::EVENT_NAME) + QStringLiteral(" ") + ev.text(fld::EVENT_START) + QStringLiteral(" - ") +
-              ev.text(fld::EVENT_END);
+  QString s = ev.text(fld::EVENT_NAME) + QStringLiteral(" ") + ev.text(fld::EVENT_START) +
+              QStringLiteral(" - ") + ev.text(fld::EVENT_END);
   for (const char* f : {fld::EVENT_CITY, fld::EVENT_PLACE, fld::EVENT_SEC})
     if (!ev.isNull(f)) s += QStringLiteral(", ") + ev.text(f);
   return s;
@@ -32,12 +32,12 @@ void loadGroupDiscipline(const data::Row& f, core::MainState& st, SelectionView*
       view->runOfpFormat = true;
       break;
     case core::Sport::EST:
-    case core::Sport::AER:
-      view->check1 = false;
-      break;
+    case core::Sport::AER: view->check1 = false; break;
     case core::Sport::KAT:
-      if (d.KAT_EX == 2) view->katFinalEnabled = false;
-      else if (d.KAT_EX == 3) view->katFinalEnabled = true;
+      if (d.KAT_EX == 2)
+        view->katFinalEnabled = false;
+      else if (d.KAT_EX == 3)
+        view->katFinalEnabled = true;
       view->check1 = false;
       break;
     case core::Sport::ART:
@@ -45,12 +45,12 @@ void loadGroupDiscipline(const data::Row& f, core::MainState& st, SelectionView*
       view->runArtFormat = true;
       break;
     case core::Sport::Rhythmic:
-    case core::Sport::MAN:
-      break;
+    case core::Sport::MAN: break;
   }
 }
 
-SelectionView selectionOf(QTreeWidgetItem* node, data::Database& db, core::MainState& st, bool judging) {
+SelectionView selectionOf(QTreeWidgetItem* node, data::Database& db, core::MainState& st,
+                          bool judging) {
   SelectionView v;
   st.setDiscipline(core::Discipline{});
   if (!node) return v;

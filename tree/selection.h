@@ -13,7 +13,7 @@ struct MainState;
 namespace data {
 class Database;
 class Row;
-}
+}  // namespace data
 
 // What a click on a tree node makes the working context: the competition's
 // key and ranking options, the group's discipline, and the texts and panels
@@ -21,7 +21,8 @@ class Row;
 namespace tree {
 
 inline constexpr const char* kListHintTitle =
-    "Список спортсменов (Для просмотра и редактирования списка спортсменов выберите группу или поток)";
+    "Список спортсменов (Для просмотра и редактирования списка спортсменов выберите группу или "
+    "поток)";
 
 // Discipline sub-panels of the score panel, in this order.
 inline constexpr std::array<const char*, 6> kSubPanels = {"Picture20", "Picture27", "Picture32",
@@ -29,14 +30,14 @@ inline constexpr std::array<const char*, 6> kSubPanels = {"Picture20", "Picture2
 
 struct SelectionView {
   QChar kind;
-  bool known = false;     // one of the tree's kinds R D V F B S K
-  bool listNode = false;  // a group or a flow
-  QString title0;         // above the tree: the competition's caption
-  QString title1;         // above the list
+  bool known = false;                               // one of the tree's kinds R D V F B S K
+  bool listNode = false;                            // a group or a flow
+  QString title0;                                   // above the tree: the competition's caption
+  QString title1;                                   // above the list
   std::optional<QString> prevCaption, nextCaption;  // Command1(0), Command1(1)
-  bool listHint = false;   // Picture39
-  bool scoreHint = false;  // Picture5
-  QString hintName;        // Label37, Label7: the node's tag
+  bool listHint = false;                            // Picture39
+  bool scoreHint = false;                           // Picture5
+  QString hintName;                                 // Label37, Label7: the node's tag
   std::array<bool, 6> subPanels{};
   bool check1 = true;  // all apparatus rows
   bool check2 = true;
@@ -54,7 +55,8 @@ QString eventStatusLine(const data::Row& ev);
 
 // The discipline of a group row into the state. Every value comes from the
 // row: an empty field gives the default, never the previous group's value.
-void loadGroupDiscipline(const data::Row& flowRow, core::MainState& st, SelectionView* view = nullptr);
+void loadGroupDiscipline(const data::Row& flowRow, core::MainState& st,
+                         SelectionView* view = nullptr);
 
 // The selection context of `node`: CurKey, FlowKey, SkipPos/CheckEAD and the
 // discipline into `st`, and what the window shows. `judging`: the score

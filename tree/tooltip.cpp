@@ -3,10 +3,10 @@
 #include <QTreeWidget>
 
 #include "core/mainstate.h"
+#include "data/fields.h"
 #include "data/records.h"
 #include "tree/participantlist.h"
 #include "tree/values.h"
-#include "data/fields.h"
 
 namespace tree {
 
@@ -38,7 +38,9 @@ QString wholeOf(const data::Row* r, QAnyStringView f) {
 }
 
 // The group's caption less its time range and " Группа: ".
-QString groupName(const data::Row* g) { return g ? g->text(fld::FLOW_FULLNAME).mid(20) : QString(); }
+QString groupName(const data::Row* g) {
+  return g ? g->text(fld::FLOW_FULLNAME).mid(20) : QString();
+}
 
 QStringList apparatusLabels(const ToolTipInput& in) {
   const core::Discipline& d = in.discipline;
@@ -53,14 +55,14 @@ QStringList apparatusLabels(const ToolTipInput& in) {
                 "1+1 пр.: \t"});
   if (d.is(core::Sport::ART)) {
     if (d.ART_MAN)
-      return lab({"Вольные:", "Конь:\t", "Кольца: \t", "Опорный: ", "Брусья: \t", "Перекладина:",
-                  ""});
+      return lab(
+          {"Вольные:", "Конь:\t", "Кольца: \t", "Опорный: ", "Брусья: \t", "Перекладина:", ""});
     return lab({"Опорный:", "Брусья:\t", "Бревно: \t", "Вольные: ", "", "", ""});
   }
   if (d.DUET || d.TRIO)
     return lab({"Без предмета: ", "1 тип предмета: ", "2 типа предмета:", "", "", "", ""});
-  return lab({"Б.П.: \t", "Скакалка:", "Обруч: \t", "Мяч: \t", "Булавы: \t", "Лента: \t",
-              "3+2: \t"});
+  return lab(
+      {"Б.П.: \t", "Скакалка:", "Обруч: \t", "Мяч: \t", "Булавы: \t", "Лента: \t", "3+2: \t"});
 }
 
 }  // namespace
@@ -74,7 +76,8 @@ QString hintText(bool scorePanelVisible) {
 EntryKindInfo entryKindOf(const ToolTipInput& in) {
   const core::Discipline& d = in.discipline;
   const auto isGroup = intOf(in.girl, fld::GIRL_IS_GROUP);
-  if (!d.is(core::Sport::AER) && (isGroup == 1 || d.is(core::Sport::EST) || (d.is(core::Sport::MAN) && d.MAN_CAT > 0))) {
+  if (!d.is(core::Sport::AER) &&
+      (isGroup == 1 || d.is(core::Sport::EST) || (d.is(core::Sport::MAN) && d.MAN_CAT > 0))) {
     int count = 0;
     if (d.is(core::Sport::EST)) {
       count = 15;
@@ -103,16 +106,19 @@ QString girlToolTipText(const ToolTipInput& in) {
 
   // ---- header
   if (kind.kind == EntryKind::Individual) {
-    t += cell(c, colName) + QStringLiteral(", ") + cell(c, colDob) + QStringLiteral(" год") + kCrLf +
-         kSep;
-    const std::pair<int, const char*> lines[] = {
-        {colCity, "Город: "}, {colTeam, "Клуб: "}, {colCoach, "Тренер: "}, {colCategory, "Разряд: "}};
+    t += cell(c, colName) + QStringLiteral(", ") + cell(c, colDob) + QStringLiteral(" год") +
+         kCrLf + kSep;
+    const std::pair<int, const char*> lines[] = {{colCity, "Город: "},
+                                                 {colTeam, "Клуб: "},
+                                                 {colCoach, "Тренер: "},
+                                                 {colCategory, "Разряд: "}};
     for (const auto& [col, label] : lines)
       if (!cell(c, col).trimmed().isEmpty())
         t += kCrLf + QString::fromUtf8(label) + kTab + cell(c, col);
   } else {
-    t += QStringLiteral("Команда: ") + (kind.kind == EntryKind::Team ? cell(c, colName) : groupName(in.group)) +
-         kCrLf + kSep + kCrLf;
+    t += QStringLiteral("Команда: ") +
+         (kind.kind == EntryKind::Team ? cell(c, colName) : groupName(in.group)) + kCrLf + kSep +
+         kCrLf;
     const std::pair<int, const char*> lines[] = {
         {colCity, "Город: "}, {colTeam, "Клуб: "}, {colCoach, "Тренер: "}};
     for (const auto& [col, label] : lines)
@@ -128,7 +134,8 @@ QString girlToolTipText(const ToolTipInput& in) {
     for (int i = 1; i <= kind.memberSlots && in.team; ++i) {
       const QString member = in.team->text(QStringLiteral("TEAM_MEMBER%1").arg(i));
       if (member.trimmed().isEmpty()) continue;
-      if (d.is(core::Sport::EST) && intOf(in.team, QStringLiteral("TEAM_ACTIVE%1").arg(i)) != 1) continue;
+      if (d.is(core::Sport::EST) && intOf(in.team, QStringLiteral("TEAM_ACTIVE%1").arg(i)) != 1)
+        continue;
       if (listed++ > 0) t += kCrLf;
       t += QString::number(listed) + QStringLiteral(". ") + member + QStringLiteral(", ") +
            in.team->text(QStringLiteral("TEAM_DOB%1").arg(i)) + QStringLiteral(" год");
@@ -143,11 +150,12 @@ QString girlToolTipText(const ToolTipInput& in) {
 
   if (!d.is(core::Sport::KAT)) {
     const QString totalCell = cell(c, colResult);
-    const QString total = totalCell.trimmed().isEmpty() ? QString()
-                                                         : regionalFixed(cellNumber(totalCell), 3);
+    const QString total =
+        totalCell.trimmed().isEmpty() ? QString() : regionalFixed(cellNumber(totalCell), 3);
     const QString head = kCrLf + kSep + kCrLf + QStringLiteral("Результаты:") + kTab + total;
     if (cell(c, colPos) == QStringLiteral("ВК"))
-      t += head + kTab + QStringLiteral("   (") + cell(c, colPos) + QStringLiteral(")") + kCrLf + kSep;
+      t += head + kTab + QStringLiteral("   (") + cell(c, colPos) + QStringLiteral(")") + kCrLf +
+           kSep;
     else if (pos.value_or(0) > 0)
       t += head + kTab + QStringLiteral("   (") + cell(c, colPos) + QStringLiteral(" место)") +
            kCrLf + kSep;
@@ -177,18 +185,21 @@ QString girlToolTipText(const ToolTipInput& in) {
       t += kCrLf + QStringLiteral("Финал:") + kTab + kTab + cell(c, colEstFinal) + kTab +
            QStringLiteral("   (") + cell(c, colEstFinalPos) + QStringLiteral(" место)");
   } else if (d.is(core::Sport::AER)) {
-    t += kCrLf + QStringLiteral("Исполнение E:") + kTab + fixedOf(in.girl, fld::GIRL_RESULT_AER_E, 3) +
-         kCrLf + QStringLiteral("Артистизм A:") + kTab + fixedOf(in.girl, fld::GIRL_RESULT_AER_A, 3) +
-         kCrLf + QStringLiteral("Сложность D:") + kTab + fixedOf(in.girl, fld::GIRL_RESULT_AER_D, 3);
+    t += kCrLf + QStringLiteral("Исполнение E:") + kTab +
+         fixedOf(in.girl, fld::GIRL_RESULT_AER_E, 3) + kCrLf + QStringLiteral("Артистизм A:") +
+         kTab + fixedOf(in.girl, fld::GIRL_RESULT_AER_A, 3) + kCrLf +
+         QStringLiteral("Сложность D:") + kTab + fixedOf(in.girl, fld::GIRL_RESULT_AER_D, 3);
     if (realOf(in.girl, fld::GIRL_PENALTY_AER).value_or(0) > 0)
-      t += kCrLf + QStringLiteral("Сбавка:") + kTab + kTab + fixedOf(in.girl, fld::GIRL_PENALTY_AER, 2);
+      t += kCrLf + QStringLiteral("Сбавка:") + kTab + kTab +
+           fixedOf(in.girl, fld::GIRL_PENALTY_AER, 2);
   } else if (d.is(core::Sport::KAT)) {
-    t += kCrLf + kSep + kCrLf + QStringLiteral("Результаты:") + kCrLf + QStringLiteral("1+2 круг:") +
-         kTab + fixedOf(in.girl, fld::GIRL_KAT_1_2_RES, 1) + kTab + QStringLiteral("место: ") +
-         wholeOf(in.girl, fld::GIRL_KAT_1_2_POS);
+    t += kCrLf + kSep + kCrLf + QStringLiteral("Результаты:") + kCrLf +
+         QStringLiteral("1+2 круг:") + kTab + fixedOf(in.girl, fld::GIRL_KAT_1_2_RES, 1) + kTab +
+         QStringLiteral("место: ") + wholeOf(in.girl, fld::GIRL_KAT_1_2_POS);
     if (realOf(in.girl, fld::GIRL_KAT_F_RES).value_or(0) > 0)
-      t += kCrLf + QStringLiteral("Финал:") + kTab + kTab + fixedOf(in.girl, fld::GIRL_KAT_F_RES, 1) +
-           kTab + QStringLiteral("место: ") + wholeOf(in.girl, fld::GIRL_KAT_F_POS);
+      t += kCrLf + QStringLiteral("Финал:") + kTab + kTab +
+           fixedOf(in.girl, fld::GIRL_KAT_F_RES, 1) + kTab + QStringLiteral("место: ") +
+           wholeOf(in.girl, fld::GIRL_KAT_F_POS);
   } else {
     for (int i = 1; i <= 7; ++i) {
       const QString v = cell(c, colV1 + i - 1);

@@ -14,7 +14,7 @@ struct MainState;
 namespace data {
 class Database;
 class Row;
-}
+}  // namespace data
 
 // The hover text of the participant list: a short card of the selected
 // entry with its results in the group's discipline, or a hint when no row

@@ -26,8 +26,8 @@ namespace tree {
 
 // ---- texts
 // "N-й день: dd.mm.yyyy. Время: hh:mm-hh:mm" with the four stored texts.
-QString MakeDayName(const QString& date, int number, const QString& hourFrom, const QString& minFrom,
-                    const QString& hourTo, const QString& minTo);
+QString MakeDayName(const QString& date, int number, const QString& hourFrom,
+                    const QString& minFrom, const QString& hourTo, const QString& minTo);
 // yyyy.mm.dd[-yyyy.mm.dd], name; cut to 90 characters and "...".
 QString eventFullName(const QString& start, const QString& end, const QString& name);
 

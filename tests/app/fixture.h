@@ -51,8 +51,8 @@ struct AppFixture {
   void record(const QString& name, QStringList& log) {
     registered << name;
     core::commands().set(name, core::Commands::Fn([&log, name](int arg) {
-      log << (arg ? name + QStringLiteral("(%1)").arg(arg) : name);
-    }));
+                           log << (arg ? name + QStringLiteral("(%1)").arg(arg) : name);
+                         }));
   }
   void set(const QString& name, std::function<void()> fn) {
     registered << name;

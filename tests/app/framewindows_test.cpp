@@ -1,22 +1,22 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDateTime>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSysInfo>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
-#include <QSysInfo>
-#include <QProcess>
-#include <QDateTime>
-#include <sys/stat.h>
 #include <ctime>
-#include <gtest/gtest.h>
 
 #include "app/frmabout.h"
 #include "app/frmadvice.h"
@@ -63,9 +63,9 @@ TEST(Login, PasswordWindowChecksInOrder) {
   struct {
     const char *user, *p1, *p2;
     C expect;
-  } cases[] = {{"  ", "a", "b", C::NoUser},       {"u", "a", "b", C::Mismatch},
-               {"u", "", "", C::NoPassword},     {"u", "   ", "   ", C::NoPassword},
-               {"u", "", "x", C::Mismatch},      {"u", "Пароль", "Пароль", C::Ok}};
+  } cases[] = {{"  ", "a", "b", C::NoUser},  {"u", "a", "b", C::Mismatch},
+               {"u", "", "", C::NoPassword}, {"u", "   ", "   ", C::NoPassword},
+               {"u", "", "x", C::Mismatch},  {"u", "Пароль", "Пароль", C::Ok}};
   for (const auto& c : cases)
     EXPECT_EQ(login::checkNewPassword(QString::fromUtf8(c.user), QString::fromUtf8(c.p1),
                                       QString::fromUtf8(c.p2)),
@@ -160,7 +160,9 @@ TEST(LoginWindow, SwitchingTheLoginOnAndOff) {
   EXPECT_FALSE(mnuPassword_Click(nullptr, false));
   EXPECT_FALSE(login::loginOn());
 
-  onNextModal([](QWidget* w) { typeAndOk(w, QStringLiteral("Секретарь"), QStringLiteral("1"), QStringLiteral("1")); });
+  onNextModal([](QWidget* w) {
+    typeAndOk(w, QStringLiteral("Секретарь"), QStringLiteral("1"), QStringLiteral("1"));
+  });
   EXPECT_TRUE(mnuPassword_Click(nullptr, false));
   EXPECT_TRUE(login::loginOn());
   EXPECT_EQ(keys::read(keys::WinState), QStringLiteral("7413085216"));
@@ -175,7 +177,8 @@ TEST(LoginWindow, SwitchingTheLoginOnAndOff) {
   EXPECT_FALSE(mnuPassword_Click(nullptr, true));
   EXPECT_EQ(keys::read(keys::WinState), QStringLiteral("2580143865"));
   EXPECT_EQ(d.messages().back(), QStringLiteral("Использование пароля отменено!"));
-  EXPECT_EQ(login::parseLoginString(keys::read(keys::LoginString)).user, QStringLiteral("Секретарь"));
+  EXPECT_EQ(login::parseLoginString(keys::read(keys::LoginString)).user,
+            QStringLiteral("Секретарь"));
 }
 
 TEST(TipsWindow, StepsThroughElevenTipsAndKeepsTheSwitch) {
@@ -239,7 +242,8 @@ TEST(RulesWindow, FileByDisciplineAndTheMessageForAMissingFile) {
   EXPECT_TRUE(d.messages().isEmpty()) << "the message comes over the window, once it stands";
   w.show();
   QApplication::processEvents();
-  EXPECT_EQ(d.messages(), QStringList{QStringLiteral("Файл RulesKAT.rtf поврежден или отсутствует или открыт!")});
+  EXPECT_EQ(d.messages(),
+            QStringList{QStringLiteral("Файл RulesKAT.rtf поврежден или отсутствует или открыт!")});
   EXPECT_TRUE(w.isVisible()) << "the window stays open, empty";
   EXPECT_TRUE(w.RichTextBox1->toPlainText().isEmpty());
   // "OK" 1045 twips above the outer bottom edge: no wide empty band under it.
@@ -262,21 +266,21 @@ TEST(AboutBox, ShowsVersionBuildDateAndCopiesAddresses) {
   // A file changed on 14.12.2026 gives that date.
   QFile stamped(f.dir.filePath(QStringLiteral("prog")));
   ASSERT_TRUE(stamped.open(QIODevice::WriteOnly));
-  ASSERT_TRUE(stamped.setFileTime(QDateTime(QDate(2026, 12, 14), QTime(23, 30)), QFileDevice::FileModificationTime));
+  ASSERT_TRUE(stamped.setFileTime(QDateTime(QDate(2026, 12, 14), QTime(23, 30)),
+                                  QFileDevice::FileModificationTime));
   stamped.close();
   EXPECT_EQ(buildDateText(stamped.fileName()), QStringLiteral("14.12.2026"));
 
   // The box: the running program's own date, read here through the C library.
   struct stat sb {};
   ASSERT_EQ(::stat(QFile::encodeName(QCoreApplication::applicationFilePath()).constData(), &sb), 0);
-  std::tm local {};
+  std::tm local{};
   localtime_r(&sb.st_mtime, &local);
   char date[16];
   std::strftime(date, sizeof date, "%d.%m.%Y", &local);
   frmAbout w;
   EXPECT_EQ(w.Label1->text(), QStringLiteral("Дата сборки: ") + QString::fromLatin1(date));
-  EXPECT_EQ(w.lblVersion->text(),
-            QStringLiteral("Версия NT.4.0.7 (%1)").arg(local.tm_year + 1900));
+  EXPECT_EQ(w.lblVersion->text(), QStringLiteral("Версия NT.4.0.7 (%1)").arg(local.tm_year + 1900));
   EXPECT_EQ(w.Text2[2]->text(), QSysInfo::machineHostName());
   w.Command5[2]->click();
   EXPECT_EQ(QApplication::clipboard()->text(), QSysInfo::machineHostName());

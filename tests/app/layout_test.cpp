@@ -1,5 +1,5 @@
-#include <QStringList>
 #include <gtest/gtest.h>
+#include <QStringList>
 
 #include "app/layout.h"
 #include "support/printers.h"
@@ -174,8 +174,8 @@ TEST(Layout, HorizontalGripKeepsThePanelInsideTheTreePane) {
   };
   // Above the tree: tree top + 100. Too low: 2400 above the pane's bottom,
   // which also wins when the pane is shorter than 2500.
-  for (const Case c : {Case{0, 8000, 400}, Case{9000, 8000, 300 + 8000 - 2400}, Case{5000, 8000, 5100},
-                       Case{0, 2000, 300 + 2000 - 2400}}) {
+  for (const Case c : {Case{0, 8000, 400}, Case{9000, 8000, 300 + 8000 - 2400},
+                       Case{5000, 8000, 5100}, Case{0, 2000, 300 + 2000 - 2400}}) {
     Form f = frame();
     f.get("tvTreeView")->height = c.treeHeight;
     Env e = env();
@@ -221,7 +221,8 @@ TEST(Layout, RhythmicGridSharesTheHeaderWidth) {
   for (bool pair : {false, true}) {
     Form f = frame();
     f.add("Picture16", box(0, 0, 0, 300));
-    for (int c : {1, 2, 3, 4, 12, 13, 14, 15, 22, 23, 24, 25}) f.add(item("Label3", c), box(0, 0, 500, 300));
+    for (int c : {1, 2, 3, 4, 12, 13, 14, 15, 22, 23, 24, 25})
+      f.add(item("Label3", c), box(0, 0, 500, 300));
     for (auto [c, w] : {std::pair{0, 795}, {27, 795}, {6, 795}, {8, 780}, {9, 795}, {10, 705}})
       f.add(item("Label3", c), box(0, 0, w, 300));
     f.get(item("Label3", 1))->left = 300;

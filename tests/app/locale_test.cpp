@@ -1,8 +1,8 @@
+#include <gtest/gtest.h>
 #include <QCalendarWidget>
 #include <QDateEdit>
 #include <QTableView>
 #include <QToolButton>
-#include <gtest/gtest.h>
 
 #include "app/startup.h"
 #include "schedule/frmcalendar.h"

@@ -1,3 +1,4 @@
+#include <gtest/gtest.h>
 #include <QAction>
 #include <QFileInfo>
 #include <QMenu>
@@ -5,10 +6,8 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QToolBar>
-#include <gtest/gtest.h>
 
 #include "app/layout.h"
-#include "support/asuser.h"
 #include "app/mainsettings.h"
 #include "core/settingkeys.h"
 #include "data/database.h"
@@ -16,6 +15,7 @@
 #include "fixture.h"
 #include "platform/shell.h"
 #include "platform/twips.h"
+#include "support/asuser.h"
 
 using platform::ScriptedDialogs;
 namespace keys = core::keys;
@@ -88,7 +88,9 @@ TEST(Start, TemplateBesideTheDataFileCarriesEveryRow) {
   EXPECT_TRUE(dialogs.shown().empty());
   EXPECT_TRUE(core::state().DBUpgraded);
   EXPECT_FALSE(QFileInfo(f.tmplFile).exists());
-  EXPECT_EQ(core::db().count(data::Table::EVENTS, data::Where::eq("EVENT_NAME", QStringLiteral("Первенство города"))), 1);
+  EXPECT_EQ(core::db().count(data::Table::EVENTS,
+                             data::Where::eq("EVENT_NAME", QStringLiteral("Первенство города"))),
+            1);
   EXPECT_EQ(core::db().count(data::Table::DATES, data::Where::isNull("DATE_NAME")), 1);
   EXPECT_EQ(QDir(f.data).entryList({"*.bak"}).size(), 1);
   r.window->close();
@@ -123,7 +125,9 @@ TEST(Start, BrokenTemplateShowsTheErrorAndKeepsTheDataFile) {
 
 namespace {
 
-QString native(const QString& p) { return QDir::toNativeSeparators(QFileInfo(p).absoluteFilePath()); }
+QString native(const QString& p) {
+  return QDir::toNativeSeparators(QFileInfo(p).absoluteFilePath());
+}
 
 bool writeFails() {
   try {
@@ -151,10 +155,12 @@ TEST(Start, ReadOnlyDataFileIsSaidAtStartAndNeverReplaced) {
     auto r = f.start();
     ASSERT_TRUE(r.window);
     ASSERT_FALSE(dialogs.shown().empty());
-    const QString reason = "Файл базы данных \"" + native(f.dbFile) + "\" доступен только для чтения.";
+    const QString reason =
+        "Файл базы данных \"" + native(f.dbFile) + "\" доступен только для чтения.";
     EXPECT_EQ(dialogs.shown()[0].text,
               older ? "Файл базы данных \"VelskoDB.mdb\" не обновлен: " + reason +
-                          "\n\nФайл открыт в прежнем виде только для чтения. Изменения не могут быть сохранены!"
+                          "\n\nФайл открыт в прежнем виде только для чтения. Изменения не могут "
+                          "быть сохранены!"
                     : reason + "\n\nИзменения не могут быть сохранены!");
     EXPECT_EQ(dialogs.shown()[0].icon, platform::Icon::Exclamation);
     EXPECT_FALSE(core::state().DBUpgraded);
@@ -174,10 +180,13 @@ TEST(Start, DamageAfterAnInterruptedWriteNamesTheBackup) {
     auto db = data::Database::open(f.dbFile);
     for (int i = 0; i < 20; ++i)
       db->insert(data::Table::GIRLS, {{"GIRL_NAME", QStringLiteral("Участница %1").arg(i)}});
-    root = db->scalar(data::Table::GIRLS, QStringLiteral("(SELECT rootpage FROM sqlite_master WHERE type = 'index' "
-                                                         "AND tbl_name = 'GIRLS' AND sql LIKE '%GIRL_NAME%')"))
+    root = db->scalar(data::Table::GIRLS,
+                      QStringLiteral("(SELECT rootpage FROM sqlite_master WHERE type = 'index' "
+                                     "AND tbl_name = 'GIRLS' AND sql LIKE '%GIRL_NAME%')"))
                .toInt();
-    pageSize = db->scalar(data::Table::GIRLS, QStringLiteral("(SELECT page_size FROM pragma_page_size)")).toInt();
+    pageSize =
+        db->scalar(data::Table::GIRLS, QStringLiteral("(SELECT page_size FROM pragma_page_size)"))
+            .toInt();
   }
   const QString bak = f.data + "/VelskoDB.mdb.20260101-000000.bak";
   ASSERT_TRUE(QFile::copy(f.dbFile, bak));
@@ -200,8 +209,9 @@ TEST(Start, DamageAfterAnInterruptedWriteNamesTheBackup) {
   EXPECT_TRUE(text.startsWith("Работа с файлом базы данных \"" + native(f.dbFile) +
                               "\" была прервана, и проверка нашла в нем ошибки:\n\n"))
       << text.toStdString();
-  EXPECT_TRUE(text.endsWith("\n\nЗакройте программу и замените файл \"VelskoDB.mdb\" его резервной копией \"" +
-                            native(bak) + "\".\n\nФайл открыт только для чтения. Изменения не могут быть сохранены!"))
+  EXPECT_TRUE(text.endsWith(
+      "\n\nЗакройте программу и замените файл \"VelskoDB.mdb\" его резервной копией \"" +
+      native(bak) + "\".\n\nФайл открыт только для чтения. Изменения не могут быть сохранены!"))
       << text.toStdString();
   EXPECT_EQ(dialogs.shown()[0].icon, platform::Icon::Critical);
   EXPECT_TRUE(writeFails());
@@ -222,11 +232,14 @@ TEST(Start, ReadOnlyFolderAsAnOrdinaryUser) {
       ASSERT_TRUE(r.window);
       ASSERT_FALSE(dialogs.shown().empty());
       const QString text = dialogs.shown()[0].text;
-      const QString folderReason = "Папка \"" + QDir::toNativeSeparators(data) + "\" доступна только для чтения.";
+      const QString folderReason =
+          "Папка \"" + QDir::toNativeSeparators(data) + "\" доступна только для чтения.";
       if (QByteArray(folder) == "none") {
         // Nothing was there to be left unchanged: the empty template opens.
-        EXPECT_EQ(text, "Не удалось создать файл базы данных \"VelskoDB.mdb\" из шаблона.\n\n" + folderReason +
-                            " (3051)\n\nОткрыта пустая база данных. Изменения не могут быть сохранены!");
+        EXPECT_EQ(text,
+                  "Не удалось создать файл базы данных \"VelskoDB.mdb\" из шаблона.\n\n" +
+                      folderReason +
+                      " (3051)\n\nОткрыта пустая база данных. Изменения не могут быть сохранены!");
         EXPECT_EQ(core::db().count(data::Table::EVENTS), 0);
       } else {
         EXPECT_EQ(text, folderReason + "\n\nИзменения не могут быть сохранены!");
@@ -244,18 +257,21 @@ TEST(Start, ReadOnlyFolderAsAnOrdinaryUser) {
     ASSERT_TRUE(QDir().mkpath(d));
     const QString tmpl = d + "/tmpVelskoDB.mdb";
     ASSERT_TRUE(QFile::copy(QStringLiteral(TARVEX_BIN_DIR "/tmpVelskoDB.mdb"), tmpl));
-    QFile::setPermissions(tmpl, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    QFile::setPermissions(
+        tmpl, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     if (QByteArray(folder) == "current") {
       // The data file is the child's, and already up to date.
       const QString db = d + "/VelskoDB.mdb";
       ASSERT_TRUE(QFile::copy(tmpl, db));
-      data::Database::open(db)->insert(data::Table::EVENTS, {{"EVENT_NAME", QStringLiteral("Кубок")}});
+      data::Database::open(db)->insert(data::Table::EVENTS,
+                                       {{"EVENT_NAME", QStringLiteral("Кубок")}});
       ASSERT_TRUE(asuser::giveToChild(db));
       QFile::remove(tmpl);
     }
     ASSERT_EQ(::chmod(QFile::encodeName(d).constData(), 0555), 0);
   }
-  const asuser::Run run = asuser::runChild(QStringLiteral("Start.ReadOnlyFolderAsAnOrdinaryUser"), dir.path());
+  const asuser::Run run =
+      asuser::runChild(QStringLiteral("Start.ReadOnlyFolderAsAnOrdinaryUser"), dir.path());
   for (const char* folder : {"none", "current"})
     ::chmod(QFile::encodeName(dir.filePath(QString::fromLatin1(folder))).constData(), 0755);
   if (!run.skipReason.isEmpty()) GTEST_SKIP() << run.skipReason.toStdString();
@@ -356,7 +372,8 @@ TEST(MainWindow, SettingsSurviveARestartAndBadOnesFallBack) {
     tf.setPointSizeF(10.5);
     w.tvTreeView->setFont(tf);
     w.lvListView->setGridLines(false);
-    w.lvListView->setColors(platform::rgbValue(10, 20, 30), platform::sysColor(platform::kColorWindow));
+    w.lvListView->setColors(platform::rgbValue(10, 20, 30),
+                            platform::sysColor(platform::kColorWindow));
     w.setToolbarStyle(0);
     w.action("CheckTime")->setChecked(false);
     w.SizeControls(3000);
@@ -450,19 +467,41 @@ TEST(MainWindow, EveryCommandReachesItsTarget) {
   QStringList log;
   // menu or toolbar item -> what it runs
   const std::vector<std::pair<const char*, const char*>> table = {
-      {"mnuFileLoad", "LoadGirls"},       {"mnuFileExcel", "toExcel"},         {"mnuMedal", "frmMedals"},
-      {"mnuRegions", "frmRegions"},       {"mnuResTable", "frmResTable"},      {"mnuInfo", "EventInfo"},
-      {"mnuProg", "EventProg"},           {"mnuListOfGirls", "ListOfGirls"},   {"mnuStProt", "StartProt"},
-      {"mnuJudges", "JudgesTeam"},        {"mnuSvod", "SvodProt"},             {"mnuDblank_new", "frmDblank"},
-      {"mnuScreen", "frmScreen"},         {"mnuCalendar", "frmCalendar"},      {"mnuUnloadEvent", "frmEventUnload"},
-      {"mnuLoadEvent", "frmEventLoad"},   {"mnuPassword", "mnuPassword_Click"},
-      {"mnuHelpFilePDF", "mnuHelpFilePDF_Click"}, {"mnuNetManual", "mnuNetManual_Click"},
-      {"mnuHelpFilePDF_FIN", "mnuHelpFilePDF_FIN_Click"}, {"mnuAdvice", "frmAdvice(1)"},
-      {"mnuRules", "frmHelpRes"},         {"mnuAbout", "frmAbout"},            {"Load", "LoadGirls"},
-      {"Start", "StartEvent"},            {"tlbDoc", "frmAllDoc"},             {"mnuView", "frmScreen"},
-      {"tlbExcel", "toExcel"},            {"tlbInfo", "EventInfo"},            {"tlbProg", "EventProg"},
-      {"tlbListOfGirls", "ListOfGirls"},  {"tlbDoc_St", "StartProt"},          {"tlbJudges", "JudgesTeam"},
-      {"tlbDoc_Itog", "SvodProt"},        {"tlbBankD", "frmDblank"},
+      {"mnuFileLoad", "LoadGirls"},
+      {"mnuFileExcel", "toExcel"},
+      {"mnuMedal", "frmMedals"},
+      {"mnuRegions", "frmRegions"},
+      {"mnuResTable", "frmResTable"},
+      {"mnuInfo", "EventInfo"},
+      {"mnuProg", "EventProg"},
+      {"mnuListOfGirls", "ListOfGirls"},
+      {"mnuStProt", "StartProt"},
+      {"mnuJudges", "JudgesTeam"},
+      {"mnuSvod", "SvodProt"},
+      {"mnuDblank_new", "frmDblank"},
+      {"mnuScreen", "frmScreen"},
+      {"mnuCalendar", "frmCalendar"},
+      {"mnuUnloadEvent", "frmEventUnload"},
+      {"mnuLoadEvent", "frmEventLoad"},
+      {"mnuPassword", "mnuPassword_Click"},
+      {"mnuHelpFilePDF", "mnuHelpFilePDF_Click"},
+      {"mnuNetManual", "mnuNetManual_Click"},
+      {"mnuHelpFilePDF_FIN", "mnuHelpFilePDF_FIN_Click"},
+      {"mnuAdvice", "frmAdvice(1)"},
+      {"mnuRules", "frmHelpRes"},
+      {"mnuAbout", "frmAbout"},
+      {"Load", "LoadGirls"},
+      {"Start", "StartEvent"},
+      {"tlbDoc", "frmAllDoc"},
+      {"mnuView", "frmScreen"},
+      {"tlbExcel", "toExcel"},
+      {"tlbInfo", "EventInfo"},
+      {"tlbProg", "EventProg"},
+      {"tlbListOfGirls", "ListOfGirls"},
+      {"tlbDoc_St", "StartProt"},
+      {"tlbJudges", "JudgesTeam"},
+      {"tlbDoc_Itog", "SvodProt"},
+      {"tlbBankD", "frmDblank"},
   };
   for (const auto& [item, target] : table) {
     QString t = QString::fromLatin1(target);
@@ -496,7 +535,8 @@ TEST(MainWindow, CommandsOfMissingSubsystemsAreDisabledUntilRegistered) {
   f.putTemplate(f.dbFile);
   auto r = f.start();
   app::frmMain& w = *r.window;
-  for (const char* n : {"mnuFileNew", "mnuMedal", "New", "Start", "tlbDoc", "mnuScreen", "mnuAbout"})
+  for (const char* n :
+       {"mnuFileNew", "mnuMedal", "New", "Start", "tlbDoc", "mnuScreen", "mnuAbout"})
     EXPECT_FALSE(w.action(n)->isEnabled()) << n;
   EXPECT_FALSE(w.action("mnuCheckUpdates")->isEnabled());
   EXPECT_EQ(w.action("tlbUpdate")->text(), "Обновлений нет");
@@ -627,8 +667,10 @@ TEST(MainWindow, SavedTreeWidthHoldsFromTheFirstLayout) {
   // The node click at the end of the load lays the window out before it is
   // shown; the saved width must not be clamped to a not-yet-sized window.
   f.set("BuildTree", [] { addNode(core::mainWindow()->treeView(), "Кубок", "1R"); });
-  f.set("tvTreeView_NodeClick", [] { core::mainWindow()->SizeControls(int(platform::toTwips(
-                                         core::mainWindow()->widget()->findChild<QWidget*>("imgSplitter")->x()))); });
+  f.set("tvTreeView_NodeClick", [] {
+    core::mainWindow()->SizeControls(int(
+        platform::toTwips(core::mainWindow()->widget()->findChild<QWidget*>("imgSplitter")->x())));
+  });
   auto r = f.start();
   QTest::qWait(5);
   EXPECT_EQ(r.window->control("tvTreeView")->width(), platform::twips(5000));

@@ -1,14 +1,14 @@
+#include <gtest/gtest.h>
 #include <QAction>
 #include <QImage>
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
-#include <gtest/gtest.h>
 
 #include "app/icons.h"
-#include "tree/icons.h"
 #include "data/database.h"
 #include "fixture.h"
+#include "tree/icons.h"
 
 using platform::ScriptedDialogs;
 
@@ -59,10 +59,13 @@ TEST(PopupHost, ItemsForwardToTheirProcedures) {
   host->choose("mnuUnloadEvent1");
   host->item("mnuAddJ")->trigger();
   EXPECT_EQ(log, (QStringList{"frmFlow.mnuOFP_Click(1)", "frmMain.mnuCalcResults_Click",
-                              "frmMain.mnuCalcResults_Click", "frmEventUnload", "frmEvent.mnuAddJ_Click"}));
+                              "frmMain.mnuCalcResults_Click", "frmEventUnload",
+                              "frmEvent.mnuAddJ_Click"}));
   // The document commands end silently on an error, the others show it.
-  f.set("frmMain.mnuInfo1_Click", [] { throw data::DbError(3021, QStringLiteral("Нет текущей записи")); });
-  f.set("frmMain.mnuDelEvent_Click", [] { throw data::DbError(3021, QStringLiteral("Нет текущей записи")); });
+  f.set("frmMain.mnuInfo1_Click",
+        [] { throw data::DbError(3021, QStringLiteral("Нет текущей записи")); });
+  f.set("frmMain.mnuDelEvent_Click",
+        [] { throw data::DbError(3021, QStringLiteral("Нет текущей записи")); });
   ScriptedDialogs dialogs;
   host->choose("mnuInfo1");
   EXPECT_TRUE(dialogs.shown().empty());
@@ -113,7 +116,8 @@ TEST(Pictures, EveryPictureIsDrawn) {
   // Menu items with different pictures get different images.
   for (int i = 0; i <= 25; ++i)
     for (int j = 0; j < i; ++j)
-      EXPECT_NE(app::icons::menuPicture(i).pixmap(16, 16).toImage(), app::icons::menuPicture(j).pixmap(16, 16).toImage())
+      EXPECT_NE(app::icons::menuPicture(i).pixmap(16, 16).toImage(),
+                app::icons::menuPicture(j).pixmap(16, 16).toImage())
           << "menu " << i << " and " << j;
   const int toolbar[] = {2, 6, 8, 10, 11, 12, 13, 14, 15, 17, 19};
   for (size_t i = 0; i < std::size(toolbar); ++i)
@@ -147,15 +151,18 @@ TEST(Pictures, DifferentMeaningsAreDifferentImages) {
   auto distinct = [](const std::vector<std::pair<int, QImage>>& pics, const char* what) {
     for (size_t i = 0; i < pics.size(); ++i)
       for (size_t j = 0; j < i; ++j)
-        EXPECT_NE(pics[i].second, pics[j].second) << what << " " << pics[i].first << " and " << pics[j].first;
+        EXPECT_NE(pics[i].second, pics[j].second)
+            << what << " " << pics[i].first << " and " << pics[j].first;
   };
   for (int size : {16, 32}) {
     std::vector<std::pair<int, QImage>> treePics;
-    for (int n = 1; n <= tree::kTreePictureCount; ++n) treePics.push_back({n, tree::treePicture(n, size).toImage()});
+    for (int n = 1; n <= tree::kTreePictureCount; ++n)
+      treePics.push_back({n, tree::treePicture(n, size).toImage()});
     distinct(treePics, "tree picture");
   }
   std::vector<std::pair<int, QImage>> listPics;
-  for (int n = 1; n <= tree::kListPictureCount; ++n) listPics.push_back({n, tree::listPicture(n).toImage()});
+  for (int n = 1; n <= tree::kListPictureCount; ++n)
+    listPics.push_back({n, tree::listPicture(n).toImage()});
   distinct(listPics, "list picture");
   // Edit, add and delete of one thing share a base and differ by the badge;
   // the judging button looks different when pressed.
@@ -164,8 +171,9 @@ TEST(Pictures, DifferentMeaningsAreDifferentImages) {
     for (int n : ns) v.push_back({n, app::icons::popupPicture(n).pixmap(16, 16).toImage()});
     return v;
   };
-  for (auto set : {popups({0, 1, 2}), popups({7, 8, 9, 10}), popups({3, 13, 14, 43}), popups({11, 15, 16}),
-                   popups({12, 18, 19}), popups({17, 20, 24}), popups({26, 27}), popups({36, 38})})
+  for (auto set :
+       {popups({0, 1, 2}), popups({7, 8, 9, 10}), popups({3, 13, 14, 43}), popups({11, 15, 16}),
+        popups({12, 18, 19}), popups({17, 20, 24}), popups({26, 27}), popups({36, 38})})
     distinct(set, "popup picture");
   EXPECT_NE(app::icons::toolbarPicture(11).pixmap(16, 16).toImage(),
             app::icons::toolbarPicture(12).pixmap(16, 16).toImage());

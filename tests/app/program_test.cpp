@@ -1,10 +1,10 @@
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
-#include <gtest/gtest.h>
 
 #include "data/database.h"
 #include "reportprog/reportprog.h"
@@ -72,8 +72,8 @@ TEST(Program, ShipsTheBeepSound) {
   EXPECT_EQ(b.mid(8, 8), "WAVEfmt ");
   EXPECT_EQ(b.mid(36, 4), "data");
   const auto le32 = [&](int at) {
-    return quint32(quint8(b[at])) | quint32(quint8(b[at + 1])) << 8 | quint32(quint8(b[at + 2])) << 16 |
-           quint32(quint8(b[at + 3])) << 24;
+    return quint32(quint8(b[at])) | quint32(quint8(b[at + 1])) << 8 |
+           quint32(quint8(b[at + 2])) << 16 | quint32(quint8(b[at + 3])) << 24;
   };
   EXPECT_EQ(le32(40), quint32(b.size() - 44));
 }

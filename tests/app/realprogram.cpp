@@ -16,7 +16,8 @@
 #include "platform/settings.h"
 #include "tree/competitiontree.h"
 
-RealProgram::RealProgram(const Fill& fill, const QStringList& args, const std::function<void()>& settings) {
+RealProgram::RealProgram(const Fill& fill, const QStringList& args,
+                         const std::function<void()>& settings) {
   // Once per process, as main() does before the start.
   static bool prepared = false;
   if (!prepared) {

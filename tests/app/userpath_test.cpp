@@ -1,16 +1,16 @@
+#include <gtest/gtest.h>
 #include <QApplication>
-#include <QImage>
-#include <QMenu>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
+#include <QMenu>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QTreeWidget>
-#include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include "app/frmmain.h"
 #include "app/frmscreen.h"
-#include <QCheckBox>
 #include "core/mainstate.h"
 #include "data/records.h"
 #include "platform/settings.h"
@@ -32,12 +32,14 @@ struct Keys {
 // rhythmic one, named in mixed case, one gymnast each.
 Keys fillCompetition(data::Database& db) {
   Keys k;
-  const auto ev = data::addTreeRow(db, Table::EVENTS, 'R', QString(), {{"EVENT_FULLNAME", QStringLiteral("Кубок")}});
+  const auto ev = data::addTreeRow(db, Table::EVENTS, 'R', QString(),
+                                   {{"EVENT_FULLNAME", QStringLiteral("Кубок")}});
   k.event = ev.key;
   data::NewRow first;
   for (int n = 1; n <= 11; ++n) {
-    const auto d = data::addTreeRow(db, Table::DATES, 'D', ev.fullKey,
-                                    {{"DATE_NAME", QStringLiteral("%1-й день").arg(n)}, {"DATE_N", n}});
+    const auto d =
+        data::addTreeRow(db, Table::DATES, 'D', ev.fullKey,
+                         {{"DATE_NAME", QStringLiteral("%1-й день").arg(n)}, {"DATE_N", n}});
     if (n == 1) first = d;
     k.days << d.key;
   }
@@ -46,10 +48,12 @@ Keys fillCompetition(data::Database& db) {
     f.emplace_back("FLOW_FULLNAME", name);
     f.emplace_back("FLOW_GROUP", 0);
     const auto g = data::addTreeRow(db, Table::FLOWS, 'F', first.fullKey, f);
-    const auto fl = data::addTreeRow(db, Table::SUBFLOWS, 'S', g.fullKey,
-                                     {{"SUBFLOW_NAME", QStringLiteral("1")}, {"SUBFLOW_FULLNAME", QStringLiteral("Поток 1")}});
-    data::addTreeRow(db, Table::GIRLS, 'G', fl.fullKey,
-                     {{"GIRL_NAME", name + QStringLiteral(" 1")}, {"GIRL_START_N", 1}, {"GIRL_PERFORM", true}});
+    const auto fl = data::addTreeRow(
+        db, Table::SUBFLOWS, 'S', g.fullKey,
+        {{"SUBFLOW_NAME", QStringLiteral("1")}, {"SUBFLOW_FULLNAME", QStringLiteral("Поток 1")}});
+    data::addTreeRow(
+        db, Table::GIRLS, 'G', fl.fullKey,
+        {{"GIRL_NAME", name + QStringLiteral(" 1")}, {"GIRL_START_N", 1}, {"GIRL_PERFORM", true}});
     return g.key;
   };
   // Added rhythmic first: raw text order would keep "Х" before "м".
@@ -59,7 +63,8 @@ Keys fillCompetition(data::Database& db) {
 }
 
 QImage rowPicture(QTreeWidget* lv, int row) {
-  return lv->topLevelItem(row)->icon(0).pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
+  return lv->topLevelItem(row)->icon(0).pixmap(16, 16).toImage().convertToFormat(
+      QImage::Format_ARGB32);
 }
 
 QImage picture(int number) {
@@ -122,19 +127,24 @@ TEST(UserPath, ClicksOnTreeNodesFillTheListForTheNodeClicked) {
 // A run that changes nothing writes back the twips it read, defaults and
 // values off the pixel grid alike; a width the user changed is written anew.
 TEST(UserPath, AnUntouchedWindowWritesBackTheTwipsItRead) {
-  const QString defaults =
-      QStringLiteral("2000|600|800|1500|1300|1300|400|700|700|0|700|700|700|700|700|700|700|2000|2000|2000|2000|"
-                     "2000|2000|2000|900|0|1400|1400|1400|1400|1400|1400|1400|1400");
+  const QString defaults = QStringLiteral(
+      "2000|600|800|1500|1300|1300|400|700|700|0|700|700|700|700|700|700|700|2000|2000|2000|2000|"
+      "2000|2000|2000|900|0|1400|1400|1400|1400|1400|1400|1400|1400");
   {
     RealProgram p;
     ASSERT_TRUE(p.started());
     p.close();
     platform::settings::setStoreFile(p.settingsFile());
-    EXPECT_EQ(platform::settings::read(QStringLiteral("MainLeft"), QString()), QStringLiteral("1000"));
-    EXPECT_EQ(platform::settings::read(QStringLiteral("MainTop"), QString()), QStringLiteral("1000"));
-    EXPECT_EQ(platform::settings::read(QStringLiteral("MainWidth"), QString()), QStringLiteral("19200"));
-    EXPECT_EQ(platform::settings::read(QStringLiteral("MainHeight"), QString()), QStringLiteral("10665"));
-    EXPECT_EQ(platform::settings::read(QStringLiteral("imgSplitterLeft"), QString()), QStringLiteral("5000"));
+    EXPECT_EQ(platform::settings::read(QStringLiteral("MainLeft"), QString()),
+              QStringLiteral("1000"));
+    EXPECT_EQ(platform::settings::read(QStringLiteral("MainTop"), QString()),
+              QStringLiteral("1000"));
+    EXPECT_EQ(platform::settings::read(QStringLiteral("MainWidth"), QString()),
+              QStringLiteral("19200"));
+    EXPECT_EQ(platform::settings::read(QStringLiteral("MainHeight"), QString()),
+              QStringLiteral("10665"));
+    EXPECT_EQ(platform::settings::read(QStringLiteral("imgSplitterLeft"), QString()),
+              QStringLiteral("5000"));
     EXPECT_EQ(platform::settings::read(QStringLiteral("ColWidth"), QString()), defaults);
   }
   QString changed = defaults;
@@ -149,8 +159,10 @@ TEST(UserPath, AnUntouchedWindowWritesBackTheTwipsItRead) {
   p.main().listView()->header()->resizeSection(name, 150);
   p.close();
   platform::settings::setStoreFile(p.settingsFile());
-  EXPECT_EQ(platform::settings::read(QStringLiteral("MainLeft"), QString()), QStringLiteral("1234"));
-  const QStringList widths = platform::settings::read(QStringLiteral("ColWidth"), QString()).split(QLatin1Char('|'));
+  EXPECT_EQ(platform::settings::read(QStringLiteral("MainLeft"), QString()),
+            QStringLiteral("1234"));
+  const QStringList widths =
+      platform::settings::read(QStringLiteral("ColWidth"), QString()).split(QLatin1Char('|'));
   ASSERT_EQ(widths.size(), 34);
   EXPECT_EQ(widths[0], QStringLiteral("2250")) << "150 pixels of 15 twips";
   EXPECT_EQ(widths[1], QStringLiteral("600"));
@@ -192,9 +204,11 @@ TEST(UserPath, TreeLinesFollowTheViewSetting) {
 TEST(UserPath, NarrowWindowKeepsToolbarAndStatusBarReadable) {
   RealProgram p(
       [](data::Database& db) {
-        data::addTreeRow(db, Table::EVENTS, 'R', QString(),
-                         {{"EVENT_FULLNAME", QStringLiteral("Кубок")},
-                          {"EVENT_NAME", QString(QStringLiteral("Очень длинное название соревнования ")).repeated(6)}});
+        data::addTreeRow(
+            db, Table::EVENTS, 'R', QString(),
+            {{"EVENT_FULLNAME", QStringLiteral("Кубок")},
+             {"EVENT_NAME",
+              QString(QStringLiteral("Очень длинное название соревнования ")).repeated(6)}});
       },
       {}, [] { platform::settings::write(QStringLiteral("MainWidth"), QStringLiteral("13500")); });
   ASSERT_TRUE(p.started());
@@ -209,7 +223,8 @@ TEST(UserPath, NarrowWindowKeepsToolbarAndStatusBarReadable) {
     const QRect mr(move->mapTo(bar, QPoint()), move->size());
     for (QAction* a : bar->actions()) {
       QWidget* w = bar->widgetForAction(a);
-      if (w && w != move && w->isVisible() && QRect(w->mapTo(bar, QPoint()), w->size()).intersects(mr))
+      if (w && w != move && w->isVisible() &&
+          QRect(w->mapTo(bar, QPoint()), w->size()).intersects(mr))
         over << a->text();
     }
   }

@@ -1,6 +1,6 @@
+#include <gtest/gtest.h>
 #include <QCloseEvent>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include "core/card.h"
 #include "platform/dialogs.h"
@@ -58,9 +58,12 @@ TEST(Card, EscCloseBoxAndExitAllAskOnceAndFollowTheAnswer) {
       p.setChanged();
       dialogs.answer(c.answer);
       const int before = int(dialogs.messages().size());
-      if (way == Esc) QTest::keyClick(&p, Qt::Key_Escape);
-      else if (way == CloseBox) p.close();
-      else p.leave();
+      if (way == Esc)
+        QTest::keyClick(&p, Qt::Key_Escape);
+      else if (way == CloseBox)
+        p.close();
+      else
+        p.leave();
       const QStringList shown = dialogs.messages().mid(before);
       EXPECT_EQ(shown, QStringList{kQuestion}) << c.what << " " << way;
       EXPECT_EQ(p.isVisible(), c.stays) << c.what << " " << way;

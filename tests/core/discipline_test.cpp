@@ -35,15 +35,23 @@ TEST(Discipline, FirstFlagSetInTheNodeClicksOrder) {
       {"kata before artistic", {{"FLOW_KAT", true}, {"FLOW_ART", true}}, Sport::KAT},
       {"artistic", {{"FLOW_ART", true}, {"FLOW_OFP", false}}, Sport::ART},
   };
-  for (const Case& c : cases) EXPECT_EQ(Discipline::fromFlow(r.flow(c.fields)).sport, c.sport) << c.what;
+  for (const Case& c : cases)
+    EXPECT_EQ(Discipline::fromFlow(r.flow(c.fields)).sport, c.sport) << c.what;
 }
 
 TEST(Discipline, ReadsOnlyItsOwnSportsValuesAndKeepsNullFields) {
   Rows r;
-  const Discipline aer = Discipline::fromFlow(
-      r.flow({{"FLOW_AER", true}, {"FLOW_AER_CAT", 3}, {"FLOW_AER_SEX", 1}, {"FLOW_AER_AGE", 2},
-              {"FLOW_AER_YEAR", QStringLiteral("2010")}, {"FLOW_AER_FINAL", true}, {"FLOW_AER_DD_K", 1.5},
-              {"FLOW_MAN_CAT", 2}, {"FLOW_GROUP", 1}, {"FLOW_GROUP_TYPE", 2}, {"FLOW_EST", false}}));
+  const Discipline aer = Discipline::fromFlow(r.flow({{"FLOW_AER", true},
+                                                      {"FLOW_AER_CAT", 3},
+                                                      {"FLOW_AER_SEX", 1},
+                                                      {"FLOW_AER_AGE", 2},
+                                                      {"FLOW_AER_YEAR", QStringLiteral("2010")},
+                                                      {"FLOW_AER_FINAL", true},
+                                                      {"FLOW_AER_DD_K", 1.5},
+                                                      {"FLOW_MAN_CAT", 2},
+                                                      {"FLOW_GROUP", 1},
+                                                      {"FLOW_GROUP_TYPE", 2},
+                                                      {"FLOW_EST", false}}));
   EXPECT_EQ(aer.AER_CAT, 3);
   EXPECT_EQ(aer.AER_SEX, 1);
   EXPECT_EQ(aer.AER_AGE, 2);
@@ -59,15 +67,19 @@ TEST(Discipline, ReadsOnlyItsOwnSportsValuesAndKeepsNullFields) {
   // A duet type without a group exercise is no duet.
   EXPECT_FALSE(Discipline::fromFlow(r.flow({{"FLOW_GROUP", 0}, {"FLOW_GROUP_TYPE", 1}})).DUET);
 
-  const Discipline art = Discipline::fromFlow(r.flow(
-      {{"FLOW_ART", true}, {"FLOW_ART_MAN", true}, {"FLOW_ART_FIG", true}, {"FLOW_ART_GRADE_NUMBER", 0},
-       {"FLOW_ART_AGE_NUMBER", 11}}));
+  const Discipline art = Discipline::fromFlow(r.flow({{"FLOW_ART", true},
+                                                      {"FLOW_ART_MAN", true},
+                                                      {"FLOW_ART_FIG", true},
+                                                      {"FLOW_ART_GRADE_NUMBER", 0},
+                                                      {"FLOW_ART_AGE_NUMBER", 11}}));
   EXPECT_TRUE(art.ART_MAN && art.ART_FIG && art.ART_YG && art.artTeam());
-  EXPECT_FALSE(Discipline::fromFlow(r.flow({{"FLOW_ART", true}})).ART_YG) << "an empty grade is not grade 0";
+  EXPECT_FALSE(Discipline::fromFlow(r.flow({{"FLOW_ART", true}})).ART_YG)
+      << "an empty grade is not grade 0";
 
-  const Discipline ofp = Discipline::fromFlow(
-      r.flow({{"FLOW_OFP", true}, {"FLOW_OFP_N", 2}, {"FLOW_OFP_EX1", QStringLiteral("Бег")},
-              {"FLOW_OFP_EX2", QStringLiteral("Прыжок")}}));
+  const Discipline ofp = Discipline::fromFlow(r.flow({{"FLOW_OFP", true},
+                                                      {"FLOW_OFP_N", 2},
+                                                      {"FLOW_OFP_EX1", QStringLiteral("Бег")},
+                                                      {"FLOW_OFP_EX2", QStringLiteral("Прыжок")}}));
   EXPECT_EQ(ofp.OFP_ExN, 2);
   ASSERT_EQ(ofp.OFP_EX.size(), 15);
   EXPECT_EQ(ofp.OFP_EX[1], QStringLiteral("Прыжок"));

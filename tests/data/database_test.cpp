@@ -1,6 +1,6 @@
+#include <gtest/gtest.h>
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include "data/database.h"
 #include "support/printers.h"
@@ -9,7 +9,7 @@ using namespace data;
 
 namespace {
 std::unique_ptr<Database> memDb() { return Database::createInMemory(); }
-}
+}  // namespace
 
 TEST(Database, NullIsNotEmptyText) {
   auto db = memDb();
@@ -136,9 +136,15 @@ TEST(Database, CaseFoldingInEveryAlphabet) {
   EXPECT_EQ(db->count(Table::GIRLS, Where::eq("GIRL_NAME", QStringLiteral("MÜLLER"))), 1);
   EXPECT_EQ(db->count(Table::GIRLS, Where::eq("GIRL_NAME", QStringLiteral("иванова алена"))), 0)
       << "Ё folds to ё, not to е";
-  EXPECT_EQ(db->count(Table::GIRLS, Where(QStringLiteral("GIRL_NAME LIKE ?"), {QStringLiteral("%АЛЁНА")})), 1);
-  EXPECT_EQ(db->count(Table::GIRLS, Where(QStringLiteral("GIRL_NAME LIKE ?"), {QStringLiteral("иван_ва%")})), 1);
-  EXPECT_EQ(db->count(Table::GIRLS, Where(QStringLiteral("upper(GIRL_NAME) = ?"), {QStringLiteral("MÜLLER")})), 1);
+  EXPECT_EQ(db->count(Table::GIRLS,
+                      Where(QStringLiteral("GIRL_NAME LIKE ?"), {QStringLiteral("%АЛЁНА")})),
+            1);
+  EXPECT_EQ(db->count(Table::GIRLS,
+                      Where(QStringLiteral("GIRL_NAME LIKE ?"), {QStringLiteral("иван_ва%")})),
+            1);
+  EXPECT_EQ(db->count(Table::GIRLS,
+                      Where(QStringLiteral("upper(GIRL_NAME) = ?"), {QStringLiteral("MÜLLER")})),
+            1);
   db->insert(Table::GIRLS, {{"GIRL_NAME", QStringLiteral("иванова алёна")}});
   EXPECT_EQ(db->countDistinct(Table::GIRLS, {"GIRL_NAME"}), 2);
 }

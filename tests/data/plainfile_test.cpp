@@ -1,8 +1,8 @@
 // The data file as any SQLite tool sees it: a connection that registers
 // nothing of the program's.
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <QTemporaryDir>
 
 #include "data/records.h"
 #include "data/text.h"
@@ -15,8 +15,9 @@ namespace {
 class Plain {
  public:
   explicit Plain(const QString& path) {
-    EXPECT_EQ(sqlite3_open_v2(QFile::encodeName(path).constData(), &h_, SQLITE_OPEN_READWRITE, nullptr),
-              SQLITE_OK);
+    EXPECT_EQ(
+        sqlite3_open_v2(QFile::encodeName(path).constData(), &h_, SQLITE_OPEN_READWRITE, nullptr),
+        SQLITE_OK);
   }
   ~Plain() { sqlite3_close_v2(h_); }
   // The first column of every row; a failure is returned as "error: ...".
@@ -28,7 +29,8 @@ class Plain {
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW)
       out << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-    if (rc != SQLITE_DONE) out = QStringList{QStringLiteral("error: ") + QString::fromUtf8(sqlite3_errmsg(h_))};
+    if (rc != SQLITE_DONE)
+      out = QStringList{QStringLiteral("error: ") + QString::fromUtf8(sqlite3_errmsg(h_))};
     sqlite3_finalize(st);
     return out;
   }
@@ -47,16 +49,23 @@ struct Written {
   NewRow ev, flow, girl;
   Written() {
     auto db = Database::create(path);
-    ev = addTreeRow(*db, Table::EVENTS, 'R', QString(), {{"EVENT_NAME", QStringLiteral("Кубок «Ёлочка»")}});
-    const NewRow day = addTreeRow(*db, Table::DATES, 'D', ev.fullKey, {{"DATE_NAME", QStringLiteral("1-й день")}});
-    const NewRow grp = addTreeRow(*db, Table::FLOWS, 'F', day.fullKey, {{"FLOW_FULLNAME", QStringLiteral("Юниорки")}});
-    flow = addTreeRow(*db, Table::SUBFLOWS, 'S', grp.fullKey, {{"SUBFLOW_NAME", QStringLiteral("Поток 1")}});
+    ev = addTreeRow(*db, Table::EVENTS, 'R', QString(),
+                    {{"EVENT_NAME", QStringLiteral("Кубок «Ёлочка»")}});
+    const NewRow day =
+        addTreeRow(*db, Table::DATES, 'D', ev.fullKey, {{"DATE_NAME", QStringLiteral("1-й день")}});
+    const NewRow grp = addTreeRow(*db, Table::FLOWS, 'F', day.fullKey,
+                                  {{"FLOW_FULLNAME", QStringLiteral("Юниорки")}});
+    flow = addTreeRow(*db, Table::SUBFLOWS, 'S', grp.fullKey,
+                      {{"SUBFLOW_NAME", QStringLiteral("Поток 1")}});
     girl = addTreeRow(*db, Table::GIRLS, 'G', flow.fullKey,
-                      {{"GIRL_NAME", QStringLiteral("Ёлкина Юлия")}, {"GIRL_CITY", QStringLiteral("Тверь")},
-                       {"GIRL_RESULT", 17.35}, {"GIRL_PERFORM", true}});
+                      {{"GIRL_NAME", QStringLiteral("Ёлкина Юлия")},
+                       {"GIRL_CITY", QStringLiteral("Тверь")},
+                       {"GIRL_RESULT", 17.35},
+                       {"GIRL_PERFORM", true}});
     addTreeRow(*db, Table::GIRLS, 'G', flow.fullKey, {{"GIRL_NAME", QStringLiteral("Щукина Ася")}});
     db->insert(Table::RES, {{"RES_PARENT", girl.key}, {"RES_V1D1", 8.5}, {"RES_V1E1", kZeroMark}});
-    db->insert(Table::JUDGES, {{"JUDGE_EVENT", ev.key}, {"JUDGE_NAME", QStringLiteral("Судья Щукина")}});
+    db->insert(Table::JUDGES,
+               {{"JUDGE_EVENT", ev.key}, {"JUDGE_NAME", QStringLiteral("Судья Щукина")}});
   }
 };
 
@@ -68,26 +77,33 @@ TEST(PlainTool, TemplateAndWrittenFileAnswerEveryKindOfStatement) {
     SCOPED_TRACE(path.toStdString());
     Plain p(path);
     EXPECT_EQ(p.one(QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
-    EXPECT_EQ(p.one(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE sql LIKE '%COLLATE%'")),
-              QStringLiteral("0"));
-    EXPECT_FALSE(p.one(QStringLiteral("SELECT COUNT(*) FROM GIRLS")).startsWith(QLatin1String("error")));
+    EXPECT_EQ(
+        p.one(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE sql LIKE '%COLLATE%'")),
+        QStringLiteral("0"));
+    EXPECT_FALSE(
+        p.one(QStringLiteral("SELECT COUNT(*) FROM GIRLS")).startsWith(QLatin1String("error")));
   }
   Plain p(w.path);
   EXPECT_EQ(p.one(QStringLiteral("SELECT COUNT(*) FROM GIRLS")), QStringLiteral("2"));
-  EXPECT_EQ(p.one(QStringLiteral("SELECT GIRL_KEY FROM GIRLS WHERE GIRL_NAME = 'Ёлкина Юлия'")), w.girl.key);
+  EXPECT_EQ(p.one(QStringLiteral("SELECT GIRL_KEY FROM GIRLS WHERE GIRL_NAME = 'Ёлкина Юлия'")),
+            w.girl.key);
   EXPECT_EQ(p.one(QStringLiteral("SELECT GIRL_RESULT FROM GIRLS WHERE GIRL_NAME = 'Ёлкина Юлия'")),
             QStringLiteral("17.35"));
-  EXPECT_EQ(p.one(QStringLiteral("SELECT RES_V1D1 FROM RES WHERE RES_PARENT = '%1'").arg(w.girl.key)),
-            QStringLiteral("8.5"));
+  EXPECT_EQ(
+      p.one(QStringLiteral("SELECT RES_V1D1 FROM RES WHERE RES_PARENT = '%1'").arg(w.girl.key)),
+      QStringLiteral("8.5"));
   EXPECT_EQ(p.query(QStringLiteral("SELECT GIRL_NAME FROM GIRLS ORDER BY GIRL_NAME")).size(), 2);
-  EXPECT_EQ(p.query(QStringLiteral("INSERT INTO GIRLS (GIRL_KEY, GIRL_PARENT, GIRL_FULLKEY, GIRL_NAME) "
-                                   "VALUES ('900G', '%1', '%2.900G', 'ПЕТРОВА Анна')")
-                        .arg(w.flow.key, w.flow.fullKey)),
-            QStringList());
-  EXPECT_EQ(p.query(QStringLiteral("UPDATE GIRLS SET GIRL_CITY = 'Омск', GIRL_NAME = 'Сидорова Оля' "
-                                   "WHERE GIRL_NAME = 'Щукина Ася'")),
-            QStringList());
-  EXPECT_EQ(p.one(QStringLiteral("SELECT COUNT(*) FROM GIRLS WHERE GIRL_CITY = 'Омск'")), QStringLiteral("1"));
+  EXPECT_EQ(
+      p.query(QStringLiteral("INSERT INTO GIRLS (GIRL_KEY, GIRL_PARENT, GIRL_FULLKEY, GIRL_NAME) "
+                             "VALUES ('900G', '%1', '%2.900G', 'ПЕТРОВА Анна')")
+                  .arg(w.flow.key, w.flow.fullKey)),
+      QStringList());
+  EXPECT_EQ(
+      p.query(QStringLiteral("UPDATE GIRLS SET GIRL_CITY = 'Омск', GIRL_NAME = 'Сидорова Оля' "
+                             "WHERE GIRL_NAME = 'Щукина Ася'")),
+      QStringList());
+  EXPECT_EQ(p.one(QStringLiteral("SELECT COUNT(*) FROM GIRLS WHERE GIRL_CITY = 'Омск'")),
+            QStringLiteral("1"));
   EXPECT_EQ(p.one(QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
 }
 
@@ -97,10 +113,12 @@ TEST(PlainTool, ChangesOfAnotherToolAreTakenOnOpen) {
   Written w;
   {
     Plain p(w.path);
-    p.query(QStringLiteral("INSERT INTO GIRLS (GIRL_KEY, GIRL_PARENT, GIRL_FULLKEY, GIRL_NAME, GIRL_DOB) "
-                           "VALUES ('900G', '%1', '%2.900G', 'ПЕТРОВА Анна', '2012')")
+    p.query(QStringLiteral(
+                "INSERT INTO GIRLS (GIRL_KEY, GIRL_PARENT, GIRL_FULLKEY, GIRL_NAME, GIRL_DOB) "
+                "VALUES ('900G', '%1', '%2.900G', 'ПЕТРОВА Анна', '2012')")
                 .arg(w.flow.key, w.flow.fullKey));
-    p.query(QStringLiteral("UPDATE GIRLS SET GIRL_NAME = 'Сидорова Оля' WHERE GIRL_NAME = 'Щукина Ася'"));
+    p.query(QStringLiteral(
+        "UPDATE GIRLS SET GIRL_NAME = 'Сидорова Оля' WHERE GIRL_NAME = 'Щукина Ася'"));
     p.query(QStringLiteral("DROP TRIGGER TR_GIRLS_GIRL_NAME_FOLD"));
     p.query(QStringLiteral("DROP INDEX IX_GIRLS_GIRL_NAME_FOLD"));
     p.query(QStringLiteral("DROP INDEX IX_GIRLS_GIRL_FULLKEY"));
@@ -109,19 +127,22 @@ TEST(PlainTool, ChangesOfAnotherToolAreTakenOnOpen) {
   EXPECT_EQ(db->count(Table::GIRLS, Where::eq("GIRL_NAME", QStringLiteral("петрова анна"))), 1);
   EXPECT_EQ(db->count(Table::GIRLS, Where::eq("GIRL_NAME", QStringLiteral("СИДОРОВА ОЛЯ"))), 1);
   EXPECT_EQ(db->count(Table::GIRLS, Where::eq("GIRL_NAME", QStringLiteral("Щукина Ася"))), 0);
-  EXPECT_EQ(sameAthleteRows(*db, w.ev.key, {QStringLiteral("Петрова АННА"), QStringLiteral("2012"), {}, {}, {}})
+  EXPECT_EQ(sameAthleteRows(*db, w.ev.key,
+                            {QStringLiteral("Петрова АННА"), QStringLiteral("2012"), {}, {}, {}})
                 .recordCount(),
             1);
   db.reset();
   Plain p(w.path);
-  EXPECT_EQ(p.one(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name IN "
-                                 "('IX_GIRLS_GIRL_NAME_FOLD', 'IX_GIRLS_GIRL_FULLKEY', 'TR_GIRLS_GIRL_NAME_FOLD')")),
+  EXPECT_EQ(p.one(QStringLiteral(
+                "SELECT COUNT(*) FROM sqlite_master WHERE name IN "
+                "('IX_GIRLS_GIRL_NAME_FOLD', 'IX_GIRLS_GIRL_FULLKEY', 'TR_GIRLS_GIRL_NAME_FOLD')")),
             QStringLiteral("3"));
   EXPECT_EQ(p.one(QStringLiteral("SELECT GIRL_NAME_FOLD FROM GIRLS WHERE GIRL_KEY = '900G'")),
             QStringLiteral("петрова анна"));
   // The restored trigger empties the fold of the next rename here.
   p.query(QStringLiteral("UPDATE GIRLS SET GIRL_NAME = 'Орлова Ия' WHERE GIRL_KEY = '900G'"));
-  EXPECT_EQ(p.one(QStringLiteral("SELECT COUNT(*) FROM GIRLS WHERE GIRL_KEY = '900G' AND GIRL_NAME_FOLD IS NULL")),
+  EXPECT_EQ(p.one(QStringLiteral(
+                "SELECT COUNT(*) FROM GIRLS WHERE GIRL_KEY = '900G' AND GIRL_NAME_FOLD IS NULL")),
             QStringLiteral("1"));
   EXPECT_EQ(p.one(QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
 }
@@ -132,11 +153,20 @@ TEST(TextOrder, AlphabeticalCaseIgnoredЁWithЕ) {
     const char* b;
     int sign;
   } cases[] = {
-      {"анна", "АННА", 0},          {"Ёлкина", "ЁЛКИНА", 0},   {"Müller", "MÜLLER", 0},
-      {"Ёлкина", "Ельцова", -1},    {"Егорова", "ёлкина", -1}, {"ёлкина", "Яковлева", -1},
-      {"Ёлкина", "Абрамова", 1},    {"Елена", "Ёлена", -1},    {"ёлена", "ЕЛЕНА", 1},
-      {"Еж", "ёжова", -1},          {"Иванова", "Иванов", 1},  {"Zoe", "Анна", -1},
-      {"", "а", -1},                {"\U0001D400", "\uFF21", -1},
+      {"анна", "АННА", 0},
+      {"Ёлкина", "ЁЛКИНА", 0},
+      {"Müller", "MÜLLER", 0},
+      {"Ёлкина", "Ельцова", -1},
+      {"Егорова", "ёлкина", -1},
+      {"ёлкина", "Яковлева", -1},
+      {"Ёлкина", "Абрамова", 1},
+      {"Елена", "Ёлена", -1},
+      {"ёлена", "ЕЛЕНА", 1},
+      {"Еж", "ёжова", -1},
+      {"Иванова", "Иванов", 1},
+      {"Zoe", "Анна", -1},
+      {"", "а", -1},
+      {"\U0001D400", "\uFF21", -1},
   };
   for (const Case& c : cases) {
     const QString a = QString::fromUtf8(c.a), b = QString::fromUtf8(c.b);
@@ -152,12 +182,15 @@ TEST(TextOrder, AlphabeticalCaseIgnoredЁWithЕ) {
 TEST(TextOrder, QueriesOrderAndGroupTextAlphabetically) {
   auto db = Database::createInMemory();
   for (const char* n : {"Яковлева", "ёлкина", "Ельцова", "Егорова", "абрамова", "ЁЛКИНА"})
-    db->insert(Table::GIRLS, {{"GIRL_NAME", QString::fromUtf8(n)}, {"GIRL_CITY", QString::fromUtf8(n)}});
+    db->insert(Table::GIRLS,
+               {{"GIRL_NAME", QString::fromUtf8(n)}, {"GIRL_CITY", QString::fromUtf8(n)}});
   QStringList names;
-  for (const Row& r : db->select(Table::GIRLS, {}, QStringLiteral("GIRL_NAME DESC, GIRL_ID"), {"GIRL_NAME"}))
+  for (const Row& r :
+       db->select(Table::GIRLS, {}, QStringLiteral("GIRL_NAME DESC, GIRL_ID"), {"GIRL_NAME"}))
     names << r.text("GIRL_NAME");
-  EXPECT_EQ(names, (QStringList{QStringLiteral("Яковлева"), QStringLiteral("Ельцова"), QStringLiteral("ёлкина"),
-                                QStringLiteral("ЁЛКИНА"), QStringLiteral("Егорова"), QStringLiteral("абрамова")}));
+  EXPECT_EQ(names, (QStringList{QStringLiteral("Яковлева"), QStringLiteral("Ельцова"),
+                                QStringLiteral("ёлкина"), QStringLiteral("ЁЛКИНА"),
+                                QStringLiteral("Егорова"), QStringLiteral("абрамова")}));
   const QVariantList cities = db->distinct(Table::GIRLS, "GIRL_CITY");
   ASSERT_EQ(cities.size(), 5);
   EXPECT_EQ(cities[0].toString(), QStringLiteral("абрамова"));
@@ -174,8 +207,9 @@ TEST(PlainTool, TheLayerWritesTheFoldWithTheName) {
     auto db = Database::open(w.path);
     db->update(Table::GIRLS, db->first(Table::GIRLS, keyIs(Table::GIRLS, w.girl.key))->id(),
                {{"GIRL_NAME", QStringLiteral("Орлова ЁЖИНА")}});
-    db->updateWhere(Table::GIRLS, Where::eq("GIRL_NAME", QStringLiteral("щукина ася")),
-                    {{"GIRL_NAME", QStringLiteral("Щукина Ася")}, {"GIRL_CITY", QStringLiteral("Омск")}});
+    db->updateWhere(
+        Table::GIRLS, Where::eq("GIRL_NAME", QStringLiteral("щукина ася")),
+        {{"GIRL_NAME", QStringLiteral("Щукина Ася")}, {"GIRL_CITY", QStringLiteral("Омск")}});
   }
   Plain p(w.path);
   EXPECT_EQ(p.query(QStringLiteral("SELECT GIRL_NAME_FOLD FROM GIRLS ORDER BY GIRL_ID")),

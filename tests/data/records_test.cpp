@@ -14,7 +14,8 @@ struct Fixture {
   std::vector<NewRow> girls;
 
   Fixture() {
-    event = addTreeRow(*db, Table::EVENTS, 'R', QString(), {{"EVENT_NAME", QStringLiteral("Кубок")}});
+    event =
+        addTreeRow(*db, Table::EVENTS, 'R', QString(), {{"EVENT_NAME", QStringLiteral("Кубок")}});
     day = addTreeRow(*db, Table::DATES, 'D', event.fullKey, {{"DATE_N", 1}});
     group = addTreeRow(*db, Table::FLOWS, 'F', day.fullKey, {});
     flow = addTreeRow(*db, Table::SUBFLOWS, 'S', group.fullKey, {});
@@ -59,8 +60,8 @@ TEST(Keys, NewRowsGetKeyFullKeyAndParent) {
 
 TEST(Keys, BranchMatchesWholeKeysOnly) {
   auto db = Database::createInMemory();
-  for (const char* fk : {"12R.15D.40F", "12R.15D.40F.41S", "12R.15D.40F.41S.100G",
-                         "12R.15D.140F", "12R.15D.040F", "12R.15D.40FX", "12R.15D.140F.41S"})
+  for (const char* fk : {"12R.15D.40F", "12R.15D.40F.41S", "12R.15D.40F.41S.100G", "12R.15D.140F",
+                         "12R.15D.040F", "12R.15D.40FX", "12R.15D.140F.41S"})
     db->insert(Table::FLOWS, {{"FLOW_FULLKEY", QString::fromUtf8(fk)}});
   auto rs = branchRows(*db, Table::FLOWS, QStringLiteral("12R.15D.40F"), QStringLiteral("FLOW_ID"));
   QStringList got;
@@ -77,13 +78,19 @@ TEST(Keys, BranchMatchesWholeKeysOnly) {
 TEST(Keys, KindsChildrenJudgesJournal) {
   Fixture f;
   addTreeRow(*f.db, Table::FLOWS, 'B', f.day.fullKey, {{"BRAKE_NAME", QStringLiteral("Перерыв")}});
-  EXPECT_EQ(f.db->count(Table::FLOWS, Where::eq("FLOW_PARENT", f.day.key) && ofKind(Table::FLOWS, 'F')), 1);
+  EXPECT_EQ(
+      f.db->count(Table::FLOWS, Where::eq("FLOW_PARENT", f.day.key) && ofKind(Table::FLOWS, 'F')),
+      1);
   EXPECT_EQ(childrenOf(*f.db, Table::FLOWS, f.day.key).recordCount(), 2);
   auto girls = childrenOf(*f.db, Table::GIRLS, f.flow.key, QStringLiteral("GIRL_ID DESC"));
   EXPECT_EQ(girls.text("GIRL_NAME"), QStringLiteral("Гимнастка 2"));
 
-  f.db->insert(Table::JUDGES, {{"JUDGE_EVENT", f.event.key}, {"JUDGE_POS", 2}, {"JUDGE_NAME", QStringLiteral("Б")}});
-  f.db->insert(Table::JUDGES, {{"JUDGE_EVENT", f.event.key}, {"JUDGE_POS", 1}, {"JUDGE_NAME", QStringLiteral("А")}});
+  f.db->insert(
+      Table::JUDGES,
+      {{"JUDGE_EVENT", f.event.key}, {"JUDGE_POS", 2}, {"JUDGE_NAME", QStringLiteral("Б")}});
+  f.db->insert(
+      Table::JUDGES,
+      {{"JUDGE_EVENT", f.event.key}, {"JUDGE_POS", 1}, {"JUDGE_NAME", QStringLiteral("А")}});
   f.db->insert(Table::JUDGES, {{"JUDGE_EVENT", QStringLiteral("01R")}, {"JUDGE_POS", 0}});
   auto j = judgesOf(*f.db, f.event.key);
   ASSERT_EQ(j.recordCount(), 2);
@@ -170,9 +177,14 @@ TEST(Marks, ZeroMarkRoundTrip) {
     const char* text;
     std::optional<double> stored;
     const char* shown;
-  } cases[] = {{"0.00", kZeroMark, "0.00"}, {"0", kZeroMark, "0.00"}, {"", 0.0, ""},
-               {"  ", 0.0, ""},             {"8.5", 8.5, "8.50"},      {"8,25", 8.25, "8.25"},
-               {"-1", std::nullopt, ""},    {"abc", std::nullopt, ""}};
+  } cases[] = {{"0.00", kZeroMark, "0.00"},
+               {"0", kZeroMark, "0.00"},
+               {"", 0.0, ""},
+               {"  ", 0.0, ""},
+               {"8.5", 8.5, "8.50"},
+               {"8,25", 8.25, "8.25"},
+               {"-1", std::nullopt, ""},
+               {"abc", std::nullopt, ""}};
   for (const auto& c : cases) {
     const auto v = markFromText(QString::fromUtf8(c.text));
     ASSERT_EQ(v.has_value(), c.stored.has_value()) << c.text;
@@ -211,12 +223,12 @@ TEST(Names, QuotesByCountAndPosition) {
       {"Олимп", "Олимп"},
       {"СК \"Олимп", "СК «Олимп"},
       {"СК \"Олимп\"", "СК «Олимп»"},
-      {"ДЮСШ \"СК \"Олимп\"", "ДЮСШ «СК «Олимп»"},     // space before the second
-      {"\"А \"Б\" В\"", "«А «Б» В»"},                  // 4, space before the second
-      {"\"А\" и \"Б\"", "«А» и «Б»"},                  // 4, otherwise
+      {"ДЮСШ \"СК \"Олимп\"", "ДЮСШ «СК «Олимп»"},  // space before the second
+      {"\"А \"Б\" В\"", "«А «Б» В»"},               // 4, space before the second
+      {"\"А\" и \"Б\"", "«А» и «Б»"},               // 4, otherwise
       {"\"\"\"\"\"", "«««»»"},
       {"\"\"\"\"\"\"", "«««»»»"},
-      {"\"a\"b\"c\"d\"e\"f\"", "'a'b'c'd'e'f'"},       // 7 or more
+      {"\"a\"b\"c\"d\"e\"f\"", "'a'b'c'd'e'f'"},  // 7 or more
   };
   // The three-quote case where no space or quote precedes the second quote.
   EXPECT_EQ(typographQuotes(QStringLiteral("\"А\"Б\"")), QStringLiteral("«А»Б»"));

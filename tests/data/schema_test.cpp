@@ -14,10 +14,14 @@ TEST(Schema, TablesHaveTheirFieldCountsAndFirstFields) {
     const char* first;
     const char* second;
   } expected[] = {
-      {Table::EVENTS, 21, "EVENT_ID", "EVENT_KEY"},      {Table::DATES, 12, "DATE_ID", "DATE_KEY"},
-      {Table::JUDGES, 10, "JUDGE_ID", "JUDGE_EVENT"},    {Table::FLOWS, 87, "FLOW_ID", "FLOW_KEY"},
-      {Table::SUBFLOWS, 12, "SUBFLOW_ID", "SUBFLOW_KEY"}, {Table::GIRLS, 162, "GIRL_ID", "GIRL_KEY"},
-      {Table::RES, 183, "RES_ID", "RES_PARENT"},          {Table::TEAMS, 62, "TEAM_ID", "TEAM_PARENT"},
+      {Table::EVENTS, 21, "EVENT_ID", "EVENT_KEY"},
+      {Table::DATES, 12, "DATE_ID", "DATE_KEY"},
+      {Table::JUDGES, 10, "JUDGE_ID", "JUDGE_EVENT"},
+      {Table::FLOWS, 87, "FLOW_ID", "FLOW_KEY"},
+      {Table::SUBFLOWS, 12, "SUBFLOW_ID", "SUBFLOW_KEY"},
+      {Table::GIRLS, 162, "GIRL_ID", "GIRL_KEY"},
+      {Table::RES, 183, "RES_ID", "RES_PARENT"},
+      {Table::TEAMS, 62, "TEAM_ID", "TEAM_PARENT"},
       {Table::RESTABLE, 11, "ID", "RESTABLE_DATE"},
   };
   for (const auto& e : expected) {
@@ -34,13 +38,14 @@ TEST(Schema, TablesHaveTheirFieldCountsAndFirstFields) {
 
 TEST(Schema, FamiliesAreComplete) {
   const auto& girls = tableDef(Table::GIRLS);
-  for (const char* f : {"GIRL_MUSIC_7", "GIRL_TOTAL_E_V7", "GIRL_RESULT_OFP15", "GIRL_RESULT_AER_A6",
-                        "GIRL_KAT_F_RES_4", "GIRL_KAT_F_MAX_N", "GIRL_KAT_F_POS"})
+  for (const char* f :
+       {"GIRL_MUSIC_7", "GIRL_TOTAL_E_V7", "GIRL_RESULT_OFP15", "GIRL_RESULT_AER_A6",
+        "GIRL_KAT_F_RES_4", "GIRL_KAT_F_MAX_N", "GIRL_KAT_F_POS"})
     EXPECT_TRUE(girls.has(f)) << f;
   EXPECT_EQ(girls.fieldName(girls.fieldCount() - 1), QStringLiteral("GIRL_KAT_F_POS"));
   const auto& res = tableDef(Table::RES);
-  for (const char* f : {"RES_V7A4", "RES_TV7A", "RES_PV7A", "RES_PV7K", "RES_EST_EX4_F",
-                        "RES_EST_AVB_B_F"})
+  for (const char* f :
+       {"RES_V7A4", "RES_TV7A", "RES_PV7A", "RES_PV7K", "RES_EST_EX4_F", "RES_EST_AVB_B_F"})
     EXPECT_TRUE(res.has(f)) << f;
   EXPECT_TRUE(tableDef(Table::FLOWS).has("FLOW_OFP_EX15"));
   EXPECT_TRUE(tableDef(Table::TEAMS).has("TEAM_ACTIVE15"));

@@ -1,11 +1,11 @@
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
-#include <sqlite3.h>
 #include <map>
-#include <sys/stat.h>
 
 #include "data/database.h"
 #include "data/records.h"
@@ -47,9 +47,12 @@ struct Files {
 void fill(Database& db) {
   const NewRow ev = addTreeRow(db, Table::EVENTS, 'R', QString(),
                                {{"EVENT_NAME", QStringLiteral("Кубок «Зимняя сказка»")}});
-  const NewRow day = addTreeRow(db, Table::DATES, 'D', ev.fullKey, {{"DATE_NAME", QStringLiteral("1 день")}});
-  const NewRow grp = addTreeRow(db, Table::FLOWS, 'F', day.fullKey, {{"FLOW_FULLNAME", QStringLiteral("Юниорки")}});
-  const NewRow fl = addTreeRow(db, Table::SUBFLOWS, 'S', grp.fullKey, {{"SUBFLOW_NAME", QStringLiteral("Поток 1")}});
+  const NewRow day =
+      addTreeRow(db, Table::DATES, 'D', ev.fullKey, {{"DATE_NAME", QStringLiteral("1 день")}});
+  const NewRow grp = addTreeRow(db, Table::FLOWS, 'F', day.fullKey,
+                                {{"FLOW_FULLNAME", QStringLiteral("Юниорки")}});
+  const NewRow fl = addTreeRow(db, Table::SUBFLOWS, 'S', grp.fullKey,
+                               {{"SUBFLOW_NAME", QStringLiteral("Поток 1")}});
   const NewRow g1 = addTreeRow(db, Table::GIRLS, 'G', fl.fullKey,
                                {{"GIRL_NAME", QStringLiteral("Ёлкина Юлия")},
                                 {"GIRL_CITY", QVariant()},
@@ -60,8 +63,10 @@ void fill(Database& db) {
              {{"GIRL_NAME", QString()}, {"GIRL_PERFORM", true}, {"GIRL_START_N", 1}});
   db.insert(Table::RES, {{"RES_PARENT", g1.key}});
   db.insert(Table::TEAMS, {{"TEAM_PARENT", g1.key}});
-  db.insert(Table::JUDGES, {{"JUDGE_EVENT", ev.key}, {"JUDGE_NAME", QStringLiteral("Судья Щукина")}});
-  db.insert(Table::RESTABLE, {{"RESTABLE_EVENT_KEY", ev.key}, {"RESTABLE_JUDGENAME", QStringLiteral("Ким")}});
+  db.insert(Table::JUDGES,
+            {{"JUDGE_EVENT", ev.key}, {"JUDGE_NAME", QStringLiteral("Судья Щукина")}});
+  db.insert(Table::RESTABLE,
+            {{"RESTABLE_EVENT_KEY", ev.key}, {"RESTABLE_JUDGENAME", QStringLiteral("Ким")}});
 }
 
 // Every row of every table, without the autonumber, in autonumber order.
@@ -132,7 +137,9 @@ void writeEarlierFormat(const QString& path, bool withFoldColumn) {
     for (const FieldDef& f : d.fields()) {
       QString c = QStringLiteral("\"%1\"").arg(QString::fromStdString(f.name));
       switch (f.kind) {
-        case FieldKind::Autonumber: c += QStringLiteral(" INTEGER PRIMARY KEY AUTOINCREMENT"); break;
+        case FieldKind::Autonumber:
+          c += QStringLiteral(" INTEGER PRIMARY KEY AUTOINCREMENT");
+          break;
         case FieldKind::Key: c += QStringLiteral(" TEXT"); break;
         case FieldKind::Text: c += QStringLiteral(" TEXT COLLATE TFOLD"); break;
         case FieldKind::Integer: c += QStringLiteral(" INTEGER"); break;
@@ -145,19 +152,24 @@ void writeEarlierFormat(const QString& path, bool withFoldColumn) {
       cols << c;
     }
     if (t == Table::GIRLS && withFoldColumn) cols << QStringLiteral("GIRL_NAME_FOLD TEXT");
-    exec(QStringLiteral("CREATE TABLE \"%1\" (%2)").arg(d.qname(), cols.join(QStringLiteral(", "))));
+    exec(
+        QStringLiteral("CREATE TABLE \"%1\" (%2)").arg(d.qname(), cols.join(QStringLiteral(", "))));
     for (const FieldDef& f : d.fields())
       if (f.kind == FieldKind::Key)
-        exec(QStringLiteral("CREATE INDEX \"IX_%1_%2\" ON \"%1\" (\"%2\")").arg(d.qname(), QString::fromStdString(f.name)));
+        exec(QStringLiteral("CREATE INDEX \"IX_%1_%2\" ON \"%1\" (\"%2\")")
+                 .arg(d.qname(), QString::fromStdString(f.name)));
   }
   exec(QStringLiteral("CREATE INDEX IX_GIRLS_GIRL_NAME ON GIRLS (GIRL_NAME)"));
-  exec(QStringLiteral("INSERT INTO EVENTS (EVENT_KEY, EVENT_NAME) VALUES ('1R', 'Кубок «Ёлочка»')"));
-  exec(QStringLiteral("INSERT INTO DATES (DATE_KEY, DATE_PARENT, DATE_FULLKEY, DATE_NAME) "
-                      "VALUES ('1D', '1R', '1R.1D', '1-й день')"));
-  exec(QStringLiteral("INSERT INTO GIRLS (GIRL_KEY, GIRL_PARENT, GIRL_FULLKEY, GIRL_NAME, GIRL_RESULT) VALUES "
-                      "('1G', '1S', '1R.1D.1F.1S.1G', 'Ёлкина Юлия', 17.35), "
-                      "('2G', '1S', '1R.1D.1F.1S.2G', 'ЩУКИНА Ася', NULL), "
-                      "('3G', '1S', '1R.1D.1F.1S.3G', NULL, NULL)"));
+  exec(
+      QStringLiteral("INSERT INTO EVENTS (EVENT_KEY, EVENT_NAME) VALUES ('1R', 'Кубок «Ёлочка»')"));
+  exec(
+      QStringLiteral("INSERT INTO DATES (DATE_KEY, DATE_PARENT, DATE_FULLKEY, DATE_NAME) "
+                     "VALUES ('1D', '1R', '1R.1D', '1-й день')"));
+  exec(QStringLiteral(
+      "INSERT INTO GIRLS (GIRL_KEY, GIRL_PARENT, GIRL_FULLKEY, GIRL_NAME, GIRL_RESULT) VALUES "
+      "('1G', '1S', '1R.1D.1F.1S.1G', 'Ёлкина Юлия', 17.35), "
+      "('2G', '1S', '1R.1D.1F.1S.2G', 'ЩУКИНА Ася', NULL), "
+      "('3G', '1S', '1R.1D.1F.1S.3G', NULL, NULL)"));
   exec(QStringLiteral("INSERT INTO RES (RES_PARENT, RES_V1D1) VALUES ('1G', 8.5)"));
   exec(QStringLiteral("INSERT INTO JUDGES (JUDGE_EVENT, JUDGE_NAME) VALUES ('1R', 'Судья')"));
   sqlite3_close_v2(h);
@@ -199,14 +211,18 @@ TEST(Upgrade, EarlierFormatWithTheOwnCollationIsRewrittenForAnyTool) {
   for (size_t i = 0; i < r.copied.size(); ++i) EXPECT_EQ(r.copied[i].rows, expected[i]) << i;
 
   EXPECT_EQ(plainOne(f.data, "PRAGMA integrity_check"), QStringLiteral("ok"));
-  EXPECT_EQ(plainOne(f.data, "SELECT COUNT(*) FROM sqlite_master WHERE sql LIKE '%TFOLD%'"), QStringLiteral("0"));
-  EXPECT_EQ(plainOne(f.data, "SELECT GIRL_KEY FROM GIRLS WHERE GIRL_NAME = 'ЩУКИНА Ася'"), QStringLiteral("2G"));
+  EXPECT_EQ(plainOne(f.data, "SELECT COUNT(*) FROM sqlite_master WHERE sql LIKE '%TFOLD%'"),
+            QStringLiteral("0"));
+  EXPECT_EQ(plainOne(f.data, "SELECT GIRL_KEY FROM GIRLS WHERE GIRL_NAME = 'ЩУКИНА Ася'"),
+            QStringLiteral("2G"));
 
   auto db = Database::open(f.data);
   EXPECT_EQ(db->count(Table::GIRLS), 3);
   EXPECT_EQ(db->count(Table::GIRLS, Where::eq("GIRL_NAME", QStringLiteral("щукина ася"))), 1);
   EXPECT_EQ(db->count(Table::GIRLS, Where::eq("GIRL_NAME", QStringLiteral("ЁЛКИНА ЮЛИЯ"))), 1);
-  EXPECT_EQ(db->first(Table::GIRLS, Where::eq("GIRL_KEY", QStringLiteral("1G")))->real("GIRL_RESULT"), 17.35);
+  EXPECT_EQ(
+      db->first(Table::GIRLS, Where::eq("GIRL_KEY", QStringLiteral("1G")))->real("GIRL_RESULT"),
+      17.35);
   EXPECT_EQ(marksOf(*db, QStringLiteral("1G")).real("RES_V1D1"), 8.5);
   db.reset();
   EXPECT_EQ(checkBases(f.request(true)).outcome, UpgradeResult::Nothing);
@@ -259,7 +275,8 @@ TEST(Upgrade, FailuresLeaveTheDataFileAsItWas) {
     bool corruptTemplate;
     bool corruptData;
   };
-  for (const Case c : {Case{"corrupt template", true, false}, Case{"corrupt data file", false, true}}) {
+  for (const Case c :
+       {Case{"corrupt template", true, false}, Case{"corrupt data file", false, true}}) {
     SCOPED_TRACE(c.name);
     Files f;
     {
@@ -339,7 +356,9 @@ void makeOlder(const QString& path) {
   db->exec(QStringLiteral("ALTER TABLE GIRLS DROP COLUMN GIRL_PERFORM"));
 }
 
-QStringList backups(const Files& f) { return QDir(f.dir.path()).entryList({QStringLiteral("*.bak")}, QDir::Files); }
+QStringList backups(const Files& f) {
+  return QDir(f.dir.path()).entryList({QStringLiteral("*.bak")}, QDir::Files);
+}
 
 }  // namespace
 
@@ -347,10 +366,11 @@ TEST(Upgrade, NewDataFileTakesTheTemplatesModeUnderTheUmask) {
   // The owner must always be able to write the data file.
   struct {
     int templateMode, umask, expected;
-  } cases[] = {{0644, 022, 0644}, {0664, 002, 0664}, {0664, 022, 0644}, {0600, 022, 0600}, {0444, 022, 0644},
-               {0666, 077, 0600}};
+  } cases[] = {{0644, 022, 0644}, {0664, 002, 0664}, {0664, 022, 0644},
+               {0600, 022, 0600}, {0444, 022, 0644}, {0666, 077, 0600}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(QString::number(c.templateMode, 8).toStdString() + " / " + QString::number(c.umask, 8).toStdString());
+    SCOPED_TRACE(QString::number(c.templateMode, 8).toStdString() + " / " +
+                 QString::number(c.umask, 8).toStdString());
     Files f;
     ASSERT_EQ(::chmod(QFile::encodeName(f.tmpl).constData(), mode_t(c.templateMode)), 0);
     Umask u(mode_t(c.umask));
@@ -397,16 +417,19 @@ TEST(Upgrade, ReadOnlyDataFileIsKeptAndSaidSo) {
     db->insert(Table::EVENTS, {{"EVENT_NAME", QStringLiteral("Кубок")}});
     ADD_FAILURE() << "insert into a read-only file";
   } catch (const DbError& e) {
-    EXPECT_TRUE(e.message().startsWith(QStringLiteral("Изменения не могут быть сохранены"))) << e.message().toStdString();
+    EXPECT_TRUE(e.message().startsWith(QStringLiteral("Изменения не могут быть сохранены")))
+        << e.message().toStdString();
   }
 }
 
 TEST(Upgrade, LeftoversOfAnInterruptedUpgradeAreRemoved) {
   Files f;
   Database::create(f.data);
-  const QString keep[] = {QStringLiteral("VelskoDB.mdb.notes"), QStringLiteral("other.mdb.Ab12Cd.new"),
+  const QString keep[] = {QStringLiteral("VelskoDB.mdb.notes"),
+                          QStringLiteral("other.mdb.Ab12Cd.new"),
                           QStringLiteral("VelskoDB.mdb.20260101-101010.bak")};
-  const QString gone[] = {QStringLiteral("VelskoDB.mdb.Ab12Cd.new"), QStringLiteral("VelskoDB.mdb.Ab12Cd.new-journal"),
+  const QString gone[] = {QStringLiteral("VelskoDB.mdb.Ab12Cd.new"),
+                          QStringLiteral("VelskoDB.mdb.Ab12Cd.new-journal"),
                           QStringLiteral("VelskoDB.mdb.zz9QQ1.new")};
   for (const QString& n : keep) QFile(f.dir.filePath(n)).open(QIODevice::WriteOnly);
   for (const QString& n : gone) {
@@ -444,12 +467,13 @@ namespace {
 void makeHotCopy(const QString& db, const QString& to) {
   auto writer = Database::open(db);
   sqlite3* h = writer->handle();
-  ASSERT_EQ(sqlite3_exec(h,
-                         "PRAGMA cache_size = 2; BEGIN;"
-                         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
-                         "INSERT INTO GIRLS (GIRL_NAME) SELECT printf('%0500d', i) FROM n;",
-                         nullptr, nullptr, nullptr),
-            SQLITE_OK)
+  ASSERT_EQ(
+      sqlite3_exec(h,
+                   "PRAGMA cache_size = 2; BEGIN;"
+                   "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                   "INSERT INTO GIRLS (GIRL_NAME) SELECT printf('%0500d', i) FROM n;",
+                   nullptr, nullptr, nullptr),
+      SQLITE_OK)
       << sqlite3_errmsg(h);
   ASSERT_TRUE(QFile::copy(db, to));
   ASSERT_TRUE(QFile::copy(db + QStringLiteral("-journal"), to + QStringLiteral("-journal")));
@@ -492,7 +516,8 @@ TEST(Upgrade, FileWithAHotJournalIsRolledBackThenUpgraded) {
     Database::open(ro.data, Database::Mode::ReadOnly);
     ADD_FAILURE() << "opened with a journal it cannot undo";
   } catch (const DbError& e) {
-    EXPECT_TRUE(e.message().contains(QStringLiteral("не был закрыт после сбоя"))) << e.message().toStdString();
+    EXPECT_TRUE(e.message().contains(QStringLiteral("не был закрыт после сбоя")))
+        << e.message().toStdString();
   }
 }
 
@@ -505,10 +530,11 @@ void spoilGirlsIndex(const QString& path) {
   {
     auto db = Database::open(path);
     sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db->handle(),
-                       "SELECT rootpage, (SELECT page_size FROM pragma_page_size) FROM sqlite_master "
-                       "WHERE type = 'index' AND tbl_name = 'GIRLS' AND sql LIKE '%GIRL_NAME%'",
-                       -1, &st, nullptr);
+    sqlite3_prepare_v2(
+        db->handle(),
+        "SELECT rootpage, (SELECT page_size FROM pragma_page_size) FROM sqlite_master "
+        "WHERE type = 'index' AND tbl_name = 'GIRLS' AND sql LIKE '%GIRL_NAME%'",
+        -1, &st, nullptr);
     ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
     root = sqlite3_column_int(st, 0);
     pageSize = sqlite3_column_int(st, 1);
@@ -534,7 +560,8 @@ TEST(Upgrade, DamageFoundAfterAJournalNamesTheNewestBackup) {
   const QString newer = f.dir.filePath(QStringLiteral("VelskoDB.mdb.20260101-000000.bak"));
   ASSERT_TRUE(QFile::copy(f.tmpl, older));
   ASSERT_TRUE(QFile::copy(f.tmpl, newer));
-  QFile(older).setFileTime(QDateTime::currentDateTime().addDays(-30), QFileDevice::FileModificationTime);
+  QFile(older).setFileTime(QDateTime::currentDateTime().addDays(-30),
+                           QFileDevice::FileModificationTime);
 
   // Without a journal nothing suggests a crash: no full check at start.
   EXPECT_EQ(checkBases(f.request(true)).outcome, UpgradeResult::Nothing);
@@ -585,11 +612,13 @@ TEST(Upgrade, ReadOnlyFoldersAsAnOrdinaryUser) {
       const QDir d(root.filePath(QString::fromLatin1(c.folder)));
       const QString data = d.filePath(QStringLiteral("VelskoDB.mdb"));
       EXPECT_EQ(accessOf(data), c.access);
-      const UpgradeResult r = checkBases({data, d.filePath(QStringLiteral("tmpVelskoDB.mdb")), false, true});
+      const UpgradeResult r =
+          checkBases({data, d.filePath(QStringLiteral("tmpVelskoDB.mdb")), false, true});
       EXPECT_EQ(r.outcome, c.outcome) << r.message.toStdString();
       EXPECT_EQ(r.access, c.access);
       if (!c.data) {
-        EXPECT_TRUE(r.message.contains(QStringLiteral("доступна только для чтения"))) << r.message.toStdString();
+        EXPECT_TRUE(r.message.contains(QStringLiteral("доступна только для чтения")))
+            << r.message.toStdString();
         EXPECT_FALSE(QFile::exists(data));
       }
     }
@@ -610,7 +639,9 @@ TEST(Upgrade, ReadOnlyFoldersAsAnOrdinaryUser) {
       else
         Database::create(data);
       // A file of someone else, writable only by them.
-      ASSERT_EQ(::chmod(QFile::encodeName(data).constData(), c.dataOurs || asuser::privileged() ? 0644 : 0444), 0);
+      ASSERT_EQ(::chmod(QFile::encodeName(data).constData(),
+                        c.dataOurs || asuser::privileged() ? 0644 : 0444),
+                0);
       if (c.dataOurs) {
         ASSERT_TRUE(asuser::giveToChild(data));
       }
@@ -625,7 +656,8 @@ TEST(Upgrade, ReadOnlyFoldersAsAnOrdinaryUser) {
       ASSERT_EQ(::chmod(QFile::encodeName(d.path()).constData(), 0555), 0);
     }
   }
-  const asuser::Run run = asuser::runChild(QStringLiteral("Upgrade.ReadOnlyFoldersAsAnOrdinaryUser"), dir.path());
+  const asuser::Run run =
+      asuser::runChild(QStringLiteral("Upgrade.ReadOnlyFoldersAsAnOrdinaryUser"), dir.path());
   for (const Case& c : cases)
     ::chmod(QFile::encodeName(dir.filePath(QString::fromLatin1(c.folder))).constData(), 0755);
   if (!run.skipReason.isEmpty()) GTEST_SKIP() << run.skipReason.toStdString();
@@ -633,6 +665,7 @@ TEST(Upgrade, ReadOnlyFoldersAsAnOrdinaryUser) {
   for (const auto& [path, bytes] : before) EXPECT_EQ(bytesOf(path), bytes) << path.toStdString();
   for (const Case& c : cases) {
     const QDir d(dir.filePath(QString::fromLatin1(c.folder)));
-    EXPECT_EQ(d.entryList(QDir::Files).size(), c.data ? 2 : 1) << c.folder << ": " << d.entryList().join(',').toStdString();
+    EXPECT_EQ(d.entryList(QDir::Files).size(), c.data ? 2 : 1)
+        << c.folder << ": " << d.entryList().join(',').toStdString();
   }
 }

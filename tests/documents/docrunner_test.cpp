@@ -69,7 +69,9 @@ TEST_F(RunTest, SavedWayFillsUnderTheProgressWindowThenSavesAndOpens) {
 
 TEST_F(RunTest, FailuresGoToTheReportOfTheirWay) {
   // Saved documents: the writers' report by number.
-  run.fill = [](office::Workbook&, Progress&) { throw WriterError(9, QString::fromUtf8(kErrSubscriptText)); };
+  run.fill = [](office::Workbook&, Progress&) {
+    throw WriterError(9, QString::fromUtf8(kErrSubscriptText));
+  };
   dlg.answerFile(dir.filePath("Протокол.xlsx"));
   EXPECT_EQ(runDocument(run), RunResult::Failed);
   // A folder that is not there: the output's own report.

@@ -19,10 +19,22 @@ TEST(WaitPercent, RoundsHalvesToEven) {
   struct Case {
     int k, max, percent;
   };
-  const Case cases[] = {{1, 3, 33}, {2, 3, 67}, {3, 3, 100}, {1, 8, 12}, {3, 8, 38}, {5, 8, 62},
-                        {7, 8, 88}, {0, 7, 0},   {0, 1, 0},   {1, 200, 0}, {3, 200, 2},
+  const Case cases[] = {{1, 3, 33},
+                        {2, 3, 67},
+                        {3, 3, 100},
+                        {1, 8, 12},
+                        {3, 8, 38},
+                        {5, 8, 62},
+                        {7, 8, 88},
+                        {0, 7, 0},
+                        {0, 1, 0},
+                        {1, 200, 0},
+                        {3, 200, 2},
                         // outside the range: the nearest end; no steps at all: one
-                        {-1, 5, 0}, {9, 5, 100}, {0, 0, 0}, {1, 0, 100}};
+                        {-1, 5, 0},
+                        {9, 5, 100},
+                        {0, 0, 0},
+                        {1, 0, 100}};
   for (const Case& c : cases) EXPECT_EQ(waitPercent(c.k, c.max), c.percent) << c.k << "/" << c.max;
 }
 

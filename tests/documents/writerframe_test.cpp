@@ -32,7 +32,8 @@ TEST(WriterFrame, SaveDialogProposesTheDocumentsFolderAndTheFilters) {
   EXPECT_EQ(saveFilter(true), "Файлы PDF (*.pdf)");
   EXPECT_EQ(saveFilter(false), "XLSX (*.xlsx);;XLS (*.xls)");
   // The entry list's name already holds the folder.
-  EXPECT_EQ(askDocFileName("\\Документы\\Список спортсменов 05.03.2021", false), QString());  // cancelled
+  EXPECT_EQ(askDocFileName("\\Документы\\Список спортсменов 05.03.2021", false),
+            QString());  // cancelled
   EXPECT_EQ(dlg.shown()[1].path, core::documentsDir() + "/Список спортсменов 05.03.2021");
   qunsetenv("TARVEX_DATA_DIR");
 }
@@ -44,18 +45,24 @@ TEST(WriterFrame, ErrorMessagesByNumber) {
     Icon icon;
   };
   const Case cases[] = {
-      {20477, "Ошибка 20477.Папка не найдена. Некорректный путь или имя файла: /x/y.xlsx !", Icon::Exclamation},
-      {50290, kFileOpenMessage, Icon::Information},
-      {438, "Ошибка 438.Ошибка. Ваша версия MS Office не поддерживает формирование PDF файлов, попробуйте "
-            "сохранить документ в MS Excel",
+      {20477, "Ошибка 20477.Папка не найдена. Некорректный путь или имя файла: /x/y.xlsx !",
        Icon::Exclamation},
-      {462, "Ошибка 462.Ошибка. Попробуйте перезапустить программу и сформировать заново. В крайнем случае "
-            "перезагрузите компьютер.",
+      {50290, kFileOpenMessage, Icon::Information},
+      {438,
+       "Ошибка 438.Ошибка. Ваша версия MS Office не поддерживает формирование PDF файлов, "
+       "попробуйте "
+       "сохранить документ в MS Excel",
+       Icon::Exclamation},
+      {462,
+       "Ошибка 462.Ошибка. Попробуйте перезапустить программу и сформировать заново. В крайнем "
+       "случае "
+       "перезагрузите компьютер.",
        Icon::Critical},
       {9, "Ошибка 9.Ошибка", Icon::Critical},
   };
   for (const Case& c : cases) {
-    const ErrorReport r = writerErrorReport(c.n, c.n == 20477 ? "Папка не найдена" : "Ошибка", "/x/y.xlsx");
+    const ErrorReport r =
+        writerErrorReport(c.n, c.n == 20477 ? "Папка не найдена" : "Ошибка", "/x/y.xlsx");
     EXPECT_TRUE(r.show);
     EXPECT_EQ(r.text, QString(c.text));
     EXPECT_EQ(r.icon, c.icon) << c.n;
@@ -93,8 +100,9 @@ TEST_F(DocOutput, FileOpenElsewhereAndBadPathAreReported) {
   ASSERT_EQ(dlg.shown().size(), 2u);
   EXPECT_EQ(dlg.shown()[0].text, kFileOpenMessage);
   EXPECT_EQ(dlg.shown()[0].icon, Icon::Information);
-  EXPECT_EQ(dlg.shown()[1].text, "Ошибка 20477.Папка не найдена. Некорректный путь или имя файла: " +
-                                     dir.filePath("нет/Протокол.xlsx") + " !");
+  EXPECT_EQ(dlg.shown()[1].text,
+            "Ошибка 20477.Папка не найдена. Некорректный путь или имя файла: " +
+                dir.filePath("нет/Протокол.xlsx") + " !");
   EXPECT_TRUE(platform::openedDocuments().isEmpty());
 }
 
@@ -106,8 +114,10 @@ TEST_F(DocOutput, PdfWithoutConverterKeepsAndOpensTheWorkbook) {
   qunsetenv("TARVEX_SOFFICE");
   const QString kept = dir.filePath("Протокол.xlsx");
   ASSERT_EQ(dlg.messages().size(), 1);
-  EXPECT_EQ(dlg.messages()[0], "Не найдена программа для формирования PDF файлов (LibreOffice). Документ "
-                               "сохранён в формате Excel: " + kept);
+  EXPECT_EQ(dlg.messages()[0],
+            "Не найдена программа для формирования PDF файлов (LibreOffice). Документ "
+            "сохранён в формате Excel: " +
+                kept);
   EXPECT_TRUE(QFileInfo(kept).isFile());
   EXPECT_EQ(platform::openedDocuments(), QStringList{kept});
 }
@@ -115,7 +125,8 @@ TEST_F(DocOutput, PdfWithoutConverterKeepsAndOpensTheWorkbook) {
 TEST(WriterFrame, RunWriterReportsEveryKindOfFailure) {
   ScriptedDialogs dlg;
   EXPECT_TRUE(runWriter([] {}));
-  EXPECT_FALSE(runWriter([] { throw WriterError(9, "Индекс выходит за пределы допустимого диапазона"); }));
+  EXPECT_FALSE(
+      runWriter([] { throw WriterError(9, "Индекс выходит за пределы допустимого диапазона"); }));
   EXPECT_FALSE(runWriter([] {
     office::Workbook wb;
     wb.sheet(1).setText(0, 1, "строка 0");

@@ -13,7 +13,8 @@ namespace evtest {
 
 // A workbook of judges: sheet "Судьи" with `rows` rows (name, city, region,
 // category, role, title) from row `from`; sheet "Другой" empty.
-inline QString writeJudgesBook(const QString& path, const std::vector<std::array<QString, 6>>& rows, int from = 1) {
+inline QString writeJudgesBook(const QString& path, const std::vector<std::array<QString, 6>>& rows,
+                               int from = 1) {
   office::Workbook wb;
   office::Sheet& sh = wb.sheetCount() > 0 ? wb.sheet(1) : wb.addSheet();
   sh.setName(QStringLiteral("Судьи"));

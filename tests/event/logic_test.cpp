@@ -1,7 +1,7 @@
+#include <gtest/gtest.h>
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
-#include <gtest/gtest.h>
 
 #include "data/database.h"
 #include "event/eventdata.h"
@@ -30,7 +30,8 @@ TEST(EventName, FullNameDatesAndNinetyCharacterCut) {
 }
 
 TEST(EventName, DayNamesAndDayCount) {
-  EXPECT_EQ(newDayName(1, 2, "05.03.2024"), QStringLiteral("1-й день: 05.03.2024. Время: 09:00-09:00"));
+  EXPECT_EQ(newDayName(1, 2, "05.03.2024"),
+            QStringLiteral("1-й день: 05.03.2024. Время: 09:00-09:00"));
   EXPECT_EQ(newDayName(1, 9, "x").left(2), QStringLiteral("1-"));    // 10 days: no zero
   EXPECT_EQ(newDayName(1, 10, "x").left(3), QStringLiteral("01-"));  // 11 days
   EXPECT_EQ(newDayName(11, 10, "x").left(3), QStringLiteral("11-"));
@@ -98,7 +99,8 @@ TEST(EventSave, NewEventMakesItsDaysAndKeys) {
     EXPECT_EQ(d.text("DATE_MIN_TO"), QStringLiteral("00"));
   }
   EXPECT_EQ(days.at(1).text("DATE_VALUE"), QStringLiteral("06.03.2024"));
-  EXPECT_EQ(days.at(2).text("DATE_NAME"), QStringLiteral("3-й день: 07.03.2024. Время: 09:00-09:00"));
+  EXPECT_EQ(days.at(2).text("DATE_NAME"),
+            QStringLiteral("3-й день: 07.03.2024. Время: 09:00-09:00"));
 
   const CreatedEvent twelve = createEvent(*db, sampleCard(12));
   EXPECT_TRUE(twelve.days[0].name.startsWith(QStringLiteral("01-й день")));
@@ -128,8 +130,9 @@ TEST(EventSave, UpdateKeepsDatesDaysAndUntouchedLogo) {
 
 TEST(EventSave, FailedDayLeavesNoEvent) {
   auto db = data::Database::createInMemory();
-  db->exec(QStringLiteral("CREATE TRIGGER no_third BEFORE INSERT ON DATES WHEN NEW.DATE_N = 3 "
-                          "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+  db->exec(
+      QStringLiteral("CREATE TRIGGER no_third BEFORE INSERT ON DATES WHEN NEW.DATE_N = 3 "
+                     "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
   EXPECT_THROW(createEvent(*db, sampleCard(4)), data::DbError);
   EXPECT_EQ(db->count(Table::EVENTS), 0);
   EXPECT_EQ(db->count(Table::DATES), 0);
@@ -161,7 +164,9 @@ TEST(JudgesPanel, PositionRepair) {
   const qint64 j3 = build.judge(ev.key, "J3", 1);
   const qint64 j4 = build.judge(ev.key, "J4", 0);
   EXPECT_EQ(repairPositions(*db, ev.key), 2);
-  auto pos = [&](qint64 id) { return db->first(Table::JUDGES, data::Where::eq("JUDGE_ID", id))->integer("JUDGE_POS"); };
+  auto pos = [&](qint64 id) {
+    return db->first(Table::JUDGES, data::Where::eq("JUDGE_ID", id))->integer("JUDGE_POS");
+  };
   EXPECT_EQ(pos(j1), 2);
   EXPECT_EQ(pos(j2), 1);
   EXPECT_EQ(pos(j3), 1);
@@ -212,10 +217,10 @@ TEST(ColumnMapText, ParseFormatAndFallbacks) {
   EXPECT_EQ(def.flag[2], 1);
   const QString custom = "3.0.-1.2.4.5.2.2.0.1.1.0.19.10";
   EXPECT_EQ(formatColumnMap(parseColumnMap(custom)), custom);
-  for (const char* bad : {"0.1.2.3.4.5.2.2.1.1.1",              // short
-                          "0.1.2.3.4.5.2.2.1.1.1.1.0.0.7",      // 15 numbers
-                          "0.1.2.3.4.26.2.2.1.1.1.1.0.0",       // column AA
-                          "0.1.2.3.4.5.2.2.1.1.1.1.1000.0",     // first row 1001
+  for (const char* bad : {"0.1.2.3.4.5.2.2.1.1.1",           // short
+                          "0.1.2.3.4.5.2.2.1.1.1.1.0.0.7",   // 15 numbers
+                          "0.1.2.3.4.26.2.2.1.1.1.1.0.0",    // column AA
+                          "0.1.2.3.4.5.2.2.1.1.1.1.1000.0",  // first row 1001
                           "0.1.2.3.4.5.2.2.1.1.1.1.0.x0"})
     EXPECT_EQ(formatColumnMap(parseColumnMap(bad)), QString::fromLatin1(kDefaultJudgesMap)) << bad;
   // Name and city are always loaded whatever the stored flag says.
@@ -280,7 +285,8 @@ TEST(ImportRows, XlsxWithCyrillicNamesAndCaps) {
 
 TEST(ImportRows, XlsSheetWithANumberTitle) {
   office::SheetReader book;
-  ASSERT_EQ(book.open(QStringLiteral(TARVEX_SOURCE_DIR "/tests/office/fixtures/list.xls")), QString());
+  ASSERT_EQ(book.open(QStringLiteral(TARVEX_SOURCE_DIR "/tests/office/fixtures/list.xls")),
+            QString());
   const int sheet = book.sheetIndex(QStringLiteral("Судьи"));
   ASSERT_GT(sheet, 0);
   const auto got = readImportRows(book, sheet, parseColumnMap(QString()));
@@ -303,7 +309,8 @@ TEST(ImportRows, ReplaceAppendAndAFailureKeepsThePanel) {
 
   auto added = importJudges(*db, ev.key, rows, {false, true}, false, {a, b}, 3);
   ASSERT_EQ(added.size(), 2u);
-  EXPECT_EQ(namesOf(panelOf(*db, ev.key)), (std::vector<QString>{"Старый А", "Старый Б", "Новый 1", "Новый 2"}));
+  EXPECT_EQ(namesOf(panelOf(*db, ev.key)),
+            (std::vector<QString>{"Старый А", "Старый Б", "Новый 1", "Новый 2"}));
   const auto j = *db->first(Table::JUDGES, data::Where::eq("JUDGE_ID", added[0].id));
   EXPECT_EQ(j.integer("JUDGE_POS"), 3);
   EXPECT_EQ(j.text("JUDGE_REGION"), QStringLiteral("Регион"));
@@ -311,11 +318,13 @@ TEST(ImportRows, ReplaceAppendAndAFailureKeepsThePanel) {
   EXPECT_EQ(j.text("JUDGE_CATEGORY"), QStringLiteral("Судья E"));
   EXPECT_FALSE(j.yes("JUDGE_SIGN"));
   EXPECT_TRUE(added[1].sign);
-  EXPECT_FALSE(db->first(Table::JUDGES, data::Where::eq("JUDGE_ID", added[1].id))->isNull("JUDGE_CITY"));
+  EXPECT_FALSE(
+      db->first(Table::JUDGES, data::Where::eq("JUDGE_ID", added[1].id))->isNull("JUDGE_CITY"));
 
   // Replace fails on the second new row: the old panel stays whole.
-  db->exec(QStringLiteral("CREATE TRIGGER boom BEFORE INSERT ON JUDGES WHEN NEW.JUDGE_NAME = 'BOOM' "
-                          "BEGIN SELECT RAISE(ABORT, 'boom'); END"));
+  db->exec(
+      QStringLiteral("CREATE TRIGGER boom BEFORE INSERT ON JUDGES WHEN NEW.JUDGE_NAME = 'BOOM' "
+                     "BEGIN SELECT RAISE(ABORT, 'boom'); END"));
   std::vector<ImportRow> bad(2);
   bad[0].cells[0] = "Хороший";
   bad[1].cells[0] = "BOOM";
@@ -328,7 +337,8 @@ TEST(ImportRows, ReplaceAppendAndAFailureKeepsThePanel) {
   added = importJudges(*db, ev.key, bad, {}, true, ids, 5);
   const auto panel = panelOf(*db, ev.key);
   ASSERT_EQ(panel.size(), 1u);
-  EXPECT_EQ(db->first(Table::JUDGES, data::Where::eq("JUDGE_ID", panel[0].id))->integer("JUDGE_POS"), 1);
+  EXPECT_EQ(
+      db->first(Table::JUDGES, data::Where::eq("JUDGE_ID", panel[0].id))->integer("JUDGE_POS"), 1);
 }
 
 // ---- export
@@ -340,8 +350,9 @@ TEST(JudgesExport, SheetReadBack) {
   office::Workbook wb;
   office::Sheet& sh = wb.sheetCount() > 0 ? wb.sheet(1) : wb.addSheet();
   std::vector<int> steps;
-  buildJudgesSheet(sh, QStringLiteral("Очень длинное название соревнования, которое шире всех имён"), js,
-                   [&](int i) { steps.push_back(i); });
+  buildJudgesSheet(sh,
+                   QStringLiteral("Очень длинное название соревнования, которое шире всех имён"),
+                   js, [&](int i) { steps.push_back(i); });
   EXPECT_EQ(steps, (std::vector<int>{1, 2}));
   ASSERT_TRUE(sh.autoFilter());
   EXPECT_EQ(sh.autoFilter()->row1, 2);
@@ -360,7 +371,8 @@ TEST(JudgesExport, SheetReadBack) {
   office::SheetReader r;
   ASSERT_EQ(r.open(path), QString());
   EXPECT_EQ(r.text(1, 1, 1),
-            QStringLiteral("Судейская бригада. Очень длинное название соревнования, которое шире всех имён"));
+            QStringLiteral(
+                "Судейская бригада. Очень длинное название соревнования, которое шире всех имён"));
   const QStringList header = {"Ф.И.О.", "Город", "Область", "Категория", "Роль", "Звание"};
   for (int c = 1; c <= 6; ++c) EXPECT_EQ(r.text(1, 2, c), header[c - 1]);
   EXPECT_EQ(r.text(1, 3, 1), QStringLiteral("Сидорова Наталья Викторовна"));

@@ -1,3 +1,4 @@
+#include <gtest/gtest.h>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -9,12 +10,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSlider>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeWidget>
-#include <QScrollBar>
-#include <gtest/gtest.h>
 
 #include "support/fakemain.h"
 
@@ -79,10 +79,13 @@ struct CardTest : ::testing::Test {
   }
   QStringList listNames(const frmEvent& c) {
     QStringList out;
-    for (int i = 0; i < c.ListView1->topLevelItemCount(); ++i) out << c.ListView1->topLevelItem(i)->text(0);
+    for (int i = 0; i < c.ListView1->topLevelItemCount(); ++i)
+      out << c.ListView1->topLevelItem(i)->text(0);
     return out;
   }
-  qint64 pos(qint64 id) { return db().first(Table::JUDGES, data::Where::eq("JUDGE_ID", id))->integer("JUDGE_POS"); }
+  qint64 pos(qint64 id) {
+    return db().first(Table::JUDGES, data::Where::eq("JUDGE_ID", id))->integer("JUDGE_POS");
+  }
 };
 
 TEST_F(CardTest, NewCardDefaultsAndAClosingWithoutChanges) {
@@ -111,7 +114,8 @@ TEST_F(CardTest, NewCardDefaultsAndAClosingWithoutChanges) {
   c.judgeCommand(0);
   c.judgeCommand(6);
   c.Command4_Click();
-  EXPECT_EQ(dialogs.messages(), QStringList(3, QStringLiteral("Сначала необходимо сохранить соревнование!")));
+  EXPECT_EQ(dialogs.messages(),
+            QStringList(3, QStringLiteral("Сначала необходимо сохранить соревнование!")));
   EXPECT_EQ(db().count(Table::EVENTS), 0);
   dialogs.clear();
   EXPECT_TRUE(c.exitCard());
@@ -132,13 +136,15 @@ TEST_F(CardTest, SavingANewEventMakesItsNodesAndThenUpdatesIt) {
   frmEvent c;
   c.Text1->setText(QString());
   EXPECT_FALSE(c.SaveEvent());
-  EXPECT_EQ(dialogs.messages().value(0), QStringLiteral("Не заполнено название Соревнования в Общей информации!!"));
+  EXPECT_EQ(dialogs.messages().value(0),
+            QStringLiteral("Не заполнено название Соревнования в Общей информации!!"));
   fillNew(c, QStringLiteral("Кубок \"Весна\""), 3);
   c.Combo2->setEditText(QString());
   c.SSTab1->setCurrentIndex(2);
   EXPECT_FALSE(c.SaveEvent());
   EXPECT_EQ(c.SSTab1->currentIndex(), 0);
-  EXPECT_EQ(dialogs.messages().value(1), QStringLiteral("Не заполнено место/адрес в Общей информации!"));
+  EXPECT_EQ(dialogs.messages().value(1),
+            QStringLiteral("Не заполнено место/адрес в Общей информации!"));
   EXPECT_EQ(db().count(Table::EVENTS), 0);
 
   c.Combo2->setEditText(QStringLiteral("Дворец спорта"));
@@ -153,7 +159,8 @@ TEST_F(CardTest, SavingANewEventMakesItsNodesAndThenUpdatesIt) {
   ASSERT_TRUE(node);
   EXPECT_EQ(tree::nodeTag(node), QStringLiteral("2024.03.05-2024.03.07, Кубок «Весна»"));
   ASSERT_EQ(node->childCount(), 3);
-  EXPECT_EQ(tree::nodeTag(node->child(0)), QStringLiteral("1-й день: 05.03.2024. Время: 09:00-09:00"));
+  EXPECT_EQ(tree::nodeTag(node->child(0)),
+            QStringLiteral("1-й день: 05.03.2024. Время: 09:00-09:00"));
   EXPECT_EQ(tree::SelectedKey(*main.tv), key);
   EXPECT_EQ(main.clicks, 1);
 
@@ -167,7 +174,8 @@ TEST_F(CardTest, SavingANewEventMakesItsNodesAndThenUpdatesIt) {
 }
 
 TEST_F(CardTest, EditingShowsTheStoredEventAndTracksEveryField) {
-  const auto ev = storedEvent({{"EVENT_SKIP_POS", true}, {"EVENT_ORGANIZER", "Федерация"}, {"EVENT_LOGO_DIM", 64}});
+  const auto ev = storedEvent(
+      {{"EVENT_SKIP_POS", true}, {"EVENT_ORGANIZER", "Федерация"}, {"EVENT_LOGO_DIM", 64}});
   storedEvent({{"EVENT_CITY", "Омск"}});
   db().insert(Table::EVENTS, {{"EVENT_KEY", "9R"}});  // Null city: not listed
   editMode(ev.key);
@@ -211,7 +219,8 @@ TEST_F(CardTest, RankingNoticeOnlyWithResults) {
   EXPECT_TRUE(c.ChangeEv);
   c.Option2[1]->click();
   ASSERT_EQ(dialogs.messages().size(), 1);
-  EXPECT_TRUE(dialogs.messages()[0].startsWith(QStringLiteral("Если есть уже выставленные оценки")));
+  EXPECT_TRUE(
+      dialogs.messages()[0].startsWith(QStringLiteral("Если есть уже выставленные оценки")));
 
   const auto quiet = storedEvent();
   editMode(quiet.key);
@@ -284,7 +293,8 @@ TEST_F(CardTest, JudgesListOrderDeleteAndSigns) {
 
 TEST_F(CardTest, JudgeCardAddsEditsAndLooksUpNames) {
   const auto old = storedEvent();
-  judge(old.key, "Петрова А.А.", 1, {{"JUDGE_CITY", "Омск"}, {"JUDGE_GRADE", "ССВК"}, {"JUDGE_RANK", "МС"}});
+  judge(old.key, "Петрова А.А.", 1,
+        {{"JUDGE_CITY", "Омск"}, {"JUDGE_GRADE", "ССВК"}, {"JUDGE_RANK", "МС"}});
   judge(old.key, "Петрова А.А.", 2, {{"JUDGE_CITY", "Томск"}, {"JUDGE_CATEGORY", "Судья E"}});
   const auto ev = storedEvent();
   editMode(ev.key);
@@ -295,10 +305,12 @@ TEST_F(CardTest, JudgeCardAddsEditsAndLooksUpNames) {
     EXPECT_EQ(card.windowTitle(), QStringLiteral("Судья"));
     for (QToolButton* b : card.Command3) EXPECT_FALSE(b->isEnabled());
     EXPECT_FALSE(card.save());
-    EXPECT_EQ(dialogs.messages().back(), QStringLiteral("Не заполнено обязательное поле \"Ф.И.О.\"!"));
+    EXPECT_EQ(dialogs.messages().back(),
+              QStringLiteral("Не заполнено обязательное поле \"Ф.И.О.\"!"));
     card.Combo1[4]->setEditText(QStringLiteral("  "));
     EXPECT_FALSE(card.save());
-    EXPECT_EQ(dialogs.messages().back(), QStringLiteral("Не заполнено обязательное поле \"Роль\\Бригада\"!"));
+    EXPECT_EQ(dialogs.messages().back(),
+              QStringLiteral("Не заполнено обязательное поле \"Роль\\Бригада\"!"));
     EXPECT_EQ(dialogs.messages().size(), 2);
 
     // A pick from the name list fills the rest from the latest row.
@@ -374,8 +386,10 @@ TEST_F(CardTest, ImportWindowSaysADamagedFileAndKeepsItsList) {
   frmOpenJudges w(&c);
   w.openWorkbook(evtest::writeJudgesBook(dir.filePath("judges.xlsx"), rows));
   ASSERT_EQ(w.Label4->text(), QStringLiteral("2"));
-  w.openWorkbook(QStringLiteral(TARVEX_SOURCE_DIR "/tests/office/fixtures/hostile/truncated_sheet.xlsx"));
-  EXPECT_EQ(dialogs.messages().back(), QStringLiteral("Файл повреждён или имеет неверный формат: truncated_sheet.xlsx"));
+  w.openWorkbook(
+      QStringLiteral(TARVEX_SOURCE_DIR "/tests/office/fixtures/hostile/truncated_sheet.xlsx"));
+  EXPECT_EQ(dialogs.messages().back(),
+            QStringLiteral("Файл повреждён или имеет неверный формат: truncated_sheet.xlsx"));
   EXPECT_EQ(w.Label4->text(), QStringLiteral("2"));
   EXPECT_EQ(w.ListView1->topLevelItemCount(), 2);
 }
@@ -407,7 +421,8 @@ TEST_F(CardTest, ImportWindowPreviewsAndAppends) {
   w.Combo3[0]->setCurrentIndex(19);
   w.Combo3[1]->setCurrentIndex(10);
   w.Preview();
-  EXPECT_EQ(dialogs.messages().back(), QStringLiteral("Номер строки ''с'' не может превышать ''по''!"));
+  EXPECT_EQ(dialogs.messages().back(),
+            QStringLiteral("Номер строки ''с'' не может превышать ''по''!"));
   EXPECT_EQ(w.ListView1->topLevelItemCount(), 2);
   w.Combo3[0]->setCurrentIndex(0);
   w.Combo3[1]->setCurrentIndex(0);
@@ -417,7 +432,8 @@ TEST_F(CardTest, ImportWindowPreviewsAndAppends) {
   w.SaveColumns();
   ASSERT_TRUE(w.SaveList());
   EXPECT_EQ(dialogs.messages().back(), QStringLiteral("Загрузка завершена. Загружено судей: 2"));
-  EXPECT_EQ(platform::settings::read(core::keys::ColStringJudges), QString::fromLatin1(kDefaultJudgesMap));
+  EXPECT_EQ(platform::settings::read(core::keys::ColStringJudges),
+            QString::fromLatin1(kDefaultJudgesMap));
   EXPECT_EQ(listNames(c), (QStringList{"Уже есть", "Сидорова Наталья", "Орлов Пётр"}));
   const auto panel = panelOf(db(), ev.key);
   ASSERT_EQ(panel.size(), 3u);
@@ -476,7 +492,8 @@ TEST_F(CardTest, LogoLoadResizeStoreAndClear) {
   EXPECT_TRUE(c.logoChanged);
   dialogs.answerFile(broken);
   c.mnuLoad_Click();
-  EXPECT_EQ(dialogs.messages().back(), QStringLiteral("Ошибка 481, недопустимый формат изображения."));
+  EXPECT_EQ(dialogs.messages().back(),
+            QStringLiteral("Ошибка 481, недопустимый формат изображения."));
   EXPECT_EQ(c.logo().size(), QSize(200, 100));  // the old logo stays
 
   c.Slider1->setValue(16);
@@ -511,16 +528,18 @@ TEST_F(CardTest, LogoLoadResizeStoreAndClear) {
 TEST_F(CardTest, RegisteredUnderTheNamesTheMainWindowAndPopupsRun) {
   core::Commands cmds;
   registerCommands(cmds);
-  for (const char* n : {"frmEvent", "frmEvent.mnuAddJ_Click", "frmEvent.mnuEditJ_Click", "frmEvent.mnuDelJ_Click",
-                        "frmEvent.mnuLoad_Click", "frmEvent.mnuPaste_Click", "frmEvent.mnuCopy_Click",
-                        "frmEvent.mnuClear_Click"})
+  for (const char* n :
+       {"frmEvent", "frmEvent.mnuAddJ_Click", "frmEvent.mnuEditJ_Click", "frmEvent.mnuDelJ_Click",
+        "frmEvent.mnuLoad_Click", "frmEvent.mnuPaste_Click", "frmEvent.mnuCopy_Click",
+        "frmEvent.mnuClear_Click"})
     EXPECT_TRUE(cmds.has(QString::fromLatin1(n))) << n;
   // A popup item reaches the open card.
   core::state().AddEvent = true;
   frmEvent c;
   EXPECT_EQ(core::Card::current<frmEvent>(), &c);
   cmds.run(QStringLiteral("frmEvent.mnuAddJ_Click"));
-  EXPECT_EQ(dialogs.messages().value(0), QStringLiteral("Сначала необходимо сохранить соревнование!"));
+  EXPECT_EQ(dialogs.messages().value(0),
+            QStringLiteral("Сначала необходимо сохранить соревнование!"));
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -10,7 +11,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTreeWidget>
-#include <gtest/gtest.h>
 
 #include "support/fakemain.h"
 
@@ -52,10 +52,13 @@ struct CardTest : ::testing::Test {
     core::state().AddFlow = false;
     core::state().CurKey = g.key;
   }
-  data::Row row(const QString& key) { return *db().first(Table::FLOWS, data::keyIs(Table::FLOWS, key)); }
+  data::Row row(const QString& key) {
+    return *db().first(Table::FLOWS, data::keyIs(Table::FLOWS, key));
+  }
   std::vector<std::array<qint64, 6>> apparatus(const QString& groupFullKey) {
     std::vector<std::array<qint64, 6>> out;
-    for (const data::Row& g : db().select(Table::GIRLS, data::branchOf(Table::GIRLS, groupFullKey), "GIRL_START_N")) {
+    for (const data::Row& g :
+         db().select(Table::GIRLS, data::branchOf(Table::GIRLS, groupFullKey), "GIRL_START_N")) {
       std::array<qint64, 6> a;
       for (int k = 0; k < 6; ++k) a[size_t(k)] = g.integer(QStringLiteral("GIRL_V%1").arg(k + 1));
       out.push_back(a);
@@ -67,11 +70,22 @@ struct CardTest : ::testing::Test {
   // subgroup A, "2 вида" with "Б.П.", order Б.П., Обруч, Мяч, rotation on.
   data::NewRow rhythmicGroup() {
     const QString name = S("Девочки (8 лет), A, 2-й юн, Б.П.+2 вида");
-    auto g = comp->group(name, {{"FLOW_AGE_GROUP_NUM", 2}, {"FLOW_AGE_GROUP_NAME", S("Девочки (8 лет)")},
-                                {"FLOW_STEP_NUM", 2}, {"FLOW_CATEGORY", S("2-й юн")}, {"FLOW_LETTER", "A"},
-                                {"FLOW_VID", S("2 вида")}, {"FLOW_WA", "1"}, {"FLOW_EX", 3},
-                                {"FLOW_V1", 0}, {"FLOW_V2", 2}, {"FLOW_V3", 3}, {"FLOW_VERT", 1},
-                                {"FLOW_SEC", 90}, {"FLOW_AGE_FROM", "2016"}, {"FLOW_AGE_TO", "2016"}},
+    auto g = comp->group(name,
+                         {{"FLOW_AGE_GROUP_NUM", 2},
+                          {"FLOW_AGE_GROUP_NAME", S("Девочки (8 лет)")},
+                          {"FLOW_STEP_NUM", 2},
+                          {"FLOW_CATEGORY", S("2-й юн")},
+                          {"FLOW_LETTER", "A"},
+                          {"FLOW_VID", S("2 вида")},
+                          {"FLOW_WA", "1"},
+                          {"FLOW_EX", 3},
+                          {"FLOW_V1", 0},
+                          {"FLOW_V2", 2},
+                          {"FLOW_V3", 3},
+                          {"FLOW_VERT", 1},
+                          {"FLOW_SEC", 90},
+                          {"FLOW_AGE_FROM", "2016"},
+                          {"FLOW_AGE_TO", "2016"}},
                          nullptr, "09:00", "09:25");
     auto f1 = comp->flow(g, S("Поток 1"));
     auto f2 = comp->flow(g, S("Поток 2"));
@@ -79,21 +93,35 @@ struct CardTest : ::testing::Test {
     int n = 1;
     for (int i = 0; i < 3; ++i)
       comp->girl(f1, QStringLiteral("A%1").arg(i), n++,
-                 {{"GIRL_V1", rot[i][0]}, {"GIRL_V2", rot[i][1]}, {"GIRL_V3", rot[i][2]}, {"GIRL_V4", -1},
-                  {"GIRL_V5", -1}, {"GIRL_V6", -1}});
+                 {{"GIRL_V1", rot[i][0]},
+                  {"GIRL_V2", rot[i][1]},
+                  {"GIRL_V3", rot[i][2]},
+                  {"GIRL_V4", -1},
+                  {"GIRL_V5", -1},
+                  {"GIRL_V6", -1}});
     for (int i = 0; i < 2; ++i)
       comp->girl(f2, QStringLiteral("B%1").arg(i), n++,
-                 {{"GIRL_V1", rot[i][0]}, {"GIRL_V2", rot[i][1]}, {"GIRL_V3", rot[i][2]}, {"GIRL_V4", -1},
-                  {"GIRL_V5", -1}, {"GIRL_V6", -1}});
+                 {{"GIRL_V1", rot[i][0]},
+                  {"GIRL_V2", rot[i][1]},
+                  {"GIRL_V3", rot[i][2]},
+                  {"GIRL_V4", -1},
+                  {"GIRL_V5", -1},
+                  {"GIRL_V6", -1}});
     return g;
   }
 
   data::NewRow aerobicsGroup() {
     const QString name = S("Индивидуальные Девочки (9-11 лет), Финал");
-    return comp->group(name, {{"FLOW_AER", true}, {"FLOW_AER_CAT", 0}, {"FLOW_AER_SEX", 1}, {"FLOW_AER_AGE", 0},
-                              {"FLOW_AER_DD_K", 1.75}, {"FLOW_AER_FINAL", true},
-                              {"FLOW_AER_YEAR", S("9-11 ЛЕТ (") + yr(11) + "-" + yr(9) + S(" Г.Р.)")},
-                              {"FLOW_AGE_FROM", yr(11)}, {"FLOW_AGE_TO", yr(9)}},
+    return comp->group(name,
+                       {{"FLOW_AER", true},
+                        {"FLOW_AER_CAT", 0},
+                        {"FLOW_AER_SEX", 1},
+                        {"FLOW_AER_AGE", 0},
+                        {"FLOW_AER_DD_K", 1.75},
+                        {"FLOW_AER_FINAL", true},
+                        {"FLOW_AER_YEAR", S("9-11 ЛЕТ (") + yr(11) + "-" + yr(9) + S(" Г.Р.)")},
+                        {"FLOW_AGE_FROM", yr(11)},
+                        {"FLOW_AGE_TO", yr(9)}},
                        nullptr, "10:00", "11:00");
   }
 };
@@ -207,9 +235,11 @@ TEST_F(CardTest, SaveWritesTheGroupAndTurnsTheOrderOfEveryEntry) {
   EXPECT_EQ(r.integer("FLOW_V4"), -1);
   EXPECT_EQ(r.text("FLOW_FULLNAME"), S("09:00-09:25 Группа: Девочки (8 лет), A, 2-й юн, 3 вида"));
   using A = std::array<qint64, 6>;
-  EXPECT_EQ(apparatus(g.fullKey),
-            (std::vector<A>{{2, 3, 5, -1, -1, -1}, {3, 5, 2, -1, -1, -1}, {5, 2, 3, -1, -1, -1},
-                            {2, 3, 5, -1, -1, -1}, {3, 5, 2, -1, -1, -1}}));
+  EXPECT_EQ(apparatus(g.fullKey), (std::vector<A>{{2, 3, 5, -1, -1, -1},
+                                                  {3, 5, 2, -1, -1, -1},
+                                                  {5, 2, 3, -1, -1, -1},
+                                                  {2, 3, 5, -1, -1, -1},
+                                                  {3, 5, 2, -1, -1, -1}}));
   EXPECT_FALSE(c.DataChanged);
   // Without rotation every entry gets the group's order.
   c.Check5->setChecked(false);
@@ -236,10 +266,12 @@ TEST_F(CardTest, ChecksRefuseTheSaveAndWriteNothing) {
   // 7.5 hours per entry push the day past midnight.
   c.Text4->setText("9000");
   EXPECT_FALSE(c.SaveFlow());
-  EXPECT_EQ(dialogs.messages(),
-            (QStringList{S("Не выбран ни один вид!"), S("Не указан порядок выступлений!"),
-                         S("При текущих настройках группы время окончания соревнований 05.03.2024 выходит за "
-                           "пределы даты. (позже 24.00). Проверьте настройки!")}));
+  EXPECT_EQ(
+      dialogs.messages(),
+      (QStringList{
+          S("Не выбран ни один вид!"), S("Не указан порядок выступлений!"),
+          S("При текущих настройках группы время окончания соревнований 05.03.2024 выходит за "
+            "пределы даты. (позже 24.00). Проверьте настройки!")}));
   EXPECT_EQ(dialogs.shown()[0].icon, platform::Icon::Exclamation);
   EXPECT_EQ(grtest::describeDiff(Table::FLOWS, before, grtest::snapshot(Table::FLOWS)), "");
   EXPECT_TRUE(c.DataChanged);
@@ -297,7 +329,8 @@ TEST_F(CardTest, SaveRelabelsTheTreeNodeAndReselectsIt) {
   ASSERT_TRUE(c.SaveFlow());
   QTreeWidgetItem* node = tree::FindNode(*main.tv, g.key);
   ASSERT_TRUE(node);
-  EXPECT_EQ(node->data(0, core::kNodeTagRole).toString(), S("09:00-09:25 Группа: Девочки (8 лет), B, 2-й юн, Б.П.+2 вида"));
+  EXPECT_EQ(node->data(0, core::kNodeTagRole).toString(),
+            S("09:00-09:25 Группа: Девочки (8 лет), B, 2-й юн, Б.П.+2 вида"));
   EXPECT_EQ(node->text(0), S("09:00-09:25 Группа: Девочки (8 лет), B, 2-й юн, Б.П.+2 вида (5)"));
   EXPECT_EQ(tree::SelectedKey(*main.tv), g.key);
   EXPECT_EQ(main.clicks, 1);
@@ -305,16 +338,22 @@ TEST_F(CardTest, SaveRelabelsTheTreeNodeAndReselectsIt) {
 
 TEST_F(CardTest, NameWithAColonSurvivesTheLoad) {
   // An artistic team keeps the name it was given, colon and all.
-  const auto g = comp->group(S("Кубок: финал"), {{"FLOW_ART", true}, {"FLOW_ART_MAN", true},
-                                                 {"FLOW_ART_AGE_NUMBER", 11}, {"FLOW_ART_GRADE_NUMBER", 2}});
+  const auto g = comp->group(S("Кубок: финал"), {{"FLOW_ART", true},
+                                                 {"FLOW_ART_MAN", true},
+                                                 {"FLOW_ART_AGE_NUMBER", 11},
+                                                 {"FLOW_ART_GRADE_NUMBER", 2}});
   {
     open(g);
     frmFlow c;
     EXPECT_EQ(c.Text5->text(), S("Кубок: финал"));
   }
-  data::NewRow results = data::addTreeRow(db(), Table::DATES, 'V', comp->event.fullKey, {{"DATE_NAME", "Итоги"}});
-  const auto r = comp->group(S("Итоговый: протокол"), {{"FLOW_ART", true}, {"FLOW_ART_MAN", false},
-                                                       {"FLOW_ART_AGE_NUMBER", 3}, {"FLOW_ART_GRADE_NUMBER", 2}},
+  data::NewRow results =
+      data::addTreeRow(db(), Table::DATES, 'V', comp->event.fullKey, {{"DATE_NAME", "Итоги"}});
+  const auto r = comp->group(S("Итоговый: протокол"),
+                             {{"FLOW_ART", true},
+                              {"FLOW_ART_MAN", false},
+                              {"FLOW_ART_AGE_NUMBER", 3},
+                              {"FLOW_ART_GRADE_NUMBER", 2}},
                              &results);
   open(r);
   frmFlow c;
@@ -326,9 +365,14 @@ TEST_F(CardTest, NameWithAColonSurvivesTheLoad) {
 }
 
 TEST_F(CardTest, ArtisticPanel) {
-  const auto g = comp->group("x", {{"FLOW_ART", true}, {"FLOW_ART_MAN", true}, {"FLOW_ART_AGE_NUMBER", 2},
-                                   {"FLOW_ART_GRADE_NUMBER", 2}, {"FLOW_ART_TYPE", true},
-                                   {"FLOW_AGE_FROM", "2016"}, {"FLOW_AGE_TO", "2016"}, {"FLOW_SEC", 60}});
+  const auto g = comp->group("x", {{"FLOW_ART", true},
+                                   {"FLOW_ART_MAN", true},
+                                   {"FLOW_ART_AGE_NUMBER", 2},
+                                   {"FLOW_ART_GRADE_NUMBER", 2},
+                                   {"FLOW_ART_TYPE", true},
+                                   {"FLOW_AGE_FROM", "2016"},
+                                   {"FLOW_AGE_TO", "2016"},
+                                   {"FLOW_SEC", 60}});
   comp->girl(comp->flow(g, "1"), "A", 1);
   open(g);
   frmFlow c;
@@ -351,7 +395,8 @@ TEST_F(CardTest, ArtisticPanel) {
   EXPECT_EQ(c.Text5->text(), S("Мальчики, Юный гимнаст (2016 г.). Квалификация"));
   c.Combo12->setCurrentIndex(10);
   EXPECT_TRUE(c.Combo13->isEnabled());
-  EXPECT_EQ(c.Text5->text(), S("Мужчины - 18 лет и старше, Все разряды (") + yr(18) + S(" г.). Квалификация"));
+  EXPECT_EQ(c.Text5->text(),
+            S("Мужчины - 18 лет и старше, Все разряды (") + yr(18) + S(" г.). Квалификация"));
   ASSERT_TRUE(c.SaveFlow());
   const data::Row r = row(g.key);
   EXPECT_EQ(r.integer("FLOW_EX"), 6);
@@ -412,9 +457,14 @@ TEST_F(CardTest, AerobicsPanelTakesItsOwnRowAndCoefficient) {
 }
 
 TEST_F(CardTest, KataPanel) {
-  const auto g = comp->group("x", {{"FLOW_KAT", true}, {"FLOW_KAT_TYPE", 0}, {"FLOW_KAT_AGE", 1},
-                                   {"FLOW_KAT_SEX", 1}, {"FLOW_KAT_EX", 2.0}, {"FLOW_KAT_KATA_IND1", 4},
-                                   {"FLOW_KAT_KATA_IND2", 5}, {"FLOW_KAT_KATA_IND3", 6}});
+  const auto g = comp->group("x", {{"FLOW_KAT", true},
+                                   {"FLOW_KAT_TYPE", 0},
+                                   {"FLOW_KAT_AGE", 1},
+                                   {"FLOW_KAT_SEX", 1},
+                                   {"FLOW_KAT_EX", 2.0},
+                                   {"FLOW_KAT_KATA_IND1", 4},
+                                   {"FLOW_KAT_KATA_IND2", 5},
+                                   {"FLOW_KAT_KATA_IND3", 6}});
   open(g);
   frmFlow c;
   EXPECT_EQ(c.Label15->text(), S("ката Киокусинкай. Индивидуальные."));
@@ -441,8 +491,9 @@ TEST_F(CardTest, KataPanel) {
 }
 
 TEST_F(CardTest, AestheticCategorySetsYearsNoteAndName) {
-  const auto g = comp->group(S("Девочки 10-12 лет, A"), {{"FLOW_EST", true}, {"FLOW_EST_GR", 1},
-                                                         {"FLOW_LETTER", "A"}, {"FLOW_AGE_FROM", "2000"}});
+  const auto g = comp->group(
+      S("Девочки 10-12 лет, A"),
+      {{"FLOW_EST", true}, {"FLOW_EST_GR", 1}, {"FLOW_LETTER", "A"}, {"FLOW_AGE_FROM", "2000"}});
   open(g);
   frmFlow c;
   EXPECT_EQ(c.windowTitle(), S("Настройки группы (Эст. гимнастика)"));
@@ -458,10 +509,15 @@ TEST_F(CardTest, AestheticCategorySetsYearsNoteAndName) {
 }
 
 TEST_F(CardTest, MenGroupsKeepTheirYearsOnTheFreeRange) {
-  const auto g = comp->group(S("2000-2004 г.р., 3 вида (Муж.)"),
-                             {{"FLOW_MAN", true}, {"FLOW_MAN_CAT", 0}, {"FLOW_AGE_GROUP_NUM", 6},
-                              {"FLOW_VID", S("3 вида")}, {"FLOW_AGE_FROM", "2000"}, {"FLOW_AGE_TO", "2004"},
-                              {"FLOW_V1", 1}, {"FLOW_V2", 2}, {"FLOW_V3", 3}});
+  const auto g = comp->group(S("2000-2004 г.р., 3 вида (Муж.)"), {{"FLOW_MAN", true},
+                                                                  {"FLOW_MAN_CAT", 0},
+                                                                  {"FLOW_AGE_GROUP_NUM", 6},
+                                                                  {"FLOW_VID", S("3 вида")},
+                                                                  {"FLOW_AGE_FROM", "2000"},
+                                                                  {"FLOW_AGE_TO", "2004"},
+                                                                  {"FLOW_V1", 1},
+                                                                  {"FLOW_V2", 2},
+                                                                  {"FLOW_V3", 3}});
   open(g);
   frmFlow c;
   EXPECT_EQ(c.windowTitle(), S("Настройки группы (индивидуальные упражнения, мужчины )"));
@@ -486,14 +542,17 @@ class FakeHost : public core::PopupHost {
   }
   QMenu* popup(int) override { return nullptr; }
   QAction* item(const QString&) override { return nullptr; }
-  const QPixmap* Picture7(int i) const override { return i >= 7 && i <= 34 ? &pics[size_t(i - 7)] : nullptr; }
+  const QPixmap* Picture7(int i) const override {
+    return i >= 7 && i <= 34 ? &pics[size_t(i - 7)] : nullptr;
+  }
   void Form_Load() override {}
 };
 
 TEST_F(CardTest, OrderItemsShowTheirApparatusPictures) {
   FakeHost* host = new FakeHost;
   core::setPopupHostFactory([host] { return host; });
-  const auto g = comp->group(S("x"), {{"FLOW_MAN", true}, {"FLOW_MAN_CAT", 0}, {"FLOW_VID", S("1 вид")}});
+  const auto g =
+      comp->group(S("x"), {{"FLOW_MAN", true}, {"FLOW_MAN_CAT", 0}, {"FLOW_VID", S("1 вид")}});
   open(g);
   {
     frmFlow c;
@@ -508,8 +567,11 @@ TEST_F(CardTest, OrderItemsShowTheirApparatusPictures) {
 }
 
 TEST_F(CardTest, TrioGroupsGetTheShortLists) {
-  const auto g = comp->group(S("x"), {{"FLOW_GROUP", 1}, {"FLOW_GROUP_TYPE", 2}, {"FLOW_VID", S("2 вида")},
-                                     {"FLOW_V1", 1}, {"FLOW_V2", 2}});
+  const auto g = comp->group(S("x"), {{"FLOW_GROUP", 1},
+                                      {"FLOW_GROUP_TYPE", 2},
+                                      {"FLOW_VID", S("2 вида")},
+                                      {"FLOW_V1", 1},
+                                      {"FLOW_V2", 2}});
   open(g);
   frmFlow c;
   EXPECT_EQ(c.Combo2->count(), 3);
@@ -521,9 +583,11 @@ TEST_F(CardTest, TrioGroupsGetTheShortLists) {
 }
 
 TEST_F(CardTest, FitnessTestExerciseList) {
-  const auto g = comp->group(S("2012-2014 г.р., ОФП"),
-                             {{"FLOW_OFP", true}, {"FLOW_OFP_N", 2}, {"FLOW_OFP_EX1", S("Бег")},
-                              {"FLOW_OFP_EX2", S("Прыжок")}, {"FLOW_OFP_EX3", S("старое")}});
+  const auto g = comp->group(S("2012-2014 г.р., ОФП"), {{"FLOW_OFP", true},
+                                                        {"FLOW_OFP_N", 2},
+                                                        {"FLOW_OFP_EX1", S("Бег")},
+                                                        {"FLOW_OFP_EX2", S("Прыжок")},
+                                                        {"FLOW_OFP_EX3", S("старое")}});
   open(g);
   frmFlow c;
   EXPECT_EQ(c.exercises(), (QStringList{S("Бег"), S("Прыжок")}));
@@ -575,14 +639,17 @@ TEST_F(CardTest, FitnessTestExerciseList) {
 }
 
 TEST_F(CardTest, FitnessTestWithMarksAllowsOnlyRenaming) {
-  const auto g = comp->group(S("2012 г.р., ОФП"), {{"FLOW_OFP", true}, {"FLOW_OFP_N", 1}, {"FLOW_OFP_EX1", S("Бег")}});
+  const auto g = comp->group(S("2012 г.р., ОФП"),
+                             {{"FLOW_OFP", true}, {"FLOW_OFP_N", 1}, {"FLOW_OFP_EX1", S("Бег")}});
   comp->girl(comp->flow(g, "1"), "A", 1, {{"GIRL_RESULT", 9.5}});
   open(g);
   frmFlow c;
   EXPECT_TRUE(c.MarksExist);
   c.mnuOFP_Click(0);
   c.mnuOFP_Click(2);
-  const QString info = S("Участникам из Группы уже выставлены оценки! Допускается только редактирование названий Элементов.");
+  const QString info =
+      S("Участникам из Группы уже выставлены оценки! Допускается только редактирование названий "
+        "Элементов.");
   EXPECT_EQ(dialogs.messages(), (QStringList{info, info}));
   dialogs.answerInput(S("Бег 60 м"));
   c.mnuOFP_Click(1);
@@ -612,11 +679,11 @@ TEST_F(CardTest, RegisteredUnderTheNamesTheMainWindowAndPopupRun) {
   EXPECT_TRUE(cmds.has("frmFlow"));
   EXPECT_TRUE(cmds.has("frmFlow.mnuOFP_Click"));
   EXPECT_TRUE(cmds.run("frmFlow.mnuOFP_Click", 0)) << "no card open: nothing happens";
-  const auto g = comp->group(S("2012 г.р., ОФП"), {{"FLOW_OFP", true}, {"FLOW_OFP_N", 1}, {"FLOW_OFP_EX1", S("Бег")}});
+  const auto g = comp->group(S("2012 г.р., ОФП"),
+                             {{"FLOW_OFP", true}, {"FLOW_OFP_N", 1}, {"FLOW_OFP_EX1", S("Бег")}});
   open(g);
   frmFlow c;
   dialogs.answerInput(S("Прыжок"));
   cmds.run("frmFlow.mnuOFP_Click", 0);
   EXPECT_EQ(c.ListView2->count(), 2);
 }
-

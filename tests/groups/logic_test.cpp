@@ -32,7 +32,8 @@ TEST(GroupName, EveryBranchOfTheRhythmicAestheticAndFitnessNames) {
     in.vid = 2;
     in.vidText = S("2 вида");
     in.bp = true;
-    cases.push_back({"age group, subgroup, grade, apparatus with Б.П.", in, "Девочки (8 лет), A, 2-й юн, Б.П.+2 вида"});
+    cases.push_back({"age group, subgroup, grade, apparatus with Б.П.", in,
+                     "Девочки (8 лет), A, 2-й юн, Б.П.+2 вида"});
   }
   {
     FlowNameInput in = rhythmic();
@@ -80,7 +81,8 @@ TEST(GroupName, EveryBranchOfTheRhythmicAestheticAndFitnessNames) {
     in.subgroup = "B";
     in.grade = S("3-й");
     in.vid = 2;
-    cases.push_back({"fitness tests ignore subgroup, grade and apparatus", in, "2012-2014 г.р., ОФП"});
+    cases.push_back(
+        {"fitness tests ignore subgroup, grade and apparatus", in, "2012-2014 г.р., ОФП"});
   }
   {
     FlowNameInput in = rhythmic();
@@ -140,7 +142,8 @@ TEST(GroupName, ApparatusListsAndEnabledOrderCombos) {
   const VidLists trio = ChangeVID(false, false, true);
   EXPECT_EQ(trio.combos, 3);
   EXPECT_TRUE(trio.shortVid);
-  EXPECT_EQ(trio.order, (QStringList{"", S("Без предмета"), S("1 тип предмета"), S("2 типа предметов")}));
+  EXPECT_EQ(trio.order,
+            (QStringList{"", S("Без предмета"), S("1 тип предмета"), S("2 типа предметов")}));
   EXPECT_EQ(standardOrderItems().size(), 9);
 
   struct Case {
@@ -149,8 +152,8 @@ TEST(GroupName, ApparatusListsAndEnabledOrderCombos) {
     int enabled;
     bool firstBP;
   };
-  const Case cases[] = {{0, false, 0, false}, {0, true, 1, true}, {1, false, 1, false},
-                        {1, true, 2, false}, {6, true, 6, false}, {-1, false, 0, false}};
+  const Case cases[] = {{0, false, 0, false}, {0, true, 1, true},  {1, false, 1, false},
+                        {1, true, 2, false},  {6, true, 6, false}, {-1, false, 0, false}};
   for (const Case& c : cases) {
     const OrderCombos o = EnableOrderCombos(c.vid, c.bp);
     EXPECT_EQ(o.enabled, c.enabled) << c.vid << c.bp;
@@ -159,8 +162,8 @@ TEST(GroupName, ApparatusListsAndEnabledOrderCombos) {
 }
 
 TEST(GroupDuration, FlowsRoundedToFiveMinutes) {
-  const std::pair<int, int> rounding[] = {{0, 0},   {1, 0},   {2, 5},   {4, 5},   {5, 5},  {6, 5},
-                                          {7, 10},  {9, 10},  {10, 10}, {49, 50}, {54, 55}, {61, 60}};
+  const std::pair<int, int> rounding[] = {{0, 0},  {1, 0},  {2, 5},   {4, 5},   {5, 5},   {6, 5},
+                                          {7, 10}, {9, 10}, {10, 10}, {49, 50}, {54, 55}, {61, 60}};
   for (auto [m, r] : rounding) EXPECT_EQ(roundToFive(m), r) << m;
 
   // 90 seconds, "2 вида" with "Б.П.": 54 and 49 minutes become 55 and 50.
@@ -171,7 +174,8 @@ TEST(GroupDuration, FlowsRoundedToFiveMinutes) {
   // Large figures do not overflow: 999,999 s × 7 × 1,000 = 6,999,993,000 s, 116,666,550 minutes.
   EXPECT_EQ(CalcMyLen("999999", 7, {1000}), qint64(116666550));
 
-  EXPECT_EQ(lengthFactor(core::Sport::MAN, 2, true, false, 0), 3);  // men's count apparatus as rhythmic
+  EXPECT_EQ(lengthFactor(core::Sport::MAN, 2, true, false, 0),
+            3);  // men's count apparatus as rhythmic
   EXPECT_EQ(lengthFactor(core::Sport::ART, 6, true, false, 0), 4);
   EXPECT_EQ(lengthFactor(core::Sport::ART, 0, false, true, 0), 3);
   EXPECT_EQ(lengthFactor(core::Sport::ART, 0, false, true, 4), 6);
@@ -192,7 +196,8 @@ TEST(DisciplineNames, ArtisticAerobicsAndKata) {
   a.yearTo = "2006";
   a.stage = 1;
   a.subgroup = "B";
-  EXPECT_EQ(ART_MakeName(a), S("Мужчины - 18 лет и старше, 2 юношеский разряд (2000-2006 г.). Финал, B"));
+  EXPECT_EQ(ART_MakeName(a),
+            S("Мужчины - 18 лет и старше, 2 юношеский разряд (2000-2006 г.). Финал, B"));
 
   AerNameInput r;
   r.kind = 0;
@@ -212,7 +217,8 @@ TEST(DisciplineNames, ArtisticAerobicsAndKata) {
   r.kindText = S("Трио");
   r.subgroup = "A";
   r.grade = S("КМС");
-  EXPECT_EQ(AER_Name(r), S("Трио (18 лет и старше), A, КМС, Квалификация")) << "the third option is never named";
+  EXPECT_EQ(AER_Name(r), S("Трио (18 лет и старше), A, КМС, Квалификация"))
+      << "the third option is never named";
 
   KatNameInput k;
   k.sexCaptions = {S("Мальчики"), S("Девочки"), S("Группа")};
@@ -249,9 +255,9 @@ TEST(AerobicsCoefficient, DefaultsByKindAndComposition) {
 
 TEST(AerobicsCoefficient, InputNormaliser) {
   const std::pair<const char*, const char*> cases[] = {
-      {"17", "1.7"},   {"185", "1.85"}, {"05", "0.5"}, {"10", "10.0"}, {"0", "0.0"},
-      {"0.", "0.0"},   {"0.0", "0.0"},  {"2", "2.0"},  {"1.75", "1.75"}, {"12.5", "12.5"},
-      {"", ""},        {"1.8", "1.8"},  {"100", "1.00"},
+      {"17", "1.7"}, {"185", "1.85"}, {"05", "0.5"},   {"10", "10.0"},   {"0", "0.0"},
+      {"0.", "0.0"}, {"0.0", "0.0"},  {"2", "2.0"},    {"1.75", "1.75"}, {"12.5", "12.5"},
+      {"", ""},      {"1.8", "1.8"},  {"100", "1.00"},
   };
   for (auto [in, out] : cases) EXPECT_EQ(normaliseCoefficient(in), QString(out)) << in;
 
@@ -275,16 +281,22 @@ TEST(GroupSave, EntryApparatusWithAndWithoutRotation) {
   using A = std::array<int, 6>;
   const A order = {2, 3, 5, -1, -1, -1};
   const std::vector<QString> parents = {"1S", "1S", "1S", "1S", "2S", "2S"};
-  EXPECT_EQ(entryApparatus(parents, order, 3, true),
-            (std::vector<A>{{2, 3, 5, -1, -1, -1}, {3, 5, 2, -1, -1, -1}, {5, 2, 3, -1, -1, -1},
-                            {2, 3, 5, -1, -1, -1}, {2, 3, 5, -1, -1, -1}, {3, 5, 2, -1, -1, -1}}));
+  EXPECT_EQ(entryApparatus(parents, order, 3, true), (std::vector<A>{{2, 3, 5, -1, -1, -1},
+                                                                     {3, 5, 2, -1, -1, -1},
+                                                                     {5, 2, 3, -1, -1, -1},
+                                                                     {2, 3, 5, -1, -1, -1},
+                                                                     {2, 3, 5, -1, -1, -1},
+                                                                     {3, 5, 2, -1, -1, -1}}));
   EXPECT_EQ(entryApparatus(parents, order, 3, false), std::vector<A>(6, {2, 3, 5, -1, -1, -1}));
-  EXPECT_EQ(entryApparatus({"1S", "1S"}, order, 0, true), std::vector<A>(2, {-1, -1, -1, -1, -1, -1}));
-  EXPECT_EQ(entryApparatus({"1S", "1S", "1S"}, order, 1, true), std::vector<A>(3, {2, -1, -1, -1, -1, -1}));
+  EXPECT_EQ(entryApparatus({"1S", "1S"}, order, 0, true),
+            std::vector<A>(2, {-1, -1, -1, -1, -1, -1}));
+  EXPECT_EQ(entryApparatus({"1S", "1S", "1S"}, order, 1, true),
+            std::vector<A>(3, {2, -1, -1, -1, -1, -1}));
   // A flow that comes back after another starts again.
   EXPECT_EQ(entryApparatus({"1S", "1S", "2S", "1S"}, order, 3, true)[3], (A{2, 3, 5, -1, -1, -1}));
   const A six = {0, 1, 2, 3, 4, 5};
-  EXPECT_EQ(entryApparatus({"1S", "1S"}, six, 7, true)[1], (A{1, 2, 3, 4, 5, 0})) << "at most six slots";
+  EXPECT_EQ(entryApparatus({"1S", "1S"}, six, 7, true)[1], (A{1, 2, 3, 4, 5, 0}))
+      << "at most six slots";
 }
 
 TEST(GroupSave, StartMoveTimelineAndNames) {
@@ -296,7 +308,8 @@ TEST(GroupSave, StartMoveTimelineAndNames) {
   EXPECT_EQ(shiftStart(10, 20, 2, 2), std::make_pair(10, 20));
 
   EXPECT_EQ(projectedDayEnd(540, 1380, 540, 120, 60), 1440);
-  EXPECT_EQ(projectedDayEnd(540, 1380, 480, 120, 60), 1380) << "an earlier start moves the day's start";
+  EXPECT_EQ(projectedDayEnd(540, 1380, 480, 120, 60), 1380)
+      << "an earlier start moves the day's start";
   EXPECT_EQ(projectedDayEnd(540, 1380, 600, 59, 0), 1439);
 
   EXPECT_EQ(nameOfFullName(S("09:00-10:35 Группа: Кубок: финал, A")), S("Кубок: финал, A"));

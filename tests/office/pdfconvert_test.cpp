@@ -27,8 +27,9 @@ PdfInfo readPdf(const QString& path) {
   if (!f.open(QIODevice::ReadOnly)) return info;
   const QString text = QString::fromLatin1(f.readAll());
   info.pages = static_cast<int>(text.count(QRegularExpression("/Type\\s*/Page[^s]")));
-  const auto m = QRegularExpression("/MediaBox\\s*\\[\\s*([\\d.]+)\\s+([\\d.]+)\\s+([\\d.]+)\\s+([\\d.]+)")
-                     .match(text);
+  const auto m =
+      QRegularExpression("/MediaBox\\s*\\[\\s*([\\d.]+)\\s+([\\d.]+)\\s+([\\d.]+)\\s+([\\d.]+)")
+          .match(text);
   if (m.hasMatch()) {
     info.width = m.captured(3).toDouble() - m.captured(1).toDouble();
     info.height = m.captured(4).toDouble() - m.captured(2).toDouble();
@@ -40,7 +41,8 @@ PdfInfo readPdf(const QString& path) {
 struct EnvGuard {
   QByteArray name, old;
   bool had;
-  EnvGuard(const char* n, const QByteArray& v) : name(n), old(qgetenv(n)), had(qEnvironmentVariableIsSet(n)) {
+  EnvGuard(const char* n, const QByteArray& v)
+      : name(n), old(qgetenv(n)), had(qEnvironmentVariableIsSet(n)) {
     qputenv(n, v);
   }
   ~EnvGuard() {
@@ -54,7 +56,8 @@ struct EnvGuard {
 }  // namespace
 
 TEST(PdfExport, LandscapeFittedToOnePageAndOpened) {
-  if (findConverter().isEmpty()) GTEST_SKIP() << "no office converter (soffice) installed: scripts/deps installs it";
+  if (findConverter().isEmpty())
+    GTEST_SKIP() << "no office converter (soffice) installed: scripts/deps installs it";
   QTemporaryDir dir;
   Workbook wb;
   Sheet& s = wb.sheet(1);
@@ -109,7 +112,8 @@ TEST(PdfExport, AFailingConverterIsAFailureNotASuccess) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("#!/bin/sh\necho 'Error: source file could not be loaded'\nexit 0\n");
   }
-  QFile::setPermissions(fake, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  QFile::setPermissions(fake,
+                        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
   EnvGuard env("TARVEX_SOFFICE", fake.toUtf8());
   Workbook wb;
   const OutputResult r = exportPdf(wb, dir.filePath("a.pdf"));

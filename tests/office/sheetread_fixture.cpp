@@ -31,7 +31,9 @@ QByteArray logoPng() {
 
 namespace {
 
-lxw_datetime dt(int y, int m, int d, int h = 0, int mi = 0, double s = 0) { return {y, m, d, h, mi, s}; }
+lxw_datetime dt(int y, int m, int d, int h = 0, int mi = 0, double s = 0) {
+  return {y, m, d, h, mi, s};
+}
 
 }  // namespace
 
@@ -86,7 +88,8 @@ void writeListWorkbook(const QString& path) {
   worksheet_write_blank(ws, 99, 25, bold);  // formatting alone is no value
 
   const QByteArray png = logoPng();
-  worksheet_insert_image_buffer(ws, 1, 9, reinterpret_cast<const unsigned char*>(png.constData()), size_t(png.size()));
+  worksheet_insert_image_buffer(ws, 1, 9, reinterpret_cast<const unsigned char*>(png.constData()),
+                                size_t(png.size()));
 
   lxw_worksheet* judges = workbook_add_worksheet(wb, "Судьи");
   worksheet_write_string(judges, 0, 0, "Сидорова Н.В.", nullptr);
@@ -120,9 +123,11 @@ QString convert(const QString& source, const QString& ext, const QString& outDir
   if (soffice.isEmpty()) return QString();
   QTemporaryDir profile;
   QProcess p;
-  p.start(soffice, {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profile.path()).toString(),
-                    QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--convert-to"), ext,
-                    QStringLiteral("--outdir"), outDir, source});
+  p.start(
+      soffice,
+      {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profile.path()).toString(),
+       QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--convert-to"),
+       ext, QStringLiteral("--outdir"), outDir, source});
   if (!p.waitForFinished(180000)) {
     p.kill();
     p.waitForFinished();

@@ -22,7 +22,8 @@ using office::SheetReader;
 namespace {
 
 QString hostile(const char* name) {
-  return QStringLiteral(TARVEX_SOURCE_DIR "/tests/office/fixtures/hostile/") + QString::fromLatin1(name);
+  return QStringLiteral(TARVEX_SOURCE_DIR "/tests/office/fixtures/hostile/") +
+         QString::fromLatin1(name);
 }
 QString fixture(const char* name) {
   return QStringLiteral(TARVEX_SOURCE_DIR "/tests/office/fixtures/") + QString::fromLatin1(name);
@@ -48,8 +49,9 @@ QString makeZip(const QString& path, const QList<QPair<QString, QByteArray>>& en
 }
 
 QString odsFile(const QString& path, const QByteArray& content) {
-  return makeZip(path, {{QStringLiteral("mimetype"), "application/vnd.oasis.opendocument.spreadsheet"},
-                        {QStringLiteral("content.xml"), content}});
+  return makeZip(path,
+                 {{QStringLiteral("mimetype"), "application/vnd.oasis.opendocument.spreadsheet"},
+                  {QStringLiteral("content.xml"), content}});
 }
 
 const char* kOdsHead =
@@ -64,10 +66,12 @@ const char* kOdsHead =
 // <number:number> attributes.
 QByteArray odsNumberStyle(const char* attributes) {
   return QByteArray(kOdsHead) +
-         "<office:automatic-styles><number:number-style style:name=\"N1\"><number:number " + attributes +
+         "<office:automatic-styles><number:number-style style:name=\"N1\"><number:number " +
+         attributes +
          "/></number:number-style><style:style style:name=\"ce1\" style:family=\"table-cell\" "
          "style:data-style-name=\"N1\"/></office:automatic-styles><office:body><office:spreadsheet>"
-         "<table:table table:name=\"A\"><table:table-row><table:table-cell table:style-name=\"ce1\" "
+         "<table:table table:name=\"A\"><table:table-row><table:table-cell "
+         "table:style-name=\"ce1\" "
          "office:value-type=\"float\" office:value=\"5\"/></table:table-row></table:table>"
          "</office:spreadsheet></office:body></office:document-content>";
 }
@@ -86,28 +90,32 @@ TEST_P(HostileFile, GivesItsErrorWithoutCrashing) {
   const QString msg = r.open(hostile(GetParam().file));
   EXPECT_EQ(r.error(), GetParam().error) << msg.toStdString();
   if (GetParam().error == ReadError::Damaged) {
-    EXPECT_TRUE(msg.startsWith(QStringLiteral("Файл повреждён или имеет неверный формат: "))) << msg.toStdString();
+    EXPECT_TRUE(msg.startsWith(QStringLiteral("Файл повреждён или имеет неверный формат: ")))
+        << msg.toStdString();
     EXPECT_FALSE(r.isOpen());
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Fixtures, HostileFile,
-    ::testing::Values(HostileCase{"sstidx.xlsx", ReadError::Damaged}, HostileCase{"nosst.xlsx", ReadError::Damaged},
-                      HostileCase{"truncated_strings.xlsx", ReadError::Damaged},
-                      HostileCase{"truncated_sheet.xlsx", ReadError::Damaged},
-                      HostileCase{"nosheetpart.xlsx", ReadError::Damaged},
-                      HostileCase{"sheet_amp.xlsx", ReadError::Damaged}, HostileCase{"ct_nul.xlsx", ReadError::Damaged},
-                      HostileCase{"bad_dirname.xls", ReadError::Damaged},
-                      HostileCase{"bad_boundsheet.xls", ReadError::Damaged},
-                      HostileCase{"mindigits.ods", ReadError::None}, HostileCase{"decplaces.ods", ReadError::None},
-                      HostileCase{"spaces.ods", ReadError::TooLarge}),
-    [](const auto& info) {
-      std::string n = info.param.file;
-      for (char& c : n)
-        if (!isalnum(static_cast<unsigned char>(c))) c = '_';
-      return n;
-    });
+INSTANTIATE_TEST_SUITE_P(Fixtures, HostileFile,
+                         ::testing::Values(HostileCase{"sstidx.xlsx", ReadError::Damaged},
+                                           HostileCase{"nosst.xlsx", ReadError::Damaged},
+                                           HostileCase{"truncated_strings.xlsx",
+                                                       ReadError::Damaged},
+                                           HostileCase{"truncated_sheet.xlsx", ReadError::Damaged},
+                                           HostileCase{"nosheetpart.xlsx", ReadError::Damaged},
+                                           HostileCase{"sheet_amp.xlsx", ReadError::Damaged},
+                                           HostileCase{"ct_nul.xlsx", ReadError::Damaged},
+                                           HostileCase{"bad_dirname.xls", ReadError::Damaged},
+                                           HostileCase{"bad_boundsheet.xls", ReadError::Damaged},
+                                           HostileCase{"mindigits.ods", ReadError::None},
+                                           HostileCase{"decplaces.ods", ReadError::None},
+                                           HostileCase{"spaces.ods", ReadError::TooLarge}),
+                         [](const auto& info) {
+                           std::string n = info.param.file;
+                           for (char& c : n)
+                             if (!isalnum(static_cast<unsigned char>(c))) c = '_';
+                           return n;
+                         });
 
 // ---- counts taken from attributes: bounded memory and time
 
@@ -147,7 +155,8 @@ Outcome inChild(const std::function<int()>& work) {
 QByteArray odsSpaces(const char* count) {
   return QByteArray(kOdsHead) +
          "<office:body><office:spreadsheet><table:table table:name=\"A\"><table:table-row>"
-         "<table:table-cell office:value-type=\"string\"><text:p>a<text:s text:c=\"" + count +
+         "<table:table-cell office:value-type=\"string\"><text:p>a<text:s text:c=\"" +
+         count +
          "\"/>b</text:p></table:table-cell></table:table-row></table:table></office:spreadsheet>"
          "</office:body></office:document-content>";
 }
@@ -162,9 +171,12 @@ TEST(SheetReaderBounds, CountsInOdsAttributesCostLittle) {
   QTemporaryDir dir;
   const std::vector<CountCase> cases = {
       // Digits clamped to 30: 5 padded to 30 integer digits, or with 30 decimals.
-      {"min-integer-digits", odsNumberStyle("number:min-integer-digits=\"999999999\""), QString(29, u'0') + u'5'},
-      {"decimal-places", odsNumberStyle("number:decimal-places=\"999999999\""), QStringLiteral("5.") + QString(30, u'0')},
-      {"min-decimal-places", odsNumberStyle("number:decimal-places=\"2000000000\" number:min-decimal-places=\"1\""),
+      {"min-integer-digits", odsNumberStyle("number:min-integer-digits=\"999999999\""),
+       QString(29, u'0') + u'5'},
+      {"decimal-places", odsNumberStyle("number:decimal-places=\"999999999\""),
+       QStringLiteral("5.") + QString(30, u'0')},
+      {"min-decimal-places",
+       odsNumberStyle("number:decimal-places=\"2000000000\" number:min-decimal-places=\"1\""),
        QStringLiteral("5.0")},
       // Blanks by count are charged as they grow, before they are made.
       {"text:c", odsSpaces("999999999"), QString()},
@@ -193,21 +205,24 @@ TEST(SheetReaderBounds, DeepNestingIsRefused) {
     spans += "<text:span>";
     ends += "</text:span>";
   }
-  const QByteArray ods = QByteArray(kOdsHead) +
-                         "<office:body><office:spreadsheet><table:table table:name=\"A\"><table:table-row>"
-                         "<table:table-cell office:value-type=\"string\"><text:p>" +
-                         spans + "x" + ends +
-                         "</text:p></table:table-cell></table:table-row></table:table></office:spreadsheet>"
-                         "</office:body></office:document-content>";
+  const QByteArray ods =
+      QByteArray(kOdsHead) +
+      "<office:body><office:spreadsheet><table:table table:name=\"A\"><table:table-row>"
+      "<table:table-cell office:value-type=\"string\"><text:p>" +
+      spans + "x" + ends +
+      "</text:p></table:table-cell></table:table-row></table:table></office:spreadsheet>"
+      "</office:body></office:document-content>";
   SheetReader r;
   EXPECT_FALSE(r.open(odsFile(dir.filePath(QStringLiteral("deep.ods")), ods)).isEmpty());
   EXPECT_EQ(r.error(), ReadError::TooLarge);
 
   const QString xlsx = dir.filePath(QStringLiteral("deep.xlsx"));
   sheetfixture::writeListWorkbook(xlsx);
-  QByteArray sheet = "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>";
+  QByteArray sheet =
+      "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>";
   for (int i = 0; i < 100000; ++i) sheet += "<x>";
-  ASSERT_TRUE(sheetfixture::addZipEntries(xlsx, {{QStringLiteral("xl/worksheets/sheet1.xml"), sheet}}));
+  ASSERT_TRUE(
+      sheetfixture::addZipEntries(xlsx, {{QStringLiteral("xl/worksheets/sheet1.xml"), sheet}}));
   EXPECT_FALSE(r.open(xlsx).isEmpty());
   EXPECT_EQ(r.error(), ReadError::TooLarge);
 }
@@ -311,7 +326,8 @@ TEST(SheetReaderDamage, XlsRecordsThatLie) {
   // records after it, and a row past the sheet's declared range. FreeXL
   // reads past its buffers on both.
   const QByteArray whole = readAll(fixture("list.xls"));
-  ASSERT_EQ(whole.mid(5571, 6), QByteArray::fromHex("7e020a000100"));  // type 027E, length 10, row 1
+  ASSERT_EQ(whole.mid(5571, 6),
+            QByteArray::fromHex("7e020a000100"));  // type 027E, length 10, row 1
   QTemporaryDir dir;
   SheetReader r;
   for (const auto& [at, value] : {std::pair{5573, '\xFF'}, std::pair{5576, '\x7F'}}) {

@@ -45,7 +45,8 @@ TEST(SheetReadNumberFormat, NumbersShowAsTheirCodeSays) {
       {3.5, "# ?/?", '.', "3.5"},  // fractions fall back to General
   };
   for (const auto& c : cases)
-    EXPECT_EQ(formatNumber(c.value, QString::fromUtf8(c.code), QChar(c.point)), QString::fromUtf8(c.shown))
+    EXPECT_EQ(formatNumber(c.value, QString::fromUtf8(c.code), QChar(c.point)),
+              QString::fromUtf8(c.shown))
         << c.code << " " << c.value;
 }
 
@@ -92,8 +93,9 @@ TEST(SheetReadNumberFormat, DayCountsAndDateTexts) {
   EXPECT_EQ(dateTimeOf(40310.75), QDateTime(QDate(2010, 5, 12), QTime(18, 0)));
   EXPECT_EQ(dateText(40310.75, true, true, false), "12.05.2010 18:00");
   EXPECT_EQ(dateText(40310, true, false, false), "12.05.2010");
-  EXPECT_EQ(dateText(0.5 + 1.0 / 86400 * 0.6, false, true, true), "12:00:01");  // rounds to the second
-  EXPECT_EQ(dateText(1.25, false, true, false, true), "30:00");                 // elapsed hours
+  EXPECT_EQ(dateText(0.5 + 1.0 / 86400 * 0.6, false, true, true),
+            "12:00:01");                                         // rounds to the second
+  EXPECT_EQ(dateText(1.25, false, true, false, true), "30:00");  // elapsed hours
 }
 
 }  // namespace

@@ -63,7 +63,9 @@ class ListWorkbook : public ::testing::TestWithParam<const char*> {
  protected:
   void SetUp() override {
     const QString fmt = QString::fromLatin1(GetParam());
-    path_ = fmt == QLatin1String("xlsx") ? files().xlsx : fmt == QLatin1String("xls") ? files().xls : files().ods;
+    path_ = fmt == QLatin1String("xlsx")  ? files().xlsx
+            : fmt == QLatin1String("xls") ? files().xls
+                                          : files().ods;
     ASSERT_EQ(r_.open(path_), QString());
     ASSERT_EQ(r_.format(), fmt);
   }
@@ -91,7 +93,7 @@ TEST_P(ListWorkbook, CellValuesAndTexts) {
   EXPECT_EQ(r_.value(1, 1, 1).toString(), "ФИО");
   EXPECT_EQ(r_.text(1, 2, 1), "Иванова Мария");
   EXPECT_EQ(r_.text(1, 3, 1), "Петрова \"Анна\"");  // taken as it stands
-  EXPECT_EQ(r_.text(1, 4, 1), " ");                  // a blank is not empty
+  EXPECT_EQ(r_.text(1, 4, 1), " ");                 // a blank is not empty
   EXPECT_FALSE(r_.isEmpty(1, 4, 1));
 
   EXPECT_EQ(r_.kind(1, 2, 2), CellKind::Number);
@@ -122,7 +124,8 @@ TEST_P(ListWorkbook, CellValuesAndTexts) {
   // A formula gives its kept result.
   EXPECT_EQ(r_.value(1, 2, 6).toDouble(), 17);
   // The suite's .xls export keeps 0 as the result of a text formula.
-  EXPECT_EQ(r_.text(1, 2, 8), r_.format() == QLatin1String("xls") ? QStringLiteral("0") : QStringLiteral("Москва"));
+  EXPECT_EQ(r_.text(1, 2, 8),
+            r_.format() == QLatin1String("xls") ? QStringLiteral("0") : QStringLiteral("Москва"));
 
   EXPECT_EQ(r_.kind(1, 2, 7), CellKind::Boolean);
   EXPECT_EQ(r_.value(1, 2, 7), QVariant(true));
@@ -159,7 +162,6 @@ TEST_P(ListWorkbook, OutsideTheSheetIsEmpty) {
 INSTANTIATE_TEST_SUITE_P(Formats, ListWorkbook, ::testing::Values("xlsx", "ods", "xls"));
 
 // ---- what only some formats keep
-
 
 TEST(SheetReaderXlsx, FormulaIsNeverRecomputed) {
   SheetReader r;
@@ -202,23 +204,43 @@ TEST(SheetReaderXlsx, MacrosLinksAndObjectsAreNotRead) {
   ASSERT_TRUE(QFile::copy(files().xlsx, path));
   QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
   ASSERT_TRUE(sheetfixture::addZipEntries(
-      path, {{QStringLiteral("xl/vbaProject.bin"), QByteArray(4096, '\x7f')},
-             {QStringLiteral("xl/externalLinks/externalLink1.xml"), QByteArray("<externalLink><broken")},
-             {QStringLiteral("xl/embeddings/oleObject1.bin"), QByteArray(1024, '\0')},
-             {QStringLiteral("xl/connections.xml"), QByteArray("<connections><<<")},
-             {QStringLiteral("xl/_rels/workbook.xml.rels"),
-              QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
-                         "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-                         "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" Target=\"worksheets/sheet1.xml\"/>"
-                         "<Relationship Id=\"rId2\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" Target=\"worksheets/sheet2.xml\"/>"
-                         "<Relationship Id=\"rId3\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" Target=\"worksheets/sheet3.xml\"/>"
-                         "<Relationship Id=\"rId4\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/theme\" Target=\"theme/theme1.xml\"/>"
-                         "<Relationship Id=\"rId5\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" Target=\"styles.xml\"/>"
-                         "<Relationship Id=\"rId6\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings\" Target=\"sharedStrings.xml\"/>"
-                         "<Relationship Id=\"rId7\" Type=\"http://schemas.microsoft.com/office/2006/relationships/vbaProject\" Target=\"vbaProject.bin\"/>"
-                         "<Relationship Id=\"rId8\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/externalLink\" Target=\"externalLinks/externalLink1.xml\"/>"
-                         "<Relationship Id=\"rId9\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/connections\" Target=\"connections.xml\"/>"
-                         "</Relationships>")}}));
+      path,
+      {{QStringLiteral("xl/vbaProject.bin"), QByteArray(4096, '\x7f')},
+       {QStringLiteral("xl/externalLinks/externalLink1.xml"), QByteArray("<externalLink><broken")},
+       {QStringLiteral("xl/embeddings/oleObject1.bin"), QByteArray(1024, '\0')},
+       {QStringLiteral("xl/connections.xml"), QByteArray("<connections><<<")},
+       {QStringLiteral("xl/_rels/workbook.xml.rels"),
+        QByteArray(
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+            "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+            "<Relationship Id=\"rId1\" "
+            "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+            "worksheet\" Target=\"worksheets/sheet1.xml\"/>"
+            "<Relationship Id=\"rId2\" "
+            "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+            "worksheet\" Target=\"worksheets/sheet2.xml\"/>"
+            "<Relationship Id=\"rId3\" "
+            "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+            "worksheet\" Target=\"worksheets/sheet3.xml\"/>"
+            "<Relationship Id=\"rId4\" "
+            "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/theme\" "
+            "Target=\"theme/theme1.xml\"/>"
+            "<Relationship Id=\"rId5\" "
+            "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" "
+            "Target=\"styles.xml\"/>"
+            "<Relationship Id=\"rId6\" "
+            "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+            "sharedStrings\" Target=\"sharedStrings.xml\"/>"
+            "<Relationship Id=\"rId7\" "
+            "Type=\"http://schemas.microsoft.com/office/2006/relationships/vbaProject\" "
+            "Target=\"vbaProject.bin\"/>"
+            "<Relationship Id=\"rId8\" "
+            "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+            "externalLink\" Target=\"externalLinks/externalLink1.xml\"/>"
+            "<Relationship Id=\"rId9\" "
+            "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+            "connections\" Target=\"connections.xml\"/>"
+            "</Relationships>")}}));
   SheetReader r;
   ASSERT_EQ(r.open(path), QString());
   EXPECT_EQ(r.text(1, 2, 3), "Москва");
@@ -234,14 +256,19 @@ TEST(SheetReaderXlsx, InlineStringsErrorsAndIsoDates) {
   QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
   ASSERT_TRUE(sheetfixture::addZipEntries(
       path, {{QStringLiteral("xl/worksheets/sheet3.xml"),
-              QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
-                             "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>"
-                             "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t xml:space=\"preserve\"> Иванова </t></is></c>"
-                             "<c t=\"inlineStr\"><is><r><t>Мария</t></r><r><t> Ивановна</t></r><rPh><t>x</t></rPh></is></c>"
-                             "<c r=\"D1\" t=\"e\"><f>NA()</f><v>#N/A</v></c></row>"
-                             "<row><c t=\"d\"><v>2010-05-12T00:00:00</v></c><c t=\"d\"><v>2011-01-03T14:30:00</v></c>"
-                             "<c><v>7</v></c></row>"
-                             "</sheetData></worksheet>")
+              QStringLiteral(
+                  "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+                  "<worksheet "
+                  "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>"
+                  "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t xml:space=\"preserve\"> Иванова "
+                  "</t></is></c>"
+                  "<c t=\"inlineStr\"><is><r><t>Мария</t></r><r><t> "
+                  "Ивановна</t></r><rPh><t>x</t></rPh></is></c>"
+                  "<c r=\"D1\" t=\"e\"><f>NA()</f><v>#N/A</v></c></row>"
+                  "<row><c t=\"d\"><v>2010-05-12T00:00:00</v></c><c "
+                  "t=\"d\"><v>2011-01-03T14:30:00</v></c>"
+                  "<c><v>7</v></c></row>"
+                  "</sheetData></worksheet>")
                   .toUtf8()}}));
   SheetReader r;
   ASSERT_EQ(r.open(path), QString());
@@ -259,7 +286,8 @@ TEST(SheetReaderXlsx, InlineStringsErrorsAndIsoDates) {
 
 QByteArray rec(uint16_t type, const QByteArray& data) {
   QByteArray r(4, '\0');
-  r[0] = char(type & 0xFF), r[1] = char(type >> 8), r[2] = char(data.size() & 0xFF), r[3] = char(data.size() >> 8);
+  r[0] = char(type & 0xFF), r[1] = char(type >> 8), r[2] = char(data.size() & 0xFF),
+  r[3] = char(data.size() >> 8);
   return r + data;
 }
 
@@ -272,27 +300,34 @@ QByteArray biffFile(const QByteArray& sheetRecords) {
     return b;
   };
   const QByteArray bof = le(0x0600, 2) + le(0x0005, 2) + le(0x0DBB, 2) + le(0x07CC, 2) + le(0, 8);
-  const QByteArray sheetBof = le(0x0600, 2) + le(0x0010, 2) + le(0x0DBB, 2) + le(0x07CC, 2) + le(0, 8);
+  const QByteArray sheetBof =
+      le(0x0600, 2) + le(0x0010, 2) + le(0x0DBB, 2) + le(0x07CC, 2) + le(0, 8);
   QByteArray xfs;
-  for (int i = 0; i < 16; ++i) xfs += rec(0x00E0, le(0, 2) + le(i == 15 ? 14 : 0, 2) + le(i < 15 ? 0xFFF5 : 0x0001, 2) + le(0x20, 2) + QByteArray(12, '\0'));
+  for (int i = 0; i < 16; ++i)
+    xfs += rec(0x00E0, le(0, 2) + le(i == 15 ? 14 : 0, 2) + le(i < 15 ? 0xFFF5 : 0x0001, 2) +
+                           le(0x20, 2) + QByteArray(12, '\0'));
   const QByteArray name = QByteArray("\x04\x00", 2) + "Judg";
   QByteArray globals = rec(0x0809, bof) + rec(0x0042, le(1200, 2)) + xfs;
   const qsizetype boundsheetAt = globals.size();
   globals += rec(0x0085, le(0, 4) + le(0, 2) + name) + rec(0x000A, {});
-  const QByteArray sheet = rec(0x0809, sheetBof) + rec(0x0200, le(0, 4) + le(3, 4) + le(0, 2) + le(3, 2) + le(0, 2)) +
+  const QByteArray sheet = rec(0x0809, sheetBof) +
+                           rec(0x0200, le(0, 4) + le(3, 4) + le(0, 2) + le(3, 2) + le(0, 2)) +
                            sheetRecords + rec(0x000A, {});
   globals.replace(boundsheetAt + 4, 4, le(uint64_t(globals.size()), 4));
   QByteArray stream = globals + sheet;
-  stream += QByteArray(std::max<qsizetype>(0, 4608 - stream.size()), '\0');  // a regular stream, not a mini one
+  stream += QByteArray(std::max<qsizetype>(0, 4608 - stream.size()),
+                       '\0');  // a regular stream, not a mini one
   const qsizetype sectors = (stream.size() + 511) / 512;
   stream += QByteArray(sectors * 512 - stream.size(), '\0');
 
-  QByteArray header = QByteArray::fromHex("D0CF11E0A1B11AE1") + QByteArray(16, '\0') + le(0x3E, 2) + le(3, 2) +
-                      le(0xFFFE, 2) + le(9, 2) + le(6, 2) + QByteArray(10, '\0') + le(1, 4) + le(1, 4) + le(0, 4) +
-                      le(4096, 4) + le(0xFFFFFFFE, 4) + le(0, 4) + le(0xFFFFFFFE, 4) + le(0, 4) + le(0, 4);
+  QByteArray header = QByteArray::fromHex("D0CF11E0A1B11AE1") + QByteArray(16, '\0') + le(0x3E, 2) +
+                      le(3, 2) + le(0xFFFE, 2) + le(9, 2) + le(6, 2) + QByteArray(10, '\0') +
+                      le(1, 4) + le(1, 4) + le(0, 4) + le(4096, 4) + le(0xFFFFFFFE, 4) + le(0, 4) +
+                      le(0xFFFFFFFE, 4) + le(0, 4) + le(0, 4);
   for (int i = 1; i < 109; ++i) header += le(0xFFFFFFFF, 4);
   QByteArray fat = le(0xFFFFFFFD, 4) + le(0xFFFFFFFE, 4);
-  for (qsizetype i = 0; i < sectors; ++i) fat += le(i + 1 < sectors ? uint64_t(i + 3) : 0xFFFFFFFE, 4);
+  for (qsizetype i = 0; i < sectors; ++i)
+    fat += le(i + 1 < sectors ? uint64_t(i + 3) : 0xFFFFFFFE, 4);
   fat += QByteArray(512 - fat.size(), '\xFF');
   auto entry = [&](const QString& n, int type, uint32_t child, uint32_t start, uint32_t size) {
     QByteArray e(128, '\0');
@@ -313,21 +348,29 @@ QByteArray biffFile(const QByteArray& sheetRecords) {
 
 TEST(SheetReaderXls, FormulaResultsFreeXlLeavesOut) {
   auto cell = [](int row, int col, int xf) {
-    return QByteArray(1, char(row)) + '\0' + QByteArray(1, char(col)) + '\0' + QByteArray(1, char(xf)) + '\0';
+    return QByteArray(1, char(row)) + '\0' + QByteArray(1, char(col)) + '\0' +
+           QByteArray(1, char(xf)) + '\0';
   };
-  const QByteArray noFormula = QByteArray("\x00\x00\x00\x00\x00\x00", 6) + QByteArray("\x03\x00\x1e\x01\x00", 5);
+  const QByteArray noFormula =
+      QByteArray("\x00\x00\x00\x00\x00\x00", 6) + QByteArray("\x03\x00\x1e\x01\x00", 5);
   double v = 8.5;
   QByteArray num(reinterpret_cast<const char*>(&v), 8);
   QByteArray records;
-  records += rec(0x0203, cell(0, 0, 0) + num);                                            // A1 8.5
-  records += rec(0x0006, cell(0, 1, 0) + num + noFormula);                                 // B1 =8.5
-  records += rec(0x0006, cell(1, 0, 0) + QByteArray("\x00\x00\x00\x00\x00\x00\xff\xff", 8) + noFormula);
-  const QString text = QStringLiteral("Судья");                                          // A2 ="Судья"
-  records += rec(0x0207, QByteArray(1, char(text.size())) + '\0' + '\x01' +
-                             QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2));
-  records += rec(0x0006, cell(1, 1, 0) + QByteArray("\x01\x00\x01\x00\x00\x00\xff\xff", 8) + noFormula);  // B2 TRUE
-  records += rec(0x0006, cell(2, 0, 0) + QByteArray("\x02\x00\x2a\x00\x00\x00\xff\xff", 8) + noFormula);  // A3 #N/A
-  records += rec(0x0006, cell(2, 1, 15) + QByteArray(reinterpret_cast<const char*>(&(v = 40310.0)), 8) + noFormula);  // B3 date
+  records += rec(0x0203, cell(0, 0, 0) + num);              // A1 8.5
+  records += rec(0x0006, cell(0, 1, 0) + num + noFormula);  // B1 =8.5
+  records +=
+      rec(0x0006, cell(1, 0, 0) + QByteArray("\x00\x00\x00\x00\x00\x00\xff\xff", 8) + noFormula);
+  const QString text = QStringLiteral("Судья");  // A2 ="Судья"
+  records +=
+      rec(0x0207, QByteArray(1, char(text.size())) + '\0' + '\x01' +
+                      QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2));
+  records += rec(0x0006, cell(1, 1, 0) + QByteArray("\x01\x00\x01\x00\x00\x00\xff\xff", 8) +
+                             noFormula);  // B2 TRUE
+  records += rec(0x0006, cell(2, 0, 0) + QByteArray("\x02\x00\x2a\x00\x00\x00\xff\xff", 8) +
+                             noFormula);  // A3 #N/A
+  records +=
+      rec(0x0006, cell(2, 1, 15) + QByteArray(reinterpret_cast<const char*>(&(v = 40310.0)), 8) +
+                      noFormula);  // B3 date
   QTemporaryDir dir;
   const QString path = writeFile(dir, QStringLiteral("judges.xls"), biffFile(records));
   SheetReader r;
@@ -349,8 +392,9 @@ TEST(SheetReaderXls, FormulaResultsFreeXlLeavesOut) {
 TEST(SheetReaderCsv, Windows1251WithSemicolons) {
   QTemporaryDir dir;
   QStringEncoder enc("windows-1251");
-  const QByteArray bytes = enc.encode(QStringLiteral("ФИО;Год;Оценка;Дата\r\nИванова Мария;2010;8,50;12.05.2010\r\n;;;\r\n"
-                                                     "\"Клуб \"\"Заря\"\"; Тверь\";007;-1.5e2;31.02.2010\r\n"));
+  const QByteArray bytes = enc.encode(
+      QStringLiteral("ФИО;Год;Оценка;Дата\r\nИванова Мария;2010;8,50;12.05.2010\r\n;;;\r\n"
+                     "\"Клуб \"\"Заря\"\"; Тверь\";007;-1.5e2;31.02.2010\r\n"));
   const QString path = writeFile(dir, QStringLiteral("список.csv"), bytes);
   SheetReader r;
   ASSERT_EQ(r.open(path), QString());
@@ -375,8 +419,10 @@ TEST(SheetReaderCsv, Windows1251WithSemicolons) {
 
 TEST(SheetReaderCsv, Utf8WithBomCommasAndLineBreaksInQuotes) {
   QTemporaryDir dir;
-  const QString path = writeFile(dir, QStringLiteral("list.csv"),
-                                 QByteArray("\xEF\xBB\xBF") + QStringLiteral("Имя,Город\n\"Сидорова,\nНина\",Казань\n").toUtf8());
+  const QString path =
+      writeFile(dir, QStringLiteral("list.csv"),
+                QByteArray("\xEF\xBB\xBF") +
+                    QStringLiteral("Имя,Город\n\"Сидорова,\nНина\",Казань\n").toUtf8());
   SheetReader r;
   ASSERT_EQ(r.open(path), QString());
   EXPECT_EQ(r.text(1, 1, 1), "Имя");
@@ -399,15 +445,17 @@ TEST(SheetReaderSafety, MissingUnreadableAndForeignFiles) {
 
   EXPECT_TRUE(SheetReader::canRead(files().xlsx));
 
-  const QString html = writeFile(dir, QStringLiteral("report.xls"), "<html><body><table><tr><td>1</td></tr></table>");
+  const QString html = writeFile(dir, QStringLiteral("report.xls"),
+                                 "<html><body><table><tr><td>1</td></tr></table>");
   EXPECT_FALSE(r.open(html).isEmpty());
   EXPECT_EQ(r.error(), ReadError::NotWorkbook);
 
   // A zip that is no workbook: a text document.
   const QString odt = writeFile(dir, QStringLiteral("doc.ods"), QByteArray());
   QFile::remove(odt);
-  ASSERT_TRUE(sheetfixture::addZipEntries(odt, {{QStringLiteral("mimetype"), "application/vnd.oasis.opendocument.text"},
-                                                {QStringLiteral("content.xml"), "<x/>"}}));
+  ASSERT_TRUE(sheetfixture::addZipEntries(
+      odt, {{QStringLiteral("mimetype"), "application/vnd.oasis.opendocument.text"},
+            {QStringLiteral("content.xml"), "<x/>"}}));
   EXPECT_FALSE(r.open(odt).isEmpty());
   EXPECT_EQ(r.error(), ReadError::NotWorkbook);
 }
@@ -417,7 +465,8 @@ TEST(SheetReaderSafety, PasswordProtectedWorkbook) {
   // "EncryptionInfo" stream.
   QTemporaryDir dir;
   QByteArray bytes = QByteArray::fromHex("D0CF11E0A1B11AE1") + QByteArray(1024, '\0');
-  bytes += QByteArray(reinterpret_cast<const char*>(u"EncryptionInfo"), 28) + QByteArray(1024, '\0');
+  bytes +=
+      QByteArray(reinterpret_cast<const char*>(u"EncryptionInfo"), 28) + QByteArray(1024, '\0');
   SheetReader r;
   EXPECT_FALSE(r.open(writeFile(dir, QStringLiteral("secret.xlsx"), bytes)).isEmpty());
   EXPECT_EQ(r.error(), ReadError::Encrypted);
@@ -428,7 +477,8 @@ TEST(SheetReaderSafety, FileWithoutReadRight) {
   SheetReader r;
   const QString locked = writeFile(dir, QStringLiteral("locked.xlsx"), readAll(files().xlsx));
   QFile::setPermissions(locked, QFileDevice::Permissions());
-  if (QFile(locked).open(QIODevice::ReadOnly)) GTEST_SKIP() << "running with rights that ignore file modes";
+  if (QFile(locked).open(QIODevice::ReadOnly))
+    GTEST_SKIP() << "running with rights that ignore file modes";
   EXPECT_FALSE(SheetReader::canRead(locked));
   EXPECT_FALSE(r.open(locked).isEmpty());
   EXPECT_EQ(r.error(), ReadError::NoAccess);
@@ -439,13 +489,15 @@ TEST(SheetReaderSafety, TruncatedFilesGiveAnError) {
   const QByteArray whole = readAll(files().xlsx);
   SheetReader r;
   for (const double part : {0.1, 0.5, 0.9, 0.99}) {
-    const QString path = writeFile(dir, QStringLiteral("cut%1.xlsx").arg(part), whole.left(qsizetype(whole.size() * part)));
+    const QString path = writeFile(dir, QStringLiteral("cut%1.xlsx").arg(part),
+                                   whole.left(qsizetype(whole.size() * part)));
     EXPECT_FALSE(r.open(path).isEmpty()) << part;
     EXPECT_EQ(r.error(), ReadError::Damaged) << part;
   }
   const QByteArray xls = readAll(files().xls);
   for (const double part : {0.3, 0.5, 0.9}) {
-    const QString path = writeFile(dir, QStringLiteral("cut%1.xls").arg(part), xls.left(qsizetype(xls.size() * part)));
+    const QString path = writeFile(dir, QStringLiteral("cut%1.xls").arg(part),
+                                   xls.left(qsizetype(xls.size() * part)));
     EXPECT_FALSE(r.open(path).isEmpty()) << part;
     EXPECT_EQ(r.error(), ReadError::Damaged) << part;
   }
@@ -457,10 +509,13 @@ TEST(SheetReaderSafety, ExpandedSizeOverTheCap) {
   const QString path = dir.filePath(QStringLiteral("bomb.xlsx"));
   ASSERT_TRUE(QFile::copy(files().xlsx, path));
   QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-  QByteArray huge = "<?xml version=\"1.0\"?><worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">";
+  QByteArray huge =
+      "<?xml version=\"1.0\"?><worksheet "
+      "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">";
   huge += QByteArray(64 << 20, ' ');
   huge += "<sheetData/></worksheet>";
-  ASSERT_TRUE(sheetfixture::addZipEntries(path, {{QStringLiteral("xl/worksheets/sheet2.xml"), huge}}));
+  ASSERT_TRUE(
+      sheetfixture::addZipEntries(path, {{QStringLiteral("xl/worksheets/sheet2.xml"), huge}}));
   huge.clear();
   ASSERT_LT(QFileInfo(path).size(), 2 << 20);
 
@@ -517,15 +572,18 @@ TEST(SheetReaderSafety, CellCountOverTheCap) {
 QByteArray odsContent(int rowsRepeated, int colsRepeated) {
   return QStringLiteral(
              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
-             "<office:document-content xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+             "<office:document-content "
+             "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
              "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
              "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" office:version=\"1.2\">"
              "<office:body><office:spreadsheet><table:table table:name=\"Лист1\">"
              "<table:table-row table:number-rows-repeated=\"%1\">"
              "<table:table-cell office:value-type=\"string\" table:number-columns-repeated=\"%2\">"
              "<text:p><text:s text:c=\"2\"/>Орлов</text:p></table:table-cell>"
-             "<table:table-cell office:value-type=\"boolean\" office:boolean-value=\"true\"/></table:table-row>"
-             "<table:table-row table:number-rows-repeated=\"1048000\"><table:table-cell/></table:table-row>"
+             "<table:table-cell office:value-type=\"boolean\" "
+             "office:boolean-value=\"true\"/></table:table-row>"
+             "<table:table-row "
+             "table:number-rows-repeated=\"1048000\"><table:table-cell/></table:table-row>"
              "</table:table></office:spreadsheet></office:body></office:document-content>")
       .arg(rowsRepeated)
       .arg(colsRepeated)
@@ -537,8 +595,9 @@ TEST(SheetReaderOds, RepeatedRowsAndCellsAreEachRead) {
   // two equal judges are still two rows.
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("repeat.ods"));
-  ASSERT_TRUE(sheetfixture::addZipEntries(path, {{QStringLiteral("mimetype"), "application/vnd.oasis.opendocument.spreadsheet"},
-                                                 {QStringLiteral("content.xml"), odsContent(3, 2)}}));
+  ASSERT_TRUE(sheetfixture::addZipEntries(
+      path, {{QStringLiteral("mimetype"), "application/vnd.oasis.opendocument.spreadsheet"},
+             {QStringLiteral("content.xml"), odsContent(3, 2)}}));
   SheetReader r;
   ASSERT_EQ(r.open(path), QString());
   EXPECT_EQ(r.lastRow(1), 3);
@@ -551,8 +610,9 @@ TEST(SheetReaderSafety, RepeatedOdsCellsStopAtTheCap) {
   // A few hundred bytes that ask for a billion cells.
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("repeat.ods"));
-  ASSERT_TRUE(sheetfixture::addZipEntries(path, {{QStringLiteral("mimetype"), "application/vnd.oasis.opendocument.spreadsheet"},
-                                                 {QStringLiteral("content.xml"), odsContent(1000000, 1000)}}));
+  ASSERT_TRUE(sheetfixture::addZipEntries(
+      path, {{QStringLiteral("mimetype"), "application/vnd.oasis.opendocument.spreadsheet"},
+             {QStringLiteral("content.xml"), odsContent(1000000, 1000)}}));
   ReadLimits limits;
   limits.maxCells = 100000;
   SheetReader r;
@@ -580,7 +640,8 @@ TEST(SheetReaderSafety, ReaderIsReusable) {
 TEST(SheetReaderExchange, ReadsWhatTheWriterSaves) {
   QTemporaryDir dir;
   office::Workbook book;
-  const char* tables[] = {"EVENTS", "DATES", "JUDGES", "FLOWS", "SUBFLOWS", "GIRLS", "RES", "TEAMS", "RESTABLE"};
+  const char* tables[] = {"EVENTS", "DATES", "JUDGES", "FLOWS",   "SUBFLOWS",
+                          "GIRLS",  "RES",   "TEAMS",  "RESTABLE"};
   book.sheet(1).setName(QString::fromLatin1(tables[0]));
   for (int i = 1; i < 9; ++i) book.addSheet(QString::fromLatin1(tables[i]));
   office::Sheet& events = book.sheet(1);

@@ -19,14 +19,19 @@ TEST(SheetColors, ThemeAndTintGiveTheSpreadsheetsRgb) {
     Rgb expected;
   };
   const Case exact[] = {
-      {ThemeDark1, -0.149998474074526, 0xD9D9D9},  {ThemeDark1, -0.249977111117893, 0xBFBFBF},
-      {ThemeDark1, -0.0499893185216834, 0xF2F2F2}, {ThemeAccent2, 0.799981688894314, 0xF2DCDB},
-      {ThemeDark1, 0.0, 0xFFFFFF},                  {ThemeLight1, 0.5, 0x808080},
-      {ThemeLight1, -0.5, 0x000000},                {99, 0.0, 0x000000},
+      {ThemeDark1, -0.149998474074526, 0xD9D9D9},
+      {ThemeDark1, -0.249977111117893, 0xBFBFBF},
+      {ThemeDark1, -0.0499893185216834, 0xF2F2F2},
+      {ThemeAccent2, 0.799981688894314, 0xF2DCDB},
+      {ThemeDark1, 0.0, 0xFFFFFF},
+      {ThemeLight1, 0.5, 0x808080},
+      {ThemeLight1, -0.5, 0x000000},
+      {99, 0.0, 0x000000},
   };
   for (const Case& c : exact)
     EXPECT_EQ(themeColor(c.theme, c.tint), c.expected)
-        << "theme " << c.theme << " tint " << c.tint << " got " << std::hex << themeColor(c.theme, c.tint);
+        << "theme " << c.theme << " tint " << c.tint << " got " << std::hex
+        << themeColor(c.theme, c.tint);
   // The spreadsheet's palette shows these; the rule computed in floating
   // point lands within a step or two of each channel.
   const Case palette[] = {
@@ -159,9 +164,10 @@ TEST(NumberText, AsTheNumberFormatShowsIt) {
     const char* fmt;
     const char* text;
   };
-  const Case cases[] = {{8.25, "0.0", "8.3"},  {8.25, "0.00", "8.25"},     {8.2, "0.000", "8.200"},
-                        {7.5, "0", "8"},       {12.0, "General", "12"},    {0.1, "@", "0.1"},
-                        {0.256, "0%", "26%"},  {1234567.5, "#,##0.00", "1 234 567.50"},
+  const Case cases[] = {{8.25, "0.0", "8.3"},    {8.25, "0.00", "8.25"},
+                        {8.2, "0.000", "8.200"}, {7.5, "0", "8"},
+                        {12.0, "General", "12"}, {0.1, "@", "0.1"},
+                        {0.256, "0%", "26%"},    {1234567.5, "#,##0.00", "1 234 567.50"},
                         {2.5, "0.##", "2.5"}};
   for (const Case& c : cases) EXPECT_EQ(formatNumberAs(c.v, c.fmt), QString(c.text)) << c.fmt;
 }
@@ -422,19 +428,29 @@ TEST(FormulaResults, SimpleFormulasAreComputedOthersLeftAlone) {
   s.setText(1, 4, "текст");
   s.setFormula(1, 5, "SUM(A1:D1)");  // text is skipped by SUM
   s.setFormula(2, 1, "A1*2+B1/4");
-  s.setFormula(3, 1, "E1");            // a formula's own value
-  s.setFormula(4, 1, "A4+1");          // refers to itself
-  s.setFormulaR1C1(5, 8, "=RC[-3]");   // an empty score cell
+  s.setFormula(3, 1, "E1");           // a formula's own value
+  s.setFormula(4, 1, "A4+1");         // refers to itself
+  s.setFormulaR1C1(5, 8, "=RC[-3]");  // an empty score cell
   struct Case {
     const char* f;
     std::optional<double> v;
   };
   const Case cases[] = {
-      {"=SUM(A1:D1)", 24.75},       {"=A1*2+B1/4", 21.0625},   {"=ROUND(A1/3,2)", 3.17},
-      {"=MAX(A1:C1)-MIN(A1:C1)", 2.5}, {"=AVERAGE(A1:C1)", 24.75 / 3}, {"=COUNT(A1:D1)", 3.0},
-      {"=-(A1-C1)*2", -5.0},        {"=E1", 24.75},            {"=E5", 0.0},
-      {"=H5", 0.0},                 {"=A1+D1", std::nullopt},  {"=A4", std::nullopt},
-      {"=Лист2!A1", std::nullopt},  {"=IF(A1>1,1,0)", std::nullopt}, {"=A1/0", std::nullopt},
+      {"=SUM(A1:D1)", 24.75},
+      {"=A1*2+B1/4", 21.0625},
+      {"=ROUND(A1/3,2)", 3.17},
+      {"=MAX(A1:C1)-MIN(A1:C1)", 2.5},
+      {"=AVERAGE(A1:C1)", 24.75 / 3},
+      {"=COUNT(A1:D1)", 3.0},
+      {"=-(A1-C1)*2", -5.0},
+      {"=E1", 24.75},
+      {"=E5", 0.0},
+      {"=H5", 0.0},
+      {"=A1+D1", std::nullopt},
+      {"=A4", std::nullopt},
+      {"=Лист2!A1", std::nullopt},
+      {"=IF(A1>1,1,0)", std::nullopt},
+      {"=A1/0", std::nullopt},
       {"=A1 +", std::nullopt},
   };
   for (const Case& c : cases) {

@@ -69,7 +69,12 @@ TEST_F(SavedWorkbook, HoldsEveryKindOfCellFormatAndLayout) {
   s.cell(3, 1).setRotation(90).setHAlign(HAlign::Center).setVAlign(VAlign::Center);
   s.cell(3, 2).setWrap().setIndent(2);
   s.cell(4, 2).setShrink();
-  s.cell(3, 3).setFontName("Times New Roman").setFontSize(14).setItalic().setUnderline().setStrike();
+  s.cell(3, 3)
+      .setFontName("Times New Roman")
+      .setFontSize(14)
+      .setItalic()
+      .setUnderline()
+      .setStrike();
   s.range("A7:D7").merge();
   s.setText(7, 1, "Заголовок");
   s.setColumnWidth(2, 25);
@@ -107,22 +112,29 @@ TEST_F(SavedWorkbook, HoldsEveryKindOfCellFormatAndLayout) {
   EXPECT_TRUE(strings.contains("=Не формула"));
   EXPECT_TRUE(cellXml(sheet, "B1").contains("<v>12.5</v>"));
   EXPECT_TRUE(cellXml(sheet, "C1").contains("t=\"b\""));
-  EXPECT_TRUE(cellXml(sheet, "D1").contains("<f>B1*2</f><v>25</v>")) << cellXml(sheet, "D1").toStdString();
+  EXPECT_TRUE(cellXml(sheet, "D1").contains("<f>B1*2</f><v>25</v>"))
+      << cellXml(sheet, "D1").toStdString();
   // Partly bold text: a bold run, then a plain one.
-  EXPECT_TRUE(QRegularExpression("<r><rPr><b/>.*?<t>Категория:</t></r><r>.*?<t xml:space=\"preserve\"> взрослые</t>")
-                  .match(strings)
-                  .hasMatch())
+  EXPECT_TRUE(
+      QRegularExpression(
+          "<r><rPr><b/>.*?<t>Категория:</t></r><r>.*?<t xml:space=\"preserve\"> взрослые</t>")
+          .match(strings)
+          .hasMatch())
       << strings.toStdString();
   EXPECT_TRUE(sheet.contains("<mergeCell ref=\"A7:D7\"/>"));
-  EXPECT_TRUE(QRegularExpression("<col min=\"4\" max=\"4\"[^>]*hidden=\"1\"").match(sheet).hasMatch());
-  EXPECT_TRUE(QRegularExpression("<col min=\"2\" max=\"2\" width=\"25.7109375\"").match(sheet).hasMatch())
+  EXPECT_TRUE(
+      QRegularExpression("<col min=\"4\" max=\"4\"[^>]*hidden=\"1\"").match(sheet).hasMatch());
+  EXPECT_TRUE(
+      QRegularExpression("<col min=\"2\" max=\"2\" width=\"25.7109375\"").match(sheet).hasMatch())
       << sheet.left(800).toStdString();
   EXPECT_TRUE(sheet.contains("<row r=\"1\"") && sheet.contains("ht=\"70\" customHeight=\"1\""));
-  EXPECT_TRUE(sheet.contains("xSplit=\"2\" ySplit=\"2\" topLeftCell=\"C3\"")) << sheet.toStdString();
+  EXPECT_TRUE(sheet.contains("xSplit=\"2\" ySplit=\"2\" topLeftCell=\"C3\""))
+      << sheet.toStdString();
   EXPECT_TRUE(sheet.contains("<autoFilter ref=\"A2:C5\"/>"));
   EXPECT_TRUE(sheet.contains("<pageSetUpPr fitToPage=\"1\"/>"));
   const QString pageSetup = QRegularExpression("<pageSetup [^>]*>").match(sheet).captured(0);
-  EXPECT_TRUE(pageSetup.contains("paperSize=\"9\"") && pageSetup.contains("orientation=\"landscape\"") &&
+  EXPECT_TRUE(pageSetup.contains("paperSize=\"9\"") &&
+              pageSetup.contains("orientation=\"landscape\"") &&
               pageSetup.contains("fitToHeight=\"30\""))
       << pageSetup.toStdString();
   EXPECT_TRUE(sheet.contains("<oddFooter>&amp;CСтраница &amp;P из &amp;N</oddFooter>"));
@@ -131,9 +143,10 @@ TEST_F(SavedWorkbook, HoldsEveryKindOfCellFormatAndLayout) {
   // Formats: the theme fill as RGB, fonts, borders, alignment, number format.
   EXPECT_TRUE(styles.contains("<fgColor rgb=\"FFD9D9D9\"/>"));
   EXPECT_TRUE(styles.contains("<color rgb=\"FFFF0000\"/>"));
-  EXPECT_TRUE(QRegularExpression("<font><b/><i/>|<font><i/><strike/><u/>|<name val=\"Times New Roman\"/>")
-                  .match(styles)
-                  .hasMatch());
+  EXPECT_TRUE(
+      QRegularExpression("<font><b/><i/>|<font><i/><strike/><u/>|<name val=\"Times New Roman\"/>")
+          .match(styles)
+          .hasMatch());
   EXPECT_TRUE(styles.contains("<strike/>"));
   EXPECT_TRUE(styles.contains("<sz val=\"14\"/>"));
   EXPECT_TRUE(styles.contains("<left style=\"thin\">"));
@@ -145,7 +158,9 @@ TEST_F(SavedWorkbook, HoldsEveryKindOfCellFormatAndLayout) {
 
   // The picture, anchored at B1 with its offset (pixels, in EMU: 9525 each).
   const QString drawing = part(res.path, "xl/drawings/drawing1.xml");
-  EXPECT_TRUE(drawing.contains("<xdr:col>1</xdr:col><xdr:colOff>95250</xdr:colOff><xdr:row>0</xdr:row><xdr:rowOff>38100</xdr:rowOff>"))
+  EXPECT_TRUE(
+      drawing.contains("<xdr:col>1</xdr:col><xdr:colOff>95250</xdr:colOff><xdr:row>0</"
+                       "xdr:row><xdr:rowOff>38100</xdr:rowOff>"))
       << drawing.toStdString();
   EXPECT_TRUE(drawing.contains("<a:ext cx=\"381000\" cy=\"190500\"/>")) << drawing.toStdString();
   EXPECT_FALSE(part(res.path, "xl/media/image1.png").isEmpty());
@@ -169,7 +184,8 @@ TEST_F(SavedWorkbook, MergedAreaTakesTheOuterLinesOfItsEdgeCells) {
   const Format& a2 = s.format(2, 1);
   EXPECT_TRUE(a2.right.isNone());
   const QString styles = part(path("m.xlsx"), "xl/styles.xml");
-  EXPECT_TRUE(styles.contains("<border><left style=\"thin\"><color auto=\"1\"/></left><right style=\"thin\">"))
+  EXPECT_TRUE(styles.contains(
+      "<border><left style=\"thin\"><color auto=\"1\"/></left><right style=\"thin\">"))
       << styles.toStdString();
 }
 

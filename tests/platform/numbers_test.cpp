@@ -24,8 +24,7 @@ TEST_P(Rounding, HalfEvenAndHalfAway) {
 INSTANTIATE_TEST_SUITE_P(
     Table, Rounding,
     ::testing::Values(RoundCase{2.5, 0, 2, 3}, RoundCase{3.5, 0, 4, 4}, RoundCase{-2.5, 0, -2, -3},
-                      RoundCase{-3.5, 0, -4, -4}, RoundCase{2.4, 0, 2, 2},
-                      RoundCase{2.6, 0, 3, 3},
+                      RoundCase{-3.5, 0, -4, -4}, RoundCase{2.4, 0, 2, 2}, RoundCase{2.6, 0, 3, 3},
                       // decimal halves whose binary form is a hair below the half
                       RoundCase{2.675, 2, 2.68, 2.68}, RoundCase{1.005, 2, 1.0, 1.01},
                       RoundCase{8.125, 2, 8.12, 8.13}, RoundCase{0.285, 2, 0.28, 0.29},
@@ -44,9 +43,18 @@ TEST(Numbers, ParseAcceptsCommaAndRejectsJunk) {
   struct {
     const char* text;
     std::optional<double> v;
-  } cases[] = {{"8,5", 8.5}, {" 8.50 ", 8.5}, {"-1", -1.0}, {"+2", 2.0}, {"1e3", 1000.0},
-               {",5", 0.5},  {"", std::nullopt}, {"abc", std::nullopt}, {"1.2.3", std::nullopt},
-               {"1 000", std::nullopt}, {"inf", std::nullopt}, {"8,5,1", std::nullopt}};
+  } cases[] = {{"8,5", 8.5},
+               {" 8.50 ", 8.5},
+               {"-1", -1.0},
+               {"+2", 2.0},
+               {"1e3", 1000.0},
+               {",5", 0.5},
+               {"", std::nullopt},
+               {"abc", std::nullopt},
+               {"1.2.3", std::nullopt},
+               {"1 000", std::nullopt},
+               {"inf", std::nullopt},
+               {"8,5,1", std::nullopt}};
   for (const auto& c : cases) {
     const auto got = parseNumber(QString::fromUtf8(c.text));
     ASSERT_EQ(got.has_value(), c.v.has_value()) << c.text;

@@ -1,7 +1,7 @@
+#include <gtest/gtest.h>
 #include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QPasswordDigestor>
-#include <gtest/gtest.h>
 
 #include "platform/password.h"
 #include "support/printers.h"
@@ -46,12 +46,14 @@ namespace {
 
 // A record written by hand with the standard PBKDF2 function: hashed with
 // `rounds`, its rounds field reading `roundsText`.
-QString recordWith(const QString& password, int rounds, const QString& roundsText, const QByteArray& salt) {
+QString recordWith(const QString& password, int rounds, const QString& roundsText,
+                   const QByteArray& salt) {
   const auto enc = QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals;
-  const QByteArray hash =
-      QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, password.toUtf8(), salt, rounds, 32);
-  return QStringLiteral("pbkdf2-sha256$") + roundsText + QLatin1Char('$') + QString::fromLatin1(salt.toBase64(enc)) +
-         QLatin1Char('$') + QString::fromLatin1(hash.toBase64(enc));
+  const QByteArray hash = QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256,
+                                                             password.toUtf8(), salt, rounds, 32);
+  return QStringLiteral("pbkdf2-sha256$") + roundsText + QLatin1Char('$') +
+         QString::fromLatin1(salt.toBase64(enc)) + QLatin1Char('$') +
+         QString::fromLatin1(hash.toBase64(enc));
 }
 
 }  // namespace
@@ -64,12 +66,13 @@ TEST(Password, RoundCountsOutsideTheCapAreRefusedAtOnce) {
     const char* field;
     int hashed;
     bool opens;
-  } cases[] = {{"30000", 30000, true},       {"1000", 1000, true},     {"200000", 200000, true},
-               {"999", 999, false},          {"200001", 1, false}, {"0", 1, false},
-               {"-30000", 30000, false},     {"+30000", 30000, false}, {"030000", 30000, false},
-               {" 30000", 30000, false},     {"2147483647", 1, false}, {"99999999999", 1, false}};
+  } cases[] = {{"30000", 30000, true},   {"1000", 1000, true},     {"200000", 200000, true},
+               {"999", 999, false},      {"200001", 1, false},     {"0", 1, false},
+               {"-30000", 30000, false}, {"+30000", 30000, false}, {"030000", 30000, false},
+               {" 30000", 30000, false}, {"2147483647", 1, false}, {"99999999999", 1, false}};
   for (const auto& c : cases) {
-    const QString rec = recordWith(QStringLiteral("pw"), c.hashed, QString::fromLatin1(c.field), salt);
+    const QString rec =
+        recordWith(QStringLiteral("pw"), c.hashed, QString::fromLatin1(c.field), salt);
     QElapsedTimer t;
     t.start();
     EXPECT_EQ(verify(QStringLiteral("pw"), rec), c.opens) << c.field;
@@ -79,7 +82,8 @@ TEST(Password, RoundCountsOutsideTheCapAreRefusedAtOnce) {
   }
   EXPECT_LE(defaultRounds(), 200000);
   // An empty salt is not a record the program writes.
-  EXPECT_FALSE(verify(QStringLiteral("pw"), recordWith(QStringLiteral("pw"), 30000, QStringLiteral("30000"), {})));
+  EXPECT_FALSE(verify(QStringLiteral("pw"),
+                      recordWith(QStringLiteral("pw"), 30000, QStringLiteral("30000"), {})));
 }
 
 TEST(Password, CurrentFormOnlyRefusesEarlierAndEmptyRecords) {

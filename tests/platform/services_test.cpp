@@ -1,11 +1,11 @@
+#include <gtest/gtest.h>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
-#include <QCoreApplication>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QWheelEvent>
-#include <gtest/gtest.h>
 
 #include "platform/dialogs.h"
 #include "platform/folders.h"
@@ -20,8 +20,8 @@ TEST(Dialogs, ScriptedAnswersAreRecordedAndReplied) {
   d.answer(Answer::No);
   EXPECT_EQ(msgBox(QStringLiteral("Удалить?"), Buttons::YesNo, Icon::Question), Answer::No);
   // No queued answer: the default button.
-  EXPECT_EQ(msgBox(QStringLiteral("Сохранить?"), Buttons::YesNoCancel, Icon::Question,
-                   QString(), nullptr, 2),
+  EXPECT_EQ(msgBox(QStringLiteral("Сохранить?"), Buttons::YesNoCancel, Icon::Question, QString(),
+                   nullptr, 2),
             Answer::No);
   errorBox(13, QStringLiteral("Type mismatch"));
   EXPECT_EQ(d.messages(), (QStringList{"Удалить?", "Сохранить?", "Ошибка 13, Type mismatch"}));
@@ -33,9 +33,9 @@ TEST(Dialogs, ScriptedAnswersAreRecordedAndReplied) {
   EXPECT_FALSE(inputBox(QStringLiteral("Номер")).has_value());
 
   d.answerFile(QStringLiteral("/tmp/a.xlsx"));
-  EXPECT_EQ(saveFileName(nullptr, QStringLiteral("Сохранить"), QStringLiteral("/tmp/x.xlsx"),
-                         QString()),
-            QStringLiteral("/tmp/a.xlsx"));
+  EXPECT_EQ(
+      saveFileName(nullptr, QStringLiteral("Сохранить"), QStringLiteral("/tmp/x.xlsx"), QString()),
+      QStringLiteral("/tmp/a.xlsx"));
   EXPECT_TRUE(openFileName(nullptr, QStringLiteral("Открыть"), QString(), QString()).isEmpty());
 }
 
@@ -84,7 +84,8 @@ TEST(Folders, DataFolderFromTheEnvironment) {
   qputenv("TARVEX_DATA_DIR", sub.toUtf8());
   EXPECT_EQ(dataDir(), QDir(sub).absolutePath());
   EXPECT_TRUE(QDir(sub).exists());
-  EXPECT_EQ(dataFile(QStringLiteral("VelskoDB.mdb")), QDir(sub).filePath(QStringLiteral("VelskoDB.mdb")));
+  EXPECT_EQ(dataFile(QStringLiteral("VelskoDB.mdb")),
+            QDir(sub).filePath(QStringLiteral("VelskoDB.mdb")));
   qunsetenv("TARVEX_DATA_DIR");
   // Without it: the program folder, which is writable in the build tree.
   EXPECT_EQ(dataDir(), QDir(programDir()).absolutePath());

@@ -1,7 +1,7 @@
+#include <gtest/gtest.h>
 #include <QLocale>
 #include <QSettings>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include "platform/colors.h"
 #include "platform/settings.h"

@@ -11,9 +11,13 @@ using data::Table;
 TEST(StartList, FiveMinuteShift) {
   struct Case {
     int entry, pos, want;
-  } cases[] = {{10 * 60, 2, 10 * 60 + 5}, {9 * 60, 0, 8 * 60 + 55}, {9 * 60 + 30, 1, 9 * 60 + 30},
-               {10 * 60 + 55, 3, 11 * 60}, {10 * 60, 0, 9 * 60 + 55}, {0, 0, 0}, {23 * 60 + 55, 3, 23 * 60 + 59}};
-  for (const Case& c : cases) EXPECT_EQ(fiveMinuteShift(c.entry, 9 * 60 + 30, 1, c.pos), c.want) << c.entry << " at " << c.pos;
+  } cases[] = {{10 * 60, 2, 10 * 60 + 5},      {9 * 60, 0, 8 * 60 + 55},
+               {9 * 60 + 30, 1, 9 * 60 + 30},  {10 * 60 + 55, 3, 11 * 60},
+               {10 * 60, 0, 9 * 60 + 55},      {0, 0, 0},
+               {23 * 60 + 55, 3, 23 * 60 + 59}};
+  for (const Case& c : cases)
+    EXPECT_EQ(fiveMinuteShift(c.entry, 9 * 60 + 30, 1, c.pos), c.want)
+        << c.entry << " at " << c.pos;
   // No own entry: the picked time against the row's own start decides.
   EXPECT_EQ(fiveMinuteShift(10 * 60, 9 * 60 + 35, -1, 2), 10 * 60 + 5);
   EXPECT_EQ(fiveMinuteShift(9 * 60, 9 * 60 + 35, -1, 0), 8 * 60 + 55);
@@ -36,7 +40,8 @@ TEST(CheckTiming, TheDayMustEndBeforeMidnight) {
   SchedFixture f;
   const auto ev = f.event();
   const auto d = f.day(ev, 1, QStringLiteral("10.05.2015"));
-  f.db->updateWhere(Table::DATES, data::keyIs(Table::DATES, d.key), {{"DATE_HOUR_TO", "23"}, {"DATE_MIN_TO", "45"}});
+  f.db->updateWhere(Table::DATES, data::keyIs(Table::DATES, d.key),
+                    {{"DATE_HOUR_TO", "23"}, {"DATE_MIN_TO", "45"}});
   TimingInput in{d.key, {}, false, 10 * 60, 15, 0};
   EXPECT_FALSE(CheckTiming(*f.db, in)) << "24:00 itself is refused";
   in.duration = 10;
@@ -57,7 +62,8 @@ TEST(CheckTiming, TheRowAtTheSameStartMovesOneMinuteIntoTheNextHour) {
   const auto ev = f.event();
   const auto d = f.day(ev, 1, QStringLiteral("10.05.2015"));
   const auto g = f.group(d, QStringLiteral("А"), QStringLiteral("10:59"), QStringLiteral("11:30"));
-  const auto own = f.brake(d, QStringLiteral("Обед"), QStringLiteral("10:59"), QStringLiteral("11:10"));
+  const auto own =
+      f.brake(d, QStringLiteral("Обед"), QStringLiteral("10:59"), QStringLiteral("11:10"));
   // The item's own row is never moved, the other is, with the carry.
   EXPECT_TRUE(CheckTiming(*f.db, {d.key, own.key, false, 10 * 60 + 59, 10, 10}));
   EXPECT_EQ(f.times(Table::FLOWS, g.key), QStringLiteral("11:00-11:30"));

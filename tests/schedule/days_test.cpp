@@ -8,12 +8,14 @@ using namespace schedule;
 using data::Table;
 
 struct ThreeDays : SchedFixture {
-  data::NewRow ev = event(QStringLiteral("Кубок"), QStringLiteral("10.05.2015"), QStringLiteral("12.05.2015"));
+  data::NewRow ev =
+      event(QStringLiteral("Кубок"), QStringLiteral("10.05.2015"), QStringLiteral("12.05.2015"));
   data::NewRow d1 = day(ev, 1, QStringLiteral("10.05.2015"));
   data::NewRow d2 = day(ev, 2, QStringLiteral("11.05.2015"), QStringLiteral("10"));
   data::NewRow d3 = day(ev, 3, QStringLiteral("12.05.2015"));
   // A results day: no competition day, never first or last.
-  data::NewRow res = day(ev, 0, QStringLiteral("20.05.2015"), QStringLiteral("09"), QStringLiteral("00"), 'V');
+  data::NewRow res =
+      day(ev, 0, QStringLiteral("20.05.2015"), QStringLiteral("09"), QStringLiteral("00"), 'V');
   data::NewRow g = group(d1, QStringLiteral("А"), QStringLiteral("09:00"), QStringLiteral("09:30"));
   QString value(const data::NewRow& d) { return row(Table::DATES, d.key).text("DATE_VALUE"); }
   QString ev_(const char* f) { return row(Table::EVENTS, ev.key).text(f); }
@@ -49,7 +51,8 @@ TEST(Days, AddBeforeTheFirstDayRenumbers) {
   EXPECT_EQ(f.row(Table::DATES, key).integer("DATE_N"), 1);
   EXPECT_EQ(f.row(Table::DATES, key).text("DATE_VALUE"), QStringLiteral("09.05.2015"));
   EXPECT_EQ(f.row(Table::DATES, f.d1.key).integer("DATE_N"), 2);
-  EXPECT_EQ(f.row(Table::DATES, f.d3.key).text("DATE_NAME"), QStringLiteral("4-й день: 12.05.2015. Время: 09:00-09:00"));
+  EXPECT_EQ(f.row(Table::DATES, f.d3.key).text("DATE_NAME"),
+            QStringLiteral("4-й день: 12.05.2015. Время: 09:00-09:00"));
   EXPECT_EQ(f.value(f.d1), QStringLiteral("10.05.2015"));
   EXPECT_EQ(f.ev_("EVENT_START"), QStringLiteral("09.05.2015"));
   EXPECT_EQ(f.row(Table::DATES, f.res.key).integer("DATE_N"), 0);
@@ -86,8 +89,10 @@ TEST(Days, ShiftingTheFirstLastOrOnlyDayMovesTheEvent) {
     const data::Row e = f.row(Table::EVENTS, ev.key);
     EXPECT_EQ(e.text("EVENT_START"), QStringLiteral("04.07.2015"));
     EXPECT_EQ(e.text("EVENT_END"), QStringLiteral("04.07.2015"));
-    EXPECT_EQ(e.text("EVENT_FULLNAME"), QStringLiteral("2015.07.04, ") + QString(78, 'x') + QStringLiteral("..."));
-    EXPECT_EQ(f.row(Table::DATES, only.key).text("DATE_NAME"), QStringLiteral("1-й день: 04.07.2015. Время: 10:00-10:30"));
+    EXPECT_EQ(e.text("EVENT_FULLNAME"),
+              QStringLiteral("2015.07.04, ") + QString(78, 'x') + QStringLiteral("..."));
+    EXPECT_EQ(f.row(Table::DATES, only.key).text("DATE_NAME"),
+              QStringLiteral("1-й день: 04.07.2015. Время: 10:00-10:30"));
   }
 }
 
@@ -95,6 +100,7 @@ TEST(Days, SavingAMiddleDayWritesOnlyItsTimes) {
   ThreeDays f;
   EXPECT_FALSE(saveDay(*f.db, f.d2.key, QDate(2015, 8, 1), 11 * 60, 12 * 60));
   EXPECT_EQ(f.times(Table::DATES, f.d2.key), QStringLiteral("11:00-12:00"));
-  EXPECT_EQ(f.row(Table::DATES, f.d2.key).text("DATE_NAME"), QStringLiteral("2-й день: 11.05.2015. Время: 11:00-12:00"));
+  EXPECT_EQ(f.row(Table::DATES, f.d2.key).text("DATE_NAME"),
+            QStringLiteral("2-й день: 11.05.2015. Время: 11:00-12:00"));
   EXPECT_EQ(f.value(f.d1), QStringLiteral("10.05.2015"));
 }

@@ -13,18 +13,27 @@ struct TwoDays : SchedFixture {
   data::NewRow ev = event();
   data::NewRow d1 = day(ev, 1, QStringLiteral("10.05.2015"));
   data::NewRow d2 = day(ev, 2, QStringLiteral("11.05.2015"), QStringLiteral("10"));
-  data::NewRow res = day(ev, 0, QStringLiteral("20.05.2015"), QStringLiteral("12"), QStringLiteral("00"), 'V');
-  data::NewRow g = group(d1, QStringLiteral("А"), QStringLiteral("09:00"), QStringLiteral("09:30"), 1, 90,
-                         {{"FLOW_KAT", false}, {"FLOW_AER_FINAL", true}, {"FLOW_STEP_NAME", "шаг"}});
-  data::NewRow other = group(d1, QStringLiteral("Б"), QStringLiteral("09:30"), QStringLiteral("10:00"));
+  data::NewRow res =
+      day(ev, 0, QStringLiteral("20.05.2015"), QStringLiteral("12"), QStringLiteral("00"), 'V');
+  data::NewRow g =
+      group(d1, QStringLiteral("А"), QStringLiteral("09:00"), QStringLiteral("09:30"), 1, 90,
+            {{"FLOW_KAT", false}, {"FLOW_AER_FINAL", true}, {"FLOW_STEP_NAME", "шаг"}});
+  data::NewRow other =
+      group(d1, QStringLiteral("Б"), QStringLiteral("09:30"), QStringLiteral("10:00"));
   data::NewRow f1 = member(g, 'S', QStringLiteral("09:00"), QStringLiteral("09:20"));
-  data::NewRow k1 = member(g, 'K', QStringLiteral("09:20"), QStringLiteral("09:30"), QStringLiteral("Награждение"));
+  data::NewRow k1 = member(g, 'K', QStringLiteral("09:20"), QStringLiteral("09:30"),
+                           QStringLiteral("Награждение"));
   data::NewRow girl;
   TwoDays() {
     girl = data::addTreeRow(*db, Table::GIRLS, 'G', f1.fullKey,
-                            {{"GIRL_NAME", "Иванова"}, {"GIRL_START_N", 7}, {"GIRL_PERFORM", false},
-                             {"GIRL_RESULT", 12.5}, {"GIRL_POS", 1}, {"GIRL_RESULT_OFP1", 3.0},
-                             {"GIRL_KAT_1_RES", 4.0}, {"GIRL_MEDAL", 1}});
+                            {{"GIRL_NAME", "Иванова"},
+                             {"GIRL_START_N", 7},
+                             {"GIRL_PERFORM", false},
+                             {"GIRL_RESULT", 12.5},
+                             {"GIRL_POS", 1},
+                             {"GIRL_RESULT_OFP1", 3.0},
+                             {"GIRL_KAT_1_RES", 4.0},
+                             {"GIRL_MEDAL", 1}});
     db->insert(Table::RES, {{"RES_PARENT", girl.key}, {"RES_V1D1", 2.5}});
     db->insert(Table::TEAMS, {{"TEAM_PARENT", girl.key}, {"TEAM_MEMBER1", "Петрова"}});
   }
@@ -40,7 +49,8 @@ TEST(GroupDate, MoveRewritesEveryFullKeyBelowTheGroup) {
   EXPECT_EQ(g.text("FLOW_DATE"), QStringLiteral("11.05.2015"));
   EXPECT_EQ(g.text("FLOW_HOUR_FROM") + g.text("FLOW_MIN_FROM"), QStringLiteral("1030"));
   EXPECT_EQ(f.row(Table::SUBFLOWS, f.k1.key).text("SUBFLOW_FULLKEY"), full + '.' + f.k1.key);
-  EXPECT_EQ(f.row(Table::GIRLS, f.girl.key).text("GIRL_FULLKEY"), full + '.' + f.f1.key + '.' + f.girl.key);
+  EXPECT_EQ(f.row(Table::GIRLS, f.girl.key).text("GIRL_FULLKEY"),
+            full + '.' + f.f1.key + '.' + f.girl.key);
   // Marks and members hang on the entry's key and stay.
   EXPECT_EQ(f.db->count(Table::RES, Where::eq("RES_PARENT", f.girl.key)), 1);
   EXPECT_EQ(f.db->count(Table::SUBFLOWS, data::branchOf(Table::SUBFLOWS, f.d1.fullKey)), 0);
@@ -62,7 +72,8 @@ TEST(GroupDate, MoveWithinTheDayKeepsKeys) {
 TEST(GroupDate, CopyWithAndWithoutMarks) {
   for (bool marks : {false, true}) {
     TwoDays f;
-    const QString key = CopyDate(*f.db, f.g.key, {f.res.key, QStringLiteral("20.05.2015 Итоги"), 12 * 60}, {marks, false});
+    const QString key = CopyDate(
+        *f.db, f.g.key, {f.res.key, QStringLiteral("20.05.2015 Итоги"), 12 * 60}, {marks, false});
     ASSERT_FALSE(key.isEmpty());
     const data::Row g = f.row(Table::FLOWS, key);
     EXPECT_EQ(g.text("FLOW_PARENT"), f.res.key);
@@ -71,12 +82,15 @@ TEST(GroupDate, CopyWithAndWithoutMarks) {
     EXPECT_EQ(g.integer("FLOW_SEC"), 90);
     EXPECT_FALSE(g.yes("FLOW_AER_FINAL")) << "a copy is never a final";
     EXPECT_TRUE(g.isNull("FLOW_STEP_NAME"));
-    const auto subs = f.db->select(Table::SUBFLOWS, Where::eq("SUBFLOW_PARENT", key), QStringLiteral("SUBFLOW_ID"));
+    const auto subs = f.db->select(Table::SUBFLOWS, Where::eq("SUBFLOW_PARENT", key),
+                                   QStringLiteral("SUBFLOW_ID"));
     ASSERT_EQ(subs.recordCount(), 2);
     EXPECT_EQ(data::kindOf(subs.at(1).text("SUBFLOW_KEY")), QLatin1Char('K'));
     EXPECT_EQ(subs.at(1).text("SUB_BRAKE_NAME"), QStringLiteral("Награждение"));
-    EXPECT_EQ(subs.at(1).text("SUBFLOW_FULLKEY"), g.text("FLOW_FULLKEY") + '.' + subs.at(1).text("SUBFLOW_KEY"));
-    const auto girls = f.db->select(Table::GIRLS, Where::eq("GIRL_PARENT", subs.at(0).text("SUBFLOW_KEY")));
+    EXPECT_EQ(subs.at(1).text("SUBFLOW_FULLKEY"),
+              g.text("FLOW_FULLKEY") + '.' + subs.at(1).text("SUBFLOW_KEY"));
+    const auto girls =
+        f.db->select(Table::GIRLS, Where::eq("GIRL_PARENT", subs.at(0).text("SUBFLOW_KEY")));
     ASSERT_EQ(girls.recordCount(), 1);
     const data::Row& c = girls.at(0);
     EXPECT_EQ(c.text("GIRL_NAME"), QStringLiteral("Иванова"));
@@ -104,10 +118,13 @@ TEST(GroupDate, CopyTakesKataFieldsForKataGroupsAndFreeKeys) {
   TwoDays f;
   // The autonumber's key is taken: the new key gets "0" in front.
   const qint64 next = f.db->scalar(Table::FLOWS, QStringLiteral("MAX(FLOW_ID)")).toLongLong() + 1;
-  f.db->updateWhere(Table::FLOWS, data::keyIs(Table::FLOWS, f.other.key), {{"FLOW_KEY", QString::number(next) + 'F'}});
-  const QString key = CopyDate(*f.db, f.g.key, {f.d1.key, QStringLiteral("10.05.2015"), 11 * 60}, {false, true});
+  f.db->updateWhere(Table::FLOWS, data::keyIs(Table::FLOWS, f.other.key),
+                    {{"FLOW_KEY", QString::number(next) + 'F'}});
+  const QString key =
+      CopyDate(*f.db, f.g.key, {f.d1.key, QStringLiteral("10.05.2015"), 11 * 60}, {false, true});
   EXPECT_EQ(key, QStringLiteral("0") + QString::number(next) + 'F');
-  const auto sub = f.db->first(Table::SUBFLOWS, Where::eq("SUBFLOW_PARENT", key), QStringLiteral("SUBFLOW_ID"));
+  const auto sub =
+      f.db->first(Table::SUBFLOWS, Where::eq("SUBFLOW_PARENT", key), QStringLiteral("SUBFLOW_ID"));
   const auto c = f.db->first(Table::GIRLS, Where::eq("GIRL_PARENT", sub->text("SUBFLOW_KEY")));
   EXPECT_EQ(c->real("GIRL_KAT_1_RES"), 4.0);
   EXPECT_TRUE(c->isNull("GIRL_RESULT"));

@@ -1,6 +1,6 @@
+#include <gtest/gtest.h>
 #include <QLabel>
 #include <QTreeWidget>
-#include <gtest/gtest.h>
 
 #include "core/mainstate.h"
 #include "fixture.h"
@@ -12,7 +12,8 @@ using namespace schedule;
 using data::Table;
 
 TEST(Timing, LastDigitRoundingAndDurations) {
-  const std::pair<int, int> grid[] = {{1, 0}, {4, 5}, {6, 5}, {7, 10}, {11, 10}, {12, 15}, {58, 60}, {0, 0}, {65, 65}, {719, 720}};
+  const std::pair<int, int> grid[] = {{1, 0},   {4, 5},   {6, 5}, {7, 10},  {11, 10},
+                                      {12, 15}, {58, 60}, {0, 0}, {65, 65}, {719, 720}};
   for (auto [in, out] : grid) EXPECT_EQ(lastDigitRound(in), out) << in;
   // Entries × performances × seconds, on the grid, never under five minutes.
   EXPECT_EQ(flowMinutes(5, 1, 90), 10);
@@ -38,7 +39,9 @@ TEST(Timing, TextsCarryIntoTheHour) {
 TEST(Timing, ItemsKeepTheirLengthOnTheGrid) {
   struct Case {
     int dayStart, length, end;
-  } cases[] = {{11 * 60 + 55, 60, 12 * 60 + 55}, {12 * 60, 63, 13 * 60 + 5}, {12 * 60, 58, 13 * 60}, {23 * 60 + 58, 0, 24 * 60}, {9 * 60 + 1, 0, 9 * 60 + 1}, {9 * 60 + 59, 0, 10 * 60}};
+  } cases[] = {{11 * 60 + 55, 60, 12 * 60 + 55}, {12 * 60, 63, 13 * 60 + 5},
+               {12 * 60, 58, 13 * 60},           {23 * 60 + 58, 0, 24 * 60},
+               {9 * 60 + 1, 0, 9 * 60 + 1},      {9 * 60 + 59, 0, 10 * 60}};
   for (const Case& c : cases) {
     std::vector<ChainRow> rows(1);
     rows[0].kind = 'B';
@@ -54,7 +57,8 @@ TEST(Timing, GroupNamesKeepTheirTextWhateverTheWidthOfTheirTime) {
             QStringLiteral("10:00-10:15 Группа: Юниорки"));
   EXPECT_EQ(flowDisplayName('F', 600, 615, QStringLiteral("9:00-100:45 Группа: Юниорки"), {}),
             QStringLiteral("10:00-10:15 Группа: Юниорки"));
-  EXPECT_EQ(flowDisplayName('B', 600, 600, QStringLiteral("09:00 Обед"), QStringLiteral("Обед")), QStringLiteral("10:00 Обед"));
+  EXPECT_EQ(flowDisplayName('B', 600, 600, QStringLiteral("09:00 Обед"), QStringLiteral("Обед")),
+            QStringLiteral("10:00 Обед"));
   EXPECT_EQ(flowDisplayName('B', 600, 660, QStringLiteral("09:00 Обед"), QStringLiteral("Обед")),
             QStringLiteral("10:00-11:00 Обед"));
 }
@@ -75,7 +79,8 @@ struct Worked : SchedFixture {
     f3 = member(g3, 'S', QStringLiteral("10:00"), QStringLiteral("10:10"));
     f4a = member(g4, 'S', QStringLiteral("11:00"), QStringLiteral("11:01"));
     f4b = member(g4, 'S', QStringLiteral("11:01"), QStringLiteral("11:02"));
-    k4 = member(g4, 'K', QStringLiteral("11:02"), QStringLiteral("11:14"), QStringLiteral("Награждение"));
+    k4 = member(g4, 'K', QStringLiteral("11:02"), QStringLiteral("11:14"),
+                QStringLiteral("Награждение"));
     girls(f1, 5, 2);
     girls(f2, 12);
     girls(f3, 11);
@@ -97,9 +102,12 @@ TEST(Timing, WorkedRecomputationAndASecondRun) {
   EXPECT_EQ(w.times(Table::FLOWS, w.g4.key), QStringLiteral("10:35-11:00"));
   EXPECT_EQ(w.times(Table::FLOWS, w.lunch.key), QStringLiteral("11:00-11:45"));
   EXPECT_EQ(w.times(Table::DATES, w.d1.key), QStringLiteral("09:00-11:45"));
-  EXPECT_EQ(w.row(Table::FLOWS, w.g2.key).text("FLOW_FULLNAME"), QStringLiteral("09:10-10:25 Группа: Б"));
-  EXPECT_EQ(w.row(Table::FLOWS, w.lunch.key).text("FLOW_FULLNAME"), QStringLiteral("11:00-11:45 Обед"));
-  EXPECT_EQ(w.row(Table::DATES, w.d1.key).text("DATE_NAME"), QStringLiteral("1-й день: 10.05.2015. Время: 09:00-11:45"));
+  EXPECT_EQ(w.row(Table::FLOWS, w.g2.key).text("FLOW_FULLNAME"),
+            QStringLiteral("09:10-10:25 Группа: Б"));
+  EXPECT_EQ(w.row(Table::FLOWS, w.lunch.key).text("FLOW_FULLNAME"),
+            QStringLiteral("11:00-11:45 Обед"));
+  EXPECT_EQ(w.row(Table::DATES, w.d1.key).text("DATE_NAME"),
+            QStringLiteral("1-й день: 10.05.2015. Время: 09:00-11:45"));
   EXPECT_EQ(r.lastFlowKey, w.row(Table::FLOWS, w.lunch.key).text("FLOW_FULLKEY"));
 
   // A second run writes the same values, names included.
@@ -119,15 +127,21 @@ TEST(Timing, EditedStartsReorderAndChainsRunPastMidnight) {
   Worked w;
   recomputeEvent(*w.db, w.ev.key);
   // An editor puts the lunch before group В: everything after it shifts.
-  w.db->updateWhere(Table::FLOWS, data::keyIs(Table::FLOWS, w.lunch.key), {{"FLOW_HOUR_FROM", "10"}, {"FLOW_MIN_FROM", "24"}, {"FLOW_HOUR_TO", "11"}, {"FLOW_MIN_TO", "09"}});
+  w.db->updateWhere(Table::FLOWS, data::keyIs(Table::FLOWS, w.lunch.key),
+                    {{"FLOW_HOUR_FROM", "10"},
+                     {"FLOW_MIN_FROM", "24"},
+                     {"FLOW_HOUR_TO", "11"},
+                     {"FLOW_MIN_TO", "09"}});
   recomputeEvent(*w.db, w.ev.key);
   EXPECT_EQ(w.times(Table::FLOWS, w.lunch.key), QStringLiteral("10:25-11:10"));
   EXPECT_EQ(w.times(Table::FLOWS, w.g3.key), QStringLiteral("11:10-11:20"));
   // A late day start carries the chain past 24:00 in rows and name.
-  w.db->updateWhere(Table::DATES, data::keyIs(Table::DATES, w.d1.key), {{"DATE_HOUR_FROM", "22"}, {"DATE_MIN_FROM", "30"}});
+  w.db->updateWhere(Table::DATES, data::keyIs(Table::DATES, w.d1.key),
+                    {{"DATE_HOUR_FROM", "22"}, {"DATE_MIN_FROM", "30"}});
   recomputeEvent(*w.db, w.ev.key);
   EXPECT_EQ(w.times(Table::DATES, w.d1.key), QStringLiteral("22:30-25:15"));
-  EXPECT_TRUE(w.row(Table::DATES, w.d1.key).text("DATE_NAME").endsWith(QStringLiteral("22:30-25:15")));
+  EXPECT_TRUE(
+      w.row(Table::DATES, w.d1.key).text("DATE_NAME").endsWith(QStringLiteral("22:30-25:15")));
 }
 
 TEST(Timing, EmptyDaysResultsDaysAndGroupsWithoutFlows) {
@@ -135,10 +149,13 @@ TEST(Timing, EmptyDaysResultsDaysAndGroupsWithoutFlows) {
   const auto ev = f.event();
   EXPECT_EQ(recomputeEvent(*f.db, ev.key).days, 0);
   const auto empty = f.day(ev, 1, QStringLiteral("10.05.2015"));
-  f.db->updateWhere(Table::DATES, data::keyIs(Table::DATES, empty.key), {{"DATE_HOUR_TO", "17"}, {"DATE_NAME", "свой"}});
-  const auto res = f.day(ev, 2, QStringLiteral("11.05.2015"), QStringLiteral("10"), QStringLiteral("00"), 'V');
+  f.db->updateWhere(Table::DATES, data::keyIs(Table::DATES, empty.key),
+                    {{"DATE_HOUR_TO", "17"}, {"DATE_NAME", "свой"}});
+  const auto res =
+      f.day(ev, 2, QStringLiteral("11.05.2015"), QStringLiteral("10"), QStringLiteral("00"), 'V');
   f.db->updateWhere(Table::DATES, data::keyIs(Table::DATES, res.key), {{"DATE_NAME", "Итоги"}});
-  const auto g = f.group(res, QStringLiteral("Финал"), QStringLiteral("12:00"), QStringLiteral("12:40"));
+  const auto g =
+      f.group(res, QStringLiteral("Финал"), QStringLiteral("12:00"), QStringLiteral("12:40"));
   recomputeEvent(*f.db, ev.key);
   EXPECT_EQ(f.row(Table::DATES, empty.key).text("DATE_NAME"), QStringLiteral("свой"));
   EXPECT_EQ(f.times(Table::DATES, empty.key), QStringLiteral("09:00-17:00"));
@@ -154,11 +171,14 @@ TEST(Timing, DayNamesKeepTheirStoredPrefix) {
   w.db->updateWhere(Table::DATES, data::keyIs(Table::DATES, w.d1.key),
                     {{"DATE_NAME", QStringLiteral("01-й день: 10.05.2015. Время: 09:00-09:00")}});
   recomputeEvent(*w.db, w.ev.key);
-  EXPECT_EQ(w.row(Table::DATES, w.d1.key).text("DATE_NAME"), QStringLiteral("01-й день: 10.05.2015. Время: 09:00-11:45"));
+  EXPECT_EQ(w.row(Table::DATES, w.d1.key).text("DATE_NAME"),
+            QStringLiteral("01-й день: 10.05.2015. Время: 09:00-11:45"));
   // A name without a range is rebuilt from the day's date and number.
-  w.db->updateWhere(Table::DATES, data::keyIs(Table::DATES, w.d1.key), {{"DATE_NAME", QStringLiteral("день")}});
+  w.db->updateWhere(Table::DATES, data::keyIs(Table::DATES, w.d1.key),
+                    {{"DATE_NAME", QStringLiteral("день")}});
   recomputeEvent(*w.db, w.ev.key);
-  EXPECT_EQ(w.row(Table::DATES, w.d1.key).text("DATE_NAME"), QStringLiteral("1-й день: 10.05.2015. Время: 09:00-11:45"));
+  EXPECT_EQ(w.row(Table::DATES, w.d1.key).text("DATE_NAME"),
+            QStringLiteral("1-й день: 10.05.2015. Время: 09:00-11:45"));
 }
 
 // FlowKey is left on the last chained row's full key: no caller reads it
@@ -178,9 +198,12 @@ TEST(Timing, TimeControllRelabelsTheTreeAndLeavesFlowKeyOnTheLastRow) {
   TimeControll(h);
   EXPECT_EQ(st.FlowKey, w.lunch.fullKey) << "the lunch, stored last, is chained last";
   EXPECT_EQ(tree::nodeTag(tree::FindNode(tv, w.g2.key)), QStringLiteral("09:10-10:25 Группа: Б"));
-  EXPECT_TRUE(tree::FindNode(tv, w.g2.key)->text(0).startsWith(QStringLiteral("09:10-10:25 Группа: Б (")));
-  EXPECT_EQ(tree::nodeTag(tree::FindNode(tv, w.d1.key)), QStringLiteral("1-й день: 10.05.2015. Время: 09:00-11:45"));
+  EXPECT_TRUE(
+      tree::FindNode(tv, w.g2.key)->text(0).startsWith(QStringLiteral("09:10-10:25 Группа: Б (")));
+  EXPECT_EQ(tree::nodeTag(tree::FindNode(tv, w.d1.key)),
+            QStringLiteral("1-й день: 10.05.2015. Время: 09:00-11:45"));
   EXPECT_EQ(label7->text(), QStringLiteral("09:10-10:25 Группа: Б"));
   // The flows were renumbered from their new times.
-  EXPECT_EQ(w.row(Table::SUBFLOWS, w.f2.key).text("SUBFLOW_FULLNAME"), QStringLiteral("09:10-10:25 Поток 2"));
+  EXPECT_EQ(w.row(Table::SUBFLOWS, w.f2.key).text("SUBFLOW_FULLNAME"),
+            QStringLiteral("09:10-10:25 Поток 2"));
 }

@@ -1,3 +1,4 @@
+#include <gtest/gtest.h>
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
@@ -8,17 +9,16 @@
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
-#include <gtest/gtest.h>
 
+#include "core/commands.h"
 #include "core/mainstate.h"
 #include "fixture.h"
 #include "platform/dialogs.h"
-#include "core/commands.h"
 #include "schedule/frmbrake.h"
 #include "schedule/frmcalendar.h"
 #include "schedule/frmchangefldate.h"
-#include "schedule/frmsubflow.h"
 #include "schedule/frmdate.h"
+#include "schedule/frmsubflow.h"
 #include "schedule/widgets.h"
 #include "support/shots.h"
 #include "tree/competitiontree.h"
@@ -36,12 +36,15 @@ void shot(QWidget& w, const char* name) {
 }
 
 struct Windows : SchedFixture {
-  data::NewRow ev = event(QStringLiteral("Кубок"), QStringLiteral("10.05.2015"), QStringLiteral("12.05.2015"));
+  data::NewRow ev =
+      event(QStringLiteral("Кубок"), QStringLiteral("10.05.2015"), QStringLiteral("12.05.2015"));
   data::NewRow d1 = day(ev, 1, QStringLiteral("10.05.2015"));
   data::NewRow d2 = day(ev, 2, QStringLiteral("11.05.2015"));
   data::NewRow d3 = day(ev, 3, QStringLiteral("12.05.2015"));
-  data::NewRow g = group(d1, QStringLiteral("Юниорки"), QStringLiteral("09:00"), QStringLiteral("09:30"));
-  data::NewRow other = group(d1, QStringLiteral("Дети"), QStringLiteral("09:30"), QStringLiteral("10:00"));
+  data::NewRow g =
+      group(d1, QStringLiteral("Юниорки"), QStringLiteral("09:00"), QStringLiteral("09:30"));
+  data::NewRow other =
+      group(d1, QStringLiteral("Дети"), QStringLiteral("09:30"), QStringLiteral("10:00"));
   data::NewRow f1 = member(g, 'S', QStringLiteral("09:00"), QStringLiteral("09:30"));
   core::MainState st;
   QWidget main;
@@ -104,9 +107,11 @@ TEST(FrmDate, MovingTheFirstDayMovesTheEventAndRecomputes) {
   ASSERT_TRUE(card.save());
   EXPECT_EQ(w.row(Table::DATES, w.d3.key).text("DATE_VALUE"), QStringLiteral("03.06.2015"));
   EXPECT_EQ(w.row(Table::FLOWS, w.g.key).text("FLOW_DATE"), QStringLiteral("01.06.2015"));
-  // Recomputed from the new start 10:00: four entries of 90 s, six minutes, go onto the grid as five.
+  // Recomputed from the new start 10:00: four entries of 90 s, six minutes, go onto the grid as
+  // five.
   EXPECT_EQ(w.times(Table::FLOWS, w.g.key), QStringLiteral("10:00-10:05"));
-  EXPECT_EQ(tree::nodeTag(tree::FindNode(*w.tv, w.d1.key)), QStringLiteral("1-й день: 01.06.2015. Время: 10:00-10:35"));
+  EXPECT_EQ(tree::nodeTag(tree::FindNode(*w.tv, w.d1.key)),
+            QStringLiteral("1-й день: 01.06.2015. Время: 10:00-10:35"));
   EXPECT_FALSE(card.changed());
 }
 
@@ -152,12 +157,14 @@ TEST(FrmChangeFlDate, MoveToAnotherDay) {
   EXPECT_EQ(w.row(Table::FLOWS, w.g.key).text("FLOW_PARENT"), w.d2.key);
   EXPECT_EQ(tree::nodeKey(tree::FindNode(*w.tv, w.g.key)->parent()), w.d2.key);
   EXPECT_EQ(tree::SelectedKey(*w.tv), w.g.key);
-  EXPECT_EQ(w.times(Table::FLOWS, w.other.key), QStringLiteral("09:00-09:30")) << "the old day closed the gap";
+  EXPECT_EQ(w.times(Table::FLOWS, w.other.key), QStringLiteral("09:00-09:30"))
+      << "the old day closed the gap";
 }
 
 TEST(FrmChangeFlDate, CopyAsksAboutMarksAndSetsCheck3) {
   Windows w;
-  w.db->updateWhere(Table::GIRLS, data::branchOf(Table::GIRLS, w.f1.fullKey), {{"GIRL_RESULT", 10.0}});
+  w.db->updateWhere(Table::GIRLS, data::branchOf(Table::GIRLS, w.f1.fullKey),
+                    {{"GIRL_RESULT", 10.0}});
   w.st.AddDate = true;
   {
     frmChangeFlDate dlg(w.host(w.g.key));
@@ -172,16 +179,20 @@ TEST(FrmChangeFlDate, CopyAsksAboutMarksAndSetsCheck3) {
   answers.answer(platform::Answer::No);
   dlg.save();
   ASSERT_EQ(answers.shown().size(), 1u);
-  EXPECT_TRUE(answers.shown()[0].text.startsWith(QStringLiteral("Копировать уже выставленные оценки?\r(Если")));
+  EXPECT_TRUE(answers.shown()[0].text.startsWith(
+      QStringLiteral("Копировать уже выставленные оценки?\r(Если")));
   EXPECT_EQ(w.db->count(Table::FLOWS), 3);
   EXPECT_TRUE(w.check3->isChecked());
   const QString copy = dlg.groupKey();
   EXPECT_NE(copy, w.g.key);
   EXPECT_EQ(tree::SelectedKey(*w.tv), copy);
-  EXPECT_EQ(w.db->count(Table::GIRLS, data::branchOf(Table::GIRLS, w.row(Table::FLOWS, copy).text("FLOW_FULLKEY")) &&
-                                         data::Where::isNull("GIRL_RESULT")),
-            4);
-  EXPECT_EQ(w.times(Table::FLOWS, copy), QStringLiteral("09:35-09:40")) << "after the last row of the day";
+  EXPECT_EQ(
+      w.db->count(Table::GIRLS,
+                  data::branchOf(Table::GIRLS, w.row(Table::FLOWS, copy).text("FLOW_FULLKEY")) &&
+                      data::Where::isNull("GIRL_RESULT")),
+      4);
+  EXPECT_EQ(w.times(Table::FLOWS, copy), QStringLiteral("09:35-09:40"))
+      << "after the last row of the day";
 }
 
 TEST(FrmSubFlow, NewFlowThenMovedWithItsLength) {
@@ -192,7 +203,8 @@ TEST(FrmSubFlow, NewFlowThenMovedWithItsLength) {
   shot(card, "frmSubFlow");
   EXPECT_EQ(card.Text1->text(), QStringLiteral("Новый поток"));
   EXPECT_EQ(card.Text5[0]->text() + ':' + card.Text5[1]->text(), QStringLiteral("00:05"));
-  EXPECT_EQ(card.Combo1->currentText(), QStringLiteral("09 : 30")) << "after the group's last child";
+  EXPECT_EQ(card.Combo1->currentText(), QStringLiteral("09 : 30"))
+      << "after the group's last child";
   ASSERT_TRUE(card.save());
   const QString key = card.flowKey();
   EXPECT_EQ(w.times(Table::SUBFLOWS, key), QStringLiteral("09:30-09:35"));
@@ -234,7 +246,8 @@ TEST(FrmBrake, NewDayItemAfterTheLastRowThenEdited) {
   w.st.TimeCheck = false;
   frmBrake card(w.host(w.d1.key));
   shot(card, "frmBrake");
-  EXPECT_EQ(card.Text2[0]->text() + ':' + card.Text3[0]->text(), QStringLiteral("10:00")) << "end of the latest row";
+  EXPECT_EQ(card.Text2[0]->text() + ':' + card.Text3[0]->text(), QStringLiteral("10:00"))
+      << "end of the latest row";
   EXPECT_EQ(card.Text4[0]->text() + ':' + card.Text4[1]->text(), QStringLiteral("00:15"));
   EXPECT_EQ(card.Combo1->count(), 3);
   card.chooseType(2);
@@ -267,15 +280,18 @@ TEST(FrmBrake, RefusalsWriteNothing) {
   w.st.AddFlow = true;
   w.st.CurKey = w.d1.key;
   // The day ends at 23:50: fifteen more minutes would pass midnight.
-  w.db->updateWhere(Table::DATES, data::keyIs(Table::DATES, w.d1.key), {{"DATE_HOUR_TO", "23"}, {"DATE_MIN_TO", "50"}});
+  w.db->updateWhere(Table::DATES, data::keyIs(Table::DATES, w.d1.key),
+                    {{"DATE_HOUR_TO", "23"}, {"DATE_MIN_TO", "50"}});
   frmBrake card(w.host(w.d1.key));
   platform::ScriptedDialogs dlg;
   EXPECT_FALSE(card.save());
   EXPECT_TRUE(card.refused());
-  EXPECT_TRUE(dlg.messages().value(0).startsWith(QStringLiteral("При такой длительности события время окончания соревнований 10.05.2015 выходит")));
+  EXPECT_TRUE(dlg.messages().value(0).startsWith(QStringLiteral(
+      "При такой длительности события время окончания соревнований 10.05.2015 выходит")));
   card.Text4[1]->setText(QStringLiteral("00"));
   EXPECT_FALSE(card.save());
-  EXPECT_EQ(dlg.messages().value(1), QStringLiteral("Событие должно иметь продолжительность, отличную от нуля!"));
+  EXPECT_EQ(dlg.messages().value(1),
+            QStringLiteral("Событие должно иметь продолжительность, отличную от нуля!"));
   EXPECT_EQ(w.db->count(Table::FLOWS), 2);
   // Five minutes still fit (23:55).
   card.Text4[1]->setText(QStringLiteral("05"));
@@ -295,7 +311,8 @@ TEST(FrmCalendar, ConfirmedRangeStartsANewEvent) {
   platform::ScriptedDialogs dlg;
   dlg.answer(platform::Answer::No);
   EXPECT_FALSE(cal.LaunchEvent());
-  EXPECT_EQ(dlg.messages().value(0), QStringLiteral("Создать новое соревнование с 10.05.2015 по 12.05.2015?"));
+  EXPECT_EQ(dlg.messages().value(0),
+            QStringLiteral("Создать новое соревнование с 10.05.2015 по 12.05.2015?"));
   EXPECT_EQ(opened, 0);
   dlg.answer(platform::Answer::Yes);
   EXPECT_TRUE(cal.LaunchEvent());
@@ -309,7 +326,8 @@ TEST(FrmCalendar, ConfirmedRangeStartsANewEvent) {
 TEST(GroupMembers, ANewMemberLandsAfterThePickedFlow) {
   for (const char* card : {"frmSubFlow", "frmBrake"}) {
     Windows w;
-    const data::NewRow f2 = w.member(w.g, 'S', QStringLiteral("09:30"), QStringLiteral("09:40"), QStringLiteral("Поток 2"));
+    const data::NewRow f2 = w.member(w.g, 'S', QStringLiteral("09:30"), QStringLiteral("09:40"),
+                                     QStringLiteral("Поток 2"));
     w.rebuild();
     w.st.TimeCheck = true;
     QString key;
@@ -329,14 +347,19 @@ TEST(GroupMembers, ANewMemberLandsAfterThePickedFlow) {
     // From 09:00: four entries of 90 s take 5 minutes, an empty flow 5, the item its 15.
     const bool item = data::kindOf(key) == QLatin1Char('K');
     EXPECT_EQ(w.times(Table::SUBFLOWS, w.f1.key), QStringLiteral("09:00-09:05")) << card;
-    EXPECT_EQ(w.times(Table::SUBFLOWS, key), item ? QStringLiteral("09:05-09:20") : QStringLiteral("09:05-09:10")) << card;
-    EXPECT_EQ(w.times(Table::SUBFLOWS, f2.key), item ? QStringLiteral("09:20-09:25") : QStringLiteral("09:10-09:15")) << card;
+    EXPECT_EQ(w.times(Table::SUBFLOWS, key),
+              item ? QStringLiteral("09:05-09:20") : QStringLiteral("09:05-09:10"))
+        << card;
+    EXPECT_EQ(w.times(Table::SUBFLOWS, f2.key),
+              item ? QStringLiteral("09:20-09:25") : QStringLiteral("09:10-09:15"))
+        << card;
   }
 }
 
 TEST(FrmBrake, SavedUnchangedKeepsAStartOffTheGrid) {
   Windows w;
-  const data::NewRow b = w.brake(w.d1, QStringLiteral("Обед"), QStringLiteral("10:02"), QStringLiteral("10:47"));
+  const data::NewRow b =
+      w.brake(w.d1, QStringLiteral("Обед"), QStringLiteral("10:02"), QStringLiteral("10:47"));
   w.rebuild();
   w.st.AddFlow = false;
   w.st.CurKey = b.key;
@@ -368,7 +391,8 @@ TEST(FrmCalendar, MouseRangesOnTheMonthView) {
     EXPECT_EQ(i.data().toString(), QString::fromLatin1(c.day));
     return view->visualRect(i).center();
   };
-  const Cell nov30{0, 0, "30"}, dec5{0, 5, "5"}, dec10{1, 3, "10"}, dec20{2, 6, "20"}, dec31{4, 3, "31"}, jan2{4, 5, "2"};
+  const Cell nov30{0, 0, "30"}, dec5{0, 5, "5"}, dec10{1, 3, "10"}, dec20{2, 6, "20"},
+      dec31{4, 3, "31"}, jan2{4, 5, "2"};
   struct Case {
     Cell press, move, release;
     const char *first, *last;
@@ -394,7 +418,8 @@ TEST(FrmCalendar, MouseRangesOnTheMonthView) {
   platform::ScriptedDialogs dlg;
   dlg.answer(platform::Answer::No);
   cal.LaunchEvent();
-  EXPECT_EQ(dlg.messages().value(0), QStringLiteral("Создать новое соревнование с 30.11.2026 по 02.01.2027?"));
+  EXPECT_EQ(dlg.messages().value(0),
+            QStringLiteral("Создать новое соревнование с 30.11.2026 по 02.01.2027?"));
 }
 
 // The edit note is longer than the new-day note: after the first save the
@@ -410,7 +435,8 @@ TEST(FrmDate, CardFitsItsLongerNoteAfterAddingADay) {
     for (QLabel* l : card.findChildren<QLabel*>()) {
       if (!l->isVisible() || !l->wordWrap()) continue;
       EXPECT_GE(l->height(), l->heightForWidth(l->width())) << when << ": " << l->text();
-      EXPECT_LE(l->mapTo(&card, QPoint(0, l->height())).y(), card.height()) << when << ": " << l->text();
+      EXPECT_LE(l->mapTo(&card, QPoint(0, l->height())).y(), card.height())
+          << when << ": " << l->text();
     }
   };
   fits("new");

@@ -5,15 +5,15 @@
 // folder, so read-only folders can only be tried that way. The child knows
 // it is the child by TARVEX_CHILD_DIR.
 
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QString>
-#include <pwd.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace asuser {
 
@@ -45,7 +45,9 @@ struct Run {
   QString skipReason;  // non-empty: the child could not be started as asked
   int exitCode = -1;
   QString output;
-  bool passed() const { return exitCode == 0 && output.contains(QLatin1String("[  PASSED  ] 1 test")); }
+  bool passed() const {
+    return exitCode == 0 && output.contains(QLatin1String("[  PASSED  ] 1 test"));
+  }
 };
 
 inline Run runChild(const QString& testName, const QString& dir) {
@@ -59,7 +61,8 @@ inline Run runChild(const QString& testName, const QString& dir) {
       return r;
     }
     if (!reachableByOthers(program) || !reachableByOthers(dir + QStringLiteral("/x"))) {
-      r.skipReason = QStringLiteral("running as root, and the test program or its folder is closed to other users");
+      r.skipReason = QStringLiteral(
+          "running as root, and the test program or its folder is closed to other users");
       return r;
     }
     args = QStringList{QStringLiteral("--reuid=nobody"), QStringLiteral("--regid=nogroup"),

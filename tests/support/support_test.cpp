@@ -1,7 +1,7 @@
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include "office/workbook.h"
 #include "support/builder.h"
@@ -16,7 +16,8 @@ TEST(Builder, ChainKeysEveryRowUnderItsParent) {
   support::Builder b;
   const auto ev = b.event(QStringLiteral("Кубок"), {{"EVENT_NAME", QStringLiteral("К")}});
   const auto day = ev.day(QStringLiteral("1-й день"));
-  const auto g = day.group(QStringLiteral("Юниорки"), support::Sport::Aesthetic, {{"FLOW_GROUP", 1}});
+  const auto g =
+      day.group(QStringLiteral("Юниорки"), support::Sport::Aesthetic, {{"FLOW_GROUP", 1}});
   const auto fl = g.flow(QStringLiteral("Поток 1"));
   const auto anna = fl.girl(QStringLiteral("Анна"), 1, {{"girl_perform", false}});
   anna.marks({{"RES_V1D1", 2.5}}).team({QStringLiteral("Анна"), QStringLiteral("Вера")});
@@ -89,7 +90,8 @@ TEST(References, MismatchNamesTheLineAndTheSwitchRewrites) {
   EXPECT_TRUE(support::matchesReference(text, ref));
   const auto changed = support::matchesReference(QStringLiteral("a\nc\n"), ref);
   EXPECT_FALSE(changed);
-  EXPECT_NE(std::string(changed.message()).find("differs at line 2"), std::string::npos) << changed.message();
+  EXPECT_NE(std::string(changed.message()).find("differs at line 2"), std::string::npos)
+      << changed.message();
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
+#include <gtest/gtest.h>
 #include <QLabel>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
-#include <gtest/gtest.h>
 
 #include "core/mainstate.h"
 #include "fixture.h"
@@ -31,17 +31,22 @@ struct Event : Fixture {
                            {"EVENT_END", data::dateText(QDate(2024, 3, days))}});
     for (int i = 1; i <= days; ++i) {
       const QString date = data::dateText(QDate(2024, 3, i));
-      dayRows.push_back(data::addTreeRow(*db, Table::DATES, 'D', ev.fullKey,
-                                         {{"DATE_N", i},
-                                          {"DATE_VALUE", date},
-                                          {"DATE_NAME", MakeDayName(date, i, "09", "00", "18", QString::number(i).rightJustified(2, '0'))},
-                                          {"DATE_HOUR_FROM", "09"}, {"DATE_MIN_FROM", "00"},
-                                          {"DATE_HOUR_TO", "18"},
-                                          {"DATE_MIN_TO", QString::number(i).rightJustified(2, '0')}}));
-      groups.push_back(group(dayRows.back(), QStringLiteral("Группа %1").arg(i), {{"FLOW_DATE", date}}));
+      dayRows.push_back(data::addTreeRow(
+          *db, Table::DATES, 'D', ev.fullKey,
+          {{"DATE_N", i},
+           {"DATE_VALUE", date},
+           {"DATE_NAME",
+            MakeDayName(date, i, "09", "00", "18", QString::number(i).rightJustified(2, '0'))},
+           {"DATE_HOUR_FROM", "09"},
+           {"DATE_MIN_FROM", "00"},
+           {"DATE_HOUR_TO", "18"},
+           {"DATE_MIN_TO", QString::number(i).rightJustified(2, '0')}}));
+      groups.push_back(
+          group(dayRows.back(), QStringLiteral("Группа %1").arg(i), {{"FLOW_DATE", date}}));
     }
     results = data::addTreeRow(*db, Table::DATES, 'V', ev.fullKey,
-                               {{"DATE_N", 100}, {"DATE_VALUE", QStringLiteral("31.12.2024")},
+                               {{"DATE_N", 100},
+                                {"DATE_VALUE", QStringLiteral("31.12.2024")},
                                 {"DATE_NAME", QStringLiteral("Итоги")}});
   }
   void build() {
@@ -70,10 +75,14 @@ struct Event : Fixture {
 }  // namespace
 
 TEST(DayTexts, NamesAndFullNames) {
-  EXPECT_EQ(MakeDayName("02.03.2024", 2, "09", "00", "18", "30"), QStringLiteral("2-й день: 02.03.2024. Время: 09:00-18:30"));
-  EXPECT_EQ(MakeDayName("10.03.2024", 10, "09", "00", "18", "30").left(10), QStringLiteral("10-й день:"));
-  EXPECT_EQ(eventFullName("01.03.2024", "02.03.2024", "Кубок"), QStringLiteral("2024.03.01-2024.03.02, Кубок"));
-  EXPECT_EQ(eventFullName("01.03.2024", "01.03.2024", "Кубок"), QStringLiteral("2024.03.01, Кубок"));
+  EXPECT_EQ(MakeDayName("02.03.2024", 2, "09", "00", "18", "30"),
+            QStringLiteral("2-й день: 02.03.2024. Время: 09:00-18:30"));
+  EXPECT_EQ(MakeDayName("10.03.2024", 10, "09", "00", "18", "30").left(10),
+            QStringLiteral("10-й день:"));
+  EXPECT_EQ(eventFullName("01.03.2024", "02.03.2024", "Кубок"),
+            QStringLiteral("2024.03.01-2024.03.02, Кубок"));
+  EXPECT_EQ(eventFullName("01.03.2024", "01.03.2024", "Кубок"),
+            QStringLiteral("2024.03.01, Кубок"));
   const QString longName(100, QChar(u'Я'));
   const QString full = eventFullName("01.03.2024", "01.03.2024", longName);
   EXPECT_EQ(full.size(), 93);
@@ -89,12 +98,15 @@ TEST(DelDate, FirstDayGoneRenumbersAndRedatesOnlyCompetitionDays) {
   core::Context c = e.ctx();
   ASSERT_EQ(DelDate(c), DeleteResult::Deleted);
   EXPECT_EQ(dlg.messages().value(0),
-            QStringLiteral("Удалить день соревнований \"01.03.2024\"? (последующие даты будут смещены на один день)"));
+            QStringLiteral("Удалить день соревнований \"01.03.2024\"? (последующие даты будут "
+                           "смещены на один день)"));
 
-  const data::Row d2 = e.row(Table::DATES, e.dayRows[1].key), d3 = e.row(Table::DATES, e.dayRows[2].key);
+  const data::Row d2 = e.row(Table::DATES, e.dayRows[1].key),
+                  d3 = e.row(Table::DATES, e.dayRows[2].key);
   EXPECT_EQ(d2.integer("DATE_N"), 1);
   EXPECT_EQ(d2.text("DATE_VALUE"), QStringLiteral("01.03.2024"));
-  EXPECT_EQ(d2.text("DATE_NAME"), QStringLiteral("1-й день: 01.03.2024. Время: 09:00-18:02"));  // its own times
+  EXPECT_EQ(d2.text("DATE_NAME"),
+            QStringLiteral("1-й день: 01.03.2024. Время: 09:00-18:02"));  // its own times
   EXPECT_EQ(d3.text("DATE_NAME"), QStringLiteral("2-й день: 02.03.2024. Время: 09:00-18:03"));
   // The results day keeps its number, date and name.
   const data::Row v = e.row(Table::DATES, e.results.key);
@@ -112,7 +124,8 @@ TEST(DelDate, FirstDayGoneRenumbersAndRedatesOnlyCompetitionDays) {
   // The tree: the event is selected, the day gone, captions recounted.
   EXPECT_EQ(SelectedKey(e.tv), e.ev.key);
   EXPECT_EQ(FindNode(e.tv, e.dayRows[0].key), nullptr);
-  EXPECT_EQ(FindNode(e.tv, e.dayRows[1].key)->text(0), QStringLiteral("1-й день: 01.03.2024. Время: 09:00-18:02 (0)"));
+  EXPECT_EQ(FindNode(e.tv, e.dayRows[1].key)->text(0),
+            QStringLiteral("1-й день: 01.03.2024. Время: 09:00-18:02 (0)"));
   EXPECT_EQ(e.counts, 1);
   EXPECT_EQ(e.clicks, 1);
 }
@@ -143,7 +156,8 @@ TEST(DelDate, OnlyCompetitionDayIsRefusedDespiteTheResultsDay) {
   platform::ScriptedDialogs dlg;
   core::Context c = e.ctx();
   EXPECT_EQ(DelDate(c), DeleteResult::Refused);
-  EXPECT_EQ(dlg.messages(), QStringList{QStringLiteral("Соревнование должно содержать хотя бы одну дату!")});
+  EXPECT_EQ(dlg.messages(),
+            QStringList{QStringLiteral("Соревнование должно содержать хотя бы одну дату!")});
   EXPECT_EQ(dlg.shown()[0].icon, platform::Icon::Exclamation);
   EXPECT_EQ(e.db->count(Table::DATES), 2);
 }
@@ -167,7 +181,9 @@ TEST(DelDate, TwelveDaysStayInNumberOrder) {
   for (int i = 0; i < 11; ++i) {
     const size_t src = size_t(i < 4 ? i : i + 1);
     EXPECT_EQ(nodeKey(ev->child(i)), e.dayRows[src].key) << i;
-    EXPECT_TRUE(nodeTag(ev->child(i)).startsWith(QString::number(i + 1) + QStringLiteral("-й день: "))) << i;
+    EXPECT_TRUE(
+        nodeTag(ev->child(i)).startsWith(QString::number(i + 1) + QStringLiteral("-й день: ")))
+        << i;
   }
   EXPECT_EQ(e.row(Table::DATES, e.dayRows[11].key).text("DATE_NAME").left(27),
             QStringLiteral("11-й день: 11.03.2024. Врем"));
@@ -197,8 +213,10 @@ TEST(DelEvent, RemovesTheWholeBranchAndLeavesTheEmptyTreeState) {
   e.select(e.ev.key);
   dlg.answer(Answer::Yes);
   ASSERT_EQ(DelEvent(c), DeleteResult::Deleted);
-  EXPECT_TRUE(dlg.messages().value(0).startsWith(QStringLiteral("Удалить безвозвратно соревнование ")));
-  for (Table t : {Table::EVENTS, Table::DATES, Table::FLOWS, Table::SUBFLOWS, Table::GIRLS, Table::RES, Table::JUDGES})
+  EXPECT_TRUE(
+      dlg.messages().value(0).startsWith(QStringLiteral("Удалить безвозвратно соревнование ")));
+  for (Table t : {Table::EVENTS, Table::DATES, Table::FLOWS, Table::SUBFLOWS, Table::GIRLS,
+                  Table::RES, Table::JUDGES})
     EXPECT_EQ(e.db->count(t), 0);
   EXPECT_EQ(e.tv.topLevelItemCount(), 0);
   EXPECT_EQ(title0->text(), QStringLiteral("Добавьте соревнование"));
@@ -231,7 +249,8 @@ TEST(DelFlowAndItems, GuardsQuestionsAndWhatFollows) {
   // The only flow stays, the group-level item beside it does not count.
   e.select(f1.key);
   EXPECT_EQ(DelSubflow(c), DeleteResult::Refused);
-  EXPECT_EQ(dlg.messages().value(0), QStringLiteral("В Группе должен остаться хотя бы один поток! (можно пустой)"));
+  EXPECT_EQ(dlg.messages().value(0),
+            QStringLiteral("В Группе должен остаться хотя бы один поток! (можно пустой)"));
   EXPECT_EQ(dlg.shown()[0].icon, platform::Icon::Information);
 
   e.select(item.key);
@@ -255,16 +274,19 @@ TEST(DelFlowAndItems, GuardsQuestionsAndWhatFollows) {
 
 namespace {
 
-data::NewRow timedFlow(Fixture& f, const data::NewRow& grp, QChar kind, const QString& from, const QString& to,
-                       const QString& itemName = QString()) {
-  data::FieldValues v = {{"SUBFLOW_HOUR_FROM", from.left(2)}, {"SUBFLOW_MIN_FROM", from.right(2)},
-                         {"SUBFLOW_HOUR_TO", to.left(2)},     {"SUBFLOW_MIN_TO", to.right(2)},
+data::NewRow timedFlow(Fixture& f, const data::NewRow& grp, QChar kind, const QString& from,
+                       const QString& to, const QString& itemName = QString()) {
+  data::FieldValues v = {{"SUBFLOW_HOUR_FROM", from.left(2)},
+                         {"SUBFLOW_MIN_FROM", from.right(2)},
+                         {"SUBFLOW_HOUR_TO", to.left(2)},
+                         {"SUBFLOW_MIN_TO", to.right(2)},
                          {"SUBFLOW_NAME", QStringLiteral("старое")}};
   if (!itemName.isEmpty()) v.emplace_back("SUB_BRAKE_NAME", itemName);
   return data::addTreeRow(*f.db, Table::SUBFLOWS, kind, grp.fullKey, v);
 }
 
-data::NewRow timedItem(Fixture& f, const data::NewRow& day, QChar kind, const QString& from, int brakeType = 0) {
+data::NewRow timedItem(Fixture& f, const data::NewRow& day, QChar kind, const QString& from,
+                       int brakeType = 0) {
   data::FieldValues v = {{"FLOW_HOUR_FROM", from.left(2)}, {"FLOW_MIN_FROM", from.right(2)}};
   if (brakeType) v.emplace_back("BRAKE_TYPE", brakeType);
   return data::addTreeRow(*f.db, Table::FLOWS, kind, day.fullKey, v);
@@ -290,11 +312,16 @@ TEST(sfNumeration, RunningOrderAcrossGroupsWithANewShift) {
   const auto c = timedItem(f, day2, 'F', "09:00");
   std::vector<data::NewRow> many;
   for (int i = 0; i < 10; ++i)
-    many.push_back(timedFlow(f, c, 'S', QStringLiteral("%1:00").arg(10 + i), QStringLiteral("%1:30").arg(10 + i)));
+    many.push_back(timedFlow(f, c, 'S', QStringLiteral("%1:00").arg(10 + i),
+                             QStringLiteral("%1:30").arg(10 + i)));
 
   const auto out = numberFlows(*f.db, ev.key);
-  auto name = [&](const data::NewRow& r) { return f.row(Table::SUBFLOWS, r.key).text("SUBFLOW_NAME"); };
-  auto full = [&](const data::NewRow& r) { return f.row(Table::SUBFLOWS, r.key).text("SUBFLOW_FULLNAME"); };
+  auto name = [&](const data::NewRow& r) {
+    return f.row(Table::SUBFLOWS, r.key).text("SUBFLOW_NAME");
+  };
+  auto full = [&](const data::NewRow& r) {
+    return f.row(Table::SUBFLOWS, r.key).text("SUBFLOW_FULLNAME");
+  };
   EXPECT_EQ(name(a1), QStringLiteral("Поток 1"));
   EXPECT_EQ(full(a1), QStringLiteral("09:00-09:40 Поток 1"));
   EXPECT_EQ(name(a2), QStringLiteral("Поток 2"));
@@ -331,9 +358,11 @@ TEST(sfNumeration, ArtisticDaysAndApparatusFinals) {
   c.calcGirls = [&] { ++counts; };
   sfNumeration(c);
   EXPECT_EQ(f.row(Table::SUBFLOWS, s1.key).text("SUBFLOW_NAME"), QStringLiteral("Команда № 1"));
-  EXPECT_EQ(f.row(Table::SUBFLOWS, s1.key).text("SUBFLOW_FULLNAME"), QStringLiteral("09:00-09:30 Команда № 1"));
+  EXPECT_EQ(f.row(Table::SUBFLOWS, s1.key).text("SUBFLOW_FULLNAME"),
+            QStringLiteral("09:00-09:30 Команда № 1"));
   EXPECT_EQ(f.row(Table::SUBFLOWS, s2.key).text("SUBFLOW_NAME"), QStringLiteral("старое"));
-  EXPECT_EQ(f.row(Table::SUBFLOWS, s2.key).text("SUBFLOW_FULLNAME"), QStringLiteral("10:00-10:30 старое"));
+  EXPECT_EQ(f.row(Table::SUBFLOWS, s2.key).text("SUBFLOW_FULLNAME"),
+            QStringLiteral("10:00-10:30 старое"));
   EXPECT_EQ(FindNode(tv, s1.key)->text(0), QStringLiteral("09:00-09:30 Команда № 1"));
   EXPECT_EQ(nodeTag(FindNode(tv, s2.key)), QStringLiteral("10:00-10:30 старое"));
   EXPECT_EQ(counts, 1);
@@ -358,12 +387,13 @@ struct Clubs : Fixture {
     f2 = flow(g2, QStringLiteral("П2"));
     const auto ev2 = event(QStringLiteral("Другое"));
     const auto day2 = Fixture::day(ev2, QStringLiteral("1"));
-    other = girl(flow(rhythmic(day2, QStringLiteral("Г")), QStringLiteral("П")), QStringLiteral("Чужая"), 1,
-                 {{"GIRL_TEAM", club}});
+    other = girl(flow(rhythmic(day2, QStringLiteral("Г")), QStringLiteral("П")),
+                 QStringLiteral("Чужая"), 1, {{"GIRL_TEAM", club}});
     a = girl(f1, QStringLiteral("Анна"), 1, {{"GIRL_TEAM", club}});
     b = girl(f1, QStringLiteral("Бэла"), 2, {{"GIRL_TEAM", QStringLiteral("Другой клуб")}});
     // The same club typed in another letter case, in another group, withdrawn.
-    c = girl(f2, QStringLiteral("Вера"), 1, {{"GIRL_TEAM", club.toUpper()}, {"GIRL_PERFORM", false}});
+    c = girl(f2, QStringLiteral("Вера"), 1,
+             {{"GIRL_TEAM", club.toUpper()}, {"GIRL_PERFORM", false}});
     d = girl(f1, QStringLiteral("Галя"), 3, {{"GIRL_TEAM", club}});
     db->insert(Table::RES, {{"RES_PARENT", a.key}});
     BuildTree(tv, *db, 0, 2);
@@ -399,8 +429,10 @@ TEST(BulkByClub, WithdrawRestoreAndDeleteAcrossTheEventOnly) {
   c.listCheckChanged = [&](QTreeWidgetItem*) { ++checked; };
   c.calcNumbers = [&] { ++refreshed; };
   ASSERT_EQ(bulkByValue(c, BulkField::Club), BulkResult::Toggled);
-  EXPECT_EQ(dlg.messages().value(0), QStringLiteral("Удалить всех участников соревнования из Клуба ") + t.club +
-                                          QStringLiteral("?\r'Да' - Удалить безвозвратно\r'Нет' - Пометить как 'Не выступает'"));
+  EXPECT_EQ(
+      dlg.messages().value(0),
+      QStringLiteral("Удалить всех участников соревнования из Клуба ") + t.club +
+          QStringLiteral("?\r'Да' - Удалить безвозвратно\r'Нет' - Пометить как 'Не выступает'"));
   EXPECT_FALSE(t.performs(t.a));
   EXPECT_FALSE(t.performs(t.c));  // already withdrawn, stays so
   EXPECT_FALSE(t.performs(t.d));
@@ -474,8 +506,9 @@ TEST(Rebuild, WarnsOnlyWhenAnEntryHasAResult) {
   t.db->updateWhere(Table::GIRLS, data::keyIs(Table::GIRLS, t.d.key), {{"GIRL_KAT_F_RES", 7.5}});
   dlg.answer(Answer::No);
   EXPECT_FALSE(rebuildAllowed(c));
-  EXPECT_EQ(dlg.messages().value(0), QStringLiteral("В группе имеются спортсмены с выставленными оценками. При "
-                                                    "пересоздании группы все результаты будут удалены. Продолжить?"));
+  EXPECT_EQ(dlg.messages().value(0),
+            QStringLiteral("В группе имеются спортсмены с выставленными оценками. При "
+                           "пересоздании группы все результаты будут удалены. Продолжить?"));
 }
 
 // ---------------------------------------------------------------- folding

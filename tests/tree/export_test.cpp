@@ -1,16 +1,16 @@
+#include <gtest/gtest.h>
 #include <QFile>
 #include <QHeaderView>
 #include <QTreeWidget>
-#include <gtest/gtest.h>
 
 #include "core/mainstate.h"
+#include "core/settingkeys.h"
 #include "documents/frmwait.h"
 #include "fixture.h"
 #include "office/sheetreader.h"
 #include "office/workbook.h"
 #include "platform/dialogs.h"
 #include "platform/settings.h"
-#include "core/settingkeys.h"
 #include "platform/shell.h"
 #include "support/references.h"
 #include "support/zipfile.h"
@@ -74,16 +74,19 @@ TEST(ListExport, EmptyListWarnsAndCancelStartsNothing) {
   l.add(QStringLiteral("Анна"), QStringLiteral("1,000"), QStringLiteral("1"));
   dlg.answer(Answer::Cancel);
   EXPECT_EQ(toExcel(l.lv, QStringLiteral("Т"), nullptr), ExportResult::Cancelled);
-  EXPECT_EQ(dlg.messages().value(1), QStringLiteral("Выгрузить список спортсменов как в таблице или отсортировать по "
-                                                    "местам?\rДа - как в таблице\rНет - отсортировать по местам"));
+  EXPECT_EQ(dlg.messages().value(1),
+            QStringLiteral("Выгрузить список спортсменов как в таблице или отсортировать по "
+                           "местам?\rДа - как в таблице\rНет - отсортировать по местам"));
   EXPECT_TRUE(platform::openedDocuments().isEmpty());
   EXPECT_EQ(documents::frmWait::loaded(), nullptr);
 }
 
 TEST(ListExport, SortedSheetWithReorderedColumnsReadBack) {
   List l;
-  l.add(QStringLiteral("Вера"), QStringLiteral("10,100"), QStringLiteral("ВК"), QStringLiteral("3,300"));
-  l.add(QStringLiteral("Анна"), QStringLiteral("12,350"), QStringLiteral("2"), QString(), QStringLiteral("12,350"));
+  l.add(QStringLiteral("Вера"), QStringLiteral("10,100"), QStringLiteral("ВК"),
+        QStringLiteral("3,300"));
+  l.add(QStringLiteral("Анна"), QStringLiteral("12,350"), QStringLiteral("2"), QString(),
+        QStringLiteral("12,350"));
   l.add(QStringLiteral("Бэла"), QStringLiteral("15,000"), QStringLiteral("1"));
   l.add(QStringLiteral("=Гуля"), QString(), QString());
   // The user put the place column first.
@@ -137,15 +140,18 @@ TEST(ListExport, SortedSheetWithReorderedColumnsReadBack) {
 // and the autofit widths.
 TEST(ListExport, SheetMatchesItsReference) {
   List l;
-  l.add(QStringLiteral("Вера"), QStringLiteral("10,100"), QStringLiteral("ВК"), QStringLiteral("3,300"));
-  l.add(QStringLiteral("Анна"), QStringLiteral("12,350"), QStringLiteral("2"), QString(), QStringLiteral("12,350"));
+  l.add(QStringLiteral("Вера"), QStringLiteral("10,100"), QStringLiteral("ВК"),
+        QStringLiteral("3,300"));
+  l.add(QStringLiteral("Анна"), QStringLiteral("12,350"), QStringLiteral("2"), QString(),
+        QStringLiteral("12,350"));
   l.add(QStringLiteral("Бэла"), QStringLiteral("15,000"), QStringLiteral("1"));
   const ListExport e = listExportOf(l.lv, QStringLiteral("Список спортсменов: Группа \\ Поток 1"));
   for (const auto& [sorted, reference] : {std::pair{false, "tree/references/list_as_listed.txt"},
                                           std::pair{true, "tree/references/list_by_place.txt"}}) {
     office::Workbook wb;
     buildListSheet(wb.sheet(1), e, sorted);
-    EXPECT_TRUE(support::matchesReference(support::dumpWorkbook(wb), QString::fromLatin1(reference)));
+    EXPECT_TRUE(
+        support::matchesReference(support::dumpWorkbook(wb), QString::fromLatin1(reference)));
   }
 }
 

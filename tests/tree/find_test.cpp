@@ -1,8 +1,8 @@
+#include <gtest/gtest.h>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
-#include <gtest/gtest.h>
 
 #include "core/mainstate.h"
 #include "fixture.h"
@@ -34,7 +34,8 @@ struct FindFixture : Fixture {
     girl(fl3, QStringLiteral("Иванова Анна"), 1);
     girl(fl3, QStringLiteral("O'Brien \"%_*\""), 2);
     other = event(QStringLiteral("Первенство"));
-    otherFlow = flow(rhythmic(day(other, QStringLiteral("1-й день")), QStringLiteral("Г")), QStringLiteral("П"));
+    otherFlow = flow(rhythmic(day(other, QStringLiteral("1-й день")), QStringLiteral("Г")),
+                     QStringLiteral("П"));
     girl(otherFlow, QStringLiteral("Иванова Анна"), 1);
     girl(otherFlow, QStringLiteral("Яковлева Яна"), 2);
   }
@@ -49,13 +50,15 @@ TEST(Find, NamesAndHitsOfTheCompetition) {
 
   const auto hits = findHits(*f.db, f.ev.key, QStringLiteral("иванова анна"));
   EXPECT_EQ(hits, (std::vector<QString>{f.fl1.key, f.fl2.key, f.fl3.key}));
-  EXPECT_EQ(findHits(*f.db, f.ev.key, QStringLiteral("O'Brien \"%_*\"")), std::vector<QString>{f.fl3.key});
+  EXPECT_EQ(findHits(*f.db, f.ev.key, QStringLiteral("O'Brien \"%_*\"")),
+            std::vector<QString>{f.fl3.key});
   EXPECT_TRUE(findHits(*f.db, f.ev.key, QStringLiteral("Иванова%")).empty());
 
   // The earlier name contains it too.
   EXPECT_EQ(firstNameContaining(names, QStringLiteral("иВАНОВА")),
             names.indexOf(QStringLiteral("Белова-Иванова Ольга")));
-  EXPECT_EQ(firstNameContaining(names, QStringLiteral("АННА")), names.indexOf(QStringLiteral("Иванова Анна")));
+  EXPECT_EQ(firstNameContaining(names, QStringLiteral("АННА")),
+            names.indexOf(QStringLiteral("Иванова Анна")));
   EXPECT_EQ(firstNameContaining(names, QStringLiteral("ёж")), -1);
 }
 
@@ -64,10 +67,11 @@ TEST(Find, NamesAndHitsOfTheCompetition) {
 TEST(Find, NamesAreInAlphabeticalOrder) {
   Fixture f;
   const auto ev = f.event(QStringLiteral("Кубок"));
-  const auto fl = f.flow(f.rhythmic(f.day(ev, QStringLiteral("1-й день")), QStringLiteral("Г")), QStringLiteral("П"));
+  const auto fl = f.flow(f.rhythmic(f.day(ev, QStringLiteral("1-й день")), QStringLiteral("Г")),
+                         QStringLiteral("П"));
   int n = 0;
-  for (const char* name : {"Яковлева Яна", "ёлкина Ева", "Ельцова Инна", "Ёжикова Ия", "Егорова Ада",
-                           "абрамова Ия", "Жукова Юна"})
+  for (const char* name : {"Яковлева Яна", "ёлкина Ева", "Ельцова Инна", "Ёжикова Ия",
+                           "Егорова Ада", "абрамова Ия", "Жукова Юна"})
     f.girl(fl, QString::fromUtf8(name), ++n);
   EXPECT_EQ(findNames(*f.db, ev.key),
             (QStringList{QStringLiteral("абрамова Ия"), QStringLiteral("Егорова Ада"),
@@ -95,8 +99,8 @@ struct FindWidgets {
       bar->FillFindCombo();  // as the node click's title change does
     };
     h.fillLabels = [this] { ++labels; };
-    bar = std::make_unique<FindBar>(&text5, &combo1, &command2, &tv, &lv,
-                                    [&db]() -> data::Database& { return db; }, h);
+    bar = std::make_unique<FindBar>(
+        &text5, &combo1, &command2, &tv, &lv, [&db]() -> data::Database& { return db; }, h);
   }
 };
 

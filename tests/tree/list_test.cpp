@@ -1,7 +1,7 @@
+#include <gtest/gtest.h>
 #include <QAction>
 #include <QHeaderView>
 #include <QTreeWidget>
-#include <gtest/gtest.h>
 
 #include "core/commands.h"
 #include "core/mainstate.h"
@@ -41,12 +41,41 @@ TEST(ListColumns, DefaultsGiveTheDocumentedOrderAndWidths) {
   EXPECT_EQ(st.MaxField, 33);
   EXPECT_EQ(st.LoadStep, QStringLiteral("305"));
   ASSERT_EQ(lv.columnCount(), 35);
-  const QStringList expected = {
-      "№", "Поток", "Спортсмен/Команда", "д/р", "Город", "Клуб", "Тренер", "Разряд", "Итог",
-      "Место", "Б/П", "Скак.", "Обруч", "Мяч", "Бул.", "Лента", "3+2", "Музыка (Б/П)",
-      "Музыка (Скак.)", "Музыка (Обруч)", "Музыка (Мяч)", "Музыка (Бул.)", "Музыка (Лента)",
-      "Музыка (3+2)", "ID", "Parent", "Эст.Пред(б)", "Эст.Пред(м)", "Эст.Финал(б)",
-      "Эст.Финал(м)", "Ката (1+2)(б)", "Ката (1+2)(м)", "Ката Финал(б)", "Ката Финал(м)", ""};
+  const QStringList expected = {"№",
+                                "Поток",
+                                "Спортсмен/Команда",
+                                "д/р",
+                                "Город",
+                                "Клуб",
+                                "Тренер",
+                                "Разряд",
+                                "Итог",
+                                "Место",
+                                "Б/П",
+                                "Скак.",
+                                "Обруч",
+                                "Мяч",
+                                "Бул.",
+                                "Лента",
+                                "3+2",
+                                "Музыка (Б/П)",
+                                "Музыка (Скак.)",
+                                "Музыка (Обруч)",
+                                "Музыка (Мяч)",
+                                "Музыка (Бул.)",
+                                "Музыка (Лента)",
+                                "Музыка (3+2)",
+                                "ID",
+                                "Parent",
+                                "Эст.Пред(б)",
+                                "Эст.Пред(м)",
+                                "Эст.Финал(б)",
+                                "Эст.Финал(м)",
+                                "Ката (1+2)(б)",
+                                "Ката (1+2)(м)",
+                                "Ката Финал(б)",
+                                "Ката Финал(м)",
+                                ""};
   EXPECT_EQ(visualCaptions(lv), expected);
   EXPECT_EQ(lv.header()->sectionSize(colName), platform::twips(2000));
   EXPECT_EQ(lv.header()->sectionSize(colKey), 0);
@@ -58,7 +87,9 @@ TEST(ListColumns, BrokenSettingsFallBackOneByOne) {
   const QString pos = QString::fromLatin1(core::keys::ColPos.def);
   const QString wid = QString::fromLatin1(core::keys::ColWidth.def);
   QString swapped = pos;  // "№" and "Поток" change places
-  swapped.replace(QStringLiteral("|1|"), QStringLiteral("|X|")).replace(QStringLiteral("|2|"), QStringLiteral("|1|")).replace(QStringLiteral("|X|"), QStringLiteral("|2|"));
+  swapped.replace(QStringLiteral("|1|"), QStringLiteral("|X|"))
+      .replace(QStringLiteral("|2|"), QStringLiteral("|1|"))
+      .replace(QStringLiteral("|X|"), QStringLiteral("|2|"));
   QString wide = wid;
   wide.replace(0, 4, QStringLiteral("3000"));
   struct Case {
@@ -72,7 +103,8 @@ TEST(ListColumns, BrokenSettingsFallBackOneByOne) {
       {"35 positions", pos + "|35", wide, true, false},
       {"empty positions", QString(), wide, true, false},
       {"a word among the positions", pos.section('|', 0, 32) + "|abc", wide, true, false},
-      {"a repeated position", QString(pos).replace(QStringLiteral("|25|"), QStringLiteral("|24|")), wide, true, false},
+      {"a repeated position", QString(pos).replace(QStringLiteral("|25|"), QStringLiteral("|24|")),
+       wide, true, false},
       {"a position out of range", pos.section('|', 0, 32) + "|40", wide, true, false},
       {"33 widths", swapped, wid.section('|', 0, 32), false, true},
       {"an empty width", swapped, wid.section('|', 0, 32) + "|", false, true},
@@ -83,7 +115,8 @@ TEST(ListColumns, BrokenSettingsFallBackOneByOne) {
     const ColumnLayout l = parseColumnLayout(c.pos, c.wid);
     EXPECT_EQ(l.positionsDefault, c.posDefault) << c.what;
     EXPECT_EQ(l.widthsDefault, c.widDefault) << c.what;
-    EXPECT_EQ(l.position, c.posDefault ? defaultPositions() : parseColumnLayout(swapped, wid).position)
+    EXPECT_EQ(l.position,
+              c.posDefault ? defaultPositions() : parseColumnLayout(swapped, wid).position)
         << c.what;
     EXPECT_EQ(l.width[0], c.widDefault ? 2000 : 3000) << c.what;
     std::array<int, kDataColumns> sorted = l.position;
@@ -152,14 +185,19 @@ TEST(ListRows, CellFormats) {
   const auto ev = f.event("E");
   const auto fl = f.flow(f.rhythmic(f.day(ev, "D"), "G"), "Поток 1");
   const auto a = f.girl(fl, QStringLiteral("Анна"), 3,
-                        {{"GIRL_DOB", QStringLiteral("2012")}, {"GIRL_RESULT", 25.4567},
-                         {"GIRL_POS", 1001}, {"GIRL_RESULT_V1", 12.5}, {"GIRL_RESULT_V2", 0.0},
+                        {{"GIRL_DOB", QStringLiteral("2012")},
+                         {"GIRL_RESULT", 25.4567},
+                         {"GIRL_POS", 1001},
+                         {"GIRL_RESULT_V1", 12.5},
+                         {"GIRL_RESULT_V2", 0.0},
                          {"GIRL_MUSIC_3", QStringLiteral("/музыка/обруч.mp3")},
-                         {"GIRL_RESULT_EST_PRED", 7.25}, {"GIRL_RESULT_EST_PRED_POS", 2},
-                         {"GIRL_KAT_1_2_RES", 16.25}, {"GIRL_KAT_1_2_POS", 0}});
-  const auto b = data::addTreeRow(*f.db, Table::GIRLS, 'G', fl.fullKey,
-                                  {{"GIRL_NAME", QStringLiteral("Бэлла")}, {"GIRL_RESULT", 0.0},
-                                   {"GIRL_POS", 0}});
+                         {"GIRL_RESULT_EST_PRED", 7.25},
+                         {"GIRL_RESULT_EST_PRED_POS", 2},
+                         {"GIRL_KAT_1_2_RES", 16.25},
+                         {"GIRL_KAT_1_2_POS", 0}});
+  const auto b = data::addTreeRow(
+      *f.db, Table::GIRLS, 'G', fl.fullKey,
+      {{"GIRL_NAME", QStringLiteral("Бэлла")}, {"GIRL_RESULT", 0.0}, {"GIRL_POS", 0}});
   const ListRow ra = makeListRow(f.row(Table::GIRLS, a.key), QStringLiteral("Поток 1"), fl.key);
   EXPECT_EQ(ra.cells[colName], QStringLiteral("Анна"));
   EXPECT_EQ(ra.cells[colDob], QStringLiteral("2012"));
@@ -199,7 +237,10 @@ TEST(ListPictures, FillRules) {
   man.sport = core::Sport::MAN;
   kat.sport = core::Sport::KAT;
   art.sport = core::Sport::ART;
-  auto with = [](core::Discipline d, auto f) { f(d); return d; };
+  auto with = [](core::Discipline d, auto f) {
+    f(d);
+    return d;
+  };
   struct Case {
     const char* what;
     bool ticked;
@@ -221,25 +262,31 @@ TEST(ListPictures, FillRules) {
       {"aerobics men, 1st", true, 0, 1, with(aer, [](core::Discipline& d) { d.AER_SEX = 1; }), 28},
       {"aerobics sex 2", true, 0, 1, with(aer, [](core::Discipline& d) { d.AER_SEX = 2; }), 0},
       {"aerobics pairs", true, 0, 0, with(aer, [](core::Discipline& d) { d.AER_CAT = 1; }), 32},
-      {"aerobics platform, 2nd", true, 0, 2, with(aer, [](core::Discipline& d) { d.AER_CAT = 5; }), 39},
+      {"aerobics platform, 2nd", true, 0, 2, with(aer, [](core::Discipline& d) { d.AER_CAT = 5; }),
+       39},
       {"aerobics category 6", true, 0, 0, with(aer, [](core::Discipline& d) { d.AER_CAT = 6; }), 0},
       {"men 2, 1st", true, 0, 1, with(man, [](core::Discipline& d) { d.MAN_CAT = 2; }), 53},
       {"men 3", true, 0, 0, with(man, [](core::Discipline& d) { d.MAN_CAT = 3; }), 0},
       {"kata men, whatever the place", true, 0, 1, kat, 42},
       {"kata women", true, 0, 2, with(kat, [](core::Discipline& d) { d.KAT_SEX = 1; }), 1},
       {"kata groups", true, 0, 3, with(kat, [](core::Discipline& d) { d.KAT_TYPE = 1; }), 47},
-      {"artistic men, 1st", true, 0, 1, with(art, [](core::Discipline& d) { d.ART_MAN = true; }), 43},
+      {"artistic men, 1st", true, 0, 1, with(art, [](core::Discipline& d) { d.ART_MAN = true; }),
+       43},
       {"artistic women", true, 0, 0, art, 1},
       {"not performing individual", false, 0, 1, none, 10},
       {"not performing kata individual", false, 0, 0, kat, 10},
       {"not performing artistic", false, 0, 0, art, 10},
       {"not performing group", false, 1, 0, est, 11},
       {"not performing fitness", false, 0, 0, ofp, 16},
-      {"not performing aerobics pair", false, 0, 0, with(aer, [](core::Discipline& d) { d.AER_CAT = 1; }), 36},
-      {"not performing men 1", false, 0, 0, with(man, [](core::Discipline& d) { d.MAN_CAT = 1; }), 51},
-      {"not performing men 4", false, 0, 0, with(man, [](core::Discipline& d) { d.MAN_CAT = 4; }), 0},
+      {"not performing aerobics pair", false, 0, 0,
+       with(aer, [](core::Discipline& d) { d.AER_CAT = 1; }), 36},
+      {"not performing men 1", false, 0, 0, with(man, [](core::Discipline& d) { d.MAN_CAT = 1; }),
+       51},
+      {"not performing men 4", false, 0, 0, with(man, [](core::Discipline& d) { d.MAN_CAT = 4; }),
+       0},
   };
-  for (const Case& c : cases) EXPECT_EQ(fillPicture(c.ticked, c.fg, c.place, c.d), c.picture) << c.what;
+  for (const Case& c : cases)
+    EXPECT_EQ(fillPicture(c.ticked, c.fg, c.place, c.d), c.picture) << c.what;
 }
 
 TEST(ListPictures, CheckBoxRulesDifferFromTheFill) {
@@ -280,9 +327,11 @@ struct ListFixture : Fixture {
     girls.push_back(girl(fl2, QStringLiteral("Галина"), 4));
     girls.push_back(girl(fl2, QStringLiteral("Дарья"), 5));
     // An entry of the group whose flow row is gone.
-    db->insert(Table::GIRLS, {{"GIRL_KEY", QStringLiteral("900G")}, {"GIRL_PARENT", QStringLiteral("899S")},
+    db->insert(Table::GIRLS, {{"GIRL_KEY", QStringLiteral("900G")},
+                              {"GIRL_PARENT", QStringLiteral("899S")},
                               {"GIRL_FULLKEY", grp.fullKey + QStringLiteral(".899S.900G")},
-                              {"GIRL_NAME", QStringLiteral("Сирота")}, {"GIRL_START_N", 0}});
+                              {"GIRL_NAME", QStringLiteral("Сирота")},
+                              {"GIRL_START_N", 0}});
   }
 };
 
@@ -346,7 +395,8 @@ TEST(FillTable, MissingGroupRowIsReported) {
 TEST(CheckBox, TogglingWritesPerformAndRecomputesTheSchedule) {
   ListFixture f;
   ListWidgets w(*f.db);
-  TreeAndList c(&w.tv, &w.lv, [&]() -> data::Database& { return *f.db; }, &w.st);
+  TreeAndList c(
+      &w.tv, &w.lv, [&]() -> data::Database& { return *f.db; }, &w.st);
   c.BuildList();
   int schedule = 0;
   core::commands().set(QStringLiteral("TimeControll"), [&] { ++schedule; });
@@ -389,7 +439,9 @@ TEST(Move, WithinTheFlowOnly) {
   platform::ScriptedDialogs dialogs;
   ListWidgets w(*f.db);
   FillTable(w.lv, *f.db, f.grp.key, f.day.key, w.st);
-  auto startN = [&](int i) { return f.row(Table::GIRLS, f.girls[size_t(i)].key).integer("GIRL_START_N"); };
+  auto startN = [&](int i) {
+    return f.row(Table::GIRLS, f.girls[size_t(i)].key).integer("GIRL_START_N");
+  };
   auto select = [&](int row) {
     w.lv.clearSelection();
     w.lv.setCurrentItem(w.lv.topLevelItem(row));
@@ -450,7 +502,8 @@ TEST(Popup, ItemsForTeamsAthletesAndEmptyLists) {
   PopupPlan teams = listPopupPlan('S', false, 3, true, 1, d);
   ASSERT_TRUE(teams.show);
   EXPECT_EQ(find(teams, "mnuEditGirl", true), QStringLiteral("Карточка команды"));
-  EXPECT_EQ(find(teams, "mnuDelCoach", true), QStringLiteral("Удалить/восстановить все команды от Тренера"));
+  EXPECT_EQ(find(teams, "mnuDelCoach", true),
+            QStringLiteral("Удалить/восстановить все команды от Тренера"));
   EXPECT_EQ(find(teams, "mnuPredst1", false), QStringLiteral("on"));
   EXPECT_EQ(find(teams, "mnuPasteGirl", false), QStringLiteral("on"));
 
@@ -460,7 +513,8 @@ TEST(Popup, ItemsForTeamsAthletesAndEmptyLists) {
   EXPECT_EQ(find(athletes, "mnuPasteGirl", false), std::nullopt);  // over a group: untouched
 
   d.sport = core::Sport::KAT;
-  EXPECT_EQ(find(listPopupPlan('S', false, 3, false, 0, d), "mnuMusicPath", false), QStringLiteral("off"));
+  EXPECT_EQ(find(listPopupPlan('S', false, 3, false, 0, d), "mnuMusicPath", false),
+            QStringLiteral("off"));
 
   PopupPlan empty = listPopupPlan('S', false, 0, false, std::nullopt, d);
   ASSERT_TRUE(empty.show);
@@ -473,7 +527,8 @@ TEST(Popup, ItemsForTeamsAthletesAndEmptyLists) {
   EXPECT_FALSE(listPopupPlan('S', false, 2, false, std::nullopt, d).show);  // group row gone
 
   QAction edit;
-  applyPopupPlan(teams, [&](const QString& n) { return n == QLatin1String("mnuEditGirl") ? &edit : nullptr; });
+  applyPopupPlan(
+      teams, [&](const QString& n) { return n == QLatin1String("mnuEditGirl") ? &edit : nullptr; });
   EXPECT_EQ(edit.text(), QStringLiteral("Карточка команды"));
   EXPECT_TRUE(edit.isEnabled());
 }

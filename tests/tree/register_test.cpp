@@ -1,11 +1,11 @@
-#include <QApplication>
+#include <gtest/gtest.h>
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-#include <gtest/gtest.h>
 
 #include "support/fakemain.h"
 
@@ -84,7 +84,8 @@ TEST(Registered, NodeClickFillsTheListForTheGroupsDiscipline) {
   EXPECT_EQ(w.lv->headerItem()->text(colV1), QStringLiteral("Опорный"));
   ASSERT_EQ(w.lv->topLevelItemCount(), 1);
   EXPECT_EQ(w.title0->text(), QStringLiteral("Кубок"));
-  EXPECT_EQ(w.title1->text(), QStringLiteral("Список спортсменов: 11:00-12:00 Группа: МС \\ Поток 1"));
+  EXPECT_EQ(w.title1->text(),
+            QStringLiteral("Список спортсменов: 11:00-12:00 Группа: МС \\ Поток 1"));
   EXPECT_FALSE(w.picture39->isVisibleTo(&w.window));
   EXPECT_EQ(w.combo1->count(), 2);
 

@@ -1,6 +1,6 @@
+#include <gtest/gtest.h>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
-#include <gtest/gtest.h>
 
 #include "core/discipline.h"
 #include "core/mainwindow.h"
@@ -36,12 +36,20 @@ TEST(TreePictures, GroupRulesInOrder) {
   auto man = [](std::optional<bool> v) { return [v](core::DisciplineFields& f) { f.MAN = v; }; };
   auto kat = [](std::optional<bool> v) { return [v](core::DisciplineFields& f) { f.KAT = v; }; };
   auto art = [](std::optional<bool> v) { return [v](core::DisciplineFields& f) { f.ART = v; }; };
-  auto artMan = [](std::optional<bool> v) { return [v](core::DisciplineFields& f) { f.ART_MAN = v; }; };
-  auto grp = [](std::optional<qint64> v) { return [v](core::DisciplineFields& f) { f.GROUP = v; }; };
-  auto type = [](std::optional<qint64> v) { return [v](core::DisciplineFields& f) { f.GROUP_TYPE = v; }; };
+  auto artMan = [](std::optional<bool> v) {
+    return [v](core::DisciplineFields& f) { f.ART_MAN = v; };
+  };
+  auto grp = [](std::optional<qint64> v) {
+    return [v](core::DisciplineFields& f) { f.GROUP = v; };
+  };
+  auto type = [](std::optional<qint64> v) {
+    return [v](core::DisciplineFields& f) { f.GROUP_TYPE = v; };
+  };
   auto manCat = [](qint64 v) { return [v](core::DisciplineFields& f) { f.MAN_CAT = v; }; };
   auto katType = [](qint64 v) { return [v](core::DisciplineFields& f) { f.KAT_TYPE = v; }; };
-  auto grade = [](std::optional<qint64> v) { return [v](core::DisciplineFields& f) { f.ART_GRADE_NUMBER = v; }; };
+  auto grade = [](std::optional<qint64> v) {
+    return [v](core::DisciplineFields& f) { f.ART_GRADE_NUMBER = v; };
+  };
   const Case cases[] = {
       {"individual rhythmic", g(ofp(F), est(F), grp(0)), 12},
       {"group exercise", g(ofp(F), est(F), grp(1)), 16},
@@ -97,36 +105,65 @@ TEST(TreePictures, EveryPictureIsDrawnInBothSizes) {
 // Pictures that stand for different things are different images: the node
 // kinds, the disciplines of a group, the finals and the schedule items.
 TEST(TreePictures, EachMeaningHasItsOwnPicture) {
-  const std::pair<int, const char*> meanings[] = {
-      {1, "flow"}, {2, "selected flow"}, {10, "competition"}, {17, "day"}, {45, "results day"},
-      {47, "final"}, {50, "final 2"}, {51, "final 3"}, {12, "rhythmic"}, {16, "group exercise"},
-      {48, "duets"}, {49, "trios"}, {25, "fitness"}, {28, "aesthetic"}, {29, "aerobics"},
-      {30, "men 0"}, {31, "men 1"}, {32, "men 2"}, {33, "kata 0"}, {34, "kata 1"},
-      {37, "artistic men"}, {38, "artistic women"}, {39, "artistic men, grade 0"},
-      {40, "artistic women, grade 0"}, {3, "opening"}, {5, "break"}, {14, "parade"},
-      {6, "awards"}, {13, "show"}, {9, "other"}, {18, "judges' meeting"}, {19, "arrival"},
-      {21, "floor trial"}, {41, "warm-up"}, {42, "shift"}};
+  const std::pair<int, const char*> meanings[] = {{1, "flow"},
+                                                  {2, "selected flow"},
+                                                  {10, "competition"},
+                                                  {17, "day"},
+                                                  {45, "results day"},
+                                                  {47, "final"},
+                                                  {50, "final 2"},
+                                                  {51, "final 3"},
+                                                  {12, "rhythmic"},
+                                                  {16, "group exercise"},
+                                                  {48, "duets"},
+                                                  {49, "trios"},
+                                                  {25, "fitness"},
+                                                  {28, "aesthetic"},
+                                                  {29, "aerobics"},
+                                                  {30, "men 0"},
+                                                  {31, "men 1"},
+                                                  {32, "men 2"},
+                                                  {33, "kata 0"},
+                                                  {34, "kata 1"},
+                                                  {37, "artistic men"},
+                                                  {38, "artistic women"},
+                                                  {39, "artistic men, grade 0"},
+                                                  {40, "artistic women, grade 0"},
+                                                  {3, "opening"},
+                                                  {5, "break"},
+                                                  {14, "parade"},
+                                                  {6, "awards"},
+                                                  {13, "show"},
+                                                  {9, "other"},
+                                                  {18, "judges' meeting"},
+                                                  {19, "arrival"},
+                                                  {21, "floor trial"},
+                                                  {41, "warm-up"},
+                                                  {42, "shift"}};
   for (int size : {16, 32})
     for (size_t i = 0; i < std::size(meanings); ++i)
       for (size_t j = 0; j < i; ++j)
-        EXPECT_NE(treePicture(meanings[i].first, size).toImage(), treePicture(meanings[j].first, size).toImage())
+        EXPECT_NE(treePicture(meanings[i].first, size).toImage(),
+                  treePicture(meanings[j].first, size).toImage())
             << meanings[i].second << " and " << meanings[j].second << " at " << size;
 }
 
 TEST(ListPictureSet, FiveColouringsOfOneFigure) {
   for (int n = 1; n <= kListPictureCount; ++n) EXPECT_EQ(listPicture(n).size(), QSize(16, 16)) << n;
   EXPECT_TRUE(listPicture(64).isNull());
-  const int sets[][5] = {{1, 3, 4, 5, 10},      {6, 7, 8, 9, 11},      {15, 12, 13, 14, 16},
-                         {17, 18, 19, 20, 21},  {22, 23, 24, 25, 26},  {27, 28, 29, 30, 31},
-                         {32, 33, 34, 35, 36},  {37, 38, 39, 40, 41},  {42, 43, 44, 45, 46},
-                         {47, 48, 49, 50, 51},  {52, 53, 54, 55, 56}};
-  const Tint tints[5] = {Tint::Plain, Tint::Place1, Tint::Place2, Tint::Place3, Tint::NotPerforming};
+  const int sets[][5] = {{1, 3, 4, 5, 10},     {6, 7, 8, 9, 11},     {15, 12, 13, 14, 16},
+                         {17, 18, 19, 20, 21}, {22, 23, 24, 25, 26}, {27, 28, 29, 30, 31},
+                         {32, 33, 34, 35, 36}, {37, 38, 39, 40, 41}, {42, 43, 44, 45, 46},
+                         {47, 48, 49, 50, 51}, {52, 53, 54, 55, 56}};
+  const Tint tints[5] = {Tint::Plain, Tint::Place1, Tint::Place2, Tint::Place3,
+                         Tint::NotPerforming};
   for (const auto& set : sets) {
     for (int i = 0; i < 5; ++i) {
       EXPECT_EQ(listPictureMeaning(set[i]).tint, tints[i]) << set[i];
       EXPECT_EQ(listPictureMeaning(set[i]).figure, listPictureMeaning(set[0]).figure) << set[i];
       for (int j = 0; j < i; ++j)
-        EXPECT_NE(listPicture(set[i]).toImage(), listPicture(set[j]).toImage()) << set[i] << " " << set[j];
+        EXPECT_NE(listPicture(set[i]).toImage(), listPicture(set[j]).toImage())
+            << set[i] << " " << set[j];
     }
   }
   // The figures differ too: a men's entry does not look like a gymnast's.
@@ -152,15 +189,17 @@ struct TreeFixture : Fixture {
   data::NewRow ev, fin, day, res, grp, art, brk, fl1, fl2, item;
   TreeFixture() {
     ev = event(QStringLiteral("2026.03.01-2026.03.02, Кубок"));
-    fin = event(QStringLiteral("Финал"), {{"EVENT_FINAL", true}, {"EVENT_PARENT", QStringLiteral("3")}});
+    fin = event(QStringLiteral("Финал"),
+                {{"EVENT_FINAL", true}, {"EVENT_PARENT", QStringLiteral("3")}});
     day = Fixture::day(ev, QStringLiteral("1-й день: 01.03.2026. Время: 09:00-12:00"));
     res = Fixture::day(ev, QStringLiteral("Итоги: 02.03.2026"), 'V');
     data::addTreeRow(*db, Table::DATES, 'X', ev.fullKey, {{"DATE_NAME", QStringLiteral("чужая")}});
     grp = rhythmic(day, QStringLiteral("10:00-11:00 Группа: Юниорки"));
     art = group(res, QStringLiteral("09:00-10:00 Группа: МС"),
                 {{"FLOW_ART", true}, {"FLOW_ART_MAN", true}, {"FLOW_ART_GRADE_NUMBER", 0}});
-    brk = data::addTreeRow(*db, Table::FLOWS, 'B', day.fullKey,
-                           {{"FLOW_FULLNAME", QStringLiteral("09:00-09:30 Открытие")}, {"BRAKE_TYPE", 1}});
+    brk = data::addTreeRow(
+        *db, Table::FLOWS, 'B', day.fullKey,
+        {{"FLOW_FULLNAME", QStringLiteral("09:00-09:30 Открытие")}, {"BRAKE_TYPE", 1}});
     fl1 = flow(grp, QStringLiteral("Поток 2"), QStringLiteral("10:30-11:00 Поток 2"));
     // A flow whose group row was deleted, read before the good ones that follow.
     db->insert(Table::SUBFLOWS, {{"SUBFLOW_KEY", QStringLiteral("999S")},
@@ -170,8 +209,9 @@ struct TreeFixture : Fixture {
                               {"FLOW_PARENT", QStringLiteral("996D")},
                               {"FLOW_FULLNAME", QStringLiteral("группа без дня")}});
     fl2 = flow(grp, QStringLiteral("Поток 1"), QStringLiteral("10:00-10:30 Поток 1"));
-    item = data::addTreeRow(*db, Table::SUBFLOWS, 'K', grp.fullKey,
-                            {{"SUBFLOW_FULLNAME", QStringLiteral("10:45 Разминка")}, {"SUB_BRAKE_TYPE", 10}});
+    item = data::addTreeRow(
+        *db, Table::SUBFLOWS, 'K', grp.fullKey,
+        {{"SUBFLOW_FULLNAME", QStringLiteral("10:45 Разминка")}, {"SUB_BRAKE_TYPE", 10}});
   }
 };
 
@@ -232,7 +272,8 @@ TEST(SortTree, GroupNamesInAlphabeticalOrder) {
   Fixture f;
   const auto ev = f.event(QStringLiteral("Кубок"));
   const auto d = f.day(ev, QStringLiteral("1-й день"));
-  for (const char* name : {"Жуки", "ели", "Ёжики", "аэробика", "Яблоко"}) f.rhythmic(d, QString::fromUtf8(name));
+  for (const char* name : {"Жуки", "ели", "Ёжики", "аэробика", "Яблоко"})
+    f.rhythmic(d, QString::fromUtf8(name));
   QTreeWidget tv;
   BuildTree(tv, *f.db, 0, 1);
   SortTree(tv);
@@ -240,8 +281,9 @@ TEST(SortTree, GroupNamesInAlphabeticalOrder) {
   ASSERT_TRUE(day);
   QStringList names;
   for (int i = 0; i < day->childCount(); ++i) names << day->child(i)->text(0);
-  EXPECT_EQ(names, (QStringList{QStringLiteral("аэробика"), QStringLiteral("Ёжики"), QStringLiteral("ели"),
-                                QStringLiteral("Жуки"), QStringLiteral("Яблоко")}));
+  EXPECT_EQ(names,
+            (QStringList{QStringLiteral("аэробика"), QStringLiteral("Ёжики"), QStringLiteral("ели"),
+                         QStringLiteral("Жуки"), QStringLiteral("Яблоко")}));
 }
 
 TEST(BuildTree, AFailingReadStopsWithTheMessageAndKeepsWhatWasBuilt) {
@@ -251,7 +293,8 @@ TEST(BuildTree, AFailingReadStopsWithTheMessageAndKeepsWhatWasBuilt) {
   QTreeWidget tv;
   const BuildResult r = BuildTree(tv, *f.db, platform::rgbValue(200, 0, 0), 1);
   ASSERT_EQ(dialogs.messages().size(), 1);
-  EXPECT_TRUE(dialogs.messages().first().startsWith(QStringLiteral("BuildTree: Ошибка "))) << dialogs.messages().first();
+  EXPECT_TRUE(dialogs.messages().first().startsWith(QStringLiteral("BuildTree: Ошибка ")))
+      << dialogs.messages().first();
   EXPECT_EQ(r.error, dialogs.messages().first());
   EXPECT_TRUE(FindNode(tv, f.grp.key));
   EXPECT_FALSE(FindNode(tv, f.fl1.key));
@@ -290,7 +333,8 @@ TEST(CalcGirls, CountsDistinctAthletesUnderEachNode) {
   const auto grp = f.rhythmic(day, QStringLiteral("Группа"));
   const auto fl1 = f.flow(grp, QStringLiteral("Поток 1"));
   const auto fl2 = f.flow(grp, QStringLiteral("Поток 2"));
-  const data::FieldValues same = {{"GIRL_TEAM", QStringLiteral("Олимп")}, {"GIRL_DOB", QStringLiteral("2012")}};
+  const data::FieldValues same = {{"GIRL_TEAM", QStringLiteral("Олимп")},
+                                  {"GIRL_DOB", QStringLiteral("2012")}};
   f.girl(fl1, QStringLiteral("Иванова Анна"), 1, same);
   f.girl(fl2, QStringLiteral("ИВАНОВА АННА"), 1, same);  // the same athlete in another flow
   f.girl(fl2, QStringLiteral("Петрова Ольга"), 2);

@@ -1,9 +1,11 @@
+#include <gtest/gtest.h>
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,9 +15,7 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QToolTip>
-#include <QHelpEvent>
 #include <QTreeWidget>
-#include <gtest/gtest.h>
 
 #include "support/fakemain.h"
 
@@ -97,22 +97,31 @@ class Main : public FakeMainBase {
 struct Competition : Fixture {
   data::NewRow ev, day, item, aer, aerFlow, groupItem, kat, katFlow, duet, duetFlow, rhythmic2;
   Competition() {
-    ev = event(QStringLiteral("Кубок города"),
-               {{"EVENT_NAME", QStringLiteral("Кубок")}, {"EVENT_START", QStringLiteral("01.03.2024")},
-                {"EVENT_END", QStringLiteral("02.03.2024")}, {"EVENT_PLACE", QStringLiteral("Дворец спорта")},
-                {"EVENT_SKIP_POS", true}, {"EVENT_CHECK_EAD", false}});
+    ev = event(QStringLiteral("Кубок города"), {{"EVENT_NAME", QStringLiteral("Кубок")},
+                                                {"EVENT_START", QStringLiteral("01.03.2024")},
+                                                {"EVENT_END", QStringLiteral("02.03.2024")},
+                                                {"EVENT_PLACE", QStringLiteral("Дворец спорта")},
+                                                {"EVENT_SKIP_POS", true},
+                                                {"EVENT_CHECK_EAD", false}});
     day = Fixture::day(ev, QStringLiteral("1-й день"));
-    item = data::addTreeRow(*db, Table::FLOWS, 'B', day.fullKey, {{"FLOW_FULLNAME", QStringLiteral("Открытие")}});
+    item = data::addTreeRow(*db, Table::FLOWS, 'B', day.fullKey,
+                            {{"FLOW_FULLNAME", QStringLiteral("Открытие")}});
     aer = group(day, QStringLiteral("Аэробика"),
-                {{"FLOW_AER", true}, {"FLOW_AER_SEX", 2}, {"FLOW_AER_CAT", 3}, {"FLOW_AER_DD_K", 1.5},
-                 {"FLOW_AER_YEAR", QStringLiteral("2010")}, {"FLOW_AER_FINAL", true}});
+                {{"FLOW_AER", true},
+                 {"FLOW_AER_SEX", 2},
+                 {"FLOW_AER_CAT", 3},
+                 {"FLOW_AER_DD_K", 1.5},
+                 {"FLOW_AER_YEAR", QStringLiteral("2010")},
+                 {"FLOW_AER_FINAL", true}});
     aerFlow = flow(aer, QStringLiteral("Поток 1"));
     girl(aerFlow, QStringLiteral("Анна"), 1);
-    groupItem = data::addTreeRow(*db, Table::SUBFLOWS, 'K', aer.fullKey, {{"SUBFLOW_FULLNAME", QStringLiteral("Перерыв")}});
+    groupItem = data::addTreeRow(*db, Table::SUBFLOWS, 'K', aer.fullKey,
+                                 {{"SUBFLOW_FULLNAME", QStringLiteral("Перерыв")}});
     // An aerobics group without a sex: never the previous group's value.
     rhythmic2 = group(day, QStringLiteral("Аэробика 2"), {{"FLOW_AER", true}, {"FLOW_AER_CAT", 1}});
     flow(rhythmic2, QStringLiteral("Поток 1"));
-    kat = group(day, QStringLiteral("Ката"), {{"FLOW_KAT", true}, {"FLOW_KAT_EX", 2}, {"FLOW_KAT_TYPE", 1}});
+    kat = group(day, QStringLiteral("Ката"),
+                {{"FLOW_KAT", true}, {"FLOW_KAT_EX", 2}, {"FLOW_KAT_TYPE", 1}});
     katFlow = flow(kat, QStringLiteral("Поток 1"));
     duet = group(day, QStringLiteral("Дуэты"), {{"FLOW_GROUP", 1}, {"FLOW_GROUP_TYPE", 1}});
     duetFlow = flow(duet, QStringLiteral("Поток 1"));
@@ -267,11 +276,11 @@ class Host : public core::PopupHost {
 void rightClick(QTreeWidget* tv, QTreeWidgetItem* node) {
   tv->scrollToItem(node);
   const QPoint at = tv->visualItemRect(node).center();
-  QMouseEvent press(QEvent::MouseButtonPress, at, tv->viewport()->mapToGlobal(at), Qt::RightButton, Qt::RightButton,
-                    Qt::NoModifier);
+  QMouseEvent press(QEvent::MouseButtonPress, at, tv->viewport()->mapToGlobal(at), Qt::RightButton,
+                    Qt::RightButton, Qt::NoModifier);
   QApplication::sendEvent(tv->viewport(), &press);
-  QMouseEvent release(QEvent::MouseButtonRelease, at, tv->viewport()->mapToGlobal(at), Qt::RightButton,
-                      Qt::NoButton, Qt::NoModifier);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, tv->viewport()->mapToGlobal(at),
+                      Qt::RightButton, Qt::NoButton, Qt::NoModifier);
   QApplication::sendEvent(tv->viewport(), &release);
 }
 
@@ -283,8 +292,10 @@ TEST(TreePopups, RightClickSelectsWithoutTheSelectionAndPreparesTheMenu) {
   data::addTreeRow(*comp.db, Table::DATES, 'V', comp.ev.fullKey, {{"DATE_N", 100}});
   comp.db->updateWhere(Table::DATES, data::keyIs(Table::DATES, comp.day.key),
                        {{"DATE_ART", true}, {"DATE_VALUE", QStringLiteral("01.03.2024")}});
-  comp.db->updateWhere(Table::FLOWS, data::keyIs(Table::FLOWS, comp.item.key), {{"FLOW_ART_AGE_NUMBER", 5}});
-  comp.db->updateWhere(Table::FLOWS, data::keyIs(Table::FLOWS, comp.aer.key), {{"FLOW_ART_AGE_NUMBER", 11}});
+  comp.db->updateWhere(Table::FLOWS, data::keyIs(Table::FLOWS, comp.item.key),
+                       {{"FLOW_ART_AGE_NUMBER", 5}});
+  comp.db->updateWhere(Table::FLOWS, data::keyIs(Table::FLOWS, comp.aer.key),
+                       {{"FLOW_ART_AGE_NUMBER", 11}});
   Running s(comp);
   Main& w = s.w;
   auto* host = new Host;
@@ -364,8 +375,8 @@ TEST(ColumnSettings, TicksWidthsAndMoves) {
     int width;
     bool ticked;
   };
-  for (const Case& c : {Case{"10", 10, false}, Case{"11", 11, true}, Case{"12.5", 12, true}, Case{"abc", 0, false},
-                        Case{"99999999999", 2147483647, true}}) {
+  for (const Case& c : {Case{"10", 10, false}, Case{"11", 11, true}, Case{"12.5", 12, true},
+                        Case{"abc", 0, false}, Case{"99999999999", 2147483647, true}}) {
     s.setWidthText(3, QString::fromLatin1(c.text));
     EXPECT_EQ(s.at(3).width, c.width) << c.text;
     EXPECT_EQ(s.at(3).ticked, c.ticked) << c.text;
@@ -396,7 +407,8 @@ TEST(frmSetColumns, DialogAppliesOnOkOnly) {
     frmSetColumns dlg(lv);
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Настройка колонок"));
     EXPECT_EQ(dlg.List1->count(), kDataColumns);
-    dlg.List1->item(0)->setCheckState(dlg.List1->item(0)->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+    dlg.List1->item(0)->setCheckState(
+        dlg.List1->item(0)->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
     dlg.CancelButton->click();
   }
   EXPECT_EQ(currentColumnLayout(lv).width, before.width);
@@ -535,8 +547,10 @@ TEST(TreeCommands, AddBreakFromAnyNodeTargetsItsDay) {
     QString node;
     const char* command;
   };
-  for (const Case& c : {Case{comp.day.key, "frmMain.mnuAddBreak_Click"}, Case{comp.aer.key, "frmMain.mnuAddBreakF_Click"},
-                        Case{comp.item.key, "frmMain.mnuAddBrake_Click"}, Case{comp.groupItem.key, "frmMain.mnuAddBrake_Click"},
+  for (const Case& c : {Case{comp.day.key, "frmMain.mnuAddBreak_Click"},
+                        Case{comp.aer.key, "frmMain.mnuAddBreakF_Click"},
+                        Case{comp.item.key, "frmMain.mnuAddBrake_Click"},
+                        Case{comp.groupItem.key, "frmMain.mnuAddBrake_Click"},
                         Case{comp.aerFlow.key, "frmMain.mnuAddBrake6_Click"}}) {
     st.CurKey.clear();
     st.AddFlow = false;
@@ -546,7 +560,8 @@ TEST(TreeCommands, AddBreakFromAnyNodeTargetsItsDay) {
     EXPECT_TRUE(st.AddFlow);
   }
   core::commands().remove(QStringLiteral("frmBrake"));
-  for (const char* n : {"frmMain.mnuAddBreak_Click", "frmMain.mnuAddBreakF_Click", "frmMain.mnuAddBrake_Click",
-                        "frmMain.mnuAddBrake6_Click", "frmMain.mnuEditBrake_Click"})
+  for (const char* n :
+       {"frmMain.mnuAddBreak_Click", "frmMain.mnuAddBreakF_Click", "frmMain.mnuAddBrake_Click",
+        "frmMain.mnuAddBrake6_Click", "frmMain.mnuEditBrake_Click"})
     core::commands().remove(QString::fromLatin1(n));
 }
