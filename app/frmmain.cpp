@@ -987,7 +987,7 @@ void frmMain::Form_Load() {
       step("306",
            [&] {
              // The same order as every later rebuild.
-             core::commands().run(QStringLiteral("SortTree"));
+             core::commands().run(cmd::SortTree);
              auto* combo = Picture1->findChild<QComboBox*>(QStringLiteral("ImageCombo1"));
              const std::tuple<const char*, const char*, int> items[] = {
                  {"B", "Б.П.", 1},   {"C", "Скакалка", 2}, {"D", "Обруч", 3},    {"E", "Мяч", 4},
