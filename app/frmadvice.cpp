@@ -213,6 +213,7 @@ frmAdvice::frmAdvice(QWidget* parent) : QDialog(parent) {
   try {
     show = core::keys::read(core::keys::ShowAdvice);
   } catch (...) {
+    // An unreadable setting shows the first tip, as with none stored.
   }
   Check1->setChecked(show != 0);
   ShowTip(0);

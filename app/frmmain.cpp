@@ -230,7 +230,7 @@ void runCommand(const QString& name, int arg = 0, bool quiet = true, QWidget* ow
   try {
     core::commands().run(name, arg);
   } catch (const data::DbError& e) {
-    if (!quiet) platform::errorBox(e.code(), e.message(), owner);
+    if (!quiet) core::errorBox(e, owner);
   } catch (const std::exception& e) {
     if (!quiet) platform::errorBox(5, QString::fromUtf8(e.what()), owner);
   }
@@ -1272,6 +1272,7 @@ void frmMain::tbToolBar_ButtonClick(const QString& key) {
       mnuCheckUpdates_Click();
     }
   } catch (...) {
+    // A toolbar command reports its own failures; the toolbar stays usable.
   }
 }
 

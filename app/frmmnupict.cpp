@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "app/icons.h"
+#include "core/app.h"
 #include "core/commandids.h"
 #include "core/commands.h"
 #include "data/database.h"
@@ -241,7 +242,7 @@ void frmMnuPict::choose(const QString& name) {
   try {
     core::commands().run(target, d->arg);
   } catch (const data::DbError& e) {
-    if (!d->quiet) platform::errorBox(e.code(), e.message(), window());
+    if (!d->quiet) core::errorBox(e, window());
   } catch (const std::exception& e) {
     if (!d->quiet) platform::errorBox(5, QString::fromUtf8(e.what()), window());
   }

@@ -3,6 +3,7 @@
 #include <QDir>
 
 #include "data/database.h"
+#include "platform/dialogs.h"
 #include "platform/folders.h"
 
 namespace core {
@@ -13,6 +14,10 @@ std::unique_ptr<data::Database> g_db;
 AppValues& app() {
   static AppValues v;
   return v;
+}
+
+void errorBox(const data::DbError& e, QWidget* parent) {
+  platform::errorBox(e.code(), e.message(), parent);
 }
 
 data::Database& db() {

@@ -3,9 +3,12 @@
 #include <QString>
 #include <memory>
 
+class QWidget;
+
 namespace data {
 class Database;
-}
+class DbError;
+}  // namespace data
 
 // Process-wide values every window may read, and the one database
 // connection of the program.
@@ -35,6 +38,8 @@ data::Database& db();
 bool hasDb();
 void setDb(std::unique_ptr<data::Database> db);
 void closeDb();
+// The error box of a failed database step: "Ошибка <number>, <description>".
+void errorBox(const data::DbError& e, QWidget* parent = nullptr);
 
 // The data folder's database path and the program folder's template path.
 QString defaultDbPath();

@@ -445,6 +445,7 @@ void Database::repairDerived() {
            QStringLiteral(" = textfold(\"GIRL_NAME\") WHERE ") + stale);
     tx.commit();
   } catch (const DbError&) {
+    // As said above: the file opens without the repair.
   }
 }
 
@@ -493,6 +494,25 @@ void Database::exec(const QString& sql) {
     throw DbError(rc, msg + QStringLiteral(" [") + sql + QStringLiteral("]"));
   }
 }
+
+// Hands a prepared statement back to the cache however the scope is left.
+class StatementGuard {
+ public:
+  StatementGuard(Database* db, const QString& sql, sqlite3_stmt* st)
+      : db_(db), sql_(sql), st_(st) {}
+  ~StatementGuard() {
+    if (st_) db_->release(sql_, st_);
+  }
+  StatementGuard(const StatementGuard&) = delete;
+  StatementGuard& operator=(const StatementGuard&) = delete;
+  // The statement now belongs to the caller (a cursor).
+  void dismiss() { st_ = nullptr; }
+
+ private:
+  Database* db_;
+  const QString& sql_;
+  sqlite3_stmt* st_;
+};
 
 sqlite3_stmt* Database::prepare(const QString& sql) {
   auto it = cache_->idle.find(sql);
@@ -589,12 +609,9 @@ Cursor Database::cursor(Table t, const Where& w, const QString& orderBy,
   auto cols = columnsFor(t, fields);
   QString sql = selectSql(t, *cols, w, orderBy);
   sqlite3_stmt* st = prepare(sql);
-  try {
-    bindAll(st, w.params());
-  } catch (...) {
-    release(sql, st);
-    throw;
-  }
+  StatementGuard guard(this, sql, st);
+  bindAll(st, w.params());
+  guard.dismiss();
   return Cursor(this, st, std::move(sql), std::move(cols));
 }
 
@@ -620,15 +637,10 @@ std::optional<Row> Database::first(Table t, const Where& w, const QString& order
 
 int Database::runChange(const QString& sql, const QVariantList& params) {
   sqlite3_stmt* st = prepare(sql);
-  try {
-    bindAll(st, params);
-    const int rc = sqlite3_step(st);
-    if (rc != SQLITE_DONE) fail(rc, sql);
-  } catch (...) {
-    release(sql, st);
-    throw;
-  }
-  release(sql, st);
+  StatementGuard guard(this, sql, st);
+  bindAll(st, params);
+  const int rc = sqlite3_step(st);
+  if (rc != SQLITE_DONE) fail(rc, sql);
   return sqlite3_changes(db_);
 }
 
@@ -709,18 +721,13 @@ QVariant Database::scalar(Table t, const QString& expression, const Where& w) {
   if (!w.empty()) sql += QStringLiteral(" WHERE ") + w.sql();
   sqlite3_stmt* st = prepare(sql);
   QVariant out;
-  try {
-    bindAll(st, w.params());
-    const int rc = sqlite3_step(st);
-    if (rc == SQLITE_ROW)
-      out = columnValue(st, 0);
-    else if (rc != SQLITE_DONE)
-      fail(rc, sql);
-  } catch (...) {
-    release(sql, st);
-    throw;
-  }
-  release(sql, st);
+  StatementGuard guard(this, sql, st);
+  bindAll(st, w.params());
+  const int rc = sqlite3_step(st);
+  if (rc == SQLITE_ROW)
+    out = columnValue(st, 0);
+  else if (rc != SQLITE_DONE)
+    fail(rc, sql);
   return out;
 }
 
@@ -741,16 +748,11 @@ qint64 Database::countDistinct(Table t, const QStringList& fields, const Where& 
   sql += QLatin1Char(')');
   sqlite3_stmt* st = prepare(sql);
   qint64 n = 0;
-  try {
-    bindAll(st, w.params());
-    const int rc = sqlite3_step(st);
-    if (rc != SQLITE_ROW) fail(rc, sql);
-    n = sqlite3_column_int64(st, 0);
-  } catch (...) {
-    release(sql, st);
-    throw;
-  }
-  release(sql, st);
+  StatementGuard guard(this, sql, st);
+  bindAll(st, w.params());
+  const int rc = sqlite3_step(st);
+  if (rc != SQLITE_ROW) fail(rc, sql);
+  n = sqlite3_column_int64(st, 0);
   return n;
 }
 
@@ -763,16 +765,11 @@ QVariantList Database::distinct(Table t, QAnyStringView field, const Where& w) {
                       QStringLiteral(" ORDER BY 1");
   sqlite3_stmt* st = prepare(sql);
   QVariantList out;
-  try {
-    bindAll(st, all.params());
-    int rc;
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW) out << columnValue(st, 0);
-    if (rc != SQLITE_DONE) fail(rc, sql);
-  } catch (...) {
-    release(sql, st);
-    throw;
-  }
-  release(sql, st);
+  StatementGuard guard(this, sql, st);
+  bindAll(st, all.params());
+  int rc;
+  while ((rc = sqlite3_step(st)) == SQLITE_ROW) out << columnValue(st, 0);
+  if (rc != SQLITE_DONE) fail(rc, sql);
   return out;
 }
 
@@ -954,14 +951,9 @@ qint64 Recordset::update() {
   sqlite3_stmt* st = db_->prepare(sql);
   Row r;
   r.cols_ = cols_;
-  try {
-    db_->bindAll(st, {id});
-    if (sqlite3_step(st) == SQLITE_ROW) db_->readRow(st, r);
-  } catch (...) {
-    db_->release(sql, st);
-    throw;
-  }
-  db_->release(sql, st);
+  StatementGuard guard(db_, sql, st);
+  db_->bindAll(st, {id});
+  if (sqlite3_step(st) == SQLITE_ROW) db_->readRow(st, r);
   if (mode == Mode::Edit)
     rows_[size_t(pos_)] = std::move(r);
   else
@@ -990,6 +982,7 @@ Transaction::~Transaction() {
     try {
       db_.rollback();
     } catch (...) {
+      // A destructor must not throw; SQLite rolls back an open transaction on close anyway.
     }
   }
 }

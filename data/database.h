@@ -261,6 +261,7 @@ class Database {
  private:
   friend class Cursor;
   friend class Recordset;
+  friend class StatementGuard;
   Database(sqlite3* db, QString path);
   sqlite3_stmt* prepare(const QString& sql);
   void release(const QString& sql, sqlite3_stmt* stmt);

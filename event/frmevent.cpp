@@ -58,7 +58,7 @@ namespace {
 const QString kSaveFirst = QStringLiteral("Сначала необходимо сохранить соревнование!");
 const QString kNoJudges = QStringLiteral("Не заполнен список судей!");
 
-void dbError(const data::DbError& e, QWidget* w) { platform::errorBox(e.code(), e.message(), w); }
+void dbError(const data::DbError& e, QWidget* w) { core::errorBox(e, w); }
 }  // namespace
 
 Judge judgeOfItem(const QTreeWidgetItem* it) {

@@ -132,7 +132,7 @@ frmEventJudge::frmEventJudge(frmEvent* owner) : core::Card(owner), ev_(owner), a
   try {
     FillCombo();
   } catch (const data::DbError& e) {
-    platform::errorBox(e.code(), e.message(), this);
+    core::errorBox(e, this);
   }
   id_ = 0;
   if (add_) {
@@ -215,7 +215,7 @@ void frmEventJudge::nameLookup(int) {
   try {
     r = lastJudgeNamed(core::db(), name);
   } catch (const data::DbError& e) {
-    platform::errorBox(e.code(), e.message(), this);
+    core::errorBox(e, this);
     return;
   }
   if (!r) return;
@@ -252,7 +252,7 @@ bool frmEventJudge::save() {
   try {
     SaveCard();
   } catch (const data::DbError& e) {
-    platform::errorBox(e.code(), e.message(), this);
+    core::errorBox(e, this);
     return false;
   }
   setChanged(false);

@@ -268,7 +268,7 @@ bool frmOpenJudges::SaveList() {
         importJudges(core::db(), core::state().CurKey, rows, signs, replace, ev_->listIds(), c + 1);
   } catch (const data::DbError& e) {
     // One transaction: the panel is as it was.
-    platform::errorBox(e.code(), e.message(), this);
+    core::errorBox(e, this);
     return false;
   }
   if (replace) {

@@ -1431,7 +1431,7 @@ bool frmFlow::SaveFlow() {
         node->setData(0, core::kNodeTagRole, fullName);
       }
   } catch (const data::DbError& e) {
-    platform::errorBox(e.code(), e.message(), this);
+    core::errorBox(e, this);
     SaveFailed = true;
     return false;
   }
@@ -1457,7 +1457,7 @@ void frmFlow::followMainWindow() {
     }
     FillTime();
   } catch (const data::DbError& e) {
-    platform::errorBox(e.code(), e.message(), this);
+    core::errorBox(e, this);
   }
   DataChanged = false;
   OFPChanged = false;

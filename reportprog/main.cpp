@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
   try {
     core::setDb(data::Database::open(dbPath));
   } catch (const data::DbError& e) {
-    platform::errorBox(e.code(), e.message());
+    core::errorBox(e);
     return 1;
   }
   core::app().DBPath = dbPath;

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "core/app.h"
 #include "core/mainstate.h"
 #include "core/mainwindow.h"
 #include "data/fields.h"
@@ -408,7 +409,7 @@ bool frmBrake::save() {
     FillTime();
     host_.lostFocus();
   } catch (const data::DbError& e) {
-    platform::errorBox(e.code(), e.message(), this);
+    core::errorBox(e, this);
     return false;
   }
   setChanged(false);

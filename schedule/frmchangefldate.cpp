@@ -10,6 +10,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "core/app.h"
 #include "core/mainstate.h"
 #include "data/fields.h"
 #include "data/records.h"
@@ -209,7 +210,7 @@ void frmChangeFlDate::save() {
       ChangeDate();
   } catch (const data::DbError& e) {
     // The move or copy is one transaction: nothing of it was kept.
-    platform::errorBox(e.code(), e.message(), this);
+    core::errorBox(e, this);
   }
   accept();
 }

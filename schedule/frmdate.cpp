@@ -12,6 +12,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "core/app.h"
 #include "core/mainstate.h"
 #include "core/mainwindow.h"
 #include "data/fields.h"
@@ -233,7 +234,7 @@ bool frmDate::save() {
       LoadCard();
     }
   } catch (const data::DbError& e) {
-    platform::errorBox(e.code(), e.message(), this);
+    core::errorBox(e, this);
     return false;
   }
   setChanged(false);

@@ -10,6 +10,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "core/app.h"
 #include "core/mainstate.h"
 #include "core/mainwindow.h"
 #include "data/fields.h"
@@ -250,7 +251,7 @@ bool frmSubFlow::save() {
     FillTime();
     if (QTreeWidgetItem* n = tree::FindNode(*host_.tv, flowKey_)) Text1->setText(n->text(0));
   } catch (const data::DbError& e) {
-    platform::errorBox(e.code(), e.message(), this);
+    core::errorBox(e, this);
     return false;
   }
   setChanged(false);

@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QTreeWidget>
 
+#include "core/app.h"
 #include "core/commandids.h"
 #include "core/commands.h"
 #include "core/mainwindow.h"
@@ -29,7 +30,7 @@ void showModal() {
     W w(h, h.owner);
     w.exec();
   } catch (const data::DbError& e) {
-    platform::errorBox(e.code(), e.message());
+    core::errorBox(e);
   }
 }
 
@@ -41,7 +42,7 @@ void registerCommands(core::Commands& c) {
     try {
       TimeControll();
     } catch (const data::DbError& e) {
-      platform::errorBox(e.code(), e.message());
+      core::errorBox(e);
     }
   });
   c.set(cmd::frmDate, [] { showModal<frmDate>(); });

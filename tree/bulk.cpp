@@ -1,5 +1,6 @@
 #include <QTreeWidget>
 
+#include "core/app.h"
 #include "core/mainstate.h"
 #include "data/fields.h"
 #include "data/records.h"
@@ -93,7 +94,7 @@ BulkResult bulkByValue(core::Context& c, BulkField field) {
     }
     tx.commit();
   } catch (const data::DbError& e) {
-    platform::errorBox(e.code(), e.message(), c.owner);
+    core::errorBox(e, c.owner);
     return BulkResult::Failed;
   }
 
@@ -153,7 +154,7 @@ bool rebuildAllowed(core::Context& c) {
                                          "(\"GIRL_RESULT\" > 0 OR \"GIRL_KAT_1_RES\" > 0 OR "
                                          "\"GIRL_KAT_2_RES\" > 0 OR \"GIRL_KAT_F_RES\" > 0)"))) > 0;
   } catch (const data::DbError& e) {
-    platform::errorBox(e.code(), e.message(), c.owner);
+    core::errorBox(e, c.owner);
     return false;
   }
   if (marks &&

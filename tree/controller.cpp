@@ -192,6 +192,7 @@ bool TreeAndList::PrepareListPopup(const std::function<QAction*(const QString&)>
           g && !g->isNull(fld::FLOW_GROUP))
         flowGroup = g->integer(fld::FLOW_GROUP);
     } catch (const data::DbError&) {
+      // Unreadable: the group counts as individual for the list.
     }
     if (flowGroup) {
       st_->FlowKey = groupKey;

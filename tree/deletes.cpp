@@ -2,6 +2,7 @@
 #include <QLabel>
 #include <QTreeWidget>
 
+#include "core/app.h"
 #include "core/mainstate.h"
 #include "core/mainwindow.h"
 #include "data/fields.h"
@@ -112,7 +113,7 @@ bool removeRows(core::Context& c, const QString& key) {
   try {
     return data::deleteNode(c.database(), key);
   } catch (const data::DbError& e) {
-    platform::errorBox(e.code(), e.message(), c.owner);
+    core::errorBox(e, c.owner);
     return false;
   }
 }
@@ -243,6 +244,7 @@ DeleteResult DelDate(core::Context& c) {
       ev->setText(0, e->text(fld::EVENT_FULLNAME));
     }
   } catch (const data::DbError&) {
+    // Only the caption's refresh is lost; the delete itself has been committed.
   }
   SortTree(*c.tv);
   // Counts first, so the titles the selection copies carry them.

@@ -122,6 +122,7 @@ void FindBar::FillFindCombo() {
     try {
       combo1_->addItems(findNames(db_(), competitionKeyOf(tv_->currentItem())));
     } catch (const data::DbError&) {
+      // The name list stays empty; the find itself still works by typing.
     }
   }
   combo1_->setCurrentIndex(-1);
@@ -171,6 +172,7 @@ void FindBar::Command2_Click() {
     try {
       hits_ = findHits(db_(), competitionKeyOf(tv_->currentItem()), name);
     } catch (const data::DbError&) {
+      // No hits: the find reports the name as not found.
     }
   }
   if (hitIndex_ >= 1 && hitIndex_ <= hitCount()) {

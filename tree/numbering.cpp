@@ -1,5 +1,6 @@
 #include <QTreeWidget>
 
+#include "core/app.h"
 #include "core/mainwindow.h"
 #include "data/fields.h"
 #include "data/records.h"
@@ -84,7 +85,7 @@ void sfNumeration(core::Context& c) {
         n->setData(0, core::kNodeTagRole, r.fullName);
       }
   } catch (const data::DbError& e) {
-    platform::errorBox(e.code(), e.message(), c.owner);
+    core::errorBox(e, c.owner);
     return;
   }
   c.calcGirls();

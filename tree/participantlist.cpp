@@ -6,6 +6,7 @@
 #include <QTreeWidget>
 #include <cmath>
 
+#include "core/app.h"
 #include "core/mainstate.h"
 #include "core/settingkeys.h"
 #include "data/fields.h"
@@ -710,7 +711,7 @@ MoveResult G_Move(QTreeWidget& lv, data::Database& db, int dr) {
     db.updateWhere(Table::GIRLS, data::keyIs(Table::GIRLS, k2), {{fld::GIRL_START_N, n1}});
     tx.commit();
   } catch (const data::DbError& e) {
-    platform::errorBox(e.code(), e.message(), &lv);
+    core::errorBox(e, &lv);
     return MoveResult::Failed;
   }
   const bool blocked = lv.blockSignals(true);

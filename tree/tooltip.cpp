@@ -240,6 +240,7 @@ std::optional<QString> SetGirlToolTip(QTreeWidget& lv, const QString& nodeKey,
   try {
     group = db.first(Table::FLOWS, data::keyIs(Table::FLOWS, groupKey));
   } catch (const data::DbError&) {
+    // The card shows without its group part.
   }
   st.setDiscipline(group ? core::Discipline::fromFlow(*group) : core::Discipline{});
 
@@ -251,12 +252,14 @@ std::optional<QString> SetGirlToolTip(QTreeWidget& lv, const QString& nodeKey,
   try {
     girl = db.first(Table::GIRLS, data::keyIs(Table::GIRLS, row->text(colKey)));
   } catch (const data::DbError&) {
+    // The card shows without the entry's part.
   }
   in.girl = girl ? &*girl : nullptr;
   if (entryKindOf(in).kind != EntryKind::Individual) {
     try {
       team = db.first(Table::TEAMS, data::Where::eq(fld::TEAM_PARENT, row->text(colKey)));
     } catch (const data::DbError&) {
+      // The card shows without the team's part.
     }
     in.team = team ? &*team : nullptr;
   }

@@ -76,6 +76,7 @@ int tvTreeView_MouseUp(core::Context& c, Qt::MouseButton button, const QPoint& p
       try {
         offer = dayOffersClassification(c.database(), nodeKey(node->parent()), key, *c.st);
       } catch (const data::DbError&) {
+        // Unreadable: the menu simply does not offer the classification.
       }
       set("mnuSep1", [&](QAction* a) { a->setVisible(offer); });
       set("mnuCalcRes", [&](QAction* a) { a->setVisible(offer); });
@@ -94,6 +95,7 @@ int tvTreeView_MouseUp(core::Context& c, Qt::MouseButton button, const QPoint& p
                                               QString(), {fld::FLOW_GROUP}))
           fg = int(optInt(*g, fld::FLOW_GROUP).value_or(0));
       } catch (const data::DbError&) {
+        // Unreadable: the group counts as individual for the menu.
       }
       c.st->FlowGroup = fg;
       set("mnuAddGirl", [&](QAction* a) {
