@@ -16,6 +16,7 @@
 #include <QLocale>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -485,6 +486,8 @@ QWidget* frmGirl::buildSettingsTab() {
     auto* f = new QGroupBox(S(title));
     f->setObjectName(QLatin1String(name));
     new QVBoxLayout(f);
+    // Opaque, so that it covers the settings frames under it.
+    f->setAutoFillBackground(true);
     f->hide();
     grid->addWidget(f, 2, 0, 1, 2);
     return f;
@@ -706,7 +709,8 @@ void frmGirl::applyPresentation() {
 void frmGirl::setWindowHeight(bool results) {
   // The design's heights, or what the controls need where the fonts are larger.
   const QSize need = layout() ? layout()->minimumSize() : QSize();
-  resize(std::max(platform::twips(6195), need.width()),
+  const int tabs = SSTab1->tabBar()->sizeHint().width() + 16;
+  resize(std::max({platform::twips(6195), need.width(), tabs}),
          std::max(platform::twips(results ? 8500 : 5200), need.height()));
 }
 
