@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLocale>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -216,6 +217,78 @@ TEST_F(Card, ClosingWithChangesAsksAndRemembersTheResultsSwitch) {
   dialogs.answer(platform::Answer::No);
   card.close();
   EXPECT_FALSE(card.isVisible());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Card, ResultsOfFitnessTestsAndAerobics) {
+  showRes() = 1;
+  {
+    auto g =
+        day.group(S("Группа: ОФП"), support::Sport::Fitness,
+                  {{"FLOW_OFP_N", 2}, {"FLOW_OFP_EX1", S("Бег")}, {"FLOW_OFP_EX2", S("Шпагат")}});
+    auto f = g.flow(S("Поток 1"));
+    auto e = f.girl(S("Анна"), 1,
+                    {{"GIRL_OFP", true},
+                     {"GIRL_RESULT_OFP1", 8.5},
+                     {"GIRL_RESULT_OFP2", 0},
+                     {"GIRL_RESULT", 8.5},
+                     {"GIRL_POS", 1}});
+    listRow(e, f);
+    frmGirl card(open(f.key, discOf(g), false));
+    EXPECT_TRUE(card.Frame5->isVisibleTo(&card));
+    EXPECT_FALSE(card.Frame3->isVisibleTo(&card));
+    ASSERT_EQ(card.ListView1->topLevelItemCount(), 2);
+    EXPECT_EQ(card.ListView1->topLevelItem(0)->text(1), QLocale::system().toString(8.5, 'f', 1));
+    EXPECT_EQ(card.ListView1->topLevelItem(1)->text(1), "");
+    EXPECT_EQ(card.List1->count(), 2);
+    EXPECT_EQ(card.List1->item(1)->text(), S("Шпагат"));
+    EXPECT_EQ(card.Label15[2]->text(), "1");
+    EXPECT_EQ(card.layoutInUse().icon, (IconRef{IconRef::List, 15}));
+    card.SSTab1->setCurrentIndex(2);
+    EXPECT_TRUE(card.Frame6->isVisibleTo(&card));
+  }
+  lv.clear();
+  {
+    auto g = day.group(S("Группа: Аэробика"), support::Sport::Aerobics, {{"FLOW_AER_CAT", 1}});
+    auto f = g.flow(S("Поток 1"));
+    auto e = f.girl(S("Пара"), 1,
+                    {{"GIRL_AER", true},
+                     {"GIRL_RESULT_AER_E", 8.2},
+                     {"GIRL_RESULT_AER_A", 0},
+                     {"GIRL_RESULT_AER_D", "1,5"},
+                     {"GIRL_PENALTY_AER", 0.5},
+                     {"GIRL_RESULT_AER", 17.2},
+                     {"GIRL_POS", 3},
+                     {"GIRL_IS_GROUP", 1}});
+    e.team({S("Анна"), ""});
+    listRow(e, f);
+    frmGirl card(open(f.key, discOf(g), false));
+    EXPECT_TRUE(card.Frame9->isVisibleTo(&card));
+    const QStringList want{S("8.200"), "", S("1.500"), S("0.50"), S("17.200"), "3"};
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(card.Label24[size_t(i)]->text(), want[i]) << i;
+    // The pair's two member rows, the empty one as an empty line.
+    ASSERT_EQ(card.List2->count(), 2);
+    EXPECT_EQ(card.List2->item(0)->text(), S("Анна"));
+    EXPECT_EQ(card.List2->item(1)->text(), "");
+  }
+}
+
+TEST_F(Card, ArtisticCardShowsOutOfCompetitionAndItsApparatusRows) {
+  auto g = day.group(S("Группа: Спортивная"), support::Sport::Artistic,
+                     {{"FLOW_ART_MAN", false}, {"FLOW_ART_GRADE_NUMBER", 0}});
+  auto f = g.flow(S("Поток 1"));
+  frmGirl card(open(f.key, discOf(g), true));
+  EXPECT_FALSE(card.Check7->isHidden());
+  EXPECT_FALSE(card.Combo4->isEnabled());
+  EXPECT_EQ(card.ResultRowName[1]->text(), S("Разновысокие брусья"));
+  EXPECT_EQ(card.ResultRowName[4]->text(), "");
+  EXPECT_EQ(card.ImageCombo1[0]->itemText(2), S("Скакалка"));
+  EXPECT_EQ(card.layoutInUse().icon, (IconRef{IconRef::Tree, 40}));
+  card.SSTab1->setCurrentIndex(2);
+  EXPECT_TRUE(card.Frame13->isVisibleTo(&card));
 }
 
 }  // namespace
