@@ -17,6 +17,7 @@
 #include "core/popuphost.h"
 #include "event/register.h"
 #include "groups/register.h"
+#include "participants/register.h"
 #include "platform/dialogs.h"
 #include "platform/folders.h"
 #include "platform/settings.h"
@@ -106,6 +107,7 @@ void registerSubsystems() {
   event::registerCommands(core::commands());
   groups::registerCommands(core::commands());
   schedule::registerCommands(core::commands());
+  participants::registerCommands(core::commands());
   // Last: the tree's menu commands that need windows registered above.
   tree::registerWindowCommands(core::commands());
 }

@@ -1,0 +1,1114 @@
+#include "participants/frmgirl.h"
+
+#include <algorithm>
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDate>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QLocale>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "core/mainstate.h"
+#include "core/settingkeys.h"
+#include "data/database.h"
+#include "data/fields.h"
+#include "data/records.h"
+#include "platform/twips.h"
+#include "tree/icons.h"
+
+namespace participants {
+
+namespace {
+
+QString S(const char* s) { return QString::fromUtf8(s); }
+using core::Sport;
+using data::Table;
+
+constexpr core::keys::TextKey kUsePrompt{core::keys::UsePrompt, "0"};
+
+// A numbered field: the name of field 1 with its number replaced.
+QString numbered(const char* first, int n) {
+  return QLatin1StringView(first).chopped(1) + QString::number(n);
+}
+
+QStringList grades() {
+  return {QString(), S("3-й юн."), S("2-й юн."), S("1-й юн."), S("3-й"),          S("2-й"),
+          S("1-й"),  S("КМС"),     S("МС"),      S("МСМК"),    S("Юный гимнаст"), S("Ю Г")};
+}
+
+QStringList birthYears() {
+  QStringList years;
+  const int now = QDate::currentDate().year();
+  for (int y = now - 3; y >= now - 40; --y) years << QString::number(y);
+  return years;
+}
+
+QIcon iconOf(const IconRef& r) {
+  return r.kind == IconRef::List ? tree::listIcon(r.number)
+                                 : tree::treeIcon(r.number, 16);
+}
+
+void grey(QWidget* w, bool enabled) {
+  w->setEnabled(enabled);
+  QPalette p = w->palette();
+  p.setColor(QPalette::Base, enabled ? p.color(QPalette::Active, QPalette::Window).lighter(200)
+                                     : p.color(QPalette::Button));
+  w->setPalette(p);
+}
+
+QLabel* cell(QGridLayout* g, int row, int col, int rowSpan = 1, int colSpan = 1) {
+  auto* l = new QLabel;
+  l->setFrameShape(QFrame::Panel);
+  l->setFrameShadow(QFrame::Sunken);
+  l->setAlignment(Qt::AlignCenter);
+  g->addWidget(l, row, col, rowSpan, colSpan);
+  return l;
+}
+
+QLabel* caption(QGridLayout* g, const char* text, int row, int col, int rowSpan = 1,
+                int colSpan = 1) {
+  auto* l = new QLabel(S(text));
+  g->addWidget(l, row, col, rowSpan, colSpan);
+  return l;
+}
+
+}  // namespace
+
+int& showRes() {
+  static int value = 0;
+  return value;
+}
+
+QString fixedPoint(const QVariant& v, int decimals) {
+  if (v.isNull()) return QString();
+  QString t = v.toString();
+  if (t.isEmpty()) return QString();
+  t.replace(QLatin1Char(','), QLatin1Char('.'));
+  bool ok = false;
+  const double x = t.toDouble(&ok);
+  if (!ok) return QString();
+  return QString::number(x, 'f', decimals);
+}
+
+frmGirl::frmGirl(const core::Context& ctx, QWidget* parent) : core::Card(parent), ctx_(ctx) {
+  setObjectName(QStringLiteral("frmGirl"));
+  setWindowTitle(S("Карточка гимнастки (команды)"));
+  const core::MainState& st = ctx_.st ? *ctx_.st : core::state();
+  d_ = st.discipline;
+  AddGirl = st.AddGirl;
+  build();
+
+  // Layout of the discipline's controls; the group performance is known
+  // later, so the rows are laid out for a team first.
+  IsOFP = d_.is(Sport::OFP);
+  layout_ = cardLayout(d_, true, IsOFP);
+  MaxMember = layout_.maxMember;
+  applyLayout();
+  if (d_.is(Sport::ART)) grey(Combo4, false);
+
+  Check5->setChecked(showRes() == 1);
+  Check5_Click();
+
+  // Keys from the selected tree node.
+  const QString node = ctx_.selectedKey();
+  if (!ctx_.db || node.isEmpty() ||
+      !(node.endsWith(QLatin1Char('S')) || node.endsWith(QLatin1Char('F')))) {
+    applyPresentation();
+    return;
+  }
+  const QStringList parts = data::fullKeyOfNode(db(), node).split(QLatin1Char('.'));
+  if (parts.size() >= 3) {
+    EventKey = parts[0];
+    DayKey = parts[1];
+    GroupKey = parts[2];
+  }
+  if (node.endsWith(QLatin1Char('S'))) SubFlowKey = node;
+
+  FillImageCombo();
+  CheckAddOFP();
+  QTreeWidgetItem* sel = ctx_.lv ? ctx_.lv->currentItem() : nullptr;
+  if (sel) FlowName = sel->text(24);
+
+  Check4->setChecked(core::keys::read(kUsePrompt) == QLatin1String("1"));
+  Combo5->clear();
+  ChangeMyVID();
+
+  const auto group = db().first(Table::FLOWS, data::keyIs(Table::FLOWS, GroupKey));
+  ResultsAge = group && group->integer(fld::FLOW_ART_AGE_NUMBER) == 11;
+
+  if (AddGirl) {
+    if (group) {
+      FlowVert = int(group->integer(fld::FLOW_VERT));
+      Check1->setChecked(group->integer(fld::FLOW_GROUP) == 1);
+      NewStartN =
+          db().count(Table::GIRLS, data::branchOf(Table::GIRLS, group->text(fld::FLOW_FULLKEY))) +
+          1;
+      EntryVids = {groupOrder(*group)};
+    } else {
+      EntryVids = {Order{-1, -1, -1, -1, -1, -1}};
+    }
+    Check7->setChecked(false);
+    EntryGroupKeys = {GroupKey};
+    EntryKeys = {QString()};
+    Loading = true;
+    const auto day = db().first(Table::DATES, data::keyIs(Table::DATES, DayKey));
+    Combo5->addItem(day ? day->text(fld::DATE_VALUE) : QString());
+    ShowEntry(0);
+    for (QToolButton* b : Command3) b->setEnabled(false);
+    if (layout_.newNameFromMembers) {
+      Text1[0]->setReadOnly(true);
+      Text1[0]->setText(S(kNewTeamNameHint));
+    }
+  } else {
+    ImageCombo3->setEnabled(false);
+    Loading = true;
+    LoadCard();
+  }
+  applyPresentation();
+  if (d_.is(Sport::EST)) EST_FillTable();
+  PrevEntry = Combo5->currentIndex();
+  setChanged(false);
+  VidChanged = false;
+  Loading = false;
+}
+
+frmGirl::~frmGirl() = default;
+
+data::Database& frmGirl::db() const { return ctx_.database(); }
+
+// ---------------------------------------------------------------- building
+
+void frmGirl::build() {
+  auto* v = new QVBoxLayout(this);
+  v->setContentsMargins(4, 4, 4, 4);
+  v->setSpacing(3);
+  v->addWidget(buildTopBar());
+  SSTab1 = new QTabWidget;
+  SSTab1->setObjectName(QStringLiteral("SSTab1"));
+  SSTab1->addTab(buildMainTab(), S("Основные сведения"));
+  SSTab1->addTab(buildTeamTab(),
+                 QString(10, QLatin1Char(' ')) + S("Команда") + QString(12, QLatin1Char(' ')));
+  SSTab1->addTab(buildSettingsTab(), S("Индивидуальные настройки"));
+  connect(SSTab1, &QTabWidget::currentChanged, this, [this] { SSTab1_Click(); });
+  v->addWidget(SSTab1, 1);
+
+  // Below the tabs: the type-ahead switch, or the aesthetic counters.
+  Check4 = new QCheckBox(S("Использовать подсказки при вводе"));
+  Check4->setObjectName(QStringLiteral("Check4"));
+  v->addWidget(Check4);
+  Picture10 = new QWidget;
+  Picture10->setObjectName(QStringLiteral("Picture10"));
+  auto* p10 = new QHBoxLayout(Picture10);
+  p10->setContentsMargins(0, 0, 0, 0);
+  auto* all = new QToolButton;
+  all->setText(S("Отметить всех"));
+  auto* none = new QToolButton;
+  none->setText(S("Снять все отметки"));
+  p10->addWidget(all);
+  p10->addWidget(none);
+  p10->addWidget(new QLabel(S("Всего:")));
+  Label21[0] = new QLabel(QStringLiteral("0"));
+  p10->addWidget(Label21[0]);
+  p10->addWidget(new QLabel(S("Отмечено:")));
+  Label21[1] = new QLabel(QStringLiteral("0"));
+  p10->addWidget(Label21[1]);
+  p10->addStretch();
+  auto mark = [this](bool on) {
+    for (int i = 0; i <= MaxMember; ++i)
+      if (!Text2[size_t(i)]->text().trimmed().isEmpty()) Check6[size_t(i)]->setChecked(on);
+    EST_FillTable();
+  };
+  connect(all, &QToolButton::clicked, this, [mark] { mark(true); });
+  connect(none, &QToolButton::clicked, this, [mark] { mark(false); });
+  Picture10->hide();
+  v->addWidget(Picture10);
+
+  v->addWidget(buildResults());
+  v->addWidget(buildNavigation());
+
+  // The team switch is never shown.
+  Check1 = new QCheckBox(S("Групповое выступление"), this);
+  Check1->setObjectName(QStringLiteral("Check1"));
+  Check1->hide();
+  connect(Check1, &QCheckBox::toggled, this, [this] { Check1_Click(); });
+}
+
+QWidget* frmGirl::buildTopBar() {
+  auto* bar = new QWidget;
+  bar->setObjectName(QStringLiteral("Picture7"));
+  auto* h = new QHBoxLayout(bar);
+  h->setContentsMargins(0, 0, 0, 0);
+  h->addWidget(new QLabel(S("Поток:")));
+  ImageCombo3 = new QComboBox;
+  ImageCombo3->setObjectName(QStringLiteral("ImageCombo3"));
+  connect(ImageCombo3, &QComboBox::activated, this, [this] { ImageCombo3_Click(); });
+  h->addWidget(ImageCombo3, 1);
+  Check5 = new QCheckBox;
+  Check5->setObjectName(QStringLiteral("Check5"));
+  connect(Check5, &QCheckBox::toggled, this, [this] { Check5_Click(); });
+  h->addWidget(Check5);
+  const char* teamTips[] = {"Загрузить состав команды из файла", "Очистить состав команды",
+                            "Представление команды"};
+  for (int i = 0; i < 3; ++i) {
+    auto* b = new QToolButton;
+    b->setObjectName(QStringLiteral("Command2(%1)").arg(i));
+    b->setToolTip(S(teamTips[i]));
+    b->setText(QString::number(i + 1));
+    Command2[size_t(i)] = b;
+    h->addWidget(b);
+  }
+  const char* tips[] = {"Сохранить", "Выход", ""};
+  for (int i = 0; i < 3; ++i) {
+    auto* b = new QToolButton;
+    b->setObjectName(QStringLiteral("Command1(%1)").arg(i));
+    b->setToolTip(S(tips[i]));
+    Command1[size_t(i)] = b;
+    h->addWidget(b);
+  }
+  Command1[0]->setText(S("Сохр."));
+  Command1[1]->setText(S("Выход"));
+  Command1[2]->setText(S("Док."));
+  connect(Command1[1], &QToolButton::clicked, this, [this] {
+    rememberSwitches();
+    leave();
+  });
+  return bar;
+}
+
+QWidget* frmGirl::buildMainTab() {
+  auto* page = new QWidget;
+  auto* v = new QVBoxLayout(page);
+  auto* frame = new QGroupBox(S("Основное"));
+  frame->setObjectName(QStringLiteral("Frame1"));
+  auto* g = new QGridLayout(frame);
+  const char* labels[] = {"Имя гимнастки (название команды)",
+                          "Город (страна)",
+                          "Клуб",
+                          "Разряд",
+                          "Год рождения",
+                          "Тренер"};
+  for (int i = 0; i < 6; ++i) {
+    Label1[size_t(i)] = new QLabel(S(labels[i]));
+    Label1[size_t(i)]->setObjectName(QStringLiteral("Label1(%1)").arg(i));
+  }
+  for (int i = 0; i < 5; ++i) {
+    Text1[size_t(i)] = new QLineEdit;
+    Text1[size_t(i)]->setObjectName(QStringLiteral("Text1(%1)").arg(i));
+    connect(Text1[size_t(i)], &QLineEdit::textEdited, this, [this] {
+      if (!Loading) setChanged();
+    });
+  }
+  for (int i = 0; i < 2; ++i) {
+    Combo1[size_t(i)] = new QComboBox;
+    Combo1[size_t(i)]->setEditable(true);
+    Combo1[size_t(i)]->setObjectName(QStringLiteral("Combo1(%1)").arg(i));
+    connect(Combo1[size_t(i)], &QComboBox::currentTextChanged, this, [this] {
+      if (!Loading) setChanged();
+    });
+  }
+  Combo1[0]->addItems(grades());
+  Combo1[0]->setCurrentIndex(0);
+  Combo1[1]->addItems(birthYears());
+  Combo1[1]->setCurrentIndex(-1);
+  g->addWidget(Label1[0], 0, 0, 1, 2);
+  g->addWidget(Text1[0], 1, 0, 1, 2);
+  g->addWidget(Label1[1], 2, 0);
+  g->addWidget(Label1[2], 2, 1);
+  g->addWidget(Text1[1], 3, 0);
+  g->addWidget(Text1[2], 3, 1);
+  g->addWidget(Label1[3], 4, 0);
+  g->addWidget(Label1[4], 4, 1);
+  g->addWidget(Combo1[0], 5, 0);
+  g->addWidget(Combo1[1], 5, 1);
+  g->addWidget(Label1[5], 6, 0, 1, 2);
+  g->addWidget(Text1[3], 7, 0, 1, 2);
+  Check7 = new QCheckBox(S("Выступает вне конкурса"));
+  Check7->setObjectName(QStringLiteral("Check7"));
+  Check7->hide();
+  connect(Check7, &QCheckBox::clicked, this, [this] {
+    VKChanged = true;
+    setChanged();
+  });
+  g->addWidget(Check7, 8, 0, 1, 2);
+  v->addWidget(frame);
+  v->addStretch();
+  return page;
+}
+
+QWidget* frmGirl::buildTeamTab() {
+  auto* page = new QWidget;
+  auto* v = new QVBoxLayout(page);
+  auto* frame = new QGroupBox(S("Состав команды"));
+  frame->setObjectName(QStringLiteral("Frame7"));
+  auto* fv = new QVBoxLayout(frame);
+  auto* head = new QHBoxLayout;
+  head->addSpacing(24);
+  head->addWidget(new QLabel(S("Имя")), 3);
+  head->addWidget(new QLabel(S("Год")), 1);
+  head->addWidget(new QLabel(S("Разряд")), 1);
+  Label19 = new QLabel(S("Выст."));
+  Label19->setObjectName(QStringLiteral("Label19"));
+  head->addWidget(Label19);
+  fv->addLayout(head);
+
+  auto* panel = new QWidget;
+  panel->setObjectName(QStringLiteral("Picture4"));
+  auto* g = new QGridLayout(panel);
+  g->setContentsMargins(0, 0, 0, 0);
+  g->setVerticalSpacing(1);
+  const QStringList years = birthYears(), grade = grades();
+  for (int i = 0; i < kMemberRows; ++i) {
+    const size_t k = size_t(i);
+    Label5[k] = new QLabel(QString::number(i + 1));
+    Label5[k]->setObjectName(QStringLiteral("Label5(%1)").arg(i));
+    Text2[k] = new QLineEdit;
+    Text2[k]->setObjectName(QStringLiteral("Text2(%1)").arg(i));
+    Combo2[k] = new QComboBox;
+    Combo2[k]->setEditable(true);
+    Combo2[k]->addItems(years);
+    Combo2[k]->setCurrentIndex(-1);
+    Combo2[k]->setObjectName(QStringLiteral("Combo2(%1)").arg(i));
+    Combo3[k] = new QComboBox;
+    Combo3[k]->setEditable(true);
+    Combo3[k]->addItems(grade);
+    Combo3[k]->setCurrentIndex(-1);
+    Combo3[k]->setObjectName(QStringLiteral("Combo3(%1)").arg(i));
+    Check6[k] = new QCheckBox;
+    Check6[k]->setObjectName(QStringLiteral("Check6(%1)").arg(i));
+    g->addWidget(Label5[k], i, 0);
+    g->addWidget(Text2[k], i, 1);
+    g->addWidget(Combo2[k], i, 2);
+    g->addWidget(Combo3[k], i, 3);
+    g->addWidget(Check6[k], i, 4);
+    auto changed = [this] {
+      if (!Loading) setChanged();
+    };
+    connect(Text2[k], &QLineEdit::textChanged, this, [this, changed] {
+      changed();
+      if (d_.is(Sport::EST)) EST_CalcTable();
+    });
+    connect(Combo2[k], &QComboBox::currentTextChanged, this, changed);
+    connect(Combo3[k], &QComboBox::currentTextChanged, this, changed);
+    connect(Check6[k], &QCheckBox::toggled, this, [this, changed] {
+      changed();
+      EST_CalcTable();
+    });
+  }
+  g->setColumnStretch(1, 3);
+  g->setColumnStretch(2, 1);
+  g->setColumnStretch(3, 1);
+  Picture3 = new QScrollArea;
+  Picture3->setObjectName(QStringLiteral("Picture3"));
+  Picture3->setWidgetResizable(true);
+  Picture3->setWidget(panel);
+  Picture3->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  FlatScrollBar1 = Picture3->verticalScrollBar();
+  FlatScrollBar1->setObjectName(QStringLiteral("FlatScrollBar1"));
+  fv->addWidget(Picture3, 1);
+  auto* author = new QHBoxLayout;
+  author->addWidget(new QLabel(S("Постановщик")));
+  author->addWidget(Text1[4], 1);  // made with the main tab's boxes
+  v->addWidget(frame, 1);
+  v->addLayout(author);
+  return page;
+}
+
+QWidget* frmGirl::buildSettingsTab() {
+  auto* page = new QWidget;
+  auto* grid = new QGridLayout(page);
+  auto* top = new QHBoxLayout;
+  top->addWidget(new QLabel(S("Группа")));
+  Text3 = new QLineEdit;
+  Text3->setObjectName(QStringLiteral("Text3"));
+  Text3->setReadOnly(true);
+  top->addWidget(Text3, 1);
+  grid->addLayout(top, 0, 0, 1, 2);
+  auto* dates = new QHBoxLayout;
+  dates->addWidget(new QLabel(S("Дата выступления:")));
+  Combo5 = new QComboBox;
+  Combo5->setObjectName(QStringLiteral("Combo5"));
+  connect(Combo5, &QComboBox::activated, this, [this](int i) { ShowEntry(i); });
+  dates->addWidget(Combo5, 1);
+  grid->addLayout(dates, 1, 0, 1, 2);
+
+  auto settings = [](const char* title, const char* name, QComboBox*& count,
+                     std::array<QComboBox*, kSlots>& boxes) {
+    auto* f = new QGroupBox(S(title));
+    f->setObjectName(QLatin1String(name));
+    auto* g = new QGridLayout(f);
+    g->addWidget(new QLabel(S("Программа:")), 0, 0);
+    count = new QComboBox;
+    g->addWidget(count, 0, 1);
+    for (int s = 0; s < kSlots; ++s) {
+      g->addWidget(new QLabel(QStringLiteral("В%1").arg(s + 1)), s + 1, 0);
+      boxes[size_t(s)] = new QComboBox;
+      g->addWidget(boxes[size_t(s)], s + 1, 1);
+    }
+    return f;
+  };
+  Frame16 = settings("Индивидуальные настройки", "Frame16", Combo4, ImageCombo1);
+  Frame4 = settings("Настройки группы (только чтение)", "Frame4", Combo6, ImageCombo2);
+  Combo4->setObjectName(QStringLiteral("Combo4"));
+  Combo6->setObjectName(QStringLiteral("Combo6"));
+  for (int s = 0; s < kSlots; ++s) {
+    ImageCombo1[size_t(s)]->setObjectName(QStringLiteral("ImageCombo1(%1)").arg(s));
+    ImageCombo2[size_t(s)]->setObjectName(QStringLiteral("ImageCombo2(%1)").arg(s));
+    connect(ImageCombo1[size_t(s)], &QComboBox::activated, this,
+            [this, s] { ImageCombo1_Click(s); });
+  }
+  connect(Combo4, &QComboBox::activated, this, [this] { Combo4_Click(); });
+  Check2 = new QCheckBox(S("Вертушка"));
+  Check2->setObjectName(QStringLiteral("Check2"));
+  Check2->setEnabled(false);
+  Check3 = new QCheckBox;
+  Check3->setObjectName(QStringLiteral("Check3"));
+  Check3->hide();
+  qobject_cast<QGridLayout*>(Frame4->layout())->addWidget(Check2, kSlots + 1, 0, 1, 2);
+  grid->addWidget(Frame16, 2, 0);
+  grid->addWidget(Frame4, 2, 1);
+
+  // Discipline frames over the two settings frames.
+  auto overlay = [&](const char* title, const char* name) {
+    auto* f = new QGroupBox(S(title));
+    f->setObjectName(QLatin1String(name));
+    new QVBoxLayout(f);
+    // Opaque, so that it covers the settings frames under it.
+    f->setAutoFillBackground(true);
+    f->hide();
+    grid->addWidget(f, 2, 0, 1, 2);
+    return f;
+  };
+  Frame6 = overlay("Программа ОФП (только чтенье)", "Frame6");
+  List1 = new QListWidget;
+  List1->setObjectName(QStringLiteral("List1"));
+  Frame6->layout()->addWidget(List1);
+  Frame8 = overlay("Отметить выступающих (Эстетичиская гимнастика)", "Frame8");
+  ListView2 = new QTreeWidget;
+  ListView2->setObjectName(QStringLiteral("ListView2"));
+  ListView2->setRootIsDecorated(false);
+  ListView2->setHeaderLabels({S("№"), S("Имя"), S("Год"), S("Разряд"), S("Выступает")});
+  connect(ListView2, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* it, int col) {
+    if (col != 0 || Loading) return;
+    const int row = it->data(0, Qt::UserRole).toInt();
+    const bool on = it->checkState(0) == Qt::Checked;
+    Check6[size_t(row)]->setChecked(on);
+    it->setText(4, on ? S("ДА") : QString());
+  });
+  Frame8->layout()->addWidget(ListView2);
+  Frame10 = overlay("Спортивная Аэробика. Состав Команды", "Frame10");
+  List2 = new QListWidget;
+  List2->setObjectName(QStringLiteral("List2"));
+  Frame10->layout()->addWidget(List2);
+  const char* none = "Для данной дисциплины индивидуальные настройки не предусмотрены!";
+  Frame12 = overlay("ката Киокусинкай", "Frame12");
+  Frame12->layout()->addWidget(new QLabel(S(none)));
+  Frame13 = overlay("Спортивная гимнастика", "Frame13");
+  Frame13->layout()->addWidget(new QLabel(S(none)));
+  for (QGroupBox* f : {Frame12, Frame13}) f->findChild<QLabel*>()->setWordWrap(true);
+
+  // Fixed lists.
+  const auto items = apparatusItems(core::Discipline{});
+  const QStringList counts = apparatusCounts(core::Discipline{});
+  for (int s = 0; s < kSlots; ++s) {
+    for (QComboBox* c : {ImageCombo1[size_t(s)], ImageCombo2[size_t(s)]}) {
+      for (const Apparatus& a : items) c->addItem(a.text, a.code);
+    }
+    ImageCombo1[size_t(s)]->setCurrentIndex(itemOfCode(kNoApparatus));
+    ImageCombo2[size_t(s)]->setCurrentIndex(itemOfCode(kNoApparatus));
+    grey(ImageCombo2[size_t(s)], false);
+  }
+  for (QComboBox* c : {Combo4, Combo6}) {
+    c->addItems(counts);
+    c->setCurrentIndex(0);
+  }
+  grey(Combo6, false);
+  return page;
+}
+
+QWidget* frmGirl::buildResults() {
+  auto* area = new QWidget;
+  area->setObjectName(QStringLiteral("ResultsArea"));
+  auto* g = new QGridLayout(area);
+  g->setContentsMargins(0, 0, 0, 0);
+  auto frame = [&](const char* name) {
+    auto* f = new QGroupBox(S("Результаты"));
+    f->setObjectName(QLatin1String(name));
+    f->hide();
+    g->addWidget(f, 0, 0);
+    return f;
+  };
+  // General box: rhythmic and artistic.
+  Frame3 = frame("Frame3");
+  {
+    auto* fg = new QGridLayout(Frame3);
+    fg->setVerticalSpacing(0);
+    caption(fg, "Вид", 0, 0);
+    caption(fg, "Результат", 0, 1);
+    caption(fg, "Место", 0, 2);
+    for (int r = 0; r < 7; ++r) {
+      ResultRowName[size_t(r)] = new QLabel;
+      fg->addWidget(ResultRowName[size_t(r)], r + 1, 0);
+      ResultRowValue[size_t(r)] = cell(fg, r + 1, 1);
+      ResultRowPlace[size_t(r)] = cell(fg, r + 1, 2);
+    }
+    caption(fg, "Итого:", 8, 0);
+    ResultTotal = cell(fg, 8, 1);
+    ResultPlace = cell(fg, 8, 2);
+    fg->setColumnStretch(0, 3);
+    fg->setColumnStretch(1, 1);
+    fg->setColumnStretch(2, 1);
+  }
+  Frame5 = frame("Frame5");
+  {
+    auto* fv = new QGridLayout(Frame5);
+    ListView1 = new QTreeWidget;
+    ListView1->setObjectName(QStringLiteral("ListView1"));
+    ListView1->setRootIsDecorated(false);
+    ListView1->setHeaderLabels({S("Элемент ОФП"), S("Оценка")});
+    fv->addWidget(ListView1, 0, 0, 1, 3);
+    Label15[0] = caption(fv, "Итого: (результат/место)", 1, 0);
+    Label15[1] = cell(fv, 1, 1);
+    Label15[2] = cell(fv, 1, 2);
+  }
+  Frame2 = frame("Frame2");
+  {
+    auto* fg = new QGridLayout(Frame2);
+    const char* cols[] = {"Этап", "ТЦ", "АЦ", "ИСП", "Сумма", "Место", "ИТОГ", "Место"};
+    for (int c = 0; c < 8; ++c) caption(fg, cols[c], 0, c);
+    caption(fg, "Пред", 1, 0);
+    caption(fg, "Финал", 2, 0);
+    for (int c = 0; c < 4; ++c) {
+      Label18[size_t(c)] = cell(fg, 1, c + 1);
+      Label18[size_t(c + 4)] = cell(fg, 2, c + 1);
+    }
+    Label18[9] = cell(fg, 1, 5);
+    Label18[10] = cell(fg, 2, 5);
+    Label18[8] = cell(fg, 1, 6, 2);
+    Label18[11] = cell(fg, 1, 7, 2);
+  }
+  Frame9 = frame("Frame9");
+  {
+    auto* fg = new QGridLayout(Frame9);
+    const char* cols[] = {" Бригада", "Итого", "Сбавка", "Оценка", "Место"};
+    for (int c = 0; c < 5; ++c) caption(fg, cols[c], 0, c);
+    const char* rows[] = {"Оценка Исполнения (Е)", "Оценка Артистизма (А)", "Оценка Сложности (D)"};
+    for (int r = 0; r < 3; ++r) {
+      caption(fg, rows[r], r + 1, 0);
+      Label24[size_t(r)] = cell(fg, r + 1, 1);
+    }
+    Label24[3] = cell(fg, 1, 2, 3);
+    Label24[4] = cell(fg, 1, 3, 3);
+    Label24[5] = cell(fg, 1, 4, 3);
+  }
+  Frame11 = frame("Frame11");
+  {
+    auto* fg = new QGridLayout(Frame11);
+    const char* cols[] = {" Этап", "Оценка", "Всего", "Место"};
+    for (int c = 0; c < 4; ++c) caption(fg, cols[c], 0, c);
+    caption(fg, " 1-й круг", 1, 0);
+    caption(fg, " 2-й круг", 2, 0);
+    caption(fg, " Финал", 3, 0);
+    Label27[0] = cell(fg, 1, 1);
+    Label27[1] = cell(fg, 2, 1);
+    Label27[3] = cell(fg, 1, 2, 2);
+    Label27[4] = cell(fg, 1, 3, 2);
+    Label27[2] = cell(fg, 3, 1, 1, 2);
+    Label27[5] = cell(fg, 3, 3);
+  }
+  return area;
+}
+
+QWidget* frmGirl::buildNavigation() {
+  Picture5 = new QWidget;
+  Picture5->setObjectName(QStringLiteral("Picture5"));
+  auto* h = new QHBoxLayout(Picture5);
+  h->setContentsMargins(0, 0, 0, 0);
+  const char* tips[] = {"Предыдущая", "Следующая", "Первая", "Последняя"};
+  const char* marks[] = {"<", ">", "|<", ">|"};
+  for (int i : {2, 0}) {
+    Command3[size_t(i)] = new QToolButton;
+    h->addWidget(Command3[size_t(i)]);
+  }
+  Label13 = new QLabel;
+  Label13->setObjectName(QStringLiteral("Label13"));
+  Label13->setAlignment(Qt::AlignCenter);
+  h->addWidget(Label13, 1);
+  for (int i : {1, 3}) {
+    Command3[size_t(i)] = new QToolButton;
+    h->addWidget(Command3[size_t(i)]);
+  }
+  for (int i = 0; i < 4; ++i) {
+    Command3[size_t(i)]->setObjectName(QStringLiteral("Command3(%1)").arg(i));
+    Command3[size_t(i)]->setToolTip(S(tips[i]));
+    Command3[size_t(i)]->setText(QLatin1String(marks[i]));
+  }
+  return Picture5;
+}
+
+// ---------------------------------------------------------------- layout
+
+void frmGirl::setRowOpen(int i, bool open) {
+  const size_t k = size_t(i);
+  for (QWidget* w : {static_cast<QWidget*>(Text2[k]), static_cast<QWidget*>(Combo2[k]),
+                     static_cast<QWidget*>(Combo3[k])})
+    grey(w, open);
+}
+
+void frmGirl::applyLayout() {
+  for (int i = 0; i < kMemberRows; ++i) {
+    setRowOpen(i, i < layout_.openRows);
+    Check6[size_t(i)]->setVisible(layout_.performsColumn);
+    Combo3[size_t(i)]->setFixedWidth(platform::twips(layout_.gradeWidth));
+  }
+  Label19->setVisible(layout_.performsColumn);
+  FlatScrollBar1->setEnabled(layout_.scrollBar);
+  if (layout_.nameLocked) {
+    Text1[0]->setReadOnly(true);
+    Text1[0]->setToolTip(layout_.nameTooltip);
+  }
+  if (layout_.dobLocked) grey(Combo1[1], false);
+  if (!layout_.apparatusCountEnabled) grey(Combo4, false);
+  Combo5->setEnabled(layout_.dateListEnabled);
+  Check7->setVisible(layout_.showOutOfCompetition);
+}
+
+void frmGirl::applyPresentation() {
+  // The team switch is known now: the individual card closes its rows.
+  const CardLayout l = cardLayout(d_, Check1->isChecked(), IsOFP);
+  layout_.team = l.team;
+  layout_.nameLabel = l.nameLabel;
+  layout_.captionPrefix = l.captionPrefix;
+  layout_.docTooltip = l.docTooltip;
+  layout_.teamButtons = l.teamButtons;
+  layout_.authorEnabled = l.authorEnabled;
+  layout_.icon = l.icon;
+  if (!l.team)
+    for (int i = 0; i <= MaxMember; ++i) setRowOpen(i, false);
+  grey(Text1[4], l.authorEnabled);
+  Label1[0]->setText(l.nameLabel);
+  setWindowTitle(l.captionPrefix + Text1[0]->text());
+  Command1[2]->setToolTip(l.docTooltip);
+  for (QToolButton* b : Command2) b->setVisible(l.teamButtons);
+  setWindowIcon(iconOf(l.icon));
+}
+
+void frmGirl::setWindowHeight(bool results) {
+  // The design's heights, or what the controls need where the fonts are larger.
+  const QSize need = layout() ? layout()->minimumSize() : QSize();
+  const int tabs = SSTab1->tabBar()->sizeHint().width() + 16;
+  resize(std::max({platform::twips(6195), need.width(), tabs}),
+         std::max(platform::twips(results ? 8500 : 5200), need.height()));
+}
+
+// ---------------------------------------------------------------- flows and apparatus
+
+void frmGirl::FillImageCombo() {
+  ImageCombo3->clear();
+  FlowKeys.clear();
+  for (const data::Row& r : data::childrenOf(db(), Table::SUBFLOWS, GroupKey,
+                                             QLatin1StringView(fld::SUBFLOW_FULLNAME))) {
+    const QString key = r.text(fld::SUBFLOW_KEY);
+    if (!key.endsWith(QLatin1Char('S'))) continue;
+    ImageCombo3->addItem(tree::treeIcon(2, 16), r.text(fld::SUBFLOW_FULLNAME));
+    FlowKeys << key;
+  }
+  const QString node = ctx_.selectedKey();
+  if (node.endsWith(QLatin1Char('S'))) {
+    ImageCombo3->setCurrentIndex(int(FlowKeys.indexOf(node)));
+    ImageCombo3->setEnabled(false);
+    return;
+  }
+  QTreeWidgetItem* sel = ctx_.lv ? ctx_.lv->currentItem() : nullptr;
+  const int i = sel ? int(FlowKeys.indexOf(sel->text(25))) : (FlowKeys.isEmpty() ? -1 : 0);
+  ImageCombo3->setCurrentIndex(i);
+  if (i >= 0) SubFlowKey = FlowKeys[i];
+}
+
+void frmGirl::ImageCombo3_Click() {
+  const int i = ImageCombo3->currentIndex();
+  if (i >= 0 && i < FlowKeys.size()) SubFlowKey = FlowKeys[i];
+}
+
+void frmGirl::ChangeMyVID() {
+  const QStringList rows = resultRowNames(d_);
+  for (int r = 0; r < 7; ++r) ResultRowName[size_t(r)]->setText(rows[r]);
+  if (d_.is(Sport::ART) || !d_.rhythmic()) return;
+  const auto items = apparatusItems(d_);
+  const QStringList counts = apparatusCounts(d_);
+  for (int s = 0; s < kSlots; ++s)
+    for (QComboBox* c : {ImageCombo1[size_t(s)], ImageCombo2[size_t(s)]}) {
+      c->clear();
+      for (const Apparatus& a : items) c->addItem(a.text, a.code);
+      c->setCurrentIndex(itemOfCode(kNoApparatus));
+      if (s < 3 && (d_.DUET || d_.TRIO) && !d_.is(Sport::MAN))
+        c->setMinimumWidth(platform::twips(2505));
+    }
+  for (QComboBox* c : {Combo4, Combo6}) {
+    c->clear();
+    c->addItems(counts);
+    c->setCurrentIndex(0);
+  }
+}
+
+void frmGirl::ShowEntry(int i) {
+  if (i < 0 || i >= int(EntryVids.size())) return;
+  Order& vids = EntryVids[size_t(i)];
+  int count = 0;
+  for (int s = 0; s < kSlots; ++s) {
+    QComboBox* c = ImageCombo1[size_t(s)];
+    const int item = itemOfCode(vids[size_t(s)]);
+    c->setCurrentIndex(item < c->count() ? item : itemOfCode(kNoApparatus));
+    const bool on = vids[size_t(s)] != kNoApparatus;
+    grey(c, on);
+    count += on;
+  }
+  Combo4->setCurrentIndex(count - 1);
+  Combo4_Click();
+  const QString groupKey = i < EntryGroupKeys.size() ? EntryGroupKeys[i] : GroupKey;
+  const auto g = db().first(Table::FLOWS, data::keyIs(Table::FLOWS, groupKey));
+  int groupCount = 0;
+  if (g) {
+    Text3->setText(g->text(fld::FLOW_FULLNAME).mid(20));
+    Check2->setChecked(g->integer(fld::FLOW_VERT) != 0);
+    Check3->setChecked(g->integer(fld::FLOW_WA) != 0);
+    const Order go = groupOrder(*g);
+    for (int s = 0; s < kSlots; ++s) {
+      QComboBox* c = ImageCombo2[size_t(s)];
+      const int item = itemOfCode(go[size_t(s)]);
+      c->setCurrentIndex(item < c->count() ? item : itemOfCode(kNoApparatus));
+    }
+    groupCount = orderCount(go);
+  }
+  for (int s = 0; s < kSlots; ++s)
+    vids[size_t(s)] = codeOfItem(ImageCombo1[size_t(s)]->currentIndex());
+  Combo6->setCurrentIndex(groupCount - 1);
+  PrevEntry = i;
+}
+
+void frmGirl::ImageCombo1_Click(int slot) {
+  const int i = Combo5->currentIndex();
+  if (i < 0 || i >= int(EntryVids.size())) return;
+  EntryVids[size_t(i)][size_t(slot)] = codeOfItem(ImageCombo1[size_t(slot)]->currentIndex());
+  VidChanged = true;
+}
+
+void frmGirl::Combo4_Click() {
+  const int c = Combo4->currentIndex();
+  const int entry = Combo5->currentIndex();
+  for (int s = 0; s < kSlots; ++s) {
+    QComboBox* box = ImageCombo1[size_t(s)];
+    grey(box, s <= c);
+    if (s > c) {
+      box->setCurrentIndex(itemOfCode(kNoApparatus));
+      if (entry >= 0 && entry < int(EntryVids.size()))
+        EntryVids[size_t(entry)][size_t(s)] = kNoApparatus;
+    }
+  }
+  if (!Loading) VidChanged = true;
+}
+
+// ---------------------------------------------------------------- switches and tabs
+
+void frmGirl::Check1_Click() {
+  for (int i = 0; i < 6; ++i) setRowOpen(i, false);
+  if (Check1->isChecked()) {
+    for (int i = 0; i <= MaxMember; ++i) setRowOpen(i, true);
+  } else {
+    for (int i = 0; i <= MaxMember; ++i) setRowOpen(i, false);
+    setWindowIcon(tree::listIcon(1));
+    setWindowTitle(S("Карточка спортсмена"));
+  }
+}
+
+void frmGirl::Check5_Click() {
+  const bool on = Check5->isChecked();
+  setWindowHeight(on);
+  Frame3->setVisible(on && !IsOFP);
+  Frame5->setVisible(on && IsOFP);
+  Frame2->setVisible(on && d_.is(Sport::EST));
+  Frame9->setVisible(on && d_.is(Sport::AER));
+  Frame11->setVisible(on && d_.is(Sport::KAT));
+  if (on) {
+    // A discipline's own box hides the general one.
+    for (QGroupBox* f : {Frame5, Frame2, Frame9, Frame11})
+      if (f->isVisibleTo(this)) Frame3->hide();
+  }
+  Check5->setToolTip(on ? S("Скрыть результаты") : S("Показать результаты"));
+}
+
+void frmGirl::SSTab1_Click() {
+  const int tab = SSTab1->currentIndex();
+  const bool EST = d_.is(Sport::EST);
+  Check4->setVisible(tab == 0);
+  Picture10->setVisible(tab != 0 && EST);
+  if (tab == 2) {
+    if (EST) EST_FillTable();
+    if (d_.is(Sport::AER)) AER_FillTable();
+  }
+  Frame8->setVisible(tab == 2 && EST);
+  Frame10->setVisible(tab == 2 && d_.is(Sport::AER));
+  Frame12->setVisible(tab == 2 && d_.is(Sport::KAT));
+  Frame6->setVisible(tab == 2 && IsOFP);
+  Frame13->setVisible(tab == 2 && d_.is(Sport::ART));
+}
+
+void frmGirl::EST_FillTable() {
+  const bool was = Loading;
+  Loading = true;
+  ListView2->clear();
+  int k = 1;
+  for (int i = 0; i < kMemberRows; ++i) {
+    const size_t r = size_t(i);
+    if (Text2[r]->text().trimmed().isEmpty()) continue;
+    auto* it = new QTreeWidgetItem(ListView2);
+    it->setText(0, QString::number(k++));
+    it->setText(1, Text2[r]->text());
+    it->setText(2, Combo2[r]->currentText());
+    it->setText(3, Combo3[r]->currentText());
+    it->setData(0, Qt::UserRole, i);
+    const bool on = Check6[r]->isChecked();
+    it->setCheckState(0, on ? Qt::Checked : Qt::Unchecked);
+    it->setText(4, on ? S("ДА") : QString());
+  }
+  Loading = was;
+  EST_CalcTable();
+}
+
+void frmGirl::EST_CalcTable() {
+  int all = 0, marked = 0;
+  for (int i = 0; i <= MaxMember && i < kMemberRows; ++i) {
+    if (Text2[size_t(i)]->text().trimmed().isEmpty()) continue;
+    ++all;
+    marked += Check6[size_t(i)]->isChecked();
+  }
+  Label21[0]->setText(QString::number(all));
+  Label21[1]->setText(QString::number(marked));
+}
+
+void frmGirl::AER_FillTable() {
+  List2->clear();
+  if (d_.AER_CAT <= 0) {
+    List2->addItem(Text1[0]->text());
+    return;
+  }
+  for (int i = 0; i <= MaxMember; ++i) List2->addItem(Text2[size_t(i)]->text());
+}
+
+// ---------------------------------------------------------------- results
+
+void frmGirl::CheckAddOFP() {
+  const auto g = db().first(Table::FLOWS, data::keyIs(Table::FLOWS, GroupKey));
+  IsOFP = g && g->yes(fld::FLOW_OFP);
+  if (!IsOFP) {
+    Frame5->hide();
+    Frame6->hide();
+    return;
+  }
+  OFPCount = int(g->integer(fld::FLOW_OFP_N));
+  ListView1->clear();
+  List1->clear();
+  for (int n = 1; n <= OFPCount && n <= 15; ++n) {
+    const QString ex = g->text(numbered(fld::FLOW_OFP_EX1, n));
+    new QTreeWidgetItem(ListView1, {ex});
+    List1->addItem(ex);
+  }
+  if (Check5->isChecked()) Check5_Click();
+}
+
+void frmGirl::fillResults(const data::Row& girl) {
+  const QLocale sys = QLocale::system();
+  auto oneDecimal = [&](const char* f) {
+    return girl.isNull(f) ? QString() : sys.toString(girl.real(f), 'f', 1);
+  };
+  auto asStored = [&](const char* f) { return girl.isNull(f) ? QString() : girl.text(f); };
+  // General box: per apparatus result and place.
+  const char* res[] = {fld::GIRL_RESULT_V1, fld::GIRL_RESULT_V2, fld::GIRL_RESULT_V3,
+                       fld::GIRL_RESULT_V4, fld::GIRL_RESULT_V5, fld::GIRL_RESULT_V6,
+                       fld::GIRL_RESULT_V7};
+  const char* pos[] = {fld::GIRL_POS_V1, fld::GIRL_POS_V2, fld::GIRL_POS_V3, fld::GIRL_POS_V4,
+                       fld::GIRL_POS_V5, fld::GIRL_POS_V6, fld::GIRL_POS_V7};
+  for (int r = 0; r < 7; ++r) {
+    const bool used = !ResultRowName[size_t(r)]->text().isEmpty();
+    const double v = girl.real(res[r]);
+    ResultRowValue[size_t(r)]->setText(used && v > 0 ? fixedPoint(v, 3) : QString());
+    const qint64 p = girl.integer(pos[r]);
+    ResultRowPlace[size_t(r)]->setText(used && p > 0 ? QString::number(p) : QString());
+  }
+  ResultTotal->setText(girl.real(fld::GIRL_RESULT) > 0 ? fixedPoint(girl.value(fld::GIRL_RESULT), 3)
+                                                       : QString());
+  ResultPlace->setText(girl.integer(fld::GIRL_POS) > 0 ? girl.text(fld::GIRL_POS) : QString());
+
+  if (IsOFP && girl.yes(fld::GIRL_OFP)) {
+    for (int n = 1; n <= OFPCount && n <= ListView1->topLevelItemCount(); ++n) {
+      const double m = girl.real(numbered(fld::GIRL_RESULT_OFP1, n));
+      ListView1->topLevelItem(n - 1)->setText(1, m > 0 ? sys.toString(m, 'f', 1) : QString());
+    }
+    Label15[1]->setText(oneDecimal(fld::GIRL_RESULT));
+    Label15[2]->setText(asStored(fld::GIRL_POS));
+  }
+  if (d_.is(Sport::EST) && girl.yes(fld::GIRL_EST)) {
+    const char* marks[] = {
+        fld::GIRL_RESULT_EST_TV,   fld::GIRL_RESULT_EST_AV,    fld::GIRL_RESULT_EST_EX,
+        fld::GIRL_RESULT_EST_PRED, fld::GIRL_RESULT_EST_TV_F,  fld::GIRL_RESULT_EST_AV_F,
+        fld::GIRL_RESULT_EST_EX_F, fld::GIRL_RESULT_EST_FINAL, fld::GIRL_RESULT};
+    for (int c = 0; c < 9; ++c) Label18[size_t(c)]->setText(fixedPoint(girl.value(marks[c]), 3));
+    Label18[9]->setText(asStored(fld::GIRL_RESULT_EST_PRED_POS));
+    Label18[10]->setText(asStored(fld::GIRL_RESULT_EST_FINAL_POS));
+    Label18[11]->setText(asStored(fld::GIRL_POS));
+    for (QLabel* l : Label18)
+      if (l->text() == QLatin1String("0.000")) l->clear();
+  }
+  if (d_.is(Sport::AER)) {
+    for (QLabel* l : Label24) l->clear();
+    if (girl.yes(fld::GIRL_AER)) {
+      Label24[0]->setText(fixedPoint(girl.value(fld::GIRL_RESULT_AER_E), 3));
+      Label24[1]->setText(fixedPoint(girl.value(fld::GIRL_RESULT_AER_A), 3));
+      Label24[2]->setText(fixedPoint(girl.value(fld::GIRL_RESULT_AER_D), 3));
+      Label24[3]->setText(fixedPoint(girl.value(fld::GIRL_PENALTY_AER), 2));
+      Label24[4]->setText(fixedPoint(girl.value(fld::GIRL_RESULT_AER), 3));
+      Label24[5]->setText(asStored(fld::GIRL_POS));
+      for (QLabel* l : Label24)
+        if (l->text() == QLatin1String("0.000") || l->text() == QLatin1String("0.00") ||
+            l->text() == QLatin1String("0.0"))
+          l->clear();
+    }
+  }
+  if (d_.is(Sport::KAT)) {
+    for (QLabel* l : Label27) l->clear();
+    if (girl.yes(fld::GIRL_KAT)) {
+      Label27[0]->setText(fixedPoint(girl.value(fld::GIRL_KAT_1_RES), 1));
+      Label27[1]->setText(fixedPoint(girl.value(fld::GIRL_KAT_2_RES), 1));
+      Label27[2]->setText(fixedPoint(girl.value(fld::GIRL_KAT_F_RES), 1));
+      Label27[3]->setText(fixedPoint(girl.value(fld::GIRL_KAT_1_2_RES), 1));
+      Label27[4]->setText(asStored(fld::GIRL_KAT_1_2_POS));
+      Label27[5]->setText(asStored(fld::GIRL_KAT_F_POS));
+      for (QLabel* l : Label27)
+        if (l->text() == QLatin1String("0") || l->text() == QLatin1String("0.0")) l->clear();
+    }
+  }
+}
+
+// ---------------------------------------------------------------- loading
+
+void frmGirl::LoadCard() {
+  QTreeWidgetItem* sel = ctx_.lv ? ctx_.lv->currentItem() : nullptr;
+  if (!sel) return;
+  EntryKey = sel->text(9);
+  const auto girl = db().first(Table::GIRLS, data::keyIs(Table::GIRLS, EntryKey));
+  if (!girl) return;
+  fillResults(*girl);
+  Text1[0]->setText(girl->text(fld::GIRL_NAME));
+  Text1[1]->setText(girl->text(fld::GIRL_CITY));
+  Text1[2]->setText(girl->text(fld::GIRL_TEAM));
+  Text1[3]->setText(girl->text(fld::GIRL_COACH));
+  QString grade = girl->text(fld::GIRL_CATEGORY);
+  if (grade.endsWith(S(" ВК"))) grade.chop(3);
+  Combo1[0]->setCurrentText(grade);
+  Combo1[1]->setCurrentText(girl->text(fld::GIRL_DOB));
+  Check7->setChecked(girl->yes(fld::GIRL_ART_VK));
+  Check1->setChecked(girl->integer(fld::GIRL_IS_GROUP) == 1);
+  for (int i = 0; i <= MaxMember; ++i) {
+    Text2[size_t(i)]->clear();
+    Combo2[size_t(i)]->setCurrentIndex(-1);
+    Combo3[size_t(i)]->setCurrentIndex(-1);
+    Check6[size_t(i)]->setChecked(false);
+  }
+  const data::Recordset team = data::membersOf(db(), EntryKey);
+  if (team.recordCount() > 0) {
+    const data::Row& t = team.at(0);
+    for (int i = 0; i <= MaxMember; ++i) {
+      Text2[size_t(i)]->setText(t.text(numbered(fld::TEAM_MEMBER1, i + 1)));
+      Combo2[size_t(i)]->setCurrentText(t.text(numbered(fld::TEAM_DOB1, i + 1)));
+      Combo3[size_t(i)]->setCurrentText(t.text(numbered(fld::TEAM_CATEGORY1, i + 1)));
+      const QString active = numbered(fld::TEAM_ACTIVE1, i + 1);
+      if (d_.is(Sport::EST) && !t.isNull(active))
+        Check6[size_t(i)]->setChecked(t.integer(active) == 1);
+    }
+  }
+  if (d_.is(Sport::AER)) AER_FillTable();
+
+  // The person's entries in the event, each shown by its day's date.
+  SameKeys = samePersonKeys(
+      db(), EventKey,
+      data::Athlete{sel->text(0), sel->text(1), sel->text(3), sel->text(4), sel->text(5)});
+  Combo5->clear();
+  EntryKeys.clear();
+  EntryGroupKeys.clear();
+  EntryVids.clear();
+  int shown = 0;
+  for (const QString& key : SameKeys) {
+    const auto r = db().first(Table::GIRLS, data::keyIs(Table::GIRLS, key));
+    if (!r || EntryKeys.size() >= 11) continue;
+    const QStringList parts = r->text(fld::GIRL_FULLKEY).split(QLatin1Char('.'));
+    const auto day = parts.size() > 1
+                         ? db().first(Table::DATES, data::keyIs(Table::DATES, parts[1]))
+                         : std::nullopt;
+    if (key == EntryKey) shown = int(EntryKeys.size());
+    EntryKeys << key;
+    EntryGroupKeys << (parts.size() > 2 ? parts[2] : QString());
+    EntryVids.push_back(entryOrder(*r));
+    Combo5->addItem(day ? day->text(fld::DATE_VALUE) : QString());
+  }
+  if (EntryKeys.isEmpty()) {
+    EntryKeys << EntryKey;
+    EntryGroupKeys << GroupKey;
+    EntryVids.push_back(entryOrder(*girl));
+    Combo5->addItem(QString());
+  }
+  Combo5->setCurrentIndex(shown);
+  ShowEntry(shown);
+  const int row = ctx_.lv->indexOfTopLevelItem(sel);
+  const int rows = ctx_.lv->topLevelItemCount();
+  Command3[0]->setEnabled(row > 0);
+  Command3[2]->setEnabled(row > 0);
+  Command3[1]->setEnabled(row < rows - 1);
+  Command3[3]->setEnabled(row < rows - 1);
+  Label13->setText(QStringLiteral("%1 / %2").arg(row + 1).arg(rows));
+}
+
+// ---------------------------------------------------------------- closing
+
+bool frmGirl::hasUnsavedChanges() const { return changed() || VidChanged; }
+
+bool frmGirl::saveChanges() {
+  // Writing the card is not part of this window yet: the card stays open
+  // so that nothing typed is lost.
+  SaveRefused = true;
+  return false;
+}
+
+void frmGirl::discardChanges() {
+  setChanged(false);
+  VidChanged = false;
+}
+
+void frmGirl::rememberSwitches() {
+  core::keys::write(kUsePrompt, Check4->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+  showRes() = Check5->isChecked() ? 1 : 0;
+}
+
+void frmGirl::closeEvent(QCloseEvent* e) {
+  rememberSwitches();
+  core::Card::closeEvent(e);
+}
+
+void frmGirl::reject() {
+  rememberSwitches();
+  core::Card::reject();
+}
+
+}  // namespace participants

@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include "app/frmmain.h"
+#include "core/mainwindow.h"
+#include "data/records.h"
+#include "participants/frmgirl.h"
+#include "realprogram.h"
+
+using data::Table;
+
+namespace {
+
+QString S(const char* s) { return QString::fromUtf8(s); }
+
+// In the real program: Enter on a row of the participant list
+// opens the card on that entry, laid out for the group's discipline.
+TEST(CardInTheProgram, EnterOnAnEntryOpensItsCard) {
+  QString flowKey;
+  RealProgram p([&](data::Database& db) {
+    const auto ev =
+        data::addTreeRow(db, Table::EVENTS, 'R', QString(), {{"EVENT_FULLNAME", S("Кубок")}});
+    const auto d = data::addTreeRow(db, Table::DATES, 'D', ev.fullKey,
+                                    {{"DATE_NAME", S("1-й день")}, {"DATE_N", 1}});
+    const auto g = data::addTreeRow(db, Table::FLOWS, 'F', d.fullKey,
+                                    {{"FLOW_FULLNAME", S("Мужчины")},
+                                     {"FLOW_MAN", true},
+                                     {"FLOW_MAN_CAT", 1},
+                                     {"FLOW_GROUP", 1}});
+    const auto f = data::addTreeRow(db, Table::SUBFLOWS, 'S', g.fullKey,
+                                    {{"SUBFLOW_NAME", "1"}, {"SUBFLOW_FULLNAME", S("Поток 1")}});
+    flowKey = f.key;
+    data::addTreeRow(db, Table::GIRLS, 'G', f.fullKey,
+                     {{"GIRL_NAME", S("Иванов - Петров")},
+                      {"GIRL_CITY", S("Тверь")},
+                      {"GIRL_START_N", 1},
+                      {"GIRL_PERFORM", true},
+                      {"GIRL_IS_GROUP", 1}});
+  });
+  ASSERT_TRUE(p.started());
+  p.clickNode(flowKey);
+  QTreeWidget* lv = core::mainWindow()->listView();
+  ASSERT_EQ(lv->topLevelItemCount(), 1);
+
+  QString title, name;
+  int openRows = -1;
+  bool seen = false;
+  QTimer::singleShot(0, [&] {
+    auto* card = core::Card::current<participants::frmGirl>();
+    if (!card) return;
+    seen = true;
+    title = card->windowTitle();
+    name = card->Text1[1]->text();
+    openRows = 0;
+    for (QLineEdit* t : card->Text2) openRows += t->isEnabled();
+    card->close();
+  });
+  QTreeWidgetItem* row = lv->topLevelItem(0);
+  lv->setCurrentItem(row);
+  QTest::mouseClick(lv->viewport(), Qt::LeftButton, Qt::NoModifier,
+                    lv->visualItemRect(row).center());
+  QTest::keyClick(lv, Qt::Key_Return);
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(seen);
+  EXPECT_EQ(title, S("Карточка команды Иванов - Петров"));
+  EXPECT_EQ(name, S("Тверь"));
+  EXPECT_EQ(openRows, 2) << "a men's mixed pair";
+  p.close();
+}
+
+}  // namespace
