@@ -58,8 +58,7 @@ QStringList birthYears() {
 }
 
 QIcon iconOf(const IconRef& r) {
-  return r.kind == IconRef::List ? tree::listIcon(r.number)
-                                 : tree::treeIcon(r.number, 16);
+  return r.kind == IconRef::List ? tree::listIcon(r.number) : tree::treeIcon(r.number, 16);
 }
 
 void grey(QWidget* w, bool enabled) {
