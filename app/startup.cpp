@@ -21,6 +21,7 @@
 #include "platform/folders.h"
 #include "platform/settings.h"
 #include "schedule/register.h"
+#include "scoring/panel.h"
 #include "tree/register.h"
 
 namespace cmd = core::cmd;
@@ -106,6 +107,7 @@ void registerSubsystems() {
   event::registerCommands(core::commands());
   groups::registerCommands(core::commands());
   schedule::registerCommands(core::commands());
+  scoring::registerCommands(core::commands());
   // Last: the tree's menu commands that need windows registered above.
   tree::registerWindowCommands(core::commands());
 }
