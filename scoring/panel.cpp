@@ -555,7 +555,17 @@ void registerCommands(core::Commands& commands) {
   });
   commands.set(cmd::FormatTable, [](int) {});
   commands.set(cmd::ChandeVID, [discipline] {
-    if (ScorePanel* p = ScorePanel::get()) p->changeApparatus(discipline());
+    ScorePanel* p = ScorePanel::get();
+    if (!p) return;
+    p->changeApparatus(discipline());
+    // Every node selection passes here: while judging, the selected group's
+    // sub-panel takes the place of the last one.
+    core::MainWindow* mw = core::mainWindow();
+    if (mw && mw->StartPressed()) {
+      const QString key = mw->SelectedKey();
+      p->startEvent(discipline(), true,
+                    key.endsWith(QLatin1Char('F')) || key.endsWith(QLatin1Char('S')));
+    }
   });
   commands.set(cmd::Marker, [discipline](int row) {
     ScorePanel* p = ScorePanel::get();
