@@ -330,6 +330,8 @@ void ScorePanel::buildSubPanels() {
     w->setObjectName(name);
     w->setGeometry(pixels(r));
     w->setVisible(r.visible);
+    // A sub-panel covers the rhythmic block under it.
+    if (r.parent.isEmpty()) w->setAutoFillBackground(true);
     widgets_[name] = w;
   }
   // Kata tie-break switches save at once; kata scoring joins later.

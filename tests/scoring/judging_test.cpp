@@ -8,6 +8,7 @@
 #include "data/records.h"
 #include "realprogram.h"
 #include "support/builder.h"
+#include "support/shots.h"
 
 using data::Table;
 using support::Sport;
@@ -51,7 +52,8 @@ TEST(Judging, EachDisciplineShowsItsSubPanel) {
   });
   ASSERT_TRUE(p.started());
   QWidget& w = p.main();
-  w.resize(1366, 740);
+  const int width = qEnvironmentVariableIntValue("TARVEX_SHOT_WIDTH");
+  w.resize(width > 0 ? width : 1366, 740);
   QAction* start = p.main().action(QStringLiteral("Start"));
   ASSERT_NE(start, nullptr);
   start->trigger();
@@ -60,6 +62,7 @@ TEST(Judging, EachDisciplineShowsItsSubPanel) {
   for (size_t i = 0; i < keys.size(); ++i) {
     const Group& g = groups[i];
     p.clickNode(keys[i]);
+    support::shot(w, QStringLiteral("panel_%1").arg(i));
     EXPECT_TRUE(panel->isVisible()) << g.name;
     for (const char* sub :
          {"Picture20", "Picture27", "Picture32", "Picture33", "Picture37", "Picture38"}) {
