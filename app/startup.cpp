@@ -22,6 +22,7 @@
 #include "platform/folders.h"
 #include "platform/settings.h"
 #include "schedule/register.h"
+#include "scoring/panel.h"
 #include "tree/register.h"
 
 namespace cmd = core::cmd;
@@ -108,6 +109,7 @@ void registerSubsystems() {
   groups::registerCommands(core::commands());
   schedule::registerCommands(core::commands());
   participants::registerCommands(core::commands());
+  scoring::registerCommands(core::commands());
   // Last: the tree's menu commands that need windows registered above.
   tree::registerWindowCommands(core::commands());
 }

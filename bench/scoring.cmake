@@ -1,0 +1,2 @@
+tarvex_bench(bench_scoring scoring_bench.cpp)
+target_link_libraries(bench_scoring PRIVATE scoring Qt6::Widgets)

@@ -1,0 +1,27 @@
+#include "scoring/marker.h"
+
+namespace scoring {
+
+MarkerHeaders markerHeaders(int row, bool team, bool man, bool duet, bool trio) {
+  MarkerHeaders h;
+  h.d1 = QStringLiteral("DB1DB2");
+  const bool women = !(team || man || duet || trio);
+  h.d2 = row == 0 && women ? QStringLiteral("DB3DB4") : QStringLiteral("DA1DA2");
+  h.row0Greyed = row == 0;
+  h.a1 = duet || trio ? QStringLiteral("A1 A2") : QStringLiteral("A1");
+  h.a2 = duet || trio ? QStringLiteral("A3 A4") : QStringLiteral("A2");
+  return h;
+}
+
+bool markerBeeps(const QString& music, bool beepOn, int previousRow, int row) {
+  return !music.isEmpty() && beepOn && previousRow != row;
+}
+
+MusicPicture musicPicture(const QString& music) {
+  if (music.isEmpty()) return MusicPicture::Hide;
+  // A flow's shared music keeps the picture as it is.
+  if (music.startsWith(QStringLiteral("Поток"))) return MusicPicture::Keep;
+  return MusicPicture::Show;
+}
+
+}  // namespace scoring

@@ -1,0 +1,588 @@
+#include "scoring/panel.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+
+#include "core/commandids.h"
+#include "core/commands.h"
+#include "core/mainstate.h"
+#include "core/mainwindow.h"
+#include "platform/twips.h"
+#include "scoring/apparatus.h"
+#include "scoring/marker.h"
+
+namespace cmd = core::cmd;
+using platform::toTwips;
+using platform::twips;
+
+namespace scoring {
+namespace {
+
+QString u(const char* t) { return QString::fromUtf8(t); }
+
+// Captions of the sub-panels' headers.
+const std::map<QString, QString>& captions() {
+  static const std::map<QString, QString> c = [] {
+    std::map<QString, QString> m;
+    auto set = [&](const char* n, const char* t) { m[QString::fromLatin1(n)] = u(t); };
+    set("Label14", "ОФП");
+    set("Label15", "Итого");
+    set("Label17", "Место");
+    const char* l21[] = {"Этап",    " ТЦ",    " АЦ-А", " ИСП",   " ТЦ",   " АЦ-А", " ИСП",
+                         "Бригада", " E",     " A",    " D1D2",  "1",     "2",     "3",
+                         "4",       "5",      "6",     "Итого",  "DD",    "CJP",   "L",
+                         "Итого",   "Оценка", "Место", "Сбавки", " АЦ-В", " АЦ-В"};
+    for (int i = 0; i < 27; ++i) m[item("Label21", i)] = u(l21[i]);
+    const char* l22[] = {"1",     "2",     "3",     "4",     "Сбавка", "Бонус",
+                         "Итоги", "Сумма", "Место", "Всего", "Место"};
+    for (int i = 0; i < 11; ++i) m[item("Label22", i)] = u(l22[i]);
+    set("Label24(0)", "ПРЕД");
+    set("Label24(1)", "ФИНАЛ");
+    const char* l23[] = {"Этап\\Судья", " 1-й круг", " 2-й круг", " Финал", "Рефери", "1", "2",
+                         "3",           "4",         "Итого",     "Всего",  "Место",  ""};
+    for (int i = 0; i < 13; ++i) m[item("Label23", i)] = u(l23[i]);
+    for (int b : {0, 9}) {
+      const char* l28[] = {"D1", "D2", "E1", "E2", "E3", "Сбавка", "Оценка", "Место"};
+      for (int k = 0; k < 8; ++k) m[item("Label28", b + k)] = u(l28[k]);
+    }
+    set("Label30", "Всего: ");
+    set("Label29", "Всего: ");
+    set("Label34", "Вольные упражнения");
+    set("Label35", "Опорный прыжок");
+    set("Text22(1)", "Коэфф=");
+    return m;
+  }();
+  return c;
+}
+
+// "Text28(5)" -> ("Text28", 5); a plain name gives -1.
+std::pair<QString, int> split(const QString& name) {
+  const int open = name.indexOf(QLatin1Char('('));
+  if (open < 0) return {name, -1};
+  return {name.left(open), name.mid(open + 1, name.size() - open - 2).toInt()};
+}
+
+int depth(const Geometry& g, const QString& name) {
+  int d = 0;
+  for (const Rect* r = g.find(name); r && !r->parent.isEmpty(); r = g.find(r->parent)) ++d;
+  return d;
+}
+
+QRect pixels(const Rect& r) {
+  return QRect(twips(r.left), twips(r.top), twips(r.width), twips(r.height));
+}
+
+bool isSubPanelPart(const Geometry& g, const QString& name) {
+  QString root = name;
+  for (const Rect* r = g.find(root); r && !r->parent.isEmpty(); r = g.find(root)) root = r->parent;
+  for (const char* p : kSubPanels)
+    if (root == QLatin1String(p)) return true;
+  return false;
+}
+
+}  // namespace
+
+ScorePanel* ScorePanel::get() {
+  core::MainWindow* mw = core::mainWindow();
+  QWidget* p1 = mw ? mw->scorePanel() : nullptr;
+  if (!p1) return nullptr;
+  if (auto* p =
+          p1->findChild<ScorePanel*>(QStringLiteral("scorePanel"), Qt::FindDirectChildrenOnly))
+    return p;
+  return new ScorePanel(p1);
+}
+
+ScorePanel::ScorePanel(QWidget* picture1) : QObject(picture1), picture1_(picture1) {
+  setObjectName(QStringLiteral("scorePanel"));
+  g_ = designGeometry();
+  buildRhythmic();
+  buildSubPanels();
+  picture1_->installEventFilter(this);
+}
+
+QWidget* ScorePanel::widget(const QString& name) const {
+  auto i = widgets_.find(name);
+  return i == widgets_.end() ? nullptr : i->second;
+}
+
+const CellArray<QLineEdit>& ScorePanel::Text(const char* name) const {
+  static const CellArray<QLineEdit> none;
+  auto i = texts_.find(QString::fromLatin1(name));
+  return i == texts_.end() ? none : i->second;
+}
+
+const CellArray<QLabel>& ScorePanel::Label(const char* name) const {
+  static const CellArray<QLabel> none;
+  auto i = labels_.find(QString::fromLatin1(name));
+  return i == labels_.end() ? none : i->second;
+}
+
+void ScorePanel::buildRhythmic() {
+  QWidget* p1 = picture1_;
+  auto frame = [&](QWidget* parent, const QString& name, QRect r) {
+    auto* f = new QFrame(parent);
+    f->setObjectName(name);
+    f->setGeometry(r);
+    widgets_[name] = f;
+    return f;
+  };
+  auto label = [&](QWidget* parent, const char* array, int i, const QString& text, QRect r) {
+    auto& a =
+        labels_.try_emplace(QString::fromLatin1(array), QString::fromLatin1(array)).first->second;
+    auto* l = a.add(i, new QLabel(text, parent));
+    l->setGeometry(r);
+    widgets_[l->objectName()] = l;
+    return l;
+  };
+  auto cell = [&](QWidget* parent, const char* array, int i, QRect r) {
+    auto& a =
+        texts_.try_emplace(QString::fromLatin1(array), QString::fromLatin1(array)).first->second;
+    auto* t = a.add(i, new QLineEdit(parent));
+    t->setAlignment(Qt::AlignCenter);
+    t->setGeometry(r);
+    widgets_[t->objectName()] = t;
+    return t;
+  };
+  const int W = p1->width();
+  // Top strip: group and participant lines, apparatus strip, the row switch.
+  QWidget* top = frame(p1, QStringLiteral("Picture4"), QRect(8, 2, W - 16, 40));
+  label(top, "Label6", 0, QString(), QRect(4, 2, 400, 18));
+  label(top, "Label6", 1, QString(), QRect(4, 20, 400, 18));
+  for (int s = 0; s < 6; ++s) {
+    auto* pic = frame(top, item("Picture11", s), QRect(420 + 30 * s, 4, 24, 24));
+    pic->hide();
+    label(top, "Label10", s, QString::number(s + 1), QRect(426 + 30 * s, 28, 12, 12))->hide();
+  }
+  frame(top, QStringLiteral("Picture25"), QRect(0, 4, 24, 24))->hide();
+  auto* l19 = new QLabel(QStringLiteral("1"), top);
+  l19->setObjectName(QStringLiteral("Label19"));
+  l19->hide();
+  widgets_[QStringLiteral("Label19")] = l19;
+  for (int i = 0; i < 4; ++i) frame(top, item("Picture14", i), QRect(0, 0, 2, 2));
+  frame(top, QStringLiteral("Picture10"), QRect(620, 4, 24, 24))->hide();
+  auto* refresh = new QPushButton(u("Обновить большой экран"), top);
+  refresh->setObjectName(QStringLiteral("Command3"));
+  refresh->hide();
+  widgets_[QStringLiteral("Command3")] = refresh;
+  auto* c1 = new QCheckBox(top);
+  c1->setObjectName(QStringLiteral("Check1"));
+  c1->setToolTip(u("Показать только текущий вид"));
+  c1->setGeometry(W - 40, 8, 20, 20);
+  widgets_[QStringLiteral("Check1")] = c1;
+
+  // Button strip with the board, bold and camera switches.
+  QWidget* strip = frame(p1, QStringLiteral("Picture15"), QRect(8, 44, W - 16, 28));
+  const char* buttons[] = {"Пред. Поток ", "След. Поток ", "Пред. Спортсмен", "След. Спортсмен",
+                           "Правила",      "Музыка",       "Оценки в Excel",  "Удалить оценки"};
+  for (int i = 0; i <= 9; ++i) {
+    if (i == 8) continue;  // no button 8
+    auto* b = new QPushButton(i == 9 ? u("Большой Экран") : u(buttons[i]), strip);
+    b->setObjectName(item("Command1", i));
+    b->setGeometry(4 + 110 * (i == 9 ? 6 : i), 2, 106, 24);
+    if (i == 9) b->hide();
+    widgets_[b->objectName()] = b;
+  }
+  struct Switch {
+    const char* name;
+    const char* text;
+    const char* tip;
+  } switches[] = {{"Check5", "",
+                   "Вид для проекции на большой экран (настройка вида по правой кнопке на форме)"},
+                  {"Check6", "B", "Жирный шрифт оценок"},
+                  {"Check7", "", "Включить/Выключть WEB камеру"}};
+  for (const auto& s : switches) {
+    auto* c = new QCheckBox(u(s.text), strip);
+    c->setObjectName(QString::fromLatin1(s.name));
+    c->setToolTip(u(s.tip));
+    widgets_[c->objectName()] = c;
+  }
+  // The boards and the camera join later; until then their switches are off.
+  for (const char* n : {"Check5", "Check7"}) widgets_[QString::fromLatin1(n)]->setEnabled(false);
+  connect(static_cast<QCheckBox*>(widgets_[QStringLiteral("Check6")]), &QCheckBox::toggled, this,
+          [this](bool on) { setBoldMarks(on); });
+  for (int i = 0; i < 4; ++i) frame(p1, item("Picture19", i), QRect(8, 74 + i, W - 16, 1));
+
+  // Rhythmic block: header strip, seven apparatus rows, totals line.
+  QWidget* block =
+      frame(p1, QStringLiteral("Picture2(0)"), QRect(8, twips(1100), W - 16, twips(2790)));
+  QWidget* head = frame(block, QStringLiteral("Picture16"), QRect(0, 0, W - 16, twips(300)));
+  const char* heads[28] = {"D",     "D1 D2", "D3 D4", "",   "",   "",   "E", "", "Сбавка", "Итог",
+                           "Место", "*",     "E1",    "E2", "E3", "E4", "",  "", "",       "",
+                           "",      "",      "A1",    "A2", "A3", "A4", "",  "A"};
+  for (int c = 0; c < 28; ++c)
+    label(head, "Label3", c, u(heads[c]), QRect(60 + 30 * c, 0, 30, twips(300)))
+        ->setAlignment(Qt::AlignCenter);
+  for (int r = 0; r < 7; ++r) {
+    const int rowTop = twips(300 + 300 * r);
+    QWidget* row = frame(block, item("Picture2", r + 1), QRect(4, rowTop, W - 20, twips(310)));
+    QWidget* holder =
+        frame(block, item("Picture18", r + 1), QRect(0, rowTop, twips(480), twips(310)));
+    frame(holder, item("Picture7", r), QRect(2, 2, 18, 18));
+    const QRect c(0, 0, 30, twips(300));
+    for (int j = 0; j < 5; ++j)
+      for (const char* a : {"Text1", "Text2", "Text8"}) cell(row, a, 5 * r + j, c);
+    for (const char* a : {"Text3", "Text4", "Text9"}) {
+      cell(row, a, 2 * r, c);
+      cell(row, a, 2 * r + 1, c)->hide();  // deductions are kept, not shown
+    }
+    cell(row, "Text6", r, c);
+    label(row, "Label4", 2 * r, QString(), c);
+    label(row, "Label4", 2 * r + 1, QString(), c);
+  }
+  for (int i = 0; i < 5; ++i) frame(block, item("Picture3", i), QRect(0, 0, 2, 2));
+  QWidget* totals =
+      frame(block, QStringLiteral("Picture17"), QRect(0, twips(2400), W - 16, twips(300)));
+  auto* l5 = new QLabel(u("Итог (сумма/место): "), totals);
+  l5->setObjectName(QStringLiteral("Label5"));
+  widgets_[QStringLiteral("Label5")] = l5;
+  auto* l38 = new QLabel(totals);
+  l38->setObjectName(QStringLiteral("Label38"));
+  l38->setGeometry(4, 2, 300, 16);
+  widgets_[QStringLiteral("Label38")] = l38;
+  for (int i = 14; i <= 17; ++i) label(totals, "Label4", i, QString(), QRect(0, 0, 30, twips(300)));
+  QWidget* maxD = frame(block, QStringLiteral("Picture12"), QRect(0, twips(6510), 200, 24));
+  auto* t7 = new QLabel(u("Макс. оценка D:"), maxD);
+  t7->setObjectName(QStringLiteral("Text7"));
+  auto* c2combo = new QComboBox(maxD);
+  c2combo->setObjectName(QStringLiteral("Combo2"));
+  c2combo->addItems({QStringLiteral("8"), QStringLiteral("10"), u("нет")});
+  widgets_[QStringLiteral("Combo2")] = c2combo;
+  QWidget* warn = frame(block, QStringLiteral("Picture26"), QRect(0, 0, 300, 18));
+  new QLabel(u("Внимание! Разница между крайними оценками больше 1 балла!"), warn);
+  warn->hide();
+
+  auto* c2 = new QCheckBox(u("Сообщать о недопустимой разнице оценок"), p1);
+  c2->setObjectName(QStringLiteral("Check2"));
+  auto* c3 = new QCheckBox(
+      u("НЕ дублировать оценки на аналогичного участника в другой группе (если финал)"), p1);
+  c3->setObjectName(QStringLiteral("Check3"));
+  for (QWidget* w : {static_cast<QWidget*>(c2), static_cast<QWidget*>(c3)}) {
+    w->setGeometry(8, twips(4260), 300, 18);
+    widgets_[w->objectName()] = w;
+  }
+  const char* hints[] = {
+      " Внимание! 4 судьи: разница средних оценок не более 0.3; 3 судьи: разница всех не более "
+      "0.4; "
+      "2 судьи: разница ТЦ,ИСП - 0.5, АЦ - 0.4",
+      " Максимальное отклонение: Окончательная оценка между: 10.00 и 8.00 = 0.3; 7.99 и 7.00 = "
+      "0.4; "
+      "6.99 и 6.00 = 0.5; 5.99 и 0.00 = 0.6. Оценка = среднее всех"};
+  for (int i = 0; i < 2; ++i) {
+    auto* h = new QLineEdit(u(hints[i]), p1);
+    h->setReadOnly(true);
+    h->setObjectName(item("Text19", i));
+    h->hide();
+    widgets_[h->objectName()] = h;
+  }
+}
+
+void ScorePanel::buildSubPanels() {
+  QWidget* host = picture1_->parentWidget();
+  std::vector<QString> names;
+  for (const auto& [name, r] : g_.boxes())
+    if (isSubPanelPart(g_, name)) names.push_back(name);
+  // Containers before what they hold.
+  std::stable_sort(names.begin(), names.end(),
+                   [&](const QString& a, const QString& b) { return depth(g_, a) < depth(g_, b); });
+  const auto& caps = captions();
+  for (const QString& name : names) {
+    const Rect& r = g_.boxes().at(name);
+    QWidget* parent = r.parent.isEmpty() ? host : widgets_.at(r.parent);
+    const auto [array, index] = split(name);
+    QWidget* w = nullptr;
+    const auto cap = caps.find(name);
+    const QString text = cap == caps.end() ? QString() : cap->second;
+    if (array.startsWith(QLatin1String("Text"))) {
+      auto& a = texts_.try_emplace(array, array).first->second;
+      auto* t = new QLineEdit(text, parent);
+      t->setAlignment(Qt::AlignCenter);
+      w = index >= 0 ? a.add(index, t) : t;
+    } else if (array.startsWith(QLatin1String("Label"))) {
+      auto* l = new QLabel(text, parent);
+      l->setAlignment(Qt::AlignCenter);
+      l->setFrameShape(QFrame::Box);
+      if (index >= 0) labels_.try_emplace(array, array).first->second.add(index, l);
+      w = l;
+    } else if (array.startsWith(QLatin1String("Check"))) {
+      w = new QCheckBox(parent);
+    } else if (array.startsWith(QLatin1String("Image"))) {
+      auto* l = new QLabel(parent);
+      l->setFrameShape(QFrame::Panel);
+      w = l;
+    } else {
+      auto* f = new QFrame(parent);
+      if (array == QLatin1String("Picture29") || array == QLatin1String("Picture3")) {
+        f->setAutoFillBackground(true);
+        QPalette p = f->palette();
+        p.setColor(QPalette::Window, array == QLatin1String("Picture29") ? Qt::red : Qt::darkGray);
+        f->setPalette(p);
+      } else {
+        f->setFrameShape(QFrame::StyledPanel);
+      }
+      w = f;
+    }
+    w->setObjectName(name);
+    w->setGeometry(pixels(r));
+    w->setVisible(r.visible);
+    // A sub-panel covers the rhythmic block under it.
+    if (r.parent.isEmpty()) w->setAutoFillBackground(true);
+    widgets_[name] = w;
+  }
+  // Kata tie-break switches save at once; kata scoring joins later.
+  for (int i = 0; i < 2; ++i)
+    if (auto* c = qobject_cast<QCheckBox*>(widgets_.at(item("Check4", i))))
+      connect(c, &QCheckBox::clicked, this, [this] {
+        if (!loadingMarks) core::commands().run(cmd::KAT_SaveResults);
+      });
+}
+
+void ScorePanel::readPicture1() {
+  Rect& p1 = g_[QStringLiteral("Picture1")];
+  const QRect r = picture1_->geometry();
+  p1.left = toTwips(r.x());
+  p1.top = toTwips(r.y());
+  p1.width = toTwips(r.width());
+  p1.height = toTwips(r.height());
+  p1.visible = picture1_->isVisible();
+  for (const char* n : kSubPanels) {
+    const QString name = QString::fromLatin1(n);
+    g_[name].visible = !widgets_.at(name)->isHidden();
+  }
+}
+
+void ScorePanel::apply() {
+  for (const auto& [name, r] : g_.boxes()) {
+    if (name == QLatin1String("Picture1") || name == QLatin1String("Picture5")) continue;
+    auto i = widgets_.find(name);
+    if (i == widgets_.end()) continue;
+    QWidget* w = i->second;
+    if (isSubPanelPart(g_, name)) {
+      const QRect px = pixels(r);
+      if (w->geometry() != px) w->setGeometry(px);
+    }
+    if (w->isHidden() == r.visible) w->setVisible(r.visible);
+  }
+  for (const char* n : kSubPanels) widgets_.at(QString::fromLatin1(n))->raise();
+}
+
+void ScorePanel::format(const core::Discipline& d) {
+  readPicture1();
+  // Widths of the other widgets as the main window last left them.
+  for (const char* n : {"Check2", "Picture25", "Label19", "Text19(0)", "Text19(1)"})
+    if (QWidget* w = widget(QString::fromLatin1(n)))
+      g_[QString::fromLatin1(n)].visible = !w->isHidden();
+  const double p1Height = g_[QStringLiteral("Picture1")].height;
+  formatFor(g_, d);
+  // The main window owns Picture1's height; the sub-panel follows the one it gave.
+  g_[QStringLiteral("Picture1")].height = p1Height;
+  shown_ = d;
+  apply();
+}
+
+void ScorePanel::startEvent(const core::Discipline& d, bool pressed, bool groupOrFlow) {
+  readPicture1();
+  scoring::startEvent(g_, d, pressed, groupOrFlow);
+  picture1_->setVisible(pressed);
+  if (core::MainWindow* mw = core::mainWindow())
+    if (QWidget* p5 = mw->widget()->findChild<QWidget*>(QStringLiteral("Picture5")))
+      p5->setVisible(groupOrFlow ? false : pressed);
+  for (const char* n : kSubPanels) {
+    const QString name = QString::fromLatin1(n);
+    widgets_.at(name)->setVisible(g_[name].visible);
+  }
+  widgets_.at(QStringLiteral("Check2"))->setVisible(g_[QStringLiteral("Check2")].visible);
+  core::state().PanelShown = pressed;
+  if (core::MainWindow* mw = core::mainWindow()) {
+    if (QWidget* grip = mw->widget()->findChild<QWidget*>(QStringLiteral("imgSplitter")))
+      mw->SizeControls(int(toTwips(grip->x())));
+    if (pressed) mw->SizeControlsV();
+  }
+  format(d);
+}
+
+void ScorePanel::changeApparatus(const core::Discipline& d) {
+  for (int r = 3; r < 7; ++r) {
+    if (QWidget* w = widget(item("Picture2", r + 1))) w->setEnabled(true);
+    if (QWidget* w = widget(item("Picture7", r))) w->setEnabled(true);
+  }
+  QWidget* third = widget(QStringLiteral("Picture7(2)"));
+  QString thirdName = third ? third->toolTip() : QString();
+  if (thirdName.isEmpty()) thirdName = QStringLiteral("Обруч");  // the design's set is the women's
+  const SetChange ch = setChange(d, thirdName);
+  if (!ch.apply) return;
+  const ApparatusSet& set = apparatusSet(*ch.apply);
+  if (auto* combo = picture1_->findChild<QComboBox*>(QStringLiteral("ImageCombo1"))) {
+    combo->blockSignals(true);
+    combo->clear();
+    for (const auto& it : set.chooser) combo->addItem(it.text, it.key);
+    combo->setCurrentIndex(-1);
+    combo->blockSignals(false);
+  }
+  for (int p = 0; p < 7; ++p) {
+    const auto& pos = set.positions[size_t(p)];
+    if (QWidget* w = widget(item("Picture7", p))) {
+      w->setToolTip(pos.rowName);
+      w->setEnabled(pos.enabled);
+    }
+    if (QWidget* w = widget(item("Picture2", p + 1))) w->setEnabled(pos.enabled);
+  }
+  if (*ch.apply == ApparatusKind::Women)
+    for (int r = 0; r < 5; ++r)
+      for (int j : {2, 3})
+        if (QLineEdit* t = Text("Text8")(5 * r + j)) {
+          t->setEnabled(true);
+          QPalette pal = t->palette();
+          pal.setColor(QPalette::Base, QColor(0xC0, 0xFF, 0xFF));  // &H00FFFFC0 is BGR
+          t->setPalette(pal);
+        }
+}
+
+bool ScorePanel::marker(int r, const core::Discipline& d, bool teamGroup) {
+  if (r > 6 || r < 0) return false;
+  SMarkIndex = r;
+  QString music;
+  if (core::MainWindow* mw = core::mainWindow())
+    if (QTreeWidget* list = mw->listView())
+      if (QTreeWidgetItem* row = list->currentItem()) music = row->text(17 + r);
+  if (QWidget* pic = widget(QStringLiteral("Picture10"))) {
+    if (markerBeeps(music, doBeep, exIndex, r))
+      if (core::MainWindow* mw = core::mainWindow()) mw->PlayBeep();
+    switch (musicPicture(music)) {
+      case MusicPicture::Hide: pic->hide(); break;
+      case MusicPicture::Show: pic->show(); break;
+      case MusicPicture::Keep: break;
+    }
+  }
+  exIndex = r;
+  QWidget* holder = widget(item("Picture18", r + 1));
+  QWidget* block = widget(QStringLiteral("Picture2(0)"));
+  if (holder && block) {
+    const int W = block->width();
+    const QRect h = holder->geometry();
+    const int line = twips(40);
+    widget(QStringLiteral("Picture3(0)"))->setGeometry(0, h.top() - twips(40), W - line, 2);
+    widget(QStringLiteral("Picture3(1)"))->setGeometry(0, h.bottom() - twips(40), W - line, 2);
+    widget(QStringLiteral("Picture3(2)"))->setGeometry(0, h.top(), 2, h.height());
+    widget(QStringLiteral("Picture3(3)"))->setGeometry(W - twips(100), h.top(), 2, h.height());
+  }
+  if (QWidget* pic = widget(item("Picture7", r)))
+    static_cast<QLabel*>(widget(QStringLiteral("Label38")))->setText(pic->toolTip());
+  const MarkerHeaders mh = markerHeaders(r, teamGroup, d.is(core::Sport::MAN), d.DUET, d.TRIO);
+  const auto& l3 = Label("Label3");
+  l3(1)->setText(mh.d1);
+  l3(2)->setText(mh.d2);
+  l3(3)->clear();
+  l3(4)->clear();
+  l3(22)->setText(mh.a1);
+  l3(23)->setText(mh.a2);
+  l3(24)->setText(QStringLiteral("A3"));
+  l3(25)->setText(QStringLiteral("A4"));
+  for (int c : {2, 3})
+    if (QLineEdit* t = Text("Text1")(c)) t->setEnabled(!mh.row0Greyed);
+  if (auto* combo = picture1_->findChild<QComboBox*>(QStringLiteral("ImageCombo1")))
+    if (r + 1 < combo->count() + 1 && combo->currentIndex() != r) {
+      combo->blockSignals(true);
+      combo->setCurrentIndex(r);
+      combo->blockSignals(false);
+    }
+  return true;
+}
+
+void ScorePanel::setBoldMarks(bool bold) {
+  auto boldRange = [&](const char* name, int from, int to) {
+    for (int i = from; i <= to; ++i)
+      if (QLineEdit* t = Text(name)(i)) {
+        QFont f = t->font();
+        f.setBold(bold);
+        t->setFont(f);
+      }
+  };
+  for (const char* n : {"Text1", "Text8", "Text2"}) boldRange(n, 0, 33);
+  for (const char* n : {"Text3", "Text9", "Text4"}) boldRange(n, 0, 12);
+  boldRange("Text6", 0, 6);
+  for (int i = 0; i <= 12; i += 2)
+    if (QLabel* l = Label("Label4")(i)) {
+      QFont f = l->font();
+      f.setBold(bold);
+      l->setFont(f);
+    }
+  boldRange("Text11", 0, 14);
+  boldRange("Text20", 0, 12);
+  boldRange("Text21", 0, 6);
+  boldRange("Text22", 0, 6);
+  for (const char* n :
+       {"Text12", "Text13", "Text14", "Text16", "Text17", "Text18", "Text26", "Text27"})
+    boldRange(n, 0, 5);
+  boldRange("Text23", 0, 7);
+  boldRange("Text25", 0, 7);
+  boldRange("Text24", 0, 5);
+  boldRange("Text28", 0, 65);
+}
+
+bool ScorePanel::eventFilter(QObject* o, QEvent* e) {
+  // The sub-panel follows Picture1 whenever the main window moves or sizes it.
+  if (o == picture1_ && (e->type() == QEvent::Move || e->type() == QEvent::Resize)) {
+    if (!subPanelOf(shown_).isEmpty()) format(shown_);
+  }
+  return QObject::eventFilter(o, e);
+}
+
+void registerCommands(core::Commands& commands) {
+  auto discipline = [] { return core::state().discipline; };
+  auto layoutOf = [discipline](core::Sport s) {
+    return [discipline, s] {
+      const core::Discipline d = discipline();
+      if (!d.is(s)) return;
+      if (ScorePanel* p = ScorePanel::get()) p->format(d);
+    };
+  };
+  commands.set(cmd::OFP_Format, layoutOf(core::Sport::OFP));
+  commands.set(cmd::EST_Format, layoutOf(core::Sport::EST));
+  commands.set(cmd::AER_Format, layoutOf(core::Sport::AER));
+  commands.set(cmd::KAT_Format, layoutOf(core::Sport::KAT));
+  commands.set(cmd::ART_Format, [discipline] {
+    const core::Discipline d = discipline();
+    ScorePanel* p = ScorePanel::get();
+    if (!p || !d.is(core::Sport::ART)) return;
+    const ArtHeaders h = artHeaders(d.ART_FIG);
+    for (int b : {0, 9})
+      for (int k = 0; k < 5; ++k) p->Label("Label28")(b + k)->setText(h.captions[k]);
+    p->format(d);
+  });
+  commands.set(cmd::FormatTable, [](int) {});
+  commands.set(cmd::ChandeVID, [discipline] {
+    ScorePanel* p = ScorePanel::get();
+    if (!p) return;
+    p->changeApparatus(discipline());
+    // Every node selection passes here: while judging, the selected group's
+    // sub-panel takes the place of the last one.
+    core::MainWindow* mw = core::mainWindow();
+    if (mw && mw->StartPressed()) {
+      const QString key = mw->SelectedKey();
+      p->startEvent(discipline(), true,
+                    key.endsWith(QLatin1Char('F')) || key.endsWith(QLatin1Char('S')));
+    }
+  });
+  commands.set(cmd::Marker, [discipline](int row) {
+    ScorePanel* p = ScorePanel::get();
+    if (!p) return;
+    const core::Discipline d = discipline();
+    p->marker(row, d, d.group);
+  });
+  commands.set(cmd::StartEvent, [discipline] {
+    core::MainWindow* mw = core::mainWindow();
+    ScorePanel* p = ScorePanel::get();
+    if (!mw || !p) return;
+    const QString key = mw->SelectedKey();
+    const bool groupOrFlow = key.endsWith(QLatin1Char('F')) || key.endsWith(QLatin1Char('S'));
+    p->startEvent(discipline(), mw->StartPressed(), groupOrFlow);
+  });
+}
+
+}  // namespace scoring

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <map>
+
+#include "core/discipline.h"
+#include "scoring/cellarray.h"
+#include "scoring/panellayout.h"
+
+class QLabel;
+class QLineEdit;
+class QWidget;
+
+namespace core {
+class Commands;
+class MainWindow;
+}  // namespace core
+
+// The score panel's widgets: the rhythmic block inside Picture1 and the six
+// discipline sub-panels beside it in the main window. Built once into the
+// main window's panel area; the main window reaches it through the
+// commands registered here.
+namespace scoring {
+
+class ScorePanel : public QObject {
+ public:
+  // The panel of the registered main window, built on first use; nullptr
+  // without a main window.
+  static ScorePanel* get();
+  explicit ScorePanel(QWidget* picture1);
+
+  QWidget* widget(const QString& name) const;
+  // The cell arrays by their names: Text("Text1")(k).
+  const CellArray<QLineEdit>& Text(const char* name) const;
+  const CellArray<QLabel>& Label(const char* name) const;
+  Geometry& geometry() { return g_; }
+
+  // Judging on or off for the discipline (the toolbar's "Start").
+  void startEvent(const core::Discipline& d, bool pressed, bool groupOrFlow);
+  // The discipline's layout over Picture1's current size.
+  void format(const core::Discipline& d);
+  // The apparatus set of the discipline's kind of group.
+  void changeApparatus(const core::Discipline& d);
+  // Makes row r (0..6) the current apparatus; false for a row above 6.
+  bool marker(int r, const core::Discipline& d, bool teamGroup);
+  void setBoldMarks(bool bold);
+
+  // The row last made current and the row whose music was last announced.
+  int SMarkIndex = 0;
+  int exIndex = -1;
+  bool doBeep = true;
+  // On while a participant is loaded: reactions that save stay quiet.
+  bool loadingMarks = false;
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override;
+
+ private:
+  void buildRhythmic();
+  void buildSubPanels();
+  void readPicture1();
+  void apply();
+
+  QWidget* picture1_;
+  Geometry g_;
+  core::Discipline shown_;
+  std::map<QString, QWidget*> widgets_;
+  std::map<QString, CellArray<QLineEdit>> texts_;
+  std::map<QString, CellArray<QLabel>> labels_;
+};
+
+void registerCommands(core::Commands& commands);
+
+}  // namespace scoring
