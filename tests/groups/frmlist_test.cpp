@@ -15,6 +15,7 @@
 #include "groups/frmlist.h"
 #include "platform/dialogs.h"
 #include "platform/settings.h"
+#include "support/shots.h"
 
 using namespace groups;
 using platform::Answer;
@@ -94,6 +95,7 @@ TEST_F(FrmListTest, DisciplineSwitchShowsItsPanelAndSeconds) {
       EXPECT_EQ(!p->isHidden(), c.panel && p == w.*(c.panel)) << p->objectName().toStdString();
     EXPECT_EQ(!w.FrameOrder->isHidden(), c.item == 1 || c.item == 2 || c.item == 6);
     EXPECT_EQ(w.memberSlots(), c.members);
+    support::shot(w, QStringLiteral("builder-%1").arg(c.item));
   }
   EXPECT_EQ(w.Panel[4]->text(), S("Количество команд:"));
   EXPECT_EQ(w.ListView1->headerItem()->text(7), S("Команда"));
