@@ -1,0 +1,1106 @@
+#include "groups/frmlist.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDate>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QStyle>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "core/app.h"
+#include "core/mainstate.h"
+#include "core/mainwindow.h"
+#include "data/database.h"
+#include "data/fields.h"
+#include "data/records.h"
+#include "groups/flowlogic.h"
+#include "platform/dialogs.h"
+#include "platform/twips.h"
+#include "tree/competitiontree.h"
+
+namespace groups {
+
+using platform::Answer;
+using platform::Buttons;
+using platform::Icon;
+using platform::twips;
+
+bool frmList::SaveDone = false;
+
+namespace {
+
+QString S(const char* s) { return QString::fromUtf8(s); }
+
+template <class T>
+T* named(T* w, const QString& name) {
+  w->setObjectName(name);
+  return w;
+}
+
+QGroupBox* frame(const QString& caption, QWidget* parent) {
+  auto* f = new QGroupBox(caption, parent);
+  return f;
+}
+
+void fill(QComboBox* c, const QStringList& items, int choose = 0) {
+  const bool b = c->blockSignals(true);
+  c->clear();
+  c->addItems(items);
+  c->blockSignals(b);
+  c->setCurrentIndex(items.isEmpty() ? -1 : choose);
+}
+
+QStringList years(int y) {
+  QStringList out;
+  for (int v = y - 4; v >= y - 20; --v) out << QString::number(v);
+  return out;
+}
+
+const char* const kDisciplines[8] = {"ХГ Индивидуальные", "ХГ Групповые",     "ОФП",
+                                     "Эстет. Гимнастика", "Спорт. Аэробика",  "ХГ Мужчины",
+                                     "ката Киокусинкай",  "Спорт. Гимнастика"};
+const char* const kSecLabels[9] = {"Индивидуальное:",
+                                   "Групповое:",
+                                   "ОФП:",
+                                   "Обычная программа:",
+                                   "Короткая программа:",
+                                   "Время одного выступления:",
+                                   "Время одного выступления:",
+                                   "Время одного выступления:",
+                                   "Усредненное время:"};
+const char* const kSecNames[9] = {"Text4",  "Text5",  "Text1",  "Text7", "Text9",
+                                  "Text11", "Text12", "Text14", "Text15"};
+
+}  // namespace
+
+std::vector<int> plainSplit(int rows, int perFlow, int minLast) {
+  std::vector<int> out;
+  if (rows <= 0) return out;
+  perFlow = std::max(perFlow, 1);
+  for (int left = rows; left > 0; left -= perFlow) out.push_back(std::min(left, perFlow));
+  if (out.size() > 1 && out.back() < minLast) {
+    out[out.size() - 2] += out.back();
+    out.pop_back();
+  }
+  return out;
+}
+
+frmList::frmList(QWidget* parent) : core::Card(parent) {
+  setObjectName(QStringLiteral("frmList"));
+  setWindowTitle(S("Создание групп и потоков"));
+  year_ = QDate::currentDate().year();
+  build();
+  Form_Load();
+}
+
+frmList::~frmList() = default;
+
+// ---------------------------------------------------------------- layout
+
+void frmList::build() {
+  resize(twips(18615), twips(10200));
+  auto* root = new QVBoxLayout(this);
+  root->setContentsMargins(0, 0, 0, 0);
+  root->setSpacing(2);
+  auto* bar = new QMenuBar(this);
+  root->setMenuBar(bar);
+  buildMenus(bar);
+
+  auto* top = new QHBoxLayout;
+  Toolbar1 = named(new QToolBar(this), QStringLiteral("Toolbar1"));
+  Toolbar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+  struct Btn {
+    const char* key;
+    const char* caption;
+    const char* tip;
+    QStyle::StandardPixmap pic;
+  };
+  const Btn btns[] = {
+      {"tlbExit", "Выход", "Выход", QStyle::SP_DialogCloseButton},
+      {"tlbOpen", "Загрузить из файла", "Загрузить из файла Excel", QStyle::SP_DialogOpenButton},
+      {"tlbRange", "Жеребьевка", "Провести жеребьевку", QStyle::SP_BrowserReload},
+      {"tbrDown", "Сдвиг вниз", "Переместить спортсмена ниже ", QStyle::SP_ArrowDown},
+      {"tbrUp", "Сдвиг вверх", "Переместить спортсмена выше", QStyle::SP_ArrowUp},
+      {"tlbClear", "Очистить список", "Очистить список спортсменов", QStyle::SP_TrashIcon},
+      {"tlbExcel", "Выгрузить в Excel", "Выгрузить список спортсменов в Excel",
+       QStyle::SP_FileDialogDetailedView},
+      {"tlbBuild", "     Сохранить     ", "Сохранить группу и создать потоки",
+       QStyle::SP_DialogSaveButton},
+  };
+  for (const Btn& b : btns) {
+    QAction* a = Toolbar1->addAction(style()->standardIcon(b.pic), S(b.caption));
+    a->setObjectName(QString::fromLatin1(b.key));
+    a->setToolTip(S(b.tip));
+    const QString key = QString::fromLatin1(b.key);
+    connect(a, &QAction::triggered, this, [this, key] {
+      if (key == QLatin1String("tlbExit"))
+        closeStep();
+      else if (key == QLatin1String("tbrDown"))
+        G_Move(+1);
+      else if (key == QLatin1String("tbrUp"))
+        G_Move(-1);
+      else if (key == QLatin1String("tlbClear"))
+        tlbClear_Click();
+    });
+    // Draw, import, export and save come with the rest of the builder.
+    if (key == QLatin1String("tlbOpen") || key == QLatin1String("tlbRange") ||
+        key == QLatin1String("tlbExcel") || key == QLatin1String("tlbBuild"))
+      a->setEnabled(false);
+  }
+  top->addWidget(Toolbar1, 1);
+  auto* dayFrame = named(frame(S("Дата выступления"), this), QStringLiteral("FrameDay"));
+  dayFrame->setFixedWidth(twips(2415));
+  Combo6 = named(new QComboBox(dayFrame), QStringLiteral("Combo6"));
+  QFont bold = Combo6->font();
+  bold.setBold(true);
+  Combo6->setFont(bold);
+  (new QVBoxLayout(dayFrame))->addWidget(Combo6);
+  top->addWidget(dayFrame);
+  root->addLayout(top);
+
+  Label7 = named(new QLabel(this), QStringLiteral("Label7"));
+  root->addWidget(Label7);
+
+  auto* body = new QHBoxLayout;
+  Frame1 = named(frame(S("Список спортсменов"), this), QStringLiteral("Frame1"));
+  ListView1 = named(new QTreeWidget(Frame1), QStringLiteral("ListView1"));
+  ListView1->setRootIsDecorated(false);
+  ListView1->setAllColumnsShowFocus(true);
+  ListView1->setContextMenuPolicy(Qt::CustomContextMenu);
+  (new QVBoxLayout(Frame1))->addWidget(ListView1);
+  connect(ListView1, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
+    preparePopup();
+    mnuPopup->popup(ListView1->viewport()->mapToGlobal(p));
+  });
+  body->addWidget(Frame1, 1);
+
+  Frame2 = named(frame(S("Настройки группы"), this), QStringLiteral("Frame2"));
+  Frame2->setFixedWidth(twips(3225));
+  auto* pane = new QVBoxLayout(Frame2);
+  pane->setSpacing(1);
+  auto section = [&](const char* caption, const QString& name) {
+    QGroupBox* f = named(frame(S(caption), Frame2), name);
+    pane->addWidget(f);
+    return f;
+  };
+  auto combo = [](QWidget* p, const char* name) {
+    return named(new QComboBox(p), QString::fromLatin1(name));
+  };
+
+  QGroupBox* fd = section("Дисциплина", QStringLiteral("FrameDiscipline"));
+  ImageCombo2 = combo(fd, "ImageCombo2");
+  (new QVBoxLayout(fd))->addWidget(ImageCombo2);
+
+  FrameAge = section("Возрастная группа", QStringLiteral("FrameAge"));
+  Combo23 = combo(FrameAge, "Combo23");
+  (new QVBoxLayout(FrameAge))->addWidget(Combo23);
+
+  FrameYears = section("Год с / по", QStringLiteral("FrameYears"));
+  {
+    auto* h = new QHBoxLayout(FrameYears);
+    Combo1 = combo(FrameYears, "Combo1");
+    Combo2 = combo(FrameYears, "Combo2");
+    Combo1->setEditable(true);
+    Combo2->setEditable(true);
+    Combo4 = combo(FrameYears, "Combo4");
+    h->addWidget(Combo1);
+    h->addWidget(Combo2);
+    h->addWidget(new QLabel(S("По программе"), FrameYears));
+    h->addWidget(Combo4);
+  }
+
+  FrameType = section("Тип выступления", QStringLiteral("FrameType"));
+  {
+    auto* h = new QHBoxLayout(FrameType);
+    Text13 = named(new QLineEdit(S("Индивидуальные"), FrameType), QStringLiteral("Text13"));
+    Text13->setReadOnly(true);
+    Combo21 = combo(FrameType, "Combo21");
+    Combo12 = combo(FrameType, "Combo12");
+    h->addWidget(Text13);
+    h->addWidget(Combo21);
+    h->addWidget(Combo12);
+  }
+
+  {
+    auto* row = new QHBoxLayout;
+    FrameVid = named(frame(S("Виды"), Frame2), QStringLiteral("FrameVid"));
+    auto* h = new QHBoxLayout(FrameVid);
+    Combo3 = combo(FrameVid, "Combo3");
+    Check1 = named(new QCheckBox(S("Б.П."), FrameVid), QStringLiteral("Check1"));
+    h->addWidget(Combo3);
+    h->addWidget(new QLabel(QStringLiteral("+"), FrameVid));
+    h->addWidget(Check1);
+    FrameStage = named(frame(S("Этап"), Frame2), QStringLiteral("FrameStage"));
+    Combo22 = combo(FrameStage, "Combo22");
+    (new QVBoxLayout(FrameStage))->addWidget(Combo22);
+    FrameStage->hide();
+    row->addWidget(FrameVid);
+    row->addWidget(FrameStage);
+    pane->addLayout(row);
+  }
+
+  FrameOrder = section("Порядок выступлений", QStringLiteral("FrameOrder"));
+  {
+    auto* g = new QGridLayout(FrameOrder);
+    Check5 = named(new QCheckBox(S("\"Вертушка\""), FrameOrder), QStringLiteral("Check5"));
+    g->addWidget(Check5, 0, 0, 1, 6);
+    for (int i = 0; i < 6; ++i) {
+      g->addWidget(new QLabel(QStringLiteral("В%1").arg(i + 1), FrameOrder), 1 + i / 3 * 2, i % 3);
+      ImageCombo1[size_t(i)] =
+          named(new QComboBox(FrameOrder), QStringLiteral("ImageCombo1(%1)").arg(i));
+      g->addWidget(ImageCombo1[size_t(i)], 2 + i / 3 * 2, i % 3);
+    }
+  }
+
+  // The discipline panels stand where the rhythmic sections are.
+  FrameOFP = section("Элементы ОФП в зачете (отметить)", QStringLiteral("FrameOFP"));
+  {
+    auto* g = new QGridLayout(FrameOFP);
+    ListView2 = named(new QListWidget(FrameOFP), QStringLiteral("ListView2"));
+    ListView2->setContextMenuPolicy(Qt::CustomContextMenu);
+    g->addWidget(ListView2, 0, 0, 6, 1);
+    const char* hints[5] = {"Изменить название элемента", "Сдвиг вверх", "Сдвиг вниз",
+                            "Удалить из списка", "Добавить в список"};
+    const QStyle::StandardPixmap pics[5] = {QStyle::SP_FileDialogContentsView, QStyle::SP_ArrowUp,
+                                            QStyle::SP_ArrowDown, QStyle::SP_TrashIcon,
+                                            QStyle::SP_FileDialogNewFolder};
+    for (int i = 0; i < 5; ++i) {
+      auto* b = named(new QPushButton(style()->standardIcon(pics[i]), QString(), FrameOFP),
+                      QStringLiteral("Command2(%1)").arg(i));
+      b->setToolTip(S(hints[i]));
+      connect(b, &QPushButton::clicked, this, [this, i] { Command2_Click(i); });
+      g->addWidget(b, i, 1);
+    }
+    auto* count = new QHBoxLayout;
+    count->addWidget(named(new QLabel(S("Выбрано:"), FrameOFP), QStringLiteral("Label4(0)")));
+    Label9 = named(new QLabel(QStringLiteral("0"), FrameOFP), QStringLiteral("Label9"));
+    Label9->setToolTip(S("Максимальное количество отмеченных - 15"));
+    count->addWidget(Label9);
+    g->addLayout(count, 6, 0, 1, 2);
+    connect(ListView2, &QListWidget::itemChanged, this, &frmList::tickChanged);
+    connect(ListView2, &QListWidget::itemDoubleClicked, this, [this] { Command2_Click(0); });
+  }
+  FrameEST = section("Эстетическая Гимнастика", QStringLiteral("FrameEST"));
+  {
+    auto* v = new QVBoxLayout(FrameEST);
+    Combo9 = combo(FrameEST, "Combo9");
+    Check7 = named(new QCheckBox(S("Короткая программа"), FrameEST), QStringLiteral("Check7"));
+    Label11 = named(new QLabel(FrameEST), QStringLiteral("Label11"));
+    Label11->setWordWrap(true);
+    v->addWidget(Combo9);
+    v->addWidget(Check7);
+    v->addWidget(Label11);
+  }
+  FrameAER = section("Спортивная Аэробика", QStringLiteral("FrameAER"));
+  {
+    auto* g = new QGridLayout(FrameAER);
+    Combo10 = combo(FrameAER, "Combo10");
+    Combo11 = combo(FrameAER, "Combo11");
+    g->addWidget(new QLabel(S("Вид"), FrameAER), 0, 0);
+    g->addWidget(Combo10, 0, 1, 1, 2);
+    g->addWidget(new QLabel(S("Возрастная группа"), FrameAER), 1, 0);
+    g->addWidget(Combo11, 1, 1, 1, 2);
+    g->addWidget(new QLabel(S("Год рождения с/по"), FrameAER), 2, 0);
+    for (int i = 0; i < 2; ++i) {
+      Label12[size_t(i)] = named(new QLabel(FrameAER), QStringLiteral("Label12(%1)").arg(i));
+      g->addWidget(Label12[size_t(i)], 2, 1 + i);
+    }
+  }
+  FrameKAT = section("ката Киокусинкай", QStringLiteral("FrameKAT"));
+  {
+    auto* g = new QGridLayout(FrameKAT);
+    Combo13 = combo(FrameKAT, "Combo13");
+    Combo14 = combo(FrameKAT, "Combo14");
+    g->addWidget(new QLabel(S("Возрастная группа"), FrameKAT), 0, 0);
+    g->addWidget(Combo13, 0, 1);
+    g->addWidget(new QLabel(S("Тип выступления"), FrameKAT), 1, 0);
+    g->addWidget(Combo14, 1, 1);
+  }
+  FrameART = section("Спортивная Гимнастика", QStringLiteral("FrameART"));
+  {
+    Combo17 = combo(FrameART, "Combo17");
+    (new QVBoxLayout(FrameART))->addWidget(Combo17);
+  }
+
+  for (int i = 0; i < 9; ++i) {
+    const char* caption = i == 6   ? "Время одного выступления (M)"
+                          : i == 7 ? "Время одного выступления (Ката)"
+                                   : "Время одного выступления";
+    FrameSec[size_t(i)] = section(caption, QStringLiteral("FrameSec(%1)").arg(i));
+    auto* h = new QHBoxLayout(FrameSec[size_t(i)]);
+    h->addWidget(new QLabel(S(kSecLabels[i]), FrameSec[size_t(i)]));
+    SecBox[size_t(i)] =
+        named(new QLineEdit(FrameSec[size_t(i)]), QString::fromLatin1(kSecNames[i]));
+    h->addWidget(SecBox[size_t(i)]);
+    h->addWidget(new QLabel(S("сек."), FrameSec[size_t(i)]));
+  }
+
+  FrameFlows = section("Настройка потоков", QStringLiteral("FrameFlows"));
+  {
+    auto* g = new QGridLayout(FrameFlows);
+    const char* labels[2] = {"Выступающих в потоке:", "Мин. кол-во в потоке:"};
+    const int lo[2] = {3, 1}, hi[2] = {500, 10};
+    for (int i = 0; i < 2; ++i) {
+      FlowLabel[size_t(i)] = new QLabel(S(labels[i]), FrameFlows);
+      Text6[size_t(i)] = named(new QLineEdit(FrameFlows), QStringLiteral("Text6(%1)").arg(i));
+      Text6[size_t(i)]->setReadOnly(true);
+      UpDown1[size_t(i)] = named(new QSpinBox(FrameFlows), QStringLiteral("UpDown1(%1)").arg(i));
+      UpDown1[size_t(i)]->setRange(lo[i], hi[i]);
+      g->addWidget(FlowLabel[size_t(i)], i, 0);
+      g->addWidget(Text6[size_t(i)], i, 1);
+      g->addWidget(UpDown1[size_t(i)], i, 2);
+    }
+  }
+  QGroupBox* fs = section("Подгруппа (А,В,С или название)", QStringLiteral("FrameSub"));
+  {
+    auto* h = new QHBoxLayout(fs);
+    Combo5 = combo(fs, "Combo5");
+    Combo5->setEditable(true);
+    h->addWidget(Combo5);
+    h->addWidget(new QLabel(QStringLiteral("A, B, C..."), fs));
+  }
+  pane->addStretch(1);
+  QGroupBox* ft = section("Время начала выступления", QStringLiteral("FrameStart"));
+  {
+    auto* h = new QHBoxLayout(ft);
+    Combo7 = combo(ft, "Combo7");
+    h->addWidget(Combo7);
+    h->addWidget(new QLabel(S("час : мин"), ft));
+    Text2 = named(new QLineEdit(QStringLiteral("09"), ft), QStringLiteral("Text2"));
+    Text3 = named(new QLineEdit(QStringLiteral("00"), ft), QStringLiteral("Text3"));
+    Text2->hide();
+    Text3->hide();
+  }
+  body->addWidget(Frame2);
+  root->addLayout(body, 1);
+
+  // State no control shows.
+  Check2 = named(new QCheckBox(S("ОФП (общая физ. подготовка)"), this), QStringLiteral("Check2"));
+  Check3 = named(new QCheckBox(S("Групповые выступления"), this), QStringLiteral("Check3"));
+  Check6 = named(new QCheckBox(S("Эстетическая гимнастика"), this), QStringLiteral("Check6"));
+  Check4 = named(new QCheckBox(S("Округлять потоки до 5 мин."), this), QStringLiteral("Check4"));
+  Option1[0] = named(new QRadioButton(S("По году"), this), QStringLiteral("Option1(0)"));
+  Option1[1] = named(new QRadioButton(S("По разряду"), this), QStringLiteral("Option1(1)"));
+  Combo8 = combo(this, "Combo8");
+  for (QWidget* w : std::initializer_list<QWidget*>{Check2, Check3, Check6, Check4, Option1[0],
+                                                    Option1[1], Combo8})
+    w->hide();
+  Check4->setChecked(true);
+  Option1[0]->setChecked(true);
+
+  auto* sb = named(new QStatusBar(this), QStringLiteral("StatusBar1"));
+  const char* captions[4] = {
+      "В списке всего:", "Продолжительность:", "Количество потоков:", "Название группы:"};
+  for (int i = 0; i < 8; ++i) {
+    Panel[size_t(i)] = named(new QLabel(i % 2 == 0 ? S(captions[i / 2]) : QString(), sb),
+                             QStringLiteral("Panel(%1)").arg(i + 1));
+    sb->addWidget(Panel[size_t(i)], i == 7 ? 1 : 0);
+  }
+  root->addWidget(sb);
+}
+
+void frmList::buildMenus(QWidget* host) {
+  auto* bar = static_cast<QMenuBar*>(host);
+  QMenu* file = named(bar->addMenu(S("Файл")), QStringLiteral("mnuListFile"));
+  auto item = [this](QMenu* m, const char* name, const char* text, QStyle::StandardPixmap pic) {
+    QAction* a = m->addAction(style()->standardIcon(pic), S(text));
+    a->setObjectName(QString::fromLatin1(name));
+    return a;
+  };
+  mnuOpen = item(file, "mnuOpen", "Загрузить из файла Excel", QStyle::SP_DialogOpenButton);
+  QAction* range = item(file, "mnuRange", "Провести жеребьевку", QStyle::SP_BrowserReload);
+  QAction* clear = item(file, "mnuClear", "Очистить список спортсменов", QStyle::SP_TrashIcon);
+  QAction* buildA =
+      item(file, "mnuBuild", "Сохранить группу и потоки", QStyle::SP_DialogSaveButton);
+  file->addSeparator();
+  QAction* excel = item(file, "mnuExcel", "Выгрузить в Excel", QStyle::SP_FileDialogDetailedView);
+  file->addSeparator();
+  QAction* exit = item(file, "mnuExit", "Выход", QStyle::SP_DialogCloseButton);
+  // The import, the draw, the export and the save come with the rest of
+  // the builder; until then their commands are present and disabled.
+  for (QAction* a : {mnuOpen, range, buildA, excel}) a->setEnabled(false);
+  connect(clear, &QAction::triggered, this, [this] { mnuClear_Click(); });
+  connect(exit, &QAction::triggered, this, [this] { closeStep(); });
+
+  mnuPopup = named(bar->addMenu(S("Правка")), QStringLiteral("mnuPopup"));
+  mnuAdd = item(mnuPopup, "mnuAdd", "Добавить спортсмена", QStyle::SP_FileDialogNewFolder);
+  mnuEdit =
+      item(mnuPopup, "mnuEdit", "Изменить данные спортсмена", QStyle::SP_FileDialogContentsView);
+  mnuDel = item(mnuPopup, "mnuDel", "Удалить спортсмена", QStyle::SP_TrashIcon);
+  mnuPopup->addSeparator();
+  mnuChange = item(mnuPopup, "mnuChange", "Перенести в другой поток", QStyle::SP_ArrowRight);
+  // The athlete card lands with the import; add and edit wait for it.
+  mnuAdd->setEnabled(false);
+  mnuEdit->setEnabled(false);
+  connect(mnuDel, &QAction::triggered, this, [this] { mnuDel_Click(); });
+  connect(mnuChange, &QAction::triggered, this, [this] { mnuChange_Click(); });
+  connect(mnuPopup, &QMenu::aboutToShow, this, [this] { preparePopup(); });
+}
+
+// ---------------------------------------------------------------- opening
+
+void frmList::Form_Load() {
+  core::MainState& st = core::state();
+  if (core::MainWindow* mw = core::mainWindow())
+    if (auto* l = mw->widget()->findChild<QLabel*>(QStringLiteral("sbDatabase")))
+      Label7->setText(l->text());
+  HoldCalc = true;
+  for (QComboBox* c : ImageCombo1) fill(c, standardOrderItems());
+  for (int i = 0; i < 8; ++i) ImageCombo2->addItem(S(kDisciplines[i]));
+  ImageCombo2->setCurrentIndex(0);
+  fill(Combo1, years(year_), 16);
+  fill(Combo2, years(year_), 0);
+  fill(Combo21, {S("Команда 5 гимнасток и более"), S("Дуэты"), S("Трио")});
+  fill(Combo3,
+       {QString(), S("1 вид"), S("2 вида"), S("3 вида"), S("4 вида"), S("5 видов"), S("6 видов")});
+  fill(Combo8, {S("8 баллов"), S("10 баллов"), S("нет")}, 2);
+  fill(Combo4, gradeItems());
+  fill(Combo5, letterItems());
+  fill(Combo22, {S("Квалификация"), S("Финал"), S("В один этап")}, 2);
+  QStringList ages;
+  for (const AgeItem& a : rhythmicAgeGroups(year_)) ages << a.text;
+  fill(Combo23, ages);
+  fill(Combo12, {S("Индивидуальные"), S("Смешанные пары"), S("Групповые")});
+  ApparatusCount = 0;
+  FillCombo();
+  BuildList();
+  EnableOrderCombos();
+  QStringList est;
+  for (const EstItem& e : estCategories(year_)) est << e.text;
+  fill(Combo9, est);
+  QStringList kat;
+  for (const AgeItem& a : katAgeGroups(year_)) kat << a.text;
+  fill(Combo13, kat);
+  fill(Combo14, {S("Индивидуальные"), S("Ката-группа")});
+  fill(Combo17, artAgeItems(false));
+  fill(Combo10, aerKinds());
+  QStringList aer;
+  for (const AgeItem& a : aerAgeGroups(year_)) aer << a.text;
+  fill(Combo11, aer);
+  auto showEst = [this] {
+    const auto items = estCategories(year_);
+    const int i = Combo9->currentIndex();
+    if (i >= 0 && i < int(items.size())) Label11->setText(items[size_t(i)].note);
+  };
+  auto showAer = [this] {
+    const auto items = aerAgeGroups(year_);
+    const int i = Combo11->currentIndex();
+    if (i < 0 || i >= int(items.size())) return;
+    Label12[0]->setText(QString::number(items[size_t(i)].from));
+    Label12[1]->setText(QString::number(items[size_t(i)].to));
+  };
+  showEst();
+  showAer();
+  connect(Combo9, &QComboBox::currentIndexChanged, this, [this, showEst] {
+    showEst();
+    CalcLabels();
+  });
+  connect(Combo11, &QComboBox::currentIndexChanged, this, [this, showAer] {
+    showAer();
+    if (discipline() == 5) setYears(Label12[0]->text().toInt(), Label12[1]->text().toInt());
+    CalcLabels();
+  });
+  connect(Combo10, &QComboBox::currentIndexChanged, this, [this] {
+    if (discipline() == 5) ImageCombo2_Click();
+  });
+  connect(Combo12, &QComboBox::currentIndexChanged, this, [this] {
+    MemberSlots = groups::memberSlots(teamSettings());
+    CalcLabels();
+  });
+  connect(Combo14, &QComboBox::currentIndexChanged, this, [this] {
+    MemberSlots = 3;
+    CalcLabels();
+  });
+  connect(Combo21, &QComboBox::currentIndexChanged, this, [this] {
+    if (Check3->isChecked()) MemberSlots = groups::memberSlots(teamSettings());
+    CalcLabels();
+  });
+  connect(Check7, &QCheckBox::toggled, this, [this] {
+    if (discipline() == 4) ImageCombo2_Click();
+  });
+  connect(Combo23, &QComboBox::currentIndexChanged, this, [this] { Combo23_Click(); });
+  connect(Combo1, &QComboBox::activated, this, [this] {
+    Combo2->setCurrentText(Combo1->currentText());
+    CalcLabels();
+  });
+  connect(Combo2, &QComboBox::activated, this, [this] { CalcLabels(); });
+  connect(Combo3, &QComboBox::currentIndexChanged, this, [this](int i) {
+    if (i == 6) Check1->setChecked(false);
+    CalcLabels();
+  });
+  for (QCheckBox* c : {Check1, Check5, Check4})
+    connect(c, &QCheckBox::toggled, this, [this] { CalcLabels(); });
+  for (QComboBox* c : ImageCombo1)
+    connect(c, &QComboBox::activated, this, [this] { CalcLabels(); });
+  connect(Combo4, &QComboBox::currentIndexChanged, this, [this] { CalcLabels(); });
+  connect(Combo5, &QComboBox::currentTextChanged, this, [this] { CalcLabels(); });
+  for (QLineEdit* e : SecBox) connect(e, &QLineEdit::textChanged, this, [this] { CalcLabels(); });
+  for (int i = 0; i < 2; ++i)
+    connect(UpDown1[size_t(i)], &QSpinBox::valueChanged, this, [this, i](int v) {
+      Text6[size_t(i)]->setText(QString::number(v));
+      CalcLabels();
+    });
+  for (QCheckBox* c : {Check2, Check3, Check6})
+    connect(c, &QCheckBox::toggled, this, [this] { flagsChanged(); });
+  connect(Option1[1], &QRadioButton::toggled, this, [this] { CalcLabels(); });
+  connect(ImageCombo2, &QComboBox::activated, this, [this] { ImageCombo2_Click(); });
+  connect(Combo6, &QComboBox::activated, this, [this](int i) {
+    if (!HoldCalc && i >= 0 && i < int(DayKeys.size()))
+      if (core::MainWindow* mw = core::mainWindow()) mw->SelectNode(DayKeys[size_t(i)]);
+  });
+  Check5->setText(S("\"Вертушка\""));
+  Combo23->setCurrentIndex(0);
+  Combo23_Click();
+  MixDone = false;
+  HoldCalc = false;
+
+  defaults_ = BuilderDefaults::read();
+  const QString secs[9] = {defaults_.INDsec, defaults_.GRsec,       defaults_.OFPsec,
+                           defaults_.ESTsec, defaults_.ESTsecShort, defaults_.AERsec,
+                           defaults_.MANsec, defaults_.KATsec,      defaults_.ARTsec};
+  for (int i = 0; i < 9; ++i) SecBox[size_t(i)]->setText(secs[i]);
+  Text6[0]->setText(QString::number(defaults_.sfNum));
+  Text6[1]->setText(QString::number(defaults_.sfMin));
+  UpDown1[0]->setValue(defaults_.sfNum);
+  UpDown1[1]->setValue(defaults_.sfMin);
+  if (!st.ChangeFlow) {
+    exercises_ = defaults_.exercises;
+    showExercises();
+  }
+  OFP_CheckExN();
+  if (!st.ChangeFlow && st.Prog > 0 && st.Prog <= 8) {
+    ImageCombo2->setCurrentIndex(st.Prog - 1);
+    ImageCombo2_Click();
+  } else {
+    // Discipline item 1 without the switch: its panels as the list shows them.
+    for (QGroupBox* f : {FrameOFP, FrameEST, FrameAER, FrameKAT, FrameART}) f->hide();
+    for (int i = 0; i < 9; ++i) FrameSec[size_t(i)]->setVisible(i == 0);
+    Combo21->hide();
+    Combo12->hide();
+  }
+  CalcLabels();
+}
+
+void frmList::FillCombo() {
+  core::MainWindow* mw = core::mainWindow();
+  QTreeWidget* tv = mw ? mw->treeView() : nullptr;
+  QTreeWidgetItem* n = tv ? tv->currentItem() : nullptr;
+  Combo6->clear();
+  DayKeys.clear();
+  if (!n || !core::hasDb()) return;
+  auto key = [](QTreeWidgetItem* i) { return i ? tree::nodeKey(i) : QString(); };
+  auto up = [](QTreeWidgetItem* i, int k) {
+    while (i && k-- > 0) i = i->parent();
+    return i;
+  };
+  const QString own = key(n);
+  const QChar kind = own.isEmpty() ? QChar() : own.back();
+  QString event, day;
+  if (kind == QLatin1Char('S')) {
+    event = key(up(n, 3));
+    day = key(up(n, 2));
+  } else if (kind == QLatin1Char('F') || kind == QLatin1Char('B')) {
+    event = key(up(n, 2));
+    day = key(up(n, 1));
+  } else if (kind == QLatin1Char('D') || kind == QLatin1Char('V')) {
+    event = key(up(n, 1));
+    day = own;
+  } else {
+    event = own;
+  }
+  if (event.isEmpty()) return;
+  int chosen = -1;
+  for (const data::Row& r : core::db().select(
+           data::Table::DATES, data::Where::keyPrefix(QLatin1StringView(fld::DATE_FULLKEY), event),
+           QLatin1StringView(fld::DATE_NAME).toString())) {
+    const QString k = r.text(QLatin1StringView(fld::DATE_KEY));
+    QString text = r.text(QLatin1StringView(fld::DATE_VALUE));
+    if (k.endsWith(QLatin1Char('V'))) text += S(" Итоги");
+    Combo6->addItem(text);
+    DayKeys.push_back(k);
+    if (k == day) chosen = int(DayKeys.size()) - 1;
+  }
+  if (!DayKeys.empty()) Combo6->setCurrentIndex(chosen < 0 ? 0 : chosen);
+}
+
+void frmList::BuildList() {
+  const char* headers[16] = {"№",     "Имя спортсмена", "Год",  "Город", "Клуб", "Тренер", "Разряд",
+                             "Поток", "Время потока",   "Вид1", "Вид2",  "Вид3", "Вид4",   "Вид5",
+                             "Вид6",  "Состав группы"};
+  const int widths[16] = {600,  2150, 700, 1500, 1000, 1000, 800, 700,
+                          1300, 700,  700, 700,  700,  700,  700, 0};
+  QStringList h;
+  for (const char* t : headers) h << S(t);
+  ListView1->setHeaderLabels(h);
+  for (int i = 0; i < 16; ++i) ListView1->setColumnWidth(i, twips(widths[i]));
+  ListView1->setColumnHidden(15, true);
+}
+
+void frmList::setYears(int from, int to) {
+  Combo1->setCurrentText(QString::number(from));
+  Combo2->setCurrentText(QString::number(to));
+}
+
+void frmList::Combo23_Click() {
+  const auto items = rhythmicAgeGroups(year_);
+  const int i = Combo23->currentIndex();
+  if (i < 0 || i >= int(items.size())) return;
+  const int d = discipline();
+  if (d == 1 || d == 2) setYears(items[size_t(i)].from, items[size_t(i)].to);
+  const int g = gradeOfAgeGroup(i);
+  if (g >= 0 && (d == 1 || d == 2)) Combo4->setCurrentIndex(g);
+  CalcLabels();
+}
+
+// ---------------------------------------------------------------- settings
+
+int frmList::discipline() const { return ImageCombo2->currentIndex() + 1; }
+
+TeamSettings frmList::teamSettings() const {
+  TeamSettings s;
+  s.discipline = discipline();
+  s.group = Check3->isChecked();
+  s.aesthetic = Check6->isChecked();
+  s.groupType = Combo21->currentIndex();
+  s.aerKind = Combo10->currentIndex();
+  s.manType = Combo12->currentIndex();
+  s.kataType = Combo14->currentIndex();
+  return s;
+}
+
+QLineEdit* frmList::secondsBox() const {
+  switch (discipline()) {
+    case 1: return SecBox[0];
+    case 2: return SecBox[1];
+    case 3: return SecBox[2];
+    case 4: return Check7->isChecked() ? SecBox[4] : SecBox[3];
+    default: return SecBox[size_t(discipline())];  // 5..8 -> boxes 5..8
+  }
+}
+
+void frmList::ImageCombo2_Click() {
+  const int d = discipline();
+  const bool hold = HoldCalc;
+  HoldCalc = true;
+  ListView1->headerItem()->setText(7, S("Поток"));
+  FrameFlows->setTitle(S("Настройка потоков"));
+  FlowLabel[0]->setText(S("Выступающих в потоке:"));
+  FlowLabel[1]->setText(S("Мин. кол-во в потоке:"));
+  Panel[4]->setText(S("Количество потоков:"));
+  Combo21->hide();
+  Combo21->setCurrentIndex(0);
+  FrameStage->hide();
+
+  Check2->setChecked(d == 3);
+  Check3->setChecked(d == 2);
+  Check6->setChecked(d == 4);
+  const int sec = d == 4 ? (Check7->isChecked() ? 4 : 3) : d <= 3 ? d - 1 : d;
+  for (int i = 0; i < 9; ++i) FrameSec[size_t(i)]->setVisible(i == sec);
+  QGroupBox* panel = d == 4   ? FrameEST
+                     : d == 5 ? FrameAER
+                     : d == 7 ? FrameKAT
+                     : d == 8 ? FrameART
+                              : nullptr;
+  for (QGroupBox* f : {FrameEST, FrameAER, FrameKAT, FrameART}) f->setVisible(f == panel);
+  FrameOFP->setVisible(Check2->isChecked());
+  const bool rhythmic = d == 1 || d == 2 || d == 6;
+  for (QGroupBox* f : {FrameAge, FrameOrder, FrameType, FrameVid}) f->setVisible(rhythmic);
+  FrameYears->setVisible(d <= 3 || d == 6);
+  auto names = [this](const char* column, const char* list) {
+    ListView1->headerItem()->setText(1, S(column));
+    Frame1->setTitle(S(list));
+  };
+  switch (d) {
+    case 1:
+    case 2:
+      Combo12->hide();
+      Text13->setVisible(d == 1);
+      Combo21->setVisible(d == 2);
+      if (d == 1) names("Имя спортсмена", "Список спортсменов");
+      Combo23->setEnabled(true);
+      Combo23->setCurrentIndex(0);
+      Combo23_Click();
+      ChangeVID();
+      break;
+    case 3:
+      names("Имя спортсмена", "Список спортсменов");
+      Combo1->setEnabled(true);
+      Combo2->setEnabled(true);
+      Combo4->setCurrentIndex(0);
+      break;
+    case 5:
+      if (Combo10->currentIndex() == 0)
+        names("Имя спортсмена", "Список спортсменов");
+      else
+        names("Состав Команды", "Список команд");
+      setYears(Label12[0]->text().toInt(), Label12[1]->text().toInt());
+      break;
+    case 6:
+      names("Имя спортсмена", "Список спортсменов");
+      Combo12->show();
+      Text13->hide();
+      Combo23->setCurrentIndex(Combo23->count() - 1);
+      Combo23->setEnabled(false);
+      ChangeVID();
+      break;
+    case 8:
+      ListView1->headerItem()->setText(7, S("Команда"));
+      FrameFlows->setTitle(S("Настройка команд"));
+      FlowLabel[0]->setText(S("Выступающих в команде:"));
+      FlowLabel[1]->setText(S("Мин. кол-во в команде:"));
+      Panel[4]->setText(S("Количество команд:"));
+      break;
+    default: break;
+  }
+  MemberSlots = groups::memberSlots(teamSettings());
+  if (d == 7) MemberSlots = 3;
+  HoldCalc = hold;
+  CalcLabels();
+}
+
+void frmList::flagsChanged() {
+  const bool ofp = Check2->isChecked(), group = Check3->isChecked(), est = Check6->isChecked();
+  if (ofp) {
+    const bool hold = HoldCalc;
+    HoldCalc = true;
+    Check1->setChecked(false);
+    Check5->setChecked(false);
+    Combo3->setCurrentIndex(0);
+    HoldCalc = hold;
+  }
+  FrameOFP->setVisible(ofp);
+  if (est) FrameOFP->hide();
+  Option1[group || est ? 1 : 0]->setChecked(true);
+  if (group) {
+    ListView1->headerItem()->setText(1, S("Название команды"));
+    Frame1->setTitle(S("Список команд"));
+    Text13->setText(S("Групповые"));
+  } else {
+    Text13->setText(S("Индивидуальные"));
+    if (est) {
+      ListView1->headerItem()->setText(1, S("Название команды"));
+      Frame1->setTitle(S("Список команд"));
+    } else if (discipline() != 5) {
+      ListView1->headerItem()->setText(1, S("Имя спортсмена"));
+      Frame1->setTitle(S("Список спортсменов"));
+    }
+  }
+  CalcLabels();
+}
+
+void frmList::ChangeVID() {
+  const int d = discipline();
+  if (d != 1 && d != 2 && d != 6) return;
+  const QStringList items = d == 6 ? manOrderItems() : standardOrderItems();
+  for (QComboBox* c : ImageCombo1) fill(c, items);
+}
+
+// ---------------------------------------------------------------- chain
+
+void frmList::CalcLabels() {
+  if (HoldCalc) return;
+  Panel[1]->setText(QString::number(list_.count()));
+  SplitToFlows();
+  MakeName();
+  EnableOrderCombos();
+  FillOrder();
+  showList();
+}
+
+void frmList::SplitToFlows() {
+  if (HoldCalc) return;
+  const int d = discipline();
+  const int vid = Combo3->currentIndex() + (Check1->isChecked() ? 1 : 0);
+  ApparatusCount = d == 3 ? 1 : (d == 1 || d == 2 || d == 6) ? vid : 1;
+  const std::vector<int> sizes =
+      plainSplit(list_.count(), UpDown1[0]->value(), UpDown1[1]->value());
+  const QString secText = secondsBox()->text();
+  const qint64 sec = leadingInt(secText);
+  int start = Text2->text().toInt() * 60 + Text3->text().toInt();
+  const int first = start;
+  int row = 0;
+  for (size_t f = 0; f < sizes.size(); ++f) {
+    const qint64 perf = qint64(sizes[f]) * sec * std::max(ApparatusCount, 1);
+    qint64 len = (perf + 59) / 60;
+    if (Check4->isChecked()) len = roundToFive(len);
+    const int end = start + int(len);
+    for (int k = 0; k < sizes[f]; ++k, ++row) {
+      BuilderRow& r = list_.rows()[size_t(row)];
+      r.flow = QString::number(f + 1);
+      r.flowTime = flowTimeText(start, end);
+    }
+    start = end;
+  }
+  const int total = start - first;
+  Panel[3]->setText(twoDigits(total / 60) + QLatin1Char(':') + twoDigits(total % 60));
+  Panel[5]->setText(QString::number(sizes.size()));
+}
+
+void frmList::MakeName() {
+  FlowNameInput in;
+  const int d = discipline();
+  in.discipline.sport = d == 3   ? core::Sport::OFP
+                        : d == 4 ? core::Sport::EST
+                                 : core::Sport::Rhythmic;
+  in.yearFrom = Combo1->currentText();
+  in.yearTo = Combo2->currentText();
+  in.estCategory = Combo9->currentText();
+  in.ageGroup = Combo23->currentIndex();
+  const auto ages = rhythmicAgeGroups(year_);
+  if (in.ageGroup >= 0 && in.ageGroup < int(ages.size()))
+    in.ageGroupName = ages[size_t(in.ageGroup)].name;
+  in.subgroup = Combo5->currentText();
+  in.grade = Combo4->currentText();
+  in.vid = Combo3->currentIndex();
+  in.vidText = Combo3->currentText();
+  in.bp = Check1->isChecked();
+  in.groupPerformance = Check3->isChecked();
+  Panel[7]->setText(groups::MakeFlowName(in));
+}
+
+void frmList::EnableOrderCombos() {
+  const int d = discipline();
+  const bool rhythmic = d == 1 || d == 2 || d == 6;
+  const OrderCombos o = groups::EnableOrderCombos(rhythmic ? Combo3->currentIndex() : 0,
+                                                  rhythmic && Check1->isChecked());
+  for (int i = 0; i < 6; ++i) {
+    QComboBox* c = ImageCombo1[size_t(i)];
+    const bool on = i < o.enabled && ApparatusCount > 0;
+    c->setEnabled(on);
+    if (!on && c->count() > 0) c->setCurrentIndex(0);
+  }
+}
+
+void frmList::FillOrder() {
+  const bool ofp = discipline() == 3;
+  for (BuilderRow& r : list_.rows())
+    for (int i = 0; i < 6; ++i) {
+      QComboBox* c = ImageCombo1[size_t(i)];
+      r.vid[size_t(i)] =
+          ofp ? (i == 0 ? S("ОФП") : QString()) : (c->isEnabled() ? c->currentText() : QString());
+    }
+}
+
+// ---------------------------------------------------------------- the list
+
+void frmList::showList() {
+  const int sel = selectedRow();
+  ListView1->clear();
+  for (const BuilderRow& r : list_.rows()) {
+    auto* it = new QTreeWidgetItem(ListView1);
+    it->setText(0, r.number);
+    for (int s = 1; s <= 15; ++s) it->setText(s, r.sub(s));
+  }
+  if (sel >= 0) selectRow(std::min(sel, list_.count() - 1));
+}
+
+int frmList::selectedRow() const {
+  QTreeWidgetItem* it = ListView1->currentItem();
+  return it ? ListView1->indexOfTopLevelItem(it) : -1;
+}
+
+void frmList::selectRow(int i) {
+  if (QTreeWidgetItem* it = ListView1->topLevelItem(i)) ListView1->setCurrentItem(it);
+}
+
+void frmList::preparePopup() {
+  const bool rows = !list_.empty();
+  mnuDel->setEnabled(rows);
+  mnuChange->setEnabled(rows);
+  const bool team = teamWording(teamSettings());
+  mnuAdd->setText(team ? S("Добавить команду") : S("Добавить спортсмена"));
+  mnuEdit->setText(team ? S("Изменить данные команды") : S("Изменить данные спортсмена"));
+  mnuDel->setText(team ? S("Удалить команду") : S("Удалить спортсмена"));
+}
+
+void frmList::mnuDel_Click() {
+  if (list_.empty()) return;
+  const int i = selectedRow();
+  if (i >= 0) {
+    const QString q = S("Удалить спортсмена \"") + list_.rows()[size_t(i)].name + S("\" ?");
+    if (platform::msgBox(q, Buttons::YesNo, Icon::Question, QString(), this) == Answer::Yes) {
+      list_.remove(i);
+      CalcLabels();
+    }
+  }
+  SaveDone = false;
+}
+
+void frmList::mnuClear_Click() {
+  if (list_.empty()) return;
+  if (platform::msgBox(S("Очистить список участников группы?"), Buttons::YesNo, Icon::Question,
+                       QString(), this) == Answer::Yes)
+    list_.clear();
+  CalcLabels();
+}
+
+void frmList::tlbClear_Click() {
+  if (list_.empty()) return;
+  if (platform::msgBox(S("Очистить список участников группы?"), Buttons::YesNo, Icon::Question,
+                       QString(), this) != Answer::Yes)
+    return;
+  list_.clear();
+  CalcLabels();
+}
+
+void frmList::G_Move(int d) {
+  if (auto to = list_.move(selectedRow(), d)) {
+    showList();
+    selectRow(*to);
+  }
+}
+
+void frmList::mnuChange_Click() {
+  if (list_.empty()) return;
+  if (!list_.severalFlows()) {
+    platform::msgBox(S("В группе всего один поток!"), Buttons::Ok, Icon::Exclamation, QString(),
+                     this);
+    return;
+  }
+  const int i = selectedRow();
+  if (i < 0) return;
+  const QStringList choices = list_.flowChoices(i);
+  QDialog dlg(this);
+  dlg.setObjectName(QStringLiteral("frmChangeSF"));
+  dlg.setWindowTitle(S("Изменить поток"));
+  auto* v = new QVBoxLayout(&dlg);
+  const BuilderRow& r = list_.rows()[size_t(i)];
+  v->addWidget(named(new QLabel(r.name + S(", Поток ") + r.flow, &dlg), QStringLiteral("Label1")));
+  auto* c = named(new QComboBox(&dlg), QStringLiteral("Combo1"));
+  c->addItems(choices);
+  v->addWidget(c);
+  auto* h = new QHBoxLayout;
+  auto* ok = named(new QPushButton(S("ОК"), &dlg), QStringLiteral("Command1(0)"));
+  auto* no = named(new QPushButton(S("Отмена"), &dlg), QStringLiteral("Command1(1)"));
+  h->addWidget(ok);
+  h->addWidget(no);
+  v->addLayout(h);
+  connect(ok, &QPushButton::clicked, &dlg, &QDialog::accept);
+  connect(no, &QPushButton::clicked, &dlg, &QDialog::reject);
+  if (dlg.exec() != QDialog::Accepted || c->currentText().isEmpty()) return;
+  const int at = list_.moveToFlow(i, c->currentText());
+  showList();
+  selectRow(at);
+}
+
+// ---------------------------------------------------------------- exercises
+
+void frmList::showExercises() {
+  tickHold_ = true;
+  ListView2->clear();
+  for (const Exercise& e : exercises_.items()) {
+    auto* it = new QListWidgetItem(e.name, ListView2);
+    it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
+    it->setCheckState(e.ticked ? Qt::Checked : Qt::Unchecked);
+  }
+  if (ListView2->count() > 0) ListView2->setCurrentRow(0);
+  tickHold_ = false;
+}
+
+void frmList::OFP_CheckExN() { Label9->setText(QString::number(exercises_.ticked())); }
+
+void frmList::tickChanged(QListWidgetItem* it) {
+  if (tickHold_) return;
+  const int i = ListView2->row(it);
+  ListView2->setCurrentRow(i);
+  if (!exercises_.setTicked(i, it->checkState() == Qt::Checked)) {
+    platform::msgBox(S("Максимальное количество элементов в зачете - 15!"), Buttons::Ok,
+                     Icon::Information, QString(), this);
+    tickHold_ = true;
+    it->setCheckState(Qt::Unchecked);
+    tickHold_ = false;
+  }
+  OFP_CheckExN();
+}
+
+void frmList::mnuOFP_Click(int index) {
+  const int map[3] = {4, 0, 3};
+  if (index >= 0 && index < 3) Command2_Click(map[index]);
+}
+
+void frmList::Command2_Click(int index) {
+  const int i = ListView2->currentRow();
+  switch (index) {
+    case 0: {
+      if (i < 0) return;
+      const QString cur = exercises_.items()[size_t(i)].name;
+      if (auto a = platform::inputBox(cur, S("Изменить название элемента"), cur, this))
+        exercises_.rename(i, *a);
+      showExercises();
+      ListView2->setCurrentRow(i);
+      break;
+    }
+    case 1:
+    case 2: {
+      const int to = exercises_.move(i, index == 1 ? -1 : +1);
+      showExercises();
+      ListView2->setCurrentRow(to);
+      break;
+    }
+    case 3:
+      if (!exercises_.remove(-1)) {
+        platform::msgBox(S("В программе ОФП должен быть хотя бы один элемент!"), Buttons::Ok,
+                         Icon::Exclamation, QString(), this);
+      } else if (i >= 0 &&
+                 platform::msgBox(
+                     S("Удалить элемент '") + exercises_.items()[size_t(i)].name + S("'?"),
+                     Buttons::YesNo, Icon::Question, QString(), this) == Answer::Yes) {
+        exercises_.remove(i);
+        showExercises();
+      }
+      OFP_CheckExN();
+      break;
+    case 4: {
+      const auto a = platform::inputBox(S("Новый Элемент:"), S("Новый элемент"), QString(), this);
+      if (!a || a->isEmpty()) return;
+      if (exercises_.contains(*a)) {
+        platform::msgBox(S("Элемент '") + *a + S("' уже есть в списке!"), Buttons::Ok,
+                         Icon::Exclamation, QString(), this);
+        return;
+      }
+      exercises_.add(*a);
+      showExercises();
+      ListView2->setCurrentRow(exercises_.count() - 1);
+      OFP_CheckExN();
+      break;
+    }
+    default: break;
+  }
+}
+
+// ---------------------------------------------------------------- closing
+
+bool frmList::closeStep() {
+  if (!list_.empty() && !SaveDone &&
+      platform::msgBox(S("Вы действительно хотите закрыть форму без сохранения?"), Buttons::YesNo,
+                       Icon::Question, QString(), this) != Answer::Yes)
+    return false;
+  finish(QDialog::Rejected);
+  return true;
+}
+
+void frmList::closeEvent(QCloseEvent* e) {
+  if (closeStep())
+    e->accept();
+  else
+    e->ignore();
+}
+
+}  // namespace groups

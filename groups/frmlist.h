@@ -1,0 +1,171 @@
+#pragma once
+
+#include <QStringList>
+#include <array>
+#include <vector>
+
+#include "core/card.h"
+#include "groups/builderdefaults.h"
+#include "groups/builderlist.h"
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QListWidgetItem;
+class QMenu;
+class QRadioButton;
+class QSpinBox;
+class QToolBar;
+class QTreeWidget;
+
+namespace groups {
+
+// Flow sizes of a plain split: `perFlow` rows a flow; a last flow of fewer
+// than `minLast` rows joins the one before it.
+std::vector<int> plainSplit(int rows, int perFlow, int minLast);
+
+// The group builder "Создание групп и потоков": collects the entries of a new
+// group (or of the group core::state().chFlowCode when ChangeFlow is set),
+// takes the group's discipline and settings and splits the list into flows.
+class frmList : public core::Card {
+  Q_OBJECT
+ public:
+  explicit frmList(QWidget* parent = nullptr);
+  ~frmList() override;
+
+  // ---- the recalculation chain
+  void CalcLabels();
+  void SplitToFlows();
+  void MakeName();
+  void EnableOrderCombos();
+  void FillOrder();
+  bool HoldCalc = false;
+
+  // ---- settings
+  void ImageCombo2_Click();  // the discipline switch
+  void ChangeVID();
+  int discipline() const;  // 1..8
+  TeamSettings teamSettings() const;
+  int memberSlots() const { return MemberSlots; }
+  // The seconds box the recalculation reads for the chosen discipline.
+  QLineEdit* secondsBox() const;
+
+  // ---- the list
+  BuilderList& list() { return list_; }
+  void showList();  // writes list() into ListView1
+  int selectedRow() const;
+  void selectRow(int i);
+  void mnuDel_Click();
+  void mnuClear_Click();
+  void tlbClear_Click();
+  void mnuChange_Click();
+  void G_Move(int d);
+  void preparePopup();  // enables and captions the "Правка" items
+
+  // ---- fitness-test exercises
+  ExerciseList& exercises() { return exercises_; }
+  void showExercises();
+  void OFP_CheckExN();
+  void mnuOFP_Click(int index);
+  void Command2_Click(int index);
+
+  // The close step; false when the window stays.
+  bool closeStep();
+  void reject() override { closeStep(); }
+
+  bool MixDone = false;
+  bool AddListGirl = false;
+  bool LoadOK = false;
+  static bool SaveDone;
+  int MemberSlots = 1;
+  int ApparatusCount = 0;
+  std::vector<QString> DayKeys;
+
+  // ---- controls
+  QToolBar* Toolbar1 = nullptr;
+  QComboBox* Combo6 = nullptr;  // day list
+  QLabel* Label7 = nullptr;     // competition line
+  QGroupBox* Frame1 = nullptr;
+  QTreeWidget* ListView1 = nullptr;
+  QGroupBox* Frame2 = nullptr;
+  QComboBox* ImageCombo2 = nullptr;
+  QGroupBox* FrameAge = nullptr;
+  QComboBox* Combo23 = nullptr;
+  QGroupBox* FrameYears = nullptr;
+  QComboBox* Combo1 = nullptr;
+  QComboBox* Combo2 = nullptr;
+  QComboBox* Combo4 = nullptr;
+  QGroupBox* FrameType = nullptr;
+  QLineEdit* Text13 = nullptr;
+  QComboBox* Combo21 = nullptr;
+  QComboBox* Combo12 = nullptr;
+  QGroupBox* FrameVid = nullptr;
+  QComboBox* Combo3 = nullptr;
+  QCheckBox* Check1 = nullptr;
+  QGroupBox* FrameStage = nullptr;
+  QComboBox* Combo22 = nullptr;
+  QGroupBox* FrameOrder = nullptr;
+  QCheckBox* Check5 = nullptr;
+  std::array<QComboBox*, 6> ImageCombo1{};
+  std::array<QGroupBox*, 9> FrameSec{};
+  std::array<QLineEdit*, 9> SecBox{};  // Text4 Text5 Text1 Text7 Text9 Text11 Text12 Text14 Text15
+  QGroupBox* FrameFlows = nullptr;
+  std::array<QLabel*, 2> FlowLabel{};
+  std::array<QLineEdit*, 2> Text6{};
+  std::array<QSpinBox*, 2> UpDown1{};
+  QComboBox* Combo5 = nullptr;
+  QComboBox* Combo7 = nullptr;  // start-time list
+  QLineEdit* Text2 = nullptr;   // hidden start hour
+  QLineEdit* Text3 = nullptr;   // hidden start minute
+  QCheckBox* Check2 = nullptr;  // fitness tests (hidden)
+  QCheckBox* Check3 = nullptr;  // group performances (hidden)
+  QCheckBox* Check6 = nullptr;  // aesthetic (hidden)
+  QCheckBox* Check4 = nullptr;  // round flows to 5 minutes (hidden)
+  std::array<QRadioButton*, 2> Option1{};
+  QComboBox* Combo8 = nullptr;  // maximum D (hidden)
+  // panels
+  QGroupBox* FrameOFP = nullptr;
+  QListWidget* ListView2 = nullptr;
+  QLabel* Label9 = nullptr;
+  QGroupBox* FrameEST = nullptr;
+  QComboBox* Combo9 = nullptr;
+  QCheckBox* Check7 = nullptr;
+  QLabel* Label11 = nullptr;
+  QGroupBox* FrameAER = nullptr;
+  QComboBox* Combo10 = nullptr;
+  QComboBox* Combo11 = nullptr;
+  std::array<QLabel*, 2> Label12{};
+  QGroupBox* FrameKAT = nullptr;
+  QComboBox* Combo13 = nullptr;
+  QComboBox* Combo14 = nullptr;
+  QGroupBox* FrameART = nullptr;
+  QComboBox* Combo17 = nullptr;
+  std::array<QLabel*, 8> Panel{};  // the status bar's eight panels
+  QMenu* mnuPopup = nullptr;
+  QAction *mnuAdd = nullptr, *mnuEdit = nullptr, *mnuDel = nullptr, *mnuChange = nullptr;
+  QAction *mnuOpen = nullptr, *mnuImport = nullptr;
+
+ protected:
+  void closeEvent(QCloseEvent* e) override;
+
+ private:
+  void build();
+  void buildMenus(QWidget* host);
+  void Form_Load();
+  void FillCombo();
+  void BuildList();
+  void Combo23_Click();
+  void flagsChanged();
+  void tickChanged(QListWidgetItem* it);
+  void setYears(int from, int to);
+  int year_ = 0;
+  bool tickHold_ = false;
+  BuilderList list_;
+  ExerciseList exercises_;
+  BuilderDefaults defaults_;
+};
+
+}  // namespace groups
