@@ -12,6 +12,7 @@
 #include "core/app.h"
 #include "core/mainstate.h"
 #include "data/database.h"
+#include "data/fields.h"
 #include "data/records.h"
 #include "event/frmevent.h"
 #include "event/frmeventjudge.h"
@@ -33,48 +34,52 @@ Made fill(data::Database& db) {
   Made m;
   const auto ev = data::addTreeRow(
       db, Table::EVENTS, 'R', QString(),
-      {{"EVENT_FULLNAME", QStringLiteral("Открытое первенство города по художественной гимнастике "
-                                         "памяти заслуженного тренера России")},
-       {"EVENT_NAME", QStringLiteral("Открытое первенство города по художественной гимнастике")},
-       {"EVENT_CITY", QStringLiteral("Казань")},
-       {"EVENT_PLACE", QStringLiteral("Дворец спорта")},
-       {"EVENT_ORGANIZER", QStringLiteral("Федерация художественной гимнастики")}});
+      {{fld::EVENT_FULLNAME,
+        QStringLiteral("Открытое первенство города по художественной гимнастике "
+                       "памяти заслуженного тренера России")},
+       {fld::EVENT_NAME, QStringLiteral("Открытое первенство города по художественной гимнастике")},
+       {fld::EVENT_CITY, QStringLiteral("Казань")},
+       {fld::EVENT_PLACE, QStringLiteral("Дворец спорта")},
+       {fld::EVENT_ORGANIZER, QStringLiteral("Федерация художественной гимнастики")}});
   m.event = ev.key;
-  db.insert(Table::JUDGES, {{"JUDGE_EVENT", ev.key},
-                            {"JUDGE_NAME", QStringLiteral("Сидорова Наталья Викторовна")},
-                            {"JUDGE_POS", 1},
-                            {"JUDGE_CITY", QStringLiteral("Казань")}});
-  const auto day = data::addTreeRow(db, Table::DATES, 'D', ev.fullKey,
-                                    {{"DATE_NAME", QStringLiteral("1-й день")}, {"DATE_N", 1}});
+  db.insert(Table::JUDGES, {{fld::JUDGE_EVENT, ev.key},
+                            {fld::JUDGE_NAME, QStringLiteral("Сидорова Наталья Викторовна")},
+                            {fld::JUDGE_POS, 1},
+                            {fld::JUDGE_CITY, QStringLiteral("Казань")}});
+  const auto day =
+      data::addTreeRow(db, Table::DATES, 'D', ev.fullKey,
+                       {{fld::DATE_NAME, QStringLiteral("1-й день")}, {fld::DATE_N, 1}});
   auto group = [&](const QString& name, data::FieldValues f) {
-    f.emplace_back("FLOW_FULLNAME", name);
+    f.emplace_back(fld::FLOW_FULLNAME, name);
     return data::addTreeRow(db, Table::FLOWS, 'F', day.fullKey, f).key;
   };
-  m.group = group(
-      QStringLiteral("2012 г.р., мастера спорта"),
-      {{"FLOW_GROUP", 0}, {"FLOW_VID", QStringLiteral("4 вида")}, {"FLOW_V1", 1}, {"FLOW_V2", 2}});
+  m.group =
+      group(QStringLiteral("2012 г.р., мастера спорта"), {{fld::FLOW_GROUP, 0},
+                                                          {fld::FLOW_VID, QStringLiteral("4 вида")},
+                                                          {fld::FLOW_V1, 1},
+                                                          {fld::FLOW_V2, 2}});
   m.cards = {
       {QStringLiteral("rhythmic"), m.group},
       {QStringLiteral("aerobics"),
-       group(QStringLiteral("Аэробика"), {{"FLOW_AER", true}, {"FLOW_AER_CAT", 0}})},
+       group(QStringLiteral("Аэробика"), {{fld::FLOW_AER, true}, {fld::FLOW_AER_CAT, 0}})},
       {QStringLiteral("trio"),
-       group(QStringLiteral("Трио"), {{"FLOW_GROUP", 1},
-                                      {"FLOW_GROUP_TYPE", 2},
-                                      {"FLOW_VID", QStringLiteral("2 вида")},
-                                      {"FLOW_V1", 1}})},
+       group(QStringLiteral("Трио"), {{fld::FLOW_GROUP, 1},
+                                      {fld::FLOW_GROUP_TYPE, 2},
+                                      {fld::FLOW_VID, QStringLiteral("2 вида")},
+                                      {fld::FLOW_V1, 1}})},
       {QStringLiteral("fitness"),
-       group(QStringLiteral("ОФП"), {{"FLOW_OFP", true},
-                                     {"FLOW_OFP_N", 2},
-                                     {"FLOW_OFP_EX1", QStringLiteral("Бег 30 м")},
-                                     {"FLOW_OFP_EX2", QStringLiteral("Прыжок в длину")}})},
+       group(QStringLiteral("ОФП"), {{fld::FLOW_OFP, true},
+                                     {fld::FLOW_OFP_N, 2},
+                                     {fld::FLOW_OFP_EX1, QStringLiteral("Бег 30 м")},
+                                     {fld::FLOW_OFP_EX2, QStringLiteral("Прыжок в длину")}})},
       {QStringLiteral("aesthetic"),
-       group(QStringLiteral("Эстетическая"), {{"FLOW_EST", true}, {"FLOW_EST_GR", 1}})},
+       group(QStringLiteral("Эстетическая"), {{fld::FLOW_EST, true}, {fld::FLOW_EST_GR, 1}})},
       {QStringLiteral("kata"),
-       group(QStringLiteral("Ката"), {{"FLOW_KAT", true}, {"FLOW_KAT_SEX", 0}})},
+       group(QStringLiteral("Ката"), {{fld::FLOW_KAT, true}, {fld::FLOW_KAT_SEX, 0}})},
       {QStringLiteral("artistic"),
-       group(QStringLiteral("Спортивная"), {{"FLOW_ART", true}, {"FLOW_ART_AGE_NUMBER", 6}})},
+       group(QStringLiteral("Спортивная"), {{fld::FLOW_ART, true}, {fld::FLOW_ART_AGE_NUMBER, 6}})},
       {QStringLiteral("men"),
-       group(QStringLiteral("Мужчины"), {{"FLOW_MAN", true}, {"FLOW_MAN_CAT", 1}})},
+       group(QStringLiteral("Мужчины"), {{fld::FLOW_MAN, true}, {fld::FLOW_MAN_CAT, 1}})},
   };
   return m;
 }
