@@ -3,60 +3,24 @@
 #include "core/mainstate.h"
 #include "data/database.h"
 #include "data/fields.h"
-#include "platform/numbers.h"
+#include "data/values.h"
 
 namespace core {
 
-namespace {
-
-const QVariant* valueOf(const data::Row& r, const char* field) {
-  const int c = r.column(field);
-  if (c < 0) return nullptr;
-  const QVariant& v = r.value(c);
-  return v.isNull() ? nullptr : &v;
-}
-
-std::optional<bool> yesOf(const data::Row& r, const char* field) {
-  const QVariant* v = valueOf(r, field);
-  if (!v) return std::nullopt;
-  return v->toLongLong() != 0 || v->toDouble() != 0.0;
-}
-
-std::optional<qint64> intOf(const data::Row& r, const char* field) {
-  const QVariant* v = valueOf(r, field);
-  if (!v) return std::nullopt;
-  bool ok = false;
-  const qint64 i = v->toLongLong(&ok);
-  if (ok) return i;
-  const double d = v->toDouble(&ok);
-  if (ok) return qint64(platform::roundHalfEven(d));
-  return std::nullopt;
-}
-
-std::optional<double> realOf(const data::Row& r, const char* field) {
-  const QVariant* v = valueOf(r, field);
-  if (!v) return std::nullopt;
-  bool ok = false;
-  const double d = v->toDouble(&ok);
-  return ok ? std::optional<double>(d) : std::nullopt;
-}
-
-}  // namespace
-
 DisciplineFields DisciplineFields::of(const data::Row& f) {
   DisciplineFields s;
-  s.OFP = yesOf(f, fld::FLOW_OFP);
-  s.EST = yesOf(f, fld::FLOW_EST);
-  s.AER = yesOf(f, fld::FLOW_AER);
-  s.MAN = yesOf(f, fld::FLOW_MAN);
-  s.KAT = yesOf(f, fld::FLOW_KAT);
-  s.ART = yesOf(f, fld::FLOW_ART);
-  s.ART_MAN = yesOf(f, fld::FLOW_ART_MAN);
-  s.GROUP = intOf(f, fld::FLOW_GROUP);
-  s.GROUP_TYPE = intOf(f, fld::FLOW_GROUP_TYPE);
-  s.MAN_CAT = intOf(f, fld::FLOW_MAN_CAT);
-  s.KAT_TYPE = intOf(f, fld::FLOW_KAT_TYPE);
-  s.ART_GRADE_NUMBER = intOf(f, fld::FLOW_ART_GRADE_NUMBER);
+  s.OFP = data::optYes(f, fld::FLOW_OFP);
+  s.EST = data::optYes(f, fld::FLOW_EST);
+  s.AER = data::optYes(f, fld::FLOW_AER);
+  s.MAN = data::optYes(f, fld::FLOW_MAN);
+  s.KAT = data::optYes(f, fld::FLOW_KAT);
+  s.ART = data::optYes(f, fld::FLOW_ART);
+  s.ART_MAN = data::optYes(f, fld::FLOW_ART_MAN);
+  s.GROUP = data::optInt(f, fld::FLOW_GROUP);
+  s.GROUP_TYPE = data::optInt(f, fld::FLOW_GROUP_TYPE);
+  s.MAN_CAT = data::optInt(f, fld::FLOW_MAN_CAT);
+  s.KAT_TYPE = data::optInt(f, fld::FLOW_KAT_TYPE);
+  s.ART_GRADE_NUMBER = data::optInt(f, fld::FLOW_ART_GRADE_NUMBER);
   return s;
 }
 
@@ -65,8 +29,8 @@ Discipline Discipline::fromFlow(const data::Row& f) {
   d.stored = DisciplineFields::of(f);
   const DisciplineFields& s = d.stored;
 
-  auto yes = [&](const char* field) { return yesOf(f, field).value_or(false); };
-  auto num = [&](const char* field) { return int(intOf(f, field).value_or(0)); };
+  auto yes = [&](const char* field) { return data::optYes(f, field).value_or(false); };
+  auto num = [&](const char* field) { return int(data::optInt(f, field).value_or(0)); };
   if (s.GROUP == 1) {
     d.group = true;
     d.DUET = s.GROUP_TYPE == 1;
@@ -85,7 +49,7 @@ Discipline Discipline::fromFlow(const data::Row& f) {
     d.EST_SHORT = num(fld::FLOW_EST_SHORT) != 0;
   } else if (s.AER.value_or(false)) {
     d.sport = Sport::AER;
-    d.AER_cfD = float(realOf(f, fld::FLOW_AER_DD_K).value_or(0.0));
+    d.AER_cfD = float(data::optReal(f, fld::FLOW_AER_DD_K).value_or(0.0));
     d.AER_CAT = num(fld::FLOW_AER_CAT);
     d.AER_SEX = num(fld::FLOW_AER_SEX);
     d.AER_AGE = num(fld::FLOW_AER_AGE);

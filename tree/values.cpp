@@ -6,41 +6,6 @@
 
 namespace tree {
 
-namespace {
-const QVariant* valueOf(const data::Row& r, QAnyStringView field) {
-  const int c = r.column(field);
-  if (c < 0) return nullptr;
-  const QVariant& v = r.value(c);
-  return v.isNull() ? nullptr : &v;
-}
-}  // namespace
-
-std::optional<bool> optYes(const data::Row& r, QAnyStringView field) {
-  const QVariant* v = valueOf(r, field);
-  if (!v) return std::nullopt;
-  return v->toLongLong() != 0 || v->toDouble() != 0.0;
-}
-
-std::optional<qint64> optInt(const data::Row& r, QAnyStringView field) {
-  const QVariant* v = valueOf(r, field);
-  if (!v) return std::nullopt;
-  bool ok = false;
-  const qint64 i = v->toLongLong(&ok);
-  if (ok) return i;
-  const double d = v->toDouble(&ok);
-  if (ok) return qint64(platform::roundHalfEven(d));
-  return std::nullopt;
-}
-
-std::optional<double> optReal(const data::Row& r, QAnyStringView field) {
-  const QVariant* v = valueOf(r, field);
-  if (!v) return std::nullopt;
-  bool ok = false;
-  const double d = v->toDouble(&ok);
-  if (!ok) return std::nullopt;
-  return d;
-}
-
 QString regionalFixed(double x, int decimals) {
   // Round first with the system's rule, then let the locale lay the digits out.
   const double r = platform::roundHalfAway(x, decimals);

@@ -4,16 +4,15 @@
 #include <optional>
 
 #include "data/database.h"
+#include "data/values.h"
 
 // Small readers and formatters shared by the tree, the list and its hover
 // text.
 namespace tree {
 
-// A field as an optional value: nullopt for Null (and for a field the query
-// did not select).
-std::optional<bool> optYes(const data::Row& r, QAnyStringView field);
-std::optional<qint64> optInt(const data::Row& r, QAnyStringView field);
-std::optional<double> optReal(const data::Row& r, QAnyStringView field);
+using data::optInt;
+using data::optReal;
+using data::optYes;
 
 // A number in the user's regional format (decimal sign and grouping) with
 // exactly `decimals` decimals, rounded half away from zero.
