@@ -25,7 +25,7 @@
                   X(frmSetColumns) /* the score panel */                                                                                    \
       X(Check1_Click) X(Marker) X(OFP_Format) X(EST_Format) X(AER_Format) X(KAT_Format)                                                     \
           X(ART_Format) X(FormatTable) X(ChandeVID) X(FillLabels) X(FillPicVid) X(StartEvent)                                               \
-              X(Command5_Click) X(Command3_Click) X(DefCells) X(CalcResults) X(EST_CalcResults) X(AER_CalcResults) X(KAT_SaveResults) /* boards, network window, camera */ X(frmMonitorOFP) X(frmMonitorEST) X(frmMonitorAER) X(frmMonitorKAT) X(frmMonitor) X(frmMonitorNEW) X(frmWinsock) X(frmWEBCamera) /* participants and their numbers */                                                                        \
+              X(Command5_Click) X(Command3_Click) X(DefCells) X(CalcResults) X(CalcPosition) X(EST_CalcResults) X(AER_CalcResults) X(KAT_SaveResults) /* boards, network window, camera */ X(frmMonitorOFP) X(frmMonitorEST) X(frmMonitorAER) X(frmMonitorKAT) X(frmMonitor) X(frmMonitorNEW) X(frmWinsock) X(frmWEBCamera) /* participants and their numbers */                                                                        \
       X(LoadGirls) X(NewGirl) X(EditGirl) X(CopyGirl) X(PasteGirl) X(DelGirl) X(CalcNumbers)                                                \
           X(frmChangeClub) X(frmChangeCity) X(frmChangeCoach) X(frmChangeCategory) /* schedule */                                           \
       X(TimeControll) X(frmDate) X(frmBrake) X(frmSubFlow) X(frmChangeFlDate)                                                               \
