@@ -31,6 +31,7 @@
 #include "data/fields.h"
 #include "data/records.h"
 #include "groups/flowlogic.h"
+#include "groups/saving/builderwindow.h"
 #include "platform/dialogs.h"
 #include "platform/twips.h"
 #include "tree/competitiontree.h"
@@ -158,10 +159,12 @@ void frmList::build() {
         G_Move(-1);
       else if (key == QLatin1String("tlbClear"))
         tlbClear_Click();
+      else if (key == QLatin1String("tlbBuild"))
+        saving::BuildFlows(*this);
     });
-    // Draw, import, export and save come with the rest of the builder.
+    // Draw, import and export come with the rest of the builder.
     if (key == QLatin1String("tlbOpen") || key == QLatin1String("tlbRange") ||
-        key == QLatin1String("tlbExcel") || key == QLatin1String("tlbBuild"))
+        key == QLatin1String("tlbExcel"))
       a->setEnabled(false);
   }
   top->addWidget(Toolbar1, 1);
@@ -435,7 +438,8 @@ void frmList::buildMenus(QWidget* host) {
   QAction* exit = item(file, "mnuExit", "Выход", QStyle::SP_DialogCloseButton);
   // The import, the draw, the export and the save come with the rest of
   // the builder; until then their commands are present and disabled.
-  for (QAction* a : {mnuOpen, range, buildA, excel}) a->setEnabled(false);
+  for (QAction* a : {mnuOpen, range, excel}) a->setEnabled(false);
+  connect(buildA, &QAction::triggered, this, [this] { saving::BuildFlows(*this); });
   connect(clear, &QAction::triggered, this, [this] { mnuClear_Click(); });
   connect(exit, &QAction::triggered, this, [this] { closeStep(); });
 
@@ -595,6 +599,7 @@ void frmList::Form_Load() {
     Combo21->hide();
     Combo12->hide();
   }
+  if (st.ChangeFlow) saving::LoadGroup(*this);
   CalcLabels();
 }
 
