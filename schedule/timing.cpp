@@ -123,11 +123,12 @@ QString flowDisplayName(QChar kind, int start, int end, const QString& oldFullNa
       start == end ? hourText(start) + QLatin1Char(':') + minuteText(start) : rangeText(start, end);
   if (kind == QLatin1Char('B') && !brakeName.isEmpty()) return times + QLatin1Char(' ') + brakeName;
   // The old leading time, range or single, whatever the width of its hours.
-  static const QRegularExpression lead(QStringLiteral("^\\s*\\d+:\\d+(-\\d+:\\d+)?"));
+  // An artistic group of a results day carries it after "Группа: ".
+  static const QRegularExpression lead(QStringLiteral("^\\s*(Группа: )?\\d+:\\d+(-\\d+:\\d+)?"));
   const auto m = lead.match(oldFullName);
   const QString rest =
       m.hasMatch() ? oldFullName.mid(m.capturedLength()) : QLatin1Char(' ') + oldFullName;
-  return rangeText(start, end) + rest;
+  return m.captured(1) + rangeText(start, end) + rest;
 }
 
 QString dayDisplayName(const QString& oldName, int start, int end, const QString& date,

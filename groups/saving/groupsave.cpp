@@ -153,6 +153,13 @@ data::FieldValues groupFields(const GroupSettings& s) {
       {fld::FLOW_NUM_SF, leadingInt(s.numSf)},
       {fld::FLOW_MIN_SF, leadingInt(s.minSf)},
       {fld::FLOW_VERT, s.vert ? 1 : 0},
+      // Every discipline flag is written, so none reads as Null later.
+      {fld::FLOW_OFP, s.ofp},
+      {fld::FLOW_EST, s.est},
+      {fld::FLOW_AER, d == 5},
+      {fld::FLOW_MAN, d == 6},
+      {fld::FLOW_KAT, d == 7},
+      {fld::FLOW_ART, d == 8},
   };
   for (int k = 0; k < 6; ++k)
     v.emplace_back(numbered("FLOW_V", k + 1), std::max(s.orderPos[size_t(k)], 0) - 1);
@@ -168,13 +175,11 @@ data::FieldValues groupFields(const GroupSettings& s) {
     v.emplace_back(fld::FLOW_STEP_NAME, s.stageName);
   }
   if (s.est) {
-    v.emplace_back(fld::FLOW_EST, true);
     v.emplace_back(fld::FLOW_EST_GR, s.estGr);
     v.emplace_back(fld::FLOW_EST_SHORT, s.estShort ? 1 : 0);
     ex = 1;
   }
   if (d == 5) {
-    v.emplace_back(fld::FLOW_AER, true);
     v.emplace_back(fld::FLOW_AER_CAT, s.aerCat);
     v.emplace_back(fld::FLOW_AER_AGE, s.aerAge);
     // Read with either decimal sign, whatever the locale.
@@ -186,11 +191,9 @@ data::FieldValues groupFields(const GroupSettings& s) {
     ex = 1;
   }
   if (d == 6) {
-    v.emplace_back(fld::FLOW_MAN, true);
     v.emplace_back(fld::FLOW_MAN_CAT, s.manCat);
   }
   if (d == 7) {
-    v.emplace_back(fld::FLOW_KAT, true);
     v.emplace_back(fld::FLOW_KAT_TYPE, s.katType);
     v.emplace_back(fld::FLOW_KAT_AGE, s.katAge);
     if (s.katSex >= 0) v.emplace_back(fld::FLOW_KAT_SEX, s.katSex);
@@ -202,8 +205,7 @@ data::FieldValues groupFields(const GroupSettings& s) {
     }
   }
   if (d == 8) {
-    v.emplace_back(fld::FLOW_ART, true);
-    if (s.artSex == 0) v.emplace_back(fld::FLOW_ART_MAN, true);
+    v.emplace_back(fld::FLOW_ART_MAN, s.artSex == 0);
     v.emplace_back(fld::FLOW_ART_AGE_NUMBER, s.artAge);
     v.emplace_back(fld::FLOW_ART_AGE_NAME, s.artAgeName);
     v.emplace_back(fld::FLOW_ART_TYPE, s.artStage == 0);
@@ -212,7 +214,6 @@ data::FieldValues groupFields(const GroupSettings& s) {
     v.emplace_back(fld::FLOW_ART_FIG, s.artFig);
   }
   if (s.ofp) {
-    v.emplace_back(fld::FLOW_OFP, true);
     v.emplace_back(fld::FLOW_OFP_N, s.ofpN);
     // The schema holds fifteen; the list never ticks more.
     for (int i = 0; i < s.ofpExercises.size() && i < 15; ++i)
@@ -253,20 +254,16 @@ data::FieldValues entryFields(const SaveInput& in, const BuilderRow& r) {
       {fld::GIRL_IS_GROUP_TYPE, s.groupType},
       {fld::GIRL_PERFORM, true},
       {fld::GIRL_OFP, s.ofp},
+      {fld::GIRL_EST, s.est},
+      {fld::GIRL_AER, s.discipline == 5},
+      {fld::GIRL_MAN, s.discipline == 6},
+      {fld::GIRL_KAT, s.discipline == 7},
+      {fld::GIRL_ART, s.discipline == 8},
+      {fld::GIRL_ART_BOY, s.discipline == 8 && s.artSex == 0},
   };
   for (int k = 0; k < 6; ++k)
     v.emplace_back(numbered("GIRL_V", k + 1), apparatusCode(r.vid[size_t(k)], in.orderItems));
-  if (s.est) v.emplace_back(fld::GIRL_EST, true);
-  if (s.discipline == 5) v.emplace_back(fld::GIRL_AER, true);
-  if (s.discipline == 6) v.emplace_back(fld::GIRL_MAN, true);
-  if (s.discipline == 7) {
-    v.emplace_back(fld::GIRL_KAT, true);
-    v.emplace_back(fld::GIRL_KAT_TYPE, s.katType);
-  }
-  if (s.discipline == 8) {
-    v.emplace_back(fld::GIRL_ART, true);
-    if (s.artSex == 0) v.emplace_back(fld::GIRL_ART_BOY, true);
-  }
+  if (s.discipline == 7) v.emplace_back(fld::GIRL_KAT_TYPE, s.katType);
   return v;
 }
 
