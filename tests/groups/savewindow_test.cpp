@@ -1,0 +1,307 @@
+#include <gtest/gtest.h>
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+
+#include "support/fakemain.h"
+
+#include "core/mainstate.h"
+#include "data/fields.h"
+#include "fixture.h"
+#include "groups/frmlist.h"
+#include "platform/dialogs.h"
+#include "platform/settings.h"
+#include "support/shots.h"
+#include "tree/competitiontree.h"
+
+using namespace groups;
+using data::Table;
+using platform::Answer;
+
+namespace {
+
+QString S(const char* s) { return QString::fromUtf8(s); }
+
+const QString kCloseQuestion =
+    S("Группа и потоки созданы. Закрыть форму \"Создание групп и потоков\"?");
+
+struct SaveWindowTest : ::testing::Test {
+  platform::ScriptedDialogs dialogs;
+  QTemporaryDir dir;
+  QString oldStore;
+  std::unique_ptr<grtest::Competition> comp;
+  std::unique_ptr<TreeFakeMain> main;
+
+  void SetUp() override {
+    oldStore = platform::settings::storeFile();
+    platform::settings::setStoreFile(dir.filePath("s.ini"));
+    core::setDb(data::Database::createInMemory());
+    core::state() = core::MainState{};
+    frmList::SaveDone = false;
+    comp = std::make_unique<grtest::Competition>();
+    main = std::make_unique<TreeFakeMain>();
+  }
+  void TearDown() override {
+    main.reset();
+    comp.reset();
+    core::closeDb();
+    platform::settings::setStoreFile(oldStore);
+  }
+  data::Database& db() { return core::db(); }
+  void showTree(const QString& select) {
+    main->tv->clear();
+    main->BuildTree();
+    ASSERT_TRUE(main->SelectNode(select));
+  }
+  static void addRows(frmList& w, int n) {
+    for (int i = 0; i < n; ++i) {
+      BuilderRow r;
+      r.name = QStringLiteral("E%1").arg(i + 1);
+      r.birth = "2014";
+      w.list().add(r);
+    }
+    w.CalcLabels();
+  }
+  // One apparatus, the ball, so the checks pass.
+  static void ball(frmList& w) {
+    w.Combo3->setCurrentIndex(1);
+    w.ImageCombo1[0]->setCurrentIndex(4);
+    w.CalcLabels();
+  }
+  static void save(frmList& w) { w.findChild<QAction*>(QStringLiteral("tlbBuild"))->trigger(); }
+  QTreeWidgetItem* node(const QString& key) { return tree::FindNode(*main->tv, key); }
+};
+
+TEST_F(SaveWindowTest, ASavedGroupAppearsUnderItsDayAndTheBuilderCloses) {
+  showTree(comp->day.key);
+  frmList w;
+  w.show();
+  w.UpDown1[0]->setValue(3);
+  w.UpDown1[1]->setValue(1);
+  addRows(w, 4);
+  ball(w);
+  dialogs.answer(Answer::No);   // no draw
+  dialogs.answer(Answer::Yes);  // close
+  save(w);
+  ASSERT_EQ(dialogs.messages(),
+            QStringList({S("Не проведена жеребьевка! Провести?"), kCloseQuestion}));
+  EXPECT_FALSE(w.isVisible());
+  EXPECT_TRUE(frmList::SaveDone);
+
+  const auto g = db().first(Table::FLOWS, data::ofKind(Table::FLOWS, QLatin1Char('F')));
+  ASSERT_TRUE(g);
+  QTreeWidgetItem* n = node(g->text(fld::FLOW_KEY));
+  ASSERT_TRUE(n);
+  EXPECT_EQ(tree::nodeKey(n->parent()), comp->day.key);
+  EXPECT_EQ(n, main->tv->currentItem()) << "the new group is selected";
+  ASSERT_EQ(n->childCount(), 2);
+  EXPECT_TRUE(n->child(1)->text(0).contains(S("Поток 2")));
+  EXPECT_TRUE(n->text(0).endsWith(" (4)")) << n->text(0).toStdString();
+  EXPECT_GE(main->clicks, 1) << "the node selection ran";
+  EXPECT_EQ(db().count(Table::GIRLS), 4);
+  EXPECT_EQ(g->integer(fld::FLOW_V1), 3);
+  // The defaults of the next opening.
+  EXPECT_EQ(platform::settings::readInt("sfNum", 0), 3);
+  EXPECT_EQ(core::state().Prog, 1);
+  support::shot(*main->tv, QStringLiteral("builder-saved-tree"));
+}
+
+TEST_F(SaveWindowTest, RefusalsAndTheDrawQuestionWriteNothing) {
+  showTree(comp->day.key);
+  frmList w;
+  addRows(w, 2);
+  const auto before = grtest::snapshot(Table::FLOWS);
+  save(w);  // no apparatus chosen
+  EXPECT_EQ(dialogs.messages().last(), S("Не выбран ни один вид!"));
+  ball(w);
+  dialogs.answer(Answer::Yes);  // draw first
+  save(w);
+  EXPECT_EQ(dialogs.messages().last(), S("Не проведена жеребьевка! Провести?"));
+  EXPECT_EQ(grtest::describeDiff(Table::FLOWS, before, grtest::snapshot(Table::FLOWS)), "");
+  EXPECT_FALSE(frmList::SaveDone);
+  // After the draw no question: a one-row list never asks either.
+  w.MixDone = true;
+  dialogs.answer(Answer::No);  // stay open
+  save(w);
+  EXPECT_EQ(dialogs.messages().last(), kCloseQuestion);
+  EXPECT_EQ(db().count(Table::GIRLS), 2);
+}
+
+TEST_F(SaveWindowTest, AnEmptyGroupOnATwoDayEventAndSavingAgain) {
+  const data::NewRow day2 = comp->Builder::day(comp->event, S("2-й день"),
+                                               {{"DATE_HOUR_FROM", "10"},
+                                                {"DATE_MIN_FROM", "00"},
+                                                {"DATE_HOUR_TO", "12"},
+                                                {"DATE_MIN_TO", "00"}});
+  showTree(comp->day.key);
+  frmList w;
+  w.show();
+  w.Check1->setChecked(true);  // "Б.П." only
+  w.ImageCombo1[0]->setCurrentIndex(1);
+  dialogs.answer(Answer::No);
+  save(w);
+  EXPECT_EQ(dialogs.messages().last(),
+            S("Список спортсменов не заполненн. Создать 'пустую' группу?"));
+  EXPECT_EQ(db().count(Table::FLOWS), 0);
+
+  dialogs.answer(Answer::Yes);  // an empty group
+  dialogs.answer(Answer::No);   // stay for another day
+  save(w);
+  EXPECT_EQ(dialogs.messages().last(),
+            kCloseQuestion + QChar(13) +
+                S("(Если группа выступает еще в другой день, вы можете, не закрывая форму, "
+                  "изменить дату/время, настройки, и еще раз сохранить форму)"));
+  EXPECT_TRUE(w.isVisible());
+  EXPECT_EQ(db().count(Table::FLOWS), 1);
+  EXPECT_EQ(db().count(Table::SUBFLOWS), 1);
+
+  // The same settings once more on the second day.
+  const int i2 = int(std::find(w.DayKeys.begin(), w.DayKeys.end(), day2.key) - w.DayKeys.begin());
+  ASSERT_LT(i2, int(w.DayKeys.size()));
+  w.Combo6->setCurrentIndex(i2);
+  dialogs.answer(Answer::Yes);
+  dialogs.answer(Answer::Yes);
+  save(w);
+  EXPECT_EQ(db().count(Table::FLOWS, data::Where::eq(fld::FLOW_PARENT, day2.key)), 1);
+  EXPECT_FALSE(w.isVisible());
+}
+
+TEST_F(SaveWindowTest, AFailedSaveIsShownAndNothingReachesTheTree) {
+  showTree(comp->day.key);
+  frmList w;
+  addRows(w, 1);
+  ball(w);
+  db().exec(
+      QStringLiteral("CREATE TRIGGER fail_on_purpose BEFORE INSERT ON GIRLS "
+                     "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+  const int nodes = node(comp->day.key)->childCount();
+  save(w);
+  ASSERT_EQ(dialogs.messages().size(), 1);
+  EXPECT_TRUE(dialogs.messages().front().contains("disk full"))
+      << dialogs.messages().front().toStdString();
+  EXPECT_EQ(db().count(Table::FLOWS), 0);
+  EXPECT_EQ(db().count(Table::SUBFLOWS), 0);
+  EXPECT_EQ(node(comp->day.key)->childCount(), nodes);
+  EXPECT_FALSE(frmList::SaveDone);
+}
+
+// A stored team group with marks, re-built: loaded, saved in its place,
+// the old rows gone.
+struct RebuildTest : SaveWindowTest {
+  data::NewRow group, later;
+  void SetUp() override {
+    SaveWindowTest::SetUp();
+    group = comp->group("old", {{"FLOW_GROUP", 1},
+                                {"FLOW_GROUP_TYPE", 0},
+                                {"FLOW_VID", S("1 вид")},
+                                {"FLOW_V1", 3},
+                                {"FLOW_NUM_SF", 3},
+                                {"FLOW_MIN_SF", 1},
+                                {"FLOW_SEC", 150},
+                                {"FLOW_AGE_GROUP_NUM", 12},
+                                {"FLOW_AGE_FROM", "2012"},
+                                {"FLOW_AGE_TO", "2014"}});
+    const auto f = comp->flow(group, S("Поток 1"));
+    comp->girl(f, S("Седьмая"), 7, {{"GIRL_POST", S("Автор")}})
+        .team({S("Аня"), S("Вера")})
+        .marks({{"RES_V1D1", 2.5}});
+    comp->girl(f, S("Вторая"), 2, {{"GIRL_RESULT", 12.5}});
+    const auto f2 = comp->flow(group, S("Поток 2"));
+    comp->girl(f2, S("Пятая"), 5);
+    comp->girl(f2, S("Девятая"), 9);
+    later = comp->group("later", {}, nullptr, "10:00", "11:00");
+    comp->girl(comp->flow(later, S("Поток 1")), S("Оля"), 1);
+    showTree(group.key);
+    core::state().ChangeFlow = true;
+    core::state().chFlowCode = group.key;
+  }
+};
+
+TEST_F(RebuildTest, TheGroupLoadsWithItsSettingsAndEntries) {
+  frmList w;
+  EXPECT_EQ(w.discipline(), 2);
+  EXPECT_FALSE(w.ImageCombo2->isEnabled());
+  EXPECT_FALSE(w.Combo21->isEnabled());
+  EXPECT_EQ(w.Combo3->currentText(), S("1 вид"));
+  EXPECT_EQ(w.ImageCombo1[0]->currentText(), S("Мяч"));
+  EXPECT_EQ(w.SecBox[1]->text(), "150");
+  EXPECT_EQ(w.SecBox[0]->text(), "120") << "only the group's own seconds box";
+  EXPECT_EQ(w.Combo1->currentText(), "2012");
+  EXPECT_EQ(w.Text2->text() + w.Text3->text(), "0900");
+  ASSERT_EQ(w.list().count(), 4);
+  EXPECT_EQ(w.list().rows()[0].name, S("Вторая"));
+  EXPECT_EQ(w.list().rows()[2].name, S("Седьмая"));
+  EXPECT_EQ(w.list().rows()[2].number, "3");
+  EXPECT_EQ(w.list().rows()[2].members,
+            S("Аня**|Вера**|") + QString("**|").repeated(7) + S("Автор"));
+  // Three a flow, at least one in the last: flows of 3 and 1.
+  EXPECT_EQ(w.Text6[0]->text(), "3");
+  EXPECT_EQ(w.list().rows()[2].flow, "1");
+  EXPECT_EQ(w.list().rows()[3].flow, "2");
+  EXPECT_FALSE(w.MixDone);
+  support::shot(w, QStringLiteral("builder-rebuild-loaded"));
+}
+
+TEST_F(RebuildTest, SavedInPlaceOfTheOldGroup) {
+  frmList w;
+  w.show();
+  dialogs.answer(Answer::No);  // no draw
+  save(w);
+  ASSERT_EQ(dialogs.messages(),
+            QStringList({S("Не проведена жеребьевка! Провести?"), S("Группа пересоздана.")}));
+  EXPECT_FALSE(w.isVisible());
+
+  EXPECT_FALSE(db().first(Table::FLOWS, data::keyIs(Table::FLOWS, group.key)));
+  EXPECT_EQ(db().count(Table::SUBFLOWS, data::branchOf(Table::SUBFLOWS, group.fullKey)), 0);
+  EXPECT_EQ(db().count(Table::RES), 0);
+  EXPECT_EQ(db().count(Table::GIRLS), 5) << "four re-built and the later group's";
+  EXPECT_EQ(db().count(Table::GIRLS, data::Where(QStringLiteral("\"GIRL_RESULT\" > 0"))), 0);
+  EXPECT_EQ(db().count(Table::TEAMS), 4) << "one per team, the old one gone";
+  EXPECT_FALSE(node(group.key)) << "the old node left the tree";
+
+  // The new group keeps the old one's place: first in the day, at 09:00.
+  QTreeWidgetItem* day = node(comp->day.key);
+  ASSERT_EQ(day->childCount(), 2);
+  const QString first = tree::nodeKey(day->child(0));
+  EXPECT_NE(first, later.key);
+  const auto g = db().first(Table::FLOWS, data::keyIs(Table::FLOWS, first));
+  EXPECT_EQ(g->text(fld::FLOW_HOUR_FROM) + g->text(fld::FLOW_MIN_FROM), "0900");
+  EXPECT_EQ(g->integer(fld::FLOW_GROUP), 1);
+  const auto l = db().first(Table::FLOWS, data::keyIs(Table::FLOWS, later.key));
+  EXPECT_EQ(l->text(fld::FLOW_HOUR_FROM) + ":" + l->text(fld::FLOW_MIN_FROM),
+            g->text(fld::FLOW_HOUR_TO) + ":" + g->text(fld::FLOW_MIN_TO))
+      << "the recomputation chains the later group after it";
+  support::shot(*main->tv, QStringLiteral("builder-rebuilt-tree"));
+}
+
+TEST_F(RebuildTest, CancellingLeavesTheOldGroupUntouched) {
+  std::vector<std::vector<QVariantList>> before;
+  for (Table t :
+       {Table::FLOWS, Table::SUBFLOWS, Table::GIRLS, Table::RES, Table::TEAMS, Table::DATES})
+    before.push_back(grtest::snapshot(t));
+  {
+    frmList w;
+    w.show();
+    dialogs.answer(Answer::Yes);
+    EXPECT_TRUE(w.closeStep());
+  }
+  int i = 0;
+  for (Table t :
+       {Table::FLOWS, Table::SUBFLOWS, Table::GIRLS, Table::RES, Table::TEAMS, Table::DATES})
+    EXPECT_EQ(grtest::describeDiff(t, before[size_t(i++)], grtest::snapshot(t)), "");
+  EXPECT_TRUE(node(group.key));
+}
+
+TEST_F(RebuildTest, AGroupNoLongerStoredLoadsNothing) {
+  core::state().chFlowCode = "999F";
+  frmList w;
+  EXPECT_EQ(w.list().count(), 0);
+  EXPECT_TRUE(w.ImageCombo2->isEnabled());
+}
+
+}  // namespace
