@@ -117,6 +117,7 @@ bool waitClosed(const bool& done) {
 // Under Xvfb, the whole screen as well.
 void screen(const QString& name) {
   if (support::shotsFolder().isEmpty() || QGuiApplication::platformName() != "xcb") return;
+  QTest::qWait(300);  // painted on the server first
   QProcess::execute("import", {"-window", "root", support::shotsFolder() + "/" + name + ".png"});
 }
 
