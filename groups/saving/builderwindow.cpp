@@ -125,7 +125,7 @@ void writeDefaults(frmList& w, const GroupSettings& s, bool rebuild) {
 
 }  // namespace
 
-GroupSettings readSettings(const frmList& w) {
+GroupSettings readSettings(frmList& w) {
   GroupSettings s;
   s.discipline = w.discipline();
   s.group = w.Check3->isChecked();
@@ -192,7 +192,7 @@ GroupSettings readSettings(const frmList& w) {
   s.artGradeName = text(combo(w, "Combo20"));
   s.artFig = option(w, "Option6", 2) == 0;
   s.ofpN = w.Label9->text().toInt();
-  for (const Exercise& e : const_cast<frmList&>(w).exercises().items())
+  for (const Exercise& e : w.exercises().items())
     if (e.ticked) s.ofpExercises << e.name;
   s.memberSlots = w.memberSlots();
   return s;

@@ -12,7 +12,7 @@ class frmList;
 namespace groups::saving {
 
 // The settings as the builder's controls hold them.
-GroupSettings readSettings(const frmList& w);
+GroupSettings readSettings(frmList& w);
 
 // The save of the builder ("Сохранить группу и потоки"): the checks and
 // questions, the one transaction of the save, then the tree, the schedule

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -188,6 +189,39 @@ TEST_F(SaveWindowTest, AFailedSaveIsShownAndNothingReachesTheTree) {
   EXPECT_EQ(db().count(Table::SUBFLOWS), 0);
   EXPECT_EQ(node(comp->day.key)->childCount(), nodes);
   EXPECT_FALSE(frmList::SaveDone);
+}
+
+TEST_F(SaveWindowTest, FitnessTestsKeepTheirExercisesForTheNextGroup) {
+  showTree(comp->day.key);
+  frmList w;
+  platform::settings::write("OFPExString", "old|");
+  w.ImageCombo2->setCurrentIndex(2);
+  w.ImageCombo2_Click();
+  addRows(w, 1);
+  w.ListView2->item(1)->setCheckState(Qt::Checked);
+  dialogs.answer(Answer::Yes);
+  save(w);
+  ASSERT_EQ(dialogs.messages().last(), kCloseQuestion);
+  const auto g = db().first(Table::FLOWS, data::ofKind(Table::FLOWS, QLatin1Char('F')));
+  EXPECT_TRUE(g->yes(fld::FLOW_OFP));
+  EXPECT_EQ(g->integer(fld::FLOW_OFP_N), 1);
+  EXPECT_EQ(g->text(fld::FLOW_OFP_EX1), w.ListView2->item(1)->text());
+  EXPECT_EQ(platform::settings::read("OFPExString", QString()), w.exercises().namesText());
+  EXPECT_EQ(core::state().Prog, 3);
+
+  // A re-build of it keeps the stored exercise list of the settings.
+  platform::settings::write("OFPExString", "old|");
+  frmList::SaveDone = false;
+  main->SelectNode(g->text(fld::FLOW_KEY));
+  core::state().ChangeFlow = true;
+  core::state().chFlowCode = g->text(fld::FLOW_KEY);
+  frmList r;
+  EXPECT_EQ(r.ListView2->count(), 1) << "only the group's own exercises";
+  EXPECT_EQ(r.Label9->text(), "1");
+  save(r);
+  EXPECT_EQ(dialogs.messages().last(), S("Группа пересоздана."));
+  EXPECT_EQ(platform::settings::read("OFPExString", QString()), "old|");
+  EXPECT_EQ(db().count(Table::FLOWS, data::Where::eq(fld::FLOW_OFP_N, 1)), 1);
 }
 
 // A stored team group with marks, re-built: loaded, saved in its place,

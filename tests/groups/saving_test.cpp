@@ -194,6 +194,20 @@ TEST(SaveValues, NamesCodesAndNumbers) {
   EXPECT_EQ(teamNameProposal({}, S("Женщины")), QString());
   EXPECT_EQ(teamGroupName(S("Тверь"), S("Финал")), S("Группа: Тверь. Финал"));
 
+  // The D coefficient reads the same with either decimal sign.
+  for (const char* typed : {"1.8", "1,8"}) {
+    GroupSettings s;
+    s.discipline = 5;
+    s.aerD = typed;
+    bool found = false;
+    for (const auto& [f, v] : groupFields(s))
+      if (f == QLatin1String(fld::FLOW_AER_DD_K)) {
+        found = true;
+        EXPECT_DOUBLE_EQ(v.toDouble(), 1.8) << typed;
+      }
+    EXPECT_TRUE(found) << typed;
+  }
+
   const QStringList items = standardOrderItems();
   EXPECT_EQ(apparatusCode(S("Мяч"), items), 3);
   EXPECT_EQ(apparatusCode(S("Лента"), items), 5);
