@@ -2,9 +2,11 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -222,6 +224,130 @@ TEST_F(SaveWindowTest, FitnessTestsKeepTheirExercisesForTheNextGroup) {
   EXPECT_EQ(dialogs.messages().last(), S("Группа пересоздана."));
   EXPECT_EQ(platform::settings::read("OFPExString", QString()), "old|");
   EXPECT_EQ(db().count(Table::FLOWS, data::Where::eq(fld::FLOW_OFP_N, 1)), 1);
+}
+
+TEST_F(SaveWindowTest, AnArtisticTeamIsNamedBeforeAnythingIsWritten) {
+  // A group at the new group's start would be moved by the timeline check.
+  comp->group("other", {}, nullptr, "09:00", "09:30");
+  showTree(comp->day.key);
+  frmList w;
+  w.ImageCombo2->setCurrentIndex(7);
+  w.ImageCombo2_Click();
+  // The artistic panel's category, sex and stage boxes.
+  w.Combo17->clear();
+  w.Combo17->addItems({S("Мужчины"), S("Женщины")});
+  w.Combo17->setCurrentIndex(1);
+  auto* category = new QComboBox(w.FrameART);
+  category->setObjectName("Combo18");
+  category->addItems({S("Девочки (7 лет)"), S("Команда")});
+  category->setCurrentIndex(1);
+  auto* final = new QRadioButton(S("Финал"), w.FrameART);
+  final->setObjectName("Option5(1)");
+  final->setChecked(true);
+  BuilderRow r;
+  r.name = "A";
+  r.city = S("Тверь");
+  r.coach = S("Тренер А");
+  w.list().add(r);
+  w.CalcLabels();
+
+  const auto before = grtest::snapshot(Table::FLOWS);
+  dialogs.answerInput(QString());
+  save(w);
+  ASSERT_EQ(dialogs.shown().back().kind, platform::ScriptedDialogs::Shown::Input);
+  EXPECT_EQ(dialogs.shown().back().text, S("Введите название Команды:"));
+  EXPECT_EQ(dialogs.shown().back().title, S("Команда"));
+  EXPECT_EQ(grtest::describeDiff(Table::FLOWS, before, grtest::snapshot(Table::FLOWS)), "")
+      << "an empty answer leaves the day as it was";
+
+  dialogs.answerInput(S("Тверь, Тренер А, Ж"));
+  dialogs.answer(Answer::Yes);
+  save(w);
+  EXPECT_EQ(w.Panel[7]->text(), S("Группа: Тверь, Тренер А, Ж. Финал"));
+  const auto g = db().first(Table::FLOWS, data::Where::eq(fld::FLOW_ART, true));
+  ASSERT_TRUE(g);
+  EXPECT_TRUE(g->text(fld::FLOW_FULLNAME).endsWith(S(" Группа: Тверь, Тренер А, Ж. Финал")));
+  EXPECT_EQ(g->integer(fld::FLOW_ART_AGE_NUMBER), 1);
+  EXPECT_FALSE(g->yes(fld::FLOW_ART_TYPE));
+  EXPECT_TRUE(
+      db().first(Table::DATES, data::keyIs(Table::DATES, comp->day.key))->yes(fld::DATE_ART));
+}
+
+// Stored groups of each discipline open on their discipline, its own
+// settings and the locked choices.
+TEST_F(SaveWindowTest, EveryDisciplineLoadsForARebuild) {
+  struct Case {
+    support::Sport sport;
+    data::FieldValues more;
+    int item;
+    std::function<void(frmList&)> check;
+  };
+  const Case cases[] = {
+      {support::Sport::Rhythmic,
+       {{"FLOW_MAX_D", 12}, {"FLOW_PROG", "0"}, {"FLOW_V1", 6}, {"FLOW_VID", S("1 вид")}},
+       1,
+       [](frmList& w) {
+         EXPECT_EQ(w.Combo8->currentIndex(), 2) << "12 keeps the opening's choice";
+         EXPECT_TRUE(w.Option1[1]->isChecked());
+         EXPECT_EQ(w.ImageCombo1[0]->currentText(), "3+2");
+         EXPECT_TRUE(w.ImageCombo2->isHidden() || !w.ImageCombo2->isEnabled());
+       }},
+      {support::Sport::Aesthetic,
+       {{"FLOW_EST_GR", 2}, {"FLOW_EST_SHORT", 1}, {"FLOW_MAX_D", 8}},
+       4,
+       [](frmList& w) {
+         EXPECT_EQ(w.Combo9->currentIndex(), 2);
+         EXPECT_TRUE(w.Check7->isChecked());
+         EXPECT_EQ(w.Combo8->currentIndex(), 0);
+         EXPECT_EQ(w.memberSlots(), 15);
+       }},
+      {support::Sport::Aerobics,
+       {{"FLOW_AER_CAT", 2}, {"FLOW_AER_AGE", 1}},
+       5,
+       [](frmList& w) {
+         EXPECT_EQ(w.Combo10->currentIndex(), 2);
+         EXPECT_FALSE(w.Combo10->isEnabled());
+         EXPECT_EQ(w.Combo11->currentIndex(), 1);
+       }},
+      {support::Sport::Men,
+       {{"FLOW_MAN_CAT", 2}, {"FLOW_V1", 6}, {"FLOW_VID", S("1 вид")}},
+       6,
+       [](frmList& w) {
+         EXPECT_EQ(w.Combo12->currentIndex(), 2);
+         EXPECT_FALSE(w.Combo12->isEnabled());
+         EXPECT_EQ(w.ImageCombo1[0]->currentText(), S("1+1 произвольная программа"));
+       }},
+      {support::Sport::Kata,
+       {{"FLOW_KAT_TYPE", 1}, {"FLOW_KAT_AGE", 1}},
+       7,
+       [](frmList& w) {
+         EXPECT_EQ(w.Combo14->currentIndex(), 1);
+         EXPECT_FALSE(w.Combo14->isEnabled());
+         EXPECT_EQ(w.memberSlots(), 3);
+       }},
+      {support::Sport::Artistic,
+       {{"FLOW_SEC", 150}},
+       8,
+       [](frmList& w) {
+         EXPECT_EQ(w.SecBox[8]->text(), "150");
+         EXPECT_EQ(w.SecBox[0]->text(), "120");
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.item);
+    data::FieldValues f = support::disciplineFields(c.sport);
+    for (const auto& m : c.more) f.emplace_back(m);
+    const data::NewRow g = comp->group(QStringLiteral("g%1").arg(c.item), f);
+    comp->girl(comp->flow(g, S("Поток 1")), "A", 1);
+    showTree(g.key);
+    core::state().ChangeFlow = true;
+    core::state().chFlowCode = g.key;
+    frmList w;
+    EXPECT_EQ(w.discipline(), c.item);
+    EXPECT_FALSE(w.ImageCombo2->isEnabled());
+    EXPECT_EQ(w.list().count(), 1);
+    c.check(w);
+  }
 }
 
 // A stored team group with marks, re-built: loaded, saved in its place,
