@@ -17,6 +17,7 @@
 #include "data/fields.h"
 #include "fixture.h"
 #include "groups/frmlist.h"
+#include "groups/saving/builderwindow.h"
 #include "platform/dialogs.h"
 #include "platform/settings.h"
 #include "support/shots.h"
@@ -347,6 +348,101 @@ TEST_F(SaveWindowTest, EveryDisciplineLoadsForARebuild) {
     EXPECT_FALSE(w.ImageCombo2->isEnabled());
     EXPECT_EQ(w.list().count(), 1);
     c.check(w);
+  }
+}
+
+// What a save stores, a re-build loads: the settings read from the window
+// before the save and from the re-built window agree.
+TEST_F(SaveWindowTest, ASavedGroupReopensWithTheSameSettings) {
+  struct Case {
+    const char* what;
+    std::function<void(frmList&)> set;
+  };
+  const Case cases[] = {
+      {"individual, two apparatus, rotation, by grade",
+       [](frmList& w) {
+         w.Combo23->setCurrentIndex(4);
+         w.Combo3->setCurrentIndex(2);
+         w.ImageCombo1[0]->setCurrentIndex(3);
+         w.ImageCombo1[1]->setCurrentIndex(5);
+         w.Check5->setChecked(true);
+         w.Option1[1]->setChecked(true);
+         w.Combo5->setCurrentText("B");
+         w.SecBox[0]->setText("95");
+         w.UpDown1[0]->setValue(4);
+         w.Combo8->setCurrentIndex(1);
+       }},
+      {"group of trios",
+       [](frmList& w) {
+         w.ImageCombo2->setCurrentIndex(1);
+         w.ImageCombo2_Click();
+         w.Combo21->setCurrentIndex(2);
+         w.Combo3->setCurrentIndex(1);
+         w.ImageCombo1[0]->setCurrentIndex(2);
+       }},
+      {"aesthetic, short programme",
+       [](frmList& w) {
+         w.ImageCombo2->setCurrentIndex(3);
+         w.ImageCombo2_Click();
+         w.Check7->setChecked(true);
+         w.Combo9->setCurrentIndex(2);
+       }},
+      {"men's groups",
+       [](frmList& w) {
+         w.ImageCombo2->setCurrentIndex(5);
+         w.ImageCombo2_Click();
+         w.Combo12->setCurrentIndex(2);
+         w.Combo3->setCurrentIndex(1);
+         w.ImageCombo1[0]->setCurrentIndex(4);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    core::state().ChangeFlow = false;
+    showTree(comp->day.key);
+    frmList w;
+    c.set(w);
+    addRows(w, 2);
+    w.MixDone = true;
+    const saving::GroupSettings a = saving::readSettings(w);
+    dialogs.answer(Answer::No);
+    save(w);
+    ASSERT_EQ(dialogs.messages().last(), kCloseQuestion);
+    const QString key = tree::SelectedKey(*main->tv);
+    ASSERT_EQ(data::kindOf(key), QLatin1Char('F'));
+
+    core::state().ChangeFlow = true;
+    core::state().chFlowCode = key;
+    frmList r;
+    const saving::GroupSettings b = saving::readSettings(r);
+    EXPECT_EQ(b.discipline, a.discipline);
+    EXPECT_EQ(b.group, a.group);
+    EXPECT_EQ(b.est, a.est);
+    EXPECT_EQ(b.groupType, a.groupType);
+    EXPECT_EQ(b.vidPos, a.vidPos);
+    EXPECT_EQ(b.wa, a.wa);
+    for (int i = 0; i < 6; ++i)
+      if (a.orderEnabled[size_t(i)]) {
+        EXPECT_EQ(b.orderPos[size_t(i)], a.orderPos[size_t(i)]) << i;
+      }
+    EXPECT_EQ(b.vert, a.vert);
+    EXPECT_EQ(b.byYear, a.byYear);
+    EXPECT_EQ(b.maxDPos, a.maxDPos);
+    EXPECT_EQ(b.letter, a.letter);
+    EXPECT_EQ(b.numSf, a.numSf);
+    EXPECT_EQ(b.minSf, a.minSf);
+    EXPECT_EQ(b.sec, a.sec);
+    EXPECT_EQ(b.manCat, a.manCat);
+    EXPECT_EQ(b.estGr, a.estGr);
+    EXPECT_EQ(b.estShort, a.estShort);
+    EXPECT_EQ(b.memberSlots, a.memberSlots);
+    if (a.discipline <= 3) {
+      EXPECT_EQ(b.ageGroup, a.ageGroup);
+      EXPECT_EQ(b.categoryPos, a.categoryPos);
+      EXPECT_EQ(b.yearFrom, a.yearFrom);
+      EXPECT_EQ(b.yearTo, a.yearTo);
+    }
+    EXPECT_EQ(r.list().count(), 2);
   }
 }
 
