@@ -436,8 +436,8 @@ void frmList::buildMenus(QWidget* host) {
   QAction* excel = item(file, "mnuExcel", "Выгрузить в Excel", QStyle::SP_FileDialogDetailedView);
   file->addSeparator();
   QAction* exit = item(file, "mnuExit", "Выход", QStyle::SP_DialogCloseButton);
-  // The import, the draw, the export and the save come with the rest of
-  // the builder; until then their commands are present and disabled.
+  // The import, the draw and the export come with the rest of the
+  // builder; until then their commands are present and disabled.
   for (QAction* a : {mnuOpen, range, excel}) a->setEnabled(false);
   connect(buildA, &QAction::triggered, this, [this] { saving::BuildFlows(*this); });
   connect(clear, &QAction::triggered, this, [this] { mnuClear_Click(); });
