@@ -514,6 +514,7 @@ TEST(StartTime, DefaultStartAndChoicesOfADay) {
   const std::tuple<int, int, int> grid[] = {{10, 12, 610}, {10, 13, 615}, {10, 42, 640},
                                             {10, 43, 645}, {10, 58, 660}, {23, 59, 1440}};
   for (auto [h, m, t] : grid) EXPECT_EQ(onFiveMinuteGrid(h, m), t) << h << ":" << m;
+  core::closeDb();
 }
 
 // ---------------------------------------------------------------- export
