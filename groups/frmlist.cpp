@@ -620,12 +620,8 @@ void frmList::Form_Load() {
     artCategories();
     CalcLabels();
   });
-  connect(Combo18, &QComboBox::currentIndexChanged, this, [this](int i) {
-    Combo20->setEnabled(true);
-    if (const auto y = artYears(Combo17->currentIndex() == 0, i, year_)) {
-      Combo19[0]->setCurrentText(QString::number(y->first));
-      Combo19[1]->setCurrentText(QString::number(y->second));
-    }
+  connect(Combo18, &QComboBox::currentIndexChanged, this, [this] {
+    Combo18_Click();
     CalcLabels();
   });
   for (QComboBox* c : Combo19)
@@ -1060,7 +1056,19 @@ void frmList::aerCaptions() {
 void frmList::artCategories() {
   const int keep = Combo18->currentIndex();
   const QStringList items = artAgeItems(Combo17->currentIndex() != 1);
-  fill(Combo18, items, keep >= 0 && keep < int(items.size()) ? keep : 0);
+  {
+    const QSignalBlocker b(Combo18);
+    fill(Combo18, items, keep >= 0 && keep < int(items.size()) ? keep : 0);
+  }
+  Combo18_Click();
+}
+
+void frmList::Combo18_Click() {
+  Combo20->setEnabled(true);
+  if (const auto y = artYears(Combo17->currentIndex() == 0, Combo18->currentIndex(), year_)) {
+    Combo19[0]->setCurrentText(QString::number(y->first));
+    Combo19[1]->setCurrentText(QString::number(y->second));
+  }
 }
 
 // ---------------------------------------------------------------- start time

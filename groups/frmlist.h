@@ -188,6 +188,7 @@ class frmList : public core::Card {
   void KAT_MakeKat();
   void aerCaptions();
   void artCategories();
+  void Combo18_Click();
   building::Counts counts_;
   building::Split split_;
   int year_ = 0;

@@ -12,6 +12,7 @@
 #include "support/fakemain.h"
 
 #include <QAction>
+#include <QRadioButton>
 #include <QStatusBar>
 #include <QToolBar>
 
@@ -125,7 +126,7 @@ TEST_F(FrmListTest, ListSplitsIntoFlowsAndTheCloseQuestion) {
   w.CalcLabels();
   ASSERT_EQ(w.ListView1->topLevelItemCount(), 4);
   EXPECT_EQ(w.ListView1->topLevelItem(3)->text(7), "2");
-  // Three of 120 s from 09:00: six minutes, rounded to five.
+  // No apparatus chosen: each flow takes the least, five minutes.
   EXPECT_EQ(w.ListView1->topLevelItem(0)->text(8), "09:00 - 09:05");
   EXPECT_EQ(w.ListView1->topLevelItem(3)->text(8), "09:05 - 09:10");
 
@@ -264,6 +265,60 @@ TEST_F(BuilderTimingTest, ExportLeavesAnUnsavedWorkbook) {
   EXPECT_EQ(r.text(1, 2, 2), S("Имя спортсмена"));
   EXPECT_EQ(r.text(1, 4, 2), "N2");
   EXPECT_EQ(r.text(1, 4, 9), w.ListView1->topLevelItem(1)->text(8));
+}
+
+TEST_F(BuilderTimingTest, ChoosingADayFollowsItsStart) {
+  const auto second = comp->support::Builder::day(comp->event, S("2-й день"),
+                                                  {{"DATE_VALUE", "06.03.2024"},
+                                                   {"DATE_HOUR_FROM", "11"},
+                                                   {"DATE_MIN_FROM", "15"},
+                                                   {"DATE_HOUR_TO", "11"},
+                                                   {"DATE_MIN_TO", "15"}});
+  main->BuildTree();
+  ASSERT_TRUE(main->SelectNode(group.key));
+  frmList w;
+  ASSERT_EQ(w.Combo6->count(), 2);
+  EXPECT_EQ(w.tmpDate, comp->row(comp->day).text(QStringLiteral("DATE_VALUE")));
+  w.Combo6->setCurrentIndex(1);
+  w.Combo6_Click(1);
+  EXPECT_EQ(main->SelectedKey(), second.key);
+  EXPECT_EQ(main->clicks, 1);
+  EXPECT_EQ(w.Text2->text() + ":" + w.Text3->text(), "11:15");
+  EXPECT_EQ(w.tmpDate, "06.03.2024");
+  EXPECT_EQ(w.Combo7->currentText(), "11 : 15");
+  EXPECT_EQ(w.flowTable().timeRange, "11:15-11:20");
+}
+
+TEST_F(BuilderTimingTest, NamesOfAerobicsKataAndArtisticGymnastics) {
+  frmList w;
+  auto choose = [&](int item) {
+    w.ImageCombo2->setCurrentIndex(item - 1);
+    w.ImageCombo2_Click();
+  };
+  choose(5);
+  EXPECT_EQ(w.groupName(), S("Группа: Индивидуальные Мальчики (9-11 лет)"));
+  w.Combo11->setCurrentIndex(3);
+  w.Option2[1]->setChecked(true);
+  w.Option3[1]->setChecked(true);
+  EXPECT_EQ(w.groupName(), S("Группа: Индивидуальные Женщины (18 лет и старше), Финал"));
+  EXPECT_EQ(w.ListView1->topLevelItemCount(), 0);
+
+  choose(7);
+  EXPECT_EQ(w.groupName(), S("Группа: Ката, Мальчики 8-9 лет"));
+  w.Combo14->setCurrentIndex(1);
+  EXPECT_TRUE(w.Option4[2]->isChecked());
+  EXPECT_EQ(w.groupName(), S("Группа: Ката-Группа 8-9 лет"));
+
+  choose(8);
+  const QString y = QString::number(grtest::year() - 6);
+  EXPECT_EQ(w.groupName(), S("Группа: Мальчики, Юный гимнаст (") + y + S(" г.). Квалификация"));
+  w.Combo17->setCurrentIndex(1);
+  w.Combo18->setCurrentIndex(6);
+  w.Combo20->setCurrentIndex(7);
+  EXPECT_EQ(w.groupName(), S("Группа: Девушки, КМС (") + QString::number(grtest::year() - 12) +
+                               "-" + QString::number(grtest::year() - 11) +
+                               S(" г.). Квалификация"));
+  EXPECT_EQ(w.counts().apparatus, 4) << "women count four performances";
 }
 
 }  // namespace
