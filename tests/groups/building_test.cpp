@@ -505,11 +505,17 @@ TEST(StartTime, DefaultStartAndChoicesOfADay) {
   const auto b = d.item("10:42", "11:43", "B");
   const auto c = d.item("11:43", "10:42", "C");  // ends where A does
   const auto late = d.item("12:00", "11:58", "D");
+  d.brake(d.day, S("11:58-12:10 Перерыв"),
+          {{"FLOW_HOUR_FROM", "11"},
+           {"FLOW_MIN_FROM", "58"},
+           {"FLOW_HOUR_TO", "12"},
+           {"FLOW_MIN_TO", "10"}});
   EXPECT_EQ(defaultStart(core::db(), d.day.key, a.key).minutes, 10 * 60 + 40);
   EXPECT_EQ(defaultStart(core::db(), d.day.key, b.key).minutes, 11 * 60 + 45);
   EXPECT_EQ(defaultStart(core::db(), d.day.key, late.key).minutes, 12 * 60) << "carried";
   EXPECT_EQ(startChoices(core::db(), d.day.key),
-            (QStringList{"09 : 30", "10 : 42", "11 : 43", "11 : 58"}));
+            (QStringList{"09 : 30", "10 : 42", "11 : 43", "12 : 10", "11 : 58"}))
+      << "in the order of the items' names, each end once";
   (void)c;
   const std::tuple<int, int, int> grid[] = {{10, 12, 610}, {10, 13, 615}, {10, 42, 640},
                                             {10, 43, 645}, {10, 58, 660}, {23, 59, 1440}};
