@@ -1094,6 +1094,15 @@ void frmList::CountStartTime() {
   CalcLabels();
 }
 
+void frmList::CheckTiming() {
+  DayFullKey.clear();
+  core::MainWindow* mw = core::mainWindow();
+  if (!mw || !mw->treeView() || !core::hasDb()) return;
+  const int start =
+      building::wholeNumber(Text2->text()) * 60 + building::wholeNumber(Text3->text());
+  DayFullKey = building::CheckTiming(core::db(), *mw->treeView(), start);
+}
+
 void frmList::FillTime() {
   Combo7->clear();
   if (DayKey.isEmpty() || !core::hasDb()) return;

@@ -53,6 +53,10 @@ class frmList : public core::Card {
   void Combo6_Click(int index);  // a day chosen
   void Combo7_Click(int index);  // a start chosen
   int StartSeconds = 0;
+  // The day timeline check of the save; leaves the day selected and its
+  // full key in DayFullKey (empty when the day is missing).
+  void CheckTiming();
+  QString DayFullKey;
   QString DayKey;   // the day CountStartTime settled on
   QString tmpDate;  // its DATE_VALUE, the new group's date
 

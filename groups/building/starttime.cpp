@@ -1,10 +1,13 @@
 #include "groups/building/starttime.h"
 
+#include <QSignalBlocker>
+#include <QTreeWidget>
 #include <QTreeWidgetItem>
 
 #include "data/fields.h"
 #include "data/records.h"
 #include "platform/numbers.h"
+#include "schedule/brake.h"
 #include "schedule/startlist.h"
 #include "schedule/timing.h"
 #include "tree/competitiontree.h"
@@ -51,6 +54,21 @@ QStringList startChoices(data::Database& db, const QString& dayKey) {
   QStringList out;
   for (int t : schedule::dayStartTimes(db, dayKey)) out << schedule::listTime(t);
   return out;
+}
+
+QString CheckTiming(data::Database& db, QTreeWidget& tv, int start) {
+  QTreeWidgetItem* day = dayNodeOf(tv.currentItem());
+  if (!day) return QString();
+  if (day != tv.currentItem()) {
+    const QSignalBlocker b(&tv);
+    tv.setCurrentItem(day);
+  }
+  schedule::TimingInput in;
+  in.dayKey = tree::nodeKey(day);
+  in.start = start;
+  in.endTest = false;
+  QString full;
+  return schedule::CheckTiming(db, in, &full) ? full : QString();
 }
 
 }  // namespace groups::building

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+class QTreeWidget;
 class QTreeWidgetItem;
 namespace data {
 class Database;
@@ -33,5 +34,12 @@ int onFiveMinuteGrid(int hour, int minute);
 // The entries of the start-time list: the day's start and the ends of its
 // groups and day-level items, "hh : mm".
 QStringList startChoices(data::Database& db, const QString& dayKey);
+
+// The builder's day timeline check: the tree's selection moves to the day
+// of its selected node (without the node handling), and the group that
+// starts at `start` makes room as on the cards; the builder tests 24:00
+// itself, so this never refuses. Returns the day's full key, empty when
+// the day is not found.
+QString CheckTiming(data::Database& db, QTreeWidget& tv, int start);
 
 }  // namespace groups::building

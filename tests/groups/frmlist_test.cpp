@@ -17,6 +17,7 @@
 #include <QToolBar>
 
 #include "core/mainstate.h"
+#include "data/records.h"
 #include "fixture.h"
 #include "groups/frmlist.h"
 #include "office/sheetreader.h"
@@ -319,6 +320,29 @@ TEST_F(BuilderTimingTest, NamesOfAerobicsKataAndArtisticGymnastics) {
                                "-" + QString::number(grtest::year() - 11) +
                                S(" г.). Квалификация"));
   EXPECT_EQ(w.counts().apparatus, 4) << "women count four performances";
+}
+
+TEST_F(BuilderTimingTest, TimelineCheckMakesRoomAndNeverRefuses) {
+  const auto f = comp->flow(group, S("Поток 1"));
+  main->BuildTree();
+  frmList w;
+  core::db().updateWhere(data::Table::DATES, data::keyIs(data::Table::DATES, comp->day.key),
+                         {{"DATE_HOUR_TO", "23"}, {"DATE_MIN_TO", "55"}});
+  ASSERT_TRUE(main->SelectNode(f.key));
+  w.Combo7_Click(0);  // 09:00, where the group starts
+  w.CheckTiming();
+  EXPECT_EQ(w.DayFullKey, comp->day.fullKey);
+  EXPECT_EQ(main->SelectedKey(), comp->day.key) << "from a flow to its day";
+  const data::Row g = comp->row(group);
+  EXPECT_EQ(g.text(QStringLiteral("FLOW_MIN_FROM")), "01");
+  // Earlier than the day: the day starts with the group.
+  w.Text2->setText("08");
+  w.Text3->setText("30");
+  w.CheckTiming();
+  const data::Row d = comp->row(comp->day);
+  EXPECT_EQ(d.text(QStringLiteral("DATE_HOUR_FROM")) + d.text(QStringLiteral("DATE_MIN_FROM")),
+            "0830");
+  EXPECT_TRUE(dialogs.shown().empty());
 }
 
 }  // namespace
