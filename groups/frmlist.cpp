@@ -1078,11 +1078,7 @@ void frmList::CountStartTime() {
   QTreeWidget* tv = mw ? mw->treeView() : nullptr;
   if (!tv || !tv->currentItem() || !core::hasDb()) return;
   QTreeWidgetItem* day = building::dayNodeOf(tv->currentItem());
-  if (day != tv->currentItem()) {
-    // Only the selection moves; the main window's node handling does not run.
-    const QSignalBlocker b(tv);
-    tv->setCurrentItem(day);
-  }
+  building::selectQuietly(*tv, day);
   DayKey = tree::nodeKey(day);
   const QString last =
       day->childCount() > 0 ? tree::nodeKey(day->child(day->childCount() - 1)) : QString();
@@ -1117,7 +1113,14 @@ void frmList::FillTime() {
 void frmList::Combo6_Click(int i) {
   if (HoldCalc || i < 0 || i >= int(DayKeys.size())) return;
   core::MainWindow* mw = core::mainWindow();
-  if (!mw || !mw->SelectNode(DayKeys[size_t(i)])) return;
+  if (!mw) return;
+  // The node handling runs once, whether or not the selection runs it.
+  bool& lock = core::state().NodeClickLock;
+  const bool was = lock;
+  lock = true;
+  const bool found = mw->SelectNode(DayKeys[size_t(i)]);
+  lock = was;
+  if (!found) return;
   mw->tvTreeView_NodeClick();
   CountStartTime();
   FillTime();

@@ -1,9 +1,9 @@
 #include "groups/building/starttime.h"
 
-#include <QSignalBlocker>
 #include <QTreeWidget>
 #include <QTreeWidgetItem>
 
+#include "core/mainstate.h"
 #include "data/fields.h"
 #include "data/records.h"
 #include "platform/numbers.h"
@@ -24,6 +24,15 @@ QTreeWidgetItem* dayNodeOf(QTreeWidgetItem* node) {
   if (k == QLatin1Char('S') || k == QLatin1Char('K'))
     if (QTreeWidgetItem* g = node->parent()) return g->parent() ? g->parent() : g;
   return node;
+}
+
+void selectQuietly(QTreeWidget& tv, QTreeWidgetItem* node) {
+  if (!node || node == tv.currentItem()) return;
+  bool& lock = core::state().NodeClickLock;
+  const bool was = lock;
+  lock = true;
+  tv.setCurrentItem(node);
+  lock = was;
 }
 
 int onFiveMinuteGrid(int hour, int minute) {
@@ -59,10 +68,7 @@ QStringList startChoices(data::Database& db, const QString& dayKey) {
 QString CheckTiming(data::Database& db, QTreeWidget& tv, int start) {
   QTreeWidgetItem* day = dayNodeOf(tv.currentItem());
   if (!day) return QString();
-  if (day != tv.currentItem()) {
-    const QSignalBlocker b(&tv);
-    tv.setCurrentItem(day);
-  }
+  selectQuietly(tv, day);
   schedule::TimingInput in;
   in.dayKey = tree::nodeKey(day);
   in.start = start;

@@ -17,6 +17,9 @@ namespace groups::building {
 // group's or day-level item's parent, a flow's or group-level item's
 // grandparent; any other node is itself.
 QTreeWidgetItem* dayNodeOf(QTreeWidgetItem* node);
+// Makes `node` the tree's selected node without the main window's node
+// handling.
+void selectQuietly(QTreeWidget& tv, QTreeWidgetItem* node);
 
 struct DefaultStart {
   QString hour, minute;  // as stored

@@ -169,6 +169,10 @@ struct BuilderTimingTest : FrmListTest {
     group = comp->group(S("A"), {}, nullptr, "09:00", "10:42");
     main->BuildTree();
     ASSERT_TRUE(main->SelectNode(group.key));
+    // As in the main window, a selection runs the node handling unless locked.
+    QObject::connect(main->tv, &QTreeWidget::itemSelectionChanged, main->tv, [this] {
+      if (!core::state().NodeClickLock) ++main->clicks;
+    });
   }
   void TearDown() override {
     comp.reset();
@@ -280,6 +284,7 @@ TEST_F(BuilderTimingTest, ChoosingADayFollowsItsStart) {
   frmList w;
   ASSERT_EQ(w.Combo6->count(), 2);
   EXPECT_EQ(w.tmpDate, comp->row(comp->day).text(QStringLiteral("DATE_VALUE")));
+  EXPECT_EQ(main->clicks, 0) << "opening moves the selection quietly";
   w.Combo6->setCurrentIndex(1);
   w.Combo6_Click(1);
   EXPECT_EQ(main->SelectedKey(), second.key);
