@@ -321,7 +321,7 @@ void frmList::build() {
       g->addWidget(Label12[size_t(i)], 2, 1 + i);
     }
     auto* sex = named(new QGroupBox(S("Состав"), FrameAER), QStringLiteral("FrameAerSex"));
-    auto* hs = new QHBoxLayout(sex);
+    auto* hs = new QVBoxLayout(sex);
     const char* sexes[3] = {"Мальчики", "Девочки", "Смешанные"};
     for (int i = 0; i < 3; ++i) {
       Option2[size_t(i)] =
@@ -330,7 +330,7 @@ void frmList::build() {
     }
     g->addWidget(sex, 3, 0, 1, 3);
     auto* stage = named(new QGroupBox(S("Этап"), FrameAER), QStringLiteral("FrameAerStage"));
-    auto* ht = new QHBoxLayout(stage);
+    auto* ht = new QVBoxLayout(stage);
     const char* stages[2] = {"Квалификация", "Финал"};
     for (int i = 0; i < 2; ++i) {
       Option3[size_t(i)] =
@@ -349,7 +349,7 @@ void frmList::build() {
     g->addWidget(new QLabel(S("Тип выступления"), FrameKAT), 1, 0);
     g->addWidget(Combo14, 1, 1);
     auto* sex = named(new QGroupBox(S("Состав"), FrameKAT), QStringLiteral("FrameKatSex"));
-    auto* hs = new QHBoxLayout(sex);
+    auto* hs = new QVBoxLayout(sex);
     const char* sexes[3] = {"Мальчики", "Девочки", "Группа"};
     for (int i = 0; i < 3; ++i) {
       Option4[size_t(i)] =
@@ -357,9 +357,10 @@ void frmList::build() {
       hs->addWidget(Option4[size_t(i)]);
     }
     g->addWidget(sex, 2, 0, 1, 2);
-    g->addWidget(new QLabel(S("Категория"), FrameKAT), 3, 0);
+    g->addWidget(new QLabel(S("Категория"), FrameKAT), 3, 0, 1, 2);
     Label16 = named(new QLabel(FrameKAT), QStringLiteral("Label16"));
-    g->addWidget(Label16, 3, 1);
+    Label16->setWordWrap(true);
+    g->addWidget(Label16, 4, 0, 1, 2);
   }
   FrameART = section("Спортивная Гимнастика", QStringLiteral("FrameART"));
   {
@@ -381,7 +382,7 @@ void frmList::build() {
     for (int i = 0; i < 2; ++i) {
       Option5[size_t(i)] =
           named(new QRadioButton(S(stages[i]), FrameART), QStringLiteral("Option5(%1)").arg(i));
-      g->addWidget(Option5[size_t(i)], 6, i);
+      g->addWidget(Option5[size_t(i)], 6 + i, 0, 1, 2);
     }
   }
 
