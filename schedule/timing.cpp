@@ -61,8 +61,10 @@ int lastDigitRound(int m) {
 }
 
 int flowMinutes(int performing, int ex, int sec) {
-  const qint64 len = performing >= 1 ? qint64(ex) * performing * sec / 60 : 0;
-  const int r = lastDigitRound(int(std::max<qint64>(len, 0)));
+  constexpr qint64 kLongest = 100000;
+  const qint64 len =
+      performing >= 1 ? std::clamp<qint64>(qint64(ex) * performing * sec / 60, 0, kLongest) : 0;
+  const int r = lastDigitRound(int(len));
   return r <= 0 ? 5 : r;
 }
 
@@ -72,6 +74,13 @@ int memberMinutes(QChar kind, int performing, int ex, int sec, int storedLength)
     return r <= 0 ? 5 : r;
   }
   return flowMinutes(performing, ex, sec);
+}
+
+int groupMinutes(const std::vector<MemberLength>& members, int ex, int sec) {
+  int total = 0;
+  for (const MemberLength& m : members)
+    total += memberMinutes(m.kind, m.performing, ex, sec, m.storedLength);
+  return total;
 }
 
 namespace {

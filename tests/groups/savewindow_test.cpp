@@ -234,17 +234,10 @@ TEST_F(SaveWindowTest, AnArtisticTeamIsNamedBeforeAnythingIsWritten) {
   frmList w;
   w.ImageCombo2->setCurrentIndex(7);
   w.ImageCombo2_Click();
-  // The artistic panel's category, sex and stage boxes.
-  w.Combo17->clear();
-  w.Combo17->addItems({S("Мужчины"), S("Женщины")});
+  // The artistic panel's sex, category and stage boxes.
   w.Combo17->setCurrentIndex(1);
-  auto* category = new QComboBox(w.FrameART);
-  category->setObjectName("Combo18");
-  category->addItems({S("Девочки (7 лет)"), S("Команда")});
-  category->setCurrentIndex(1);
-  auto* final = new QRadioButton(S("Финал"), w.FrameART);
-  final->setObjectName("Option5(1)");
-  final->setChecked(true);
+  w.Combo18->setCurrentIndex(11);  // the team, the last of the women's categories
+  w.Option5[1]->setChecked(true);
   BuilderRow r;
   r.name = "A";
   r.city = S("Тверь");
@@ -268,7 +261,7 @@ TEST_F(SaveWindowTest, AnArtisticTeamIsNamedBeforeAnythingIsWritten) {
   const auto g = db().first(Table::FLOWS, data::Where::eq(fld::FLOW_ART, true));
   ASSERT_TRUE(g);
   EXPECT_TRUE(g->text(fld::FLOW_FULLNAME).endsWith(S(" Группа: Тверь, Тренер А, Ж. Финал")));
-  EXPECT_EQ(g->integer(fld::FLOW_ART_AGE_NUMBER), 1);
+  EXPECT_EQ(g->integer(fld::FLOW_ART_AGE_NUMBER), 11);
   EXPECT_FALSE(g->yes(fld::FLOW_ART_TYPE));
   EXPECT_TRUE(
       db().first(Table::DATES, data::keyIs(Table::DATES, comp->day.key))->yes(fld::DATE_ART));
