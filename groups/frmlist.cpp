@@ -158,10 +158,12 @@ void frmList::build() {
         G_Move(-1);
       else if (key == QLatin1String("tlbClear"))
         tlbClear_Click();
+      else if (key == QLatin1String("tlbOpen"))
+        LoadList();
     });
-    // Draw, import, export and save come with the rest of the builder.
-    if (key == QLatin1String("tlbOpen") || key == QLatin1String("tlbRange") ||
-        key == QLatin1String("tlbExcel") || key == QLatin1String("tlbBuild"))
+    // Draw, export and save come with the rest of the builder.
+    if (key == QLatin1String("tlbRange") || key == QLatin1String("tlbExcel") ||
+        key == QLatin1String("tlbBuild"))
       a->setEnabled(false);
   }
   top->addWidget(Toolbar1, 1);
@@ -189,6 +191,7 @@ void frmList::build() {
     preparePopup();
     mnuPopup->popup(ListView1->viewport()->mapToGlobal(p));
   });
+  connect(ListView1, &QTreeWidget::itemDoubleClicked, this, [this] { openListGirl(false); });
   body->addWidget(Frame1, 1);
 
   Frame2 = named(frame(S("Настройки группы"), this), QStringLiteral("Frame2"));
@@ -433,9 +436,10 @@ void frmList::buildMenus(QWidget* host) {
   QAction* excel = item(file, "mnuExcel", "Выгрузить в Excel", QStyle::SP_FileDialogDetailedView);
   file->addSeparator();
   QAction* exit = item(file, "mnuExit", "Выход", QStyle::SP_DialogCloseButton);
-  // The import, the draw, the export and the save come with the rest of
-  // the builder; until then their commands are present and disabled.
-  for (QAction* a : {mnuOpen, range, buildA, excel}) a->setEnabled(false);
+  // The draw, the export and the save come with the rest of the builder;
+  // until then their commands are present and disabled.
+  for (QAction* a : {range, buildA, excel}) a->setEnabled(false);
+  connect(mnuOpen, &QAction::triggered, this, [this] { LoadList(); });
   connect(clear, &QAction::triggered, this, [this] { mnuClear_Click(); });
   connect(exit, &QAction::triggered, this, [this] { closeStep(); });
 
@@ -446,9 +450,8 @@ void frmList::buildMenus(QWidget* host) {
   mnuDel = item(mnuPopup, "mnuDel", "Удалить спортсмена", QStyle::SP_TrashIcon);
   mnuPopup->addSeparator();
   mnuChange = item(mnuPopup, "mnuChange", "Перенести в другой поток", QStyle::SP_ArrowRight);
-  // The athlete card lands with the import; add and edit wait for it.
-  mnuAdd->setEnabled(false);
-  mnuEdit->setEnabled(false);
+  connect(mnuAdd, &QAction::triggered, this, [this] { openListGirl(true); });
+  connect(mnuEdit, &QAction::triggered, this, [this] { openListGirl(false); });
   connect(mnuDel, &QAction::triggered, this, [this] { mnuDel_Click(); });
   connect(mnuChange, &QAction::triggered, this, [this] { mnuChange_Click(); });
   connect(mnuPopup, &QMenu::aboutToShow, this, [this] { preparePopup(); });
@@ -923,6 +926,7 @@ void frmList::selectRow(int i) {
 void frmList::preparePopup() {
   const bool rows = !list_.empty();
   mnuDel->setEnabled(rows);
+  mnuEdit->setEnabled(rows);
   mnuChange->setEnabled(rows);
   const bool team = teamWording(teamSettings());
   mnuAdd->setText(team ? S("Добавить команду") : S("Добавить спортсмена"));
