@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "core/discipline.h"
 #include "office/sheetreader.h"
@@ -12,7 +13,9 @@ namespace {
 
 QString S(const char* s) { return QString::fromUtf8(s); }
 
-constexpr int kOpenEndRow = 1000;
+// The open end reads to the first empty name, however long the list: no
+// fixed row limit cuts a competition's list short.
+constexpr int kOpenEndRow = std::numeric_limits<int>::max();
 
 }  // namespace
 
@@ -320,7 +323,8 @@ std::vector<Member> readMemberRows(const office::SheetReader& book, int sheet, c
     const int c = m.column[size_t(p)] + 1;
     return c > 0 ? book.text(sheet, row, c) : QString();
   };
-  for (int row = first; row <= last; ++row) {
+  const int end = std::min(last, book.lastRow(sheet));
+  for (int row = first; row <= end; ++row) {
     const QString name = cell(row, 0);
     if (name.isEmpty()) break;
     Member x;

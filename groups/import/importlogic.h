@@ -94,8 +94,8 @@ struct PreviewRequest {
 QString normaliseSubgroup(const QString& cell);
 // The year of a birth cell: the value of its last four characters.
 int birthYearOf(const QString& cell);
-// Rows first..last (the open end stops at the first empty name cell and at
-// row 1000), filtered by subgroup and birth year, every cell cleaned.
+// Rows first..last (the open end stops at the first empty name cell),
+// filtered by subgroup and birth year, every cell cleaned.
 // `progress` gets the sheet row now and then.
 std::vector<PreviewRow> readPreview(const office::SheetReader& book, const PreviewRequest& r,
                                     const std::function<void(int)>& progress = {});
@@ -120,7 +120,7 @@ int memberLimit(const TeamSettings& s);
 // The most members the participant card may take, by the selected group.
 int memberLimit(const core::Discipline& d);
 // Rows first..last of the member sheet: name, birth, grade (unread ones
-// empty), ending at the first empty name cell; last 0 is row 1000.
+// empty), ending at the first empty name cell; last 0 is the open end.
 std::vector<Member> readMemberRows(const office::SheetReader& book, int sheet, const ColumnMap& m);
 
 }  // namespace groups
