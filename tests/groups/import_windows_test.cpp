@@ -499,6 +499,55 @@ TEST_F(ImportWindowTest, ListImportOfAerobicsTrios) {
   EXPECT_EQ(next.Text2[0]->text(), S("Имя спортсмена"));
 }
 
+TEST_F(ImportWindowTest, ListImportModesOfAestheticMenAndKata) {
+  frmList b;
+  discipline(b, 4);
+  {
+    frmOpenFile w(&b);
+    EXPECT_EQ(w.windowTitle(), S("Загрузить список команд"));
+    EXPECT_EQ(w.Text2[0]->text(), S("Название команды"));
+    EXPECT_FALSE(w.Frame11->isHidden());
+    EXPECT_TRUE(w.Frame12->isHidden());
+    EXPECT_EQ(w.Combo6->count(), 7);
+    // The age category and the short programme go to the builder at once.
+    w.Combo6->setCurrentIndex(3);
+    emit w.Combo6->activated(3);
+    EXPECT_EQ(b.Combo9->currentIndex(), 3);
+    w.Check5->click();
+    EXPECT_EQ(b.Check7->isChecked(), w.Check5->isChecked());
+  }
+  discipline(b, 6);
+  b.Combo12->setCurrentIndex(1);  // mixed pairs
+  {
+    frmOpenFile w(&b);
+    EXPECT_TRUE(w.mode().teamMembers);
+    EXPECT_EQ(w.mode().expected, 2);
+    dialogs.clear();
+    w.openWorkbook(book);
+    EXPECT_TRUE(dialogs.messages().value(0).startsWith(
+        S("Внимание! Оба спортсмена смешанной пары должны быть указаны в одной ячейке")));
+    // The members get the year typed in the year-from box.
+    w.Combo1->setCurrentIndex(1);
+    w.Combo4[0]->setCurrentText(S("2009"));
+    w.Command3_Click();
+    for (int i = 0; i < 3; ++i) dialogs.answer(Answer::Yes);  // three cells are no pairs
+    ASSERT_TRUE(w.LoadToList());
+    EXPECT_EQ(b.list().rows()[1].members, S("Орлова Мария*2009*|Соколова Ирина*2009*|"));
+    EXPECT_EQ(b.list().rows()[0].members.count(QLatin1Char('|')), 2)
+        << "a pair never takes a third member";
+  }
+  discipline(b, 7);
+  b.Combo14->setCurrentIndex(1);
+  {
+    frmOpenFile w(&b);
+    EXPECT_EQ(w.Text2[0]->text(), S("Состав команды"));
+    dialogs.clear();
+    w.openWorkbook(book);
+    EXPECT_TRUE(dialogs.messages().value(0).startsWith(
+        S("Внимание! Все спортсмены группы должны быть указаны в одной ячейке")));
+  }
+}
+
 TEST_F(ImportWindowTest, ListImportOfOtherFormatsAndOfFilesThatFailToRead) {
   frmList b;
   discipline(b, 2);
