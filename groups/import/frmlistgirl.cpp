@@ -103,20 +103,28 @@ void frmListGirl::build() {
   Label1[0] = new QLabel;
   Label1[0]->setObjectName(QStringLiteral("Label1(0)"));
   const char* labels[4] = {nullptr, "Город (страна)", "Клуб", "Тренер:"};
+  // The name's label can be long ("Состав команды (…)"): it stands above.
+  g->addWidget(Label1[0], 0, 0, 1, 4);
   for (int i = 0; i < 4; ++i) {
     Text1[size_t(i)] = new QLineEdit;
     Text1[size_t(i)]->setObjectName(QStringLiteral("Text1(%1)").arg(i));
     Text1[size_t(i)]->installEventFilter(this);
-    g->addWidget(i == 0 ? Label1[0] : new QLabel(S(labels[i])), i, 0);
-    g->addWidget(Text1[size_t(i)], i, 1, 1, 3);
+    if (i == 0) {
+      g->addWidget(Text1[0], 1, 0, 1, 4);
+      continue;
+    }
+    g->addWidget(new QLabel(S(labels[i])), i + 1, 0);
+    g->addWidget(Text1[size_t(i)], i + 1, 1, 1, 3);
   }
   Combo1[0] = editableCombo(cardGradeItems(), QStringLiteral("Combo1(0)"), QString());
   Combo1[1] = editableCombo(cardYearItems(QDate::currentDate().year()), QStringLiteral("Combo1(1)"),
                             QStringLiteral("[0-9./-]*"));
-  g->addWidget(new QLabel(S("Разряд:")), 4, 0);
-  g->addWidget(Combo1[0], 4, 1);
-  g->addWidget(new QLabel(S("Год рождения:")), 4, 2);
-  g->addWidget(Combo1[1], 4, 3);
+  Combo1[1]->setMinimumContentsLength(6);
+  g->addWidget(new QLabel(S("Разряд:")), 5, 0);
+  g->addWidget(Combo1[0], 5, 1);
+  g->addWidget(new QLabel(S("Год рождения:")), 5, 2, Qt::AlignRight);
+  g->addWidget(Combo1[1], 5, 3);
+  g->setColumnStretch(1, 1);
   root->addLayout(g);
 
   Frame2 = new QGroupBox(S("Состав команды"));
@@ -135,6 +143,7 @@ void frmListGirl::build() {
     Text2[size_t(k)]->installEventFilter(this);
     Combo2[size_t(k)] =
         editableCombo(years, QStringLiteral("Combo2(%1)").arg(k), QStringLiteral("[0-9./]*"));
+    Combo2[size_t(k)]->setMinimumContentsLength(8);
     Combo3[size_t(k)] = editableCombo(cardGradeItems(), QStringLiteral("Combo3(%1)").arg(k), {});
     mg->addWidget(Label5[size_t(k)], k + 1, 0);
     mg->addWidget(Text2[size_t(k)], k + 1, 1);

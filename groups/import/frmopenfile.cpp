@@ -114,7 +114,9 @@ void frmOpenFile::build() {
     t = new QLineEdit(S(kParamNames[i]));
     t->setObjectName(QStringLiteral("Text2(%1)").arg(i));
     t->setReadOnly(true);
+    t->setFrame(false);
     t->setFocusPolicy(Qt::NoFocus);
+    t->setStyleSheet(QStringLiteral("background: transparent;"));
     Combo2[size_t(i)] = new QComboBox;
     Combo2[size_t(i)]->setObjectName(QStringLiteral("Combo2(%1)").arg(i));
     Check2[size_t(i)] = new QCheckBox;
@@ -128,6 +130,7 @@ void frmOpenFile::build() {
     gc->addWidget(Check2[size_t(i)], i + 1, 2, Qt::AlignCenter);
   }
   Check2[0]->setEnabled(false);
+  gc->setRowStretch(kListParams + 1, 1);
   mid->addWidget(fCols, 1);
 
   auto* right = new QVBoxLayout;
@@ -330,7 +333,7 @@ void frmOpenFile::Form_Load() {
     if (LoadToList()) accept();
   });
   connect(Command1[1], &QToolButton::clicked, this, &QDialog::reject);
-  resize(twips(9720) + 200, twips(8400));
+  resize(twips(9720) + 200, twips(10200));
 }
 
 void frmOpenFile::takeBuilderSettings() {
@@ -425,14 +428,19 @@ void frmOpenFile::openWorkbook(const QString& chosen) {
                            : chosen;
   if (path.isEmpty()) return;
   Combo1->setEnabled(false);
+  // A file that fails to read gives nothing to choose from; an earlier
+  // choice stays as it was.
+  auto fail = [this](const QString& text) {
+    warn(text, this);
+    Combo1->setEnabled(Combo1->count() > 0);
+  };
   if (!office::SheetReader::canRead(path)) {
-    warn(S("Не удалось открыть файл ") + QDir::toNativeSeparators(path), this);
+    fail(S("Не удалось открыть файл ") + QDir::toNativeSeparators(path));
     return;
   }
   auto book = std::make_unique<office::SheetReader>();
   if (const QString err = book->open(path); !err.isEmpty()) {
-    // A file that fails to read gives nothing to choose from.
-    warn(err, this);
+    fail(err);
     return;
   }
   book_ = std::move(book);

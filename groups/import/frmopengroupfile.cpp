@@ -96,7 +96,9 @@ frmOpenGroupFile::frmOpenGroupFile(int limit, Apply apply, QWidget* parent)
     t = new QLineEdit(S(captions[i]));
     t->setObjectName(QStringLiteral("Text2(%1)").arg(i));
     t->setReadOnly(true);
+    t->setFrame(false);
     t->setFocusPolicy(Qt::NoFocus);
+    t->setStyleSheet(QStringLiteral("background: transparent;"));
     Combo2[size_t(i)] = new QComboBox;
     Combo2[size_t(i)]->setObjectName(QStringLiteral("Combo2(%1)").arg(i));
     Check2[size_t(i)] = new QCheckBox;

@@ -31,6 +31,7 @@
 #include "platform/twips.h"
 #include "support/builder.h"
 #include "support/printers.h"
+#include "support/shots.h"
 
 using namespace groups;
 using importfixture::S;
@@ -99,6 +100,7 @@ TEST_F(ImportWindowTest, AthleteCardSavesCleanedRowsAndStaysOpenForTheNext) {
   EXPECT_EQ(c.Combo1[0]->currentText(), QString());
   EXPECT_EQ(c.Combo1[1]->count(), 38);
   EXPECT_EQ(c.Combo1[1]->itemText(0), QString::number(QDate::currentDate().year() - 3));
+  support::shot(c, "frmListGirl-athlete");
   EXPECT_FALSE(c.changed());
 
   c.Text1[0]->setText(S("  Иванова\tАнна "));
@@ -148,6 +150,7 @@ TEST_F(ImportWindowTest, AerobicsTrioComposesItsNameAndAsksForMissingMembers) {
   c.Text2[1]->setText(S("Вера"));
   c.Combo2[1]->setCurrentText(S("2013"));
   c.Text3->setText(S("Орлова"));
+  support::shot(c, "frmListGirl-aerobics-trio");
 
   dialogs.answer(Answer::No);
   c.Command1[0]->click();
@@ -322,6 +325,11 @@ TEST_F(ImportWindowTest, MemberImportPreviewsChecksAndLoadsTheFirstTicked) {
   w.Combo1->setCurrentIndex(2);
   w.Preview();
   EXPECT_EQ(w.Label4->text(), S("7"));
+  support::shot(w, "frmOpenGroupFile");
+  w.Option1[0]->click();
+  EXPECT_EQ(w.Label4->text(), S("0"));
+  w.Option1[1]->click();
+  EXPECT_EQ(w.Label4->text(), S("7"));
   EXPECT_EQ(w.ListView1->topLevelItem(1)->text(1), S("12.05.2013"));
 
   dialogs.clear();
@@ -412,6 +420,12 @@ TEST_F(ImportWindowTest, ListImportOfAthletesPreviewsFiltersAndLoads) {
   EXPECT_EQ(w.Label3->text(), S(" Предварительно загружено спортсменов: 3. Отмечено 3"));
   w.ListView1->topLevelItem(2)->setCheckState(0, Qt::Unchecked);
   EXPECT_EQ(w.Label3->text(), S(" Предварительно загружено спортсменов: 3. Отмечено 2"));
+  support::shot(w, "frmOpenFile-athletes");
+  w.Option2[1]->click();
+  EXPECT_EQ(w.Label3->text(), S(" Предварительно загружено спортсменов: 3. Отмечено 0"));
+  w.Option2[0]->click();
+  EXPECT_EQ(w.tickedCount(), 3);
+  w.ListView1->topLevelItem(2)->setCheckState(0, Qt::Unchecked);
 
   // Years typed the wrong way round are put in order.
   w.Combo4[0]->setCurrentText(S("2013"));
@@ -658,6 +672,7 @@ TEST_F(ImportWindowTest, HelpPageShowsItsTextsAndCloses) {
   EXPECT_EQ(h.windowTitle(), S("Краткая инструкция по загрузке команд Спортивной Аэробики"));
   EXPECT_EQ(h.Command1->text(), S("ОК"));
   EXPECT_FALSE(frmHelpAER::sheetPicture().isNull());
+  support::shot(h, "frmHelpAER");
   EXPECT_EQ(h.Command1->y(), h.height() - platform::twips(780));
   h.Command1->click();
   EXPECT_FALSE(h.isVisible());
