@@ -507,7 +507,8 @@ void frmOpenFile::Preview() {
   r.groupFlag = Check3->isChecked();
   r.team = builder_->teamSettings();
   r.teamMembers = mode_.teamMembers;
-  const int last = r.map.lastIndex == 0 ? 1000 : r.map.lastIndex;
+  const int filled = book_->lastRow(r.sheet);
+  const int last = r.map.lastIndex == 0 ? filled : std::min(r.map.lastIndex, filled);
   ProgressBar1->setRange(r.map.firstIndex, std::max(last, r.map.firstIndex + 1));
   const std::vector<PreviewRow> rows = readPreview(*book_, r, [this](int row) {
     ProgressBar1->setValue(row);
