@@ -392,6 +392,12 @@ TEST(CardLogic, ComposedNamesChecksAndRows) {
   EXPECT_EQ(row.name, S("«Заря» №1"));
   EXPECT_EQ(row.club, S("a'b'c'd'e'f'g'"));
   EXPECT_EQ(cardRow(in, athlete).members, QString());
+  // A separator typed into a member or the author cannot shift the slots.
+  in.members[0].name = S("Ан|на*");
+  in.author = S("Орлова|Смирнова");
+  EXPECT_EQ(cardRow(in, aerTrio).members, S("Ан на *2012*КМС|Вера*2013*|**|Орлова Смирнова"));
+  in.members[0].name = S("Анна");
+  in.author = S("Орлова");
   const CardInput back = cardInputOf(row, aerTrio);
   EXPECT_EQ(back.members[1], in.members[1]);
   EXPECT_EQ(back.members[2], Member{});

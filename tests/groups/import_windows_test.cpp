@@ -127,6 +127,11 @@ TEST_F(ImportWindowTest, AthleteCardSavesCleanedRowsAndStaysOpenForTheNext) {
   // The next entry without a year is refused.
   c.Text1[0]->setText(S("Петрова Ольга"));
   c.Combo1[1]->setCurrentText(QString());
+  QTest::keyClicks(c.Combo1[1]->lineEdit(), "2a0-1/x");
+  EXPECT_EQ(c.Combo1[1]->currentText(), S("20-1/")) << "the year box takes digits, -, . and /";
+  QTest::keyClicks(c.Combo2[0]->lineEdit(), "1-2.");
+  EXPECT_EQ(c.Combo2[0]->currentText(), S("12."));
+  c.Combo1[1]->setCurrentText(QString());
   c.Command1[0]->click();
   EXPECT_EQ(dialogs.messages().last(), S("Должен быть указан год рождения!"));
   EXPECT_EQ(b.list().count(), 1);
