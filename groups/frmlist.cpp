@@ -161,9 +161,9 @@ void frmList::build() {
         MakeRanges();
       else if (key == QLatin1String("tlbExcel"))
         toExcel();
+      else if (key == QLatin1String("tlbOpen"))
+        LoadList();
     });
-    // The import comes with the rest of the builder.
-    if (key == QLatin1String("tlbOpen")) a->setEnabled(false);
   }
   top->addWidget(Toolbar1, 1);
   auto* dayFrame = named(frame(S("Дата выступления"), this), QStringLiteral("FrameDay"));
@@ -190,6 +190,7 @@ void frmList::build() {
     preparePopup();
     mnuPopup->popup(ListView1->viewport()->mapToGlobal(p));
   });
+  connect(ListView1, &QTreeWidget::itemDoubleClicked, this, [this] { openListGirl(false); });
   body->addWidget(Frame1, 1);
 
   Frame2 = named(frame(S("Настройки группы"), this), QStringLiteral("Frame2"));
@@ -483,9 +484,7 @@ void frmList::buildMenus(QWidget* host) {
   QAction* excel = item(file, "mnuExcel", "Выгрузить в Excel", QStyle::SP_FileDialogDetailedView);
   file->addSeparator();
   QAction* exit = item(file, "mnuExit", "Выход", QStyle::SP_DialogCloseButton);
-  // The import comes with the rest of the builder; until then its
-  // command is present and disabled.
-  mnuOpen->setEnabled(false);
+  connect(mnuOpen, &QAction::triggered, this, [this] { LoadList(); });
   connect(buildA, &QAction::triggered, this, [this] { saving::BuildFlows(*this); });
   connect(range, &QAction::triggered, this, [this] { MakeRanges(); });
   connect(excel, &QAction::triggered, this, [this] { toExcel(); });
@@ -499,9 +498,8 @@ void frmList::buildMenus(QWidget* host) {
   mnuDel = item(mnuPopup, "mnuDel", "Удалить спортсмена", QStyle::SP_TrashIcon);
   mnuPopup->addSeparator();
   mnuChange = item(mnuPopup, "mnuChange", "Перенести в другой поток", QStyle::SP_ArrowRight);
-  // The athlete card lands with the import; add and edit wait for it.
-  mnuAdd->setEnabled(false);
-  mnuEdit->setEnabled(false);
+  connect(mnuAdd, &QAction::triggered, this, [this] { openListGirl(true); });
+  connect(mnuEdit, &QAction::triggered, this, [this] { openListGirl(false); });
   connect(mnuDel, &QAction::triggered, this, [this] { mnuDel_Click(); });
   connect(mnuChange, &QAction::triggered, this, [this] { mnuChange_Click(); });
   connect(mnuPopup, &QMenu::aboutToShow, this, [this] { preparePopup(); });
@@ -1215,6 +1213,7 @@ void frmList::selectRow(int i) {
 void frmList::preparePopup() {
   const bool rows = !list_.empty();
   mnuDel->setEnabled(rows);
+  mnuEdit->setEnabled(rows);
   mnuChange->setEnabled(rows);
   const bool team = teamWording(teamSettings());
   mnuAdd->setText(team ? S("Добавить команду") : S("Добавить спортсмена"));

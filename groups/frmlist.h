@@ -84,6 +84,9 @@ class frmList : public core::Card {
   void mnuChange_Click();
   void G_Move(int d);
   void preparePopup();  // enables and captions the "Правка" items
+  // The list import and the athlete card (groups/import/).
+  void LoadList();
+  void openListGirl(bool add);
 
   // ---- fitness-test exercises
   ExerciseList& exercises() { return exercises_; }

@@ -27,6 +27,7 @@
 #include "data/database.h"
 #include "data/fields.h"
 #include "data/records.h"
+#include "participants/memberimport.h"
 #include "platform/twips.h"
 #include "tree/icons.h"
 
@@ -270,6 +271,7 @@ QWidget* frmGirl::buildTopBar() {
     Command2[size_t(i)] = b;
     h->addWidget(b);
   }
+  connectMemberImport(*this);
   const char* tips[] = {"Сохранить", "Выход", ""};
   for (int i = 0; i < 3; ++i) {
     auto* b = new QToolButton;
