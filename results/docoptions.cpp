@@ -52,7 +52,8 @@ std::optional<DocOptions> askDocOptions(QWidget* parent) {
     ll->addWidget(combo);
     top->addWidget(lang);
     auto* buttons = new QDialogButtonBox;
-    buttons->addButton(S("OK"), QDialogButtonBox::AcceptRole)->setObjectName(QStringLiteral("cmdOK"));
+    buttons->addButton(S("OK"), QDialogButtonBox::AcceptRole)
+        ->setObjectName(QStringLiteral("cmdOK"));
     buttons->addButton(S("Отмена"), QDialogButtonBox::RejectRole)
         ->setObjectName(QStringLiteral("cmdCancel"));
     QObject::connect(buttons, &QDialogButtonBox::accepted, &d, &QDialog::accept);

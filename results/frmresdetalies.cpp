@@ -79,7 +79,8 @@ frmResDetalies::frmResDetalies(QTreeWidget* source, QWidget* parent)
   Command1[0] = new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton), QString());
   Command1[0]->setObjectName(QStringLiteral("Command1(0)"));
   Command1[0]->setToolTip(S("Выход"));
-  Command1[1] = new QPushButton(style()->standardIcon(QStyle::SP_FileDialogDetailedView), QString());
+  Command1[1] =
+      new QPushButton(style()->standardIcon(QStyle::SP_FileDialogDetailedView), QString());
   Command1[1]->setObjectName(QStringLiteral("Command1(1)"));
   Command1[1]->setToolTip(S("Выгрузить таблицу оценок в Excel"));
   // The score sheets belong to the documents that are not built yet.
@@ -186,9 +187,11 @@ void frmResDetalies::buildRhythmic() {
     Text11[size_t(a)] = cell(kE, false, QStringLiteral("Text11(%1)").arg(a));
     Text11[size_t(a)]->setToolTip(S("Сбавка отв. судьи, хронометриста, на линии"));
     g->addWidget(Text11[size_t(a)], r, 7, 3, 1, Qt::AlignVCenter);
-    Text5[size_t(a)] = cell(palette().color(QPalette::Base), true, QStringLiteral("Text5(%1)").arg(a));
+    Text5[size_t(a)] =
+        cell(palette().color(QPalette::Base), true, QStringLiteral("Text5(%1)").arg(a));
     g->addWidget(Text5[size_t(a)], r, 8, 3, 1, Qt::AlignVCenter);
-    Text6[size_t(a)] = cell(palette().color(QPalette::Base), true, QStringLiteral("Text6(%1)").arg(a));
+    Text6[size_t(a)] =
+        cell(palette().color(QPalette::Base), true, QStringLiteral("Text6(%1)").arg(a));
     g->addWidget(Text6[size_t(a)], r, 9, 3, 1, Qt::AlignVCenter);
   }
   const int last = 4 + 21;
@@ -234,7 +237,8 @@ void frmResDetalies::buildFrames() {
     inner->setObjectName(QStringLiteral("Frame3"));
     auto* g = new QGridLayout(inner);
     const char* heads[8] = {"Этап", "ТЦ", "АЦ", "ИСП", "Сумма", "Место", "ИТОГ", "Место"};
-    for (int i = 0; i < 8; ++i) g->addWidget(head(S(heads[i]), palette().color(QPalette::Button)), 0, i);
+    for (int i = 0; i < 8; ++i)
+      g->addWidget(head(S(heads[i]), palette().color(QPalette::Button)), 0, i);
     g->addWidget(head(S("Пред"), palette().color(QPalette::Button)), 1, 0);
     g->addWidget(head(S("Финал"), palette().color(QPalette::Button)), 2, 0);
     for (int i = 0; i < 12; ++i) Label18[size_t(i)] = box(QStringLiteral("Label18(%1)").arg(i));
@@ -258,9 +262,12 @@ void frmResDetalies::buildFrames() {
     inner->setObjectName(QStringLiteral("Frame9"));
     auto* g = new QGridLayout(inner);
     const char* heads[5] = {" Бригада", "Итого", "Сбавка", "Оценка", "Место"};
-    for (int i = 0; i < 5; ++i) g->addWidget(head(S(heads[i]), palette().color(QPalette::Button)), 0, i);
-    const char* rows[3] = {"Оценка Исполнения (Е)", "Оценка Артистизма (А)", "Оценка Сложности (D)"};
-    for (int i = 0; i < 3; ++i) g->addWidget(head(S(rows[i]), palette().color(QPalette::Button)), 1 + i, 0);
+    for (int i = 0; i < 5; ++i)
+      g->addWidget(head(S(heads[i]), palette().color(QPalette::Button)), 0, i);
+    const char* rows[3] = {"Оценка Исполнения (Е)", "Оценка Артистизма (А)",
+                           "Оценка Сложности (D)"};
+    for (int i = 0; i < 3; ++i)
+      g->addWidget(head(S(rows[i]), palette().color(QPalette::Button)), 1 + i, 0);
     for (int i = 0; i < 6; ++i) Label24[size_t(i)] = box(QStringLiteral("Label24(%1)").arg(i));
     for (int i = 0; i < 3; ++i) g->addWidget(Label24[size_t(i)], 1 + i, 1);
     for (int i = 3; i < 6; ++i) g->addWidget(Label24[size_t(i)], 1, i - 1, 3, 1);
@@ -276,9 +283,11 @@ void frmResDetalies::buildFrames() {
     inner->setObjectName(QStringLiteral("Frame11"));
     auto* g = new QGridLayout(inner);
     const char* heads[4] = {" Этап", "Оценка", "Всего", "Место"};
-    for (int i = 0; i < 4; ++i) g->addWidget(head(S(heads[i]), palette().color(QPalette::Button)), 0, i);
+    for (int i = 0; i < 4; ++i)
+      g->addWidget(head(S(heads[i]), palette().color(QPalette::Button)), 0, i);
     const char* rows[3] = {" 1-й круг", " 2-й круг", " Финал"};
-    for (int i = 0; i < 3; ++i) g->addWidget(head(S(rows[i]), palette().color(QPalette::Button)), 1 + i, 0);
+    for (int i = 0; i < 3; ++i)
+      g->addWidget(head(S(rows[i]), palette().color(QPalette::Button)), 1 + i, 0);
     for (int i = 0; i < 6; ++i) Label27[size_t(i)] = box(QStringLiteral("Label27(%1)").arg(i));
     g->addWidget(Label27[0], 1, 1);
     g->addWidget(Label27[1], 2, 1);
@@ -304,8 +313,10 @@ void frmResDetalies::buildFrames() {
     g->addWidget(Label7[1], 0, 1);
     g->addWidget(Label7[9], 0, 2);
     for (int i = 0; i < 7; ++i) {
-      Text14[size_t(i)] = cell(palette().color(QPalette::Base), false, QStringLiteral("Text14(%1)").arg(i));
-      Text15[size_t(i)] = cell(palette().color(QPalette::Base), false, QStringLiteral("Text15(%1)").arg(i));
+      Text14[size_t(i)] =
+          cell(palette().color(QPalette::Base), false, QStringLiteral("Text14(%1)").arg(i));
+      Text15[size_t(i)] =
+          cell(palette().color(QPalette::Base), false, QStringLiteral("Text15(%1)").arg(i));
       Text14[size_t(i)]->setFixedWidth(90);
       Text15[size_t(i)]->setFixedWidth(90);
     }
@@ -332,7 +343,7 @@ int frmResDetalies::selectedIndex() const {
 
 void frmResDetalies::setButtons() {
   const int i = selectedIndex(), n = source_->topLevelItemCount();
-  const bool notLast = i >= 0 && i < n - 1, notFirst = i > 0;
+  const bool notLast = i >= 0 && i<n - 1, notFirst = i> 0;
   Command2[1]->setEnabled(notLast);
   Command2[3]->setEnabled(notLast);
   Command2[0]->setEnabled(notFirst);

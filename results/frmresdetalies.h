@@ -44,12 +44,12 @@ class frmResDetalies : public QDialog {
   // discipline frames
   QGroupBox *Frame1 = nullptr, *Frame2 = nullptr, *Frame4 = nullptr, *Frame5 = nullptr,
             *Frame6 = nullptr;
-  QTreeWidget* ListView1 = nullptr;   // fitness tests
-  std::array<QLabel*, 3> Label6{};    // fitness tests: caption, sum, place
-  std::array<QLabel*, 12> Label18{};  // aesthetic cells
-  std::array<QLabel*, 6> Label24{};   // aerobics cells
-  std::array<QLabel*, 6> Label27{};   // kata cells
-  std::array<QLabel*, 10> Label7{};   // artistic: header and apparatus names
+  QTreeWidget* ListView1 = nullptr;              // fitness tests
+  std::array<QLabel*, 3> Label6{};               // fitness tests: caption, sum, place
+  std::array<QLabel*, 12> Label18{};             // aesthetic cells
+  std::array<QLabel*, 6> Label24{};              // aerobics cells
+  std::array<QLabel*, 6> Label27{};              // kata cells
+  std::array<QLabel*, 10> Label7{};              // artistic: header and apparatus names
   std::array<QLineEdit*, 7> Text14{}, Text15{};  // artistic scores and places
 
  private:

@@ -156,9 +156,11 @@ void frmResults::build() {
   };
   const B buttons[] = {
       {"tlbExit", "Выход", "Выход", QStyle::SP_DialogCloseButton},
-      {"tlbExcel", "Выгрузить в Excel     ", "Выгрузить в Excel", QStyle::SP_FileDialogDetailedView},
+      {"tlbExcel", "Выгрузить в Excel     ", "Выгрузить в Excel",
+       QStyle::SP_FileDialogDetailedView},
       {"tlbSvod", "Итоговый протокол", "Итоговый протокол", QStyle::SP_FileDialogContentsView},
-      {"tlbTable", "Таблица оценок", "Показать таблицу оценок судей", QStyle::SP_FileDialogInfoView},
+      {"tlbTable", "Таблица оценок", "Показать таблицу оценок судей",
+       QStyle::SP_FileDialogInfoView},
       {"tlbShow", "В соревновании", "Показать выбранного участника в соревновании",
        QStyle::SP_ArrowForward},
       {"tlbTeam", "Командный зачет", "Командный зачет", QStyle::SP_DirHomeIcon},
@@ -321,7 +323,8 @@ void frmResults::build() {
   ListView1 = new QTreeWidget;
   ListView1->setObjectName(QStringLiteral("ListView1"));
   ListView1->setRootIsDecorated(false);
-  ListView1->setHeaderLabels({S("Имя"), S("Группа"), S("Сумма"), S("Зачет"), S("G_Code"), S("F_Code")});
+  ListView1->setHeaderLabels(
+      {S("Имя"), S("Группа"), S("Сумма"), S("Зачет"), S("G_Code"), S("F_Code")});
   ListView1->setColumnHidden(4, true);
   ListView1->setColumnHidden(5, true);
   ListView1->setColumnWidth(0, platform::twips(1900));
@@ -417,10 +420,9 @@ void frmResults::build() {
   });
   connect(Combo3, qOverload<int>(&QComboBox::currentIndexChanged), this,
           [this] { FillTeamMembers(); });
-  connect(ListView1, &QTreeWidget::itemChanged, this,
-          [this](QTreeWidgetItem* item, int column) {
-            if (column == 0) memberTicked(item);
-          });
+  connect(ListView1, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int column) {
+    if (column == 0) memberTicked(item);
+  });
   connect(ListView1->header(), &QHeaderView::sectionClicked, this, [this](int c) {
     if (c == memberSort_)
       memberDesc_ = !memberDesc_;
@@ -431,8 +433,7 @@ void frmResults::build() {
   for (int i = 0; i < 2; ++i)
     connect(Command2[size_t(i)], &QPushButton::clicked, this, [this, i] { tickAll(i == 0); });
   connect(ListView2, &QTreeWidget::itemClicked, this, [this] { teamGroupClicked(); });
-  connect(UpDown1, qOverload<int>(&QSpinBox::valueChanged), this,
-          [this] { coefficientChanged(); });
+  connect(UpDown1, qOverload<int>(&QSpinBox::valueChanged), this, [this] { coefficientChanged(); });
   connect(Command1[0], &QPushButton::clicked, this, [this] { UpDown1->setValue(0); });
   connect(Command1[1], &QPushButton::clicked, this, [this] { UpDown1->setValue(100); });
   connect(UpDown2, qOverload<int>(&QSpinBox::valueChanged), this, [this](int v) {
@@ -549,10 +550,11 @@ void frmResults::FillFlows() {
   if (day >= 0) {
     dayPrefix = EventKey + QLatin1Char('.') + DateKeys[day];
     try {
-      auto cur = db().cursor(data::Table::FLOWS,
-                             data::Where::keyPrefix(fld::FLOW_FULLKEY, dayPrefix + QLatin1Char('.')),
-                             F(fld::FLOW_FULLNAME) + QStringLiteral(", ") + F(fld::FLOW_ID),
-                             {F(fld::FLOW_KEY), F(fld::FLOW_FULLKEY), F(fld::FLOW_FULLNAME)});
+      auto cur =
+          db().cursor(data::Table::FLOWS,
+                      data::Where::keyPrefix(fld::FLOW_FULLKEY, dayPrefix + QLatin1Char('.')),
+                      F(fld::FLOW_FULLNAME) + QStringLiteral(", ") + F(fld::FLOW_ID),
+                      {F(fld::FLOW_KEY), F(fld::FLOW_FULLKEY), F(fld::FLOW_FULLNAME)});
       const QSignalBlocker b(Combo1);
       while (cur.next()) {
         anyRow = true;
@@ -601,7 +603,8 @@ void frmResults::FillCombo() {
     FiltersReady = false;
     ListView2->clear();
     for (const TeamGroup& g : teamGroups(db(), EventKey)) {
-      auto* it = new QTreeWidgetItem(ListView2, {g.name, coefficientText(g.k), g.flowKey, g.fullKey});
+      auto* it =
+          new QTreeWidgetItem(ListView2, {g.name, coefficientText(g.k), g.flowKey, g.fullKey});
       it->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
     }
     FiltersReady = true;
@@ -710,8 +713,8 @@ void frmResults::headerClicked(int c) {
 void frmResults::rowClicked(QTreeWidgetItem* row) {
   if (!IndividualMode || !row) return;
   try {
-    const auto g = db().first(data::Table::GIRLS,
-                              data::keyIs(data::Table::GIRLS, row->text(colKey)));
+    const auto g =
+        db().first(data::Table::GIRLS, data::keyIs(data::Table::GIRLS, row->text(colKey)));
     if (!g) return;
     const SlotCaptions c = slotCaptions(*g);
     QTreeWidgetItem* h = lvListView->headerItem();
@@ -793,8 +796,8 @@ void frmResults::FillTeamMembers() {
     }
   }
   for (const Member& m : members) {
-    auto* it = new MemberItem(ListView1, {m.name, m.group, m.resultText, m.creditText, m.girlKey,
-                                          m.groupKey});
+    auto* it = new MemberItem(ListView1,
+                              {m.name, m.group, m.resultText, m.creditText, m.girlKey, m.groupKey});
     it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
     it->setCheckState(0, m.checked ? Qt::Checked : Qt::Unchecked);
     it->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
@@ -821,8 +824,8 @@ void frmResults::CalcCheckedSum() {
 
 void frmResults::colourTicked() {
   QPalette p = Text2[2]->palette();
-  p.setColor(QPalette::Base, Text2[2]->text() == Text2[0]->text() ? QColor(192, 255, 192)
-                                                                  : QColor(255, 192, 192));
+  p.setColor(QPalette::Base,
+             Text2[2]->text() == Text2[0]->text() ? QColor(192, 255, 192) : QColor(255, 192, 192));
   Text2[2]->setPalette(p);
 }
 

@@ -83,15 +83,15 @@ class frmResults : public QDialog {
   std::array<QRadioButton*, 2> Option1{};
   // team frame
   QGroupBox* Frame3 = nullptr;
-  QComboBox* Combo2 = nullptr;  // basis
+  QComboBox* Combo2 = nullptr;       // basis
   QTreeWidget* ListView2 = nullptr;  // groups
   QLineEdit* Text3 = nullptr;
   QLineEdit* Text4 = nullptr;
   QSpinBox* UpDown1 = nullptr;
   std::array<QPushButton*, 2> Command1{};
   QLabel* Label1 = nullptr;
-  QComboBox* Combo3 = nullptr;  // team
-  QTreeWidget* ListView1 = nullptr;  // members
+  QComboBox* Combo3 = nullptr;        // team
+  QTreeWidget* ListView1 = nullptr;   // members
   std::array<QLineEdit*, 3> Text2{};  // team size, listed, ticked
   QLineEdit* Text5 = nullptr;         // sum of the ticked
   std::array<QPushButton*, 2> Command2{};

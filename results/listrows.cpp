@@ -1,7 +1,7 @@
 #include "results/listrows.h"
 
-#include "data/fields.h"
 #include <QLocale>
+#include "data/fields.h"
 
 #include "data/records.h"
 #include "data/text.h"
@@ -30,14 +30,39 @@ const QString& outText() {
 const std::array<QString, kColumns>& captions() {
   static const std::array<QString, kColumns> c = [] {
     std::array<QString, kColumns> a;
-    const char* names[kColumns] = {
-        "Спортсмен/Команда", "Год",         "Разряд",       "Город",        "Клуб",
-        "Тренер",            "ст.№",        "Сумма",        "Место",        "Б/П(м)",
-        "Ск(м)",             "Обр(м)",      "Мяч(м)",       "Бул(м)",       "Лен(м)",
-        "3+2(м)",            "Б/П(б)",      "Ск(б)",        "Обр(б)",       "Мяч(б)",
-        "Бул(б)",            "Лен(б)",      "3+2(б)",       "ID",           "Дата",
-        "Эст.Пред(б)",       "Эст.Пред(м)", "Эст.Финал(б)", "Эст.Финал(м)", "Ката (1+2)(б)",
-        "Ката (1+2)(м)",     "Ката Финал(б)", "Ката Финал(м)"};
+    const char* names[kColumns] = {"Спортсмен/Команда",
+                                   "Год",
+                                   "Разряд",
+                                   "Город",
+                                   "Клуб",
+                                   "Тренер",
+                                   "ст.№",
+                                   "Сумма",
+                                   "Место",
+                                   "Б/П(м)",
+                                   "Ск(м)",
+                                   "Обр(м)",
+                                   "Мяч(м)",
+                                   "Бул(м)",
+                                   "Лен(м)",
+                                   "3+2(м)",
+                                   "Б/П(б)",
+                                   "Ск(б)",
+                                   "Обр(б)",
+                                   "Мяч(б)",
+                                   "Бул(б)",
+                                   "Лен(б)",
+                                   "3+2(б)",
+                                   "ID",
+                                   "Дата",
+                                   "Эст.Пред(б)",
+                                   "Эст.Пред(м)",
+                                   "Эст.Финал(б)",
+                                   "Эст.Финал(м)",
+                                   "Ката (1+2)(б)",
+                                   "Ката (1+2)(м)",
+                                   "Ката Финал(б)",
+                                   "Ката Финал(м)"};
     for (int i = 0; i < kColumns; ++i) a[size_t(i)] = S(names[i]);
     return a;
   }();
@@ -45,9 +70,10 @@ const std::array<QString, kColumns>& captions() {
 }
 
 const std::array<int, kColumns>& widths() {
-  static const std::array<int, kColumns> w = {
-      2000, 600,  800,  1500, 1300, 1300, 600,  800,  700,  1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000,
-      1000, 1000, 1000, 1000, 1000, 1000, 0,    0,    1400, 1400, 1400, 1400, 1400, 1400, 1400, 1400};
+  static const std::array<int, kColumns> w = {2000, 600,  800,  1500, 1300, 1300, 600,  800,  700,
+                                              1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000,
+                                              1000, 1000, 1000, 1000, 1000, 0,    0,    1400, 1400,
+                                              1400, 1400, 1400, 1400, 1400, 1400};
   return w;
 }
 
@@ -59,9 +85,9 @@ const std::array<int, kColumns>& positions() {
 }
 
 QString columnField(int column) {
-  static const char* const base[] = {fld::GIRL_NAME,     fld::GIRL_DOB,  fld::GIRL_CATEGORY,
-                                     fld::GIRL_CITY,     fld::GIRL_TEAM, fld::GIRL_COACH,
-                                     fld::GIRL_START_N,  fld::GIRL_RESULT, fld::GIRL_POS};
+  static const char* const base[] = {fld::GIRL_NAME,    fld::GIRL_DOB,    fld::GIRL_CATEGORY,
+                                     fld::GIRL_CITY,    fld::GIRL_TEAM,   fld::GIRL_COACH,
+                                     fld::GIRL_START_N, fld::GIRL_RESULT, fld::GIRL_POS};
   if (column >= 0 && column <= colPos) return F(base[column]);
   if (column >= colPosV1 && column < colPosV1 + 7)
     return numbered(fld::GIRL_POS_V1, column - colPosV1 + 1);
@@ -71,15 +97,14 @@ QString columnField(int column) {
 }
 
 const QStringList& apparatusItems() {
-  static const QStringList items = {
-      S("--ВСЕ--"),
-      S("Б.П.******ХГ(м) Б.П.*****СГ(м) Вольн)**СГ(ж) Опорн"),
-      S("Скак*****ХГ(м) Скак****СГ(м) Конь)****СГ(ж) Брусья"),
-      S("Обруч***ХГ(м) Кольца*СГ(м) Кольца)*СГ(ж) Бревно"),
-      S("Мяч******ХГ(м) Палка**СГ(м) Опорн)**СГ(ж) Вольн"),
-      S("Булавы*ХГ(м) Булавы*СГ(м) Брусья"),
-      S("Лента***ХГ(м) 1+1 ОБ*СГ(м) Перекл"),
-      S("3+2******ХГ(м) 1+1 ПР")};
+  static const QStringList items = {S("--ВСЕ--"),
+                                    S("Б.П.******ХГ(м) Б.П.*****СГ(м) Вольн)**СГ(ж) Опорн"),
+                                    S("Скак*****ХГ(м) Скак****СГ(м) Конь)****СГ(ж) Брусья"),
+                                    S("Обруч***ХГ(м) Кольца*СГ(м) Кольца)*СГ(ж) Бревно"),
+                                    S("Мяч******ХГ(м) Палка**СГ(м) Опорн)**СГ(ж) Вольн"),
+                                    S("Булавы*ХГ(м) Булавы*СГ(м) Брусья"),
+                                    S("Лента***ХГ(м) 1+1 ОБ*СГ(м) Перекл"),
+                                    S("3+2******ХГ(м) 1+1 ПР")};
   return items;
 }
 
@@ -136,7 +161,8 @@ RowContext rowContext(data::Database& db, const QString& eventKey) {
   auto days = db.cursor(data::Table::DATES, data::Where::eq(fld::DATE_PARENT, eventKey), QString(),
                         {F(fld::DATE_KEY), F(fld::DATE_VALUE)});
   while (days.next()) ctx.dateValues[days.text(fld::DATE_KEY)] = days.text(fld::DATE_VALUE);
-  auto groups = db.cursor(data::Table::FLOWS, data::Where::keyPrefix(fld::FLOW_FULLKEY, eventKey + QLatin1Char('.')));
+  auto groups = db.cursor(data::Table::FLOWS,
+                          data::Where::keyPrefix(fld::FLOW_FULLKEY, eventKey + QLatin1Char('.')));
   while (groups.next()) ctx.groups[groups.text(fld::FLOW_KEY)] = groups.row();
   return ctx;
 }
@@ -148,15 +174,37 @@ QString keyPart(const QString& fullKey, int index) {
 
 QStringList rowFields() {
   QStringList f;
-  for (const char* n :
-       {fld::GIRL_KEY, fld::GIRL_FULLKEY, fld::GIRL_NAME, fld::GIRL_DOB, fld::GIRL_CATEGORY,
-        fld::GIRL_CITY, fld::GIRL_TEAM, fld::GIRL_COACH, fld::GIRL_START_N, fld::GIRL_RESULT,
-        fld::GIRL_POS, fld::GIRL_ART_VK, fld::GIRL_ART_BOY, fld::GIRL_IS_GROUP,
-        fld::GIRL_IS_GROUP_TYPE, fld::GIRL_OFP, fld::GIRL_EST, fld::GIRL_AER, fld::GIRL_MAN,
-        fld::GIRL_KAT, fld::GIRL_ART, fld::GIRL_RESULT_EST_PRED, fld::GIRL_RESULT_EST_PRED_POS,
-        fld::GIRL_RESULT_EST_FINAL, fld::GIRL_RESULT_EST_FINAL_POS, fld::GIRL_KAT_1_2_RES,
-        fld::GIRL_KAT_1_2_POS, fld::GIRL_KAT_F_RES, fld::GIRL_KAT_F_POS, fld::GIRL_KAT_1_RES,
-        fld::GIRL_KAT_2_RES})
+  for (const char* n : {fld::GIRL_KEY,
+                        fld::GIRL_FULLKEY,
+                        fld::GIRL_NAME,
+                        fld::GIRL_DOB,
+                        fld::GIRL_CATEGORY,
+                        fld::GIRL_CITY,
+                        fld::GIRL_TEAM,
+                        fld::GIRL_COACH,
+                        fld::GIRL_START_N,
+                        fld::GIRL_RESULT,
+                        fld::GIRL_POS,
+                        fld::GIRL_ART_VK,
+                        fld::GIRL_ART_BOY,
+                        fld::GIRL_IS_GROUP,
+                        fld::GIRL_IS_GROUP_TYPE,
+                        fld::GIRL_OFP,
+                        fld::GIRL_EST,
+                        fld::GIRL_AER,
+                        fld::GIRL_MAN,
+                        fld::GIRL_KAT,
+                        fld::GIRL_ART,
+                        fld::GIRL_RESULT_EST_PRED,
+                        fld::GIRL_RESULT_EST_PRED_POS,
+                        fld::GIRL_RESULT_EST_FINAL,
+                        fld::GIRL_RESULT_EST_FINAL_POS,
+                        fld::GIRL_KAT_1_2_RES,
+                        fld::GIRL_KAT_1_2_POS,
+                        fld::GIRL_KAT_F_RES,
+                        fld::GIRL_KAT_F_POS,
+                        fld::GIRL_KAT_1_RES,
+                        fld::GIRL_KAT_2_RES})
     f << F(n);
   for (int i = 1; i <= 7; ++i)
     f << numbered(fld::GIRL_RESULT_V1, i) << numbered(fld::GIRL_POS_V1, i);

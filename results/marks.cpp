@@ -91,11 +91,12 @@ ArtTable artTable(const data::Row& g) {
   t.men = data::optYes(g, fld::GIRL_ART_BOY).value_or(false);
   t.count = t.men ? 6 : 4;
   if (t.men)
-    t.names = {S("Вольные упражнения"), S("Конь"),   S("Кольца"), S("Опорный прыжок"),
+    t.names = {S("Вольные упражнения"),  S("Конь"),       S("Кольца"), S("Опорный прыжок"),
                S("Параллельные брусья"), S("Перекладина")};
   else
-    t.names = {S("Опорный прыжок"), S("Разновысокие брусья"), S("Бревно"),
-               S("Вольные упражнения"), QString(), QString()};
+    t.names = {S("Опорный прыжок"), S("Разновысокие брусья"),
+               S("Бревно"),         S("Вольные упражнения"),
+               QString(),           QString()};
   auto placeText = [](std::optional<qint64> p) {
     if (!p || *p == 0) return QString();
     if (*p > 1000) return outText();
@@ -125,12 +126,10 @@ QString storedOrEmpty(const data::Row& g, const char* f) {
 }  // namespace
 
 std::array<QString, 6> kataCells(const data::Row& g) {
-  std::array<QString, 6> c = {pointOrEmpty(g, fld::GIRL_KAT_1_RES, 1),
-                              pointOrEmpty(g, fld::GIRL_KAT_2_RES, 1),
-                              pointOrEmpty(g, fld::GIRL_KAT_F_RES, 1),
-                              pointOrEmpty(g, fld::GIRL_KAT_1_2_RES, 1),
-                              storedOrEmpty(g, fld::GIRL_KAT_1_2_POS),
-                              storedOrEmpty(g, fld::GIRL_KAT_F_POS)};
+  std::array<QString, 6> c = {
+      pointOrEmpty(g, fld::GIRL_KAT_1_RES, 1), pointOrEmpty(g, fld::GIRL_KAT_2_RES, 1),
+      pointOrEmpty(g, fld::GIRL_KAT_F_RES, 1), pointOrEmpty(g, fld::GIRL_KAT_1_2_RES, 1),
+      storedOrEmpty(g, fld::GIRL_KAT_1_2_POS), storedOrEmpty(g, fld::GIRL_KAT_F_POS)};
   for (QString& s : c)
     if (s == QLatin1String("0") || s == QLatin1String("0.0")) s.clear();
   return c;
@@ -147,12 +146,11 @@ std::array<QString, 6> aerobicsCells(const data::Row& g) {
 }
 
 std::array<QString, 12> aestheticCells(const data::Row& g) {
-  const char* f[12] = {fld::GIRL_RESULT_EST_TV,       fld::GIRL_RESULT_EST_AV,
-                       fld::GIRL_RESULT_EST_EX,       fld::GIRL_RESULT_EST_PRED,
-                       fld::GIRL_RESULT_EST_TV_F,     fld::GIRL_RESULT_EST_AV_F,
-                       fld::GIRL_RESULT_EST_EX_F,     fld::GIRL_RESULT_EST_FINAL,
-                       fld::GIRL_RESULT,              fld::GIRL_RESULT_EST_PRED_POS,
-                       fld::GIRL_RESULT_EST_FINAL_POS, fld::GIRL_POS};
+  const char* f[12] = {
+      fld::GIRL_RESULT_EST_TV,       fld::GIRL_RESULT_EST_AV,        fld::GIRL_RESULT_EST_EX,
+      fld::GIRL_RESULT_EST_PRED,     fld::GIRL_RESULT_EST_TV_F,      fld::GIRL_RESULT_EST_AV_F,
+      fld::GIRL_RESULT_EST_EX_F,     fld::GIRL_RESULT_EST_FINAL,     fld::GIRL_RESULT,
+      fld::GIRL_RESULT_EST_PRED_POS, fld::GIRL_RESULT_EST_FINAL_POS, fld::GIRL_POS};
   std::array<QString, 12> c;
   for (int i = 0; i < 12; ++i) {
     c[size_t(i)] = storedOrEmpty(g, f[i]);

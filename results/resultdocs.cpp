@@ -71,10 +71,10 @@ void buildListCopy(office::Sheet& sh, const ListCopy& c, const std::function<voi
   const int last = int(c.rows.size()) + 2;
   auto table = sh.range(2, 1, last, kFrameColumns);
   table.setBorders({office::Edge::DiagonalDown, office::Edge::DiagonalUp}, office::noLine());
-  table.setBorders({office::Edge::Left, office::Edge::Top, office::Edge::Bottom,
-                    office::Edge::Right, office::Edge::InsideVertical,
-                    office::Edge::InsideHorizontal},
-                   office::thinLine());
+  table.setBorders(
+      {office::Edge::Left, office::Edge::Top, office::Edge::Bottom, office::Edge::Right,
+       office::Edge::InsideVertical, office::Edge::InsideHorizontal},
+      office::thinLine());
   sh.freezePanes(3, 4);
   sh.setText(1, 1, c.heading);
   sh.setAutoFilterRow(2);

@@ -46,10 +46,13 @@ float coefficientOf(const QString& text) { return float(platform::toNumber(text,
 
 std::vector<TeamGroup> teamGroups(data::Database& db, const QString& eventKey) {
   std::vector<TeamGroup> out;
-  auto cur = db.cursor(
-      data::Table::FLOWS, data::Where::keyPrefix(fld::FLOW_FULLKEY, eventKey + QLatin1Char('.')),
-      F(fld::FLOW_AGE_FROM) + QStringLiteral(" DESC, ") + F(fld::FLOW_ID),
-      {F(fld::FLOW_KEY), F(fld::FLOW_FULLKEY), F(fld::FLOW_FULLNAME), F(fld::FLOW_TEAM_K)});
+  // The age is stored as text: ordered as a number, oldest first.
+  std::vector<std::pair<double, TeamGroup>> read;
+  auto cur = db.cursor(data::Table::FLOWS,
+                       data::Where::keyPrefix(fld::FLOW_FULLKEY, eventKey + QLatin1Char('.')),
+                       F(fld::FLOW_ID),
+                       {F(fld::FLOW_KEY), F(fld::FLOW_FULLKEY), F(fld::FLOW_FULLNAME),
+                        F(fld::FLOW_TEAM_K), F(fld::FLOW_AGE_FROM)});
   while (cur.next()) {
     const QString key = cur.text(fld::FLOW_KEY);
     if (!key.endsWith(QLatin1Char('F'))) continue;
@@ -58,8 +61,11 @@ std::vector<TeamGroup> teamGroups(data::Database& db, const QString& eventKey) {
     g.k = cur.isNull(fld::FLOW_TEAM_K) ? 1.0f : float(cur.real(fld::FLOW_TEAM_K));
     g.flowKey = key;
     g.fullKey = cur.text(fld::FLOW_FULLKEY);
-    out.push_back(g);
+    read.emplace_back(platform::toNumber(cur.text(fld::FLOW_AGE_FROM), 0.0), g);
   }
+  std::stable_sort(read.begin(), read.end(),
+                   [](const auto& a, const auto& b) { return a.first > b.first; });
+  for (auto& [age, g] : read) out.push_back(std::move(g));
   return out;
 }
 
@@ -80,11 +86,11 @@ std::vector<Team> teams(data::Database& db, const QString& eventKey, Basis basis
     return data::textLess(a.city, b.city);
   });
   for (Team& t : out) {
-    const bool shared = std::count_if(out.begin(), out.end(), [&](const Team& o) {
-                          return o.name == t.name;
-                        }) > 1;
-    t.label = shared && !t.city.isEmpty() ? t.name + QStringLiteral(" (") + t.city + QLatin1Char(')')
-                                          : t.name;
+    const bool shared =
+        std::count_if(out.begin(), out.end(), [&](const Team& o) { return o.name == t.name; }) > 1;
+    t.label = shared && !t.city.isEmpty()
+                  ? t.name + QStringLiteral(" (") + t.city + QLatin1Char(')')
+                  : t.name;
   }
   return out;
 }
@@ -160,7 +166,8 @@ std::vector<TeamRow> teamRows(data::Database& db, const QString& eventKey, Basis
     if (!cur.yes(fld::GIRL_CHECKED) || cur.isNull(fld::GIRL_RESULT)) continue;
     const QString name = cur.text(basisField(basis));
     if (name.isEmpty()) continue;
-    const auto t = teamIndex.find({name, basis == Basis::Club ? cur.text(fld::GIRL_CITY) : QString()});
+    const auto t =
+        teamIndex.find({name, basis == Basis::Club ? cur.text(fld::GIRL_CITY) : QString()});
     if (t == teamIndex.end()) continue;
     const QString full = cur.text(fld::GIRL_FULLKEY);
     const auto g = groupIndex.find(keyPart(full, 2));
