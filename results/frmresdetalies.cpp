@@ -323,6 +323,8 @@ void frmResDetalies::buildFrames() {
     for (int i = 0; i < 6; ++i) {
       Label7[size_t(2 + i)] = head(QString(), palette().color(QPalette::Window));
       Label7[size_t(2 + i)]->setObjectName(QStringLiteral("Label7(%1)").arg(2 + i));
+      Label7[size_t(2 + i)]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+      Label7[size_t(2 + i)]->setFrameShape(QFrame::NoFrame);
       g->addWidget(Label7[size_t(2 + i)], 1 + i, 0);
       g->addWidget(Text14[size_t(i)], 1 + i, 1);
       g->addWidget(Text15[size_t(i)], 1 + i, 2);

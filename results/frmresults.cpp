@@ -197,10 +197,6 @@ void frmResults::build() {
   Combo4->setObjectName(QStringLiteral("Combo4"));
   Combo4->setMinimumWidth(200);
   f2->addWidget(Combo4);
-  auto* spacer = new QWidget;
-  spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-  Toolbar1->addWidget(spacer);
-  Toolbar1->addWidget(Frame2);
   top->addWidget(Toolbar1);
 
   Picture2 = new QWidget;
@@ -218,6 +214,8 @@ void frmResults::build() {
   Combo5->setObjectName(QStringLiteral("Combo5"));
   Combo5->setMinimumContentsLength(30);
   p2->addWidget(Combo5, 2);
+  // The day frame stands at the right, over the list's right edge.
+  p2->addWidget(Frame2);
   top->addWidget(Picture2);
 
   Label2 = new QLabel;
@@ -261,8 +259,9 @@ void frmResults::build() {
   ListView2->setHeaderLabels({S("FlowName"), S("FlowKoef"), S("FullKey"), S("FlowFullKey")});
   ListView2->setColumnHidden(2, true);
   ListView2->setColumnHidden(3, true);
-  ListView2->setColumnWidth(0, platform::twips(3400));
-  ListView2->setMaximumHeight(platform::twips(1800));
+  ListView2->setColumnWidth(0, platform::twips(3200));
+  ListView2->setColumnWidth(1, platform::twips(900));
+  ListView2->setMaximumHeight(platform::twips(1500));
   f5->addWidget(ListView2, 0, 0, 1, 5);
   f5->addWidget(new QLabel(S("Группа")), 1, 0);
   Text3 = new QLineEdit;
@@ -327,8 +326,10 @@ void frmResults::build() {
       {S("Имя"), S("Группа"), S("Сумма"), S("Зачет"), S("G_Code"), S("F_Code")});
   ListView1->setColumnHidden(4, true);
   ListView1->setColumnHidden(5, true);
-  ListView1->setColumnWidth(0, platform::twips(1900));
-  ListView1->setColumnWidth(1, platform::twips(1300));
+  ListView1->setColumnWidth(0, platform::twips(1700));
+  ListView1->setColumnWidth(1, platform::twips(1100));
+  ListView1->setColumnWidth(2, platform::twips(850));
+  ListView1->setColumnWidth(3, platform::twips(850));
   ListView1->header()->setSectionsClickable(true);
   f6->addWidget(ListView1, 1);
   auto* frame8 = new QWidget;
@@ -632,7 +633,8 @@ void frmResults::FillCombo() {
 // ---------------------------------------------------------------- the list
 
 void frmResults::setWidth(int column, int twips) {
-  if (twips <= 0) {
+  // A column narrower than a pixel is hidden.
+  if (twips < int(platform::kTwipsPerPixel)) {
     lvListView->setColumnHidden(column, true);
     return;
   }
@@ -674,7 +676,10 @@ void frmResults::FillList(int index) {
   items.reserve(qsizetype(rows.size()));
   for (const ListRow& r : rows) {
     auto* it = new ResultItem;
-    for (int k = 0; k < kColumns; ++k) it->setText(k, r.cells[size_t(k)]);
+    for (int k = 0; k < kColumns; ++k) {
+      it->setText(k, r.cells[size_t(k)]);
+      if (isNumberColumn(k)) it->setTextAlignment(k, Qt::AlignRight | Qt::AlignVCenter);
+    }
     it->setIcon(0, tree::listIcon(r.icon));
     it->setData(0, Qt::UserRole, r.icon);
     items << it;
@@ -756,6 +761,8 @@ void frmResults::FillListCom() {
     it->setText(city ? colCity : colTeam, r.team.label);
     it->setText(colResult, r.totalText);
     it->setText(colPos, r.place);
+    it->setTextAlignment(colResult, Qt::AlignRight | Qt::AlignVCenter);
+    it->setTextAlignment(colPos, Qt::AlignRight | Qt::AlignVCenter);
     it->setData(colCity, Qt::UserRole, r.team.name);
     it->setData(colTeam, Qt::UserRole, r.team.city);
     items << it;

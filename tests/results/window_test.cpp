@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <QAction>
 #include <QComboBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -73,7 +74,10 @@ class Window : public ::testing::Test {
 
   void SetUp() override {
     b->brake(day2, S("Перерыв"));
-    girl(f1, "Анна", "Омск", 9.5, 2, {{"GIRL_RESULT_V2", 9.5}});
+    girl(f1, "Анна", "Омск", 9.5, 2, {{"GIRL_RESULT_V2", 9.5}, {"GIRL_POS_V2", 2}})
+        .marks({{"RES_V2D1", 2.5}, {"RES_V2D2", 2.4}, {"RES_V2A1", 1.2}, {"RES_V2E1", 5.1},
+                {"RES_V2E2", 0.00001}, {"RES_TV2D", 2.45}, {"RES_TV2A", 1.2}, {"RES_TV2E", 5.85},
+                {"RES_PV2K", 0.3}});
     girl(f1, "Белла", "Омск", 10.25, 1, {});
     girl(f1, "Вера", "Тверь", 8.0, 3, {{"GIRL_RESULT_V2", 8.0}});
     girl(f2, "Анна", "Тверь", 12.0, 1, {});
@@ -247,6 +251,10 @@ TEST_F(Window, ExportAndTeamProtocolReadBack) {
     EXPECT_DOUBLE_EQ(*r.number(1, 3, 9), 9.5);
     EXPECT_EQ(r.lastRow(1), 5);
   }
+  // Kept beside the pictures for a look by eye.
+  if (!support::shotsFolder().isEmpty())
+    QFile::copy(platform::openedDocuments().first(),
+                support::shotsFolder() + S("/results-export.xlsx"));
   w.tlb[S("tlbTeam")]->trigger();
   setDocOptionsAsker([] { return DocOptions{false, 0}; });
   QTemporaryDir dir;
@@ -261,6 +269,8 @@ TEST_F(Window, ExportAndTeamProtocolReadBack) {
   EXPECT_EQ(r.text(1, 6, 2), S("Омск"));
   EXPECT_EQ(r.text(1, 6, 4), S("2"));
   EXPECT_EQ(r.text(1, 8, 2), S("Главный судья"));
+  if (!support::shotsFolder().isEmpty())
+    QFile::copy(path, support::shotsFolder() + S("/results-protocol.xlsx"));
 
   // An empty list starts nothing.
   platform::clearOpenedDocuments();
@@ -305,6 +315,11 @@ TEST_F(MarksView, NavigationMovesTheSourceListsSelection) {
   EXPECT_TRUE(v.Command2[3]->isEnabled());
   EXPECT_EQ(v.Label5->text(), S("Анна, Омск"));
   EXPECT_EQ(v.Text7->text(), S("9,500"));
+  EXPECT_EQ(v.Text1[5]->text(), S("2,50")) << "judge 1's D on slot 2";
+  EXPECT_EQ(v.Text2[6]->text(), S("0,00")) << "a typed zero";
+  EXPECT_EQ(v.Text13->text(), S("9,500"));
+  EXPECT_EQ(v.Text12->text(), S("0,30"));
+  support::shot(v, QStringLiteral("results-marks-rhythmic"));
   v.Command2[1]->click();
   EXPECT_EQ(v.Label5->text(), S("Белла, Омск"));
   EXPECT_FALSE(v.Command1[1]->isEnabled()) << "score sheets are not in the program yet";
