@@ -660,7 +660,7 @@ void frmResults::FillList(int index) {
   const int slot = Combo5->currentIndex() > 0 ? Combo5->currentIndex() : 0;
   std::vector<ListRow> rows;
   try {
-    rows = individualRows(db(), EventKey, GroupFullKeys[index], slot);
+    rows = individualRows(db(), EventKey, GroupFullKeys[index], slot, columnField(SortColumn));
   } catch (const std::exception& e) {
     const QString what = dynamic_cast<const data::DbError*>(&e)
                              ? static_cast<const data::DbError&>(e).message()
@@ -739,6 +739,18 @@ QTreeWidgetItem* frmResults::selectedRow() const {
 }
 
 // ---------------------------------------------------------------- team rows
+
+std::optional<Team> frmResults::selectedTeam() const {
+  if (IndividualMode) return std::nullopt;
+  const QTreeWidgetItem* r = selectedRow();
+  if (!r) return std::nullopt;
+  const Basis b = basis();
+  Team t;
+  t.name = r->data(colCity, Qt::UserRole).toString();
+  t.city = b == Basis::Club ? r->data(colTeam, Qt::UserRole).toString() : QString();
+  t.label = r->text(b == Basis::City ? colCity : colTeam);
+  return t;
+}
 
 void frmResults::FillListCom() {
   for (int k = 0; k < kColumns; ++k) lvListView->setColumnHidden(k, true);

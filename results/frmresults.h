@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <array>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "results/teams.h"
@@ -97,6 +98,10 @@ class frmResults : public QDialog {
   std::array<QPushButton*, 2> Command2{};
   QSpinBox* UpDown2 = nullptr;
 
+  // The team of the selected team row: what the team-composition search
+  // lists (its city, or its club and the club's city). nullopt in
+  // individual mode or on an empty list.
+  std::optional<Team> selectedTeam() const;
   // The teams of the team combo, in its order.
   const std::vector<Team>& teamList() const { return teams_; }
 

@@ -320,12 +320,13 @@ ListRow individualRow(const data::Row& g, const RowContext& ctx) {
 }
 
 std::vector<ListRow> individualRows(data::Database& db, const QString& eventKey,
-                                    const QString& scopeKey, int slot) {
+                                    const QString& scopeKey, int slot, const QString& orderField) {
   const RowContext ctx = rowContext(db, eventKey);
   std::vector<ListRow> rows;
-  auto cur = db.cursor(data::Table::GIRLS,
-                       data::Where::keyPrefix(fld::GIRL_FULLKEY, scopeKey + QLatin1Char('.')),
-                       F(fld::GIRL_ID), rowFields());
+  auto cur = db.cursor(
+      data::Table::GIRLS, data::Where::keyPrefix(fld::GIRL_FULLKEY, scopeKey + QLatin1Char('.')),
+      orderField.isEmpty() ? F(fld::GIRL_ID) : orderField + QStringLiteral(", ") + F(fld::GIRL_ID),
+      rowFields());
   const QString slotField = slot > 0 ? numbered(fld::GIRL_RESULT_V1, slot) : QString();
   while (cur.next()) {
     if (slot > 0 && data::optReal(cur.row(), slotField).value_or(0) == 0) continue;

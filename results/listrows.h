@@ -90,9 +90,11 @@ int rowIcon(const data::Row& girl, const data::Row* group);
 
 // The rows of the entries whose full key begins with `scopeKey` + ".",
 // with apparatus filter `slot` (0 all, 1..7: only entries with a score on
-// that slot), in the database's order.
+// that slot), read in the order of `orderField` (a GIRLS field, or empty)
+// and then as they were added; rows the list sorts as equal keep that order.
 std::vector<ListRow> individualRows(data::Database& db, const QString& eventKey,
-                                    const QString& scopeKey, int slot);
+                                    const QString& scopeKey, int slot,
+                                    const QString& orderField = QString());
 
 // Apparatus column captions for the selected row: (place, score) per slot.
 struct SlotCaptions {

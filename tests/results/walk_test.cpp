@@ -11,6 +11,7 @@
 #include <QTreeWidget>
 
 #include "app/frmmain.h"
+#include "core/popuphost.h"
 #include "data/records.h"
 #include "fixture.h"
 #include "realprogram.h"
@@ -80,7 +81,7 @@ TEST(ResultsInTheProgram, MenuOpensTheResultsOfTheSelectedGroup) {
 
   QStringList names, cities, totals;
   QString heading, athlete;
-  bool closed = false;
+  bool closed = false, popupShown = false, detailsOn = false, findOn = true;
   whenShown([] { return results::frmResults::current(); },
             [&] {
               auto* w = results::frmResults::current();
@@ -100,6 +101,14 @@ TEST(ResultsInTheProgram, MenuOpensTheResultsOfTheSelectedGroup) {
                           QTest::mouseClick(v->Command1[0], Qt::LeftButton);
                         });
               clickTool(w->Toolbar1, w->tlb[S("tlbTable")]);
+              // A right click on the list pops up the host's menu for one entry.
+              QTest::mouseClick(w->lvListView->viewport(), Qt::RightButton, Qt::NoModifier,
+                                w->lvListView->visualItemRect(vera).center());
+              QMenu* popup = core::popupHost()->popup(8);
+              popupShown = popup->isVisible();
+              detailsOn = core::popupHost()->item(S("mnuDetalies"))->isEnabled();
+              findOn = core::popupHost()->item(S("mnuFind"))->isEnabled();
+              popup->hide();
               clickTool(w->Toolbar1, w->tlb[S("tlbTeam")]);
               for (int i = 0; i < w->lvListView->topLevelItemCount(); ++i) {
                 cities << w->lvListView->topLevelItem(i)->text(results::colCity);
@@ -130,6 +139,9 @@ TEST(ResultsInTheProgram, MenuOpensTheResultsOfTheSelectedGroup) {
   EXPECT_EQ(heading, S("Результаты в личном зачете по группе ") + timed("Юниорки") +
                          S(", 12.05.2024, все виды"));
   EXPECT_EQ(athlete, S("Вера, Тверь"));
+  EXPECT_TRUE(popupShown);
+  EXPECT_TRUE(detailsOn);
+  EXPECT_FALSE(findOn) << "the team composition belongs to team mode";
   EXPECT_EQ(cities, (QStringList{S("Омск"), S("Тверь")}));
   EXPECT_EQ(totals, (QStringList{S(" 18,500"), S(" 17,250")}));
   EXPECT_EQ(results::frmResults::current(), nullptr);

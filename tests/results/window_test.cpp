@@ -75,8 +75,14 @@ class Window : public ::testing::Test {
   void SetUp() override {
     b->brake(day2, S("Перерыв"));
     girl(f1, "Анна", "Омск", 9.5, 2, {{"GIRL_RESULT_V2", 9.5}, {"GIRL_POS_V2", 2}})
-        .marks({{"RES_V2D1", 2.5}, {"RES_V2D2", 2.4}, {"RES_V2A1", 1.2}, {"RES_V2E1", 5.1},
-                {"RES_V2E2", 0.00001}, {"RES_TV2D", 2.45}, {"RES_TV2A", 1.2}, {"RES_TV2E", 5.85},
+        .marks({{"RES_V2D1", 2.5},
+                {"RES_V2D2", 2.4},
+                {"RES_V2A1", 1.2},
+                {"RES_V2E1", 5.1},
+                {"RES_V2E2", 0.00001},
+                {"RES_TV2D", 2.45},
+                {"RES_TV2A", 1.2},
+                {"RES_TV2E", 5.85},
                 {"RES_PV2K", 0.3}});
     girl(f1, "Белла", "Омск", 10.25, 1, {});
     girl(f1, "Вера", "Тверь", 8.0, 3, {{"GIRL_RESULT_V2", 8.0}});
@@ -175,6 +181,9 @@ TEST_F(Window, TeamModeRowsTicksCoefficientsAndStoredOptions) {
   EXPECT_EQ(column(w.lvListView, colResult), (QStringList{S(" 20,000"), S(" 19,750")}));
   EXPECT_EQ(column(w.lvListView, colPos), (QStringList{S("  1"), S("  2")}));
   EXPECT_FALSE(w.tlb[S("tlbTable")]->isEnabled());
+  const auto team = w.selectedTeam();
+  ASSERT_TRUE(team);
+  EXPECT_EQ(team->name, S("Тверь"));
   support::shot(w, QStringLiteral("results-team"));
 
   // The team combo starts on Омск: untick Белла.
