@@ -650,17 +650,20 @@ void frmResults::restoreWidths() {
 void frmResults::FillList(int index) {
   if (Busy) return;
   lvListView->clear();
-  if (index < 0 || index >= GroupFullKeys.size()) return;
+  // Team rows cover the whole event, whatever day the filters stand on.
   if (!IndividualMode) {
     FillListCom();
     return;
   }
+  if (index < 0 || index >= GroupFullKeys.size()) return;
   restoreWidths();
   for (int k = colEstPred; k < kColumns; ++k) setWidth(k, widths()[size_t(k)]);
   const int slot = Combo5->currentIndex() > 0 ? Combo5->currentIndex() : 0;
   std::vector<ListRow> rows;
+  bool anyEntry = false;
   try {
-    rows = individualRows(db(), EventKey, GroupFullKeys[index], slot, columnField(SortColumn));
+    rows = individualRows(db(), EventKey, GroupFullKeys[index], slot, columnField(SortColumn),
+                          &anyEntry);
   } catch (const std::exception& e) {
     const QString what = dynamic_cast<const data::DbError*>(&e)
                              ? static_cast<const data::DbError&>(e).message()
@@ -685,7 +688,7 @@ void frmResults::FillList(int index) {
     items << it;
   }
   lvListView->addTopLevelItems(items);
-  if (!rows.empty() && slot > 0) {
+  if (anyEntry && slot > 0) {
     for (int s = 1; s <= 7; ++s) {
       const int w = s == slot ? 1000 : 0;
       setWidth(colPosV1 + s - 1, w);

@@ -320,7 +320,8 @@ ListRow individualRow(const data::Row& g, const RowContext& ctx) {
 }
 
 std::vector<ListRow> individualRows(data::Database& db, const QString& eventKey,
-                                    const QString& scopeKey, int slot, const QString& orderField) {
+                                    const QString& scopeKey, int slot, const QString& orderField,
+                                    bool* anyEntry) {
   const RowContext ctx = rowContext(db, eventKey);
   std::vector<ListRow> rows;
   auto cur = db.cursor(
@@ -328,7 +329,9 @@ std::vector<ListRow> individualRows(data::Database& db, const QString& eventKey,
       orderField.isEmpty() ? F(fld::GIRL_ID) : orderField + QStringLiteral(", ") + F(fld::GIRL_ID),
       rowFields());
   const QString slotField = slot > 0 ? numbered(fld::GIRL_RESULT_V1, slot) : QString();
+  if (anyEntry) *anyEntry = false;
   while (cur.next()) {
+    if (anyEntry) *anyEntry = true;
     if (slot > 0 && data::optReal(cur.row(), slotField).value_or(0) == 0) continue;
     rows.push_back(individualRow(cur.row(), ctx));
   }

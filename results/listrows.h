@@ -92,9 +92,11 @@ int rowIcon(const data::Row& girl, const data::Row* group);
 // with apparatus filter `slot` (0 all, 1..7: only entries with a score on
 // that slot), read in the order of `orderField` (a GIRLS field, or empty)
 // and then as they were added; rows the list sorts as equal keep that order.
+// `anyEntry` tells whether the scope holds entries at all, filtered or not.
 std::vector<ListRow> individualRows(data::Database& db, const QString& eventKey,
                                     const QString& scopeKey, int slot,
-                                    const QString& orderField = QString());
+                                    const QString& orderField = QString(),
+                                    bool* anyEntry = nullptr);
 
 // Apparatus column captions for the selected row: (place, score) per slot.
 struct SlotCaptions {

@@ -134,6 +134,19 @@ TEST_F(Window, OpensOnTheSelectedGroupWithItsEntriesAndHeading) {
   EXPECT_FALSE(w.lvListView->isColumnHidden(colResultV1 + 1));
   EXPECT_TRUE(w.lvListView->isColumnHidden(colResultV1));
   support::shot(w, QStringLiteral("results-individual"));
+  choose(w.Combo5, 7);
+  EXPECT_EQ(w.lvListView->topLevelItemCount(), 0);
+  EXPECT_FALSE(w.lvListView->isColumnHidden(colResultV1 + 6))
+      << "entries there, all skipped: the chosen slot's columns only";
+  EXPECT_TRUE(w.lvListView->isColumnHidden(colResultV1 + 1));
+}
+
+TEST_F(Window, TeamRowsFromADayWithoutGroups) {
+  select(day3.key);
+  frmResults w;
+  ASSERT_EQ(w.Combo1->count(), 0);
+  w.setTeamMode(true);
+  EXPECT_EQ(column(w.lvListView, colCity), (QStringList{S("Тверь"), S("Омск")}));
 }
 
 TEST_F(Window, DaysWithBreaksOnlyOrNothingAtAll) {
