@@ -249,7 +249,10 @@ void frmResults::build() {
   Combo2 = new QComboBox;
   Combo2->setObjectName(QStringLiteral("Combo2"));
   f4->addWidget(Combo2);
-  f3->addWidget(frame4);
+  // The basis and the team size share the frame's first line.
+  auto* firstLine = new QHBoxLayout;
+  firstLine->addWidget(frame4, 1);
+  f3->addLayout(firstLine);
   auto* frame5 = new QGroupBox(S("Группы в зачете"));
   frame5->setObjectName(QStringLiteral("Frame5"));
   auto* f5 = new QGridLayout(frame5);
@@ -261,7 +264,7 @@ void frmResults::build() {
   ListView2->setColumnHidden(3, true);
   ListView2->setColumnWidth(0, platform::twips(3200));
   ListView2->setColumnWidth(1, platform::twips(900));
-  ListView2->setMaximumHeight(platform::twips(1500));
+  ListView2->setMaximumHeight(platform::twips(1300));
   f5->addWidget(ListView2, 0, 0, 1, 5);
   f5->addWidget(new QLabel(S("Группа")), 1, 0);
   Text3 = new QLineEdit;
@@ -307,7 +310,7 @@ void frmResults::build() {
   UpDown2->setFixedWidth(20);
   f7->addWidget(UpDown2);
   f7->addStretch();
-  f3->addWidget(frame7);
+  firstLine->addWidget(frame7);
   auto* frame6 = new QGroupBox(S("Участники в зачете"));
   frame6->setObjectName(QStringLiteral("Frame6"));
   auto* f6 = new QVBoxLayout(frame6);

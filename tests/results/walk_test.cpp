@@ -81,7 +81,7 @@ TEST(ResultsInTheProgram, MenuOpensTheResultsOfTheSelectedGroup) {
 
   QStringList names, cities, totals;
   QString heading, athlete;
-  bool closed = false, popupShown = false, detailsOn = false, findOn = true;
+  bool closed = false, popupShown = false, detailsOn = false, findOn = true, picture = false;
   whenShown([] { return results::frmResults::current(); },
             [&] {
               auto* w = results::frmResults::current();
@@ -98,6 +98,7 @@ TEST(ResultsInTheProgram, MenuOpensTheResultsOfTheSelectedGroup) {
                               QApplication::activeModalWidget());
                           if (!v) return;
                           athlete = v->Label5->text();
+                          picture = !v->Picture2[1]->pixmap().isNull();
                           QTest::mouseClick(v->Command1[0], Qt::LeftButton);
                         });
               clickTool(w->Toolbar1, w->tlb[S("tlbTable")]);
@@ -139,6 +140,7 @@ TEST(ResultsInTheProgram, MenuOpensTheResultsOfTheSelectedGroup) {
   EXPECT_EQ(heading, S("Результаты в личном зачете по группе ") + timed("Юниорки") +
                          S(", 12.05.2024, все виды"));
   EXPECT_EQ(athlete, S("Вера, Тверь"));
+  EXPECT_TRUE(picture) << "the apparatus pictures of the popup host";
   EXPECT_TRUE(popupShown);
   EXPECT_TRUE(detailsOn);
   EXPECT_FALSE(findOn) << "the team composition belongs to team mode";
