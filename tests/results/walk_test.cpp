@@ -150,4 +150,55 @@ TEST(ResultsInTheProgram, MenuOpensTheResultsOfTheSelectedGroup) {
   p.close();
 }
 
+// In the real program: the toolbar's "Результаты" on a day, a click on the
+// second of two athletes of one name and "В соревновании" lead to her own
+// flow and row in the main window.
+TEST(ResultsInTheProgram, ShowInCompetitionLeadsToTheEntryOfTheRowClicked) {
+  resultstest::RussianNumbers ru;
+  QString dayKey, secondFlow, secondKey;
+  RealProgram p([&](data::Database& db) {
+    support::Builder b(db);
+    auto ev = b.event(S("Кубок"));
+    auto day = ev.day(S("01"), {{"DATE_VALUE", S("12.05.2024")}});
+    dayKey = day.key;
+    auto g = day.group(timed("Юниорки"));
+    g.flow(S("Поток 1")).girl(S("Анна"), 1, {{"GIRL_CITY", S("Омск")}, {"GIRL_RESULT", 18.5}});
+    auto f2 = g.flow(S("Поток 2"));
+    secondFlow = f2.key;
+    secondKey = f2.girl(S("Анна"), 2, {{"GIRL_CITY", S("Тверь")}, {"GIRL_RESULT", 17.0}}).key;
+  });
+  ASSERT_TRUE(p.started());
+  p.clickNode(dayKey);
+  bool done = false;
+  whenShown([] { return results::frmResults::current(); },
+            [&] {
+              auto* w = results::frmResults::current();
+              QTreeWidget* lv = w->lvListView;
+              QTreeWidgetItem* tver = nullptr;
+              for (int i = 0; i < lv->topLevelItemCount(); ++i)
+                if (lv->topLevelItem(i)->text(results::colCity) == S("Тверь"))
+                  tver = lv->topLevelItem(i);
+              if (tver)
+                QTest::mouseClick(lv->viewport(), Qt::LeftButton, Qt::NoModifier,
+                                  lv->visualItemRect(tver).center());
+              clickTool(w->Toolbar1, w->tlb[S("tlbShow")]);
+              done = true;
+            });
+  QToolBar* bar = p.main().tbToolBar;
+  QAction* results = nullptr;
+  for (QAction* a : bar->actions())
+    if (a->objectName() == QLatin1String("tlbResults")) results = a;
+  ASSERT_TRUE(results);
+  clickTool(bar, results);
+  QElapsedTimer clock;
+  clock.start();
+  while ((!done || results::frmResults::current()) && clock.elapsed() < 10000) QTest::qWait(10);
+  ASSERT_TRUE(done);
+  EXPECT_EQ(p.main().SelectedKey(), secondFlow);
+  QTreeWidgetItem* row = p.main().listView()->currentItem();
+  ASSERT_TRUE(row);
+  EXPECT_EQ(row->text(9), secondKey);
+  p.close();
+}
+
 }  // namespace

@@ -203,8 +203,13 @@ TEST_F(Window, TeamModeRowsTicksCoefficientsAndStoredOptions) {
   ASSERT_EQ(w.Combo3->currentText(), S("Омск"));
   ASSERT_EQ(w.ListView1->topLevelItemCount(), 2);
   EXPECT_EQ(w.Text2[2]->text(), S("2"));
+  auto base = [&] { return w.Text2[2]->palette().color(QPalette::Base); };
+  EXPECT_EQ(base(), QColor(255, 192, 192)) << "2 ticked, team size 10";
+  w.UpDown2->setValue(2);
+  EXPECT_EQ(base(), QColor(192, 255, 192));
   w.ListView1->topLevelItem(1)->setCheckState(0, Qt::Unchecked);
   EXPECT_EQ(w.Text2[2]->text(), S("1"));
+  EXPECT_EQ(base(), QColor(255, 192, 192));
   EXPECT_EQ(w.Text5->text(), S("9,500"));
   EXPECT_EQ(column(w.lvListView, colResult), (QStringList{S(" 20,000"), S("  9,500")}));
   EXPECT_EQ(core::db().count(data::Table::GIRLS, data::Where::eq("GIRL_CHECKED", false)), 1);
