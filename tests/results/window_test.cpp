@@ -1,17 +1,22 @@
 #include <gtest/gtest.h>
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include "core/app.h"
+#include "core/settingkeys.h"
 #include "data/records.h"
 #include "fixture.h"
 #include "office/sheetreader.h"
@@ -420,6 +425,36 @@ TEST(MarksViewDisciplines, EachDisciplineShowsItsTable) {
   EXPECT_TRUE(v.Text14[4]->isHidden()) << "women's rows 5 and 6 hidden again";
   core::closeDb();
   delete b;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DocOptionsDialog, OkTakesFormatAndLanguageCancelTakesNothing) {
+  core::app().DocLanguage = 0;
+  QTimer::singleShot(0, [] {
+    auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->windowTitle(), S("Сформировать документ"));
+    d->findChild<QRadioButton*>(S("Option1(1)"))->click();
+    d->findChild<QComboBox*>(S("Combo1"))->setCurrentIndex(1);
+    d->findChild<QPushButton*>(S("cmdOK"))->click();
+  });
+  const auto chosen = askDocOptions(nullptr);
+  ASSERT_TRUE(chosen);
+  EXPECT_TRUE(chosen->toPDF);
+  EXPECT_EQ(chosen->language, 1);
+  EXPECT_EQ(core::app().DocLanguage, 1);
+  EXPECT_EQ(core::keys::read(core::keys::DocLang), 1);
+  QTimer::singleShot(0, [] {
+    auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->findChild<QComboBox*>(S("Combo1"))->currentIndex(), 1) << "starts at the language";
+    d->findChild<QPushButton*>(S("cmdCancel"))->click();
+  });
+  EXPECT_FALSE(askDocOptions(nullptr));
+  core::app().DocLanguage = 0;
 }
 
 }  // namespace
