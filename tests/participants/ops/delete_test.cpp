@@ -127,6 +127,24 @@ TEST_F(Delete, CancelChangesNothing) {
   EXPECT_TRUE(log.isEmpty());
 }
 
+TEST_F(Delete, AFailureMidwayDeletesNothingAndIsShown) {
+  db.exec(
+      QStringLiteral("CREATE TRIGGER fail_delete BEFORE DELETE ON GIRLS WHEN old.GIRL_NAME = "
+                     "'Бета' BEGIN SELECT RAISE(ABORT, 'locked'); END"));
+  select(f1.key);
+  selectRows({e[1].key, e[2].key});  // the walk takes Вера first, then fails on Бета
+  const auto before = support::snapshot(db, Table::GIRLS);
+  dialogs.answer(Answer::Yes);
+  log.clear();
+  EXPECT_EQ(participants::DelGirl(c), DelResult::Failed);
+  EXPECT_TRUE(support::snapshot(db, Table::GIRLS) == before);
+  EXPECT_EQ(db.count(Table::RES), 1);
+  EXPECT_EQ(lv->topLevelItemCount(), 5);
+  ASSERT_EQ(dialogs.messages().size(), 2);
+  EXPECT_TRUE(dialogs.messages()[1].contains("locked"));
+  EXPECT_TRUE(log.isEmpty());
+}
+
 TEST_F(Delete, TeamsAreNamedByTheGroupsDiscipline) {
   struct Case {
     support::Sport sport;
