@@ -145,3 +145,42 @@ TEST(PasteRules, DisciplinesDifferOnlyWhereBothGroupsHoldAValue) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PasteRules, MarksAreAskedForOnlyWhereTheDisciplineLeavesItOpen) {
+  support::Builder b;
+  auto f = b.event(S("Кубок")).day(S("1-й день")).group(S("Г")).flow(S("Поток 1"));
+  const QString scored = f.girl(S("Анна"), 1, {{"GIRL_RESULT", 9.0}}).key;
+  const QString blank = f.girl(S("Бета"), 2).key;
+  auto disc = [](core::Sport s) {
+    core::Discipline d;
+    d.sport = s;
+    return d;
+  };
+  struct Case {
+    core::Sport sport;
+    QStringList keys;
+    bool quiet;
+    std::optional<bool> marks;
+    int asked;
+  };
+  const Case cases[] = {
+      {core::Sport::EST, {scored}, false, true, 0},
+      {core::Sport::OFP, {scored}, false, false, 0},
+      {core::Sport::Rhythmic, {blank}, false, false, 0},
+      {core::Sport::KAT, {blank, scored}, false, std::nullopt, 1},  // the answer: Cancel
+      {core::Sport::ART, {scored}, true, true, 0},
+  };
+  for (const Case& k : cases) {
+    int asked = 0;
+    const auto got = participants::marksDecision(b.database(), k.keys, disc(k.sport), k.quiet, [&] {
+      ++asked;
+      return platform::Answer::Cancel;
+    });
+    EXPECT_EQ(got, k.marks) << int(k.sport);
+    EXPECT_EQ(asked, k.asked) << int(k.sport);
+  }
+}
+
+}  // namespace
