@@ -7,6 +7,7 @@
 #include "core/mainstate.h"
 #include "core/mainwindow.h"
 #include "participants/frmgirl.h"
+#include "participants/ops/register.h"
 #include "platform/dialogs.h"
 #include "schedule/host.h"
 
@@ -44,6 +45,7 @@ void openCard(bool add) {
 void registerCommands(core::Commands& commands) {
   commands.set(cmd::NewGirl, [] { openCard(true); });
   commands.set(cmd::EditGirl, [] { openCard(false); });
+  registerEntryOps(commands);
 }
 
 }  // namespace participants
