@@ -15,6 +15,7 @@
 #include "core/mainwindow.h"
 #include "platform/twips.h"
 #include "scoring/apparatus.h"
+#include "scoring/filllabels.h"
 #include "scoring/marker.h"
 
 namespace cmd = core::cmd;
@@ -103,6 +104,7 @@ ScorePanel::ScorePanel(QWidget* picture1) : QObject(picture1), picture1_(picture
   g_ = designGeometry();
   buildRhythmic();
   buildSubPanels();
+  hookRhythmic();
   picture1_->installEventFilter(this);
 }
 
@@ -526,6 +528,10 @@ void ScorePanel::setBoldMarks(bool bold) {
 }
 
 bool ScorePanel::eventFilter(QObject* o, QEvent* e) {
+  if (auto* cell = qobject_cast<QLineEdit*>(o)) {
+    const auto [array, index] = split(cell->objectName());
+    if (cellEvent(cell, array, index, e)) return true;
+  }
   // The sub-panel follows Picture1 whenever the main window moves or sizes it.
   if (o == picture1_ && (e->type() == QEvent::Move || e->type() == QEvent::Resize)) {
     if (!subPanelOf(shown_).isEmpty()) format(shown_);
@@ -534,6 +540,7 @@ bool ScorePanel::eventFilter(QObject* o, QEvent* e) {
 }
 
 void registerCommands(core::Commands& commands) {
+  registerLoadCommands(commands);
   auto discipline = [] { return core::state().discipline; };
   auto layoutOf = [discipline](core::Sport s) {
     return [discipline, s] {

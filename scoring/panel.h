@@ -7,6 +7,7 @@
 #include "core/discipline.h"
 #include "scoring/cellarray.h"
 #include "scoring/panellayout.h"
+#include "scoring/rhythmic/sheet.h"
 
 class QLabel;
 class QLineEdit;
@@ -53,11 +54,41 @@ class ScorePanel : public QObject {
   // On while a participant is loaded: reactions that save stay quiet.
   bool loadingMarks = false;
 
+  // ---- loading a participant and rhythmic scoring (filllabels.cpp)
+  // The one refresh point of the panel: shows the list's selected entry.
+  void FillLabels();
+  // Computes the row of mark cell `ind` (0..34; others: the row last
+  // computed) and the totals.
+  void DefCells(int ind);
+  void CalcResults();
+  // Stores the panel for the entry shown and ranks the groups touched.
+  void SaveResults();
+  // The list's places and results and the panel's place labels, after a
+  // ranking.
+  void RefreshPlaces();
+  // The apparatus strip of the shown entry; the marker on the first
+  // apparatus without a place.
+  void FillPicVid();
+  rhythmic::Sheet readSheet() const;
+  rhythmic::Rules rules();
+
+  QString ShownKey;  // GIRL_KEY of the entry the panel shows
+  bool marksChanged = false;
+  int MarkIndex = 0;
+  int calcDWA = 0;
+  int rowContext = 6;  // the row DefCells chose last
+
  protected:
   bool eventFilter(QObject* o, QEvent* e) override;
 
  private:
   void buildRhythmic();
+  void hookRhythmic();
+  void showRow(const rhythmic::Sheet& s, int r);
+  void showTotals(const rhythmic::Sheet& s);
+  void emptyPanel();
+  bool cellEvent(QLineEdit* cell, const QString& array, int index, QEvent* e);
+  void leaveCell(const QString& array, int index);
   void buildSubPanels();
   void readPicture1();
   void apply();
