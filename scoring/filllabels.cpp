@@ -521,6 +521,10 @@ void ScorePanel::FillLabels() {
         c3->setText(u("НЕ дублировать оценки на ") + girl->text(fld::GIRL_NAME) +
                     u(" в другой группе"));
       c3->move(platform::twips(d.is(core::Sport::ART) ? 120 : 4190), c3->y());
+      // The two switches share a line: the first gives way to the second.
+      if (QWidget* c2 = widget(QStringLiteral("Check2"));
+          c2 && c3->isVisible() && c3->x() > c2->x())
+        c2->resize(c3->x() - c2->x() - 4, c2->height());
     }
     // Places per apparatus.
     if (girl) {

@@ -102,6 +102,8 @@ ScorePanel* ScorePanel::get() {
 ScorePanel::ScorePanel(QWidget* picture1) : QObject(picture1), picture1_(picture1) {
   setObjectName(QStringLiteral("scorePanel"));
   g_ = designGeometry();
+  // The panel lies over the list's lower part: nothing of it shows through.
+  picture1_->setAutoFillBackground(true);
   buildRhythmic();
   buildSubPanels();
   hookRhythmic();
@@ -217,8 +219,20 @@ void ScorePanel::buildRhythmic() {
   const char* heads[28] = {"D",     "D1 D2", "D3 D4", "",   "",   "",   "E", "", "Сбавка", "Итог",
                            "Место", "*",     "E1",    "E2", "E3", "E4", "",  "", "",       "",
                            "",      "",      "A1",    "A2", "A3", "A4", "",  "A"};
+  // Widths of the computed columns: a score's three decimals must fit.
+  auto fixedWidth = [](int c) {
+    switch (c) {
+      case 0:
+      case 6:
+      case 27: return 44;  // D, E, A scores
+      case 8: return 34;   // penalty
+      case 9: return 52;   // row result
+      case 10: return 30;  // place
+      default: return 30;
+    }
+  };
   for (int c = 0; c < 28; ++c)
-    label(head, "Label3", c, u(heads[c]), QRect(60 + 30 * c, 0, 30, twips(300)))
+    label(head, "Label3", c, u(heads[c]), QRect(60 + 30 * c, 0, fixedWidth(c), twips(300)))
         ->setAlignment(Qt::AlignCenter);
   for (int r = 0; r < 7; ++r) {
     const int rowTop = twips(300 + 300 * r);
@@ -227,15 +241,17 @@ void ScorePanel::buildRhythmic() {
         frame(block, item("Picture18", r + 1), QRect(0, rowTop, twips(480), twips(310)));
     frame(holder, item("Picture7", r), QRect(2, 2, 18, 18));
     const QRect c(0, 0, 30, twips(300));
+    auto sized = [&](int header) { return QRect(0, 0, fixedWidth(header), twips(300)); };
     for (int j = 0; j < 5; ++j)
       for (const char* a : {"Text1", "Text2", "Text8"}) cell(row, a, 5 * r + j, c);
-    for (const char* a : {"Text3", "Text4", "Text9"}) {
-      cell(row, a, 2 * r, c);
+    const std::pair<const char*, int> scores[] = {{"Text3", 0}, {"Text4", 6}, {"Text9", 27}};
+    for (const auto& [a, header] : scores) {
+      cell(row, a, 2 * r, sized(header));
       cell(row, a, 2 * r + 1, c)->hide();  // deductions are kept, not shown
     }
-    cell(row, "Text6", r, c);
-    label(row, "Label4", 2 * r, QString(), c);
-    label(row, "Label4", 2 * r + 1, QString(), c);
+    cell(row, "Text6", r, sized(8));
+    label(row, "Label4", 2 * r, QString(), sized(9))->setAlignment(Qt::AlignCenter);
+    label(row, "Label4", 2 * r + 1, QString(), sized(10))->setAlignment(Qt::AlignCenter);
   }
   for (int i = 0; i < 5; ++i) frame(block, item("Picture3", i), QRect(0, 0, 2, 2));
   QWidget* totals =
@@ -247,7 +263,15 @@ void ScorePanel::buildRhythmic() {
   l38->setObjectName(QStringLiteral("Label38"));
   l38->setGeometry(4, 2, 300, 16);
   widgets_[QStringLiteral("Label38")] = l38;
-  for (int i = 14; i <= 17; ++i) label(totals, "Label4", i, QString(), QRect(0, 0, 30, twips(300)));
+  for (int i = 14; i <= 17; ++i)
+    label(totals, "Label4", i, QString(),
+          QRect(0, 0,
+                fixedWidth(i == 14   ? 9
+                           : i == 15 ? 10
+                           : i == 16 ? 8
+                                     : 0),
+                twips(300)))
+        ->setAlignment(Qt::AlignCenter);
   QWidget* maxD = frame(block, QStringLiteral("Picture12"), QRect(0, twips(6510), 200, 24));
   auto* t7 = new QLabel(u("Макс. оценка D:"), maxD);
   t7->setObjectName(QStringLiteral("Text7"));
