@@ -616,6 +616,33 @@ void ScorePanel::FillPicVid() {
     }
 }
 
+void ScorePanel::Check1Click() {
+  auto* c1 = qobject_cast<QCheckBox*>(widget(QStringLiteral("Check1")));
+  if (!c1 || c1->checkState() == Qt::PartiallyChecked) return;
+  int chosen = 0;
+  if (auto* combo = picture1_->findChild<QComboBox*>(QStringLiteral("ImageCombo1")))
+    chosen = combo->currentIndex() + 1;
+  const RhythmicRows rows = rhythmicRows(c1->isChecked(), chosen);
+  c1->setToolTip(rows.tip);
+  if (QWidget* block = widget(QStringLiteral("Picture2(0)")))
+    block->move(block->x(), platform::twips(rows.containerTop));
+  for (int r = 0; r < kRows; ++r) {
+    const auto& b = rows.rows[r];
+    for (const char* n : {"Picture2", "Picture18"})
+      if (QWidget* w = widget(item(n, r + 1))) {
+        w->move(w->x(), platform::twips(b.top));
+        w->setVisible(b.visible);
+      }
+  }
+  // Heights, the switches under the rows and the scroll bar follow the rows.
+  if (core::MainWindow* mw = core::mainWindow(); mw && core::state().PanelShown)
+    mw->SizeControlsV();
+  if (!InMarkerSmall && chosen > 0) {
+    const core::Discipline& d = core::state().discipline;
+    marker(chosen - 1, d, d.group);
+  }
+}
+
 // ---------------------------------------------------------------- the cells
 
 void ScorePanel::hookRhythmic() {
@@ -655,6 +682,8 @@ void ScorePanel::hookRhythmic() {
       prev = w;
     }
   }
+  if (auto* c1 = qobject_cast<QCheckBox*>(widget(QStringLiteral("Check1"))))
+    connect(c1, &QCheckBox::clicked, this, [this] { Check1Click(); });
   if (auto* c2 = qobject_cast<QCheckBox*>(widget(QStringLiteral("Check2"))))
     connect(c2, &QCheckBox::clicked, this, [this] {
       for (int r : {1, 6, 11, 16, 21, 26, 31}) DefCells(r);
@@ -797,6 +826,7 @@ void registerLoadCommands(core::Commands& commands) {
   commands.set(cmd::FillPicVid, panel([](ScorePanel& p, int) { p.FillPicVid(); }));
   commands.set(cmd::DefCells, panel([](ScorePanel& p, int ind) { p.DefCells(ind); }));
   commands.set(cmd::CalcResults, panel([](ScorePanel& p, int) { p.CalcResults(); }));
+  commands.set(cmd::Check1_Click, panel([](ScorePanel& p, int) { p.Check1Click(); }));
   // The caller names the group in FlowKey.
   commands.set(cmd::CalcPosition, [] {
     core::MainWindow* mw = core::mainWindow();

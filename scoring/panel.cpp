@@ -1,5 +1,6 @@
 #include "scoring/panel.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -7,12 +8,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTreeWidget>
 
 #include "core/commandids.h"
 #include "core/commands.h"
 #include "core/mainstate.h"
 #include "core/mainwindow.h"
+#include "core/popuphost.h"
 #include "platform/twips.h"
 #include "scoring/apparatus.h"
 #include "scoring/filllabels.h"
@@ -477,7 +480,11 @@ bool ScorePanel::marker(int r, const core::Discipline& d, bool teamGroup) {
     if (QTreeWidget* list = mw->listView())
       if (QTreeWidgetItem* row = list->currentItem()) music = row->text(17 + r);
   if (QWidget* pic = widget(QStringLiteral("Picture10"))) {
-    if (markerBeeps(music, doBeep, exIndex, r))
+    // The popup's check item holds the setting while the program runs.
+    bool beepOn = doBeep;
+    if (core::PopupHost* host = core::popupHost())
+      if (QAction* beep = host->item(QStringLiteral("mnuBeep"))) beepOn = beep->isChecked();
+    if (markerBeeps(music, beepOn, exIndex, r))
       if (core::MainWindow* mw = core::mainWindow()) mw->PlayBeep();
     switch (musicPicture(music)) {
       case MusicPicture::Hide: pic->hide(); break;
@@ -499,6 +506,24 @@ bool ScorePanel::marker(int r, const core::Discipline& d, bool teamGroup) {
   }
   if (QWidget* pic = widget(item("Picture7", r)))
     static_cast<QLabel*>(widget(QStringLiteral("Label38")))->setText(pic->toolTip());
+  // Bring the frame into view while every row is shown.
+  if (core::MainWindow* mw = core::mainWindow())
+    if (auto* bar = mw->widget()->findChild<QScrollBar*>(QStringLiteral("FlatScrollBar1"));
+        bar && holder && block) {
+      ScrollState st;
+      st.barVisible = bar->isVisible();
+      auto* c1 = qobject_cast<QCheckBox*>(widget(QStringLiteral("Check1")));
+      st.allRows = c1 && c1->isChecked();
+      st.p1Top = toTwips(picture1_->y());
+      st.p2Top = toTwips(block->y());
+      st.f0 = toTwips(widget(QStringLiteral("Picture3(0)"))->y());
+      st.f1 = toTwips(widget(QStringLiteral("Picture3(1)"))->y());
+      st.windowHeight = toTwips(mw->widget()->height());
+      st.value = bar->value();
+      st.max = bar->maximum();
+      if (const auto v = markerScroll(r, st); v && *v >= bar->minimum() && *v <= bar->maximum())
+        bar->setValue(*v);
+    }
   const MarkerHeaders mh = markerHeaders(r, teamGroup, d.is(core::Sport::MAN), d.DUET, d.TRIO);
   const auto& l3 = Label("Label3");
   l3(1)->setText(mh.d1);
@@ -511,6 +536,14 @@ bool ScorePanel::marker(int r, const core::Discipline& d, bool teamGroup) {
   l3(25)->setText(QStringLiteral("A4"));
   for (int c : {2, 3})
     if (QLineEdit* t = Text("Text1")(c)) t->setEnabled(!mh.row0Greyed);
+  // The strip's small frame goes to the first picture of this apparatus.
+  if (!InMarkerSmall)
+    for (int s = 0; s < 6; ++s)
+      if (QWidget* pic = widget(item("Picture11", s));
+          pic && pic->property("code").toInt() == r && pic->property("code").isValid()) {
+        MarkerSmall(s);
+        break;
+      }
   if (auto* combo = picture1_->findChild<QComboBox*>(QStringLiteral("ImageCombo1")))
     if (r + 1 < combo->count() + 1 && combo->currentIndex() != r) {
       combo->blockSignals(true);
@@ -518,6 +551,22 @@ bool ScorePanel::marker(int r, const core::Discipline& d, bool teamGroup) {
       combo->blockSignals(false);
     }
   return true;
+}
+
+void ScorePanel::MarkerSmall(int mark) {
+  QWidget* pic = widget(item("Picture11", mark));
+  if (!pic || pic->isHidden()) return;
+  for (int i : {0, 2, 3})
+    if (QWidget* f = widget(item("Picture14", i))) f->move(pic->x(), f->y());
+  if (QWidget* f = widget(QStringLiteral("Picture14(1)")))
+    f->move(pic->x() + pic->width() - twips(30), f->y());
+  const int code = pic->property("code").toInt();
+  InMarkerSmall = true;
+  if (code < 7) {
+    const core::Discipline& d = core::state().discipline;
+    marker(code, d, d.group);
+  }
+  InMarkerSmall = false;
 }
 
 void ScorePanel::setBoldMarks(bool bold) {

@@ -46,6 +46,9 @@ class ScorePanel : public QObject {
   // Makes row r (0..6) the current apparatus; false for a row above 6.
   bool marker(int r, const core::Discipline& d, bool teamGroup);
   void setBoldMarks(bool bold);
+  // The strip's small frame onto strip picture `mark`, and its apparatus
+  // made current.
+  void MarkerSmall(int mark);
 
   // The row last made current and the row whose music was last announced.
   int SMarkIndex = 0;
@@ -69,6 +72,9 @@ class ScorePanel : public QObject {
   // The apparatus strip of the shown entry; the marker on the first
   // apparatus without a place.
   void FillPicVid();
+  // All apparatus rows or only the current one, by Check1.
+  void Check1Click();
+  bool InMarkerSmall = false;
   rhythmic::Sheet readSheet() const;
   rhythmic::Rules rules();
 

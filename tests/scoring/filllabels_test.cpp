@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -19,7 +20,9 @@
 #include "platform/settings.h"
 #include "platform/twips.h"
 #include "scoring/frmcalcdwa.h"
+#include "scoring/marker.h"
 #include "scoring/panel.h"
+#include "scoring/panellayout.h"
 #include "support/builder.h"
 #include "support/fakemain.h"
 #include "tree/participantlist.h"
@@ -254,4 +257,167 @@ TEST(CalcDWA, TheDialogStartsOnTheOptionAndSavesTheChoice) {
     EXPECT_EQ(platform::settings::read(core::keys::CalcDWA), QStringLiteral("0"));
   }
   platform::settings::setStoreFile(old);
+}
+
+namespace {
+
+struct BeepMain : PanelMain {
+  int beeps = 0;
+  void PlayBeep() override { ++beeps; }
+};
+
+}  // namespace
+
+TEST_F(Panel, MarkerBeepsOnlyWhenMovingToARowWithMusic) {
+  const auto g = day.group(QStringLiteral("Г"));
+  g.flow(QStringLiteral("П")).girl(QStringLiteral("Анна"), 1);
+  core::setDb(b.release());
+  BeepMain m;
+  m.p1->setGeometry(0, 0, 1000, 300);
+  core::state() = core::MainState();
+  tree::BuildTree(*m.tv, core::db(), 0, 1);
+  tree::SelectNode(*m.tv, g.key);
+  tree::BuildList(*m.lv, core::state());
+  tree::FillTable(*m.lv, core::db(), g.key, day.key, core::state());
+  QTreeWidgetItem* row = m.lv->topLevelItem(0);
+  row->setText(17 + 3, QStringLiteral("/music/ball.mp3"));
+  row->setText(17 + 4, QStringLiteral("Поток: общая"));
+  scoring::ScorePanel* p = scoring::ScorePanel::get();
+  QWidget* music = p->widget(QStringLiteral("Picture10"));
+  const core::Discipline d;
+  p->marker(2, d, false);
+  EXPECT_EQ(m.beeps, 0);
+  EXPECT_TRUE(music->isHidden());
+  p->marker(3, d, false);
+  EXPECT_EQ(m.beeps, 1);
+  EXPECT_FALSE(music->isHidden());
+  p->marker(3, d, false);  // the same row again
+  EXPECT_EQ(m.beeps, 1);
+  p->marker(4, d, false);  // a flow's music: beeps, the picture stays as it was
+  EXPECT_EQ(m.beeps, 2);
+  EXPECT_FALSE(music->isHidden());
+  EXPECT_FALSE(p->marker(7, d, false));
+  EXPECT_EQ(p->SMarkIndex, 4);
+  p->doBeep = false;
+  p->marker(3, d, false);
+  EXPECT_EQ(m.beeps, 2);
+  EXPECT_FALSE(music->isHidden());
+  // The frame lines move with the row.
+  const int top3 = p->widget(QStringLiteral("Picture3(0)"))->y();
+  p->marker(5, d, false);
+  EXPECT_GT(p->widget(QStringLiteral("Picture3(0)"))->y(), top3);
+  core::closeDb();
+}
+
+TEST_F(Panel, ArrowKeysMoveBetweenRowsOnlyToCellsThatTakeTheFocus) {
+  const auto g = day.group(QStringLiteral("Г"));
+  g.flow(QStringLiteral("П")).girl(QStringLiteral("Анна"), 1);
+  show(g);
+  mw->window.show();
+  QApplication::setActiveWindow(&mw->window);
+  select(0);
+  auto* c1 = qobject_cast<QCheckBox*>(panel->widget(QStringLiteral("Check1")));
+  c1->setChecked(true);
+  const auto& t2 = panel->Text("Text2");
+  t2(0)->setFocus();
+  QTest::keyClick(t2(0), Qt::Key_Down);
+  EXPECT_EQ(QApplication::focusWidget(), t2(5));
+  EXPECT_EQ(panel->MarkIndex, 1);
+  QTest::keyClick(t2(5), Qt::Key_Up);
+  EXPECT_EQ(QApplication::focusWidget(), t2(0));
+  QTest::keyClick(t2(0), Qt::Key_Up);  // the first row: nowhere to go
+  EXPECT_EQ(QApplication::focusWidget(), t2(0));
+  t2(5)->setEnabled(false);  // a row that takes no focus
+  QTest::keyClick(t2(0), Qt::Key_Down);
+  EXPECT_EQ(QApplication::focusWidget(), t2(0));
+  t2(5)->setEnabled(true);
+  // Mark cells move only while every row is shown; penalties always.
+  c1->setChecked(false);
+  QTest::keyClick(t2(0), Qt::Key_Down);
+  EXPECT_EQ(QApplication::focusWidget(), t2(0));
+  const auto& t6 = panel->Text("Text6");
+  t6(0)->setFocus();
+  QTest::keyClick(t6(0), Qt::Key_Down);
+  EXPECT_EQ(QApplication::focusWidget(), t6(1));
+}
+
+TEST_F(Panel, TypedKeysAreFilteredAndEnterMovesOn) {
+  const auto g = day.group(QStringLiteral("Г"));
+  g.flow(QStringLiteral("П")).girl(QStringLiteral("Анна"), 1);
+  show(g);
+  mw->window.show();
+  QApplication::setActiveWindow(&mw->window);
+  select(0);
+  QLineEdit* e1 = panel->Text("Text2")(0);
+  e1->setFocus();
+  QTest::keyClicks(e1, QStringLiteral("9a,5.3"));
+  EXPECT_EQ(e1->text(), QStringLiteral("9.53"));
+  QLineEdit* score = panel->Text("Text4")(0);
+  QTest::keyClicks(score, QStringLiteral("5"));
+  EXPECT_EQ(score->text(), QString());
+  // A refused key in a penalty cell still marks the panel changed.
+  QLineEdit* pen = panel->Text("Text6")(0);
+  pen->setFocus();
+  panel->marksChanged = false;
+  QTest::keyClick(pen, Qt::Key_A);
+  EXPECT_TRUE(panel->marksChanged);
+}
+
+TEST(PanelRows, AllRowsOrTheCurrentOne) {
+  const scoring::RhythmicRows all = scoring::rhythmicRows(true, 3);
+  for (int r = 0; r < 7; ++r) {
+    EXPECT_TRUE(all.rows[r].visible);
+    EXPECT_EQ(all.rows[r].top, 300 + 300 * r);
+  }
+  EXPECT_EQ(all.tip, QStringLiteral("Показать только текущий вид"));
+  const scoring::RhythmicRows one = scoring::rhythmicRows(false, 3);
+  EXPECT_EQ(one.containerTop, 1500);
+  for (int r = 0; r < 7; ++r) EXPECT_EQ(one.rows[r].visible, r == 2) << r;
+  EXPECT_EQ(one.rows[2].top, 840);
+  EXPECT_EQ(one.tip, QStringLiteral("Показать все виды"));
+  // The choice item and no choice show no row.
+  for (int item : {0, 8})
+    for (const auto& row : scoring::rhythmicRows(false, item).rows) EXPECT_FALSE(row.visible);
+}
+
+TEST(PanelRows, MarkerScrollsTheFrameIntoView) {
+  scoring::ScrollState s;
+  s.barVisible = s.allRows = true;
+  s.p1Top = 5000;
+  s.windowHeight = 9000;
+  s.max = 900;
+  s.value = 100;
+  // Above the resting place: back to the start for row 0, to the frame otherwise.
+  s.p2Top = 1100;
+  s.f0 = 200;
+  EXPECT_EQ(scoring::markerScroll(0, s), 0);
+  EXPECT_EQ(scoring::markerScroll(2, s), 200);
+  // Below the visible area: by the overshoot and 100 more; row 6 to the end.
+  s.f0 = 2500;
+  s.f1 = 2810;  // 5000 + 1100 + 2810 - (9000 - 1040) = 950
+  EXPECT_EQ(scoring::markerScroll(3, s), 100 + 950 + 100);
+  EXPECT_EQ(scoring::markerScroll(6, s), 900);
+  // In view: left alone; so is every row with only one row shown.
+  s.f1 = 1500;
+  EXPECT_EQ(scoring::markerScroll(3, s), std::nullopt);
+  s.f1 = 2810;
+  s.allRows = false;
+  EXPECT_EQ(scoring::markerScroll(3, s), std::nullopt);
+}
+
+TEST_F(Panel, TheRowSwitchShowsAllRowsOrNone) {
+  const auto g = day.group(QStringLiteral("Г"));
+  g.flow(QStringLiteral("П")).girl(QStringLiteral("Анна"), 1);
+  show(g);
+  auto* c1 = qobject_cast<QCheckBox*>(panel->widget(QStringLiteral("Check1")));
+  c1->setChecked(false);
+  panel->Check1Click();
+  // Without a chooser item no row stays.
+  for (int r = 1; r <= 7; ++r)
+    EXPECT_FALSE(panel->widget(scoring::item("Picture2", r))->isVisibleTo(mw->p1)) << r;
+  EXPECT_EQ(c1->toolTip(), QStringLiteral("Показать все виды"));
+  c1->setChecked(true);
+  panel->Check1Click();
+  for (int r = 1; r <= 7; ++r)
+    EXPECT_TRUE(panel->widget(scoring::item("Picture2", r))->isVisibleTo(mw->p1)) << r;
 }
