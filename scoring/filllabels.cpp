@@ -595,6 +595,7 @@ void ScorePanel::FillPicVid() {
     if (pic) {
       pic->setVisible(v >= 0);
       pic->setProperty("code", v);
+      showStripPicture(s, v);
       if (QWidget* big = widget(item("Picture7", v < 0 ? 0 : v)))
         pic->setToolTip(v >= 0 ? big->toolTip() : QString());
     }

@@ -256,7 +256,15 @@ void ScorePanel::buildRhythmic() {
     label(row, "Label4", 2 * r, QString(), sized(9))->setAlignment(Qt::AlignCenter);
     label(row, "Label4", 2 * r + 1, QString(), sized(10))->setAlignment(Qt::AlignCenter);
   }
-  for (int i = 0; i < 5; ++i) frame(block, item("Picture3", i), QRect(0, 0, 2, 2));
+  // The current row's frame: four dark lines over the row.
+  for (int i = 0; i < 5; ++i) {
+    QWidget* f = frame(block, item("Picture3", i), QRect(0, 0, 2, 2));
+    if (i == 4) continue;
+    f->setAutoFillBackground(true);
+    QPalette pal = f->palette();
+    pal.setColor(QPalette::Window, QColor(0, 0, 128));
+    f->setPalette(pal);
+  }
   QWidget* totals =
       frame(block, QStringLiteral("Picture17"), QRect(0, twips(2400), W - 16, twips(300)));
   auto* l5 = new QLabel(u("Итог (сумма/место): "), totals);
@@ -264,7 +272,8 @@ void ScorePanel::buildRhythmic() {
   widgets_[QStringLiteral("Label5")] = l5;
   auto* l38 = new QLabel(totals);
   l38->setObjectName(QStringLiteral("Label38"));
-  l38->setGeometry(4, 2, 300, 16);
+  // The current apparatus's name, after the totals' caption.
+  l38->setGeometry(150, 2, 200, 16);
   widgets_[QStringLiteral("Label38")] = l38;
   for (int i = 14; i <= 17; ++i)
     label(totals, "Label4", i, QString(),
@@ -444,8 +453,12 @@ void ScorePanel::changeApparatus(const core::Discipline& d) {
   QString thirdName = third ? third->toolTip() : QString();
   if (thirdName.isEmpty()) thirdName = QStringLiteral("Обруч");  // the design's set is the women's
   const SetChange ch = setChange(d, thirdName);
+  // The design holds the women's set without its names and pictures.
+  if (!ch.apply && !picturesKind_ && setFor(d) == ApparatusKind::Women)
+    showRowPictures(apparatusSet(ApparatusKind::Women), true);
   if (!ch.apply) return;
   const ApparatusSet& set = apparatusSet(*ch.apply);
+  showRowPictures(set, false);
   if (auto* combo = picture1_->findChild<QComboBox*>(QStringLiteral("ImageCombo1"))) {
     combo->blockSignals(true);
     combo->clear();
@@ -551,6 +564,41 @@ bool ScorePanel::marker(int r, const core::Discipline& d, bool teamGroup) {
       combo->blockSignals(false);
     }
   return true;
+}
+
+void ScorePanel::showRowPictures(const ApparatusSet& set, bool names) {
+  core::PopupHost* host = core::popupHost();
+  for (int p = 0; p < 7; ++p) {
+    QWidget* frame = widget(item("Picture7", p));
+    if (!frame) continue;
+    if (names) frame->setToolTip(set.positions[size_t(p)].rowName);
+    const QPixmap* pic = host ? host->Picture7(set.rowBank + p) : nullptr;
+    rowPictures_[size_t(p)] = pic ? *pic : QPixmap();
+    auto* l = frame->findChild<QLabel*>(QStringLiteral("image"));
+    if (!l) {
+      l = new QLabel(frame);
+      l->setObjectName(QStringLiteral("image"));
+      l->setScaledContents(true);
+      l->setGeometry(frame->rect());
+      l->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    l->setPixmap(rowPictures_[size_t(p)]);
+  }
+  picturesKind_ = set.kind;
+}
+
+void ScorePanel::showStripPicture(int slot, int apparatus) {
+  QWidget* frame = widget(item("Picture11", slot));
+  if (!frame) return;
+  auto* l = frame->findChild<QLabel*>(QStringLiteral("image"));
+  if (!l) {
+    l = new QLabel(frame);
+    l->setObjectName(QStringLiteral("image"));
+    l->setScaledContents(true);
+    l->setGeometry(frame->rect());
+    l->setAttribute(Qt::WA_TransparentForMouseEvents);
+  }
+  l->setPixmap(apparatus >= 0 && apparatus < 7 ? rowPictures_[size_t(apparatus)] : QPixmap());
 }
 
 void ScorePanel::MarkerSmall(int mark) {

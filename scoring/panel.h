@@ -1,10 +1,14 @@
 #pragma once
 
 #include <QObject>
+#include <QPixmap>
 #include <QString>
+#include <array>
 #include <map>
+#include <optional>
 
 #include "core/discipline.h"
+#include "scoring/apparatus.h"
 #include "scoring/cellarray.h"
 #include "scoring/panellayout.h"
 #include "scoring/rhythmic/sheet.h"
@@ -49,6 +53,8 @@ class ScorePanel : public QObject {
   // The strip's small frame onto strip picture `mark`, and its apparatus
   // made current.
   void MarkerSmall(int mark);
+  // The small picture of the strip's slot for an apparatus (0..6; others none).
+  void showStripPicture(int slot, int apparatus);
 
   // The row last made current and the row whose music was last announced.
   int SMarkIndex = 0;
@@ -89,6 +95,7 @@ class ScorePanel : public QObject {
 
  private:
   void buildRhythmic();
+  void showRowPictures(const ApparatusSet& set, bool names);
   void hookRhythmic();
   void showRow(const rhythmic::Sheet& s, int r);
   void showTotals(const rhythmic::Sheet& s);
@@ -105,6 +112,8 @@ class ScorePanel : public QObject {
   std::map<QString, QWidget*> widgets_;
   std::map<QString, CellArray<QLineEdit>> texts_;
   std::map<QString, CellArray<QLabel>> labels_;
+  std::optional<ApparatusKind> picturesKind_;  // the set whose pictures the rows show
+  std::array<QPixmap, 7> rowPictures_;
 };
 
 void registerCommands(core::Commands& commands);

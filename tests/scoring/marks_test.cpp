@@ -39,7 +39,9 @@ struct Marks : ::testing::Test {
       const auto f = day.group(QStringLiteral("Финал"));
       const data::FieldValues who{{"GIRL_DOB", QStringLiteral("2010")},
                                   {"GIRL_CITY", QStringLiteral("Вельск")},
-                                  {"GIRL_COACH", QStringLiteral("Петрова")}};
+                                  {"GIRL_COACH", QStringLiteral("Петрова")},
+                                  {"GIRL_V1", 1},
+                                  {"GIRL_V2", 3}};
       const auto qf = q.flow(QStringLiteral("Поток 1"));
       anna = qf.girl(QStringLiteral("Анна"), 1, who).key;
       vera = qf.girl(QStringLiteral("Вера"), 2, {{"GIRL_RESULT", 20.0}, {"GIRL_POS", 1}}).key;
