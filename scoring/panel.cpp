@@ -7,15 +7,19 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTreeWidget>
 
+#include "core/app.h"
 #include "core/commandids.h"
 #include "core/commands.h"
 #include "core/mainstate.h"
 #include "core/mainwindow.h"
 #include "core/popuphost.h"
+#include "data/records.h"
 #include "platform/twips.h"
 #include "scoring/apparatus.h"
 #include "scoring/filllabels.h"
@@ -167,6 +171,21 @@ void ScorePanel::buildRhythmic() {
     label(top, "Label10", s, QString::number(s + 1), QRect(426 + 30 * s, 28, 12, 12))->hide();
   }
   frame(top, QStringLiteral("Picture25"), QRect(0, 4, 24, 24))->hide();
+  // The entry's apparatus popup of the strip.
+  mnuPopup8_ = new QMenu(picture1_);
+  mnuPopup8_->setObjectName(QStringLiteral("mnuPopup8"));
+  QMenu* change = mnuPopup8_->addMenu(u("Изменить вид для спортсмена на:"));
+  QMenu* add = mnuPopup8_->addMenu(u("Добавить вид для спортсмена:"));
+  const char* names[] = {"Без предмета",        "Скакалка", "Обруч", "Мяч", "Булавы", "Лента",
+                         "3+2 (для групповых)", "На выбор"};
+  for (int i = 0; i < 8; ++i) {
+    changeVid_[size_t(i)] =
+        change->addAction(u(names[i]), this, [this, i] { setStripApparatus(0, i); });
+    changeVid_[size_t(i)]->setObjectName(item("mnuChangeVidApp", i));
+    addVid_[size_t(i)] = add->addAction(u(names[i]), this, [this, i] { setStripApparatus(1, i); });
+    addVid_[size_t(i)]->setObjectName(item("mnuAddVidApp", i));
+  }
+  for (int s = 0; s < 6; ++s) widgets_.at(item("Picture11", s))->installEventFilter(this);
   auto* l19 = new QLabel(QStringLiteral("1"), top);
   l19->setObjectName(QStringLiteral("Label19"));
   l19->hide();
@@ -459,6 +478,22 @@ void ScorePanel::changeApparatus(const core::Discipline& d) {
   if (!ch.apply) return;
   const ApparatusSet& set = apparatusSet(*ch.apply);
   showRowPictures(set, false);
+  // The list's apparatus and music columns, and the strip's popup items.
+  if (core::MainWindow* mw = core::mainWindow())
+    if (QTreeWidget* lv = mw->listView(); lv && lv->columnCount() > 24)
+      for (int p = 0; p < 7; ++p) {
+        const auto& pos = set.positions[size_t(p)];
+        if (!pos.listColumn.isEmpty()) lv->headerItem()->setText(10 + p, pos.listColumn);
+        if (!pos.musicColumn.isEmpty()) lv->headerItem()->setText(17 + p, pos.musicColumn);
+      }
+  for (int p = 0; p < 8; ++p) {
+    const auto& pos = set.positions[size_t(p)];
+    for (QAction* a : {changeVid_[size_t(p)], addVid_[size_t(p)]}) {
+      if (!a) continue;
+      if (!pos.popup.isEmpty()) a->setText(pos.popup);
+      a->setVisible(pos.popupVisible);
+    }
+  }
   if (auto* combo = picture1_->findChild<QComboBox*>(QStringLiteral("ImageCombo1"))) {
     combo->blockSignals(true);
     combo->clear();
@@ -648,7 +683,37 @@ void ScorePanel::setBoldMarks(bool bold) {
   boldRange("Text28", 0, 65);
 }
 
+void ScorePanel::setStripApparatus(int offset, int apparatus) {
+  const int slot = stripSlot_ + 1 + offset;  // GIRL_V1..GIRL_V6
+  if (slot < 1 || slot > 6 || ShownKey.isEmpty() || !core::hasDb()) return;
+  const QString field = QStringLiteral("GIRL_V%1").arg(slot);
+  try {
+    data::Database& db = core::db();
+    const auto g =
+        db.first(data::Table::GIRLS, data::keyIs(data::Table::GIRLS, ShownKey), QString(), {field});
+    if (!g) return;
+    // Written only when it changes.
+    if (g->isNull(field) || g->integer(field) != apparatus)
+      db.update(data::Table::GIRLS, g->id(), {{field, apparatus}});
+  } catch (const data::DbError& e) {
+    core::errorBox(e, picture1_->window());
+    return;
+  }
+  FillPicVid();
+}
+
 bool ScorePanel::eventFilter(QObject* o, QEvent* e) {
+  if (e->type() == QEvent::MouseButtonRelease)
+    for (int s = 0; s < 6; ++s)
+      if (o == widgets_.at(item("Picture11", s))) {
+        auto* me = static_cast<QMouseEvent*>(e);
+        MarkerSmall(s);
+        if (me->button() == Qt::RightButton) {
+          stripSlot_ = s;
+          mnuPopup8_->popup(me->globalPosition().toPoint());
+        }
+        return true;
+      }
   if (auto* cell = qobject_cast<QLineEdit*>(o)) {
     const auto [array, index] = split(cell->objectName());
     if (cellEvent(cell, array, index, e)) return true;

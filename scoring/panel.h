@@ -13,7 +13,9 @@
 #include "scoring/panellayout.h"
 #include "scoring/rhythmic/sheet.h"
 
+class QAction;
 class QLabel;
+class QMenu;
 class QLineEdit;
 class QWidget;
 
@@ -55,6 +57,11 @@ class ScorePanel : public QObject {
   void MarkerSmall(int mark);
   // The small picture of the strip's slot for an apparatus (0..6; others none).
   void showStripPicture(int slot, int apparatus);
+  // The strip popup's choice: apparatus into the slot it was opened on
+  // (offset 0, "change") or into the slot after it (offset 1, "add").
+  void setStripApparatus(int offset, int apparatus);
+  QMenu* mnuPopup8() const { return mnuPopup8_; }
+  int stripSlot_ = 0;
 
   // The row last made current and the row whose music was last announced.
   int SMarkIndex = 0;
@@ -114,6 +121,8 @@ class ScorePanel : public QObject {
   std::map<QString, CellArray<QLabel>> labels_;
   std::optional<ApparatusKind> picturesKind_;  // the set whose pictures the rows show
   std::array<QPixmap, 7> rowPictures_;
+  QMenu* mnuPopup8_ = nullptr;
+  std::array<QAction*, 8> changeVid_{}, addVid_{};
 };
 
 void registerCommands(core::Commands& commands);

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -19,6 +20,7 @@
 #include "data/fields.h"
 #include "platform/settings.h"
 #include "platform/twips.h"
+#include "scoring/apparatus.h"
 #include "scoring/frmcalcdwa.h"
 #include "scoring/marker.h"
 #include "scoring/panel.h"
@@ -420,4 +422,35 @@ TEST_F(Panel, TheRowSwitchShowsAllRowsOrNone) {
   panel->Check1Click();
   for (int r = 1; r <= 7; ++r)
     EXPECT_TRUE(panel->widget(scoring::item("Picture2", r))->isVisibleTo(mw->p1)) << r;
+}
+
+TEST_F(Panel, TheStripPopupChangesAndAddsApparatus) {
+  const auto g = day.group(QStringLiteral("Г"));
+  const auto anna = g.flow(QStringLiteral("П")).girl(QStringLiteral("Анна"), 1, {{"GIRL_V1", 1}});
+  show(g);
+  select(0);
+  EXPECT_TRUE(panel->widget(QStringLiteral("Picture11(0)"))->isVisibleTo(mw->p1));
+  EXPECT_FALSE(panel->widget(QStringLiteral("Picture11(1)"))->isVisibleTo(mw->p1));
+  QMenu* popup = panel->mnuPopup8();
+  ASSERT_TRUE(popup);
+  auto action = [&](const QString& name) { return popup->findChild<QAction*>(name); };
+  panel->stripSlot_ = 0;
+  action(QStringLiteral("mnuChangeVidApp(3)"))->trigger();
+  action(QStringLiteral("mnuAddVidApp(5)"))->trigger();
+  const data::Row row = core::db().first(Table::GIRLS, data::keyIs(Table::GIRLS, anna.key)).value();
+  EXPECT_EQ(row.integer(fld::GIRL_V1), 3);
+  EXPECT_EQ(row.integer(fld::GIRL_V2), 5);
+  EXPECT_TRUE(panel->widget(QStringLiteral("Picture11(1)"))->isVisibleTo(mw->p1));
+  EXPECT_EQ(panel->widget(QStringLiteral("Picture11(1)"))->property("code").toInt(), 5);
+
+  // The men's set renames the items.
+  core::Discipline men;
+  men.sport = core::Sport::MAN;
+  panel->changeApparatus(men);
+  const auto& set = scoring::apparatusSet(scoring::ApparatusKind::Men);
+  for (int p = 0; p < 8; ++p)
+    if (!set.positions[size_t(p)].popup.isEmpty()) {
+      EXPECT_EQ(action(scoring::item("mnuChangeVidApp", p))->text(),
+                set.positions[size_t(p)].popup);
+    }
 }
