@@ -3,6 +3,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -94,6 +96,10 @@ struct Marks : ::testing::Test {
     QCoreApplication::processEvents();
     QTest::keyClicks(c, text);
   }
+  QByteArray fileBytes() {
+    QFile f(QDir(p->dataDir()).filePath(QStringLiteral("VelskoDB.mdb")));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }
   std::vector<std::vector<QVariantList>> everything() {
     std::vector<std::vector<QVariantList>> all;
     for (Table t : {Table::EVENTS, Table::DATES, Table::FLOWS, Table::SUBFLOWS, Table::GIRLS,
@@ -111,11 +117,14 @@ TEST_F(Marks, TypedMarksGiveTotalsAndPlacesInTheList) {
   p->clickNode(qual);
   ASSERT_EQ(list()->topLevelItemCount(), 2);
   const auto before = everything();
+  const QByteArray bytes = fileBytes();
+  ASSERT_FALSE(bytes.isEmpty());
   clickRow(anna);
   clickRow(vera);
   clickRow(anna);
-  // Selecting entries writes nothing.
+  // Selecting entries writes nothing: the file is byte for byte the same.
   EXPECT_EQ(everything(), before);
+  EXPECT_EQ(fileBytes(), bytes);
   EXPECT_EQ(label("Label6", 1), QStringLiteral("Анна, 2010 г.р. , Вельск, тренер: Петрова"));
   EXPECT_TRUE(label("Label6", 0).startsWith(QStringLiteral("Дата: ")));
   EXPECT_TRUE(label("Label6", 0).endsWith(QStringLiteral(", Юниорки"))) << label("Label6", 0).toStdString();
