@@ -323,6 +323,8 @@ void ScorePanel::emptyPanel() {
   for (int r : {1, 6, 11, 16, 21, 26, 31}) DefCells(r);
   picture1_->setEnabled(false);
   marksChanged = false;
+  // No entry shown, no twin to spare: the switch would name the last one.
+  if (QWidget* c3 = widget(QStringLiteral("Check3"))) c3->hide();
 
   const core::Discipline& d = core::state().discipline;
   auto clear = [&](const char* array, int from, int to) {

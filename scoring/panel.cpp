@@ -323,6 +323,8 @@ void ScorePanel::buildRhythmic() {
     w->setGeometry(8, twips(4260), 300, 18);
     widgets_[w->objectName()] = w;
   }
+  // Shown by the load for an entry with a twin in another group.
+  c3->hide();
   const char* hints[] = {
       " Внимание! 4 судьи: разница средних оценок не более 0.3; 3 судьи: разница всех не более "
       "0.4; "
