@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
@@ -173,6 +174,37 @@ void BM_FillLabels(benchmark::State& state) {
   core::closeDb();
 }
 BENCHMARK(BM_FillLabels)->Unit(benchmark::kMillisecond);
+
+// The same mark typed into the panel's cell: row computed from the cells,
+// saved, both groups ranked, the list's results and places refreshed.
+void BM_MarkTypedInThePanel(benchmark::State& state) {
+  auto e = buildEvent();
+  PanelMain mw;
+  mw.window.resize(1920, 1000);
+  mw.p1->setGeometry(500, 400, 1400, 300);
+  core::state() = core::MainState();
+  tree::BuildTree(*mw.tv, core::db(), 0, 1);
+  tree::SelectNode(*mw.tv, e->groups[0]);
+  tree::BuildList(*mw.lv, core::state());
+  tree::FillTable(*mw.lv, core::db(), e->groups[0], e->dayKey, core::state());
+  scoring::ScorePanel* panel = scoring::ScorePanel::get();
+  panel->FillLabels();
+  const auto& t1 = panel->Text("Text1");
+  const auto& t2 = panel->Text("Text2");
+  t1(5)->setText(QStringLiteral("4.50"));
+  t1(6)->setText(QStringLiteral("4.30"));
+  panel->Text("Text8")(5)->setText(QStringLiteral("0.30"));
+  panel->Text("Text8")(6)->setText(QStringLiteral("0.40"));
+  t2(5)->setText(QStringLiteral("0.50"));
+  int k = 0;
+  for (auto _ : state) {
+    t2(6)->setText((++k % 2) ? QStringLiteral("0.70") : QStringLiteral("0.80"));
+    panel->DefCells(6);
+    panel->SaveResults();
+  }
+  core::closeDb();
+}
+BENCHMARK(BM_MarkTypedInThePanel)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

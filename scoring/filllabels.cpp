@@ -279,19 +279,24 @@ void ScorePanel::RefreshPlaces() {
       if (f == rows.end()) continue;
       const data::Row& g = f->second;
       const QString place = placeText(data::optInt(g, fld::GIRL_POS));
-      it->setText(tree::colPos, place);
+      // Only what changed: every cell set repaints the list.
+      auto set = [it](int col, const QString& t) {
+        if (it->text(col) != t) it->setText(col, t);
+      };
+      set(tree::colPos, place);
       if (!g.isNull(fld::GIRL_RESULT))
-        it->setText(tree::colResult, g.real(fld::GIRL_RESULT) == 0
-                                         ? QString()
-                                         : tree::regionalFixed(g.real(fld::GIRL_RESULT), 3));
+        set(tree::colResult, g.real(fld::GIRL_RESULT) == 0
+                                 ? QString()
+                                 : tree::regionalFixed(g.real(fld::GIRL_RESULT), 3));
       for (int k = 1; k <= kRows; ++k) {
         const QString rf = QLatin1StringView(fld::GIRL_RESULT) + QStringLiteral("_V%1").arg(k);
         const double v = g.real(rf);
-        it->setText(tree::colV1 + k - 1, v == 0 ? QString() : tree::regionalFixed(v, 3));
+        set(tree::colV1 + k - 1, v == 0 ? QString() : tree::regionalFixed(v, 3));
       }
       const bool performs = it->checkState(0) == Qt::Checked;
-      tree::setRowPicture(
-          it, listPicture(g.integer(fld::GIRL_IS_GROUP) != 0, performs, menArtistic, place));
+      const int picture =
+          listPicture(g.integer(fld::GIRL_IS_GROUP) != 0, performs, menArtistic, place);
+      if (tree::rowPicture(it) != picture) tree::setRowPicture(it, picture);
       core::state().FlowGroup = int(g.integer(fld::GIRL_IS_GROUP));
     }
     QTreeWidgetItem* cur = lv->currentItem();
