@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -127,7 +128,8 @@ TEST_F(Marks, TypedMarksGiveTotalsAndPlacesInTheList) {
   EXPECT_EQ(fileBytes(), bytes);
   EXPECT_EQ(label("Label6", 1), QStringLiteral("Анна, 2010 г.р. , Вельск, тренер: Петрова"));
   EXPECT_TRUE(label("Label6", 0).startsWith(QStringLiteral("Дата: ")));
-  EXPECT_TRUE(label("Label6", 0).endsWith(QStringLiteral(", Юниорки"))) << label("Label6", 0).toStdString();
+  EXPECT_TRUE(label("Label6", 0).endsWith(QStringLiteral(", Юниорки")))
+      << label("Label6", 0).toStdString();
   EXPECT_TRUE(find(QStringLiteral("Picture1"))->isEnabled());
   auto* check3 = find<QCheckBox>(QStringLiteral("Check3"));
   ASSERT_TRUE(check3);
@@ -150,6 +152,15 @@ TEST_F(Marks, TypedMarksGiveTotalsAndPlacesInTheList) {
   support::shot(w(), QStringLiteral("rhythmic_marks"));
 
   EXPECT_EQ(cell("Text2", 6)->text(), QStringLiteral("0.50"));
+  // Hovering a score shows its formula with the marks' texts.
+  for (auto [array, tip] : {std::pair{"Text4", "10 - (0.50+0.50)/2"},
+                            {"Text9", "10 - (0.30+0.40)/2"},
+                            {"Text3", "4.50+4.30"}}) {
+    QLineEdit* c = cell(array, 2);
+    QHelpEvent help(QEvent::ToolTip, c->rect().center(), c->mapToGlobal(c->rect().center()));
+    QApplication::sendEvent(c, &help);
+    EXPECT_EQ(c->toolTip(), QString::fromUtf8(tip)) << array;
+  }
   EXPECT_EQ(platform::commaToDot(cell("Text3", 2)->text()), QStringLiteral("8.800"));
   EXPECT_EQ(platform::commaToDot(cell("Text9", 2)->text()), QStringLiteral("9.650"));
   EXPECT_EQ(platform::commaToDot(cell("Text4", 2)->text()), QStringLiteral("9.500"));
