@@ -263,8 +263,7 @@ void ScorePanel::RefreshPlaces() {
     QStringList fields{fld::GIRL_KEY, fld::GIRL_POS, fld::GIRL_RESULT, fld::GIRL_IS_GROUP,
                        fld::GIRL_PERFORM};
     for (int k = 1; k <= kRows; ++k) {
-      fields << QLatin1StringView(fld::GIRL_RESULT) + QStringLiteral("_V%1").arg(k);
-      fields << QLatin1StringView(fld::GIRL_POS) + QStringLiteral("_V%1").arg(k);
+      fields << slotField(fld::GIRL_RESULT_V1, k) << slotField(fld::GIRL_POS_V1, k);
     }
     std::map<QString, data::Row> rows;
     for (const data::Row& r :
@@ -289,7 +288,7 @@ void ScorePanel::RefreshPlaces() {
                                  ? QString()
                                  : tree::regionalFixed(g.real(fld::GIRL_RESULT), 3));
       for (int k = 1; k <= kRows; ++k) {
-        const QString rf = QLatin1StringView(fld::GIRL_RESULT) + QStringLiteral("_V%1").arg(k);
+        const QString rf = slotField(fld::GIRL_RESULT_V1, k);
         const double v = g.real(rf);
         set(tree::colV1 + k - 1, v == 0 ? QString() : tree::regionalFixed(v, 3));
       }
@@ -464,10 +463,8 @@ void ScorePanel::FillLabels() {
           }
         }
       }
-    if (sel.kind == QLatin1Char('F'))
-      line += u(", ") + sel.groupTag;
-    else if (sel.kind == QLatin1Char('S'))
-      line += u(", ") + sel.groupTag;
+    // A group or a flow names its group; breaks name nothing.
+    if (judged(sel)) line += u(", ") + sel.groupTag;
     put(Label("Label6")(0), line);
 
     // The participant line.
@@ -581,7 +578,7 @@ void ScorePanel::FillPicVid() {
   slot.fill(-1);
   if (row && core::hasDb()) {
     QStringList fields;
-    for (int s = 1; s <= 6; ++s) fields << QStringLiteral("GIRL_V%1").arg(s);
+    for (int s = 1; s <= 6; ++s) fields << slotField(fld::GIRL_V1, s);
     try {
       if (const auto g = core::db().first(data::Table::GIRLS,
                                           data::keyIs(data::Table::GIRLS, row->text(tree::colKey)),

@@ -19,11 +19,13 @@
 #include "core/mainstate.h"
 #include "core/mainwindow.h"
 #include "core/popuphost.h"
+#include "data/fields.h"
 #include "data/records.h"
 #include "platform/twips.h"
 #include "scoring/apparatus.h"
 #include "scoring/filllabels.h"
 #include "scoring/marker.h"
+#include "scoring/rhythmic/store.h"
 
 namespace cmd = core::cmd;
 using platform::toTwips;
@@ -688,7 +690,7 @@ void ScorePanel::setBoldMarks(bool bold) {
 void ScorePanel::setStripApparatus(int offset, int apparatus) {
   const int slot = stripSlot_ + 1 + offset;  // GIRL_V1..GIRL_V6
   if (slot < 1 || slot > 6 || ShownKey.isEmpty() || !core::hasDb()) return;
-  const QString field = QStringLiteral("GIRL_V%1").arg(slot);
+  const QString field = rhythmic::slotField(fld::GIRL_V1, slot);
   try {
     data::Database& db = core::db();
     const auto g =

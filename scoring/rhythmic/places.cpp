@@ -7,22 +7,22 @@
 #include "data/fields.h"
 #include "data/records.h"
 #include "data/values.h"
+#include "scoring/rhythmic/store.h"
 
 namespace scoring::rhythmic {
 namespace {
 
 QString pos(int k) {
-  return k == 0 ? QString::fromLatin1(fld::GIRL_POS)
-                : QString::fromLatin1(fld::GIRL_POS) + QStringLiteral("_V%1").arg(k);
+  return k == 0 ? QString::fromLatin1(fld::GIRL_POS) : slotField(fld::GIRL_POS_V1, k);
 }
 QString res(int k) {
-  return k == 0 ? QString::fromLatin1(fld::GIRL_RESULT)
-                : QString::fromLatin1(fld::GIRL_RESULT) + QStringLiteral("_V%1").arg(k);
+  return k == 0 ? QString::fromLatin1(fld::GIRL_RESULT) : slotField(fld::GIRL_RESULT_V1, k);
 }
 QString total(char m, int k) {
-  QString f = QString::fromLatin1(fld::GIRL_TOTAL_D);
-  f[f.size() - 1] = QLatin1Char(m);
-  return k == 0 ? f : f + QStringLiteral("_V%1").arg(k);
+  const char* all[] = {fld::GIRL_TOTAL_E, fld::GIRL_TOTAL_A, fld::GIRL_TOTAL_D};
+  const char* first[] = {fld::GIRL_TOTAL_E_V1, fld::GIRL_TOTAL_A_V1, fld::GIRL_TOTAL_D_V1};
+  const int i = m == 'E' ? 0 : m == 'A' ? 1 : 2;
+  return k == 0 ? QString::fromLatin1(all[i]) : slotField(first[i], k);
 }
 
 }  // namespace

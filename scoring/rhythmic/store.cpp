@@ -13,8 +13,7 @@
 namespace scoring::rhythmic {
 namespace {
 
-// Field names are made of the schema's parts and the slot and judge numbers.
-QString withSlot(const char* base, int a) { return QString::fromLatin1(base).arg(a); }
+QChar digit(int n) { return QChar(u'0' + n); }
 
 const std::array<QString, kJudges>& family(const Row& r, char kind) {
   return kind == 'D' ? r.D : kind == 'E' ? r.E : r.A;
@@ -33,11 +32,30 @@ const char* const kIdentity[] = {fld::GIRL_NAME, fld::GIRL_DOB, fld::GIRL_CITY, 
 
 }  // namespace
 
-QString markField(int a, char kind, int j) {
-  return withSlot("RES_V%1", a) + QLatin1Char(kind) + QString::number(j);
+QString slotField(const char* firstOfRange, int n) {
+  return QString::fromLatin1(firstOfRange).chopped(1) + QString::number(n);
 }
-QString scoreField(int a, char kind) { return withSlot("RES_TV%1", a) + QLatin1Char(kind); }
-QString deductionField(int a, char kind) { return withSlot("RES_PV%1", a) + QLatin1Char(kind); }
+
+// The schema's first field of each family with the slot, kind and judge put in.
+QString markField(int a, char kind, int j) {
+  QString f = QString::fromLatin1(fld::RES_V1D1);  // RES_V<a><kind><j>
+  f[5] = digit(a);
+  f[6] = QLatin1Char(kind);
+  f[7] = digit(j);
+  return f;
+}
+QString scoreField(int a, char kind) {
+  QString f = QString::fromLatin1(fld::RES_TV1D);  // RES_TV<a><kind>
+  f[6] = digit(a);
+  f[7] = QLatin1Char(kind);
+  return f;
+}
+QString deductionField(int a, char kind) {
+  QString f = QString::fromLatin1(fld::RES_PV1D);  // RES_PV<a><kind>
+  f[6] = digit(a);
+  f[7] = QLatin1Char(kind);
+  return f;
+}
 
 Sheet loadSheet(const std::optional<data::Row>& res) {
   Sheet s;
@@ -59,7 +77,7 @@ Sheet loadSheet(const std::optional<data::Row>& res) {
 std::array<QString, kRows> slotPlaces(const data::Row& girl) {
   std::array<QString, kRows> p;
   for (int a = 1; a <= kRows; ++a) {
-    const QString f = QString::fromLatin1(fld::GIRL_POS) + QStringLiteral("_V%1").arg(a);
+    const QString f = slotField(fld::GIRL_POS_V1, a);
     if (!girl.isNull(f) && girl.integer(f) != 0)
       p[size_t(a - 1)] = QString::number(girl.integer(f));
   }
@@ -109,14 +127,12 @@ data::FieldValues girlValues(const Sheet& s) {
                       {QLatin1StringView(fld::GIRL_TOTAL_A), double(ta)},
                       {QLatin1StringView(fld::GIRL_TOTAL_E), double(te)}};
   for (int i = 0; i < kRows; ++i) {
-    const QString n = QStringLiteral("_V%1").arg(i + 1);
-    v.emplace_back(QLatin1StringView(fld::GIRL_TOTAL_D) + n, double(d[size_t(i)]));
-    v.emplace_back(QLatin1StringView(fld::GIRL_TOTAL_A) + n, double(a[size_t(i)]));
-    v.emplace_back(QLatin1StringView(fld::GIRL_TOTAL_E) + n, double(e[size_t(i)]));
+    v.emplace_back(slotField(fld::GIRL_TOTAL_D_V1, i + 1), double(d[size_t(i)]));
+    v.emplace_back(slotField(fld::GIRL_TOTAL_A_V1, i + 1), double(a[size_t(i)]));
+    v.emplace_back(slotField(fld::GIRL_TOTAL_E_V1, i + 1), double(e[size_t(i)]));
   }
   for (int i = 0; i < kRows; ++i)
-    v.emplace_back(QLatin1StringView(fld::GIRL_RESULT) + QStringLiteral("_V%1").arg(i + 1),
-                   regional(s.rows[size_t(i)].result));
+    v.emplace_back(slotField(fld::GIRL_RESULT_V1, i + 1), regional(s.rows[size_t(i)].result));
   v.emplace_back(QLatin1StringView(fld::GIRL_RESULT), regional(s.total));
   v.emplace_back(QLatin1StringView(fld::GIRL_SUBRESULT), regional(s.subtotal));
   v.emplace_back(QLatin1StringView(fld::GIRL_PENALTY), regional(s.penalty));

@@ -17,6 +17,9 @@ class Row;
 // the participant's rows and those of the same person.
 namespace scoring::rhythmic {
 
+// A field of a numbered range from the range's first field:
+// slotField(fld::GIRL_POS_V1, 3) is GIRL_POS_V3.
+QString slotField(const char* firstOfRange, int n);
 // Field names of slot a (1..7) and judge j (1..4).
 QString markField(int a, char kind, int j);  // RES_V<a><D|E|A><j>
 QString scoreField(int a, char kind);        // RES_TV<a><D|E|A>
