@@ -565,3 +565,12 @@ TEST_F(Competition, PlacesOfAWholeGroupAcrossFlows) {
   EXPECT_EQ(placeText(1001), QStringLiteral("ВК"));
   EXPECT_FALSE(calcPosition(db(), QStringLiteral("404F")));
 }
+
+TEST(Store, FieldNamesOfEverySlotAndJudge) {
+  EXPECT_EQ(markField(1, 'D', 1), QStringLiteral("RES_V1D1"));
+  EXPECT_EQ(markField(7, 'A', 4), QStringLiteral("RES_V7A4"));
+  EXPECT_EQ(scoreField(3, 'E'), QStringLiteral("RES_TV3E"));
+  EXPECT_EQ(deductionField(7, 'K'), QStringLiteral("RES_PV7K"));
+  EXPECT_EQ(slotField(fld::GIRL_POS_V1, 7), QStringLiteral("GIRL_POS_V7"));
+  EXPECT_EQ(slotField(fld::GIRL_TOTAL_E_V1, 2), QStringLiteral("GIRL_TOTAL_E_V2"));
+}
