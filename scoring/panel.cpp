@@ -232,6 +232,28 @@ void ScorePanel::buildRhythmic() {
   }
   // The boards and the camera join later; until then their switches are off.
   for (const char* n : {"Check5", "Check7"}) widgets_[QString::fromLatin1(n)]->setEnabled(false);
+  // A closing board or camera window clears its switch: the reaction runs
+  // only when the value really changes, so nothing is done twice.
+  connect(static_cast<QCheckBox*>(widgets_[QStringLiteral("Check5")]), &QCheckBox::toggled, this,
+          [this](bool on) {
+            if (on) {
+              const core::Discipline& d = core::state().discipline;
+              core::commands().run(d.is(core::Sport::OFP)   ? cmd::frmMonitorOFP
+                                   : d.is(core::Sport::EST) ? cmd::frmMonitorEST
+                                   : d.is(core::Sport::AER) ? cmd::frmMonitorAER
+                                   : d.is(core::Sport::KAT) ? cmd::frmMonitorKAT
+                                   : d.is(core::Sport::ART) ? cmd::frmMonitor
+                                                            : cmd::frmMonitorNEW);
+            }
+            widgets_.at(QStringLiteral("Command3"))->setVisible(on);
+            if (core::MainWindow* mw = core::mainWindow())
+              if (QWidget* grip = mw->widget()->findChild<QWidget*>(QStringLiteral("imgSplitter")))
+                mw->SizeControls(int(toTwips(grip->x())));
+          });
+  connect(static_cast<QCheckBox*>(widgets_[QStringLiteral("Check7")]), &QCheckBox::toggled, this,
+          [](bool on) {
+            if (on) core::commands().run(cmd::frmWEBCamera);
+          });
   connect(static_cast<QCheckBox*>(widgets_[QStringLiteral("Check6")]), &QCheckBox::toggled, this,
           [this](bool on) { setBoldMarks(on); });
   for (int i = 0; i < 4; ++i) frame(p1, item("Picture19", i), QRect(8, 74 + i, W - 16, 1));

@@ -454,3 +454,21 @@ TEST_F(Panel, TheStripPopupChangesAndAddsApparatus) {
                 set.positions[size_t(p)].popup);
     }
 }
+
+TEST_F(Panel, BoardSwitchReactsOnlyToARealChange) {
+  const auto g = day.group(QStringLiteral("ОФП"), Sport::Fitness, {{"FLOW_OFP_N", 3}});
+  g.flow(QStringLiteral("П"));
+  show(g);
+  int boards = 0;
+  core::commands().set(core::cmd::frmMonitorOFP, [&] { ++boards; });
+  auto* c5 = qobject_cast<QCheckBox*>(panel->widget(QStringLiteral("Check5")));
+  c5->setChecked(true);
+  c5->setChecked(true);  // set again from code: no second board
+  EXPECT_EQ(boards, 1);
+  EXPECT_TRUE(panel->widget(QStringLiteral("Command3"))->isVisibleTo(mw->p1));
+  c5->setChecked(false);  // the board closed
+  c5->setChecked(false);
+  EXPECT_FALSE(panel->widget(QStringLiteral("Command3"))->isVisibleTo(mw->p1));
+  EXPECT_EQ(boards, 1);
+  core::commands().remove(core::cmd::frmMonitorOFP);
+}
