@@ -192,6 +192,16 @@ TEST_F(Marks, TypedMarksGiveTotalsAndPlacesInTheList) {
   type(cell("Text2", 5), QString());
   QTest::keyClick(cell("Text2", 5), Qt::Key_Return);
   EXPECT_EQ(everything(), saved);
+
+  // Only the current apparatus: one row stays, under the header.
+  auto* all = find<QCheckBox>(QStringLiteral("Check1"));
+  QTest::mouseClick(all, Qt::LeftButton);
+  EXPECT_FALSE(all->isChecked());
+  int shown = 0;
+  for (int r = 1; r <= 7; ++r)
+    if (find(QStringLiteral("Picture2(%1)").arg(r))->isVisible()) ++shown;
+  EXPECT_EQ(shown, 1);
+  support::shot(w(), QStringLiteral("rhythmic_current_row"));
 }
 
 TEST_F(Marks, AGroupWithoutEntriesEmptiesAndDisablesThePanel) {
