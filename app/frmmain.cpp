@@ -1318,14 +1318,7 @@ layout::Env frmMain::layoutEnv() const {
   e.clientHeight = isMinimized() ? 0 : toTwips(form_->height());
   e.formLoading = st.FormLoading;
   e.panelShown = st.PanelShown;
-  e.OFP = st.OFP;
-  e.EST = st.EST;
-  e.AER = st.AER;
-  e.KAT = st.KAT;
-  e.ART = st.ART;
-  e.ART_MAN = st.ART_MAN;
-  e.DUET = st.DUET;
-  e.TRIO = st.TRIO;
+  e.discipline = st.discipline;
   if (auto* c1 = qobject_cast<QCheckBox*>(control(QStringLiteral("Check1"))))
     e.check1 = c1->isChecked();
   if (auto* combo = qobject_cast<QComboBox*>(control(QStringLiteral("ImageCombo1"))))

@@ -81,12 +81,14 @@ void call(const Env& e, const char* what, int arg = 0) {
 }
 
 void formats(const Env& e, bool formatTableWhenNone) {
-  if (e.OFP) call(e, "OFP_Format");
-  if (e.EST) call(e, "EST_Format");
-  if (e.AER) call(e, "AER_Format");
-  if (e.KAT) call(e, "KAT_Format");
-  if (e.ART) call(e, "ART_Format");
-  if (formatTableWhenNone && !e.OFP && !e.EST && !e.AER && !e.KAT && !e.ART)
+  if (e.discipline.is(core::Sport::OFP)) call(e, "OFP_Format");
+  if (e.discipline.is(core::Sport::EST)) call(e, "EST_Format");
+  if (e.discipline.is(core::Sport::AER)) call(e, "AER_Format");
+  if (e.discipline.is(core::Sport::KAT)) call(e, "KAT_Format");
+  if (e.discipline.is(core::Sport::ART)) call(e, "ART_Format");
+  if (formatTableWhenNone && !e.discipline.is(core::Sport::OFP) &&
+      !e.discipline.is(core::Sport::EST) && !e.discipline.is(core::Sport::AER) &&
+      !e.discipline.is(core::Sport::KAT) && !e.discipline.is(core::Sport::ART))
     call(e, "FormatTable", e.imageCombo1Index);
 }
 
@@ -138,7 +140,7 @@ void scorePlaceholderLabels(Setter& s) {
 }
 
 void rhythmicGrid(Setter& s, const Env& e) {
-  const bool pair = e.DUET || e.TRIO;
+  const bool pair = e.discipline.DUET || e.discipline.TRIO;
   const double header = s.w(n("Picture16"));
   const double share = std::floor(platform::roundHalfEven(header - kGridReserve) / (pair ? 8 : 10));
   for (int c : {1, 2, 3, 4, 12, 13, 14, 15, 22, 23, 24, 25}) s.width(n("Label3", c), share);
@@ -226,8 +228,8 @@ Box dragBar(const Box& grip, bool vertical) {
 PanelHeights panelHeights(const Env& e) {
   if (e.check1) return {4605, 2790, 2400};
   double add = 0;
-  if (e.EST) add += 570;
-  if (e.ART) add += e.ART_MAN ? 1030 : 570;
+  if (e.discipline.is(core::Sport::EST)) add += 570;
+  if (e.discipline.is(core::Sport::ART)) add += e.discipline.ART_MAN ? 1030 : 570;
   return {3775 + add, 2040 + add, 1680};
 }
 
@@ -368,7 +370,7 @@ void sizeControlsV(Form& f, const Env& e, double y) {
     } else {
       bar->max = platform::roundHalfEven(container - bar->height + 200);
       bar->smallChange = bar->largeChange = std::floor(bar->max / 5);
-      if (e.panelShown && !e.OFP) bar->visible = true;
+      if (e.panelShown && !e.discipline.is(core::Sport::OFP)) bar->visible = true;
     }
   }
   // 10

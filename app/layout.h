@@ -5,6 +5,8 @@
 #include <map>
 #include <optional>
 
+#include "core/discipline.h"
+
 // The main window's layout arithmetic, in twips, over a plain model of its
 // controls. The window copies its controls' geometry into a Form, runs the
 // layout and applies the result; tests run it on a Form of their own.
@@ -50,8 +52,7 @@ struct Env {
   double statusBarHeight = 0;
   bool formLoading = false;
   bool panelShown = false;
-  bool OFP = false, EST = false, AER = false, KAT = false, ART = false, ART_MAN = false;
-  bool DUET = false, TRIO = false;
+  core::Discipline discipline;         // of the selected group
   bool check1 = false;                 // all apparatus rows shown
   int imageCombo1Index = 1;            // 1-based item selected in the apparatus combo
   std::optional<int> firstMarkerCode;  // apparatus code stored with Picture11(0)

@@ -1,5 +1,7 @@
 #include "scoring/marker.h"
 
+#include <cmath>
+
 namespace scoring {
 
 MarkerHeaders markerHeaders(int row, bool team, bool man, bool duet, bool trio) {
@@ -22,6 +24,15 @@ MusicPicture musicPicture(const QString& music) {
   // A flow's shared music keeps the picture as it is.
   if (music.startsWith(QStringLiteral("Поток"))) return MusicPicture::Keep;
   return MusicPicture::Show;
+}
+
+std::optional<int> markerScroll(int row, const ScrollState& s) {
+  if (!s.barVisible || !s.allRows) return std::nullopt;
+  // Above the panel's resting place: back up to the frame.
+  if (s.p2Top + s.f0 < 1500) return row == 0 ? 0 : int(std::lround(s.f0));
+  const double below = s.p1Top + s.p2Top + s.f1 - (s.windowHeight - 1040);
+  if (below > 0) return row == 6 ? s.max : s.value + int(std::lround(below)) + 100;
+  return std::nullopt;
 }
 
 }  // namespace scoring

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 // What making an apparatus row current changes besides the frame: the D and
 // A column headers and the beep for a row with music.
@@ -19,5 +20,18 @@ bool markerBeeps(const QString& music, bool beepOn, int previousRow, int row);
 // The music picture: shown, hidden, or left as it is (nullopt).
 enum class MusicPicture { Show, Hide, Keep };
 MusicPicture musicPicture(const QString& music);
+
+// The panel's scroll value that brings row `row`'s frame into view, or
+// nullopt to leave it. Only while the bar shows and every row is shown.
+// Twips: p1Top the panel's top in the window, p2Top the rows container's
+// top in the panel, f0/f1 the frame's top and bottom lines in the container,
+// windowHeight the main window's height.
+struct ScrollState {
+  bool barVisible = false;
+  bool allRows = false;
+  double p1Top = 0, p2Top = 0, f0 = 0, f1 = 0, windowHeight = 0;
+  int value = 0, max = 0;
+};
+std::optional<int> markerScroll(int row, const ScrollState& s);
 
 }  // namespace scoring

@@ -1,21 +1,31 @@
 #include "scoring/panel.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTreeWidget>
 
+#include "core/app.h"
 #include "core/commandids.h"
 #include "core/commands.h"
 #include "core/mainstate.h"
 #include "core/mainwindow.h"
+#include "core/popuphost.h"
+#include "data/fields.h"
+#include "data/records.h"
 #include "platform/twips.h"
 #include "scoring/apparatus.h"
+#include "scoring/filllabels.h"
 #include "scoring/marker.h"
+#include "scoring/rhythmic/store.h"
 
 namespace cmd = core::cmd;
 using platform::toTwips;
@@ -101,8 +111,11 @@ ScorePanel* ScorePanel::get() {
 ScorePanel::ScorePanel(QWidget* picture1) : QObject(picture1), picture1_(picture1) {
   setObjectName(QStringLiteral("scorePanel"));
   g_ = designGeometry();
+  // The panel lies over the list's lower part: nothing of it shows through.
+  picture1_->setAutoFillBackground(true);
   buildRhythmic();
   buildSubPanels();
+  hookRhythmic();
   picture1_->installEventFilter(this);
 }
 
@@ -160,6 +173,21 @@ void ScorePanel::buildRhythmic() {
     label(top, "Label10", s, QString::number(s + 1), QRect(426 + 30 * s, 28, 12, 12))->hide();
   }
   frame(top, QStringLiteral("Picture25"), QRect(0, 4, 24, 24))->hide();
+  // The entry's apparatus popup of the strip.
+  mnuPopup8_ = new QMenu(picture1_);
+  mnuPopup8_->setObjectName(QStringLiteral("mnuPopup8"));
+  QMenu* change = mnuPopup8_->addMenu(u("Изменить вид для спортсмена на:"));
+  QMenu* add = mnuPopup8_->addMenu(u("Добавить вид для спортсмена:"));
+  const char* names[] = {"Без предмета",        "Скакалка", "Обруч", "Мяч", "Булавы", "Лента",
+                         "3+2 (для групповых)", "На выбор"};
+  for (int i = 0; i < 8; ++i) {
+    changeVid_[size_t(i)] =
+        change->addAction(u(names[i]), this, [this, i] { setStripApparatus(0, i); });
+    changeVid_[size_t(i)]->setObjectName(item("mnuChangeVidApp", i));
+    addVid_[size_t(i)] = add->addAction(u(names[i]), this, [this, i] { setStripApparatus(1, i); });
+    addVid_[size_t(i)]->setObjectName(item("mnuAddVidApp", i));
+  }
+  for (int s = 0; s < 6; ++s) widgets_.at(item("Picture11", s))->installEventFilter(this);
   auto* l19 = new QLabel(QStringLiteral("1"), top);
   l19->setObjectName(QStringLiteral("Label19"));
   l19->hide();
@@ -204,6 +232,28 @@ void ScorePanel::buildRhythmic() {
   }
   // The boards and the camera join later; until then their switches are off.
   for (const char* n : {"Check5", "Check7"}) widgets_[QString::fromLatin1(n)]->setEnabled(false);
+  // A closing board or camera window clears its switch: the reaction runs
+  // only when the value really changes, so nothing is done twice.
+  connect(static_cast<QCheckBox*>(widgets_[QStringLiteral("Check5")]), &QCheckBox::toggled, this,
+          [this](bool on) {
+            if (on) {
+              const core::Discipline& d = core::state().discipline;
+              core::commands().run(d.is(core::Sport::OFP)   ? cmd::frmMonitorOFP
+                                   : d.is(core::Sport::EST) ? cmd::frmMonitorEST
+                                   : d.is(core::Sport::AER) ? cmd::frmMonitorAER
+                                   : d.is(core::Sport::KAT) ? cmd::frmMonitorKAT
+                                   : d.is(core::Sport::ART) ? cmd::frmMonitor
+                                                            : cmd::frmMonitorNEW);
+            }
+            widgets_.at(QStringLiteral("Command3"))->setVisible(on);
+            if (core::MainWindow* mw = core::mainWindow())
+              if (QWidget* grip = mw->widget()->findChild<QWidget*>(QStringLiteral("imgSplitter")))
+                mw->SizeControls(int(toTwips(grip->x())));
+          });
+  connect(static_cast<QCheckBox*>(widgets_[QStringLiteral("Check7")]), &QCheckBox::toggled, this,
+          [](bool on) {
+            if (on) core::commands().run(cmd::frmWEBCamera);
+          });
   connect(static_cast<QCheckBox*>(widgets_[QStringLiteral("Check6")]), &QCheckBox::toggled, this,
           [this](bool on) { setBoldMarks(on); });
   for (int i = 0; i < 4; ++i) frame(p1, item("Picture19", i), QRect(8, 74 + i, W - 16, 1));
@@ -215,8 +265,20 @@ void ScorePanel::buildRhythmic() {
   const char* heads[28] = {"D",     "D1 D2", "D3 D4", "",   "",   "",   "E", "", "Сбавка", "Итог",
                            "Место", "*",     "E1",    "E2", "E3", "E4", "",  "", "",       "",
                            "",      "",      "A1",    "A2", "A3", "A4", "",  "A"};
+  // Widths of the computed columns: a score's three decimals must fit.
+  auto fixedWidth = [](int c) {
+    switch (c) {
+      case 0:
+      case 6:
+      case 27: return 44;  // D, E, A scores
+      case 8: return 34;   // penalty
+      case 9: return 52;   // row result
+      case 10: return 30;  // place
+      default: return 30;
+    }
+  };
   for (int c = 0; c < 28; ++c)
-    label(head, "Label3", c, u(heads[c]), QRect(60 + 30 * c, 0, 30, twips(300)))
+    label(head, "Label3", c, u(heads[c]), QRect(60 + 30 * c, 0, fixedWidth(c), twips(300)))
         ->setAlignment(Qt::AlignCenter);
   for (int r = 0; r < 7; ++r) {
     const int rowTop = twips(300 + 300 * r);
@@ -225,17 +287,27 @@ void ScorePanel::buildRhythmic() {
         frame(block, item("Picture18", r + 1), QRect(0, rowTop, twips(480), twips(310)));
     frame(holder, item("Picture7", r), QRect(2, 2, 18, 18));
     const QRect c(0, 0, 30, twips(300));
+    auto sized = [&](int header) { return QRect(0, 0, fixedWidth(header), twips(300)); };
     for (int j = 0; j < 5; ++j)
       for (const char* a : {"Text1", "Text2", "Text8"}) cell(row, a, 5 * r + j, c);
-    for (const char* a : {"Text3", "Text4", "Text9"}) {
-      cell(row, a, 2 * r, c);
+    const std::pair<const char*, int> scores[] = {{"Text3", 0}, {"Text4", 6}, {"Text9", 27}};
+    for (const auto& [a, header] : scores) {
+      cell(row, a, 2 * r, sized(header));
       cell(row, a, 2 * r + 1, c)->hide();  // deductions are kept, not shown
     }
-    cell(row, "Text6", r, c);
-    label(row, "Label4", 2 * r, QString(), c);
-    label(row, "Label4", 2 * r + 1, QString(), c);
+    cell(row, "Text6", r, sized(8));
+    label(row, "Label4", 2 * r, QString(), sized(9))->setAlignment(Qt::AlignCenter);
+    label(row, "Label4", 2 * r + 1, QString(), sized(10))->setAlignment(Qt::AlignCenter);
   }
-  for (int i = 0; i < 5; ++i) frame(block, item("Picture3", i), QRect(0, 0, 2, 2));
+  // The current row's frame: four dark lines over the row.
+  for (int i = 0; i < 5; ++i) {
+    QWidget* f = frame(block, item("Picture3", i), QRect(0, 0, 2, 2));
+    if (i == 4) continue;
+    f->setAutoFillBackground(true);
+    QPalette pal = f->palette();
+    pal.setColor(QPalette::Window, QColor(0, 0, 128));
+    f->setPalette(pal);
+  }
   QWidget* totals =
       frame(block, QStringLiteral("Picture17"), QRect(0, twips(2400), W - 16, twips(300)));
   auto* l5 = new QLabel(u("Итог (сумма/место): "), totals);
@@ -243,9 +315,18 @@ void ScorePanel::buildRhythmic() {
   widgets_[QStringLiteral("Label5")] = l5;
   auto* l38 = new QLabel(totals);
   l38->setObjectName(QStringLiteral("Label38"));
-  l38->setGeometry(4, 2, 300, 16);
+  // The current apparatus's name, after the totals' caption.
+  l38->setGeometry(150, 2, 200, 16);
   widgets_[QStringLiteral("Label38")] = l38;
-  for (int i = 14; i <= 17; ++i) label(totals, "Label4", i, QString(), QRect(0, 0, 30, twips(300)));
+  for (int i = 14; i <= 17; ++i)
+    label(totals, "Label4", i, QString(),
+          QRect(0, 0,
+                fixedWidth(i == 14   ? 9
+                           : i == 15 ? 10
+                           : i == 16 ? 8
+                                     : 0),
+                twips(300)))
+        ->setAlignment(Qt::AlignCenter);
   QWidget* maxD = frame(block, QStringLiteral("Picture12"), QRect(0, twips(6510), 200, 24));
   auto* t7 = new QLabel(u("Макс. оценка D:"), maxD);
   t7->setObjectName(QStringLiteral("Text7"));
@@ -266,6 +347,8 @@ void ScorePanel::buildRhythmic() {
     w->setGeometry(8, twips(4260), 300, 18);
     widgets_[w->objectName()] = w;
   }
+  // Shown by the load for an entry with a twin in another group.
+  c3->hide();
   const char* hints[] = {
       " Внимание! 4 судьи: разница средних оценок не более 0.3; 3 судьи: разница всех не более "
       "0.4; "
@@ -415,8 +498,28 @@ void ScorePanel::changeApparatus(const core::Discipline& d) {
   QString thirdName = third ? third->toolTip() : QString();
   if (thirdName.isEmpty()) thirdName = QStringLiteral("Обруч");  // the design's set is the women's
   const SetChange ch = setChange(d, thirdName);
+  // The design holds the women's set without its names and pictures.
+  if (!ch.apply && !picturesKind_ && setFor(d) == ApparatusKind::Women)
+    showRowPictures(apparatusSet(ApparatusKind::Women), true);
   if (!ch.apply) return;
   const ApparatusSet& set = apparatusSet(*ch.apply);
+  showRowPictures(set, false);
+  // The list's apparatus and music columns, and the strip's popup items.
+  if (core::MainWindow* mw = core::mainWindow())
+    if (QTreeWidget* lv = mw->listView(); lv && lv->columnCount() > 24)
+      for (int p = 0; p < 7; ++p) {
+        const auto& pos = set.positions[size_t(p)];
+        if (!pos.listColumn.isEmpty()) lv->headerItem()->setText(10 + p, pos.listColumn);
+        if (!pos.musicColumn.isEmpty()) lv->headerItem()->setText(17 + p, pos.musicColumn);
+      }
+  for (int p = 0; p < 8; ++p) {
+    const auto& pos = set.positions[size_t(p)];
+    for (QAction* a : {changeVid_[size_t(p)], addVid_[size_t(p)]}) {
+      if (!a) continue;
+      if (!pos.popup.isEmpty()) a->setText(pos.popup);
+      a->setVisible(pos.popupVisible);
+    }
+  }
   if (auto* combo = picture1_->findChild<QComboBox*>(QStringLiteral("ImageCombo1"))) {
     combo->blockSignals(true);
     combo->clear();
@@ -451,7 +554,11 @@ bool ScorePanel::marker(int r, const core::Discipline& d, bool teamGroup) {
     if (QTreeWidget* list = mw->listView())
       if (QTreeWidgetItem* row = list->currentItem()) music = row->text(17 + r);
   if (QWidget* pic = widget(QStringLiteral("Picture10"))) {
-    if (markerBeeps(music, doBeep, exIndex, r))
+    // The popup's check item holds the setting while the program runs.
+    bool beepOn = doBeep;
+    if (core::PopupHost* host = core::popupHost())
+      if (QAction* beep = host->item(QStringLiteral("mnuBeep"))) beepOn = beep->isChecked();
+    if (markerBeeps(music, beepOn, exIndex, r))
       if (core::MainWindow* mw = core::mainWindow()) mw->PlayBeep();
     switch (musicPicture(music)) {
       case MusicPicture::Hide: pic->hide(); break;
@@ -473,6 +580,24 @@ bool ScorePanel::marker(int r, const core::Discipline& d, bool teamGroup) {
   }
   if (QWidget* pic = widget(item("Picture7", r)))
     static_cast<QLabel*>(widget(QStringLiteral("Label38")))->setText(pic->toolTip());
+  // Bring the frame into view while every row is shown.
+  if (core::MainWindow* mw = core::mainWindow())
+    if (auto* bar = mw->widget()->findChild<QScrollBar*>(QStringLiteral("FlatScrollBar1"));
+        bar && holder && block) {
+      ScrollState st;
+      st.barVisible = bar->isVisible();
+      auto* c1 = qobject_cast<QCheckBox*>(widget(QStringLiteral("Check1")));
+      st.allRows = c1 && c1->isChecked();
+      st.p1Top = toTwips(picture1_->y());
+      st.p2Top = toTwips(block->y());
+      st.f0 = toTwips(widget(QStringLiteral("Picture3(0)"))->y());
+      st.f1 = toTwips(widget(QStringLiteral("Picture3(1)"))->y());
+      st.windowHeight = toTwips(mw->widget()->height());
+      st.value = bar->value();
+      st.max = bar->maximum();
+      if (const auto v = markerScroll(r, st); v && *v >= bar->minimum() && *v <= bar->maximum())
+        bar->setValue(*v);
+    }
   const MarkerHeaders mh = markerHeaders(r, teamGroup, d.is(core::Sport::MAN), d.DUET, d.TRIO);
   const auto& l3 = Label("Label3");
   l3(1)->setText(mh.d1);
@@ -485,6 +610,14 @@ bool ScorePanel::marker(int r, const core::Discipline& d, bool teamGroup) {
   l3(25)->setText(QStringLiteral("A4"));
   for (int c : {2, 3})
     if (QLineEdit* t = Text("Text1")(c)) t->setEnabled(!mh.row0Greyed);
+  // The strip's small frame goes to the first picture of this apparatus.
+  if (!InMarkerSmall)
+    for (int s = 0; s < 6; ++s)
+      if (QWidget* pic = widget(item("Picture11", s));
+          pic && pic->property("code").toInt() == r && pic->property("code").isValid()) {
+        MarkerSmall(s);
+        break;
+      }
   if (auto* combo = picture1_->findChild<QComboBox*>(QStringLiteral("ImageCombo1")))
     if (r + 1 < combo->count() + 1 && combo->currentIndex() != r) {
       combo->blockSignals(true);
@@ -492,6 +625,57 @@ bool ScorePanel::marker(int r, const core::Discipline& d, bool teamGroup) {
       combo->blockSignals(false);
     }
   return true;
+}
+
+void ScorePanel::showRowPictures(const ApparatusSet& set, bool names) {
+  core::PopupHost* host = core::popupHost();
+  for (int p = 0; p < 7; ++p) {
+    QWidget* frame = widget(item("Picture7", p));
+    if (!frame) continue;
+    if (names) frame->setToolTip(set.positions[size_t(p)].rowName);
+    const QPixmap* pic = host ? host->Picture7(set.rowBank + p) : nullptr;
+    rowPictures_[size_t(p)] = pic ? *pic : QPixmap();
+    auto* l = frame->findChild<QLabel*>(QStringLiteral("image"));
+    if (!l) {
+      l = new QLabel(frame);
+      l->setObjectName(QStringLiteral("image"));
+      l->setScaledContents(true);
+      l->setGeometry(frame->rect());
+      l->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    l->setPixmap(rowPictures_[size_t(p)]);
+  }
+  picturesKind_ = set.kind;
+}
+
+void ScorePanel::showStripPicture(int slot, int apparatus) {
+  QWidget* frame = widget(item("Picture11", slot));
+  if (!frame) return;
+  auto* l = frame->findChild<QLabel*>(QStringLiteral("image"));
+  if (!l) {
+    l = new QLabel(frame);
+    l->setObjectName(QStringLiteral("image"));
+    l->setScaledContents(true);
+    l->setGeometry(frame->rect());
+    l->setAttribute(Qt::WA_TransparentForMouseEvents);
+  }
+  l->setPixmap(apparatus >= 0 && apparatus < 7 ? rowPictures_[size_t(apparatus)] : QPixmap());
+}
+
+void ScorePanel::MarkerSmall(int mark) {
+  QWidget* pic = widget(item("Picture11", mark));
+  if (!pic || pic->isHidden()) return;
+  for (int i : {0, 2, 3})
+    if (QWidget* f = widget(item("Picture14", i))) f->move(pic->x(), f->y());
+  if (QWidget* f = widget(QStringLiteral("Picture14(1)")))
+    f->move(pic->x() + pic->width() - twips(30), f->y());
+  const int code = pic->property("code").toInt();
+  InMarkerSmall = true;
+  if (code < 7) {
+    const core::Discipline& d = core::state().discipline;
+    marker(code, d, d.group);
+  }
+  InMarkerSmall = false;
 }
 
 void ScorePanel::setBoldMarks(bool bold) {
@@ -525,7 +709,41 @@ void ScorePanel::setBoldMarks(bool bold) {
   boldRange("Text28", 0, 65);
 }
 
+void ScorePanel::setStripApparatus(int offset, int apparatus) {
+  const int slot = stripSlot_ + 1 + offset;  // GIRL_V1..GIRL_V6
+  if (slot < 1 || slot > 6 || ShownKey.isEmpty() || !core::hasDb()) return;
+  const QString field = rhythmic::slotField(fld::GIRL_V1, slot);
+  try {
+    data::Database& db = core::db();
+    const auto g =
+        db.first(data::Table::GIRLS, data::keyIs(data::Table::GIRLS, ShownKey), QString(), {field});
+    if (!g) return;
+    // Written only when it changes.
+    if (g->isNull(field) || g->integer(field) != apparatus)
+      db.update(data::Table::GIRLS, g->id(), {{field, apparatus}});
+  } catch (const data::DbError& e) {
+    core::errorBox(e, picture1_->window());
+    return;
+  }
+  FillPicVid();
+}
+
 bool ScorePanel::eventFilter(QObject* o, QEvent* e) {
+  if (e->type() == QEvent::MouseButtonRelease)
+    for (int s = 0; s < 6; ++s)
+      if (o == widgets_.at(item("Picture11", s))) {
+        auto* me = static_cast<QMouseEvent*>(e);
+        MarkerSmall(s);
+        if (me->button() == Qt::RightButton) {
+          stripSlot_ = s;
+          mnuPopup8_->popup(me->globalPosition().toPoint());
+        }
+        return true;
+      }
+  if (auto* cell = qobject_cast<QLineEdit*>(o)) {
+    const auto [array, index] = split(cell->objectName());
+    if (cellEvent(cell, array, index, e)) return true;
+  }
   // The sub-panel follows Picture1 whenever the main window moves or sizes it.
   if (o == picture1_ && (e->type() == QEvent::Move || e->type() == QEvent::Resize)) {
     if (!subPanelOf(shown_).isEmpty()) format(shown_);
@@ -534,6 +752,7 @@ bool ScorePanel::eventFilter(QObject* o, QEvent* e) {
 }
 
 void registerCommands(core::Commands& commands) {
+  registerLoadCommands(commands);
   auto discipline = [] { return core::state().discipline; };
   auto layoutOf = [discipline](core::Sport s) {
     return [discipline, s] {

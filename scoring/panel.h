@@ -1,14 +1,21 @@
 #pragma once
 
 #include <QObject>
+#include <QPixmap>
 #include <QString>
+#include <array>
 #include <map>
+#include <optional>
 
 #include "core/discipline.h"
+#include "scoring/apparatus.h"
 #include "scoring/cellarray.h"
 #include "scoring/panellayout.h"
+#include "scoring/rhythmic/sheet.h"
 
+class QAction;
 class QLabel;
+class QMenu;
 class QLineEdit;
 class QWidget;
 
@@ -45,6 +52,16 @@ class ScorePanel : public QObject {
   // Makes row r (0..6) the current apparatus; false for a row above 6.
   bool marker(int r, const core::Discipline& d, bool teamGroup);
   void setBoldMarks(bool bold);
+  // The strip's small frame onto strip picture `mark`, and its apparatus
+  // made current.
+  void MarkerSmall(int mark);
+  // The small picture of the strip's slot for an apparatus (0..6; others none).
+  void showStripPicture(int slot, int apparatus);
+  // The strip popup's choice: apparatus into the slot it was opened on
+  // (offset 0, "change") or into the slot after it (offset 1, "add").
+  void setStripApparatus(int offset, int apparatus);
+  QMenu* mnuPopup8() const { return mnuPopup8_; }
+  int stripSlot_ = 0;
 
   // The row last made current and the row whose music was last announced.
   int SMarkIndex = 0;
@@ -53,11 +70,45 @@ class ScorePanel : public QObject {
   // On while a participant is loaded: reactions that save stay quiet.
   bool loadingMarks = false;
 
+  // ---- loading a participant and rhythmic scoring (filllabels.cpp)
+  // The one refresh point of the panel: shows the list's selected entry.
+  void FillLabels();
+  // Computes the row of mark cell `ind` (0..34; others: the row last
+  // computed) and the totals.
+  void DefCells(int ind);
+  void CalcResults();
+  // Stores the panel for the entry shown and ranks the groups touched.
+  void SaveResults();
+  // The list's places and results and the panel's place labels, after a
+  // ranking.
+  void RefreshPlaces();
+  // The apparatus strip of the shown entry; the marker on the first
+  // apparatus without a place.
+  void FillPicVid();
+  // All apparatus rows or only the current one, by Check1.
+  void Check1Click();
+  bool InMarkerSmall = false;
+  rhythmic::Sheet readSheet() const;
+  rhythmic::Rules rules();
+
+  QString ShownKey;  // GIRL_KEY of the entry the panel shows
+  bool marksChanged = false;
+  int MarkIndex = 0;
+  int calcDWA = 0;
+  int rowContext = 6;  // the row DefCells chose last
+
  protected:
   bool eventFilter(QObject* o, QEvent* e) override;
 
  private:
   void buildRhythmic();
+  void showRowPictures(const ApparatusSet& set, bool names);
+  void hookRhythmic();
+  void showRow(const rhythmic::Sheet& s, int r);
+  void showTotals(const rhythmic::Sheet& s);
+  void emptyPanel();
+  bool cellEvent(QLineEdit* cell, const QString& array, int index, QEvent* e);
+  void leaveCell(const QString& array, int index);
   void buildSubPanels();
   void readPicture1();
   void apply();
@@ -68,6 +119,10 @@ class ScorePanel : public QObject {
   std::map<QString, QWidget*> widgets_;
   std::map<QString, CellArray<QLineEdit>> texts_;
   std::map<QString, CellArray<QLabel>> labels_;
+  std::optional<ApparatusKind> picturesKind_;  // the set whose pictures the rows show
+  std::array<QPixmap, 7> rowPictures_;
+  QMenu* mnuPopup8_ = nullptr;
+  std::array<QAction*, 8> changeVid_{}, addVid_{};
 };
 
 void registerCommands(core::Commands& commands);

@@ -501,4 +501,21 @@ void startEvent(Geometry& g, const core::Discipline& d, bool pressed, bool group
   formatFor(g, d);
 }
 
+RhythmicRows rhythmicRows(bool all, int chooserItem) {
+  RhythmicRows r;
+  // Design: the container under the button strip, rows 310 high and
+  // overlapping by one line.
+  constexpr double kRowHeight = 310;
+  if (all) {
+    r.containerTop = 1100;
+    for (int i = 0; i < 7; ++i) r.rows[i] = {true, 300 + i * (kRowHeight - 10)};
+    r.tip = QStringLiteral("Показать только текущий вид");
+  } else {
+    r.containerTop = 1500;
+    for (int i = 0; i < 7; ++i) r.rows[i] = {i + 1 == chooserItem, 840};
+    r.tip = QStringLiteral("Показать все виды");
+  }
+  return r;
+}
+
 }  // namespace scoring

@@ -60,6 +60,19 @@ bool formatFor(Geometry& g, const core::Discipline& d);
 // sub-panel shown or hidden, then the discipline's layout.
 void startEvent(Geometry& g, const core::Discipline& d, bool pressed, bool groupOrFlow);
 
+// The rhythmic rows by the all-apparatus switch: every row one under the
+// other, or only the chooser's current item (1..7; 0 or 8: none) shown.
+struct RhythmicRows {
+  double containerTop = 0;  // Picture2(0)
+  struct RowBox {
+    bool visible = false;
+    double top = 0;  // in Picture2(0), for the row and its picture holder
+  };
+  RowBox rows[7];
+  QString tip;  // Check1's tooltip
+};
+RhythmicRows rhythmicRows(bool all, int chooserItem);
+
 // Header captions of the artistic grid for the group's scoring model.
 struct ArtHeaders {
   QString captions[5];

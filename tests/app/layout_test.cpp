@@ -135,14 +135,16 @@ TEST(Layout, SizeControlsCallsTheScorePanelInOrder) {
   const Case cases[] = {
       {false, false, false, std::nullopt, {"Marker:0"}},
       {true, false, false, 7, {"Check1_Click:0", "Marker:0"}},
-      {true, true, true, 3, {"OFP_Format:0", "ART_Format:0", "Check1_Click:0", "Marker:3"}},
+      {true, true, false, 3, {"OFP_Format:0", "Check1_Click:0", "Marker:3"}},
+      {true, false, true, 3, {"ART_Format:0", "Check1_Click:0", "Marker:3"}},
   };
   for (const Case& c : cases) {
     Form f = frame();
     Env e = env();
     e.panelShown = c.panel;
-    e.OFP = c.ofp;
-    e.ART = c.art;
+    e.discipline.sport = c.ofp   ? core::Sport::OFP
+                         : c.art ? core::Sport::ART
+                                 : core::Sport::Rhythmic;
     e.firstMarkerCode = c.code;
     QStringList calls;
     e.callOut = [&](const QString& n, int a) { calls << n + ":" + QString::number(a); };
@@ -158,13 +160,14 @@ TEST(Layout, PanelHeightsFollowTheApparatusSwitchAndDiscipline) {
   EXPECT_DOUBLE_EQ(panelHeights(e).panel, 4605);
   EXPECT_DOUBLE_EQ(panelHeights(e).container, 2790);
   e.check1 = false;
-  e.ART = true;
-  e.ART_MAN = true;
+  e.discipline.sport = core::Sport::ART;
+  e.discipline.ART_MAN = true;
   EXPECT_DOUBLE_EQ(panelHeights(e).panel, 4805);
   EXPECT_DOUBLE_EQ(panelHeights(e).container, 3070);
-  e.ART_MAN = false;
-  e.EST = true;
-  EXPECT_DOUBLE_EQ(panelHeights(e).panel, 3775 + 570 + 570);
+  e.discipline.ART_MAN = false;
+  EXPECT_DOUBLE_EQ(panelHeights(e).panel, 3775 + 570);
+  e.discipline.sport = core::Sport::EST;
+  EXPECT_DOUBLE_EQ(panelHeights(e).panel, 3775 + 570);
   EXPECT_DOUBLE_EQ(panelHeights(e).totalsTop, 1680);
 }
 
@@ -207,10 +210,10 @@ TEST(Layout, ScrollBarRangeOrHiddenByTheRowsContainer) {
   // Fitness tests never show it; a tall bar hides it.
   Form g = frame();
   g.add(item("Picture2", 0), box(0, 1500, 8000, 2790));
-  e.OFP = true;
+  e.discipline.sport = core::Sport::OFP;
   sizeControlsV(g, e, 3000);
   EXPECT_FALSE(g.get("FlatScrollBar1")->visible);
-  e.OFP = false;
+  e.discipline.sport = core::Sport::Rhythmic;
   e.windowHeight = 11000;
   sizeControlsV(g, e, 300);
   EXPECT_GE(g.get("FlatScrollBar1")->height, 2790);
@@ -230,7 +233,7 @@ TEST(Layout, RhythmicGridSharesTheHeaderWidth) {
     f.add(item("Text8", 7), box(0, 0, 100, 300));
     f.add(item("Label4", 3), box(0, 0, 100, 300));
     Env e = env(18000, 11000);
-    e.DUET = pair;
+    e.discipline.DUET = pair;
     double x = 5000;
     sizeControls(f, e, x);
     const double panel = 18000 - 5240;

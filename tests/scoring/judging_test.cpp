@@ -89,3 +89,42 @@ TEST(Judging, EachDisciplineShowsItsSubPanel) {
        {"Picture20", "Picture27", "Picture32", "Picture33", "Picture37", "Picture38"})
     EXPECT_FALSE(w.findChild<QWidget*>(QString::fromLatin1(sub))->isVisible()) << sub;
 }
+
+// Judging on and off again gives the main window back as it was.
+TEST(Judging, OffRestoresTheMainWindowsLayout) {
+  QString group;
+  RealProgram p([&](data::Database& db) {
+    const auto ev = data::addTreeRow(db, Table::EVENTS, 'R', QString(),
+                                     {{"EVENT_FULLNAME", QStringLiteral("Кубок")}});
+    const auto day = data::addTreeRow(db, Table::DATES, 'D', ev.fullKey,
+                                      {{"DATE_NAME", QStringLiteral("1-й день")}, {"DATE_N", 1}});
+    auto f = support::disciplineFields(Sport::Rhythmic);
+    f.emplace_back("FLOW_FULLNAME", QStringLiteral("Юниорки"));
+    group = data::addTreeRow(db, Table::FLOWS, 'F', day.fullKey, f).key;
+  });
+  ASSERT_TRUE(p.started());
+  QWidget& w = p.main();
+  w.resize(1366, 740);
+  p.clickNode(group);
+  const char* names[] = {"tvTreeView", "lvListView", "imgSplitter", "Picture39", "lblTitle(1)"};
+  auto geometry = [&] {
+    std::vector<std::pair<QRect, bool>> g;
+    for (const char* n : names) {
+      QWidget* c = w.findChild<QWidget*>(QString::fromLatin1(n));
+      g.emplace_back(c ? c->geometry() : QRect(), c && c->isVisible());
+    }
+    return g;
+  };
+  const auto before = geometry();
+  QAction* start = p.main().action(QStringLiteral("Start"));
+  start->trigger();
+  QWidget* list = w.findChild<QWidget*>(QStringLiteral("lvListView"));
+  // While judging the list makes room for the panel.
+  EXPECT_LT(list->height(), before[1].first.height());
+  start->trigger();
+  const auto after = geometry();
+  for (size_t i = 0; i < std::size(names); ++i) {
+    EXPECT_EQ(after[i].first, before[i].first) << names[i];
+    EXPECT_EQ(after[i].second, before[i].second) << names[i];
+  }
+}

@@ -1,0 +1,148 @@
+#include "scoring/rhythmic/places.h"
+
+#include <algorithm>
+#include <numeric>
+
+#include "data/database.h"
+#include "data/fields.h"
+#include "data/records.h"
+#include "data/values.h"
+#include "scoring/rhythmic/store.h"
+
+namespace scoring::rhythmic {
+namespace {
+
+QString pos(int k) {
+  return k == 0 ? QString::fromLatin1(fld::GIRL_POS) : slotField(fld::GIRL_POS_V1, k);
+}
+QString res(int k) {
+  return k == 0 ? QString::fromLatin1(fld::GIRL_RESULT) : slotField(fld::GIRL_RESULT_V1, k);
+}
+QString total(char m, int k) {
+  const char* all[] = {fld::GIRL_TOTAL_E, fld::GIRL_TOTAL_A, fld::GIRL_TOTAL_D};
+  const char* first[] = {fld::GIRL_TOTAL_E_V1, fld::GIRL_TOTAL_A_V1, fld::GIRL_TOTAL_D_V1};
+  const int i = m == 'E' ? 0 : m == 'A' ? 1 : 2;
+  return k == 0 ? QString::fromLatin1(all[i]) : slotField(first[i], k);
+}
+
+}  // namespace
+
+std::vector<Place> placeWalk(const std::vector<Ranked>& entries, const PlaceRules& rules,
+                             bool slotRanking) {
+  const bool ead = rules.checkEAD && !rules.artistic;
+  const bool byAllAround = rules.artistic && slotRanking;
+  // Every comparison at single precision, as the values are marks.
+  auto key = [&](const Ranked& x) {
+    return std::array<float, 4>{float(x.result.value_or(0)), ead ? float(x.e) : 0.0f,
+                                ead           ? float(x.a)
+                                : byAllAround ? float(x.allAround)
+                                              : 0.0f,
+                                ead ? float(x.d) : 0.0f};
+  };
+  std::vector<size_t> order(entries.size());
+  std::iota(order.begin(), order.end(), size_t(0));
+  std::stable_sort(order.begin(), order.end(), [&](size_t i, size_t j) {
+    const Ranked &a = entries[i], &b = entries[j];
+    if (a.result.has_value() != b.result.has_value()) return a.result.has_value();
+    return key(a) > key(b);
+  });
+  struct Sequence {
+    int last = 0, count = 0;
+    std::optional<std::array<float, 4>> prev;
+  } regular, out;
+  std::vector<Place> places(entries.size());
+  for (size_t i : order) {
+    const Ranked& x = entries[i];
+    if (!x.result) continue;
+    places[i].touch = true;
+    if (*x.result <= 0) continue;
+    Sequence& s = x.outOfCompetition ? out : regular;
+    const auto k = key(x);
+    const int place = s.prev && *s.prev == k ? s.last : rules.skipPos ? s.count + 1 : s.last + 1;
+    places[i].value = x.outOfCompetition ? kOutOfCompetition + place : place;
+    s.last = place;
+    ++s.count;
+    s.prev = k;
+  }
+  return places;
+}
+
+std::optional<PlaceRules> placeRulesOf(data::Database& db, const QString& groupKey) {
+  const auto g = db.first(data::Table::FLOWS, data::keyIs(data::Table::FLOWS, groupKey), QString(),
+                          {fld::FLOW_FULLKEY, fld::FLOW_ART});
+  if (!g) return std::nullopt;
+  PlaceRules r;
+  r.artistic = g->yes(fld::FLOW_ART);
+  const QString eventKey = g->text(fld::FLOW_FULLKEY).section(QLatin1Char('.'), 0, 0);
+  if (const auto ev = db.first(data::Table::EVENTS, data::keyIs(data::Table::EVENTS, eventKey),
+                               QString(), {fld::EVENT_SKIP_POS, fld::EVENT_CHECK_EAD})) {
+    r.skipPos = ev->yes(fld::EVENT_SKIP_POS);
+    r.checkEAD = ev->yes(fld::EVENT_CHECK_EAD);
+  }
+  return r;
+}
+
+bool calcPosition(data::Database& db, const QString& groupKey) {
+  const auto rules = placeRulesOf(db, groupKey);
+  if (!rules) return false;
+  const QString fullKey = data::fullKeyOfNode(db, groupKey);
+  QStringList fields{fld::GIRL_KEY, fld::GIRL_ART_VK};
+  for (int k = 0; k <= 7; ++k) {
+    fields << res(k) << pos(k);
+    for (char m : {'E', 'A', 'D'}) fields << total(m, k);
+  }
+  const data::Recordset rows = db.select(
+      data::Table::GIRLS, data::Where::keyPrefix(fld::GIRL_FULLKEY, fullKey + QLatin1Char('.')),
+      QLatin1StringView(fld::GIRL_ID), fields);
+  const int n = rows.recordCount();
+  std::vector<data::FieldValues> changes(static_cast<size_t>(n));
+  for (int k = 0; k <= 7; ++k) {
+    std::vector<Ranked> entries(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+      const data::Row& r = rows.at(i);
+      Ranked& x = entries[size_t(i)];
+      if (!r.isNull(res(k))) x.result = r.real(res(k));
+      x.e = r.real(total('E', k));
+      x.a = r.real(total('A', k));
+      x.d = r.real(total('D', k));
+      x.allAround = r.real(fld::GIRL_RESULT);
+      x.outOfCompetition = r.yes(fld::GIRL_ART_VK);
+    }
+    const std::vector<Place> places = placeWalk(entries, *rules, k > 0);
+    for (int i = 0; i < n; ++i) {
+      const Place& p = places[size_t(i)];
+      if (!p.touch) continue;
+      const data::Row& r = rows.at(i);
+      const std::optional<qint64> was =
+          r.isNull(pos(k)) ? std::nullopt : std::optional<qint64>(r.integer(pos(k)));
+      const std::optional<qint64> now = p.value ? std::optional<qint64>(*p.value) : std::nullopt;
+      // Only what changed is written: most places stay as they were.
+      if (was != now) changes[size_t(i)].emplace_back(pos(k), now ? QVariant(*now) : QVariant());
+    }
+  }
+  data::Transaction tx(db);
+  for (int i = 0; i < n; ++i)
+    if (!changes[size_t(i)].empty())
+      db.update(data::Table::GIRLS, rows.at(i).id(), changes[size_t(i)]);
+  tx.commit();
+  return true;
+}
+
+int listPicture(bool team, bool performs, bool menArtistic, const QString& place) {
+  if (!performs) return team ? 11 : 10;
+  const int medal = place == QLatin1String("1")   ? 1
+                    : place == QLatin1String("2") ? 2
+                    : place == QLatin1String("3") ? 3
+                                                  : 0;
+  if (team) return medal ? 6 + medal : 6;
+  if (menArtistic) return medal ? 42 + medal : 42;
+  return medal ? 2 + medal : 1;
+}
+
+QString placeText(const std::optional<qint64>& place) {
+  if (!place) return QString();
+  if (*place > kOutOfCompetition) return QStringLiteral("ВК");
+  return QString::number(*place);
+}
+
+}  // namespace scoring::rhythmic

@@ -1,0 +1,235 @@
+#include "scoring/rhythmic/store.h"
+
+#include <map>
+
+#include "core/discipline.h"
+#include "data/database.h"
+#include "data/fields.h"
+#include "data/records.h"
+#include "platform/numbers.h"
+#include "scoring/rhythmic/cells.h"
+#include "scoring/rhythmic/places.h"
+
+namespace scoring::rhythmic {
+namespace {
+
+QChar digit(int n) { return QChar(u'0' + n); }
+
+const std::array<QString, kJudges>& family(const Row& r, char kind) {
+  return kind == 'D' ? r.D : kind == 'E' ? r.E : r.A;
+}
+std::array<QString, kJudges>& family(Row& r, char kind) {
+  return kind == 'D' ? r.D : kind == 'E' ? r.E : r.A;
+}
+
+// A computed text read back: "," as ".".
+double regional(const QString& t) { return leadingNumber(platform::commaToDot(t)); }
+
+QString groupOf(const QString& girlFullKey) { return girlFullKey.section(QLatin1Char('.'), 2, 2); }
+
+const char* const kIdentity[] = {fld::GIRL_NAME, fld::GIRL_DOB, fld::GIRL_CITY, fld::GIRL_TEAM,
+                                 fld::GIRL_COACH};
+
+}  // namespace
+
+QString slotField(const char* firstOfRange, int n) {
+  return QString::fromLatin1(firstOfRange).chopped(1) + QString::number(n);
+}
+
+// The schema's first field of each family with the slot, kind and judge put in.
+QString markField(int a, char kind, int j) {
+  QString f = QString::fromLatin1(fld::RES_V1D1);  // RES_V<a><kind><j>
+  f[5] = digit(a);
+  f[6] = QLatin1Char(kind);
+  f[7] = digit(j);
+  return f;
+}
+QString scoreField(int a, char kind) {
+  QString f = QString::fromLatin1(fld::RES_TV1D);  // RES_TV<a><kind>
+  f[6] = digit(a);
+  f[7] = QLatin1Char(kind);
+  return f;
+}
+QString deductionField(int a, char kind) {
+  QString f = QString::fromLatin1(fld::RES_PV1D);  // RES_PV<a><kind>
+  f[6] = digit(a);
+  f[7] = QLatin1Char(kind);
+  return f;
+}
+
+Sheet loadSheet(const std::optional<data::Row>& res) {
+  Sheet s;
+  if (!res) return s;
+  for (int a = 1; a <= kRows; ++a) {
+    Row& r = s.rows[size_t(a - 1)];
+    for (int j = 1; j <= kJudges; ++j)
+      for (char k : {'D', 'E', 'A'})
+        family(r, k)[size_t(j - 1)] =
+            shownMark(k == 'D' ? CellKind::D : CellKind::E, res->value(markField(a, k, j)));
+    r.dDeduction = shownDeduction(res->value(deductionField(a, 'D')));
+    r.eDeduction = shownDeduction(res->value(deductionField(a, 'E')));
+    r.aDeduction = shownDeduction(res->value(deductionField(a, 'A')));
+    r.penalty = shownDeduction(res->value(deductionField(a, 'K')));
+  }
+  return s;
+}
+
+std::array<QString, kRows> slotPlaces(const data::Row& girl) {
+  std::array<QString, kRows> p;
+  for (int a = 1; a <= kRows; ++a) {
+    const QString f = slotField(fld::GIRL_POS_V1, a);
+    if (!girl.isNull(f) && girl.integer(f) != 0)
+      p[size_t(a - 1)] = QString::number(girl.integer(f));
+  }
+  return p;
+}
+
+namespace {
+
+data::FieldValues resValues(const Sheet& s) {
+  data::FieldValues v;
+  for (int a = 1; a <= kRows; ++a) {
+    const Row& r = s.rows[size_t(a - 1)];
+    for (int j = 1; j <= kJudges; ++j)
+      for (char k : {'D', 'E', 'A'})
+        if (const auto m = markValue(family(r, k)[size_t(j - 1)]))
+          v.emplace_back(markField(a, k, j), *m);
+  }
+  for (int a = 1; a <= kRows; ++a) {
+    const Row& r = s.rows[size_t(a - 1)];
+    v.emplace_back(deductionField(a, 'D'), numberValue(r.dDeduction));
+    v.emplace_back(deductionField(a, 'E'), numberValue(r.eDeduction));
+    v.emplace_back(deductionField(a, 'A'), numberValue(r.aDeduction));
+    v.emplace_back(deductionField(a, 'K'), numberValue(r.penalty));
+    v.emplace_back(scoreField(a, 'D'), regional(r.dScore));
+    v.emplace_back(scoreField(a, 'E'), regional(r.eScore));
+    v.emplace_back(scoreField(a, 'A'), regional(r.aScore));
+  }
+  return v;
+}
+
+data::FieldValues girlValues(const Sheet& s) {
+  std::array<float, kRows> d{}, e{}, a{};
+  float td = 0, te = 0, ta = 0;
+  for (int i = 0; i < kRows; ++i) {
+    auto pos = [](const QString& t) {
+      const float x = float(regional(t));
+      return x > 0 ? x : 0.0f;
+    };
+    d[size_t(i)] = pos(s.rows[size_t(i)].dScore);
+    e[size_t(i)] = pos(s.rows[size_t(i)].eScore);
+    a[size_t(i)] = pos(s.rows[size_t(i)].aScore);
+    td = float(td + d[size_t(i)]);
+    ta = float(ta + a[size_t(i)]);
+    te = float(te + e[size_t(i)]);
+  }
+  data::FieldValues v{{QLatin1StringView(fld::GIRL_TOTAL_D), double(td)},
+                      {QLatin1StringView(fld::GIRL_TOTAL_A), double(ta)},
+                      {QLatin1StringView(fld::GIRL_TOTAL_E), double(te)}};
+  for (int i = 0; i < kRows; ++i) {
+    v.emplace_back(slotField(fld::GIRL_TOTAL_D_V1, i + 1), double(d[size_t(i)]));
+    v.emplace_back(slotField(fld::GIRL_TOTAL_A_V1, i + 1), double(a[size_t(i)]));
+    v.emplace_back(slotField(fld::GIRL_TOTAL_E_V1, i + 1), double(e[size_t(i)]));
+  }
+  for (int i = 0; i < kRows; ++i)
+    v.emplace_back(slotField(fld::GIRL_RESULT_V1, i + 1), regional(s.rows[size_t(i)].result));
+  v.emplace_back(QLatin1StringView(fld::GIRL_RESULT), regional(s.total));
+  v.emplace_back(QLatin1StringView(fld::GIRL_SUBRESULT), regional(s.subtotal));
+  v.emplace_back(QLatin1StringView(fld::GIRL_PENALTY), regional(s.penalty));
+  return v;
+}
+
+struct Person {
+  qint64 id = 0;
+  QString key, fullKey;
+  data::Athlete identity;
+};
+
+std::optional<Person> personOf(data::Database& db, const QString& girlKey) {
+  QStringList fields{fld::GIRL_KEY, fld::GIRL_FULLKEY};
+  for (const char* f : kIdentity) fields << QString::fromLatin1(f);
+  const auto g =
+      db.first(data::Table::GIRLS, data::keyIs(data::Table::GIRLS, girlKey), QString(), fields);
+  if (!g) return std::nullopt;
+  Person p{g->id(), g->text(fld::GIRL_KEY), g->text(fld::GIRL_FULLKEY), {}};
+  // A Null field compares as the empty text it is stored as from the first save.
+  p.identity = {g->text(fld::GIRL_NAME), g->text(fld::GIRL_DOB), g->text(fld::GIRL_CITY),
+                g->text(fld::GIRL_TEAM), g->text(fld::GIRL_COACH)};
+  return p;
+}
+
+}  // namespace
+
+int samePersonCount(data::Database& db, const QString& girlKey) {
+  const auto p = personOf(db, girlKey);
+  if (!p) return 0;
+  return int(db.count(data::Table::GIRLS,
+                      data::sameAthlete(p->fullKey.section(QLatin1Char('.'), 0, 0), p->identity)));
+}
+
+SaveResult saveSheet(data::Database& db, const Sheet& sheet, const QString& girlKey,
+                     bool onlyThis) {
+  SaveResult out;
+  data::Transaction tx(db);
+  const auto p = personOf(db, girlKey);
+  if (!p) return out;
+  // Empty identity fields become empty texts, so the same person is found
+  // by its values from now on.
+  {
+    const auto g = db.first(data::Table::GIRLS, data::keyIs(data::Table::GIRLS, girlKey));
+    data::FieldValues blanks;
+    for (const char* f : kIdentity)
+      if (g->isNull(f)) blanks.emplace_back(QLatin1StringView(f), QStringLiteral(""));
+    if (!blanks.empty()) db.update(data::Table::GIRLS, p->id, blanks);
+  }
+  struct Target {
+    qint64 id;
+    QString key, group;
+  };
+  std::vector<Target> targets;
+  if (onlyThis) {
+    targets.push_back({p->id, p->key, groupOf(p->fullKey)});
+  } else {
+    // Only entries of groups judged as this one's: the same person's fitness
+    // test or aerobics entry keeps its own marks.
+    std::map<QString, std::optional<core::Sport>> sportOf;
+    auto sport = [&](const QString& group) {
+      auto i = sportOf.find(group);
+      if (i != sportOf.end()) return i->second;
+      std::optional<core::Sport> s;
+      if (const auto f = db.first(data::Table::FLOWS, data::keyIs(data::Table::FLOWS, group)))
+        s = core::Discipline::fromFlow(*f).sport;
+      sportOf[group] = s;
+      return s;
+    };
+    const QString ownGroup = groupOf(p->fullKey);
+    const auto own = sport(ownGroup);
+    for (const data::Row& r :
+         data::sameAthleteRows(db, p->fullKey.section(QLatin1Char('.'), 0, 0), p->identity)) {
+      const QString group = groupOf(r.text(fld::GIRL_FULLKEY));
+      if (r.id() != p->id && sport(group) != own) continue;
+      targets.push_back({r.id(), r.text(fld::GIRL_KEY), group});
+    }
+  }
+  const data::FieldValues res = resValues(sheet);
+  const data::FieldValues girl = girlValues(sheet);
+  for (const Target& t : targets) {
+    const auto existing = db.first(data::Table::RES, data::Where::eq(fld::RES_PARENT, t.key),
+                                   QLatin1StringView(fld::RES_ID), {fld::RES_ID});
+    if (existing) {
+      db.update(data::Table::RES, existing->id(), res);
+    } else {
+      data::FieldValues v = res;
+      v.emplace_back(QLatin1StringView(fld::RES_PARENT), t.key);
+      db.insert(data::Table::RES, v);
+    }
+    db.update(data::Table::GIRLS, t.id, girl);
+    out.written << t.key;
+    if (!out.groups.contains(t.group)) out.groups << t.group;
+  }
+  for (const QString& g : out.groups) calcPosition(db, g);
+  tx.commit();
+  return out;
+}
+
+}  // namespace scoring::rhythmic

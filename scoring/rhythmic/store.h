@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <optional>
+
+#include "scoring/rhythmic/sheet.h"
+
+namespace data {
+class Database;
+class Row;
+}  // namespace data
+
+// The rhythmic marks between the panel and the database: the load of a
+// participant's RES row into a sheet, and the save of a computed sheet into
+// the participant's rows and those of the same person.
+namespace scoring::rhythmic {
+
+// A field of a numbered range from the range's first field:
+// slotField(fld::GIRL_POS_V1, 3) is GIRL_POS_V3.
+QString slotField(const char* firstOfRange, int n);
+// Field names of slot a (1..7) and judge j (1..4).
+QString markField(int a, char kind, int j);  // RES_V<a><D|E|A><j>
+QString scoreField(int a, char kind);        // RES_TV<a><D|E|A>
+QString deductionField(int a, char kind);    // RES_PV<a><D|E|A|K>
+
+// The marks, deductions and penalties of a RES row as the cells show them;
+// no row: every cell empty. Computed cells are left empty.
+Sheet loadSheet(const std::optional<data::Row>& res);
+// The slot places GIRL_POS_V1..7 as the place labels show them (a place out
+// of competition as its number; Null and 0 empty).
+std::array<QString, kRows> slotPlaces(const data::Row& girl);
+
+struct SaveResult {
+  QStringList written;  // GIRL_KEY of every entry written
+  QStringList groups;   // every group ranked again, in the order first met
+};
+
+// Stores the sheet for the entry `girlKey` and, unless `onlyThis`, for every
+// entry of the same person in the event whose group is judged in the same
+// discipline; ranks every group touched. One transaction: on failure nothing
+// is stored. Throws data::DbError.
+SaveResult saveSheet(data::Database& db, const Sheet& sheet, const QString& girlKey, bool onlyThis);
+
+// How many entries of the event belong to the same person as `girlKey`
+// (itself included); 0 when the entry is missing.
+int samePersonCount(data::Database& db, const QString& girlKey);
+
+}  // namespace scoring::rhythmic
