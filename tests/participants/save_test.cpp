@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
+#include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -456,6 +457,77 @@ TEST_F(Card, MovingThroughTheListAsksAndARefusedSaveStays) {
   card.Command3_Click(0);
   EXPECT_EQ(dialogs.messages().size(), asked) << "an unchanged card moves without asking";
   EXPECT_EQ(card.Text1[0]->text(), S("Вера"));
+}
+
+
+TEST_F(Card, TypingCompletesFromEarlierEntriesAndFillsThePerson) {
+  auto old = b.event(S("Прошлый кубок")).day(S("1-й день"));
+  auto of = old.group(S("Группа: Дуэты"), support::Sport::Rhythmic, {{"FLOW_GROUP", 1}})
+                .flow(S("Поток 1"));
+  of.girl(S("Алина Котова"), 1,
+          {{"GIRL_CITY", S("Тверь")}, {"GIRL_TEAM", S("«Олимп»")}, {"GIRL_DOB", "2012"},
+           {"GIRL_CATEGORY", S("КМС")}, {"GIRL_COACH", S("Петрова")}});
+  of.girl(S("Звёзды"), 2, {{"GIRL_POST", S("Ильина")}, {"GIRL_IS_GROUP", 1}})
+      .team({S("Маша"), S("Даша")}, {{"TEAM_DOB2", "2013"}, {"TEAM_CATEGORY2", S("1-й")}});
+
+  auto g = day.group(S("Группа: Дети"));
+  auto f = g.flow(S("Поток 1"));
+  {
+    frmGirl card(open(f.key, discOf(g), true));
+    card.show();
+    card.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&card));
+    card.Check4->setChecked(true);
+    cardtest::typeText(card.Text1[0], S("ал"));
+    EXPECT_EQ(card.Text1[0]->text(), S("Алина Котова"));
+    EXPECT_EQ(card.Text1[0]->selectedText(), S("ина Котова"));
+    EXPECT_EQ(card.Text1[1]->text(), S("Тверь"));
+    EXPECT_EQ(card.Text1[2]->text(), S("«Олимп»"));
+    EXPECT_EQ(card.Text1[3]->text(), S("Петрова"));
+    EXPECT_EQ(card.Combo1[0]->currentText(), S("КМС"));
+    EXPECT_EQ(card.Combo1[1]->currentText(), "2012");
+    EXPECT_TRUE(card.changed());
+    // Backspace takes the tail away and completes nothing.
+    QTest::keyClick(card.Text1[0], Qt::Key_Backspace);
+    EXPECT_EQ(card.Text1[0]->text(), S("Ал"));
+    // A club typed with straight quotes finds the stored one.
+    card.Text1[2]->clear();
+    cardtest::typeText(card.Text1[2], S("\"о"));
+    EXPECT_EQ(card.Text1[2]->text(), S("\"Олимп\""));
+    // Enter moves on to the next box.
+    QTest::keyClick(card.Text1[2], Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), card.Text1[3]);
+    // Switched off: nothing completes.
+    card.Check4->setChecked(false);
+    card.Text1[1]->clear();
+    cardtest::typeText(card.Text1[1], S("тв"));
+    EXPECT_EQ(card.Text1[1]->text(), S("тв"));
+  }
+  // A team card takes the earlier team's author and members; a member
+  // row takes the member's year and grade.
+  auto dg = day.group(S("Группа: Дуэты"), support::Sport::Rhythmic,
+                      {{"FLOW_GROUP", 1}, {"FLOW_GROUP_TYPE", 1}});
+  auto df = dg.flow(S("Поток 1"));
+  frmGirl team(open(df.key, discOf(dg), true));
+  team.show();
+  team.Check4->setChecked(true);
+  team.Text2[1]->setText(S("Старая"));
+  cardtest::typeText(team.Text1[0], S("зв"));
+  EXPECT_EQ(team.Text1[0]->text(), S("Звёзды"));
+  EXPECT_EQ(team.Text1[4]->text(), S("Ильина"));
+  EXPECT_EQ(team.Text2[0]->text(), S("Маша"));
+  EXPECT_EQ(team.Text2[1]->text(), S("Даша"));
+  EXPECT_EQ(team.Combo2[1]->currentText(), "2013");
+  team.Text2[1]->clear();
+  EXPECT_EQ(team.Combo2[1]->currentText(), "") << "an emptied member keeps nothing";
+  team.SSTab1->setCurrentIndex(1);
+  cardtest::typeText(team.Text2[1], S("да"));
+  EXPECT_EQ(team.Text2[1]->text(), S("Даша"));
+  EXPECT_EQ(team.Combo3[1]->currentText(), S("1-й"));
+  // The member's year box takes a date but no hyphen.
+  team.Combo2[0]->setEditText(QString());
+  cardtest::typeText(team.Combo2[0], S("01.02.2012-x"));
+  EXPECT_EQ(team.Combo2[0]->currentText(), "01.02.2012");
 }
 
 }  // namespace
