@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include "app/frmmain.h"
+#include "core/app.h"
 #include "core/mainwindow.h"
+#include "data/fields.h"
 #include "data/records.h"
 #include "participants/frmgirl.h"
 #include "realprogram.h"
@@ -15,6 +21,16 @@ using data::Table;
 namespace {
 
 QString S(const char* s) { return QString::fromUtf8(s); }
+
+void typeText(QWidget* w, const QString& text) {
+  for (QChar c : text) {
+    const int key = c.toUpper().unicode();
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(w, &release);
+  }
+}
 
 // In the real program: Enter on a row of the participant list
 // opens the card on that entry, laid out for the group's discipline.
@@ -68,6 +84,63 @@ TEST(CardInTheProgram, EnterOnAnEntryOpensItsCard) {
   EXPECT_EQ(title, S("Карточка команды Иванов - Петров"));
   EXPECT_EQ(name, S("Тверь"));
   EXPECT_EQ(openRows, 2) << "a men's mixed pair";
+  p.close();
+}
+
+// A double click on an entry opens its card; what is typed there and saved
+// with the save button reaches the database and the list, and the card
+// closes without a question.
+TEST(CardInTheProgram, DoubleClickOpensTheCardTypedChangesAreSaved) {
+  QString flowKey, key;
+  RealProgram p([&](data::Database& db) {
+    const auto ev =
+        data::addTreeRow(db, Table::EVENTS, 'R', QString(), {{"EVENT_FULLNAME", S("Кубок")}});
+    const auto d = data::addTreeRow(db, Table::DATES, 'D', ev.fullKey,
+                                    {{"DATE_NAME", S("1-й день")}, {"DATE_N", 1}});
+    const auto g = data::addTreeRow(db, Table::FLOWS, 'F', d.fullKey,
+                                    {{"FLOW_FULLNAME", S("10:00-11:00 Группа: Дети")}});
+    const auto f = data::addTreeRow(db, Table::SUBFLOWS, 'S', g.fullKey,
+                                    {{"SUBFLOW_NAME", "1"}, {"SUBFLOW_FULLNAME", S("Поток 1")}});
+    flowKey = f.key;
+    key = data::addTreeRow(db, Table::GIRLS, 'G', f.fullKey,
+                           {{"GIRL_NAME", S("Анна")},
+                            {"GIRL_DOB", "2014"},
+                            {"GIRL_START_N", 1},
+                            {"GIRL_PERFORM", true}})
+              .key;
+  });
+  ASSERT_TRUE(p.started());
+  p.clickNode(flowKey);
+  QTreeWidget* lv = core::mainWindow()->listView();
+  ASSERT_EQ(lv->topLevelItemCount(), 1);
+
+  bool seen = false, closed = false;
+  QTimer::singleShot(0, [&] {
+    auto* card = core::Card::current<participants::frmGirl>();
+    if (!card) return;
+    seen = true;
+    card->Text1[1]->setFocus();
+    typeText(card->Text1[1], S("Клин"));
+    QTest::mouseClick(card->Command1[0], Qt::LeftButton);
+    QTest::mouseClick(card->Command1[1], Qt::LeftButton);
+    closed = !card->isVisible();
+  });
+  // On the name: the row's own centre lies past the viewport's right edge
+  // (34 columns), where the view takes no double click.
+  QTreeWidgetItem* row = lv->topLevelItem(0);
+  const QPoint at(lv->header()->sectionViewportPosition(0) + lv->header()->sectionSize(0) / 2,
+                  lv->visualItemRect(row).center().y());
+  ASSERT_TRUE(lv->viewport()->rect().contains(at));
+  QTest::mouseClick(lv->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+  QTest::mouseDClick(lv->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(seen) << "the double click opened no card";
+  EXPECT_TRUE(closed);
+  EXPECT_TRUE(p.dialogs.messages().isEmpty()) << p.dialogs.messages().join('|').toStdString();
+  const auto r = core::db().first(Table::GIRLS, data::keyIs(Table::GIRLS, key));
+  ASSERT_TRUE(r.has_value());
+  EXPECT_EQ(r->text(fld::GIRL_CITY), S("Клин"));
+  EXPECT_EQ(lv->topLevelItem(0)->text(3), S("Клин"));
   p.close();
 }
 
