@@ -41,8 +41,7 @@ TEST(NameCleaning, QuotesSpacesAndSigns) {
       {"ЁЛКИНА-петрова Алёна", true, "ЁЛКИНА-петрова Алёна"},
       {"«Юность»", true, "«Юность»"},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(cleanName(S(c.in), c.trim), S(c.out)) << c.in;
+  for (const Case& c : cases) EXPECT_EQ(cleanName(S(c.in), c.trim), S(c.out)) << c.in;
 }
 
 // ---------------------------------------------------------------- start numbers

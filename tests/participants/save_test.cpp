@@ -459,14 +459,16 @@ TEST_F(Card, MovingThroughTheListAsksAndARefusedSaveStays) {
   EXPECT_EQ(card.Text1[0]->text(), S("Вера"));
 }
 
-
 TEST_F(Card, TypingCompletesFromEarlierEntriesAndFillsThePerson) {
   auto old = b.event(S("Прошлый кубок")).day(S("1-й день"));
   auto of = old.group(S("Группа: Дуэты"), support::Sport::Rhythmic, {{"FLOW_GROUP", 1}})
                 .flow(S("Поток 1"));
   of.girl(S("Алина Котова"), 1,
-          {{"GIRL_CITY", S("Тверь")}, {"GIRL_TEAM", S("«Олимп»")}, {"GIRL_DOB", "2012"},
-           {"GIRL_CATEGORY", S("КМС")}, {"GIRL_COACH", S("Петрова")}});
+          {{"GIRL_CITY", S("Тверь")},
+           {"GIRL_TEAM", S("«Олимп»")},
+           {"GIRL_DOB", "2012"},
+           {"GIRL_CATEGORY", S("КМС")},
+           {"GIRL_COACH", S("Петрова")}});
   of.girl(S("Звёзды"), 2, {{"GIRL_POST", S("Ильина")}, {"GIRL_IS_GROUP", 1}})
       .team({S("Маша"), S("Даша")}, {{"TEAM_DOB2", "2013"}, {"TEAM_CATEGORY2", S("1-й")}});
 
