@@ -29,6 +29,7 @@
 #include "core/commandids.h"
 #include "core/commands.h"
 #include "core/mainstate.h"
+#include "core/popuphost.h"
 #include "core/settingkeys.h"
 #include "data/database.h"
 #include "data/fields.h"
@@ -65,6 +66,21 @@ QStringList birthYears() {
   const int now = QDate::currentDate().year();
   for (int y = now - 3; y >= now - 40; --y) years << QString::number(y);
   return years;
+}
+
+// The picture of an apparatus code in a choice box, from the main window's
+// apparatus pictures; none for an empty slot.
+QIcon apparatusPicture(const core::Discipline& d, int code) {
+  static const int kWomen[] = {7, 8, 9, 10, 11, 12, 13, 14};
+  static const int kMen[] = {7, 15, 16, 17, 18, 19, 20, 14};
+  static const int kDuetTrio[] = {21, 22, 23, 0, 0, 0, 0, 0};
+  core::PopupHost* host = core::popupHost();
+  if (!host || code < 0 || code > 7) return QIcon();
+  const int* table = d.is(Sport::MAN)                     ? kMen
+                     : d.rhythmic() && (d.DUET || d.TRIO) ? kDuetTrio
+                                                          : kWomen;
+  const QPixmap* pic = table[code] ? host->Picture7(table[code]) : nullptr;
+  return pic ? QIcon(*pic) : QIcon();
 }
 
 QIcon iconOf(const IconRef& r) {
@@ -564,7 +580,8 @@ QWidget* frmGirl::buildSettingsTab() {
   const QStringList counts = apparatusCounts(core::Discipline{});
   for (int s = 0; s < kSlots; ++s) {
     for (QComboBox* c : {ImageCombo1[size_t(s)], ImageCombo2[size_t(s)]}) {
-      for (const Apparatus& a : items) c->addItem(a.text, a.code);
+      for (const Apparatus& a : items)
+        c->addItem(apparatusPicture(core::Discipline{}, a.code), a.text, a.code);
     }
     ImageCombo1[size_t(s)]->setCurrentIndex(itemOfCode(kNoApparatus));
     ImageCombo2[size_t(s)]->setCurrentIndex(itemOfCode(kNoApparatus));
@@ -792,7 +809,7 @@ void frmGirl::ChangeMyVID() {
   for (int s = 0; s < kSlots; ++s)
     for (QComboBox* c : {ImageCombo1[size_t(s)], ImageCombo2[size_t(s)]}) {
       c->clear();
-      for (const Apparatus& a : items) c->addItem(a.text, a.code);
+      for (const Apparatus& a : items) c->addItem(apparatusPicture(d_, a.code), a.text, a.code);
       c->setCurrentIndex(itemOfCode(kNoApparatus));
       if (s < 3 && (d_.DUET || d_.TRIO) && !d_.is(Sport::MAN))
         c->setMinimumWidth(platform::twips(2505));

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
@@ -530,6 +531,68 @@ TEST_F(Card, TypingCompletesFromEarlierEntriesAndFillsThePerson) {
   team.Combo2[0]->setEditText(QString());
   cardtest::typeText(team.Combo2[0], S("01.02.2012-x"));
   EXPECT_EQ(team.Combo2[0]->currentText(), "01.02.2012");
+}
+
+TEST_F(Card, LoadingShowsResultsPlacesAndGradesAsStored) {
+  const QLocale before;
+  QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+  auto g = day.group(S("Группа: Дуэты"), support::Sport::Rhythmic,
+                     {{"FLOW_GROUP", 1}, {"FLOW_GROUP_TYPE", 1}});
+  auto f = g.flow(S("Поток 1"));
+  auto e = f.girl(S("Дуэт"), 1,
+                  {{"GIRL_IS_GROUP", 1},
+                   {"GIRL_CATEGORY", S("КМС ВК")},
+                   {"GIRL_RESULT_V1", 9.25},
+                   {"GIRL_POS_V1", 1003},
+                   {"GIRL_RESULT_V2", 17.5},
+                   {"GIRL_POS_V2", 0},
+                   {"GIRL_RESULT_V3", 0},
+                   {"GIRL_POS_V3", 4},
+                   {"GIRL_RESULT", 0},
+                   {"GIRL_POS", 3}});
+  e.team({S("Анна"), S("Вера"), S("Дина"), S("Ева"), S("Жанна")});
+  listRow(e, f);
+  {
+    frmGirl card(open(f.key, discOf(g), false));
+    EXPECT_EQ(card.ResultRowValue[0]->text(), S("9,250"));
+    EXPECT_EQ(card.ResultRowPlace[0]->text(), S("ВК"));
+    EXPECT_EQ(card.ResultRowValue[1]->text(), S("17,500"));
+    EXPECT_EQ(card.ResultRowPlace[1]->text(), "") << "place 0 of a row stays empty";
+    EXPECT_EQ(card.ResultRowValue[2]->text(), "");
+    EXPECT_EQ(card.ResultRowPlace[2]->text(), "");
+    EXPECT_NE(card.ResultRowValue[1]->palette().color(QPalette::Window),
+              card.ResultRowValue[2]->palette().color(QPalette::Window));
+    EXPECT_EQ(card.ResultTotal->text(), "");
+    EXPECT_EQ(card.ResultPlace->text(), "") << "no total result, no total place";
+    EXPECT_EQ(card.Combo1[0]->currentText(), S("КМС"));
+    // A duet shows its first two members only.
+    EXPECT_EQ(card.Text2[1]->text(), S("Вера"));
+    EXPECT_EQ(card.Text2[2]->text(), "");
+  }
+  lv.clear();
+  auto a = day.group(S("Группа: Спортивная"), support::Sport::Artistic);
+  auto af = a.flow(S("Поток 1"));
+  auto vk = af.girl(S("Ира"), 1,
+                    {{"GIRL_DOB", "2010"},
+                     {"GIRL_CATEGORY", S("ВК1")},
+                     {"GIRL_ART_VK", true},
+                     {"GIRL_RESULT", 26.75},
+                     {"GIRL_POS", 0}});
+  listRow(vk, af);
+  PlacesWalk places(st);
+  frmGirl card(open(af.key, discOf(a), false));
+  EXPECT_EQ(card.ResultTotal->text(), S("26,750"));
+  EXPECT_EQ(card.ResultPlace->text(), "0");
+  EXPECT_EQ(card.Combo1[0]->currentText(), S("ВК1")) << "no blank before ВК: kept";
+  EXPECT_TRUE(card.Check7->isChecked());
+  EXPECT_FALSE(card.changed());
+  // The first save after loading an out-of-competition entry ranks again.
+  card.Command1_Click(0);
+  EXPECT_EQ(places.groups, QStringList{a.key});
+  EXPECT_EQ(girlRow(b.database(), vk.key).text(fld::GIRL_CATEGORY), S("ВК1 ВК"));
+  card.Command1_Click(0);
+  EXPECT_EQ(places.groups.size(), 1) << "unchanged since: no new ranking";
+  QLocale::setDefault(before);
 }
 
 }  // namespace

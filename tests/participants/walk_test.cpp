@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
@@ -10,6 +12,8 @@
 
 #include "app/frmmain.h"
 #include "core/app.h"
+#include "core/commandids.h"
+#include "core/commands.h"
 #include "core/mainwindow.h"
 #include "data/fields.h"
 #include "data/records.h"
@@ -141,6 +145,58 @@ TEST(CardInTheProgram, DoubleClickOpensTheCardTypedChangesAreSaved) {
   ASSERT_TRUE(r.has_value());
   EXPECT_EQ(r->text(fld::GIRL_CITY), S("Клин"));
   EXPECT_EQ(lv->topLevelItem(0)->text(3), S("Клин"));
+  p.close();
+}
+
+// A new entry of the selected flow: after the save the list shows it
+// numbered and selected, the card stays open on it, and the flow's caption
+// counts it.
+TEST(CardInTheProgram, ANewEntryIsListedNumberedAndCounted) {
+  QString flowKey;
+  RealProgram p([&](data::Database& db) {
+    const auto ev =
+        data::addTreeRow(db, Table::EVENTS, 'R', QString(), {{"EVENT_FULLNAME", S("Кубок")}});
+    const auto d = data::addTreeRow(db, Table::DATES, 'D', ev.fullKey,
+                                    {{"DATE_NAME", S("1-й день")}, {"DATE_N", 1}});
+    const auto g = data::addTreeRow(db, Table::FLOWS, 'F', d.fullKey,
+                                    {{"FLOW_FULLNAME", S("10:00-11:00 Группа: Дети")}});
+    const auto f = data::addTreeRow(db, Table::SUBFLOWS, 'S', g.fullKey,
+                                    {{"SUBFLOW_NAME", "1"}, {"SUBFLOW_FULLNAME", S("Поток 1")}});
+    flowKey = f.key;
+    data::addTreeRow(db, Table::GIRLS, 'G', f.fullKey,
+                     {{"GIRL_NAME", S("Анна")}, {"GIRL_START_N", 1}, {"GIRL_PERFORM", true}});
+  });
+  ASSERT_TRUE(p.started());
+  p.clickNode(flowKey);
+  QTreeWidget* lv = core::mainWindow()->listView();
+  ASSERT_EQ(lv->topLevelItemCount(), 1);
+
+  bool seen = false, open = false;
+  QString label, key;
+  QTimer::singleShot(0, [&] {
+    auto* card = core::Card::current<participants::frmGirl>();
+    if (!card) return;
+    seen = true;
+    card->Text1[0]->setFocus();
+    typeText(card->Text1[0], S("Дина"));
+    card->Combo1[1]->setEditText(QStringLiteral("2015"));
+    QTest::mouseClick(card->Command1[0], Qt::LeftButton);
+    open = card->isVisible();
+    label = card->Label13->text();
+    key = card->EntryKey;
+    QTest::mouseClick(card->Command1[1], Qt::LeftButton);
+  });
+  core::commands().run(core::cmd::NewGirl);
+  ASSERT_TRUE(seen);
+  EXPECT_TRUE(open) << "the save keeps the card open";
+  EXPECT_EQ(label, S("2-я из 2"));
+  ASSERT_EQ(lv->topLevelItemCount(), 2);
+  QTreeWidgetItem* sel = lv->currentItem();
+  ASSERT_NE(sel, nullptr);
+  EXPECT_EQ(sel->text(9), key);
+  EXPECT_EQ(sel->text(6), "2");
+  EXPECT_TRUE(p.node(flowKey)->text(0).endsWith(QStringLiteral("(2)")))
+      << p.node(flowKey)->text(0).toStdString();
   p.close();
 }
 
