@@ -10,6 +10,7 @@
 #include <QTreeWidget>
 
 #include "cardfixture.h"
+#include "support/shots.h"
 #include "core/commandids.h"
 #include "core/commands.h"
 #include "data/fields.h"
@@ -214,7 +215,17 @@ TEST_F(Card, EveryDisciplineAndKindSavesANewEntryAndLoadsItBack) {
     // what was stored.
     ASSERT_NE(lv.currentItem(), nullptr);
     EXPECT_EQ(lv.currentItem()->text(9), key);
+    participants::showRes() = 1;
     frmGirl again(open(f.key, discOf(g), false));
+    participants::showRes() = 0;
+    if (!support::shotsFolder().isEmpty()) again.show();
+    for (int tab = 0; tab < 3; ++tab) {
+      again.SSTab1->setCurrentIndex(tab);
+      support::shot(again, QStringLiteral("frmGirl-saved-%1-tab%2")
+                               .arg(QString::fromLatin1(c.what).replace(QLatin1Char(' '), QLatin1Char('-')))
+                               .arg(tab));
+    }
+    again.SSTab1->setCurrentIndex(0);
     EXPECT_EQ(again.Text1[0]->text(), stored);
     EXPECT_EQ(again.Text1[2]->text(), S("СК «Олимп»"));
     EXPECT_EQ(again.Combo1[0]->currentText(), S("КМС"));
