@@ -10,12 +10,12 @@
 #include <QTreeWidget>
 
 #include "cardfixture.h"
-#include "support/shots.h"
 #include "core/commandids.h"
 #include "core/commands.h"
 #include "data/fields.h"
 #include "participants/cardsave.h"
 #include "participants/frmgirl.h"
+#include "support/shots.h"
 
 using namespace participants;
 using cardtest::Card;
@@ -221,9 +221,10 @@ TEST_F(Card, EveryDisciplineAndKindSavesANewEntryAndLoadsItBack) {
     if (!support::shotsFolder().isEmpty()) again.show();
     for (int tab = 0; tab < 3; ++tab) {
       again.SSTab1->setCurrentIndex(tab);
-      support::shot(again, QStringLiteral("frmGirl-saved-%1-tab%2")
-                               .arg(QString::fromLatin1(c.what).replace(QLatin1Char(' '), QLatin1Char('-')))
-                               .arg(tab));
+      support::shot(
+          again, QStringLiteral("frmGirl-saved-%1-tab%2")
+                     .arg(QString::fromLatin1(c.what).replace(QLatin1Char(' '), QLatin1Char('-')))
+                     .arg(tab));
     }
     again.SSTab1->setCurrentIndex(0);
     EXPECT_EQ(again.Text1[0]->text(), stored);
@@ -604,6 +605,27 @@ TEST_F(Card, LoadingShowsResultsPlacesAndGradesAsStored) {
   card.Command1_Click(0);
   EXPECT_EQ(places.groups.size(), 1) << "unchanged since: no new ranking";
   QLocale::setDefault(before);
+}
+
+TEST_F(Card, ClearingTheMembersAsksAndEmptiesTheRowsInUse) {
+  auto g = day.group(S("Группа: Дуэты"), support::Sport::Rhythmic,
+                     {{"FLOW_GROUP", 1}, {"FLOW_GROUP_TYPE", 1}});
+  auto f = g.flow(S("Поток 1"));
+  frmGirl card(open(f.key, discOf(g), true));
+  for (int i = 0; i < 3; ++i) {
+    card.Text2[size_t(i)]->setText(S("Член"));
+    card.Combo2[size_t(i)]->setEditText(QStringLiteral("2010"));
+  }
+  dialogs.answer(platform::Answer::No);
+  card.Command2_Click(1);
+  EXPECT_EQ(dialogs.messages().last(), S("Удалить всех участников из состава команды?"));
+  EXPECT_EQ(card.Text2[0]->text(), S("Член"));
+  dialogs.answer(platform::Answer::Yes);
+  card.Command2_Click(1);
+  EXPECT_EQ(card.Text2[0]->text(), "");
+  EXPECT_EQ(card.Combo2[1]->currentText(), "");
+  EXPECT_EQ(card.Text2[2]->text(), S("Член")) << "beyond the duet's two rows";
+  EXPECT_FALSE(card.Command2[0]->isEnabled()) << "the member import is not there yet";
 }
 
 }  // namespace
