@@ -325,6 +325,17 @@ TEST_F(Card, SavingAnEntryRewritesThePersonInTheEventEachKeepingItsOwnSettings) 
   EXPECT_EQ(lv.currentItem()->text(5), S("Сидорова"));
   EXPECT_FALSE(card.changed());
   EXPECT_FALSE(card.VidChanged);
+
+  // A changed count, then another date: the change is stored before the
+  // other entry is shown, unchanged.
+  card.Combo4->setCurrentIndex(0);
+  card.Combo4_Click();
+  EXPECT_TRUE(card.VidChanged);
+  card.Combo5->setCurrentIndex(2);
+  card.Combo5_Click(2);
+  EXPECT_EQ(entryOrder(girlRow(db, a2.key)), (Order{3, -1, -1, -1, -1, -1}));
+  EXPECT_EQ(slotTexts(card), (QStringList{S("Лента"), "", "", "", "", ""}));
+  EXPECT_FALSE(card.VidChanged);
 }
 
 TEST_F(Card, AFailingSaveLeavesEveryRowAsItWasAndTheCardAsTyped) {
@@ -626,6 +637,31 @@ TEST_F(Card, ClearingTheMembersAsksAndEmptiesTheRowsInUse) {
   EXPECT_EQ(card.Combo2[1]->currentText(), "");
   EXPECT_EQ(card.Text2[2]->text(), S("Член")) << "beyond the duet's two rows";
   EXPECT_FALSE(card.Command2[0]->isEnabled()) << "the member import is not there yet";
+}
+
+TEST_F(Card, ATeamWithoutItsMembersRowGetsOneOnSave) {
+  auto g = day.group(S("Группа: Дуэты"), support::Sport::Rhythmic,
+                     {{"FLOW_GROUP", 1}, {"FLOW_GROUP_TYPE", 1}});
+  auto f = g.flow(S("Поток 1"));
+  auto t = f.girl(S("Дуэт"), 1, {{"GIRL_IS_GROUP", 1}, {"GIRL_DOB", "2010"}});
+  listRow(t, f);
+  frmGirl card(open(f.key, discOf(g), false));
+  card.Text2[0]->setText(S("Анна"));
+  card.Combo2[0]->setEditText(QStringLiteral("2010"));
+  card.Text2[1]->setText(S("Вера"));
+  card.Combo2[1]->setEditText(QStringLiteral("2011"));
+  card.Command1_Click(0);
+  ASSERT_FALSE(card.SaveRefused);
+  const data::Recordset team = data::membersOf(b.database(), t.key);
+  ASSERT_EQ(team.recordCount(), 1);
+  EXPECT_EQ(team.at(0).text("TEAM_MEMBER2"), S("Вера"));
+  EXPECT_EQ(team.at(0).text("TEAM_DOB2"), "2011");
+  // The next save rewrites that row, not a second one.
+  card.Text2[1]->setText(S("Ева"));
+  card.Combo2[1]->setEditText(QStringLiteral("2011"));
+  card.Command1_Click(0);
+  EXPECT_EQ(b.database().count(Table::TEAMS), 1);
+  EXPECT_EQ(data::membersOf(b.database(), t.key).at(0).text("TEAM_MEMBER2"), S("Ева"));
 }
 
 }  // namespace
