@@ -37,6 +37,7 @@
 #include "participants/namecleaning.h"
 #include "platform/dialogs.h"
 #include "platform/twips.h"
+#include "platform/wheel.h"
 #include "tree/icons.h"
 #include "tree/values.h"
 
@@ -733,6 +734,8 @@ void frmGirl::applyLayout() {
   }
   Label19->setVisible(layout_.performsColumn);
   FlatScrollBar1->setEnabled(layout_.scrollBar);
+  // One line a wheel notch over the member rows.
+  if (layout_.scrollBar) platform::HookMouseWheel(Picture3);
   if (layout_.nameLocked) {
     Text1[0]->setReadOnly(true);
     Text1[0]->setToolTip(layout_.nameTooltip);
