@@ -69,19 +69,27 @@ QStringList birthYears() {
   return years;
 }
 
-// The picture of an apparatus code in a choice box, from the main window's
-// apparatus pictures; none for an empty slot.
-QIcon apparatusPicture(const core::Discipline& d, int code) {
+// The picture of an apparatus code in a choice box or a results row, from
+// the main window's apparatus pictures; none for an empty slot, and none
+// for artistic gymnastics, whose pictures the score panel keeps.
+QPixmap apparatusPixmap(const core::Discipline& d, int code) {
   static const int kWomen[] = {7, 8, 9, 10, 11, 12, 13, 14};
   static const int kMen[] = {7, 15, 16, 17, 18, 19, 20, 14};
-  static const int kDuetTrio[] = {21, 22, 23, 0, 0, 0, 0, 0};
+  static const int kDuet[] = {21, 22, 23, 0, 0, 0, 0, 0};
+  static const int kTrio[] = {28, 29, 30, 0, 0, 0, 0, 0};
   core::PopupHost* host = core::popupHost();
-  if (!host || code < 0 || code > 7) return QIcon();
-  const int* table = d.is(Sport::MAN)                     ? kMen
-                     : d.rhythmic() && (d.DUET || d.TRIO) ? kDuetTrio
-                                                          : kWomen;
+  if (!host || code < 0 || code > 7 || d.is(Sport::ART)) return QPixmap();
+  const int* table = d.is(Sport::MAN)         ? kMen
+                     : d.rhythmic() && d.DUET ? kDuet
+                     : d.rhythmic() && d.TRIO ? kTrio
+                                              : kWomen;
   const QPixmap* pic = table[code] ? host->Picture7(table[code]) : nullptr;
-  return pic ? QIcon(*pic) : QIcon();
+  return pic ? *pic : QPixmap();
+}
+
+QIcon apparatusPicture(const core::Discipline& d, int code) {
+  const QPixmap p = apparatusPixmap(d, code);
+  return p.isNull() ? QIcon() : QIcon(p);
 }
 
 QIcon iconOf(const IconRef& r) {
@@ -613,21 +621,25 @@ QWidget* frmGirl::buildResults() {
   {
     auto* fg = new QGridLayout(Frame3);
     fg->setVerticalSpacing(0);
-    caption(fg, "Вид", 0, 0);
-    caption(fg, "Результат", 0, 1);
-    caption(fg, "Место", 0, 2);
+    caption(fg, "Вид", 0, 0, 1, 2);
+    caption(fg, "Результат", 0, 2);
+    caption(fg, "Место", 0, 3);
     for (int r = 0; r < 7; ++r) {
+      ResultRowPicture[size_t(r)] = new QLabel;
+      ResultRowPicture[size_t(r)]->setFixedSize(16, 16);
+      ResultRowPicture[size_t(r)]->setScaledContents(true);
+      fg->addWidget(ResultRowPicture[size_t(r)], r + 1, 0);
       ResultRowName[size_t(r)] = new QLabel;
-      fg->addWidget(ResultRowName[size_t(r)], r + 1, 0);
-      ResultRowValue[size_t(r)] = cell(fg, r + 1, 1);
-      ResultRowPlace[size_t(r)] = cell(fg, r + 1, 2);
+      fg->addWidget(ResultRowName[size_t(r)], r + 1, 1);
+      ResultRowValue[size_t(r)] = cell(fg, r + 1, 2);
+      ResultRowPlace[size_t(r)] = cell(fg, r + 1, 3);
     }
-    caption(fg, "Итого:", 8, 0);
-    ResultTotal = cell(fg, 8, 1);
-    ResultPlace = cell(fg, 8, 2);
-    fg->setColumnStretch(0, 3);
-    fg->setColumnStretch(1, 1);
+    caption(fg, "Итого:", 8, 0, 1, 2);
+    ResultTotal = cell(fg, 8, 2);
+    ResultPlace = cell(fg, 8, 3);
+    fg->setColumnStretch(1, 3);
     fg->setColumnStretch(2, 1);
+    fg->setColumnStretch(3, 1);
   }
   Frame5 = frame("Frame5");
   {
@@ -805,7 +817,10 @@ void frmGirl::ImageCombo3_Click() {
 
 void frmGirl::ChangeMyVID() {
   const QStringList rows = resultRowNames(d_);
-  for (int r = 0; r < 7; ++r) ResultRowName[size_t(r)]->setText(rows[r]);
+  for (int r = 0; r < 7; ++r) {
+    ResultRowName[size_t(r)]->setText(rows[r]);
+    ResultRowPicture[size_t(r)]->setPixmap(rows[r].isEmpty() ? QPixmap() : apparatusPixmap(d_, r));
+  }
   if (d_.is(Sport::ART) || !d_.rhythmic()) return;
   const auto items = apparatusItems(d_);
   const QStringList counts = apparatusCounts(d_);
@@ -1369,7 +1384,10 @@ void frmGirl::save() {
       st.AddGirl = false;
       afterNewEntry();
     } else {
-      saveExistingEntries(db(), c, d_, SameKeys, EntryKeys, EntryVids);
+      // The entry on the card, also when the list row it came from was stale.
+      QStringList keys = SameKeys;
+      if (!EntryKey.isEmpty() && !keys.contains(EntryKey)) keys << EntryKey;
+      saveExistingEntries(db(), c, d_, keys, EntryKeys, EntryVids);
       if (QTreeWidgetItem* it = ctx_.lv ? ctx_.lv->currentItem() : nullptr) {
         it->setText(0, c.name);
         it->setText(1, c.dob);

@@ -175,6 +175,7 @@ class frmGirl : public core::Card {
   std::array<QLabel*, 2> Label21{};
   // results
   QGroupBox* Frame3 = nullptr;
+  std::array<QLabel*, 7> ResultRowPicture{};
   std::array<QLabel*, 7> ResultRowName{};
   std::array<QLabel*, 7> ResultRowValue{};
   std::array<QLabel*, 7> ResultRowPlace{};

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -19,6 +21,7 @@
 #include "data/records.h"
 #include "participants/frmgirl.h"
 #include "realprogram.h"
+#include "support/shots.h"
 
 using data::Table;
 
@@ -102,13 +105,20 @@ TEST(CardInTheProgram, DoubleClickOpensTheCardTypedChangesAreSaved) {
     const auto d = data::addTreeRow(db, Table::DATES, 'D', ev.fullKey,
                                     {{"DATE_NAME", S("1-й день")}, {"DATE_N", 1}});
     const auto g = data::addTreeRow(db, Table::FLOWS, 'F', d.fullKey,
-                                    {{"FLOW_FULLNAME", S("10:00-11:00 Группа: Дети")}});
+                                    {{"FLOW_FULLNAME", S("10:00-11:00 Группа: Дети")},
+                                     {"FLOW_V1", 1},
+                                     {"FLOW_V2", 2},
+                                     {"FLOW_V3", 6}});
     const auto f = data::addTreeRow(db, Table::SUBFLOWS, 'S', g.fullKey,
                                     {{"SUBFLOW_NAME", "1"}, {"SUBFLOW_FULLNAME", S("Поток 1")}});
     flowKey = f.key;
     key = data::addTreeRow(db, Table::GIRLS, 'G', f.fullKey,
                            {{"GIRL_NAME", S("Анна")},
                             {"GIRL_DOB", "2014"},
+                            {"GIRL_V1", 2},
+                            {"GIRL_V2", 1},
+                            {"GIRL_RESULT_V2", 8.35},
+                            {"GIRL_POS_V2", 1},
                             {"GIRL_START_N", 1},
                             {"GIRL_PERFORM", true}})
               .key;
@@ -123,6 +133,12 @@ TEST(CardInTheProgram, DoubleClickOpensTheCardTypedChangesAreSaved) {
     auto* card = core::Card::current<participants::frmGirl>();
     if (!card) return;
     seen = true;
+    card->Check5->setChecked(true);
+    for (int tab : {2, 0}) {
+      card->SSTab1->setCurrentIndex(tab);
+      support::shot(*card, QStringLiteral("frmGirl-program-tab%1").arg(tab));
+    }
+    card->Check5->setChecked(false);
     card->Text1[1]->setFocus();
     typeText(card->Text1[1], S("Клин"));
     QTest::mouseClick(card->Command1[0], Qt::LeftButton);
