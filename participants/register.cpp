@@ -131,7 +131,10 @@ void loadGirls() {
   const QString dayKey = day->data(0, core::kNodeKeyRole).toString();
   ctx.st->CurKey = dayKey;
   if (day != n) {
-    ctx.selectNode(dayKey);
+    // Selected quietly, then refreshed once.
+    const bool blocked = tv->blockSignals(true);
+    tv->setCurrentItem(day);
+    tv->blockSignals(blocked);
     ctx.nodeClick();
   }
   // The builder opens once this command has returned.

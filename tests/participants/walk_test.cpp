@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,6 +20,7 @@
 #include "core/mainwindow.h"
 #include "data/fields.h"
 #include "data/records.h"
+#include "groups/frmlist.h"
 #include "participants/frmgirl.h"
 #include "realprogram.h"
 #include "support/shots.h"
@@ -213,6 +215,46 @@ TEST(CardInTheProgram, ANewEntryIsListedNumberedAndCounted) {
   EXPECT_EQ(sel->text(6), "2");
   EXPECT_TRUE(p.node(flowKey)->text(0).endsWith(QStringLiteral("(2)")))
       << p.node(flowKey)->text(0).toStdString();
+  p.close();
+}
+
+// "Создать группу" in the File menu with a flow selected: once the
+// command has returned, the builder opens for the day two levels up.
+TEST(CardInTheProgram, TheFileMenuOpensTheBuilderForTheDayOfTheSelection) {
+  QString flowKey, dayKey;
+  RealProgram p([&](data::Database& db) {
+    const auto ev =
+        data::addTreeRow(db, Table::EVENTS, 'R', QString(), {{"EVENT_FULLNAME", S("Кубок")}});
+    const auto d = data::addTreeRow(db, Table::DATES, 'D', ev.fullKey,
+                                    {{"DATE_NAME", S("1-й день")}, {"DATE_N", 1}});
+    dayKey = d.key;
+    const auto g = data::addTreeRow(db, Table::FLOWS, 'F', d.fullKey,
+                                    {{"FLOW_FULLNAME", S("10:00-11:00 Группа: Дети")}});
+    flowKey = data::addTreeRow(db, Table::SUBFLOWS, 'S', g.fullKey,
+                               {{"SUBFLOW_NAME", "1"}, {"SUBFLOW_FULLNAME", S("Поток 1")}})
+                  .key;
+  });
+  ASSERT_TRUE(p.started());
+  p.clickNode(flowKey);
+  QAction* load = p.main().action(QStringLiteral("mnuFileLoad"));
+  ASSERT_NE(load, nullptr);
+  QString selected;
+  int opened = 0;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    if (auto* w = core::Card::current<groups::frmList>()) {
+      ++opened;
+      selected = core::mainWindow()->SelectedKey();
+      w->close();
+    }
+  });
+  watch.start(10);
+  load->trigger();
+  EXPECT_EQ(opened, 0) << "not before the command has returned";
+  for (int i = 0; i < 100 && opened == 0; ++i) QTest::qWait(10);
+  watch.stop();
+  EXPECT_EQ(opened, 1);
+  EXPECT_EQ(selected, dayKey);
   p.close();
 }
 
