@@ -21,6 +21,7 @@
 #include "platform/dialogs.h"
 #include "platform/folders.h"
 #include "platform/settings.h"
+#include "results/register.h"
 #include "schedule/register.h"
 #include "scoring/panel.h"
 #include "tree/register.h"
@@ -110,6 +111,7 @@ void registerSubsystems() {
   schedule::registerCommands(core::commands());
   participants::registerCommands(core::commands());
   scoring::registerCommands(core::commands());
+  results::registerCommands(core::commands());
   // Last: the tree's menu commands that need windows registered above.
   tree::registerWindowCommands(core::commands());
 }

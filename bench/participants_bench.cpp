@@ -1,119 +1,135 @@
-// Participant card figures on a database file of 10,000 entries: the save
-// of an entry whose person has five entries, and type-ahead.
+// Entry operations on an event of 100 groups, 300 flows and 10,000 entries
+// with marks, kept in a database file like the program's.
 #include <benchmark/benchmark.h>
-#include <QCoreApplication>
+#include <QApplication>
 #include <QTemporaryDir>
 
 #include "data/fields.h"
 #include "data/records.h"
-#include "participants/cardsave.h"
-#include "participants/typeahead.h"
+#include "participants/ops/entryops.h"
 
 using namespace data;
-using namespace participants;
 
 namespace {
 
+constexpr int kGroups = 100;
+constexpr int kFlowsPerGroup = 3;
 constexpr int kEntries = 10000;
+constexpr int kClubs = 10;  // 1,000 entries each
 
-struct Competition {
+struct Loaded {
   QTemporaryDir dir;
   std::unique_ptr<Database> db;
   QString eventKey;
-  QStringList personKeys;  // the five entries of one person
+  std::vector<NewRow> groups, flows;
+  QStringList firstGroup;  // the 100 entries of the first group
+
+  Loaded() {
+    const QString file = dir.filePath(QStringLiteral("VelskoDB.mdb"));
+    Database::create(file).reset();
+    db = Database::open(file);
+    Database& d = *db;
+    Transaction tx(d);
+    const auto ev = addTreeRow(d, Table::EVENTS, 'R', QString(),
+                               {{fld::EVENT_FULLNAME, QStringLiteral("Кубок")}});
+    eventKey = ev.key;
+    const auto day = addTreeRow(d, Table::DATES, 'D', ev.fullKey,
+                                {{fld::DATE_N, 1}, {fld::DATE_NAME, QStringLiteral("1-й день")}});
+    for (int g = 0; g < kGroups; ++g) {
+      groups.push_back(addTreeRow(d, Table::FLOWS, 'F', day.fullKey,
+                                  {{fld::FLOW_FULLNAME, QStringLiteral("Группа %1").arg(g)},
+                                   {fld::FLOW_GROUP, 0},
+                                   {fld::FLOW_VERT, 1},
+                                   {fld::FLOW_EX, 4},
+                                   {fld::FLOW_V1, 0},
+                                   {fld::FLOW_V2, 1},
+                                   {fld::FLOW_V3, 2},
+                                   {fld::FLOW_V4, 3}}));
+      for (int f = 0; f < kFlowsPerGroup; ++f)
+        flows.push_back(
+            addTreeRow(d, Table::SUBFLOWS, 'S', groups.back().fullKey,
+                       {{fld::SUBFLOW_FULLNAME, QStringLiteral("Поток %1").arg(f + 1)}}));
+    }
+    for (int i = 0; i < kEntries; ++i) {
+      const int g = i / (kEntries / kGroups);
+      const NewRow& flow = flows[size_t(g * kFlowsPerGroup + i % kFlowsPerGroup)];
+      const auto e = addTreeRow(d, Table::GIRLS, 'G', flow.fullKey,
+                                {{fld::GIRL_NAME, QStringLiteral("Иванова Мария %1").arg(i)},
+                                 {fld::GIRL_TEAM, QStringLiteral("Олимп \"%1\"").arg(i % kClubs)},
+                                 {fld::GIRL_CITY, QStringLiteral("Тверь")},
+                                 {fld::GIRL_START_N, i % 100 + 1},
+                                 {fld::GIRL_RESULT, 20.0 + (i % 100) / 10.0},
+                                 {fld::GIRL_POS, i % 40 + 1},
+                                 {fld::GIRL_PERFORM, true}});
+      d.insert(Table::RES, {{fld::RES_PARENT, e.key}, {fld::RES_V1D1, 2.5}, {fld::RES_V1E1, 8.1}});
+      if (g == 0) firstGroup << e.key;
+    }
+    tx.commit();
+  }
 };
 
-// 5 days, 20 groups a day, 3 flows a group; one person enters every day.
-Competition& competition() {
-  static Competition c = [] {
-    Competition x;
-    const QString file = x.dir.filePath(QStringLiteral("VelskoDB.mdb"));
-    Database::create(file).reset();
-    x.db = Database::open(file);
-    Database& db = *x.db;
-    Transaction tx(db);
-    const auto ev = addTreeRow(db, Table::EVENTS, 'R', QString(), {{fld::EVENT_NAME, "Cup"}});
-    x.eventKey = ev.key;
-    std::vector<QString> flows;
-    for (int d = 0; d < 5; ++d) {
-      const auto day = addTreeRow(db, Table::DATES, 'D', ev.fullKey, {{fld::DATE_N, d + 1}});
-      for (int g = 0; g < 20; ++g) {
-        const auto grp = addTreeRow(db, Table::FLOWS, 'F', day.fullKey,
-                                    {{fld::FLOW_FULLNAME, QStringLiteral("Группа %1").arg(g)}});
-        for (int f = 0; f < 3; ++f)
-          flows.push_back(addTreeRow(db, Table::SUBFLOWS, 'S', grp.fullKey, {}).fullKey);
-      }
-    }
-    for (int i = 0; i < kEntries; ++i)
-      addTreeRow(db, Table::GIRLS, 'G', flows[size_t(i) % flows.size()],
-                 {{fld::GIRL_NAME, QStringLiteral("Иванова Мария %1").arg(i)},
-                  {fld::GIRL_DOB, QStringLiteral("2012")},
-                  {fld::GIRL_CITY, QStringLiteral("Город %1").arg(i % 300)},
-                  {fld::GIRL_TEAM, QStringLiteral("Клуб %1").arg(i % 500)},
-                  {fld::GIRL_COACH, QStringLiteral("Тренер %1").arg(i % 700)}});
-    for (int d = 0; d < 5; ++d)
-      x.personKeys << addTreeRow(db, Table::GIRLS, 'G', flows[size_t(d * 60)],
-                                 {{fld::GIRL_NAME, QStringLiteral("Петрова Анна")},
-                                  {fld::GIRL_DOB, QStringLiteral("2011")},
-                                  {fld::GIRL_CITY, QStringLiteral("Тверь")}})
-                          .key;
+Loaded& loaded() {
+  static Loaded l;
+  return l;
+}
+
+// 100 entries with marks copied into another group, then its rotation.
+void BM_PasteCopyWithMarks(benchmark::State& st) {
+  Loaded& l = loaded();
+  const participants::PasteTarget t{l.groups[1].key, l.flows[3].key, l.flows[3].fullKey};
+  participants::PastePlan p;
+  p.copy = true;
+  p.marks = true;
+  for (auto _ : st) {
+    const QStringList made = participants::pasteEntries(*l.db, l.firstGroup, t, p);
+    participants::MakeVert(*l.db, t.groupKey);
+    st.PauseTiming();
+    Transaction tx(*l.db);
+    for (const QString& k : made) deleteNode(*l.db, k);
     tx.commit();
-    return x;
-  }();
-  return c;
-}
-
-// The save of an existing entry: all five entries of the person (found
-// when the card loaded the entry) rewritten in one transaction.
-void BM_SaveEntryOfAPersonWithFiveEntries(benchmark::State& state) {
-  Competition& c = competition();
-  CardData card;
-  card.name = QStringLiteral("Петрова Анна");
-  card.dob = QStringLiteral("2011");
-  card.city = QStringLiteral("Тверь");
-  const std::vector<Order> vids(5, Order{1, 2, 3, -1, -1, -1});
-  static int n = 0;
-  for (auto _ : state) {
-    card.coach = QStringLiteral("Тренер %1").arg(n++);
-    saveExistingEntries(*c.db, card, core::Discipline{}, c.personKeys, c.personKeys, vids);
+    st.ResumeTiming();
   }
 }
-BENCHMARK(BM_SaveEntryOfAPersonWithFiveEntries)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PasteCopyWithMarks)->Unit(benchmark::kMillisecond);
 
-// What the load adds: the person's entries among the 10,000.
-void BM_SamePersonOnLoad(benchmark::State& state) {
-  Competition& c = competition();
-  const Athlete who{QStringLiteral("Петрова Анна"), QStringLiteral("2011"), QStringLiteral("Тверь"),
-                    QString(), QString()};
-  for (auto _ : state) benchmark::DoNotOptimize(samePersonKeys(*c.db, c.eventKey, who));
-}
-BENCHMARK(BM_SamePersonOnLoad)->Unit(benchmark::kMillisecond);
-
-// The lists read when the card opens.
-void BM_TypeAheadListsLoaded(benchmark::State& state) {
-  Competition& c = competition();
-  for (auto _ : state) {
-    TypeAhead t;
-    t.load(*c.db);
-    benchmark::DoNotOptimize(t.size(TypeAhead::Names));
+// 100 entries moved to another group and back, both groups laid out anew.
+void BM_PasteCutBothWays(benchmark::State& st) {
+  Loaded& l = loaded();
+  const participants::PasteTarget there{l.groups[2].key, l.flows[6].key, l.flows[6].fullKey};
+  const participants::PasteTarget back{l.groups[0].key, l.flows[0].key, l.flows[0].fullKey};
+  participants::PastePlan p;
+  p.copy = false;
+  bool out = true;
+  for (auto _ : st) {
+    const auto& t = out ? there : back;
+    participants::pasteEntries(*l.db, l.firstGroup, t, p);
+    participants::MakeVert(*l.db, l.groups[0].key);
+    participants::MakeVert(*l.db, l.groups[2].key);
+    out = !out;
   }
 }
-BENCHMARK(BM_TypeAheadListsLoaded)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PasteCutBothWays)->Unit(benchmark::kMillisecond);
 
-// One keystroke: the worst case scans every name and finds none.
-void BM_TypeAheadKeystroke(benchmark::State& state) {
-  Competition& c = competition();
-  static TypeAhead t;
-  if (t.size(TypeAhead::Names) == 0) t.load(*c.db);
-  const QString typed = state.range(0) ? QStringLiteral("Петрова А") : QStringLiteral("Яковлева");
-  for (auto _ : state) benchmark::DoNotOptimize(t.find(TypeAhead::Names, typed));
+// A club of 1,000 entries renamed across the event (and back, untimed).
+void BM_RenameClub(benchmark::State& st) {
+  Loaded& l = loaded();
+  const QString from = QStringLiteral("Олимп \"3\""), to = QStringLiteral("Сокол «3»");
+  int n = 0;
+  for (auto _ : st) {
+    n = participants::renameInEvent(*l.db, l.eventKey, fld::GIRL_TEAM, from, to);
+    st.PauseTiming();
+    participants::renameInEvent(*l.db, l.eventKey, fld::GIRL_TEAM, to, from);
+    st.ResumeTiming();
+  }
+  st.counters["entries"] = n;
 }
-BENCHMARK(BM_TypeAheadKeystroke)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RenameClub)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

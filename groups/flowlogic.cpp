@@ -269,14 +269,6 @@ OrderCombos EnableOrderCombos(int vid, bool bp) {
 
 // ---- duration
 
-qint64 roundToFive(qint64 m) {
-  const qint64 d = m % 10;
-  if (d == 1 || d == 6) return m - 1;
-  if (d >= 2 && d <= 4) return m + 5 - d;
-  if (d >= 7) return m + 10 - d;
-  return m;
-}
-
 int lengthFactor(core::Sport d, int vid, bool bp, bool artMan, int artGrade) {
   switch (d) {
     case core::Sport::Rhythmic:
@@ -295,18 +287,6 @@ qint64 leadingInt(const QString& text) {
     if (v > 100000000) break;  // no real performance lasts this long
   }
   return v;
-}
-
-std::optional<qint64> CalcMyLen(const QString& seconds, int factor,
-                                const std::vector<int>& entries) {
-  if (seconds.isEmpty()) return std::nullopt;
-  const qint64 perEntry = leadingInt(seconds) * factor;
-  qint64 total = 0;
-  for (int n : entries) {
-    const qint64 m = perEntry * n / 60;
-    total += roundToFive(m);
-  }
-  return total;
 }
 
 QString twoDigits(qint64 v) {
@@ -490,12 +470,6 @@ std::pair<int, int> shiftStart(int hour, int minute, int newIndex, int oldIndex)
     }
   }
   return {hour, minute};
-}
-
-int projectedDayEnd(int dayStart, int dayEnd, int start, int duration, int oldLength) {
-  int end = dayEnd + duration - oldLength;
-  if (start < dayStart) end -= dayStart - start;
-  return end;
 }
 
 QString nameOfFullName(const QString& fullName) {

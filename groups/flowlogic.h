@@ -96,11 +96,7 @@ struct OrderCombos {
 OrderCombos EnableOrderCombos(int vid, bool bp);
 
 // ---- duration
-qint64 roundToFive(qint64 minutes);  // 0 stays 0
 int lengthFactor(core::Sport d, int vid, bool bp, bool artMan, int artGrade);
-// Minutes of all flows; nullopt when the seconds box is empty.
-std::optional<qint64> CalcMyLen(const QString& seconds, int factor,
-                                const std::vector<int>& entries);
 QString twoDigits(qint64 v);
 // Whole number of a box as a reader of leading digits would take it.
 qint64 leadingInt(const QString& text);
@@ -157,9 +153,6 @@ std::vector<std::array<int, 6>> entryApparatus(const std::vector<QString>& paren
                                                const std::array<int, 6>& order, int n, bool rotate);
 // The five-minute move of the start after a pick in the start-time list.
 std::pair<int, int> shiftStart(int hour, int minute, int newIndex, int oldIndex);
-// The day's end with the group's new start and duration; the save is refused
-// when it reaches 1440 (24:00).
-int projectedDayEnd(int dayStart, int dayEnd, int start, int duration, int oldLength);
 // The group name within FLOW_FULLNAME: everything after the time prefix.
 QString nameOfFullName(const QString& fullName);
 // Hour box text ("0" in front of one digit, empty stays empty) and minute

@@ -34,6 +34,8 @@
 #include "platform/dialogs.h"
 #include "platform/numbers.h"
 #include "platform/twips.h"
+#include "schedule/brake.h"
+#include "schedule/startlist.h"
 #include "tree/competitiontree.h"
 #include "tree/icons.h"
 #include "tree/register.h"
@@ -684,18 +686,29 @@ void frmFlow::CalcGirlsInSF() {
   for (const data::Row& sf :
        data::branchRows(db, Table::SUBFLOWS, FlowFullKey, QLatin1StringView(fld::SUBFLOW_ID))) {
     if (sf.text(fld::SUBFLOW_FULLKEY) == FlowFullKey) continue;
-    FlowEntries.push_back(
-        int(db.count(Table::GIRLS, Where::eq(fld::GIRL_PARENT, sf.text(fld::SUBFLOW_KEY)))));
+    schedule::MemberLength m;
+    m.kind = data::kindOf(sf.text(fld::SUBFLOW_KEY));
+    // Only performing entries count, as in the recomputation.
+    for (const data::Row& g :
+         db.select(Table::GIRLS, Where::eq(fld::GIRL_PARENT, sf.text(fld::SUBFLOW_KEY)), QString(),
+                   {fld::GIRL_PERFORM}))
+      if (g.yes(fld::GIRL_PERFORM)) ++m.performing;
+    const auto from =
+        schedule::toMinutes(sf.text(fld::SUBFLOW_HOUR_FROM), sf.text(fld::SUBFLOW_MIN_FROM));
+    const auto to =
+        schedule::toMinutes(sf.text(fld::SUBFLOW_HOUR_TO), sf.text(fld::SUBFLOW_MIN_TO));
+    m.storedLength = from && to ? *to - *from : 0;
+    FlowEntries.push_back(m);
   }
 }
 
 void frmFlow::CalcMyLen() {
   const int factor = lengthFactor(d_.sport, Combo2->currentIndex(), Check2->isChecked(), d_.ART_MAN,
                                   Combo13->currentIndex());
-  const auto len = groups::CalcMyLen(Text4->text(), factor, FlowEntries);
-  if (!len) return;
-  FlowLength = *len;
+  if (Text4->text().isEmpty()) return;
+  // The length the schedule recomputation will give the group.
   if (!FlowEntries.empty()) {
+    FlowLength = schedule::groupMinutes(FlowEntries, factor, int(leadingInt(Text4->text())));
     Text1[0]->setText(twoDigits(FlowLength / 60));
     Text1[1]->setText(twoDigits(FlowLength % 60));
   }
@@ -1192,16 +1205,7 @@ void frmFlow::FillTime() {
   Combo4->clear();
   OldTimeIndex = -1;
   if (DayKey.isEmpty()) return;
-  data::Database& db = core::db();
-  auto add = [this](const QString& h, const QString& m) {
-    const QString t = padHour(h) + QStringLiteral(" : ") + padMinute(m);
-    if (Combo4->findText(t, Qt::MatchExactly) < 0) Combo4->addItem(t);
-  };
-  if (auto day = db.first(Table::DATES, data::keyIs(Table::DATES, DayKey)))
-    add(day->text(fld::DATE_HOUR_FROM), day->text(fld::DATE_MIN_FROM));
-  for (const data::Row& f :
-       data::childrenOf(db, Table::FLOWS, DayKey, QLatin1StringView(fld::FLOW_FULLNAME)))
-    add(f.text(fld::FLOW_HOUR_TO), f.text(fld::FLOW_MIN_TO));
+  for (int t : schedule::dayStartTimes(core::db(), DayKey)) Combo4->addItem(schedule::listTime(t));
   const QString own =
       padHour(Text2[0]->text()) + QStringLiteral(" : ") + padMinute(Text3[0]->text());
   OldTimeIndex = Combo4->findText(own, Qt::MatchExactly);
@@ -1211,39 +1215,20 @@ void frmFlow::FillTime() {
 
 bool frmFlow::CheckTiming() {
   data::Database& db = core::db();
-  auto day = db.first(Table::DATES, data::keyIs(Table::DATES, DayKey));
-  if (!day) return true;  // nothing to keep inside
-  const int start = int(leadingInt(Text2[0]->text()) * 60 + leadingInt(Text3[0]->text()));
-  const int duration = int(leadingInt(Text1[0]->text()) * 60 + leadingInt(Text1[1]->text()));
-  const int dayStart = int(leadingInt(day->text(fld::DATE_HOUR_FROM)) * 60 +
-                           leadingInt(day->text(fld::DATE_MIN_FROM)));
-  const int dayEnd =
-      int(leadingInt(day->text(fld::DATE_HOUR_TO)) * 60 + leadingInt(day->text(fld::DATE_MIN_TO)));
-  if (projectedDayEnd(dayStart, dayEnd, start, duration, OldLength) >= 1440) {
+  if (!db.first(Table::DATES, data::keyIs(Table::DATES, DayKey)))
+    return true;  // nothing to keep inside
+  schedule::TimingInput in;
+  in.dayKey = DayKey;
+  in.ownKey = FlowKey;
+  in.start = int(leadingInt(Text2[0]->text()) * 60 + leadingInt(Text3[0]->text()));
+  in.duration = int(leadingInt(Text1[0]->text()) * 60 + leadingInt(Text1[1]->text()));
+  in.durationAtLoad = OldLength;
+  if (!schedule::CheckTiming(db, in)) {
     platform::msgBox(S("При текущих настройках группы время окончания соревнований ") + FlowDate +
                          S(" выходит за пределы даты. (позже 24.00). Проверьте настройки!"),
                      Buttons::Ok, Icon::Exclamation, QString(), this);
     SaveFailed = true;
     return false;
-  }
-  if (start < dayStart) {
-    db.update(Table::DATES, day->id(),
-              {{fld::DATE_HOUR_FROM, Text2[0]->text()}, {fld::DATE_MIN_FROM, Text3[0]->text()}});
-    return true;
-  }
-  // A row that begins at the same time moves a minute on, so the group sorts first.
-  for (const data::Row& f : data::childrenOf(db, Table::FLOWS, DayKey,
-                                             QStringLiteral("FLOW_HOUR_FROM, FLOW_MIN_FROM"))) {
-    if (f.text(fld::FLOW_KEY) == FlowKey) continue;
-    const qint64 m = leadingInt(f.text(fld::FLOW_MIN_FROM));
-    if (leadingInt(f.text(fld::FLOW_HOUR_FROM)) * 60 + m == start) {
-      // The minute carries into the hour: 10:59 becomes 11:00, never 10:60.
-      const qint64 moved = std::min<qint64>(start + 1, 23 * 60 + 59);
-      db.update(Table::FLOWS, f.id(),
-                {{fld::FLOW_HOUR_FROM, twoDigits(moved / 60)},
-                 {fld::FLOW_MIN_FROM, twoDigits(moved % 60)}});
-      break;
-    }
   }
   return true;
 }

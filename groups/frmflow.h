@@ -6,6 +6,7 @@
 #include "core/card.h"
 #include "core/mainstate.h"
 #include "groups/flowlogic.h"
+#include "schedule/timing.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -77,7 +78,8 @@ class frmFlow : public core::Card {
   qint64 FlowLength = 0;
   int OldTimeIndex = -1;
   int OFPExCount = 0;
-  std::vector<int> FlowEntries;  // entries of each flow, in the order read
+  // The group's flows and group-level items, with what their length counts.
+  std::vector<schedule::MemberLength> FlowEntries;
 
   // ---- controls
   QPushButton* Command1[2] = {};

@@ -16,6 +16,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QStyle>
@@ -30,9 +31,17 @@
 #include "data/database.h"
 #include "data/fields.h"
 #include "data/records.h"
+#include "documents/docrunner.h"
+#include "groups/building/draw.h"
+#include "groups/building/listexport.h"
+#include "groups/building/names.h"
+#include "groups/building/starttime.h"
 #include "groups/flowlogic.h"
+#include "groups/saving/builderwindow.h"
+#include "office/workbook.h"
 #include "platform/dialogs.h"
 #include "platform/twips.h"
+#include "schedule/timing.h"
 #include "tree/competitiontree.h"
 
 namespace groups {
@@ -90,18 +99,6 @@ const char* const kSecNames[9] = {"Text4",  "Text5",  "Text1",  "Text7", "Text9"
 
 }  // namespace
 
-std::vector<int> plainSplit(int rows, int perFlow, int minLast) {
-  std::vector<int> out;
-  if (rows <= 0) return out;
-  perFlow = std::max(perFlow, 1);
-  for (int left = rows; left > 0; left -= perFlow) out.push_back(std::min(left, perFlow));
-  if (out.size() > 1 && out.back() < minLast) {
-    out[out.size() - 2] += out.back();
-    out.pop_back();
-  }
-  return out;
-}
-
 frmList::frmList(QWidget* parent) : core::Card(parent) {
   setObjectName(QStringLiteral("frmList"));
   setWindowTitle(S("Создание групп и потоков"));
@@ -158,11 +155,15 @@ void frmList::build() {
         G_Move(-1);
       else if (key == QLatin1String("tlbClear"))
         tlbClear_Click();
+      else if (key == QLatin1String("tlbBuild"))
+        saving::BuildFlows(*this);
+      else if (key == QLatin1String("tlbRange"))
+        MakeRanges();
+      else if (key == QLatin1String("tlbExcel"))
+        toExcel();
+      else if (key == QLatin1String("tlbOpen"))
+        LoadList();
     });
-    // Draw, import, export and save come with the rest of the builder.
-    if (key == QLatin1String("tlbOpen") || key == QLatin1String("tlbRange") ||
-        key == QLatin1String("tlbExcel") || key == QLatin1String("tlbBuild"))
-      a->setEnabled(false);
   }
   top->addWidget(Toolbar1, 1);
   auto* dayFrame = named(frame(S("Дата выступления"), this), QStringLiteral("FrameDay"));
@@ -189,6 +190,7 @@ void frmList::build() {
     preparePopup();
     mnuPopup->popup(ListView1->viewport()->mapToGlobal(p));
   });
+  connect(ListView1, &QTreeWidget::itemDoubleClicked, this, [this] { openListGirl(false); });
   body->addWidget(Frame1, 1);
 
   Frame2 = named(frame(S("Настройки группы"), this), QStringLiteral("Frame2"));
@@ -322,6 +324,24 @@ void frmList::build() {
       Label12[size_t(i)] = named(new QLabel(FrameAER), QStringLiteral("Label12(%1)").arg(i));
       g->addWidget(Label12[size_t(i)], 2, 1 + i);
     }
+    auto* sex = named(new QGroupBox(S("Состав"), FrameAER), QStringLiteral("FrameAerSex"));
+    auto* hs = new QVBoxLayout(sex);
+    const char* sexes[3] = {"Мальчики", "Девочки", "Смешанные"};
+    for (int i = 0; i < 3; ++i) {
+      Option2[size_t(i)] =
+          named(new QRadioButton(S(sexes[i]), sex), QStringLiteral("Option2(%1)").arg(i));
+      hs->addWidget(Option2[size_t(i)]);
+    }
+    g->addWidget(sex, 3, 0, 1, 3);
+    auto* stage = named(new QGroupBox(S("Этап"), FrameAER), QStringLiteral("FrameAerStage"));
+    auto* ht = new QVBoxLayout(stage);
+    const char* stages[2] = {"Квалификация", "Финал"};
+    for (int i = 0; i < 2; ++i) {
+      Option3[size_t(i)] =
+          named(new QRadioButton(S(stages[i]), stage), QStringLiteral("Option3(%1)").arg(i));
+      ht->addWidget(Option3[size_t(i)]);
+    }
+    g->addWidget(stage, 4, 0, 1, 3);
   }
   FrameKAT = section("ката Киокусинкай", QStringLiteral("FrameKAT"));
   {
@@ -332,11 +352,42 @@ void frmList::build() {
     g->addWidget(Combo13, 0, 1);
     g->addWidget(new QLabel(S("Тип выступления"), FrameKAT), 1, 0);
     g->addWidget(Combo14, 1, 1);
+    auto* sex = named(new QGroupBox(S("Состав"), FrameKAT), QStringLiteral("FrameKatSex"));
+    auto* hs = new QVBoxLayout(sex);
+    const char* sexes[3] = {"Мальчики", "Девочки", "Группа"};
+    for (int i = 0; i < 3; ++i) {
+      Option4[size_t(i)] =
+          named(new QRadioButton(S(sexes[i]), sex), QStringLiteral("Option4(%1)").arg(i));
+      hs->addWidget(Option4[size_t(i)]);
+    }
+    g->addWidget(sex, 2, 0, 1, 2);
+    g->addWidget(new QLabel(S("Категория"), FrameKAT), 3, 0, 1, 2);
+    Label16 = named(new QLabel(FrameKAT), QStringLiteral("Label16"));
+    Label16->setWordWrap(true);
+    g->addWidget(Label16, 4, 0, 1, 2);
   }
   FrameART = section("Спортивная Гимнастика", QStringLiteral("FrameART"));
   {
+    auto* g = new QGridLayout(FrameART);
     Combo17 = combo(FrameART, "Combo17");
-    (new QVBoxLayout(FrameART))->addWidget(Combo17);
+    Combo18 = combo(FrameART, "Combo18");
+    Combo20 = combo(FrameART, "Combo20");
+    g->addWidget(Combo17, 0, 0, 1, 2);
+    g->addWidget(new QLabel(S("Возрастная категория"), FrameART), 1, 0, 1, 2);
+    g->addWidget(Combo18, 2, 0, 1, 2);
+    for (int i = 0; i < 2; ++i) {
+      Combo19[size_t(i)] = named(new QComboBox(FrameART), QStringLiteral("Combo19(%1)").arg(i));
+      Combo19[size_t(i)]->setEditable(true);
+      g->addWidget(Combo19[size_t(i)], 3, i);
+    }
+    g->addWidget(new QLabel(S("На разряд:"), FrameART), 4, 0, 1, 2);
+    g->addWidget(Combo20, 5, 0, 1, 2);
+    const char* stages[2] = {"Квалификация", "Финал"};
+    for (int i = 0; i < 2; ++i) {
+      Option5[size_t(i)] =
+          named(new QRadioButton(S(stages[i]), FrameART), QStringLiteral("Option5(%1)").arg(i));
+      g->addWidget(Option5[size_t(i)], 6 + i, 0, 1, 2);
+    }
   }
 
   for (int i = 0; i < 9; ++i) {
@@ -433,9 +484,10 @@ void frmList::buildMenus(QWidget* host) {
   QAction* excel = item(file, "mnuExcel", "Выгрузить в Excel", QStyle::SP_FileDialogDetailedView);
   file->addSeparator();
   QAction* exit = item(file, "mnuExit", "Выход", QStyle::SP_DialogCloseButton);
-  // The import, the draw, the export and the save come with the rest of
-  // the builder; until then their commands are present and disabled.
-  for (QAction* a : {mnuOpen, range, buildA, excel}) a->setEnabled(false);
+  connect(mnuOpen, &QAction::triggered, this, [this] { LoadList(); });
+  connect(buildA, &QAction::triggered, this, [this] { saving::BuildFlows(*this); });
+  connect(range, &QAction::triggered, this, [this] { MakeRanges(); });
+  connect(excel, &QAction::triggered, this, [this] { toExcel(); });
   connect(clear, &QAction::triggered, this, [this] { mnuClear_Click(); });
   connect(exit, &QAction::triggered, this, [this] { closeStep(); });
 
@@ -446,9 +498,8 @@ void frmList::buildMenus(QWidget* host) {
   mnuDel = item(mnuPopup, "mnuDel", "Удалить спортсмена", QStyle::SP_TrashIcon);
   mnuPopup->addSeparator();
   mnuChange = item(mnuPopup, "mnuChange", "Перенести в другой поток", QStyle::SP_ArrowRight);
-  // The athlete card lands with the import; add and edit wait for it.
-  mnuAdd->setEnabled(false);
-  mnuEdit->setEnabled(false);
+  connect(mnuAdd, &QAction::triggered, this, [this] { openListGirl(true); });
+  connect(mnuEdit, &QAction::triggered, this, [this] { openListGirl(false); });
   connect(mnuDel, &QAction::triggered, this, [this] { mnuDel_Click(); });
   connect(mnuChange, &QAction::triggered, this, [this] { mnuChange_Click(); });
   connect(mnuPopup, &QMenu::aboutToShow, this, [this] { preparePopup(); });
@@ -479,6 +530,7 @@ void frmList::Form_Load() {
   fill(Combo23, ages);
   fill(Combo12, {S("Индивидуальные"), S("Смешанные пары"), S("Групповые")});
   ApparatusCount = 0;
+  CountStartTime();
   FillCombo();
   BuildList();
   EnableOrderCombos();
@@ -489,7 +541,14 @@ void frmList::Form_Load() {
   for (const AgeItem& a : katAgeGroups(year_)) kat << a.text;
   fill(Combo13, kat);
   fill(Combo14, {S("Индивидуальные"), S("Ката-группа")});
-  fill(Combo17, artAgeItems(false));
+  fill(Combo17, {S("Мужчины"), S("Женщины")});
+  fill(Combo20, artGradeItems());
+  for (QComboBox* c : Combo19) fill(c, years(year_));
+  artCategories();
+  Option5[0]->setChecked(true);
+  Option2[2]->setEnabled(false);
+  Option2[0]->setChecked(true);
+  Option4[0]->setChecked(true);
   fill(Combo10, aerKinds());
   QStringList aer;
   for (const AgeItem& a : aerAgeGroups(year_)) aer << a.text;
@@ -514,6 +573,7 @@ void frmList::Form_Load() {
   });
   connect(Combo11, &QComboBox::currentIndexChanged, this, [this, showAer] {
     showAer();
+    aerCaptions();
     if (discipline() == 5) setYears(Label12[0]->text().toInt(), Label12[1]->text().toInt());
     CalcLabels();
   });
@@ -524,10 +584,61 @@ void frmList::Form_Load() {
     MemberSlots = groups::memberSlots(teamSettings());
     CalcLabels();
   });
-  connect(Combo14, &QComboBox::currentIndexChanged, this, [this] {
+  connect(Combo14, &QComboBox::currentIndexChanged, this, [this](int i) {
     MemberSlots = 3;
+    // Individual kata take a boy or a girl, a kata group the group option.
+    Option4[0]->setEnabled(i == 0);
+    Option4[1]->setEnabled(i == 0);
+    Option4[2]->setEnabled(i == 1);
+    if (i == 1)
+      Option4[2]->setChecked(true);
+    else if (Option4[2]->isChecked())
+      Option4[0]->setChecked(true);
+    KAT_MakeKat();
     CalcLabels();
   });
+  connect(Combo13, &QComboBox::currentIndexChanged, this, [this] {
+    const auto c = katSexCaptions(Combo13->currentIndex());
+    Option4[0]->setText(c[0]);
+    Option4[1]->setText(c[1]);
+    KAT_MakeKat();
+    CalcLabels();
+  });
+  for (QRadioButton* o : Option4)
+    connect(o, &QRadioButton::toggled, this, [this](bool on) {
+      if (!on) return;
+      KAT_MakeKat();
+      CalcLabels();
+    });
+  for (QRadioButton* o : Option2)
+    connect(o, &QRadioButton::toggled, this, [this](bool on) {
+      if (on) CalcLabels();
+    });
+  // A stage only renames the group.
+  for (QRadioButton* o : Option3)
+    connect(o, &QRadioButton::toggled, this, [this](bool on) {
+      if (on && !HoldCalc) MakeName();
+    });
+  connect(Combo17, &QComboBox::currentIndexChanged, this, [this] {
+    artCategories();
+    CalcLabels();
+  });
+  connect(Combo18, &QComboBox::currentIndexChanged, this, [this] {
+    Combo18_Click();
+    CalcLabels();
+  });
+  for (QComboBox* c : Combo19)
+    connect(c, &QComboBox::currentTextChanged, this, [this] {
+      if (discipline() != 8) return;
+      Combo1->setCurrentText(Combo19[0]->currentText());
+      Combo2->setCurrentText(Combo19[1]->currentText());
+      CalcLabels();
+    });
+  connect(Combo20, &QComboBox::currentIndexChanged, this, [this] { CalcLabels(); });
+  for (QRadioButton* o : Option5)
+    connect(o, &QRadioButton::toggled, this, [this](bool on) {
+      if (on) CalcLabels();
+    });
   connect(Combo21, &QComboBox::currentIndexChanged, this, [this] {
     if (Check3->isChecked()) MemberSlots = groups::memberSlots(teamSettings());
     CalcLabels();
@@ -561,13 +672,14 @@ void frmList::Form_Load() {
     connect(c, &QCheckBox::toggled, this, [this] { flagsChanged(); });
   connect(Option1[1], &QRadioButton::toggled, this, [this] { CalcLabels(); });
   connect(ImageCombo2, &QComboBox::activated, this, [this] { ImageCombo2_Click(); });
-  connect(Combo6, &QComboBox::activated, this, [this](int i) {
-    if (!HoldCalc && i >= 0 && i < int(DayKeys.size()))
-      if (core::MainWindow* mw = core::mainWindow()) mw->SelectNode(DayKeys[size_t(i)]);
-  });
+  connect(Combo6, &QComboBox::activated, this, [this](int i) { Combo6_Click(i); });
+  connect(Combo7, &QComboBox::activated, this, [this](int i) { Combo7_Click(i); });
   Check5->setText(S("\"Вертушка\""));
   Combo23->setCurrentIndex(0);
   Combo23_Click();
+  aerCaptions();
+  KAT_MakeKat();
+  FillTime();
   MixDone = false;
   HoldCalc = false;
 
@@ -595,6 +707,7 @@ void frmList::Form_Load() {
     Combo21->hide();
     Combo12->hide();
   }
+  if (st.ChangeFlow) saving::LoadGroup(*this);
   CalcLabels();
 }
 
@@ -816,9 +929,24 @@ void frmList::ChangeVID() {
 
 void frmList::CalcLabels() {
   if (HoldCalc) return;
-  Panel[1]->setText(QString::number(list_.count()));
+  building::CountSettings c;
+  c.discipline = discipline();
+  c.ofp = Check2->isChecked();
+  c.group = Check3->isChecked();
+  c.est = Check6->isChecked();
+  c.shortProgram = Check7->isChecked();
+  for (int i = 0; i < 9; ++i) c.seconds[size_t(i)] = SecBox[size_t(i)]->text();
+  c.vid = Combo3->currentIndex();
+  c.bp = Check1->isChecked();
+  c.artMan = Combo17->currentIndex() != 1;
+  c.artGrade = Combo20->currentIndex();
+  c.perFlow = Text6[0]->text();
+  c.minLast = Text6[1]->text();
+  counts_ = building::countFlows(c, list_.count());
+  ApparatusCount = counts_.apparatus;
+  Panel[1]->setText(QString::number(counts_.rows));
+  Panel[5]->setText(QString::number(counts_.flowCount));
   SplitToFlows();
-  MakeName();
   EnableOrderCombos();
   FillOrder();
   showList();
@@ -826,89 +954,251 @@ void frmList::CalcLabels() {
 
 void frmList::SplitToFlows() {
   if (HoldCalc) return;
-  const int d = discipline();
-  const int vid = Combo3->currentIndex() + (Check1->isChecked() ? 1 : 0);
-  ApparatusCount = d == 3 ? 1 : (d == 1 || d == 2 || d == 6) ? vid : 1;
-  const std::vector<int> sizes =
-      plainSplit(list_.count(), UpDown1[0]->value(), UpDown1[1]->value());
-  const QString secText = secondsBox()->text();
-  const qint64 sec = leadingInt(secText);
-  int start = Text2->text().toInt() * 60 + Text3->text().toInt();
-  const int first = start;
-  int row = 0;
-  for (size_t f = 0; f < sizes.size(); ++f) {
-    const qint64 perf = qint64(sizes[f]) * sec * std::max(ApparatusCount, 1);
-    qint64 len = (perf + 59) / 60;
-    if (Check4->isChecked()) len = roundToFive(len);
-    const int end = start + int(len);
-    for (int k = 0; k < sizes[f]; ++k, ++row) {
-      BuilderRow& r = list_.rows()[size_t(row)];
-      r.flow = QString::number(f + 1);
-      r.flowTime = flowTimeText(start, end);
-    }
-    start = end;
-  }
-  const int total = start - first;
-  Panel[3]->setText(twoDigits(total / 60) + QLatin1Char(':') + twoDigits(total % 60));
-  Panel[5]->setText(QString::number(sizes.size()));
+  const int start =
+      building::wholeNumber(Text2->text()) * 60 + building::wholeNumber(Text3->text());
+  split_ = building::splitToFlows(counts_, Check2->isChecked(), start);
+  building::writeFlows(list_.rows(), split_);
+  Panel[3]->setText(split_.durationText);
+  MakeName();
 }
 
+QString frmList::groupName() const { return Panel[7]->text(); }
+
 void frmList::MakeName() {
-  FlowNameInput in;
-  const int d = discipline();
-  in.discipline.sport = d == 3   ? core::Sport::OFP
-                        : d == 4 ? core::Sport::EST
-                                 : core::Sport::Rhythmic;
-  in.yearFrom = Combo1->currentText();
-  in.yearTo = Combo2->currentText();
-  in.estCategory = Combo9->currentText();
-  in.ageGroup = Combo23->currentIndex();
-  const auto ages = rhythmicAgeGroups(year_);
-  if (in.ageGroup >= 0 && in.ageGroup < int(ages.size()))
-    in.ageGroupName = ages[size_t(in.ageGroup)].name;
-  in.subgroup = Combo5->currentText();
-  in.grade = Combo4->currentText();
-  in.vid = Combo3->currentIndex();
-  in.vidText = Combo3->currentText();
-  in.bp = Check1->isChecked();
-  in.groupPerformance = Check3->isChecked();
-  Panel[7]->setText(groups::MakeFlowName(in));
+  building::NameSettings n;
+  n.discipline = discipline();
+  n.yearFrom = Combo1->currentText();
+  n.yearTo = Combo2->currentText();
+  n.ageGroup = Combo23->currentIndex();
+  n.stage = Combo22->currentIndex();
+  n.programme = Combo4->currentText();
+  n.subgroup = Combo5->currentText();
+  n.vid = Combo3->currentIndex();
+  n.vidText = Combo3->currentText();
+  n.bp = Check1->isChecked();
+  n.group = Check3->isChecked();
+  n.groupType = Combo21->currentIndex();
+  n.ofp = Check2->isChecked();
+  n.est = Check6->isChecked();
+  n.estCategory = Combo9->currentText();
+  n.manType = Combo12->currentIndex();
+  n.kataCaption = Label16->text();
+  n.art.category = Combo18->currentText();
+  n.art.grade = Combo20->currentText();
+  n.art.yearFrom = Combo19[0]->currentText();
+  n.art.yearTo = Combo19[1]->currentText();
+  n.art.qualification = Option5[0]->isChecked();
+  n.art.final = Option5[1]->isChecked();
+  n.art.subgroup = n.subgroup;
+  n.aer.kind = Combo10->currentIndex();
+  n.aer.kindText = Combo10->currentText();
+  for (int i = 0; i < 3 && n.aer.sex < 0; ++i)
+    if (Option2[size_t(i)]->isChecked()) n.aer.sex = i;
+  n.aer.sexCaptions = {Option2[0]->text(), Option2[1]->text()};
+  n.aer.ageText = Combo11->currentText();
+  n.aer.subgroup = n.subgroup;
+  n.aer.qualification = Option3[0]->isChecked();
+  n.aer.final = Option3[1]->isChecked();
+  Panel[7]->setText(building::groupName(n));
 }
 
 void frmList::EnableOrderCombos() {
-  const int d = discipline();
-  const bool rhythmic = d == 1 || d == 2 || d == 6;
-  const OrderCombos o = groups::EnableOrderCombos(rhythmic ? Combo3->currentIndex() : 0,
-                                                  rhythmic && Check1->isChecked());
-  for (int i = 0; i < 6; ++i) {
-    QComboBox* c = ImageCombo1[size_t(i)];
-    const bool on = i < o.enabled && ApparatusCount > 0;
-    c->setEnabled(on);
-    if (!on && c->count() > 0) c->setCurrentIndex(0);
+  const int c = ApparatusCount;
+  for (int k = 0; k < 6; ++k) {
+    QComboBox* box = ImageCombo1[size_t(k)];
+    const bool on = k < c;
+    box->setEnabled(on);
+    if (!on && box->count() > 0) box->setCurrentIndex(0);
   }
+  // One slot and "Б.П.": the exercise without apparatus.
+  if (c == 1 && Check1->isChecked() && ImageCombo1[0]->count() > 1)
+    ImageCombo1[0]->setCurrentIndex(1);
 }
 
 void frmList::FillOrder() {
-  const bool ofp = discipline() == 3;
-  for (BuilderRow& r : list_.rows())
-    for (int i = 0; i < 6; ++i) {
-      QComboBox* c = ImageCombo1[size_t(i)];
-      r.vid[size_t(i)] =
-          ofp ? (i == 0 ? S("ОФП") : QString()) : (c->isEnabled() ? c->currentText() : QString());
-    }
+  building::OrderSettings o;
+  for (int i = 0; i < 6; ++i) o.combos[size_t(i)] = ImageCombo1[size_t(i)]->currentText();
+  o.vid = Combo3->currentIndex();
+  o.bp = Check1->isChecked();
+  o.rotate = Check5->isChecked();
+  o.ofp = Check2->isChecked();
+  building::FillOrder(list_.rows(), o);
+  building::IconSettings ic;
+  ic.discipline = discipline();
+  ic.ofp = Check2->isChecked();
+  ic.group = Check3->isChecked();
+  ic.est = Check6->isChecked();
+  ic.aerKind = Combo10->currentIndex();
+  ic.aerSex = Option2[0]->isChecked() ? 0 : Option2[1]->isChecked() ? 1 : -1;
+  ic.manType = Combo12->currentIndex();
+  ic.kataType = Combo14->currentIndex();
+  for (int i = 0; i < 3 && ic.kataSex < 0; ++i)
+    if (Option4[size_t(i)]->isChecked()) ic.kataSex = i;
+  ic.artSex = Combo17->currentIndex();
+  RowIcon = building::rowIcon(ic);
+}
+
+void frmList::KAT_MakeKat() {
+  KatNameInput k;
+  for (int i = 0; i < 3 && k.sex < 0; ++i)
+    if (Option4[size_t(i)]->isChecked()) k.sex = i;
+  k.sexCaptions = {Option4[0]->text(), Option4[1]->text(), Option4[2]->text()};
+  k.age = Combo13->currentIndex();
+  k.ageText = Combo13->currentText();
+  Label16->setText(groups::KAT_MakeKat(k));
+}
+
+void frmList::aerCaptions() {
+  const int g = Combo11->currentIndex();
+  // "8 лет и младше" keeps the captions it finds.
+  if (g < 0 || g > 3) return;
+  const auto c = aerSexCaptions(g);
+  Option2[0]->setText(c[0]);
+  Option2[1]->setText(c[1]);
+}
+
+void frmList::artCategories() {
+  const int keep = Combo18->currentIndex();
+  const QStringList items = artAgeItems(Combo17->currentIndex() != 1);
+  {
+    const QSignalBlocker b(Combo18);
+    fill(Combo18, items, keep >= 0 && keep < int(items.size()) ? keep : 0);
+  }
+  Combo18_Click();
+}
+
+void frmList::Combo18_Click() {
+  Combo20->setEnabled(true);
+  if (const auto y = artYears(Combo17->currentIndex() == 0, Combo18->currentIndex(), year_)) {
+    Combo19[0]->setCurrentText(QString::number(y->first));
+    Combo19[1]->setCurrentText(QString::number(y->second));
+  }
+}
+
+// ---------------------------------------------------------------- start time
+
+void frmList::CountStartTime() {
+  core::MainWindow* mw = core::mainWindow();
+  QTreeWidget* tv = mw ? mw->treeView() : nullptr;
+  if (!tv || !tv->currentItem() || !core::hasDb()) return;
+  QTreeWidgetItem* day = building::dayNodeOf(tv->currentItem());
+  building::selectQuietly(*tv, day);
+  DayKey = tree::nodeKey(day);
+  const QString last =
+      day->childCount() > 0 ? tree::nodeKey(day->child(day->childCount() - 1)) : QString();
+  const building::DefaultStart d = building::defaultStart(core::db(), DayKey, last);
+  Text2->setText(schedule::hourText(d.minutes));
+  Text3->setText(schedule::minuteText(d.minutes));
+  tmpDate = d.date;
+  StartSeconds = d.minutes * 60;
+  CalcLabels();
+}
+
+void frmList::CheckTiming() {
+  DayFullKey.clear();
+  core::MainWindow* mw = core::mainWindow();
+  if (!mw || !mw->treeView() || !core::hasDb()) return;
+  const int start =
+      building::wholeNumber(Text2->text()) * 60 + building::wholeNumber(Text3->text());
+  DayFullKey = building::CheckTiming(core::db(), *mw->treeView(), start);
+}
+
+void frmList::FillTime() {
+  Combo7->clear();
+  if (DayKey.isEmpty() || !core::hasDb()) return;
+  Combo7->addItems(building::startChoices(core::db(), DayKey));
+  const QString own = Text2->text() + QStringLiteral(" : ") + Text3->text();
+  // A start that is no entry (a default rounded to five minutes) selects none.
+  Combo7->setCurrentIndex(Combo7->findText(own, Qt::MatchExactly));
+  SplitToFlows();
+  showList();
+}
+
+void frmList::Combo6_Click(int i) {
+  if (HoldCalc || i < 0 || i >= int(DayKeys.size())) return;
+  core::MainWindow* mw = core::mainWindow();
+  if (!mw) return;
+  // The node handling runs once, whether or not the selection runs it.
+  bool& lock = core::state().NodeClickLock;
+  const bool was = lock;
+  lock = true;
+  const bool found = mw->SelectNode(DayKeys[size_t(i)]);
+  lock = was;
+  if (!found) return;
+  mw->tvTreeView_NodeClick();
+  CountStartTime();
+  FillTime();
+}
+
+void frmList::Combo7_Click(int i) {
+  if (i < 0) return;
+  const QString t = Combo7->itemText(i);
+  Text2->setText(t.left(2));
+  Text3->setText(t.right(2));
+  SplitToFlows();
+  showList();
+}
+
+// ---------------------------------------------------------------- draw, export
+
+void frmList::MakeRanges() {
+  static std::mt19937_64 g = building::drawGenerator();
+  if (!building::MakeRanges(list_.rows(), g)) return;
+  MixDone = true;
+  showList();
+}
+
+void frmList::toExcel() {
+  if (list_.empty()) {
+    platform::msgBox(S("Не заполнен список спортсменов!"), Buttons::Ok, Icon::Exclamation,
+                     QString(), this);
+    return;
+  }
+  building::BuilderExport e;
+  e.title = groupName() + QStringLiteral(", ") + Combo6->currentText();
+  for (int c = 0; c < 15; ++c) e.headers[size_t(c)] = ListView1->headerItem()->text(c);
+  e.rows.reserve(size_t(list_.count()));
+  for (const BuilderRow& r : list_.rows()) {
+    std::array<QString, 15> cells;
+    cells[0] = r.number;
+    for (int s = 1; s <= 14; ++s) cells[size_t(s)] = r.sub(s);
+    e.rows.push_back(std::move(cells));
+  }
+  documents::DocumentRun run;
+  run.output = documents::DocumentRun::Output::Unsaved;
+  run.fileName = S("Список группы");
+  run.progressTitle = S("Выгрузка в Excel");
+  run.owner = this;
+  run.options = [this] {
+    return platform::msgBox(S("Выгрузить таблицу в Excel?"), Buttons::YesNo, Icon::Question,
+                            QString(), this) == Answer::Yes;
+  };
+  run.fill = [&e](office::Workbook& wb, documents::Progress& p) {
+    p.setRange(int(e.rows.size()));
+    building::buildBuilderSheet(wb.sheet(1), e, [&p](int r) { p.setStep(r); });
+  };
+  documents::runDocument(run);
 }
 
 // ---------------------------------------------------------------- the list
 
 void frmList::showList() {
   const int sel = selectedRow();
-  ListView1->clear();
-  for (const BuilderRow& r : list_.rows()) {
-    auto* it = new QTreeWidgetItem(ListView1);
+  // Items are reused, so a recalculation on every keystroke stays cheap.
+  const int n = list_.count();
+  while (ListView1->topLevelItemCount() > n)
+    delete ListView1->takeTopLevelItem(ListView1->topLevelItemCount() - 1);
+  QList<QTreeWidgetItem*> added;
+  for (int i = ListView1->topLevelItemCount(); i < n; ++i) added << new QTreeWidgetItem;
+  ListView1->addTopLevelItems(added);
+  for (int i = 0; i < n; ++i) {
+    const BuilderRow& r = list_.rows()[size_t(i)];
+    QTreeWidgetItem* it = ListView1->topLevelItem(i);
     it->setText(0, r.number);
     for (int s = 1; s <= 15; ++s) it->setText(s, r.sub(s));
+    it->setData(0, Qt::UserRole, RowIcon);
   }
-  if (sel >= 0) selectRow(std::min(sel, list_.count() - 1));
+  if (sel >= 0 && n > 0) selectRow(std::min(sel, n - 1));
 }
 
 int frmList::selectedRow() const {
@@ -923,6 +1213,7 @@ void frmList::selectRow(int i) {
 void frmList::preparePopup() {
   const bool rows = !list_.empty();
   mnuDel->setEnabled(rows);
+  mnuEdit->setEnabled(rows);
   mnuChange->setEnabled(rows);
   const bool team = teamWording(teamSettings());
   mnuAdd->setText(team ? S("Добавить команду") : S("Добавить спортсмена"));

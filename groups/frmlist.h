@@ -7,6 +7,7 @@
 #include "core/card.h"
 #include "groups/builderdefaults.h"
 #include "groups/builderlist.h"
+#include "groups/building/split.h"
 
 class QCheckBox;
 class QComboBox;
@@ -22,10 +23,6 @@ class QToolBar;
 class QTreeWidget;
 
 namespace groups {
-
-// Flow sizes of a plain split: `perFlow` rows a flow; a last flow of fewer
-// than `minLast` rows joins the one before it.
-std::vector<int> plainSplit(int rows, int perFlow, int minLast);
 
 // The group builder "Создание групп и потоков": collects the entries of a new
 // group (or of the group core::state().chFlowCode when ChangeFlow is set),
@@ -43,6 +40,29 @@ class frmList : public core::Card {
   void EnableOrderCombos();
   void FillOrder();
   bool HoldCalc = false;
+  // What the last recalculation left: the counts, the flow table with the
+  // group's duration and time range, and the group name (status bar).
+  const building::Counts& counts() const { return counts_; }
+  const building::Split& flowTable() const { return split_; }
+  QString groupName() const;
+  int RowIcon = 1;  // the discipline icon FillOrder gave every row
+
+  // ---- start of the group
+  void CountStartTime();
+  void FillTime();
+  void Combo6_Click(int index);  // a day chosen
+  void Combo7_Click(int index);  // a start chosen
+  int StartSeconds = 0;
+  // The day timeline check of the save; leaves the day selected and its
+  // full key in DayFullKey (empty when the day is missing).
+  void CheckTiming();
+  QString DayFullKey;
+  QString DayKey;   // the day CountStartTime settled on
+  QString tmpDate;  // its DATE_VALUE, the new group's date
+
+  // ---- draw and export
+  void MakeRanges();
+  void toExcel();
 
   // ---- settings
   void ImageCombo2_Click();  // the discipline switch
@@ -64,6 +84,9 @@ class frmList : public core::Card {
   void mnuChange_Click();
   void G_Move(int d);
   void preparePopup();  // enables and captions the "Правка" items
+  // The list import and the athlete card (groups/import/).
+  void LoadList();
+  void openListGirl(bool add);
 
   // ---- fitness-test exercises
   ExerciseList& exercises() { return exercises_; }
@@ -141,9 +164,17 @@ class frmList : public core::Card {
   QGroupBox* FrameKAT = nullptr;
   QComboBox* Combo13 = nullptr;
   QComboBox* Combo14 = nullptr;
+  std::array<QRadioButton*, 3> Option2{};  // aerobics composition
+  std::array<QRadioButton*, 2> Option3{};  // aerobics stage
+  std::array<QRadioButton*, 3> Option4{};  // kata composition
+  QLabel* Label16 = nullptr;               // kata category caption
   QGroupBox* FrameART = nullptr;
   QComboBox* Combo17 = nullptr;
-  std::array<QLabel*, 8> Panel{};  // the status bar's eight panels
+  QComboBox* Combo18 = nullptr;  // artistic age category
+  std::array<QComboBox*, 2> Combo19{};
+  QComboBox* Combo20 = nullptr;            // artistic grade
+  std::array<QRadioButton*, 2> Option5{};  // artistic stage
+  std::array<QLabel*, 8> Panel{};          // the status bar's eight panels
   QMenu* mnuPopup = nullptr;
   QAction *mnuAdd = nullptr, *mnuEdit = nullptr, *mnuDel = nullptr, *mnuChange = nullptr;
   QAction *mnuOpen = nullptr, *mnuImport = nullptr;
@@ -161,6 +192,12 @@ class frmList : public core::Card {
   void flagsChanged();
   void tickChanged(QListWidgetItem* it);
   void setYears(int from, int to);
+  void KAT_MakeKat();
+  void aerCaptions();
+  void artCategories();
+  void Combo18_Click();
+  building::Counts counts_;
+  building::Split split_;
   int year_ = 0;
   bool tickHold_ = false;
   BuilderList list_;

@@ -34,6 +34,7 @@
 #include "data/database.h"
 #include "data/fields.h"
 #include "data/records.h"
+#include "participants/memberimport.h"
 #include "participants/namecleaning.h"
 #include "platform/dialogs.h"
 #include "platform/twips.h"
@@ -315,6 +316,7 @@ QWidget* frmGirl::buildTopBar() {
     Command2[size_t(i)] = b;
     h->addWidget(b);
   }
+  connectMemberImport(*this);
   const char* tips[] = {"Сохранить", "Выход", ""};
   for (int i = 0; i < 3; ++i) {
     auto* b = new QToolButton;
@@ -330,10 +332,9 @@ QWidget* frmGirl::buildTopBar() {
     connect(Command1[size_t(i)], &QToolButton::clicked, this, [this, i] { Command1_Click(i); });
     connect(Command2[size_t(i)], &QToolButton::clicked, this, [this, i] { Command2_Click(i); });
   }
-  // The card document, the member import and the team presentation come
-  // with their own windows; until then their buttons stay disabled.
+  // The card document and the team presentation come with their own
+  // writers; until then their buttons stay disabled.
   Command1[2]->setEnabled(false);
-  Command2[0]->setEnabled(false);
   Command2[2]->setEnabled(false);
   return bar;
 }
@@ -428,6 +429,7 @@ QWidget* frmGirl::buildTeamTab() {
     const size_t k = size_t(i);
     Label5[k] = new QLabel(QString::number(i + 1));
     Label5[k]->setObjectName(QStringLiteral("Label5(%1)").arg(i));
+    Label5[k]->installEventFilter(this);
     Text2[k] = new QLineEdit;
     Text2[k]->setObjectName(QStringLiteral("Text2(%1)").arg(i));
     Combo2[k] = new QComboBox;
@@ -1568,6 +1570,12 @@ void frmGirl::enterPressed(QLineEdit* box) {
 }
 
 bool frmGirl::eventFilter(QObject* o, QEvent* e) {
+  // A row number opens the member import, also on a single person's card.
+  if (e->type() == QEvent::MouseButtonRelease &&
+      std::find(Label5.begin(), Label5.end(), o) != Label5.end()) {
+    loadMembersFromFile(*this);
+    return true;
+  }
   auto* box = qobject_cast<QLineEdit*>(o);
   if (!box) return core::Card::eventFilter(o, e);
   if (e->type() == QEvent::FocusIn) {

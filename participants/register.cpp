@@ -10,6 +10,7 @@
 #include "data/records.h"
 #include "participants/frmgirl.h"
 #include "participants/numbers.h"
+#include "participants/ops/register.h"
 #include "platform/dialogs.h"
 #include "schedule/host.h"
 
@@ -149,6 +150,7 @@ void registerCommands(core::Commands& commands) {
   commands.set(cmd::LoadGirls, [] { loadGirls(); });
   commands.set(cmd::CalcNumbers, [] { numbersOf(false); });
   commands.set(cmd::CalcNumbersFlowChange, [] { numbersOf(true); });
+  registerEntryOps(commands);
 }
 
 }  // namespace participants

@@ -29,15 +29,16 @@ int brakeTypePicture(int type) {
   return type >= 1 && type <= kBrakeTypes ? pictures[type - 1] : 0;
 }
 
-bool CheckTiming(data::Database& db, const TimingInput& in) {
+bool CheckTiming(data::Database& db, const TimingInput& in, QString* dayFullKey) {
   const auto day = db.first(Table::DATES, data::keyIs(Table::DATES, in.dayKey));
   if (!day) return false;
+  if (dayFullKey) *dayFullKey = day->text(fld::DATE_FULLKEY);
   const int dayStart =
       toMinutes(day->text(fld::DATE_HOUR_FROM), day->text(fld::DATE_MIN_FROM)).value_or(0);
   int dayEnd =
       toMinutes(day->text(fld::DATE_HOUR_TO), day->text(fld::DATE_MIN_TO)).value_or(dayStart);
   if (in.start < dayStart) dayEnd -= dayStart - in.start;
-  if (dayEnd + in.duration - in.durationAtLoad >= 24 * 60) return false;
+  if (in.endTest && dayEnd + in.duration - in.durationAtLoad >= 24 * 60) return false;
   if (in.groupLevel) return true;
   data::Transaction tx(db);
   if (in.start < dayStart) {

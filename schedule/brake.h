@@ -23,13 +23,18 @@ struct TimingInput {
   int start = 0;            // the start on the card, minutes
   int duration = 0;         // the duration on the card
   int durationAtLoad = 0;   // 0 for a new item
+  // The cards refuse a day that would end at 24:00 or later; the group
+  // builder tests the end itself and only has room made.
+  bool endTest = true;
 };
-// CheckTiming: whether the day can hold the item without its end reaching
-// 24:00. When it can, a day-level item gets room: the day's row that starts
-// at the same time moves one minute later (carrying into the hour), or the
-// day starts with the item when it starts before the day. Returns false and
-// writes nothing when the day would run to 24:00 or later.
-bool CheckTiming(data::Database& db, const TimingInput& in);
+// CheckTiming, the one day timeline check of the builder and the cards:
+// whether the day can hold the item without its end reaching 24:00. When
+// it can, a day-level item gets room: the day's row that starts at the same
+// time moves one minute later (carrying into the hour), or the day starts
+// with the item when it starts before the day. Returns false and writes
+// nothing when the day would run to 24:00 or later, or is not found.
+// `dayFullKey` gets the day's full key for the caller's new rows.
+bool CheckTiming(data::Database& db, const TimingInput& in, QString* dayFullKey = nullptr);
 
 // Room at `start` inside the group `groupKey`: its first member other than
 // `ownKey` that starts exactly then moves one minute later, so a flow or

@@ -61,8 +61,10 @@ int lastDigitRound(int m) {
 }
 
 int flowMinutes(int performing, int ex, int sec) {
-  const qint64 len = performing >= 1 ? qint64(ex) * performing * sec / 60 : 0;
-  const int r = lastDigitRound(int(std::max<qint64>(len, 0)));
+  constexpr qint64 kLongest = 100000;
+  const qint64 len =
+      performing >= 1 ? std::clamp<qint64>(qint64(ex) * performing * sec / 60, 0, kLongest) : 0;
+  const int r = lastDigitRound(int(len));
   return r <= 0 ? 5 : r;
 }
 
@@ -72,6 +74,13 @@ int memberMinutes(QChar kind, int performing, int ex, int sec, int storedLength)
     return r <= 0 ? 5 : r;
   }
   return flowMinutes(performing, ex, sec);
+}
+
+int groupMinutes(const std::vector<MemberLength>& members, int ex, int sec) {
+  int total = 0;
+  for (const MemberLength& m : members)
+    total += memberMinutes(m.kind, m.performing, ex, sec, m.storedLength);
+  return total;
 }
 
 namespace {
@@ -123,11 +132,12 @@ QString flowDisplayName(QChar kind, int start, int end, const QString& oldFullNa
       start == end ? hourText(start) + QLatin1Char(':') + minuteText(start) : rangeText(start, end);
   if (kind == QLatin1Char('B') && !brakeName.isEmpty()) return times + QLatin1Char(' ') + brakeName;
   // The old leading time, range or single, whatever the width of its hours.
-  static const QRegularExpression lead(QStringLiteral("^\\s*\\d+:\\d+(-\\d+:\\d+)?"));
+  // An artistic group of a results day carries it after "Группа: ".
+  static const QRegularExpression lead(QStringLiteral("^\\s*(Группа: )?\\d+:\\d+(-\\d+:\\d+)?"));
   const auto m = lead.match(oldFullName);
   const QString rest =
       m.hasMatch() ? oldFullName.mid(m.capturedLength()) : QLatin1Char(' ') + oldFullName;
-  return rangeText(start, end) + rest;
+  return m.captured(1) + rangeText(start, end) + rest;
 }
 
 QString dayDisplayName(const QString& oldName, int start, int end, const QString& date,

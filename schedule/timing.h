@@ -38,8 +38,21 @@ int lastDigitRound(int m);
 // per entry × seconds per performance, in whole minutes, on the grid, at
 // least five minutes. A flow nobody performs in takes five minutes; a
 // group-level item keeps its stored length (on the grid, at least five).
+// Every window that shows or checks a duration (the group builder, the
+// group card, the recomputation) counts with these, so what a card shows is
+// what the recomputation writes. A flow is capped at 100,000 minutes.
 int flowMinutes(int performing, int ex, int sec);
 int memberMinutes(QChar kind, int performing, int ex, int sec, int storedLength);
+
+// One member of a group as its duration sees it: a flow (S) with its
+// performing entries, or a group-level item (K) with its stored length.
+struct MemberLength {
+  QChar kind = QLatin1Char('S');
+  int performing = 0;
+  int storedLength = 0;
+};
+// The minutes of a group: its members one after another.
+int groupMinutes(const std::vector<MemberLength>& members, int ex, int sec);
 
 // ---- the chain of one day
 struct ChainMember {

@@ -687,3 +687,23 @@ TEST_F(CardTest, RegisteredUnderTheNamesTheMainWindowAndPopupRun) {
   cmds.run("frmFlow.mnuOFP_Click", 0);
   EXPECT_EQ(c.ListView2->count(), 2);
 }
+
+// The card shows the duration the schedule recomputation will write.
+TEST_F(CardTest, DurationCountsAsTheRecomputation) {
+  const auto g = rhythmicGroup();
+  db().updateWhere(Table::GIRLS, data::Where::eq("GIRL_NAME", QStringLiteral("A0")),
+                   {{"GIRL_PERFORM", 0}});
+  comp->flow(g, S("Перерыв"),
+             {{"SUBFLOW_HOUR_FROM", "09"},
+              {"SUBFLOW_MIN_FROM", "25"},
+              {"SUBFLOW_HOUR_TO", "09"},
+              {"SUBFLOW_MIN_TO", "37"}},
+             'K');
+  comp->flow(g, S("Поток 3"));
+  open(g);
+  frmFlow c;
+  // Each flow now has two performing of 3 × 90 s: 9 -> 10 minutes; the
+  // 12-minute item takes 15, the empty flow 5.
+  EXPECT_EQ(c.Text1[0]->text(), "00");
+  EXPECT_EQ(c.Text1[1]->text(), "40");
+}

@@ -11,10 +11,19 @@
 
 #include "support/fakemain.h"
 
+#include <QAction>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QToolBar>
+
 #include "core/mainstate.h"
+#include "data/records.h"
+#include "fixture.h"
 #include "groups/frmlist.h"
+#include "office/sheetreader.h"
 #include "platform/dialogs.h"
 #include "platform/settings.h"
+#include "platform/shell.h"
 #include "support/shots.h"
 
 using namespace groups;
@@ -118,7 +127,7 @@ TEST_F(FrmListTest, ListSplitsIntoFlowsAndTheCloseQuestion) {
   w.CalcLabels();
   ASSERT_EQ(w.ListView1->topLevelItemCount(), 4);
   EXPECT_EQ(w.ListView1->topLevelItem(3)->text(7), "2");
-  // Three of 120 s from 09:00: six minutes, rounded to five.
+  // No apparatus chosen: each flow takes the least, five minutes.
   EXPECT_EQ(w.ListView1->topLevelItem(0)->text(8), "09:00 - 09:05");
   EXPECT_EQ(w.ListView1->topLevelItem(3)->text(8), "09:05 - 09:10");
 
@@ -146,6 +155,199 @@ TEST_F(FrmListTest, SixteenthTickIsRefused) {
   EXPECT_EQ(dialogs.shown().back().text, S("Максимальное количество элементов в зачете - 15!"));
   EXPECT_EQ(w.ListView2->item(15)->checkState(), Qt::Unchecked);
   EXPECT_EQ(w.Label9->text(), "15");
+}
+
+// The builder opened from a group node of a day that runs 09:00 until a
+// group ending at 10:42.
+struct BuilderTimingTest : FrmListTest {
+  std::unique_ptr<grtest::Competition> comp;
+  data::NewRow group;
+  void SetUp() override {
+    FrmListTest::SetUp();
+    core::setDb(data::Database::createInMemory());
+    comp = std::make_unique<grtest::Competition>();
+    group = comp->group(S("A"), {}, nullptr, "09:00", "10:42");
+    main->BuildTree();
+    ASSERT_TRUE(main->SelectNode(group.key));
+    // As in the main window, a selection runs the node handling unless locked.
+    QObject::connect(main->tv, &QTreeWidget::itemSelectionChanged, main->tv, [this] {
+      if (!core::state().NodeClickLock) ++main->clicks;
+    });
+  }
+  void TearDown() override {
+    comp.reset();
+    core::closeDb();
+    FrmListTest::TearDown();
+  }
+  static void addRows(frmList& w, int n) {
+    for (int i = 0; i < n; ++i) {
+      BuilderRow r;
+      r.name = QStringLiteral("N%1").arg(i + 1);
+      w.list().add(r);
+    }
+    w.CalcLabels();
+  }
+  static QAction* tool(frmList& w, const char* key) {
+    return w.Toolbar1->findChild<QAction*>(QString::fromLatin1(key));
+  }
+};
+
+TEST_F(BuilderTimingTest, DefaultStartChoicesAndTheStatusBar) {
+  frmList w;
+  EXPECT_EQ(main->SelectedKey(), comp->day.key) << "the selection moved to the day";
+  EXPECT_EQ(main->clicks, 0) << "without the node handling";
+  EXPECT_EQ(w.Text2->text(), "10");
+  EXPECT_EQ(w.Text3->text(), "40") << "10:42 to the nearest five minutes";
+  EXPECT_EQ(w.StartSeconds, (10 * 60 + 40) * 60);
+  ASSERT_EQ(w.Combo7->count(), 2);
+  EXPECT_EQ(w.Combo7->itemText(0), "09 : 00");
+  EXPECT_EQ(w.Combo7->itemText(1), "10 : 42");
+
+  w.Combo3->setCurrentIndex(2);  // "2 вида"
+  w.SecBox[0]->setText("120");
+  addRows(w, 8);
+  // 8 × 2 × 120 s = 32 minutes, 35 on the grid.
+  EXPECT_EQ(w.ListView1->topLevelItem(0)->text(8), "10:40 - 11:15");
+  EXPECT_EQ(w.Panel[1]->text(), "8");
+  EXPECT_EQ(w.Panel[3]->text(), S("0 час 35 мин."));
+  EXPECT_EQ(w.Panel[5]->text(), "1");
+  EXPECT_EQ(w.groupName(), S("Группа: Девочки (5 лет и младше), 3-й юн, 2 вида"));
+  EXPECT_EQ(w.flowTable().timeRange, "10:40-11:15");
+  w.ImageCombo1[0]->setCurrentIndex(3);
+  w.ImageCombo1[1]->setCurrentIndex(4);
+  w.ImageCombo1[2]->setCurrentIndex(5);
+  w.Check5->setChecked(true);  // rotation: recalculates
+  EXPECT_FALSE(w.ImageCombo1[2]->isEnabled());
+  EXPECT_EQ(w.ImageCombo1[2]->currentIndex(), 0) << "beyond the apparatus count";
+  EXPECT_EQ(w.ListView1->topLevelItem(0)->text(9), S("Обруч"));
+  EXPECT_EQ(w.ListView1->topLevelItem(1)->text(9), S("Мяч"));
+  EXPECT_EQ(w.ListView1->topLevelItem(1)->text(10), S("Обруч"));
+  EXPECT_EQ(w.ListView1->topLevelItem(1)->data(0, Qt::UserRole), 1) << "the rhythmic icon";
+
+  w.Combo7->setCurrentIndex(1);
+  w.Combo7_Click(1);
+  EXPECT_EQ(w.Text3->text(), "42");
+  EXPECT_EQ(w.ListView1->topLevelItem(0)->text(8), "10:42 - 11:17");
+  EXPECT_EQ(w.StartSeconds, (10 * 60 + 40) * 60) << "a chosen start keeps the start seconds";
+}
+
+TEST_F(BuilderTimingTest, DrawFromTheToolbarKeepsNumbersAndFlows) {
+  frmList w;
+  w.UpDown1[0]->setValue(3);
+  addRows(w, 7);
+  EXPECT_FALSE(w.MixDone);
+  QStringList before;
+  for (int i = 0; i < 7; ++i) before << w.ListView1->topLevelItem(i)->text(8);
+  tool(w, "tlbRange")->trigger();
+  EXPECT_TRUE(w.MixDone);
+  QStringList names;
+  for (int i = 0; i < 7; ++i) {
+    QTreeWidgetItem* it = w.ListView1->topLevelItem(i);
+    EXPECT_EQ(it->text(0), QString::number(i + 1));
+    EXPECT_EQ(it->text(8), before[i]);
+    names << it->text(1);
+  }
+  names.sort();
+  EXPECT_EQ(names, (QStringList{"N1", "N2", "N3", "N4", "N5", "N6", "N7"}));
+}
+
+TEST_F(BuilderTimingTest, ExportLeavesAnUnsavedWorkbook) {
+  frmList w;
+  platform::clearOpenedDocuments();
+  tool(w, "tlbExcel")->trigger();
+  EXPECT_EQ(dialogs.shown().back().text, S("Не заполнен список спортсменов!"));
+  addRows(w, 2);
+  dialogs.answer(Answer::No);
+  tool(w, "tlbExcel")->trigger();
+  EXPECT_EQ(dialogs.shown().back().text, S("Выгрузить таблицу в Excel?"));
+  EXPECT_TRUE(platform::openedDocuments().isEmpty());
+  dialogs.answer(Answer::Yes);
+  tool(w, "tlbExcel")->trigger();
+  ASSERT_EQ(platform::openedDocuments().size(), 1);
+  office::SheetReader r;
+  ASSERT_TRUE(r.open(platform::openedDocuments().first()).isEmpty());
+  EXPECT_EQ(r.text(1, 1, 1), w.groupName() + ", " + w.Combo6->currentText());
+  EXPECT_EQ(r.text(1, 2, 2), S("Имя спортсмена"));
+  EXPECT_EQ(r.text(1, 4, 2), "N2");
+  EXPECT_EQ(r.text(1, 4, 9), w.ListView1->topLevelItem(1)->text(8));
+}
+
+TEST_F(BuilderTimingTest, ChoosingADayFollowsItsStart) {
+  const auto second = comp->support::Builder::day(comp->event, S("2-й день"),
+                                                  {{"DATE_VALUE", "06.03.2024"},
+                                                   {"DATE_HOUR_FROM", "11"},
+                                                   {"DATE_MIN_FROM", "15"},
+                                                   {"DATE_HOUR_TO", "11"},
+                                                   {"DATE_MIN_TO", "15"}});
+  main->BuildTree();
+  ASSERT_TRUE(main->SelectNode(group.key));
+  frmList w;
+  ASSERT_EQ(w.Combo6->count(), 2);
+  EXPECT_EQ(w.tmpDate, comp->row(comp->day).text(QStringLiteral("DATE_VALUE")));
+  EXPECT_EQ(main->clicks, 0) << "opening moves the selection quietly";
+  w.Combo6->setCurrentIndex(1);
+  w.Combo6_Click(1);
+  EXPECT_EQ(main->SelectedKey(), second.key);
+  EXPECT_EQ(main->clicks, 1);
+  EXPECT_EQ(w.Text2->text() + ":" + w.Text3->text(), "11:15");
+  EXPECT_EQ(w.tmpDate, "06.03.2024");
+  EXPECT_EQ(w.Combo7->currentText(), "11 : 15");
+  EXPECT_EQ(w.flowTable().timeRange, "11:15-11:20");
+}
+
+TEST_F(BuilderTimingTest, NamesOfAerobicsKataAndArtisticGymnastics) {
+  frmList w;
+  auto choose = [&](int item) {
+    w.ImageCombo2->setCurrentIndex(item - 1);
+    w.ImageCombo2_Click();
+  };
+  choose(5);
+  EXPECT_EQ(w.groupName(), S("Группа: Индивидуальные Мальчики (9-11 лет)"));
+  w.Combo11->setCurrentIndex(3);
+  w.Option2[1]->setChecked(true);
+  w.Option3[1]->setChecked(true);
+  EXPECT_EQ(w.groupName(), S("Группа: Индивидуальные Женщины (18 лет и старше), Финал"));
+  EXPECT_EQ(w.ListView1->topLevelItemCount(), 0);
+
+  choose(7);
+  EXPECT_EQ(w.groupName(), S("Группа: Ката, Мальчики 8-9 лет"));
+  w.Combo14->setCurrentIndex(1);
+  EXPECT_TRUE(w.Option4[2]->isChecked());
+  EXPECT_EQ(w.groupName(), S("Группа: Ката-Группа 8-9 лет"));
+
+  choose(8);
+  const QString y = QString::number(grtest::year() - 6);
+  EXPECT_EQ(w.groupName(), S("Группа: Мальчики, Юный гимнаст (") + y + S(" г.). Квалификация"));
+  w.Combo17->setCurrentIndex(1);
+  w.Combo18->setCurrentIndex(6);
+  w.Combo20->setCurrentIndex(7);
+  EXPECT_EQ(w.groupName(), S("Группа: Девушки, КМС (") + QString::number(grtest::year() - 12) +
+                               "-" + QString::number(grtest::year() - 11) +
+                               S(" г.). Квалификация"));
+  EXPECT_EQ(w.counts().apparatus, 4) << "women count four performances";
+}
+
+TEST_F(BuilderTimingTest, TimelineCheckMakesRoomAndNeverRefuses) {
+  const auto f = comp->flow(group, S("Поток 1"));
+  main->BuildTree();
+  frmList w;
+  core::db().updateWhere(data::Table::DATES, data::keyIs(data::Table::DATES, comp->day.key),
+                         {{"DATE_HOUR_TO", "23"}, {"DATE_MIN_TO", "55"}});
+  ASSERT_TRUE(main->SelectNode(f.key));
+  w.Combo7_Click(0);  // 09:00, where the group starts
+  w.CheckTiming();
+  EXPECT_EQ(w.DayFullKey, comp->day.fullKey);
+  EXPECT_EQ(main->SelectedKey(), comp->day.key) << "from a flow to its day";
+  const data::Row g = comp->row(group);
+  EXPECT_EQ(g.text(QStringLiteral("FLOW_MIN_FROM")), "01");
+  // Earlier than the day: the day starts with the group.
+  w.Text2->setText("08");
+  w.Text3->setText("30");
+  w.CheckTiming();
+  const data::Row d = comp->row(comp->day);
+  EXPECT_EQ(d.text(QStringLiteral("DATE_HOUR_FROM")) + d.text(QStringLiteral("DATE_MIN_FROM")),
+            "0830");
+  EXPECT_TRUE(dialogs.shown().empty());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "groups/flowlogic.h"
+#include "schedule/timing.h"
 #include "support/printers.h"
 
 using namespace groups;
@@ -161,18 +162,18 @@ TEST(GroupName, ApparatusListsAndEnabledOrderCombos) {
   }
 }
 
-TEST(GroupDuration, FlowsRoundedToFiveMinutes) {
-  const std::pair<int, int> rounding[] = {{0, 0},  {1, 0},  {2, 5},   {4, 5},   {5, 5},   {6, 5},
-                                          {7, 10}, {9, 10}, {10, 10}, {49, 50}, {54, 55}, {61, 60}};
-  for (auto [m, r] : rounding) EXPECT_EQ(roundToFive(m), r) << m;
-
+TEST(GroupDuration, TheCardCountsAsTheRecomputation) {
+  using schedule::MemberLength;
+  const int factor = lengthFactor(core::Sport::Rhythmic, 2, true, false, 0);
+  EXPECT_EQ(factor, 3);
   // 90 seconds, "2 вида" with "Б.П.": 54 and 49 minutes become 55 and 50.
-  EXPECT_EQ(CalcMyLen("90", lengthFactor(core::Sport::Rhythmic, 2, true, false, 0), {12, 11}), 105);
-  EXPECT_EQ(CalcMyLen("90", 1, {1, 0}), 0);
-  EXPECT_EQ(CalcMyLen("", 3, {12}), std::nullopt);
-  EXPECT_EQ(CalcMyLen("90", 3, {}), 0);
-  // Large figures do not overflow: 999,999 s × 7 × 1,000 = 6,999,993,000 s, 116,666,550 minutes.
-  EXPECT_EQ(CalcMyLen("999999", 7, {1000}), qint64(116666550));
+  EXPECT_EQ(schedule::groupMinutes({{'S', 12, 0}, {'S', 11, 0}}, factor, 90), 105);
+  // One minute and a flow nobody performs in take five each; a group-level
+  // item keeps its stored 12 minutes on the grid.
+  EXPECT_EQ(schedule::groupMinutes({{'S', 1, 0}, {'S', 0, 40}, {'K', 0, 12}}, 1, 90), 25);
+  EXPECT_EQ(schedule::groupMinutes({}, 3, 90), 0);
+  // A flow is capped, so large figures do not overflow.
+  EXPECT_EQ(schedule::groupMinutes({{'S', 1000, 0}}, 7, 999999), 100000);
 
   EXPECT_EQ(lengthFactor(core::Sport::MAN, 2, true, false, 0),
             3);  // men's count apparatus as rhythmic
@@ -306,11 +307,6 @@ TEST(GroupSave, StartMoveTimelineAndNames) {
   EXPECT_EQ(shiftStart(10, 0, -1, 2), std::make_pair(9, 55)) << "typed over";
   EXPECT_EQ(shiftStart(10, 0, 0, -1), std::make_pair(10, 5)) << "start not in the list";
   EXPECT_EQ(shiftStart(10, 20, 2, 2), std::make_pair(10, 20));
-
-  EXPECT_EQ(projectedDayEnd(540, 1380, 540, 120, 60), 1440);
-  EXPECT_EQ(projectedDayEnd(540, 1380, 480, 120, 60), 1380)
-      << "an earlier start moves the day's start";
-  EXPECT_EQ(projectedDayEnd(540, 1380, 600, 59, 0), 1439);
 
   EXPECT_EQ(nameOfFullName(S("09:00-10:35 Группа: Кубок: финал, A")), S("Кубок: финал, A"));
   EXPECT_EQ(nameOfFullName(S("24:03-25:00 Группа: X")), "X");

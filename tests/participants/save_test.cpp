@@ -636,7 +636,6 @@ TEST_F(Card, ClearingTheMembersAsksAndEmptiesTheRowsInUse) {
   EXPECT_EQ(card.Text2[0]->text(), "");
   EXPECT_EQ(card.Combo2[1]->currentText(), "");
   EXPECT_EQ(card.Text2[2]->text(), S("Член")) << "beyond the duet's two rows";
-  EXPECT_FALSE(card.Command2[0]->isEnabled()) << "the member import is not there yet";
 }
 
 TEST_F(Card, ATeamWithoutItsMembersRowGetsOneOnSave) {

@@ -73,6 +73,24 @@ TEST(CheckTiming, TheRowAtTheSameStartMovesOneMinuteIntoTheNextHour) {
   EXPECT_EQ(f.times(Table::FLOWS, g.key), QStringLiteral("11:00-11:30"));
 }
 
+TEST(CheckTiming, TheBuilderIsNeverRefusedAndGetsTheDaysFullKey) {
+  SchedFixture f;
+  const auto ev = f.event();
+  const auto d = f.day(ev, 1, QStringLiteral("10.05.2015"));
+  f.db->updateWhere(Table::DATES, data::keyIs(Table::DATES, d.key),
+                    {{"DATE_HOUR_TO", "23"}, {"DATE_MIN_TO", "50"}});
+  const auto g = f.group(d, QStringLiteral("А"), QStringLiteral("09:00"), QStringLiteral("23:50"));
+  TimingInput in{d.key, {}, false, 9 * 60, 120, 0};
+  in.endTest = false;
+  QString full;
+  EXPECT_TRUE(CheckTiming(*f.db, in, &full));
+  EXPECT_EQ(full, d.fullKey);
+  EXPECT_EQ(f.times(Table::FLOWS, g.key), QStringLiteral("09:01-23:50"))
+      << "the group at the day's start makes room";
+  EXPECT_EQ(f.times(Table::DATES, d.key), QStringLiteral("09:00-23:50"));
+  EXPECT_FALSE(CheckTiming(*f.db, {QStringLiteral("nope"), {}, false, 0, 0, 0}));
+}
+
 TEST(Brake, TypesAndPictures) {
   EXPECT_EQ(brakeTypeText(1), QStringLiteral("Открытие"));
   EXPECT_EQ(brakeTypeText(11), QStringLiteral("N смена"));

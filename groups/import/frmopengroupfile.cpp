@@ -1,0 +1,316 @@
+#include "groups/import/frmopengroupfile.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QStyle>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "core/settingkeys.h"
+#include "office/sheetreader.h"
+#include "platform/dialogs.h"
+#include "platform/settings.h"
+
+namespace groups {
+
+using platform::Answer;
+using platform::Buttons;
+using platform::Icon;
+
+namespace {
+
+QString S(const char* s) { return QString::fromUtf8(s); }
+constexpr int kRows = 1000;
+
+void warn(const QString& text, QWidget* parent) {
+  platform::msgBox(text, Buttons::Ok, Icon::Exclamation, QString(), parent);
+}
+
+}  // namespace
+
+frmOpenGroupFile::frmOpenGroupFile(int limit, Apply apply, QWidget* parent)
+    : core::Card(parent),
+      limit_(std::max(limit, 1)),
+      apply_(std::move(apply)),
+      book_(std::make_unique<office::SheetReader>()) {
+  setObjectName(QStringLiteral("frmOpenGroupFile"));
+  setWindowTitle(S("Загрузить состав команды"));
+  setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+  auto* top = new QVBoxLayout(this);
+
+  auto* bar = new QHBoxLayout;
+  const char* tips[2] = {"Сохранить список", "Выход"};
+  const QStyle::StandardPixmap pics[2] = {QStyle::SP_DialogSaveButton,
+                                          QStyle::SP_DialogCloseButton};
+  for (int i = 0; i < 2; ++i) {
+    Command1[size_t(i)] = new QToolButton;
+    Command1[size_t(i)]->setObjectName(QStringLiteral("Command1(%1)").arg(i));
+    Command1[size_t(i)]->setToolTip(S(tips[i]));
+    Command1[size_t(i)]->setIcon(style()->standardIcon(pics[i]));
+    Command1[size_t(i)]->setIconSize(QSize(24, 24));
+  }
+  bar->addWidget(Command1[1]);
+  bar->addWidget(Command1[0]);
+  bar->addStretch();
+  top->addLayout(bar);
+
+  auto* body = new QHBoxLayout;
+  auto* left = new QVBoxLayout;
+  auto* fFile = new QGroupBox(S("Файл:"));
+  auto* hf = new QHBoxLayout(fFile);
+  Text1 = new QLineEdit;
+  Text1->setObjectName(QStringLiteral("Text1"));
+  Text1->setReadOnly(true);
+  Command2 = new QToolButton;
+  Command2->setObjectName(QStringLiteral("Command2"));
+  Command2->setToolTip(S("Выбрать файл"));
+  Command2->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
+  hf->addWidget(Text1, 1);
+  hf->addWidget(Command2);
+  left->addWidget(fFile);
+
+  auto* fSheet = new QGroupBox(S("Лист"));
+  Combo1 = new QComboBox;
+  Combo1->setObjectName(QStringLiteral("Combo1"));
+  Combo1->setEnabled(false);
+  Combo1->setMinimumContentsLength(14);
+  (new QVBoxLayout(fSheet))->addWidget(Combo1);
+  left->addWidget(fSheet);
+
+  auto* fCols = new QGroupBox(S("Колонки в листе Excel:"));
+  auto* gc = new QGridLayout(fCols);
+  gc->addWidget(new QLabel(S("Загружаемый параметр")), 0, 0);
+  gc->addWidget(new QLabel(S("№ столбца")), 0, 1);
+  gc->addWidget(new QLabel(S("Загружать")), 0, 2);
+  const char* captions[kMemberParams] = {"Имя спортсмена", "Год рождения", "Разряд"};
+  for (int i = 0; i < kMemberParams; ++i) {
+    auto& t = Text2[size_t(i)];
+    t = new QLineEdit(S(captions[i]));
+    t->setObjectName(QStringLiteral("Text2(%1)").arg(i));
+    t->setReadOnly(true);
+    t->setFrame(false);
+    t->setFocusPolicy(Qt::NoFocus);
+    t->setStyleSheet(QStringLiteral("background: transparent;"));
+    Combo2[size_t(i)] = new QComboBox;
+    Combo2[size_t(i)]->setObjectName(QStringLiteral("Combo2(%1)").arg(i));
+    Check2[size_t(i)] = new QCheckBox;
+    Check2[size_t(i)]->setObjectName(QStringLiteral("Check2(%1)").arg(i));
+    if (i < 2) {
+      Check2[size_t(i)]->setTristate(true);
+      Check2[size_t(i)]->setEnabled(false);
+      Check2[size_t(i)]->setToolTip(S("Обязательное поле!"));
+    }
+    gc->addWidget(t, i + 1, 0);
+    gc->addWidget(Combo2[size_t(i)], i + 1, 1);
+    gc->addWidget(Check2[size_t(i)], i + 1, 2, Qt::AlignCenter);
+  }
+  left->addWidget(fCols);
+
+  auto* fRows = new QGroupBox(S("Загружать строки:"));
+  auto* hr = new QHBoxLayout(fRows);
+  for (int i = 0; i < 2; ++i) {
+    Combo3[size_t(i)] = new QComboBox;
+    Combo3[size_t(i)]->setObjectName(QStringLiteral("Combo3(%1)").arg(i));
+  }
+  hr->addWidget(new QLabel(S("с:")));
+  hr->addWidget(Combo3[0]);
+  hr->addWidget(new QLabel(S("по:")));
+  hr->addWidget(Combo3[1]);
+  left->addWidget(fRows);
+  left->addStretch();
+  body->addLayout(left);
+
+  auto* fPrev = new QGroupBox(S("Предварительный просмотр"));
+  auto* vp = new QVBoxLayout(fPrev);
+  ListView1 = new QTreeWidget;
+  ListView1->setObjectName(QStringLiteral("ListView1"));
+  ListView1->setRootIsDecorated(false);
+  ListView1->setUniformRowHeights(true);
+  ListView1->setHeaderLabels({S("Имя спортсмена"), S("Год"), S("Разряд")});
+  ListView1->setColumnWidth(0, 220);
+  vp->addWidget(ListView1, 1);
+  auto* ho = new QHBoxLayout;
+  Option1[1] = new QRadioButton(S("Отметить всех"));
+  Option1[1]->setObjectName(QStringLiteral("Option1(1)"));
+  Option1[0] = new QRadioButton(S("Снять все отметки"));
+  Option1[0]->setObjectName(QStringLiteral("Option1(0)"));
+  ho->addWidget(Option1[1]);
+  ho->addWidget(Option1[0]);
+  ho->addStretch();
+  ho->addWidget(new QLabel(S("Выбрано строк:")));
+  Label4 = new QLabel(QStringLiteral("0"));
+  Label4->setObjectName(QStringLiteral("Label4"));
+  ho->addWidget(Label4);
+  Label5 = new QLabel(S("(Max 6)"));
+  Label5->setObjectName(QStringLiteral("Label5"));
+  ho->addWidget(Label5);
+  vp->addLayout(ho);
+  body->addWidget(fPrev, 1);
+  top->addLayout(body, 1);
+
+  // ---- the saved map into the controls
+  const ColumnMap m = parseColumnMap(
+      platform::settings::read(core::keys::ColStringGroup, QString::fromLatin1(kDefaultMemberMap)),
+      kMemberParams, kDefaultMemberMap, kRows);
+  Combo3[1]->addItem(S("До конца"));
+  for (int r = 1; r <= kRows; ++r) {
+    Combo3[0]->addItem(QString::number(r));
+    Combo3[1]->addItem(QString::number(r));
+  }
+  Combo3[0]->setCurrentIndex(m.firstIndex);
+  Combo3[1]->setCurrentIndex(m.lastIndex);
+  for (int i = 0; i < kMemberParams; ++i) {
+    for (int c = 1; c <= kMaxColumn; ++c) Combo2[size_t(i)]->addItem(columnEntry(c));
+    Combo2[size_t(i)]->setCurrentIndex(m.column[size_t(i)]);
+    const int f = m.flag[size_t(i)];
+    Check2[size_t(i)]->setCheckState(f == 2   ? Qt::PartiallyChecked
+                                     : f == 1 ? Qt::Checked
+                                              : Qt::Unchecked);
+  }
+
+  connect(Command2, &QToolButton::clicked, this, [this] { openWorkbook(); });
+  connect(Combo1, &QComboBox::activated, this, &frmOpenGroupFile::Preview);
+  for (QComboBox* c : Combo2) connect(c, &QComboBox::activated, this, &frmOpenGroupFile::Preview);
+  for (QComboBox* c : Combo3) connect(c, &QComboBox::activated, this, &frmOpenGroupFile::Preview);
+  for (QCheckBox* c : Check2) connect(c, &QCheckBox::clicked, this, &frmOpenGroupFile::Preview);
+  connect(ListView1, &QTreeWidget::itemChanged, this, [this] { showCount(); });
+  for (QRadioButton* o : Option1)
+    connect(o, &QRadioButton::clicked, this, [this] {
+      const Qt::CheckState s = Option1[1]->isChecked() ? Qt::Checked : Qt::Unchecked;
+      for (int i = 0; i < ListView1->topLevelItemCount(); ++i)
+        ListView1->topLevelItem(i)->setCheckState(0, s);
+      showCount();
+    });
+  connect(Command1[0], &QToolButton::clicked, this, [this] {
+    SaveColumns();
+    if (SaveList()) accept();
+  });
+  connect(Command1[1], &QToolButton::clicked, this, &QDialog::reject);
+  loading_ = false;
+  resize(900, 460);
+}
+
+frmOpenGroupFile::~frmOpenGroupFile() = default;
+
+ColumnMap frmOpenGroupFile::columnMap() const {
+  ColumnMap m;
+  for (int i = 0; i < kMemberParams; ++i) {
+    m.column.push_back(Combo2[size_t(i)]->currentIndex());
+    const Qt::CheckState s = Check2[size_t(i)]->checkState();
+    m.flag.push_back(s == Qt::PartiallyChecked ? 2 : s == Qt::Checked ? 1 : 0);
+  }
+  m.firstIndex = std::max(0, Combo3[0]->currentIndex());
+  m.lastIndex = std::max(0, Combo3[1]->currentIndex());
+  return m;
+}
+
+int frmOpenGroupFile::tickedCount() const {
+  int n = 0;
+  for (int i = 0; i < ListView1->topLevelItemCount(); ++i)
+    if (ListView1->topLevelItem(i)->checkState(0) == Qt::Checked) ++n;
+  return n;
+}
+
+void frmOpenGroupFile::showCount() { Label4->setText(QString::number(tickedCount())); }
+
+void frmOpenGroupFile::openWorkbook(const QString& chosen) {
+  const QString path = chosen.isEmpty()
+                           ? platform::openFileName(this, QStringLiteral("Open"), QString(),
+                                                    S("Файл (*.xls *.xlsx *.xlsm *.ods *.csv)"))
+                           : chosen;
+  if (path.isEmpty()) return;
+  if (!office::SheetReader::canRead(path)) {
+    warn(S("Не удалось открыть файл ") + QDir::toNativeSeparators(path), this);
+    return;
+  }
+  auto book = std::make_unique<office::SheetReader>();
+  if (const QString err = book->open(path); !err.isEmpty()) {
+    // Nothing of a file that fails to read is shown or loaded.
+    warn(err, this);
+    return;
+  }
+  book_ = std::move(book);
+  Combo1->setEnabled(false);
+  Combo1->clear();
+  for (int s = 1; s <= book_->sheetCount(); ++s) Combo1->addItem(book_->sheetName(s));
+  if (Combo1->count() > 0) Combo1->setCurrentIndex(0);
+  Combo1->setEnabled(true);
+  Text1->setText(QDir::toNativeSeparators(path));
+  Preview();
+}
+
+void frmOpenGroupFile::Preview() {
+  if (loading_ || Combo1->count() == 0 || !book_->isOpen()) return;
+  const QSignalBlocker hold(ListView1);
+  ListView1->clear();
+  Label4->setText(QStringLiteral("0"));
+  const ColumnMap m = columnMap();
+  const int first = m.firstIndex + 1;
+  const int last = m.lastIndex == 0 ? kRows : m.lastIndex;
+  if (last < first) {
+    warn(S("Номер строки ''с'' не может превышать ''по''!"), this);
+    return;
+  }
+  for (int p = 0; p < kMemberParams; ++p) {
+    if (m.flag[size_t(p)] == 1 && m.column[size_t(p)] < 0) {
+      warn(S("Не указан номер колонки для ") + Text2[size_t(p)]->text() + S(" !"), this);
+      return;
+    }
+    for (int q = 0; q < kMemberParams; ++q)
+      if (q != p && m.column[size_t(q)] == m.column[size_t(p)] && m.flag[size_t(p)] != 0 &&
+          m.flag[size_t(q)] != 0)
+        warn(S("Номера колонок повторяются!"), this);
+  }
+  for (const Member& r : readMemberRows(*book_, Combo1->currentIndex() + 1, m)) {
+    auto* it = new QTreeWidgetItem(ListView1);
+    it->setText(0, r.name);
+    it->setText(1, r.birth);
+    it->setText(2, r.grade);
+    it->setCheckState(0, Qt::Checked);
+  }
+  showCount();
+}
+
+void frmOpenGroupFile::SaveColumns() {
+  platform::settings::write(core::keys::ColStringGroup, formatColumnMap(columnMap()));
+}
+
+bool frmOpenGroupFile::SaveList() {
+  if (Text1->text().isEmpty()) {
+    warn(S("Не выбран файл для загрузки!"), this);
+    Text1->setFocus();
+    return false;
+  }
+  const int ticked = tickedCount();
+  if (ticked == 0) {
+    warn(S("Строки для загрузки отсутствуют!"), this);
+    return false;
+  }
+  if (ticked > limit_ &&
+      platform::msgBox(S("Отмечено ") + QString::number(ticked) +
+                           S(" спортсменов. Будут загружены только первые ") +
+                           QString::number(limit_) + S("! Продолжить?"),
+                       Buttons::YesNo, Icon::Question, QString(), this) != Answer::Yes)
+    return false;
+  loaded_.clear();
+  for (int i = 0; i < ListView1->topLevelItemCount() && int(loaded_.size()) < limit_; ++i) {
+    const QTreeWidgetItem* it = ListView1->topLevelItem(i);
+    if (it->checkState(0) != Qt::Checked) continue;
+    loaded_.push_back({it->text(0), it->text(1), it->text(2)});
+  }
+  if (apply_) apply_(loaded_, limit_);
+  platform::msgBox(
+      S("Загрузка завершена. Загружено спортсменов: ") + QString::number(loaded_.size()),
+      Buttons::Ok, Icon::Information, QString(), this);
+  return true;
+}
+
+}  // namespace groups

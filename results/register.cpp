@@ -1,0 +1,29 @@
+#include "results/register.h"
+
+#include "core/commandids.h"
+#include "core/commands.h"
+#include "core/mainwindow.h"
+#include "results/frmresults.h"
+
+namespace cmd = core::cmd;
+
+namespace results {
+
+void registerCommands(core::Commands& commands) {
+  commands.set(cmd::frmResults, [] {
+    core::MainWindow* mw = core::mainWindow();
+    frmResults w(mw ? mw->widget() : nullptr);
+    w.exec();
+  });
+  commands.set(cmd::frmResults_mnuDetalies_Click, [] {
+    if (frmResults* w = frmResults::current()) w->mnuDetalies_Click();
+  });
+  commands.set(cmd::frmResults_mnuShow_Click, [] {
+    if (frmResults* w = frmResults::current()) w->mnuShow_Click();
+  });
+  commands.set(cmd::frmResults_mnuFind_Click, [] {
+    if (frmResults* w = frmResults::current()) w->mnuFind_Click();
+  });
+}
+
+}  // namespace results

@@ -1,0 +1,189 @@
+// A group built and saved in the real program, then re-built from the
+// tree's command, with real clicks on the tree.
+#include <gtest/gtest.h>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include "app/frmmain.h"
+#include "app/startup.h"
+#include "core/app.h"
+#include "core/commandids.h"
+#include "core/commands.h"
+#include "core/mainstate.h"
+#include "core/mainwindow.h"
+#include "data/fields.h"
+#include "data/records.h"
+#include "groups/frmlist.h"
+#include "realprogram.h"
+#include "support/shots.h"
+#include "tree/competitiontree.h"
+
+using data::Table;
+namespace cmd = core::cmd;
+
+namespace {
+
+QString S(const char* s) { return QString::fromUtf8(s); }
+
+struct Keys {
+  QString event, day, group;
+};
+
+Keys fill(data::Database& db) {
+  Keys k;
+  const auto ev =
+      data::addTreeRow(db, Table::EVENTS, 'R', QString(), {{fld::EVENT_FULLNAME, S("Кубок")}});
+  k.event = ev.key;
+  const auto day = data::addTreeRow(db, Table::DATES, 'D', ev.fullKey,
+                                    {{fld::DATE_NAME, S("1-й день")},
+                                     {fld::DATE_N, 1},
+                                     {fld::DATE_VALUE, "05.03.2026"},
+                                     {fld::DATE_HOUR_FROM, "09"},
+                                     {fld::DATE_MIN_FROM, "00"},
+                                     {fld::DATE_HOUR_TO, "10"},
+                                     {fld::DATE_MIN_TO, "00"}});
+  k.day = day.key;
+  const auto g = data::addTreeRow(db, Table::FLOWS, 'F', day.fullKey,
+                                  {{fld::FLOW_FULLNAME, S("09:00-10:00 Группа: 2014 г.р.")},
+                                   {fld::FLOW_HOUR_FROM, "09"},
+                                   {fld::FLOW_MIN_FROM, "00"},
+                                   {fld::FLOW_HOUR_TO, "10"},
+                                   {fld::FLOW_MIN_TO, "00"},
+                                   {fld::FLOW_GROUP, 0},
+                                   {fld::FLOW_OFP, false},
+                                   {fld::FLOW_EST, false},
+                                   {fld::FLOW_AER, false},
+                                   {fld::FLOW_MAN, false},
+                                   {fld::FLOW_KAT, false},
+                                   {fld::FLOW_ART, false},
+                                   {fld::FLOW_VID, S("1 вид")},
+                                   {fld::FLOW_V1, 3},
+                                   {fld::FLOW_SEC, 90},
+                                   {fld::FLOW_NUM_SF, 3},
+                                   {fld::FLOW_MIN_SF, 1}});
+  k.group = g.key;
+  const auto f = data::addTreeRow(
+      db, Table::SUBFLOWS, 'S', g.fullKey,
+      {{fld::SUBFLOW_NAME, S("Поток 1")}, {fld::SUBFLOW_FULLNAME, S("09:00-10:00 Поток 1")}});
+  for (int i = 1; i <= 4; ++i)
+    data::addTreeRow(db, Table::GIRLS, 'G', f.fullKey,
+                     {{fld::GIRL_NAME, QStringLiteral("Гимнастка %1").arg(i)},
+                      {fld::GIRL_START_N, 5 - i},
+                      {fld::GIRL_PERFORM, true},
+                      {fld::GIRL_RESULT, i == 1 ? 12.5 : 0.0}});
+  return k;
+}
+
+// The opening command as the participants' subsystem gives it: the tree's
+// selection moved to a day, then the builder's deferred opening.
+void standInLoadGirls() {
+  if (core::commands().has(cmd::LoadGirls)) return;
+  core::commands().set(cmd::LoadGirls, [] {
+    core::MainWindow* mw = core::mainWindow();
+    QTreeWidgetItem* n = mw->treeView()->currentItem();
+    const QChar k = n ? data::kindOf(tree::nodeKey(n)) : QChar();
+    if (k == QLatin1Char('F') || k == QLatin1Char('B')) n = n->parent();
+    if (n) mw->SelectNode(tree::nodeKey(n));
+    mw->EnableTimer(2);
+  });
+  // The tree's menu commands that need it are registered again.
+  app::registerSubsystems();
+}
+
+// Runs `f` on the builder once its deferred opening has shown it.
+void whenBuilderOpens(std::function<void(groups::frmList&)> f) {
+  auto poll = std::make_shared<std::function<void()>>();
+  *poll = [f, poll] {
+    groups::frmList* w = core::Card::current<groups::frmList>();
+    if (w && w->isVisible())
+      f(*w);
+    else
+      QTimer::singleShot(20, *poll);
+  };
+  QTimer::singleShot(20, *poll);
+}
+
+// Until the builder has done its part and closed.
+bool waitClosed(const bool& done) {
+  return QTest::qWaitFor([&done] { return done && !core::Card::current<groups::frmList>(); }, 5000);
+}
+
+// Under Xvfb, the whole screen as well.
+void screen(const QString& name) {
+  if (support::shotsFolder().isEmpty() || QGuiApplication::platformName() != "xcb") return;
+  QTest::qWait(300);  // painted on the server first
+  QProcess::execute("import", {"-window", "root", support::shotsFolder() + "/" + name + ".png"});
+}
+
+TEST(BuilderWalk, ANewGroupThenItsRebuildInTheRealProgram) {
+  standInLoadGirls();
+  Keys k;
+  RealProgram rp([&k](data::Database& db) { k = fill(db); });
+  ASSERT_TRUE(rp.started());
+  rp.clickNode(k.day);
+
+  // A new group of three on the day.
+  bool saved = false;
+  whenBuilderOpens([&](groups::frmList& w) {
+    for (const char* n : {"Анна", "Вера", "Оля"}) {
+      groups::BuilderRow r;
+      r.name = S(n);
+      r.birth = "2015";
+      w.list().add(r);
+    }
+    w.Combo3->setCurrentIndex(1);
+    w.ImageCombo1[0]->setCurrentIndex(5);
+    w.CalcLabels();
+    w.MixDone = true;
+    rp.dialogs.answer(platform::Answer::Yes);  // close
+    screen("builder-walk-open");
+    w.findChild<QAction*>("tlbBuild")->trigger();
+    saved = true;
+  });
+  core::commands().run(cmd::frmMain_mnuNewFlow3_Click);
+  ASSERT_TRUE(waitClosed(saved));
+  QTreeWidgetItem* day = rp.node(k.day);
+  ASSERT_EQ(day->childCount(), 2);
+  QString added;
+  for (int i = 0; i < 2; ++i)
+    if (tree::nodeKey(day->child(i)) != k.group) added = tree::nodeKey(day->child(i));
+  ASSERT_FALSE(added.isEmpty());
+  EXPECT_EQ(rp.main().tvTreeView->currentItem(), rp.node(added));
+  EXPECT_TRUE(rp.node(added)->text(0).endsWith(" (3)")) << rp.node(added)->text(0).toStdString();
+  support::shot(rp.main(), "builder-walk-saved");
+  screen("builder-walk-saved");
+
+  // The stored group with a result, re-built from its node.
+  rp.clickNode(k.group);
+  rp.dialogs.answer(platform::Answer::Yes);  // go on despite the marks
+  bool rebuilt = false;
+  whenBuilderOpens([&](groups::frmList& w) {
+    EXPECT_EQ(w.list().count(), 4);
+    EXPECT_EQ(w.list().rows()[0].name, S("Гимнастка 4"));
+    rp.dialogs.answer(platform::Answer::No);  // no draw
+    screen("builder-walk-rebuild-open");
+    w.findChild<QAction*>("tlbBuild")->trigger();
+    rebuilt = true;
+  });
+  core::commands().run(cmd::frmMain_mnuChangeGroup_Click);
+  ASSERT_TRUE(waitClosed(rebuilt));
+  const QStringList shown = rp.dialogs.messages();
+  ASSERT_GE(shown.size(), 3);
+  EXPECT_TRUE(shown[shown.size() - 3].startsWith(
+      S("В группе имеются спортсмены с выставленными оценками.")));
+  EXPECT_EQ(shown.last(), S("Группа пересоздана."));
+  EXPECT_FALSE(rp.node(k.group));
+  EXPECT_EQ(rp.node(k.day)->childCount(), 2);
+  EXPECT_EQ(core::db().count(Table::GIRLS), 7);
+  EXPECT_EQ(core::db().count(Table::GIRLS, data::Where(QStringLiteral("\"GIRL_RESULT\" > 0"))), 0);
+  support::shot(rp.main(), "builder-walk-rebuilt");
+  screen("builder-walk-rebuilt");
+}
+
+}  // namespace

@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include "app/frmmain.h"
+#include "core/app.h"
+#include "core/card.h"
+#include "core/mainwindow.h"
+#include "data/records.h"
+#include "participants/ops/frmchange.h"
+#include "realprogram.h"
+#include "tree/participantlist.h"
+
+using data::Table;
+
+namespace {
+
+QString S(const char* s) { return QString::fromUtf8(s); }
+
+struct Keys {
+  QString flowA, flowB, beta;
+};
+
+Keys fill(data::Database& db) {
+  Keys k;
+  const auto ev =
+      data::addTreeRow(db, Table::EVENTS, 'R', QString(), {{"EVENT_FULLNAME", S("Кубок")}});
+  const auto d = data::addTreeRow(db, Table::DATES, 'D', ev.fullKey,
+                                  {{"DATE_NAME", S("1-й день")}, {"DATE_N", 1}});
+  auto group = [&](const char* name) {
+    const auto g =
+        data::addTreeRow(db, Table::FLOWS, 'F', d.fullKey,
+                         {{"FLOW_FULLNAME", S(name)}, {"FLOW_GROUP", 0}, {"FLOW_VERT", 0}});
+    return data::addTreeRow(db, Table::SUBFLOWS, 'S', g.fullKey,
+                            {{"SUBFLOW_NAME", "1"}, {"SUBFLOW_FULLNAME", S("Поток 1")}});
+  };
+  const auto a = group("Юниорки");
+  const auto b = group("Сеньорки");
+  k.flowA = a.key;
+  k.flowB = b.key;
+  auto girl = [&](const data::NewRow& f, const char* name, int n) {
+    return data::addTreeRow(db, Table::GIRLS, 'G', f.fullKey,
+                            {{"GIRL_NAME", S(name)},
+                             {"GIRL_TEAM", S("Олимп")},
+                             {"GIRL_START_N", n},
+                             {"GIRL_PERFORM", true}})
+        .key;
+  };
+  girl(a, "Анна", 1);
+  k.beta = girl(a, "Бета", 2);
+  girl(b, "Вера", 1);
+  return k;
+}
+
+QTreeWidgetItem* rowNamed(QTreeWidget* lv, const QString& name) {
+  for (int i = 0; i < lv->topLevelItemCount(); ++i)
+    if (lv->topLevelItem(i)->text(tree::colName) == name) return lv->topLevelItem(i);
+  return nullptr;
+}
+
+// Left-clicks a list row, right-clicks it and clicks the popup's item.
+bool menuOnRow(QTreeWidget* lv, QTreeWidgetItem* row, const QString& item) {
+  // Inside the row and the viewport, clear of the check box.
+  const QPoint at(lv->viewport()->width() / 2, lv->visualItemRect(row).center().y());
+  QTest::mouseClick(lv->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+  QTest::mouseClick(lv->viewport(), Qt::RightButton, Qt::NoModifier, at);
+  QCoreApplication::processEvents();
+  if (!QApplication::activePopupWidget()) {
+    // The offscreen platform sends no context-menu event for the right
+    // button; send the one a desktop sends.
+    QContextMenuEvent e(QContextMenuEvent::Mouse, at, lv->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(lv->viewport(), &e);
+    QCoreApplication::processEvents();
+  }
+  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  if (!menu) return false;
+
+  for (QAction* a : menu->actions())
+    if (a->objectName() == item && a->isEnabled()) {
+      QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(a).center());
+      QCoreApplication::processEvents();
+      return true;
+    }
+  menu->close();
+  return false;
+}
+
+// In the real program: copy an entry from the list's popup, click another
+// group's flow, paste it there from the popup.
+TEST(EntryOpsInTheProgram, CopyAnEntryAndPasteItIntoAnotherGroup) {
+  Keys k;
+  RealProgram p([&](data::Database& db) { k = fill(db); });
+  ASSERT_TRUE(p.started());
+  QTreeWidget* lv = core::mainWindow()->listView();
+
+  p.clickNode(k.flowA);
+  ASSERT_EQ(lv->topLevelItemCount(), 2);
+  ASSERT_TRUE(menuOnRow(lv, rowNamed(lv, S("Бета")), QStringLiteral("mnuCopyGirl")));
+
+  p.clickNode(k.flowB);
+  ASSERT_EQ(lv->topLevelItemCount(), 1);
+  ASSERT_TRUE(menuOnRow(lv, lv->topLevelItem(0), QStringLiteral("mnuPasteGirl")));
+
+  ASSERT_EQ(lv->topLevelItemCount(), 2);
+  QTreeWidgetItem* copy = rowNamed(lv, S("Бета"));
+  ASSERT_TRUE(copy);
+  EXPECT_TRUE(copy->isSelected());
+  EXPECT_NE(copy->text(tree::colKey), k.beta);
+  data::Database& db = core::db();
+  EXPECT_EQ(db.first(Table::GIRLS, data::keyIs(Table::GIRLS, k.beta))->text("GIRL_PARENT"), k.flowA)
+      << "the source stays";
+  EXPECT_EQ(db.first(Table::GIRLS, data::keyIs(Table::GIRLS, copy->text(tree::colKey)))
+                ->text("GIRL_PARENT"),
+            k.flowB);
+  EXPECT_TRUE(p.dialogs.messages().isEmpty()) << p.dialogs.messages().join('|').toStdString();
+  p.close();
+}
+
+// In the real program: the club rename opened from the list's popup.
+TEST(EntryOpsInTheProgram, RenameAClubFromThePopup) {
+  Keys k;
+  RealProgram p([&](data::Database& db) { k = fill(db); });
+  ASSERT_TRUE(p.started());
+  QTreeWidget* lv = core::mainWindow()->listView();
+  p.clickNode(k.flowA);
+  bool seen = false;
+  // The window opens modally from the menu: act once it is up.
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* w = core::Card::current<participants::frmChange>();
+    if (!w || !w->isVisible()) return;
+    poll.stop();
+    seen = w->objectName() == QLatin1String("frmChangeClub");
+    w->Text1[1]->setText(S("Сокол"));
+    QTest::mouseClick(w->Command1[0], Qt::LeftButton);
+  });
+  poll.start(10);
+  ASSERT_TRUE(menuOnRow(lv, lv->topLevelItem(0), QStringLiteral("mnuChangeClub")));
+  EXPECT_TRUE(seen);
+  EXPECT_EQ(p.dialogs.messages(), QStringList{S("Выполнено замен - 3")});
+  EXPECT_EQ(lv->topLevelItem(1)->text(tree::colTeam), S("Сокол"));
+  p.close();
+}
+
+}  // namespace
