@@ -258,4 +258,46 @@ TEST(CardInTheProgram, TheFileMenuOpensTheBuilderForTheDayOfTheSelection) {
   p.close();
 }
 
+// The card's arrows move the main list's selection and show its entry.
+TEST(CardInTheProgram, TheArrowsStepThroughTheList) {
+  QString flowKey;
+  RealProgram p([&](data::Database& db) {
+    const auto ev =
+        data::addTreeRow(db, Table::EVENTS, 'R', QString(), {{"EVENT_FULLNAME", S("Кубок")}});
+    const auto d = data::addTreeRow(db, Table::DATES, 'D', ev.fullKey,
+                                    {{"DATE_NAME", S("1-й день")}, {"DATE_N", 1}});
+    const auto g = data::addTreeRow(db, Table::FLOWS, 'F', d.fullKey,
+                                    {{"FLOW_FULLNAME", S("10:00-11:00 Группа: Дети")}});
+    const auto f = data::addTreeRow(db, Table::SUBFLOWS, 'S', g.fullKey,
+                                    {{"SUBFLOW_NAME", "1"}, {"SUBFLOW_FULLNAME", S("Поток 1")}});
+    flowKey = f.key;
+    int n = 0;
+    for (const char* name : {"Анна", "Вера", "Дина"})
+      data::addTreeRow(db, Table::GIRLS, 'G', f.fullKey,
+                       {{"GIRL_NAME", S(name)}, {"GIRL_START_N", ++n}, {"GIRL_PERFORM", true}});
+  });
+  ASSERT_TRUE(p.started());
+  p.clickNode(flowKey);
+  QTreeWidget* lv = core::mainWindow()->listView();
+  ASSERT_EQ(lv->topLevelItemCount(), 3);
+  QStringList seen;
+  QTimer::singleShot(0, [&] {
+    auto* card = core::Card::current<participants::frmGirl>();
+    if (!card) return;
+    seen << card->Text1[0]->text() + QLatin1Char(' ') + card->Label13->text();
+    QTest::mouseClick(card->Command3[1], Qt::LeftButton);
+    seen << card->Text1[0]->text() + QLatin1Char(' ') + card->Label13->text();
+    QTest::mouseClick(card->Command3[3], Qt::LeftButton);
+    seen << card->Text1[0]->text() + QLatin1Char(' ') + card->Label13->text();
+    seen << lv->currentItem()->text(0);
+    QTest::mouseClick(card->Command1[1], Qt::LeftButton);
+  });
+  lv->setCurrentItem(lv->topLevelItem(0));
+  QTest::keyClick(lv, Qt::Key_Return);
+  EXPECT_EQ(seen,
+            (QStringList{S("Анна 1-я из 3"), S("Вера 2-я из 3"), S("Дина 3-я из 3"), S("Дина")}));
+  EXPECT_EQ(lv->currentItem(), lv->topLevelItem(2)) << "the last entry shown stays selected";
+  p.close();
+}
+
 }  // namespace
