@@ -10,26 +10,37 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QLocale>
+#include <QRegularExpressionValidator>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "core/app.h"
+#include "core/commandids.h"
+#include "core/commands.h"
 #include "core/mainstate.h"
+#include "core/popuphost.h"
 #include "core/settingkeys.h"
 #include "data/database.h"
 #include "data/fields.h"
 #include "data/records.h"
 #include "participants/memberimport.h"
+#include "participants/namecleaning.h"
+#include "platform/dialogs.h"
 #include "platform/twips.h"
+#include "platform/wheel.h"
 #include "tree/icons.h"
+#include "tree/values.h"
 
 namespace participants {
 
@@ -38,6 +49,7 @@ namespace {
 QString S(const char* s) { return QString::fromUtf8(s); }
 using core::Sport;
 using data::Table;
+namespace cmd = core::cmd;
 
 constexpr core::keys::TextKey kUsePrompt{core::keys::UsePrompt, "0"};
 
@@ -56,6 +68,29 @@ QStringList birthYears() {
   const int now = QDate::currentDate().year();
   for (int y = now - 3; y >= now - 40; --y) years << QString::number(y);
   return years;
+}
+
+// The picture of an apparatus code in a choice box or a results row, from
+// the main window's apparatus pictures; none for an empty slot, and none
+// for artistic gymnastics, whose pictures the score panel keeps.
+QPixmap apparatusPixmap(const core::Discipline& d, int code) {
+  static const int kWomen[] = {7, 8, 9, 10, 11, 12, 13, 14};
+  static const int kMen[] = {7, 15, 16, 17, 18, 19, 20, 14};
+  static const int kDuet[] = {21, 22, 23, 0, 0, 0, 0, 0};
+  static const int kTrio[] = {28, 29, 30, 0, 0, 0, 0, 0};
+  core::PopupHost* host = core::popupHost();
+  if (!host || code < 0 || code > 7 || d.is(Sport::ART)) return QPixmap();
+  const int* table = d.is(Sport::MAN)         ? kMen
+                     : d.rhythmic() && d.DUET ? kDuet
+                     : d.rhythmic() && d.TRIO ? kTrio
+                                              : kWomen;
+  const QPixmap* pic = table[code] ? host->Picture7(table[code]) : nullptr;
+  return pic ? *pic : QPixmap();
+}
+
+QIcon apparatusPicture(const core::Discipline& d, int code) {
+  const QPixmap p = apparatusPixmap(d, code);
+  return p.isNull() ? QIcon() : QIcon(p);
 }
 
 QIcon iconOf(const IconRef& r) {
@@ -107,7 +142,7 @@ QString fixedPoint(const QVariant& v, int decimals) {
 frmGirl::frmGirl(const core::Context& ctx, QWidget* parent) : core::Card(parent), ctx_(ctx) {
   setObjectName(QStringLiteral("frmGirl"));
   setWindowTitle(S("Карточка гимнастки (команды)"));
-  const core::MainState& st = ctx_.st ? *ctx_.st : core::state();
+  const core::MainState& st = mainState();
   d_ = st.discipline;
   AddGirl = st.AddGirl;
   build();
@@ -119,6 +154,10 @@ frmGirl::frmGirl(const core::Context& ctx, QWidget* parent) : core::Card(parent)
   MaxMember = layout_.maxMember;
   applyLayout();
   if (d_.is(Sport::ART)) grey(Combo4, false);
+  if (layout_.ageNames)
+    AgeNames = {S("Девочки 8-10 лет"),      S("Девочки 10-12 лет"),       S("Девушки 12-14 лет"),
+                S("Юниорки 14-16 лет"),     S("Женщины 16 лет и старше"), S("Юниорки 17-25 лет"),
+                S("Девочки 8 лет и младше")};
 
   Check5->setChecked(showRes() == 1);
   Check5_Click();
@@ -167,6 +206,7 @@ frmGirl::frmGirl(const core::Context& ctx, QWidget* parent) : core::Card(parent)
     Loading = true;
     const auto day = db().first(Table::DATES, data::keyIs(Table::DATES, DayKey));
     Combo5->addItem(day ? day->text(fld::DATE_VALUE) : QString());
+    Combo5->setCurrentIndex(0);
     ShowEntry(0);
     for (QToolButton* b : Command3) b->setEnabled(false);
     if (layout_.newNameFromMembers) {
@@ -177,9 +217,12 @@ frmGirl::frmGirl(const core::Context& ctx, QWidget* parent) : core::Card(parent)
     ImageCombo3->setEnabled(false);
     Loading = true;
     LoadCard();
+    CheckButtons();
+    Loading = false;
   }
   applyPresentation();
   if (d_.is(Sport::EST)) EST_FillTable();
+  LoadLists();
   PrevEntry = Combo5->currentIndex();
   setChanged(false);
   VidChanged = false;
@@ -189,6 +232,8 @@ frmGirl::frmGirl(const core::Context& ctx, QWidget* parent) : core::Card(parent)
 frmGirl::~frmGirl() = default;
 
 data::Database& frmGirl::db() const { return ctx_.database(); }
+
+core::MainState& frmGirl::mainState() const { return ctx_.st ? *ctx_.st : core::state(); }
 
 // ---------------------------------------------------------------- building
 
@@ -283,10 +328,14 @@ QWidget* frmGirl::buildTopBar() {
   Command1[0]->setText(S("Сохр."));
   Command1[1]->setText(S("Выход"));
   Command1[2]->setText(S("Док."));
-  connect(Command1[1], &QToolButton::clicked, this, [this] {
-    rememberSwitches();
-    leave();
-  });
+  for (int i = 0; i < 3; ++i) {
+    connect(Command1[size_t(i)], &QToolButton::clicked, this, [this, i] { Command1_Click(i); });
+    connect(Command2[size_t(i)], &QToolButton::clicked, this, [this, i] { Command2_Click(i); });
+  }
+  // The card document and the team presentation come with their own
+  // writers; until then their buttons stay disabled.
+  Command1[2]->setEnabled(false);
+  Command2[2]->setEnabled(false);
   return bar;
 }
 
@@ -312,6 +361,7 @@ QWidget* frmGirl::buildMainTab() {
     connect(Text1[size_t(i)], &QLineEdit::textEdited, this, [this] {
       if (!Loading) setChanged();
     });
+    Text1[size_t(i)]->installEventFilter(this);
   }
   for (int i = 0; i < 2; ++i) {
     Combo1[size_t(i)] = new QComboBox;
@@ -321,6 +371,9 @@ QWidget* frmGirl::buildMainTab() {
       if (!Loading) setChanged();
     });
   }
+  // A birth year, a date or two years joined by a hyphen.
+  Combo1[1]->setValidator(
+      new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9./-]*")), Combo1[1]));
   Combo1[0]->addItems(grades());
   Combo1[0]->setCurrentIndex(0);
   Combo1[1]->addItems(birthYears());
@@ -376,6 +429,7 @@ QWidget* frmGirl::buildTeamTab() {
     const size_t k = size_t(i);
     Label5[k] = new QLabel(QString::number(i + 1));
     Label5[k]->setObjectName(QStringLiteral("Label5(%1)").arg(i));
+    Label5[k]->installEventFilter(this);
     Text2[k] = new QLineEdit;
     Text2[k]->setObjectName(QStringLiteral("Text2(%1)").arg(i));
     Combo2[k] = new QComboBox;
@@ -383,6 +437,8 @@ QWidget* frmGirl::buildTeamTab() {
     Combo2[k]->addItems(years);
     Combo2[k]->setCurrentIndex(-1);
     Combo2[k]->setObjectName(QStringLiteral("Combo2(%1)").arg(i));
+    Combo2[k]->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9./]*")), Combo2[k]));
     Combo3[k] = new QComboBox;
     Combo3[k]->setEditable(true);
     Combo3[k]->addItems(grade);
@@ -398,8 +454,17 @@ QWidget* frmGirl::buildTeamTab() {
     auto changed = [this] {
       if (!Loading) setChanged();
     };
-    connect(Text2[k], &QLineEdit::textChanged, this, [this, changed] {
+    Text2[k]->installEventFilter(this);
+    connect(Text2[k], &QLineEdit::textChanged, this, [this, changed, k](const QString& t) {
       changed();
+      // A member without a name keeps nothing of the row.
+      if (t.isEmpty()) {
+        Combo2[k]->setCurrentIndex(-1);
+        Combo2[k]->setEditText(QString());
+        Combo3[k]->setCurrentIndex(-1);
+        Combo3[k]->setEditText(QString());
+        Check6[k]->setChecked(false);
+      }
       if (d_.is(Sport::EST)) EST_CalcTable();
     });
     connect(Combo2[k], &QComboBox::currentTextChanged, this, changed);
@@ -442,7 +507,7 @@ QWidget* frmGirl::buildSettingsTab() {
   dates->addWidget(new QLabel(S("Дата выступления:")));
   Combo5 = new QComboBox;
   Combo5->setObjectName(QStringLiteral("Combo5"));
-  connect(Combo5, &QComboBox::activated, this, [this](int i) { ShowEntry(i); });
+  connect(Combo5, &QComboBox::activated, this, [this](int i) { Combo5_Click(i); });
   dates->addWidget(Combo5, 1);
   grid->addLayout(dates, 1, 0, 1, 2);
 
@@ -526,7 +591,8 @@ QWidget* frmGirl::buildSettingsTab() {
   const QStringList counts = apparatusCounts(core::Discipline{});
   for (int s = 0; s < kSlots; ++s) {
     for (QComboBox* c : {ImageCombo1[size_t(s)], ImageCombo2[size_t(s)]}) {
-      for (const Apparatus& a : items) c->addItem(a.text, a.code);
+      for (const Apparatus& a : items)
+        c->addItem(apparatusPicture(core::Discipline{}, a.code), a.text, a.code);
     }
     ImageCombo1[size_t(s)]->setCurrentIndex(itemOfCode(kNoApparatus));
     ImageCombo2[size_t(s)]->setCurrentIndex(itemOfCode(kNoApparatus));
@@ -557,21 +623,25 @@ QWidget* frmGirl::buildResults() {
   {
     auto* fg = new QGridLayout(Frame3);
     fg->setVerticalSpacing(0);
-    caption(fg, "Вид", 0, 0);
-    caption(fg, "Результат", 0, 1);
-    caption(fg, "Место", 0, 2);
+    caption(fg, "Вид", 0, 0, 1, 2);
+    caption(fg, "Результат", 0, 2);
+    caption(fg, "Место", 0, 3);
     for (int r = 0; r < 7; ++r) {
+      ResultRowPicture[size_t(r)] = new QLabel;
+      ResultRowPicture[size_t(r)]->setFixedSize(16, 16);
+      ResultRowPicture[size_t(r)]->setScaledContents(true);
+      fg->addWidget(ResultRowPicture[size_t(r)], r + 1, 0);
       ResultRowName[size_t(r)] = new QLabel;
-      fg->addWidget(ResultRowName[size_t(r)], r + 1, 0);
-      ResultRowValue[size_t(r)] = cell(fg, r + 1, 1);
-      ResultRowPlace[size_t(r)] = cell(fg, r + 1, 2);
+      fg->addWidget(ResultRowName[size_t(r)], r + 1, 1);
+      ResultRowValue[size_t(r)] = cell(fg, r + 1, 2);
+      ResultRowPlace[size_t(r)] = cell(fg, r + 1, 3);
     }
-    caption(fg, "Итого:", 8, 0);
-    ResultTotal = cell(fg, 8, 1);
-    ResultPlace = cell(fg, 8, 2);
-    fg->setColumnStretch(0, 3);
-    fg->setColumnStretch(1, 1);
+    caption(fg, "Итого:", 8, 0, 1, 2);
+    ResultTotal = cell(fg, 8, 2);
+    ResultPlace = cell(fg, 8, 3);
+    fg->setColumnStretch(1, 3);
     fg->setColumnStretch(2, 1);
+    fg->setColumnStretch(3, 1);
   }
   Frame5 = frame("Frame5");
   {
@@ -656,6 +726,7 @@ QWidget* frmGirl::buildNavigation() {
     Command3[size_t(i)]->setObjectName(QStringLiteral("Command3(%1)").arg(i));
     Command3[size_t(i)]->setToolTip(S(tips[i]));
     Command3[size_t(i)]->setText(QLatin1String(marks[i]));
+    connect(Command3[size_t(i)], &QToolButton::clicked, this, [this, i] { Command3_Click(i); });
   }
   return Picture5;
 }
@@ -677,6 +748,8 @@ void frmGirl::applyLayout() {
   }
   Label19->setVisible(layout_.performsColumn);
   FlatScrollBar1->setEnabled(layout_.scrollBar);
+  // One line a wheel notch over the member rows.
+  if (layout_.scrollBar) platform::HookMouseWheel(Picture3);
   if (layout_.nameLocked) {
     Text1[0]->setReadOnly(true);
     Text1[0]->setToolTip(layout_.nameTooltip);
@@ -746,14 +819,17 @@ void frmGirl::ImageCombo3_Click() {
 
 void frmGirl::ChangeMyVID() {
   const QStringList rows = resultRowNames(d_);
-  for (int r = 0; r < 7; ++r) ResultRowName[size_t(r)]->setText(rows[r]);
+  for (int r = 0; r < 7; ++r) {
+    ResultRowName[size_t(r)]->setText(rows[r]);
+    ResultRowPicture[size_t(r)]->setPixmap(rows[r].isEmpty() ? QPixmap() : apparatusPixmap(d_, r));
+  }
   if (d_.is(Sport::ART) || !d_.rhythmic()) return;
   const auto items = apparatusItems(d_);
   const QStringList counts = apparatusCounts(d_);
   for (int s = 0; s < kSlots; ++s)
     for (QComboBox* c : {ImageCombo1[size_t(s)], ImageCombo2[size_t(s)]}) {
       c->clear();
-      for (const Apparatus& a : items) c->addItem(a.text, a.code);
+      for (const Apparatus& a : items) c->addItem(apparatusPicture(d_, a.code), a.text, a.code);
       c->setCurrentIndex(itemOfCode(kNoApparatus));
       if (s < 3 && (d_.DUET || d_.TRIO) && !d_.is(Sport::MAN))
         c->setMinimumWidth(platform::twips(2505));
@@ -778,7 +854,13 @@ void frmGirl::ShowEntry(int i) {
     count += on;
   }
   Combo4->setCurrentIndex(count - 1);
-  Combo4_Click();
+  {
+    // Showing an entry is no change of its apparatus.
+    const bool was = Loading;
+    Loading = true;
+    Combo4_Click();
+    Loading = was;
+  }
   const QString groupKey = i < EntryGroupKeys.size() ? EntryGroupKeys[i] : GroupKey;
   const auto g = db().first(Table::FLOWS, data::keyIs(Table::FLOWS, groupKey));
   int groupCount = 0;
@@ -942,16 +1024,31 @@ void frmGirl::fillResults(const data::Row& girl) {
                        fld::GIRL_RESULT_V7};
   const char* pos[] = {fld::GIRL_POS_V1, fld::GIRL_POS_V2, fld::GIRL_POS_V3, fld::GIRL_POS_V4,
                        fld::GIRL_POS_V5, fld::GIRL_POS_V6, fld::GIRL_POS_V7};
+  // A place above 1000 is an out-of-competition performance.
+  auto place = [&](const char* f, bool zeroShown) {
+    if (girl.isNull(f)) return QString();
+    const qint64 p = girl.integer(f);
+    if (p > 1000) return S("ВК");
+    return p == 0 && !zeroShown ? QString() : QString::number(p);
+  };
   for (int r = 0; r < 7; ++r) {
-    const bool used = !ResultRowName[size_t(r)]->text().isEmpty();
-    const double v = girl.real(res[r]);
-    ResultRowValue[size_t(r)]->setText(used && v > 0 ? fixedPoint(v, 3) : QString());
-    const qint64 p = girl.integer(pos[r]);
-    ResultRowPlace[size_t(r)]->setText(used && p > 0 ? QString::number(p) : QString());
+    const bool shown = !girl.isNull(res[r]) && girl.real(res[r]) > 0;
+    ResultRowValue[size_t(r)]->setText(shown ? tree::regionalFixed(girl.real(res[r]), 3)
+                                             : QString());
+    ResultRowPlace[size_t(r)]->setText(shown ? place(pos[r], false) : QString());
+    // Rows with a result stand out from the grey ones.
+    for (QLabel* l :
+         {ResultRowName[size_t(r)], ResultRowValue[size_t(r)], ResultRowPlace[size_t(r)]}) {
+      l->setAutoFillBackground(true);
+      QPalette pal = l->palette();
+      pal.setColor(QPalette::Window,
+                   shown ? palette().color(QPalette::Base) : palette().color(QPalette::Midlight));
+      l->setPalette(pal);
+    }
   }
-  ResultTotal->setText(girl.real(fld::GIRL_RESULT) > 0 ? fixedPoint(girl.value(fld::GIRL_RESULT), 3)
-                                                       : QString());
-  ResultPlace->setText(girl.integer(fld::GIRL_POS) > 0 ? girl.text(fld::GIRL_POS) : QString());
+  const bool total = !girl.isNull(fld::GIRL_RESULT) && girl.real(fld::GIRL_RESULT) > 0;
+  ResultTotal->setText(total ? tree::regionalFixed(girl.real(fld::GIRL_RESULT), 3) : QString());
+  ResultPlace->setText(total ? place(fld::GIRL_POS, true) : QString());
 
   if (IsOFP && girl.yes(fld::GIRL_OFP)) {
     for (int n = 1; n <= OFPCount && n <= ListView1->topLevelItemCount(); ++n) {
@@ -1008,77 +1105,496 @@ void frmGirl::fillResults(const data::Row& girl) {
 void frmGirl::LoadCard() {
   QTreeWidgetItem* sel = ctx_.lv ? ctx_.lv->currentItem() : nullptr;
   if (!sel) return;
-  EntryKey = sel->text(9);
-  const auto girl = db().first(Table::GIRLS, data::keyIs(Table::GIRLS, EntryKey));
-  if (!girl) return;
-  fillResults(*girl);
-  Text1[0]->setText(girl->text(fld::GIRL_NAME));
-  Text1[1]->setText(girl->text(fld::GIRL_CITY));
-  Text1[2]->setText(girl->text(fld::GIRL_TEAM));
-  Text1[3]->setText(girl->text(fld::GIRL_COACH));
-  QString grade = girl->text(fld::GIRL_CATEGORY);
-  if (grade.endsWith(S(" ВК"))) grade.chop(3);
-  Combo1[0]->setCurrentText(grade);
-  Combo1[1]->setCurrentText(girl->text(fld::GIRL_DOB));
-  Check7->setChecked(girl->yes(fld::GIRL_ART_VK));
-  Check1->setChecked(girl->integer(fld::GIRL_IS_GROUP) == 1);
+  const bool was = Loading;
+  Loading = true;
+  // The person as the list shows the entry, taken before any edit: the save
+  // rewrites these entries even when the card changes the identity.
+  PersonParam = {sel->text(0), sel->text(1), sel->text(3), sel->text(4), sel->text(5)};
+  SameKeys = samePersonKeys(db(), EventKey,
+                            data::Athlete{PersonParam[0], PersonParam[1], PersonParam[2],
+                                          PersonParam[3], PersonParam[4]});
+  mainState().CurKey = sel->text(9);
+  const QString key = sel->text(9);
+
+  for (QLineEdit* t : Text1) t->clear();
+  for (QComboBox* c : Combo1) {
+    c->setCurrentIndex(-1);
+    c->setEditText(QString());
+  }
   for (int i = 0; i <= MaxMember; ++i) {
     Text2[size_t(i)]->clear();
     Combo2[size_t(i)]->setCurrentIndex(-1);
+    Combo2[size_t(i)]->setEditText(QString());
     Combo3[size_t(i)]->setCurrentIndex(-1);
+    Combo3[size_t(i)]->setEditText(QString());
     Check6[size_t(i)]->setChecked(false);
   }
-  const data::Recordset team = data::membersOf(db(), EntryKey);
-  if (team.recordCount() > 0) {
-    const data::Row& t = team.at(0);
-    for (int i = 0; i <= MaxMember; ++i) {
-      Text2[size_t(i)]->setText(t.text(numbered(fld::TEAM_MEMBER1, i + 1)));
-      Combo2[size_t(i)]->setCurrentText(t.text(numbered(fld::TEAM_DOB1, i + 1)));
-      Combo3[size_t(i)]->setCurrentText(t.text(numbered(fld::TEAM_CATEGORY1, i + 1)));
-      const QString active = numbered(fld::TEAM_ACTIVE1, i + 1);
-      if (d_.is(Sport::EST) && !t.isNull(active))
-        Check6[size_t(i)]->setChecked(t.integer(active) == 1);
+
+  const auto girl = db().first(Table::GIRLS, data::keyIs(Table::GIRLS, key));
+  if (girl) {
+    EntryKey = key;
+    Text1[0]->setText(girl->text(fld::GIRL_NAME));
+    Text1[1]->setText(girl->text(fld::GIRL_CITY));
+    Text1[2]->setText(girl->text(fld::GIRL_TEAM));
+    Check1->setChecked(girl->integer(fld::GIRL_IS_GROUP) == 1);
+    Combo1[1]->setEditText(girl->text(fld::GIRL_DOB));
+    Combo1[0]->setEditText(shownGrade(girl->text(fld::GIRL_CATEGORY)));
+    Text1[3]->setText(girl->text(fld::GIRL_COACH));
+    Text1[4]->setText(girl->text(fld::GIRL_POST));
+    fillResults(*girl);
+    // Loading a changed out-of-competition state counts as a click: the next
+    // save ranks the group again.
+    const bool vk = girl->yes(fld::GIRL_ART_VK);
+    if (Check7->isChecked() != vk) {
+      Check7->setChecked(vk);
+      VKChanged = true;
+    }
+    const data::Recordset team = data::membersOf(db(), EntryKey);
+    if (team.recordCount() > 0) {
+      const data::Row& t = team.at(0);
+      for (int i = 0; i <= MaxMember; ++i) {
+        Text2[size_t(i)]->setText(t.text(numbered(fld::TEAM_MEMBER1, i + 1)));
+        Combo2[size_t(i)]->setEditText(t.text(numbered(fld::TEAM_DOB1, i + 1)));
+        Combo3[size_t(i)]->setEditText(t.text(numbered(fld::TEAM_CATEGORY1, i + 1)));
+        const QString active = numbered(fld::TEAM_ACTIVE1, i + 1);
+        if (d_.is(Sport::EST) && !t.isNull(active))
+          Check6[size_t(i)]->setChecked(t.integer(active) == 1);
+      }
     }
   }
+  if (d_.is(Sport::EST)) EST_FillTable();
   if (d_.is(Sport::AER)) AER_FillTable();
 
-  // The person's entries in the event, each shown by its day's date.
-  SameKeys = samePersonKeys(
-      db(), EventKey,
-      data::Athlete{sel->text(0), sel->text(1), sel->text(3), sel->text(4), sel->text(5)});
+  // The person's entries in the event, each shown by its day's date; an
+  // entry whose day is gone is left out.
   Combo5->clear();
   EntryKeys.clear();
   EntryGroupKeys.clear();
   EntryVids.clear();
-  int shown = 0;
-  for (const QString& key : SameKeys) {
-    const auto r = db().first(Table::GIRLS, data::keyIs(Table::GIRLS, key));
-    if (!r || EntryKeys.size() >= 11) continue;
+  int shown = -1;
+  for (const QString& k : SameKeys) {
+    const auto r = db().first(Table::GIRLS, data::keyIs(Table::GIRLS, k));
+    if (!r) continue;
     const QStringList parts = r->text(fld::GIRL_FULLKEY).split(QLatin1Char('.'));
-    const auto day = parts.size() > 1
-                         ? db().first(Table::DATES, data::keyIs(Table::DATES, parts[1]))
-                         : std::nullopt;
-    if (key == EntryKey) shown = int(EntryKeys.size());
-    EntryKeys << key;
-    EntryGroupKeys << (parts.size() > 2 ? parts[2] : QString());
+    if (parts.size() < 3) continue;
+    const auto day = db().first(Table::DATES, data::keyIs(Table::DATES, parts[1]));
+    if (!day) continue;
+    // The entry on the card is the one shown, also when the person has a
+    // second entry on the same day.
+    if (k == key) shown = int(EntryKeys.size());
+    EntryKeys << k;
+    EntryGroupKeys << parts[2];
     EntryVids.push_back(entryOrder(*r));
-    Combo5->addItem(day ? day->text(fld::DATE_VALUE) : QString());
+    Combo5->addItem(day->text(fld::DATE_VALUE));
   }
-  if (EntryKeys.isEmpty()) {
-    EntryKeys << EntryKey;
+  if (shown < 0 && girl) {
+    // Its own day is gone: it is still the entry the card edits.
+    shown = int(EntryKeys.size());
+    EntryKeys << key;
     EntryGroupKeys << GroupKey;
     EntryVids.push_back(entryOrder(*girl));
     Combo5->addItem(QString());
   }
   Combo5->setCurrentIndex(shown);
   ShowEntry(shown);
-  const int row = ctx_.lv->indexOfTopLevelItem(sel);
-  const int rows = ctx_.lv->topLevelItemCount();
-  Command3[0]->setEnabled(row > 0);
-  Command3[2]->setEnabled(row > 0);
-  Command3[1]->setEnabled(row < rows - 1);
-  Command3[3]->setEnabled(row < rows - 1);
-  Label13->setText(QStringLiteral("%1 / %2").arg(row + 1).arg(rows));
+  ctx_.fillLabels();
+  Loading = was;
+  setChanged(false);
+  VidChanged = false;
+}
+
+// ---------------------------------------------------------------- moving
+
+void frmGirl::CheckButtons() {
+  QTreeWidget* lv = ctx_.lv;
+  QTreeWidgetItem* sel = lv ? lv->currentItem() : nullptr;
+  if (!sel) return;
+  const int p = lv->indexOfTopLevelItem(sel) + 1, n = lv->topLevelItemCount();
+  for (QToolButton* b : Command3) b->setEnabled(true);
+  if (p == n) {
+    Command3[1]->setEnabled(false);
+    Command3[3]->setEnabled(false);
+  }
+  if (p == 1) {
+    Command3[0]->setEnabled(false);
+    Command3[2]->setEnabled(false);
+  }
+  Label13->setText(QStringLiteral("%1").arg(p) + S("-я из ") + QString::number(n));
+}
+
+void frmGirl::Command3_Click(int index) {
+  QTreeWidget* lv = ctx_.lv;
+  QTreeWidgetItem* sel = lv ? lv->currentItem() : nullptr;
+  if (!sel) return;
+  // Cancel stays; so does a refused save, keeping what was typed.
+  if (askUnsaved() == Choice::Stay) return;
+  const QString flow = sel->text(25);
+  const int p = lv->indexOfTopLevelItem(sel) + 1, n = lv->topLevelItemCount();
+  int target = 0;
+  switch (index) {
+    case 0: target = p > 1 ? p - 1 : 0; break;
+    case 1: target = p < n ? p + 1 : 0; break;
+    case 2: target = p > 1 ? 1 : 0; break;
+    case 3: target = p < n ? n : 0; break;
+    default: break;
+  }
+  if (target > 0) {
+    QTreeWidgetItem* to = lv->topLevelItem(target - 1);
+    sel->setSelected(false);
+    lv->setCurrentItem(to);
+    to->setSelected(true);
+    LoadCard();
+  }
+  CheckButtons();
+  applyPresentation();
+  if (QTreeWidgetItem* now = lv->currentItem(); now && now->text(25) != flow) {
+    FillImageCombo();
+    ImageCombo3->setEnabled(false);
+  }
+  setChanged(false);
+  VidChanged = false;
+}
+
+void frmGirl::Combo5_Click(int i) {
+  // The other entry's settings are shown after the pending changes are
+  // written; a refused save keeps them on the card.
+  if ((changed() || VidChanged) && !Loading) Command1_Click(0);
+  ShowEntry(i);
+}
+
+// ---------------------------------------------------------------- saving
+
+CardData frmGirl::cardData() const {
+  CardData c;
+  c.name = Text1[0]->text();
+  c.city = Text1[1]->text();
+  c.club = Text1[2]->text();
+  c.coach = Text1[3]->text();
+  c.post = Text1[4]->text();
+  c.grade = Combo1[0]->currentText();
+  c.dob = Combo1[1]->currentText();
+  c.outOfCompetition = Check7->isChecked();
+  c.teamFlag = Check1->isChecked() ? 1 : 0;
+  for (int i = 0; i <= MaxMember && i < kMemberRows; ++i)
+    c.members.push_back({Text2[size_t(i)]->text(), Combo2[size_t(i)]->currentText(),
+                         Combo3[size_t(i)]->currentText(), Check6[size_t(i)]->isChecked() ? 1 : 0});
+  return c;
+}
+
+void frmGirl::Command1_Click(int index) {
+  switch (index) {
+    case 0: save(); break;
+    case 1:
+      rememberSwitches();
+      leave();
+      break;
+    default: break;
+  }
+}
+
+void frmGirl::refuse(const char* message, QWidget* focus) {
+  platform::msgBox(S(message), platform::Buttons::Ok, platform::Icon::Exclamation, QString(), this);
+  if (focus && focus->isEnabled()) focus->setFocus();
+  SaveRefused = true;
+}
+
+void frmGirl::setCaption() {
+  const CardLayout l = cardLayout(d_, Check1->isChecked(), IsOFP);
+  setWindowTitle(l.captionPrefix + Text1[0]->text());
+}
+
+void frmGirl::save() {
+  if (Loading) return;
+  SaveRefused = false;
+  for (int i = 0; i < 4; ++i) Text1[size_t(i)]->setText(cleanName(Text1[size_t(i)]->text(), true));
+
+  const CardData typed = cardData();
+  if (memberNamed(d_)) {
+    const JoinedNames joined = joinMemberNames(typed.members);
+    // No goes back to the card with everything as it was typed.
+    if (!joined.complete &&
+        platform::msgBox(S("Введен не весь состав команды. Все равно сохранить?"),
+                         platform::Buttons::YesNo, platform::Icon::Question, QString(),
+                         this) != platform::Answer::Yes) {
+      SaveRefused = true;
+      return;
+    }
+    Text1[0]->setText(joined.text);
+  }
+  if (Text1[0]->text().isEmpty()) {
+    refuse("Должно быть указано имя спортсмена!", Text1[0]);
+    return;
+  }
+  if (groupEntry(d_, typed.teamFlag)) {
+    if (const auto problem = firstMemberProblem(typed.members)) {
+      refuse(problem->kind == MemberProblem::NoName ? "Должно быть указано имя спортсмена!"
+                                                    : "Должен быть указан год рождения!",
+             nullptr);
+      SSTab1->setCurrentIndex(1);
+      return;
+    }
+  } else if (dobRequired(d_) && Combo1[1]->currentText().isEmpty()) {
+    SSTab1->setCurrentIndex(0);
+    refuse("Должен быть указан год рождения!", Combo1[1]);
+    return;
+  }
+
+  const CardData c = cardData();
+  core::MainState& st = mainState();
+  try {
+    if (AddGirl) {
+      const data::Athlete person{c.name, c.dob, c.city, c.club, c.coach};
+      if (!samePersonKeys(db(), EventKey, person).isEmpty() &&
+          platform::msgBox(S("Участник ") + c.name + S(" уже есть в соревновании. Продолжить?"),
+                           platform::Buttons::YesNo, platform::Icon::Question, QString(),
+                           this) != platform::Answer::Yes) {
+        SaveRefused = true;
+        return;
+      }
+      NewEntryPlace at;
+      at.eventKey = EventKey;
+      at.dayKey = DayKey;
+      at.groupKey = GroupKey;
+      at.subFlowKey = SubFlowKey;
+      at.startN = NewStartN;
+      at.vids = EntryVids.empty() ? Order{-1, -1, -1, -1, -1, -1} : EntryVids[0];
+      at.isOFP = IsOFP;
+      const data::NewRow row = saveNewEntry(db(), c, d_, at);
+      EntryKey = row.key;
+      if (EntryKeys.isEmpty()) EntryKeys << QString();
+      EntryKeys[0] = row.key;
+      if (QTreeWidget* lv = ctx_.lv) {
+        // A provisional row until the list is filled again.
+        lv->clearSelection();
+        auto* it = new QTreeWidgetItem(lv);
+        it->setText(0, c.name);
+        it->setText(1, c.dob);
+        it->setText(2, storedGrade(c.grade, c.outOfCompetition));
+        it->setText(3, c.city);
+        it->setText(4, c.club);
+        it->setText(5, c.coach);
+        it->setText(6, QString::number(NewStartN));
+        it->setText(9, row.key);
+        it->setText(24, FlowName);
+        it->setIcon(0, tree::listIcon(IsOFP ? 15 : c.teamFlag == 1 ? 6 : 1));
+        it->setCheckState(0, Qt::Checked);
+        lv->setCurrentItem(it);
+        it->setSelected(true);
+      }
+      setCaption();
+      AddGirl = false;
+      st.AddGirl = false;
+      afterNewEntry();
+    } else {
+      // The entry on the card, also when the list row it came from was stale.
+      QStringList keys = SameKeys;
+      if (!EntryKey.isEmpty() && !keys.contains(EntryKey)) keys << EntryKey;
+      saveExistingEntries(db(), c, d_, keys, EntryKeys, EntryVids);
+      if (QTreeWidgetItem* it = ctx_.lv ? ctx_.lv->currentItem() : nullptr) {
+        it->setText(0, c.name);
+        it->setText(1, c.dob);
+        it->setText(2, storedGrade(c.grade, c.outOfCompetition));
+        it->setText(3, c.city);
+        it->setText(4, c.club);
+        it->setText(5, c.coach);
+      }
+      setCaption();
+      ctx_.fillLabels();
+    }
+    if (VKChanged && !ResultsAge) {
+      // The out-of-competition state changed: the group's places follow.
+      st.FlowKey = GroupKey;
+      core::commands().run(cmd::CalcPosition);
+    }
+  } catch (const data::DbError& e) {
+    // Nothing of this save was written; the card keeps what was typed.
+    core::errorBox(e, this);
+    SaveRefused = true;
+    return;
+  }
+  setChanged(false);
+  VidChanged = false;
+  VKChanged = false;
+}
+
+void frmGirl::afterNewEntry() {
+  core::MainState& st = mainState();
+  ctx_.calcNumbers();
+  ctx_.calcGirls();
+  st.FlowKey = GroupKey;
+  if (!ResultsAge) core::commands().run(cmd::CalcPosition);
+  ctx_.timeControll();
+  ctx_.timeControll();
+  ctx_.fillFindCombo();
+  ctx_.fillTable();
+  ctx_.fillLabels();
+  if (QTreeWidget* lv = ctx_.lv) {
+    QTreeWidgetItem* mine = nullptr;
+    for (int i = 0; i < lv->topLevelItemCount(); ++i) {
+      QTreeWidgetItem* it = lv->topLevelItem(i);
+      const bool me = it->text(9) == EntryKey;
+      it->setSelected(me);
+      if (me && !mine) mine = it;
+    }
+    if (mine) lv->setCurrentItem(mine);
+    CheckButtons();
+    if (QTreeWidgetItem* sel = lv->currentItem())
+      SameKeys = samePersonKeys(
+          db(), EventKey,
+          data::Athlete{sel->text(0), sel->text(1), sel->text(3), sel->text(4), sel->text(5)});
+  }
+  ImageCombo3->setEnabled(false);
+  ctx_.fillLabels();
+}
+
+void frmGirl::Command2_Click(int index) {
+  if (index != 1) return;
+  if (platform::msgBox(S("Удалить всех участников из состава команды?"), platform::Buttons::YesNo,
+                       platform::Icon::Question, QString(), this) != platform::Answer::Yes)
+    return;
+  for (int i = 0; i <= MaxMember; ++i) {
+    Text2[size_t(i)]->clear();
+    Combo2[size_t(i)]->setCurrentIndex(-1);
+    Combo2[size_t(i)]->setEditText(QString());
+    Combo3[size_t(i)]->setCurrentIndex(-1);
+    Combo3[size_t(i)]->setEditText(QString());
+    Check6[size_t(i)]->setChecked(false);
+  }
+}
+
+// ---------------------------------------------------------------- type-ahead
+
+void frmGirl::LoadLists() {
+  try {
+    lists_.load(db());
+  } catch (const data::DbError& e) {
+    // The card opens without completions; the message says why.
+    core::errorBox(e, this);
+  }
+}
+
+void frmGirl::InpName(QLineEdit* box, TypeAhead::List list, int memberRow) {
+  if (!Check4->isChecked()) return;
+  const QString typed = box->text();
+  const int p = lists_.find(list, typed);
+  if (p < 0) return;
+  const QString item = lists_.text(list, p);
+  box->setText(item);
+  box->setSelection(int(typed.size()), int(item.size() - typed.size()));
+  setChanged();
+  if (list != TypeAhead::Names) return;
+  const Candidate& who = lists_.person(p);
+  if (memberRow >= 0) {
+    Combo3[size_t(memberRow)]->setEditText(who.grade);
+    Combo2[size_t(memberRow)]->setEditText(who.dob);
+    return;
+  }
+  Text1[1]->setText(who.city);
+  Text1[2]->setText(who.club);
+  Text1[3]->setText(who.coach);
+  Combo1[0]->setEditText(who.grade);
+  if (Combo1[1]->isEnabled()) Combo1[1]->setEditText(who.dob);
+  if (!Check1->isChecked()) return;
+  // A team takes the earlier team's author and first six members.
+  Text1[4]->clear();
+  for (int i = 0; i <= MaxMember; ++i) Text2[size_t(i)]->clear();
+  Text1[4]->setText(who.post);
+  try {
+    for (const data::Row& t : data::membersOf(db(), who.key))
+      for (int n = 1; n <= 6; ++n) {
+        const QString m = numbered(fld::TEAM_MEMBER1, n), y = numbered(fld::TEAM_DOB1, n),
+                      g = numbered(fld::TEAM_CATEGORY1, n);
+        if (!t.isNull(m)) Text2[size_t(n - 1)]->setText(t.text(m));
+        if (!t.isNull(y)) Combo2[size_t(n - 1)]->setEditText(t.text(y));
+        if (!t.isNull(g)) Combo3[size_t(n - 1)]->setEditText(t.text(g));
+      }
+  } catch (const data::DbError&) {
+    // The members stay empty: the completion goes on without them.
+  }
+}
+
+namespace {
+
+// Keys that move, delete or change nothing never complete.
+bool completes(int key) {
+  switch (key) {
+    case Qt::Key_Backspace:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_Meta:
+    case Qt::Key_CapsLock:
+    case Qt::Key_Escape:
+    case Qt::Key_Space:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_End:
+    case Qt::Key_Home:
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+    case Qt::Key_Insert:
+    case Qt::Key_Delete: return false;
+    default: return key != 0 && key != Qt::Key_unknown;
+  }
+}
+
+}  // namespace
+
+void frmGirl::enterPressed(QLineEdit* box) {
+  auto focusOn = [this](QWidget* w, int tab) {
+    SSTab1->setCurrentIndex(tab);
+    w->setFocus();
+  };
+  for (int i = 0; i < 4; ++i)
+    if (box == Text1[size_t(i)]) {
+      focusOn(i < 3 ? static_cast<QWidget*>(Text1[size_t(i + 1)]) : Combo1[0], 0);
+      return;
+    }
+  if (box == Text1[4]) {
+    focusOn(Text1[0], 0);
+    return;
+  }
+  for (int r = 0; r < kMemberRows; ++r)
+    if (box == Text2[size_t(r)]) {
+      // Past the last open row the author box is next.
+      const bool next = r < kMemberRows - 1 && Text2[size_t(r + 1)]->isEnabled();
+      focusOn(next ? Text2[size_t(r + 1)] : Text1[4], 1);
+      return;
+    }
+}
+
+bool frmGirl::eventFilter(QObject* o, QEvent* e) {
+  // A row number opens the member import, also on a single person's card.
+  if (e->type() == QEvent::MouseButtonRelease &&
+      std::find(Label5.begin(), Label5.end(), o) != Label5.end()) {
+    loadMembersFromFile(*this);
+    return true;
+  }
+  auto* box = qobject_cast<QLineEdit*>(o);
+  if (!box) return core::Card::eventFilter(o, e);
+  if (e->type() == QEvent::FocusIn) {
+    if (!box->text().isEmpty()) QTimer::singleShot(0, box, [box] { box->selectAll(); });
+  } else if (e->type() == QEvent::KeyRelease) {
+    const int key = static_cast<QKeyEvent*>(e)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      enterPressed(box);
+    } else if (completes(key) && !box->isReadOnly()) {
+      static constexpr TypeAhead::List kLists[] = {TypeAhead::Names, TypeAhead::Cities,
+                                                   TypeAhead::Clubs, TypeAhead::Coaches,
+                                                   TypeAhead::Posts};
+      for (int i = 0; i < 5; ++i)
+        if (box == Text1[size_t(i)]) InpName(box, kLists[i], -1);
+      for (int r = 0; r < kMemberRows; ++r)
+        if (box == Text2[size_t(r)]) InpName(box, TypeAhead::Names, r);
+    }
+  }
+  return core::Card::eventFilter(o, e);
 }
 
 // ---------------------------------------------------------------- closing
@@ -1086,10 +1602,8 @@ void frmGirl::LoadCard() {
 bool frmGirl::hasUnsavedChanges() const { return changed() || VidChanged; }
 
 bool frmGirl::saveChanges() {
-  // Writing the card is not part of this window yet: the card stays open
-  // so that nothing typed is lost.
-  SaveRefused = true;
-  return false;
+  save();
+  return !SaveRefused;
 }
 
 void frmGirl::discardChanges() {

@@ -10,6 +10,8 @@
 #include "core/context.h"
 #include "core/discipline.h"
 #include "participants/cardlayout.h"
+#include "participants/cardsave.h"
+#include "participants/typeahead.h"
 
 class QCheckBox;
 class QComboBox;
@@ -54,6 +56,20 @@ class frmGirl : public core::Card {
   void EST_FillTable();
   void EST_CalcTable();
   void AER_FillTable();
+  // 0 save, 1 leave, 2 card document
+  void Command1_Click(int index);
+  // 0 member import, 1 clear the members, 2 team presentation
+  void Command2_Click(int index);
+  // 0 previous, 1 next, 2 first, 3 last row of the main list
+  void Command3_Click(int index);
+  void CheckButtons();
+  void Combo5_Click(int i);  // the person's entry chosen in the date list
+  void LoadLists();
+  // Completes `box` from `list`; `memberRow` is the member row of a Text2 box, else -1.
+  void InpName(QLineEdit* box, TypeAhead::List list, int memberRow);
+  // The boxes as the save takes them.
+  CardData cardData() const;
+  const TypeAhead& typeAhead() const { return lists_; }
 
   const CardLayout& layoutInUse() const { return layout_; }
   const core::Discipline& discipline() const { return d_; }
@@ -64,6 +80,8 @@ class frmGirl : public core::Card {
   QStringList EntryKeys, EntryGroupKeys;  // the person's entries, by date item
   std::vector<Order> EntryVids;           // their apparatus orders
   QStringList SameKeys;
+  QStringList PersonParam;  // name, birth, city, club, coach
+  QStringList AgeNames;
   int MaxMember = 0;
   bool Loading = false;
   bool VidChanged = false;
@@ -82,6 +100,7 @@ class frmGirl : public core::Card {
   bool saveChanges() override;
   void discardChanges() override;
   void closeEvent(QCloseEvent* e) override;
+  bool eventFilter(QObject* o, QEvent* e) override;
 
  public:
   void reject() override;
@@ -100,7 +119,14 @@ class frmGirl : public core::Card {
   void setWindowHeight(bool results);
   void fillResults(const data::Row& girl);
   void rememberSwitches();
+  void save();
+  void refuse(const char* message, QWidget* focus);
+  void afterNewEntry();
+  void setCaption();
+  void enterPressed(QLineEdit* box);
+  TypeAhead lists_;
   data::Database& db() const;
+  core::MainState& mainState() const;
 
   core::Context ctx_;
   core::Discipline d_;
@@ -149,6 +175,7 @@ class frmGirl : public core::Card {
   std::array<QLabel*, 2> Label21{};
   // results
   QGroupBox* Frame3 = nullptr;
+  std::array<QLabel*, 7> ResultRowPicture{};
   std::array<QLabel*, 7> ResultRowName{};
   std::array<QLabel*, 7> ResultRowValue{};
   std::array<QLabel*, 7> ResultRowPlace{};
