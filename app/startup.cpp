@@ -17,6 +17,7 @@
 #include "core/popuphost.h"
 #include "event/register.h"
 #include "groups/register.h"
+#include "network/register.h"
 #include "participants/register.h"
 #include "platform/dialogs.h"
 #include "platform/folders.h"
@@ -110,6 +111,7 @@ void registerSubsystems() {
   schedule::registerCommands(core::commands());
   participants::registerCommands(core::commands());
   scoring::registerCommands(core::commands());
+  network::registerCommands(core::commands());
   // Last: the tree's menu commands that need windows registered above.
   tree::registerWindowCommands(core::commands());
 }

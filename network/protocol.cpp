@@ -81,7 +81,7 @@ void Decoder::feed(const QByteArray& bytes) {
   }
 }
 
-std::vector<Message> Decoder::take(bool quiet) {
+std::vector<Message> Decoder::take(Quiet quiet) {
   std::vector<Message> out;
   while (!buf_.isEmpty()) {
     const Word* w = wordAt(buf_, 0);
@@ -92,7 +92,7 @@ std::vector<Message> Decoder::take(bool quiet) {
         buf_.remove(0, p);
         continue;
       }
-      if (quiet) {
+      if (quiet != Quiet::No) {
         buf_.clear();
       } else if (buf_.size() > 16) {
         buf_.remove(0, buf_.size() - 16);  // only the start of a keyword may be left
@@ -127,7 +127,8 @@ std::vector<Message> Decoder::take(bool quiet) {
       if (p > 0) end = p;
     }
     if (end < 0) {
-      if (!quiet) break;
+      // The last field may still go on; a missing field may still come.
+      if (quiet == Quiet::No || (quiet == Quiet::Short && seen < w->separators)) break;
       end = buf_.size();
     }
     out.push_back({w->kind, decode(buf_.left(end))});

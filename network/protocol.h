@@ -48,9 +48,14 @@ class Decoder {
   static constexpr int kMaxBuffer = 64 * 1024;
 
   void feed(const QByteArray& bytes);
-  // The messages complete so far. `quiet`: nothing more came for a while,
-  // so whatever waits ends the last message.
-  std::vector<Message> take(bool quiet = false);
+  // How long nothing more came on the connection.
+  enum class Quiet {
+    No,
+    Short,  // a moment: a message whose fields are all there ends
+    Long,   // long enough that whatever waits ends, complete or not
+  };
+  // The messages complete so far.
+  std::vector<Message> take(Quiet quiet = Quiet::No);
   bool pending() const { return !buf_.isEmpty(); }
   // The buffer passed its cap; it was emptied and stays so.
   bool overflowed() const { return overflow_; }

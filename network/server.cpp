@@ -16,7 +16,7 @@ QString u(const char* t) { return QString::fromUtf8(t); }
 struct JudgeServer::Conn {
   QPointer<QTcpSocket> socket;
   Decoder decoder;
-  QTimer quiet;
+  QTimer quiet, stale;
   QString address;
 };
 
@@ -64,8 +64,13 @@ void JudgeServer::accept() {
   c->address = s->peerAddress().toString();
   c->quiet.setSingleShot(true);
   c->quiet.setInterval(kQuietMs);
-  connect(&c->quiet, &QTimer::timeout, this, [this, index] { readFrom(index, true); });
-  connect(s, &QTcpSocket::readyRead, this, [this, index] { readFrom(index, false); });
+  c->stale.setSingleShot(true);
+  c->stale.setInterval(kStaleMs);
+  connect(&c->quiet, &QTimer::timeout, this,
+          [this, index] { readFrom(index, Decoder::Quiet::Short); });
+  connect(&c->stale, &QTimer::timeout, this,
+          [this, index] { readFrom(index, Decoder::Quiet::Long); });
+  connect(s, &QTcpSocket::readyRead, this, [this, index] { readFrom(index, Decoder::Quiet::No); });
   connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
   conns_.push_back(std::move(c));
   chief_.resize(size_t(SocketCount) + 1, false);
@@ -78,7 +83,7 @@ void JudgeServer::accept() {
   emit stateChanged();
 }
 
-void JudgeServer::readFrom(int index, bool quiet) {
+void JudgeServer::readFrom(int index, Decoder::Quiet quiet) {
   if (index < 1 || index > int(conns_.size())) return;
   Conn* c = conns_[size_t(index - 1)].get();
   if (c->socket) c->decoder.feed(c->socket->readAll());
@@ -88,7 +93,12 @@ void JudgeServer::readFrom(int index, bool quiet) {
     return;
   }
   const std::vector<Message> messages = c->decoder.take(quiet);
-  if (c->decoder.pending()) c->quiet.start();
+  if (c->decoder.pending()) {
+    if (quiet == Decoder::Quiet::No) c->quiet.start();
+    c->stale.start();
+  } else {
+    c->stale.stop();
+  }
   for (const Message& m : messages) handle(index, m);
 }
 

@@ -23,8 +23,10 @@ class QTcpSocket;
 namespace network {
 
 inline constexpr quint16 kDefaultPort = 1001;
-// Nothing more for this long after a read ends the message that waits.
+// Nothing more for this long after a read ends the message that waits;
+// one that still lacks a field waits the longer time.
 inline constexpr int kQuietMs = 15;
+inline constexpr int kStaleMs = 1000;
 
 // The port to listen on: TARVEX_NET_PORT when set, else the setting
 // "NetPort" (1001 unless changed).
@@ -91,7 +93,7 @@ class JudgeServer : public QObject {
  private:
   struct Conn;
   void accept();
-  void readFrom(int index, bool quiet);
+  void readFrom(int index, Decoder::Quiet quiet);
   void handle(int index, const Message& m);
   void beep();
   void box(const QString& text, platform::Icon icon);

@@ -16,7 +16,7 @@ std::vector<Message> decodeAll(const QByteArray& bytes) {
   Decoder d;
   d.feed(bytes);
   auto out = d.take();
-  for (auto& m : d.take(true)) out.push_back(m);
+  for (auto& m : d.take(Decoder::Quiet::Long)) out.push_back(m);
   return out;
 }
 
@@ -67,12 +67,20 @@ TEST(Decoder, MessagesWithoutFreeFieldsEndAtOnce) {
 
 TEST(Decoder, AMarkWaitsForTheQuietTime) {
   Decoder d;
-  d.feed(network::encode(u("mark1|9.5|Иванова|Анна|E")));
+  d.feed(network::encode(u("mark1|9.5|Ив")));
+  // A field is missing: a short pause does not end it.
+  EXPECT_TRUE(d.take(Decoder::Quiet::Short).empty());
+  d.feed(network::encode(u("анова|Анна|E")));
   EXPECT_TRUE(d.take().empty());  // the last field may go on
   d.feed("2");
-  const auto out = d.take(true);
+  const auto out = d.take(Decoder::Quiet::Short);
   ASSERT_EQ(out.size(), 1u);
-  EXPECT_EQ(out[0].fields().value(4), QStringLiteral("E2"));
+  EXPECT_EQ(out[0].fields().join('/'), u("1/9.5/Иванова/Анна/E2"));
+  // Given up only after the long pause.
+  d.feed("mark3|8");
+  EXPECT_TRUE(d.take(Decoder::Quiet::Short).empty());
+  EXPECT_EQ(d.take(Decoder::Quiet::Long).size(), 1u);
+  EXPECT_FALSE(d.pending());
 }
 
 // Two messages that arrive together are both read, whatever the pair.
@@ -97,7 +105,7 @@ TEST(Decoder, OneMessageSplitAtEveryByte) {
       auto out = d.take();
       d.feed(bytes.mid(cut));
       for (auto& m : d.take()) out.push_back(m);
-      for (auto& m : d.take(true)) out.push_back(m);
+      for (auto& m : d.take(Decoder::Quiet::Long)) out.push_back(m);
       ASSERT_EQ(out.size(), 1u) << c.wire << " cut at " << cut;
       EXPECT_EQ(out[0].text, u(c.wire)) << cut;
     }
@@ -144,12 +152,12 @@ TEST(Decoder, RandomInputs) {
           chunk += char(rng.bounded(256));
       }
       d.feed(chunk);
-      for (const Message& m : d.take(rng.bounded(4) == 0)) {
+      for (const Message& m : d.take(Decoder::Quiet(rng.bounded(3)))) {
         ASSERT_TRUE(m.text.startsWith(QLatin1String(network::keyword(m.kind))));
         (void)m.fields();
       }
     }
-    d.take(true);
+    d.take(Decoder::Quiet::Long);
     ASSERT_FALSE(d.pending());
   }
 }
