@@ -89,8 +89,8 @@ QPixmap sourcePicture(int source) {
     case kSecretary:  // pencil
       p.setPen(QPen(QColor(60, 60, 60), 1));
       p.setBrush(QColor(240, 200, 60));
-      p.drawPolygon(QPolygon({QPoint(3, 13), QPoint(4, 10), QPoint(12, 2), QPoint(14, 4),
-                              QPoint(6, 12)}));
+      p.drawPolygon(
+          QPolygon({QPoint(3, 13), QPoint(4, 10), QPoint(12, 2), QPoint(14, 4), QPoint(6, 12)}));
       break;
     case kChief:  // figure of a person
       p.setPen(Qt::NoPen);
@@ -171,7 +171,8 @@ MainView readMainWindow() {
   p.apparatus = panelText(QStringLiteral("ImageCombo1"));
   p.artMen = panelText(QStringLiteral("Label34"));
   p.artWomen = panelText(QStringLiteral("Label35"));
-  p.estPreliminary = yellow(QStringLiteral("Picture30(0)")) || !yellow(QStringLiteral("Picture30(1)"));
+  p.estPreliminary =
+      yellow(QStringLiteral("Picture30(0)")) || !yellow(QStringLiteral("Picture30(1)"));
   const auto marker = topOf(QStringLiteral("Picture29(10)"));
   for (int k = 1; k <= 3; ++k) {
     const QString name = QStringLiteral("Label23(%1)").arg(k);
@@ -183,9 +184,10 @@ MainView readMainWindow() {
     if (QLabel* l = sp->Label("Label3")(2)) p.secondD = l->text();
   }
   const bool men = v.discipline.ART_MAN;
-  if (const auto artMarker = topOf(men ? QStringLiteral("Picture29(12)") : QStringLiteral("Picture29(14)"))) {
-    const std::vector<int> blocks = men ? std::vector<int>{0, 6, 12, 18, 24, 30}
-                                        : std::vector<int>{42, 48, 54, 60};
+  if (const auto artMarker =
+          topOf(men ? QStringLiteral("Picture29(12)") : QStringLiteral("Picture29(14)"))) {
+    const std::vector<int> blocks =
+        men ? std::vector<int>{0, 6, 12, 18, 24, 30} : std::vector<int>{42, 48, 54, 60};
     for (int k : blocks)
       if (topOf(QStringLiteral("Text28(%1)").arg(k)) == artMarker) {
         p.artBlock = k;
@@ -237,8 +239,8 @@ frmWinsock::frmWinsock(QWidget* parent) : QDialog(parent) {
                               "(утверждение и исправление оценок)?")
                                 .arg(address)
                                 .arg(index),
-                            Buttons::YesNo, Icon::Question, QString(),
-                            isVisible() ? this : nullptr, 2) == Answer::Yes;
+                            Buttons::YesNo, Icon::Question, QString(), isVisible() ? this : nullptr,
+                            2) == Answer::Yes;
   };
   server_.setHooks(h);
   connect(&server_, &JudgeServer::rowChanged, this, [this](int r) {
@@ -564,9 +566,9 @@ bool frmWinsock::activateImpl() {
     MarksWritten = false;
     FormatTable();
     if (server_.ConnectedCount > 0 &&
-        platform::msgBox(u("Разослать судьям запрос оценок по ") + server_.txtSendData +
-                             QStringLiteral(" ?"),
-                         Buttons::YesNo, Icon::Question, QString(), this) == Answer::Yes)
+        platform::msgBox(
+            u("Разослать судьям запрос оценок по ") + server_.txtSendData + QStringLiteral(" ?"),
+            Buttons::YesNo, Icon::Question, QString(), this) == Answer::Yes)
       Command2_Click();
   }
   Label6->setText(QString::number(server_.ConnectedCount));
@@ -586,8 +588,8 @@ void frmWinsock::Command1_Click() { hide(); }
 void frmWinsock::Command2_Click() {
   if (server_.ConnectedCount == 0) {
     PlayBeep();
-    platform::msgBox(u("Нет подключенных рабочих мест"), Buttons::Ok, Icon::Exclamation,
-                     QString(), this);
+    platform::msgBox(u("Нет подключенных рабочих мест"), Buttons::Ok, Icon::Exclamation, QString(),
+                     this);
     return;
   }
   server_.sendToAll(memberRequest(server_.txtSendData, table().layout(), server_.PerformanceGroup));
@@ -600,22 +602,25 @@ void frmWinsock::Command2_Click() {
 
 void frmWinsock::Command4_Click() {
   if (Text2->text().trimmed().isEmpty()) {
-    platform::msgBox(u("Введите текст сообщения!"), Buttons::Ok, Icon::Exclamation, QString(), this);
+    platform::msgBox(u("Введите текст сообщения!"), Buttons::Ok, Icon::Exclamation, QString(),
+                     this);
     return;
   }
   if (server_.ConnectedCount == 0) {
-    platform::msgBox(u("Нет подключенных рабочих мест!"), Buttons::Ok, Icon::Exclamation,
-                     QString(), this);
+    platform::msgBox(u("Нет подключенных рабочих мест!"), Buttons::Ok, Icon::Exclamation, QString(),
+                     this);
     return;
   }
-  server_.sendToJudges(QStringLiteral("msg") + composed(u("Сообщение от Секретаря:"), Text2->text()));
+  server_.sendToJudges(QStringLiteral("msg") +
+                       composed(u("Сообщение от Секретаря:"), Text2->text()));
   Text2->clear();
   PlayBeep();
 }
 
 void frmWinsock::Command6_Click() {
   if (Text4->text().trimmed().isEmpty()) {
-    platform::msgBox(u("Введите текст сообщения!"), Buttons::Ok, Icon::Exclamation, QString(), this);
+    platform::msgBox(u("Введите текст сообщения!"), Buttons::Ok, Icon::Exclamation, QString(),
+                     this);
     return;
   }
   const int sent = server_.sendToChiefs(QStringLiteral("MailToMain") +
@@ -636,8 +641,8 @@ void frmWinsock::mnuSend_Click() {
   const QString who = row.judge + QLatin1Char(' ') + row.caption;
   if (!server_.connected(target)) {
     PlayBeep();
-    platform::msgBox(u("Рабочее место ") + who + u(" отключено!"), Buttons::Ok,
-                     Icon::Exclamation, QString(), this);
+    platform::msgBox(u("Рабочее место ") + who + u(" отключено!"), Buttons::Ok, Icon::Exclamation,
+                     QString(), this);
     return;
   }
   const bool chief = server_.isChief(target);

@@ -245,11 +245,15 @@ Normalised normaliseMark(const QString& typed) {
   } else if (t == QLatin1String("0.0") || t == QLatin1String("0.") || t == QLatin1String("0")) {
     t = QStringLiteral("0.00");
   } else if (thirdIsPoint && v > 10) {
-    if (t.size() == 3) t += QStringLiteral("00");
-    else if (t.size() == 4) t += QLatin1Char('0');
+    if (t.size() == 3)
+      t += QStringLiteral("00");
+    else if (t.size() == 4)
+      t += QLatin1Char('0');
   }
-  if (t.size() == 1) t += QStringLiteral(".00");
-  else if (t.size() == 3) t += QLatin1Char('0');
+  if (t.size() == 1)
+    t += QStringLiteral(".00");
+  else if (t.size() == 3)
+    t += QLatin1Char('0');
   n.text = t;
   return n;
 }

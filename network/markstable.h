@@ -55,9 +55,9 @@ enum Layout {
 // What the layout reads of the main window besides the discipline.
 struct LayoutInput {
   core::Discipline discipline;
-  int markIndex = 0;     // the rhythmic panel's current apparatus row
-  QString secondD;       // caption of the rhythmic panel's second D column
-  int katStage = 0;      // kata round 1..3; 0 when none was found yet
+  int markIndex = 0;  // the rhythmic panel's current apparatus row
+  QString secondD;    // caption of the rhythmic panel's second D column
+  int katStage = 0;   // kata round 1..3; 0 when none was found yet
 };
 
 int layoutOf(const core::Discipline& d);

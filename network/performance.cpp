@@ -16,7 +16,8 @@ QString performanceText(const MainView& v, int& katStage) {
   const QString& who = v.participant;
   switch (v.discipline.sport) {
     case core::Sport::ART:
-      return who + QStringLiteral(". ") + (v.discipline.ART_MAN ? v.panel.artMen : v.panel.artWomen);
+      return who + QStringLiteral(". ") +
+             (v.discipline.ART_MAN ? v.panel.artMen : v.panel.artWomen);
     case core::Sport::EST:
       return who + (v.panel.estPreliminary ? u(". Предварительные") : u(". Финал"));
     case core::Sport::AER: return who;

@@ -10,14 +10,14 @@
 namespace network {
 
 struct PanelView {
-  QString apparatus;          // the rhythmic apparatus chooser's text
-  QString artMen, artWomen;   // the artistic apparatus captions Label34, Label35
-  bool estPreliminary = true; // the aesthetic preliminary stage is marked
-  int katRound = 0;           // the kata round the marker stands at, 0 none
-  QString katCaptions[4];     // the round captions, index 1..3
-  int markIndex = 0;          // the rhythmic panel's current apparatus row
-  QString secondD;            // caption of the rhythmic second D column
-  int artBlock = -1;          // first cell of the artistic block the marker marks
+  QString apparatus;           // the rhythmic apparatus chooser's text
+  QString artMen, artWomen;    // the artistic apparatus captions Label34, Label35
+  bool estPreliminary = true;  // the aesthetic preliminary stage is marked
+  int katRound = 0;            // the kata round the marker stands at, 0 none
+  QString katCaptions[4];      // the round captions, index 1..3
+  int markIndex = 0;           // the rhythmic panel's current apparatus row
+  QString secondD;             // caption of the rhythmic second D column
+  int artBlock = -1;           // first cell of the artistic block the marker marks
 };
 
 struct MainView {

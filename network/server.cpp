@@ -23,7 +23,7 @@ struct JudgeServer::Conn {
 quint16 configuredPort() {
   bool ok = false;
   const int env = qEnvironmentVariableIntValue("TARVEX_NET_PORT", &ok);
-  if (ok && env > 0 && env < 65536) return quint16(env);
+  if (ok && env >= 0 && env < 65536) return quint16(env);  // 0: any free port
   const int p = platform::settings::readInt("NetPort", kDefaultPort);
   return (p > 0 && p < 65536) ? quint16(p) : kDefaultPort;
 }
@@ -246,8 +246,9 @@ void JudgeServer::handle(int index, const Message& m) {
     case Kind::MailToJudges: {
       const QString body = m.body();
       if (body.isEmpty()) return;
-      const QString header = body[0] == QLatin1Char('0') ? u("Сообщение от Главного судьи:")
-                                                         : u("Сообщение от Заместителя Главного судьи:");
+      const QString header = body[0] == QLatin1Char('0')
+                                 ? u("Сообщение от Главного судьи:")
+                                 : u("Сообщение от Заместителя Главного судьи:");
       const QString text = composed(header, body.mid(1));
       if (m.kind == Kind::MailFromMain) {
         beep();
@@ -277,8 +278,8 @@ void JudgeServer::handle(int index, const Message& m) {
         send(target, f.mid(3).join(QLatin1Char('|')));
       } else {
         const MarkRow& r = table.row(*row);
-        send(index, u("MailToMainСудья ") + r.caption + QLatin1Char(' ') + r.judge +
-                        u(" не подключен!"));
+        send(index,
+             u("MailToMainСудья ") + r.caption + QLatin1Char(' ') + r.judge + u(" не подключен!"));
       }
       return;
     }

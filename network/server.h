@@ -28,8 +28,8 @@ inline constexpr quint16 kDefaultPort = 1001;
 inline constexpr int kQuietMs = 15;
 inline constexpr int kStaleMs = 1000;
 
-// The port to listen on: TARVEX_NET_PORT when set, else the setting
-// "NetPort" (1001 unless changed).
+// The port to listen on: TARVEX_NET_PORT when set (0: any free port), else
+// the setting "NetPort" (1001 unless changed).
 quint16 configuredPort();
 
 class JudgeServer : public QObject {

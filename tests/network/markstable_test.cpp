@@ -162,11 +162,11 @@ TEST(MarksTable, NormalisingTypedMarks) {
   const struct {
     const char* typed;
     const char* after;
-  } cases[] = {{"95", "9.50"},   {"855", "8.55"},   {"9", "9.00"},     {"9.5", "9.50"},
-               {"10", "10.00"},  {"11", "1.10"},    {"100", "1.00"},   {"105", "1.05"},
-               {"0", "0.00"},    {"05", "0.50"},    {"000", "0.00"},   {"12.", "12.00"},
+  } cases[] = {{"95", "9.50"},    {"855", "8.55"},  {"9", "9.00"},     {"9.5", "9.50"},
+               {"10", "10.00"},   {"11", "1.10"},   {"100", "1.00"},   {"105", "1.05"},
+               {"0", "0.00"},     {"05", "0.50"},   {"000", "0.00"},   {"12.", "12.00"},
                {"12.5", "12.50"}, {"10.", "10.0"},  {"99.9", "99.90"}, {"9.", "9."},
-               {".5", ".5"},     {"8.55", "8.55"},  {"", ""}};
+               {".5", ".5"},      {"8.55", "8.55"}, {"", ""}};
   for (const auto& c : cases) {
     const Normalised n = normaliseMark(u(c.typed));
     EXPECT_FALSE(n.ask) << c.typed;
@@ -193,7 +193,8 @@ TEST(MarksTable, Snapshot) {
   MarksTable t = laidOut(of(core::Sport::KAT), 0, 1);
   t.judgeMark(0, u("7.50"), u("Рефери Ким"), 2);
   const QString s = t.snapshot(u(" 1-й круг. Ли"), u("Группа: Дети. "), 1);
-  EXPECT_TRUE(s.startsWith(u("FormatMeРефери*12640511*True*1*7.50*Рефери Ким*2|Судья 1*12640511*True*0***|")));
+  EXPECT_TRUE(s.startsWith(
+      u("FormatMeРефери*12640511*True*1*7.50*Рефери Ким*2|Судья 1*12640511*True*0***|")));
   EXPECT_TRUE(s.contains(u("|*-2147483633*False*0***|")));
   EXPECT_TRUE(s.endsWith(u("***| 1-й круг. Ли|Группа: Дети. |0")));
   EXPECT_EQ(s.count('|'), 26);

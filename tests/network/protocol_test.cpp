@@ -137,8 +137,8 @@ TEST(Decoder, OverlongInputOverflows) {
 // make it hold more than its cap.
 TEST(Decoder, RandomInputs) {
   QRandomGenerator rng(20261215);
-  const QByteArray pieces[] = {"mark", "MainMark", "MailToOne|", "|", "msg", "Canceled",
-                               "Accepted", "MailFromMain", "1", "9.5", ",", "\xd0\xff"};
+  const QByteArray pieces[] = {"mark",     "MainMark",     "MailToOne|", "|",   "msg", "Canceled",
+                               "Accepted", "MailFromMain", "1",          "9.5", ",",   "\xd0\xff"};
   for (int i = 0; i < 300000; ++i) {
     Decoder d;
     const int parts = 1 + int(rng.bounded(6));
