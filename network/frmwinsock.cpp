@@ -251,7 +251,7 @@ frmWinsock::frmWinsock(QWidget* parent) : QDialog(parent) {
   Text5->setText(platform::settings::read("SecretarName"));
   const int h1 = platform::settings::readInt("MeHeight", kDefaultHeight);
   const int w1 = platform::settings::readInt("MeWidth", kDefaultWidth);
-  resize(twips(std::max(w1, kDefaultWidth)), twips(std::max(h1, kDefaultHeight)));
+  resize(QSize(twips(w1), twips(h1)).expandedTo(minimumSize()));
   getIP();
   ClearTable();
   showState();
@@ -260,7 +260,6 @@ frmWinsock::frmWinsock(QWidget* parent) : QDialog(parent) {
 frmWinsock::~frmWinsock() = default;
 
 void frmWinsock::build() {
-  setMinimumSize(twips(kDefaultWidth), twips(kDefaultHeight));
   auto* root = new QVBoxLayout(this);
   root->setContentsMargins(6, 6, 6, 0);
   txtSendData = new QLineEdit(this);
@@ -442,6 +441,9 @@ void frmWinsock::build() {
   status->setObjectName(QStringLiteral("sbStatusBar(1)"));
   sb->addWidget(status, 1);
   root->addWidget(sb);
+
+  // Never smaller than the design size, nor than the controls need.
+  setMinimumSize(minimumSizeHint().expandedTo(QSize(twips(kDefaultWidth), twips(kDefaultHeight))));
 
   connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
   connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });

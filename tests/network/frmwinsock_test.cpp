@@ -8,6 +8,7 @@
 #include "core/mainstate.h"
 #include "network/frmwinsock.h"
 #include "platform/dialogs.h"
+#include "support/shots.h"
 #include "workplace.h"
 
 using namespace network;
@@ -160,6 +161,8 @@ TEST_F(WinsockTest, MessagesToJudgesChiefAndOneWorkplace) {
   judge->mark(7, QStringLiteral("9"), u("Сидорова"), w.txtSendData->text());
   chief->send(u("MainMark8|9.1|Главный"));
   Workplace::settle();
+  w.show();
+  support::shot(w, QStringLiteral("winsock_chief"));
   // A right click on the judge's name offers the message.
   w.PopupRow = 7;
   dialogs.answerInput(u("Повторите"));
