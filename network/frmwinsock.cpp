@@ -31,6 +31,7 @@
 #include "core/popuphost.h"
 #include "data/database.h"
 #include "data/fields.h"
+#include "network/journal.h"
 #include "platform/colors.h"
 #include "platform/settings.h"
 #include "platform/twips.h"
@@ -227,6 +228,25 @@ frmWinsock::frmWinsock(QWidget* parent) : QDialog(parent) {
   setWindowTitle(u("Рабочее место Секретаря. Запрос и запись оценок"));
   setWindowFlag(Qt::WindowContextHelpButtonHint, false);
   readMain = readMainWindow;
+  transferPoint = [this] {
+    const MainView v = readMain ? readMain() : MainView();
+    TransferPoint p;
+    p.discipline = core::state().discipline;
+    p.markIndex = v.panel.markIndex;
+    p.estPreliminary = v.panel.estPreliminary;
+    p.artBlock = v.panel.artBlock;
+    p.katStage = KatStage;
+    return p;
+  };
+  readCell = [](const Cell& c) {
+    scoring::ScorePanel* p = scoring::ScorePanel::get();
+    QLineEdit* e = p ? p->Text(c.array)(c.index) : nullptr;
+    return e ? e->text() : QString();
+  };
+  writeCell = [](const Cell& c, const QString& text) {
+    scoring::ScorePanel* p = scoring::ScorePanel::get();
+    if (QLineEdit* e = p ? p->Text(c.array)(c.index) : nullptr) e->setText(text);
+  };
   build();
   JudgeServer::Hooks h;
   h.beep = [this] { PlayBeep(); };
@@ -447,9 +467,7 @@ void frmWinsock::build() {
 
   connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
   connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
-  connect(Command3, &QPushButton::clicked, this, [this] {
-    if (sendResults) sendResults();
-  });
+  connect(Command3, &QPushButton::clicked, this, [this] { SendResults(); });
   connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
   connect(Command6, &QPushButton::clicked, this, [this] { Command6_Click(); });
   connect(Check1, &QCheckBox::clicked, this, [this] {
@@ -749,6 +767,103 @@ void frmWinsock::closeEvent(QCloseEvent* e) {
   QCoreApplication::processEvents();
   e->accept();
   deleteLater();
+}
+
+void frmWinsock::SendResults() {
+  MarksTable& t = table();
+  const int expected = t.enabledCount();
+  const int got = t.filledCount();
+  if (got == 0) {
+    platform::msgBox(u("Нет оценок для записи!"), Buttons::Ok, Icon::Exclamation, QString(), this);
+    return;
+  }
+  if (got < expected &&
+      platform::msgBox(u("Получены оценки не от всех судей (%1 из %2). Все равно записать?")
+                           .arg(got)
+                           .arg(expected),
+                       Buttons::YesNo, Icon::Question, QString(), this) == Answer::No)
+    return;
+  if (!server_.MarksApproved &&
+      platform::msgBox(u("Оценки не утверждены Главным судьей! ") +
+                           (server_.ChiefConnected ? QString() : u("(Главный судья не подключен) ")) +
+                           u("Все равно записать?"),
+                       Buttons::YesNo, Icon::Question, QString(), this) == Answer::No)
+    return;
+  // The marks belong to the performance they were requested for: with
+  // another one selected meanwhile, nothing is stored.
+  if (readMain) {
+    const MainView now = readMain();
+    int kat = KatStage;
+    const QString current = now.selected ? performanceText(now, kat) : QString();
+    if (current != server_.txtSendData) {
+      platform::msgBox(u("Оценки получены за выступление ") + server_.txtSendData +
+                           u(", а в главном окне выбрано ") +
+                           (current.isEmpty() ? u("другое выступление") : current) +
+                           u(". Выберите ") + server_.txtSendData +
+                           u(" и запишите оценки снова. Ничего не записано."),
+                       Buttons::Ok, Icon::Exclamation, QString(), this);
+      return;
+    }
+  }
+  const TransferPoint point = transferPoint ? transferPoint() : TransferPoint();
+  const std::vector<Target> targets =
+      targetCells(point, [&](int r) { return r >= 0 && r < kRows && t.row(r).enabled; });
+  if (targets.empty()) {
+    platform::msgBox(u("Не отмечено, за что получены оценки (снаряд или круг): отметьте его в "
+                       "таблице оценок главного окна и запишите оценки снова. Ничего не записано."),
+                     Buttons::Ok, Icon::Exclamation, QString(), this);
+    return;
+  }
+  auto cellText = [&](const Cell& c) { return readCell ? readCell(c) : QString(); };
+  Mode mode = Mode::Fill;
+  for (const Target& g : targets)
+    if (!cellText(g.cell).isEmpty()) {
+      const Answer a = platform::msgBox(
+          u("По ") + server_.txtSendData +
+              u(" в таблице оценок уже есть оценки. Заменить или пропустить уже выставленные "
+                "оценки?") +
+              QLatin1Char('\r') + u("ДА - заменить") + QLatin1Char('\r') + u("НЕТ - пропустить"),
+          Buttons::YesNoCancel, Icon::Question, QString(), this);
+      if (a == Answer::Cancel) return;
+      mode = a == Answer::Yes ? Mode::Replace : Mode::FillEmpty;
+      break;
+    }
+  for (const CellWrite& w :
+       plan(targets, point.discipline, mode, [&](int r) { return t.row(r).mark; }, cellText))
+    if (writeCell) writeCell(w.cell, w.text);
+  try {
+    std::optional<data::Transaction> tx;
+    if (core::hasDb()) tx.emplace(core::db());
+    for (const auto& [name, arg] : computeAndSave(point.discipline)) {
+      if (!core::commands().run(QString::fromLatin1(name), arg) &&
+          QLatin1String(name).endsWith(QLatin1String("SaveResults")))
+        throw std::runtime_error(QStringLiteral("Нет процедуры записи результатов %1")
+                                     .arg(QLatin1String(name))
+                                     .toStdString());
+    }
+    if (tx) {
+      std::vector<JournalMark> marks;
+      for (int r = 0; r < kRows; ++r)
+        if (t.row(r).enabled && !t.row(r).mark.isEmpty())
+          marks.push_back({t.row(r).caption, t.row(r).mark, t.row(r).judge});
+      writeJournal(core::db(),
+                   {server_.txtSendData, PerformanceMember, server_.PerformanceGroup,
+                    PerformanceEventKey, PerformanceEventName},
+                   marks, QDateTime::currentDateTime());
+      tx->commit();
+    }
+  } catch (const data::DbError& e) {
+    platform::msgBox(u("Ошибка преобразования данных! ") + QString::number(e.code()) +
+                         QStringLiteral(": ") + e.message(),
+                     Buttons::Ok, Icon::None, QString(), this);
+    return;
+  } catch (const std::exception& e) {
+    platform::msgBox(u("Ошибка преобразования данных! 5: ") + QString::fromUtf8(e.what()),
+                     Buttons::Ok, Icon::None, QString(), this);
+    return;
+  }
+  hide();
+  MarksWritten = true;
 }
 
 void registerWinsock(core::Commands& commands) {

@@ -7,6 +7,7 @@
 
 #include "network/performance.h"
 #include "network/server.h"
+#include "network/transfer.h"
 
 class QCheckBox;
 class QLabel;
@@ -40,8 +41,15 @@ class frmWinsock : public QDialog {
 
   // What the window reads of the main window; tests set their own.
   std::function<MainView()> readMain;
-  // The transfer into the score panel ("Записать оценки в таблицу оценок").
-  std::function<void()> sendResults;
+  // The score panel as the transfer sees it: what is marked, and its cells.
+  // They default to the main window's panel; tests set their own.
+  std::function<TransferPoint()> transferPoint;
+  std::function<QString(const Cell&)> readCell;
+  std::function<void(const Cell&, const QString&)> writeCell;
+
+  // "Записать оценки в таблицу оценок": the marks into the score panel,
+  // computed and saved, and into the journal, as one change.
+  void SendResults();
 
   // The window became active: load the selected performance when it
   // changed. False when the secretary kept the old table (the window hides).
