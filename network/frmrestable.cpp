@@ -40,8 +40,8 @@ namespace {
 
 QString u(const char* t) { return QString::fromUtf8(t); }
 
-const char* kHeaders[] = {"Дата",      "РМ Судьи", "Спортсмен/Вид", "Оценка", "Имя судьи",
-                          "Группа",    "Записано", "ID",            "SortKey"};
+const char* kHeaders[] = {"Дата",     "РМ Судьи", "Спортсмен/Вид", "Оценка", "Имя судьи", "Группа",
+                          "Записано", "ID",       "SortKey"};
 const int kWidths[] = {1100, 1000, 2500, 1000, 2500, 2500, 2000, 0, 0};
 // Places on screen of the filters, top to bottom, by index.
 const int kPlace[] = {0, 1, 3, 4, 2};
@@ -80,8 +80,8 @@ frmResTable::frmResTable(const QString& eventKey, QWidget* parent)
   strip->addWidget(Text1, 1);
   for (int i : {0, 1}) {
     Command1[size_t(i)] = new QPushButton(left);
-    Command1[size_t(i)]->setIcon(style()->standardIcon(i == 0 ? QStyle::SP_DialogCloseButton
-                                                              : QStyle::SP_DialogSaveButton));
+    Command1[size_t(i)]->setIcon(
+        style()->standardIcon(i == 0 ? QStyle::SP_DialogCloseButton : QStyle::SP_DialogSaveButton));
     Command1[size_t(i)]->setToolTip(i == 0 ? u("Выход") : u("Выгрузить в Excel"));
     strip->addWidget(Command1[size_t(i)]);
   }
@@ -168,8 +168,8 @@ frmResTable::frmResTable(const QString& eventKey, QWidget* parent)
   // The event's name, the lists, the rows.
   if (core::hasDb() && !eventKey_.isEmpty()) {
     try {
-      if (auto ev = core::db().first(data::Table::EVENTS,
-                                     data::Where::eq(fld::EVENT_KEY, eventKey_)))
+      if (auto ev =
+              core::db().first(data::Table::EVENTS, data::Where::eq(fld::EVENT_KEY, eventKey_)))
         Text1->setText(ev->text(fld::EVENT_NAME));
     } catch (const data::DbError& e) {
       core::errorBox(e, this);
@@ -215,17 +215,17 @@ void frmResTable::FillTable() {
   try {
     rows = journalRows(core::db(), eventKey_, f);
   } catch (const data::DbError& e) {
-    platform::msgBox(u("Ошибка запроса к БД: ") + QString::number(e.code()) + QStringLiteral(", ") +
-                         e.message(),
-                     Buttons::Ok, Icon::None, QString(), this);
+    platform::msgBox(
+        u("Ошибка запроса к БД: ") + QString::number(e.code()) + QStringLiteral(", ") + e.message(),
+        Buttons::Ok, Icon::None, QString(), this);
     return;
   }
   QList<QTreeWidgetItem*> items;
   items.reserve(qsizetype(rows.size()));
   for (const JournalRow& r : rows) {
-    auto* it = new QTreeWidgetItem(QStringList{r.date, r.judge, r.member, r.mark, r.judgeName,
-                                               r.group, r.written, QString::number(r.id),
-                                               r.sortKey});
+    auto* it =
+        new QTreeWidgetItem(QStringList{r.date, r.judge, r.member, r.mark, r.judgeName, r.group,
+                                        r.written, QString::number(r.id), r.sortKey});
     for (int c : {1, 3}) it->setTextAlignment(c, Qt::AlignCenter);
     items << it;
   }
@@ -330,7 +330,8 @@ void buildJournalSheet(office::Sheet& sh, const QString& eventName, const QStrin
 void frmResTable::toExcel() {
   const int n = ListView1->topLevelItemCount();
   if (n == 0) {
-    platform::msgBox(u("Нет записей для выгрузки!"), Buttons::Ok, Icon::Exclamation, QString(), this);
+    platform::msgBox(u("Нет записей для выгрузки!"), Buttons::Ok, Icon::Exclamation, QString(),
+                     this);
     return;
   }
   QStringList headers;

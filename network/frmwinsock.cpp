@@ -784,10 +784,11 @@ void frmWinsock::SendResults() {
                        Buttons::YesNo, Icon::Question, QString(), this) == Answer::No)
     return;
   if (!server_.MarksApproved &&
-      platform::msgBox(u("Оценки не утверждены Главным судьей! ") +
-                           (server_.ChiefConnected ? QString() : u("(Главный судья не подключен) ")) +
-                           u("Все равно записать?"),
-                       Buttons::YesNo, Icon::Question, QString(), this) == Answer::No)
+      platform::msgBox(
+          u("Оценки не утверждены Главным судьей! ") +
+              (server_.ChiefConnected ? QString() : u("(Главный судья не подключен) ")) +
+              u("Все равно записать?"),
+          Buttons::YesNo, Icon::Question, QString(), this) == Answer::No)
     return;
   // The marks belong to the performance they were requested for: with
   // another one selected meanwhile, nothing is stored.
@@ -828,8 +829,8 @@ void frmWinsock::SendResults() {
       mode = a == Answer::Yes ? Mode::Replace : Mode::FillEmpty;
       break;
     }
-  for (const CellWrite& w :
-       plan(targets, point.discipline, mode, [&](int r) { return t.row(r).mark; }, cellText))
+  for (const CellWrite& w : plan(
+           targets, point.discipline, mode, [&](int r) { return t.row(r).mark; }, cellText))
     if (writeCell) writeCell(w.cell, w.text);
   try {
     std::optional<data::Transaction> tx;

@@ -13,7 +13,8 @@ QString u(const char* t) { return QString::fromUtf8(t); }
 
 QDateTime readDateTime(const QVariant& v) {
   QDateTime t = v.toDateTime();
-  if (!t.isValid()) t = QDateTime::fromString(v.toString(), QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+  if (!t.isValid())
+    t = QDateTime::fromString(v.toString(), QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
   return t;
 }
 
@@ -23,28 +24,28 @@ const std::array<const char*, kFilters> kFilterFields = {
     fld::RESTABLE_DATE, fld::RESTABLE_JUDGE, fld::RESTABLE_MEMBER_NAME, fld::RESTABLE_GROUP,
     fld::RESTABLE_JUDGENAME};
 const std::array<const char*, kFilters> kFilterCaptions = {"Дата", "Рабочее место Судьи",
-                                                            "Спортсмен", "Группа", "Имя судьи"};
+                                                           "Спортсмен", "Группа", "Имя судьи"};
 
 int writeJournal(data::Database& db, const JournalContext& c, const std::vector<JournalMark>& marks,
                  const QDateTime& now) {
   int added = 0;
   for (const JournalMark& m : marks) {
-    const Where same = Where::eq(fld::RESTABLE_EVENT_KEY, c.eventKey) &&
-                       Where::eq(fld::RESTABLE_MEMBER, c.member) &&
-                       Where::eq(fld::RESTABLE_JUDGE, m.judge) &&
-                       Where::eq(fld::RESTABLE_JUDGENAME, m.judgeName) &&
-                       Where::eq(fld::RESTABLE_BALL, m.mark);
+    const Where same =
+        Where::eq(fld::RESTABLE_EVENT_KEY, c.eventKey) &&
+        Where::eq(fld::RESTABLE_MEMBER, c.member) && Where::eq(fld::RESTABLE_JUDGE, m.judge) &&
+        Where::eq(fld::RESTABLE_JUDGENAME, m.judgeName) && Where::eq(fld::RESTABLE_BALL, m.mark);
     if (db.count(Table::RESTABLE, same) > 0) continue;
-    db.insert(Table::RESTABLE, {{fld::RESTABLE_DATE, now.date().toString(QStringLiteral("dd.MM.yyyy"))},
-                                {fld::RESTABLE_JUDGE, m.judge},
-                                {fld::RESTABLE_MEMBER, c.member},
-                                {fld::RESTABLE_MEMBER_NAME, c.memberName},
-                                {fld::RESTABLE_BALL, m.mark},
-                                {fld::RESTABLE_DATETIME, now},
-                                {fld::RESTABLE_JUDGENAME, m.judgeName},
-                                {fld::RESTABLE_GROUP, c.group.trimmed()},
-                                {fld::RESTABLE_EVENT_KEY, c.eventKey},
-                                {fld::RESTABLE_EVENT, c.eventName}});
+    db.insert(Table::RESTABLE,
+              {{fld::RESTABLE_DATE, now.date().toString(QStringLiteral("dd.MM.yyyy"))},
+               {fld::RESTABLE_JUDGE, m.judge},
+               {fld::RESTABLE_MEMBER, c.member},
+               {fld::RESTABLE_MEMBER_NAME, c.memberName},
+               {fld::RESTABLE_BALL, m.mark},
+               {fld::RESTABLE_DATETIME, now},
+               {fld::RESTABLE_JUDGENAME, m.judgeName},
+               {fld::RESTABLE_GROUP, c.group.trimmed()},
+               {fld::RESTABLE_EVENT_KEY, c.eventKey},
+               {fld::RESTABLE_EVENT, c.eventName}});
     ++added;
   }
   return added;
@@ -69,8 +70,9 @@ std::vector<JournalRow> journalRows(data::Database& db, const QString& eventKey,
     if (f[size_t(i)].isEmpty()) continue;
     // Containment as text: no character of the choice is a pattern.
     const QString field = QString::fromLatin1(kFilterFields[size_t(i)]);
-    w = w && Where(QStringLiteral("instr(textfold(") + field + QStringLiteral("), textfold(?)) > 0"),
-                   {f[size_t(i)]});
+    w = w &&
+        Where(QStringLiteral("instr(textfold(") + field + QStringLiteral("), textfold(?)) > 0"),
+              {f[size_t(i)]});
   }
   std::vector<JournalRow> rows;
   auto c = db.cursor(Table::RESTABLE, w, QStringLiteral("RESTABLE_DATETIME, ID"));
@@ -94,22 +96,26 @@ std::vector<JournalRow> journalRows(data::Database& db, const QString& eventKey,
 QString describeFilters(const FilterChoice& f) {
   QStringList parts;
   for (int i = 0; i < kFilters; ++i)
-    if (!f[size_t(i)].isEmpty()) parts << u(kFilterCaptions[size_t(i)]) + QStringLiteral(" = ") + f[size_t(i)];
+    if (!f[size_t(i)].isEmpty())
+      parts << u(kFilterCaptions[size_t(i)]) + QStringLiteral(" = ") + f[size_t(i)];
   return u("Запрос: ") + (parts.isEmpty() ? u("Все") : parts.join(u(" И ")));
 }
 
 QString deleteQuestion(int n, const QString& mark, const QString& member) {
   if (n == 1) return u("Удалить оценку ") + mark + u(" по ") + member + QLatin1Char('?');
   QString ending = u(" записей?");
-  if (n >= 2 && n <= 4) ending = u(" записи?");
-  else if (n > 20 && n % 10 == 1) ending = u(" запись?");
+  if (n >= 2 && n <= 4)
+    ending = u(" записи?");
+  else if (n > 20 && n % 10 == 1)
+    ending = u(" запись?");
   return u("Удалить ") + QString::number(n) + ending;
 }
 
 QString serialDay(const QDateTime& t) {
   if (!t.isValid()) return QString();
   const QDate base(1899, 12, 30);
-  const double days = double(base.daysTo(t.date())) + double(t.time().msecsSinceStartOfDay()) / 86400000.0;
+  const double days =
+      double(base.daysTo(t.date())) + double(t.time().msecsSinceStartOfDay()) / 86400000.0;
   return QString::number(days, 'f', 8);
 }
 

@@ -5,7 +5,8 @@
 
 namespace network {
 
-void registerCommands(core::Commands& commands) { registerWinsock(commands);
+void registerCommands(core::Commands& commands) {
+  registerWinsock(commands);
   registerJournal(commands);
 }
 

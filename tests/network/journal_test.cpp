@@ -12,16 +12,16 @@ QString u(const char* t) { return QString::fromUtf8(t); }
 const QDateTime kAt(QDate(2026, 3, 14), QTime(10, 30, 0));
 
 JournalContext context(const char* event = "1R") {
-  return {u("Анна Петрова, Мяч"), u("Анна Петрова"), u("  Группа: Юниорки "), u(event),
-          u("Кубок")};
+  return {u("Анна Петрова, Мяч"), u("Анна Петрова"), u("  Группа: Юниорки "), u(event), u("Кубок")};
 }
 }  // namespace
 
 TEST(Journal, OneRecordPerMarkAndNoDoubles) {
   support::Builder b;
   data::Database& db = b.database();
-  const std::vector<JournalMark> marks = {{QStringLiteral("E1"), QStringLiteral("9.50"), u("Иванова")},
-                                          {u("C (сбавка)"), QStringLiteral("0.30"), u("Секретарь")}};
+  const std::vector<JournalMark> marks = {
+      {QStringLiteral("E1"), QStringLiteral("9.50"), u("Иванова")},
+      {u("C (сбавка)"), QStringLiteral("0.30"), u("Секретарь")}};
   EXPECT_EQ(writeJournal(db, context(), marks, kAt), 2);
   auto r = db.first(data::Table::RESTABLE, data::Where(), QStringLiteral("ID"));
   ASSERT_TRUE(r);
@@ -76,10 +76,10 @@ TEST(Journal, FiltersListsAndDescription) {
 TEST(Journal, QuestionsAndKeys) {
   EXPECT_EQ(deleteQuestion(1, QStringLiteral("9.50"), u("Анна, Мяч")),
             u("Удалить оценку 9.50 по Анна, Мяч?"));
-  const std::pair<int, const char*> cases[] = {{3, "Удалить 3 записи?"},   {21, "Удалить 21 запись?"},
-                                               {5, "Удалить 5 записей?"},  {11, "Удалить 11 записей?"},
-                                               {12, "Удалить 12 записей?"}, {22, "Удалить 22 записей?"},
-                                               {0, "Удалить 0 записей?"},  {31, "Удалить 31 запись?"}};
+  const std::pair<int, const char*> cases[] = {
+      {3, "Удалить 3 записи?"},    {21, "Удалить 21 запись?"},  {5, "Удалить 5 записей?"},
+      {11, "Удалить 11 записей?"}, {12, "Удалить 12 записей?"}, {22, "Удалить 22 записей?"},
+      {0, "Удалить 0 записей?"},   {31, "Удалить 31 запись?"}};
   for (const auto& [n, text] : cases) EXPECT_EQ(deleteQuestion(n, {}, {}), u(text)) << n;
   EXPECT_EQ(serialDay(QDateTime(QDate(1900, 1, 1), QTime(12, 0))), QStringLiteral("2.50000000"));
   EXPECT_EQ(levelsToEvent(QStringLiteral("5R")), 0);

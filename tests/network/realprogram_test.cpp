@@ -35,14 +35,16 @@ TEST(NetworkProgram, AJudgesMarkReachesTheWindow) {
                                      {{"EVENT_FULLNAME", u("Кубок")}, {"EVENT_NAME", u("Кубок")}});
     const auto day = data::addTreeRow(db, Table::DATES, 'D', ev.fullKey,
                                       {{"DATE_NAME", u("1-й день")}, {"DATE_N", 1}});
-    const auto g = data::addTreeRow(
-        db, Table::FLOWS, 'F', day.fullKey,
-        {{"FLOW_FULLNAME", u("09:00-10:00 Группа: Юниорки")}, {"FLOW_GROUP", 0}});
+    const auto g =
+        data::addTreeRow(db, Table::FLOWS, 'F', day.fullKey,
+                         {{"FLOW_FULLNAME", u("09:00-10:00 Группа: Юниорки")}, {"FLOW_GROUP", 0}});
     group = g.key;
-    const auto fl = data::addTreeRow(db, Table::SUBFLOWS, 'S', g.fullKey,
-                                     {{"SUBFLOW_NAME", u("1")}, {"SUBFLOW_FULLNAME", u("Поток 1")}});
-    data::addTreeRow(db, Table::GIRLS, 'G', fl.fullKey,
-                     {{"GIRL_NAME", u("Анна Петрова")}, {"GIRL_START_N", 1}, {"GIRL_PERFORM", true}});
+    const auto fl =
+        data::addTreeRow(db, Table::SUBFLOWS, 'S', g.fullKey,
+                         {{"SUBFLOW_NAME", u("1")}, {"SUBFLOW_FULLNAME", u("Поток 1")}});
+    data::addTreeRow(
+        db, Table::GIRLS, 'G', fl.fullKey,
+        {{"GIRL_NAME", u("Анна Петрова")}, {"GIRL_START_N", 1}, {"GIRL_PERFORM", true}});
   });
   ASSERT_TRUE(p.started());
   frmWinsock* w = frmWinsock::instance();
@@ -83,8 +85,8 @@ TEST(NetworkProgram, AJudgesMarkReachesTheWindow) {
     w->Command1->click();  // "Скрыть окно" ends the modal showing
   });
   QPushButton* net = p.main().findChild<QPushButton*>(QStringLiteral("Command5"));
-  QWidget* button = net ? static_cast<QWidget*>(net)
-                        : p.main().findChild<QWidget*>(QStringLiteral("Command5"));
+  QWidget* button =
+      net ? static_cast<QWidget*>(net) : p.main().findChild<QWidget*>(QStringLiteral("Command5"));
   ASSERT_TRUE(button && button->isVisible());
   // Loading the gymnast's marks enables the score panel; until that is part
   // of the program the test stands in for it.

@@ -9,7 +9,6 @@ using namespace network;
 
 namespace {
 
-
 core::Discipline of(core::Sport s) {
   core::Discipline d;
   d.sport = s;
@@ -28,7 +27,9 @@ QStringList describe(const std::vector<Target>& t) {
   return s;
 }
 
-QString key(const Cell& c) { return QStringLiteral("%1(%2)").arg(QLatin1String(c.array)).arg(c.index); }
+QString key(const Cell& c) {
+  return QStringLiteral("%1(%2)").arg(QLatin1String(c.array)).arg(c.index);
+}
 
 // A panel of cells by name, and a table of row texts.
 struct Panel {
@@ -49,10 +50,10 @@ TEST(Transfer, RhythmicApparatusRowTwo) {
   TransferPoint p;
   p.markIndex = 2;
   const auto t = targetCells(p, allEnabled());
-  EXPECT_EQ(describe(t), QStringList({"Text1(10)<-0", "Text1(11)<-1", "Text8(10)<-2",
-                                      "Text8(11)<-3", "Text8(12)<-4", "Text8(13)<-5",
-                                      "Text2(10)<-6", "Text2(11)<-7", "Text2(12)<-8",
-                                      "Text2(13)<-9", "Text6(2)<-10"}));
+  EXPECT_EQ(describe(t),
+            QStringList({"Text1(10)<-0", "Text1(11)<-1", "Text8(10)<-2", "Text8(11)<-3",
+                         "Text8(12)<-4", "Text8(13)<-5", "Text2(10)<-6", "Text2(11)<-7",
+                         "Text2(12)<-8", "Text2(13)<-9", "Text6(2)<-10"}));
   EXPECT_EQ(computeAndSave(p.discipline).size(), 8u);
   EXPECT_STREQ(computeAndSave(p.discipline).back().first, core::cmd::SaveResults);
   EXPECT_EQ(computeAndSave(p.discipline)[2].second, 11);
@@ -73,7 +74,7 @@ TEST(Transfer, RhythmicModes) {
   const auto t = targetCells(p, allEnabled());
   Panel panel;
   for (int r = 0; r <= 10; ++r) panel.rows[r] = QStringLiteral("%1.00").arg(r);
-  panel.rows[8].clear();  // E3 sent nothing
+  panel.rows[8].clear();                             // E3 sent nothing
   panel.cells["Text2(1)"] = QStringLiteral("7.77");  // E2 typed before
   panel.cells["Text2(2)"] = QStringLiteral("6.66");  // E3 typed before
   // Fill-empty: E2 keeps its mark, the others take their rows.
