@@ -230,6 +230,9 @@ void frmResTable::FillTable() {
     items << it;
   }
   ListView1->addTopLevelItems(items);
+  // Dates and moments need more room in this font than the design gave.
+  for (int c : {0, 6})
+    ListView1->setColumnWidth(c, std::max(twips(kWidths[c]), ListView1->sizeHintForColumn(c)));
   if (sorting_) ListView1->sortItems(sortKey_, order_);
   Text2->setText(QString::number(ListView1->topLevelItemCount()));
   status->setText(describeFilters(f));

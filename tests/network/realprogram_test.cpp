@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -11,9 +12,14 @@
 #include <QTest>
 
 #include "app/frmmain.h"
+#include "core/app.h"
+#include "core/commandids.h"
+#include "core/commands.h"
+#include "data/database.h"
 #include "data/records.h"
 #include "network/frmwinsock.h"
 #include "realprogram.h"
+#include "scoring/panel.h"
 #include "support/shots.h"
 #include "workplace.h"
 
@@ -81,9 +87,25 @@ TEST(NetworkProgram, AJudgesMarkReachesTheWindow) {
     EXPECT_EQ(w->Text3[6]->text(), u("Иванова"));
     EXPECT_EQ(w->Label6->text(), QStringLiteral("1"));
     support::shot(*w, QStringLiteral("winsock_judge"));
-    checked = true;
-    w->Command1->click();  // "Скрыть окно" ends the modal showing
+    // The chief judge connects, is allowed and approves.
+    Workplace chief(w->server().port());
+    p.dialogs.answer(platform::Answer::Yes);
+    Workplace::pump([&] { return w->server().SocketCount == 2; });
+    chief.chief();
+    Workplace::pump([&] { return w->server().ChiefConnected; });
+    chief.send(QStringLiteral("Accepted"));
+    Workplace::pump([&] { return w->server().MarksApproved; });
+    // "Записать оценки в таблицу оценок": 1 of 11 marks, written anyway.
+    p.dialogs.answer(platform::Answer::Yes);
+    QTest::mouseClick(w->Command3, Qt::LeftButton);
+    checked = !w->isVisible();
+    if (w->isVisible()) w->Command1->click();  // a failed transfer leaves it up
   });
+  // The save of the rhythmic panel belongs to the scoring; a stand-in
+  // records the call where it is not part of the program yet.
+  int saves = 0;
+  const bool standIn = !core::commands().has(core::cmd::SaveResults);
+  if (standIn) core::commands().set(core::cmd::SaveResults, [&] { ++saves; });
   QPushButton* net = p.main().findChild<QPushButton*>(QStringLiteral("Command5"));
   QWidget* button =
       net ? static_cast<QWidget*>(net) : p.main().findChild<QWidget*>(QStringLiteral("Command5"));
@@ -94,7 +116,30 @@ TEST(NetworkProgram, AJudgesMarkReachesTheWindow) {
   ASSERT_TRUE(button->isEnabled());
   QTest::mouseClick(button, Qt::LeftButton);
   EXPECT_TRUE(checked);
-  EXPECT_FALSE(w->isVisible());
+  EXPECT_FALSE(w->isVisible());  // the transfer hid it, ending the modal showing
+  EXPECT_TRUE(w->MarksWritten);
+  scoring::ScorePanel* panel = scoring::ScorePanel::get();
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->Text("Text2")(0)->text(), QStringLiteral("9.40"));  // E1 of the first row
+  EXPECT_EQ(core::db().count(data::Table::RESTABLE), 1);
+  if (standIn) {
+    EXPECT_EQ(saves, 1);
+  }
+
+  // The journal, from the main window's menu.
+  QAction* journal = p.main().action(QStringLiteral("mnuResTable"));
+  ASSERT_TRUE(journal && journal->isVisible());
+  QString listed;
+  QTimer::singleShot(0, [&] {
+    auto* t = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    ASSERT_TRUE(t);
+    if (auto* count = t->findChild<QLineEdit*>(QStringLiteral("Text2"))) listed = count->text();
+    support::shot(*t, QStringLiteral("restable"));
+    t->close();
+  });
+  journal->trigger();
+  EXPECT_EQ(listed, QStringLiteral("1"));
+  if (standIn) core::commands().remove(core::cmd::SaveResults);
   // Hidden, the server goes on; at the program's end every workplace is told.
   judge.clear();
   p.close();
