@@ -231,8 +231,11 @@ void frmResTable::FillTable() {
   }
   ListView1->addTopLevelItems(items);
   // Dates and moments need more room in this font than the design gave.
-  for (int c : {0, 6})
-    ListView1->setColumnWidth(c, std::max(twips(kWidths[c]), ListView1->sizeHintForColumn(c)));
+  for (int c : {0, 6}) {
+    const int before = ListView1->columnWidth(c);
+    ListView1->resizeColumnToContents(c);
+    ListView1->setColumnWidth(c, std::max({twips(kWidths[c]), before, ListView1->columnWidth(c)}));
+  }
   if (sorting_) ListView1->sortItems(sortKey_, order_);
   Text2->setText(QString::number(ListView1->topLevelItemCount()));
   status->setText(describeFilters(f));
