@@ -190,18 +190,19 @@ FilterChoice frmResTable::choice() const {
 }
 
 void frmResTable::FillCombo() {
+  std::array<QStringList, kFilters> values;
+  values.fill(QStringList{u("Все")});
+  if (core::hasDb()) {
+    try {
+      values = allFilterValues(core::db());
+    } catch (const data::DbError& e) {
+      core::errorBox(e, this);
+    }
+  }
   for (int i = 0; i < kFilters; ++i) {
     QComboBox* c = Combo1[size_t(i)];
     c->clear();
-    QStringList values{u("Все")};
-    if (core::hasDb()) {
-      try {
-        values = filterValues(core::db(), i);
-      } catch (const data::DbError& e) {
-        core::errorBox(e, this);
-      }
-    }
-    c->addItems(values);
+    c->addItems(values[size_t(i)]);
     c->setCurrentIndex(0);
   }
 }
@@ -230,12 +231,13 @@ void frmResTable::FillTable() {
     items << it;
   }
   ListView1->addTopLevelItems(items);
-  // Dates and moments need more room in this font than the design gave.
-  for (int c : {0, 6}) {
-    const int before = ListView1->columnWidth(c);
-    ListView1->resizeColumnToContents(c);
-    ListView1->setColumnWidth(c, std::max({twips(kWidths[c]), before, ListView1->columnWidth(c)}));
-  }
+  // Dates and moments need more room in this font than the design gave;
+  // every row's text has the same form, so the first one measures them.
+  if (!items.isEmpty())
+    for (int c : {0, 6}) {
+      const int need = ListView1->fontMetrics().horizontalAdvance(items.front()->text(c)) + 16;
+      ListView1->setColumnWidth(c, std::max({twips(kWidths[c]), ListView1->columnWidth(c), need}));
+    }
   if (sorting_) ListView1->sortItems(sortKey_, order_);
   Text2->setText(QString::number(ListView1->topLevelItemCount()));
   status->setText(describeFilters(f));

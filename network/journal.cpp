@@ -2,6 +2,10 @@
 
 #include "data/database.h"
 #include "data/fields.h"
+#include "data/text.h"
+
+#include <QSet>
+#include <algorithm>
 
 using data::Table;
 using data::Where;
@@ -11,11 +15,30 @@ namespace {
 
 QString u(const char* t) { return QString::fromUtf8(t); }
 
-QDateTime readDateTime(const QVariant& v) {
-  QDateTime t = v.toDateTime();
-  if (!t.isValid())
-    t = QDateTime::fromString(v.toString(), QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
-  return t;
+// The stored moment "yyyy-MM-dd HH:mm:ss.zzz" as the list shows it and its
+// serial day; cut by position, since parsing 100,000 of them costs more
+// than the query.
+struct Moment {
+  QString shown, serial;
+};
+Moment momentOf(const QVariant& v) {
+  const QString t = v.toString();
+  if (t.size() < 19 || t[4] != QLatin1Char('-') || t[10] != QLatin1Char(' ')) {
+    const QDateTime d = v.toDateTime();
+    return {d.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")), serialDay(d)};
+  }
+  const QStringView s(t);
+  Moment m;
+  m.shown.reserve(19);
+  m.shown.append(s.sliced(8, 2)).append(QLatin1Char('.')).append(s.sliced(5, 2));
+  m.shown.append(QLatin1Char('.')).append(s.sliced(0, 4)).append(QLatin1Char(' '));
+  m.shown.append(s.sliced(11, 8));
+  const QDate date(s.sliced(0, 4).toInt(), s.sliced(5, 2).toInt(), s.sliced(8, 2).toInt());
+  int ms = 0;
+  if (t.size() >= 23) ms = s.sliced(20, 3).toInt();
+  const QTime time(s.sliced(11, 2).toInt(), s.sliced(14, 2).toInt(), s.sliced(17, 2).toInt(), ms);
+  m.serial = serialDay(QDateTime(date, time));
+  return m;
 }
 
 }  // namespace
@@ -52,13 +75,28 @@ int writeJournal(data::Database& db, const JournalContext& c, const std::vector<
 }
 
 QStringList filterValues(data::Database& db, int filter) {
-  QStringList out{u("Все")};
-  if (filter < 0 || filter >= kFilters) return out;
-  for (const QVariant& v : db.distinct(Table::RESTABLE, kFilterFields[size_t(filter)])) {
-    QString s = v.toString();
-    if (filter == 3) s = s.mid(8);
-    // An empty value would offer nothing to choose.
-    if (!s.isEmpty() && !out.contains(s)) out << s;
+  return allFilterValues(db)[size_t(std::clamp(filter, 0, kFilters - 1))];
+}
+
+std::array<QStringList, kFilters> allFilterValues(data::Database& db) {
+  // One pass over the table, the values sorted here: a DISTINCT under the
+  // letter-case collation costs far more on a large journal.
+  std::array<QSet<QString>, kFilters> seen;
+  auto c = db.cursor(
+      Table::RESTABLE, Where(), QString(),
+      {kFilterFields[0], kFilterFields[1], kFilterFields[2], kFilterFields[3], kFilterFields[4]});
+  while (c.next())
+    for (int i = 0; i < kFilters; ++i) {
+      QString v = c.text(kFilterFields[size_t(i)]);
+      if (i == 3) v = v.mid(8);
+      // An empty value would offer nothing to choose.
+      if (!v.isEmpty()) seen[size_t(i)].insert(v);
+    }
+  std::array<QStringList, kFilters> out;
+  for (int i = 0; i < kFilters; ++i) {
+    QStringList values(seen[size_t(i)].begin(), seen[size_t(i)].end());
+    std::sort(values.begin(), values.end(), data::textLess);
+    out[size_t(i)] = QStringList{u("Все")} + values;
   }
   return out;
 }
@@ -75,7 +113,10 @@ std::vector<JournalRow> journalRows(data::Database& db, const QString& eventKey,
               {f[size_t(i)]});
   }
   std::vector<JournalRow> rows;
-  auto c = db.cursor(Table::RESTABLE, w, QStringLiteral("RESTABLE_DATETIME, ID"));
+  auto c =
+      db.cursor(Table::RESTABLE, w, QStringLiteral("RESTABLE_DATETIME, ID"),
+                {fld::RESTABLE_DATE, fld::RESTABLE_JUDGE, fld::RESTABLE_MEMBER, fld::RESTABLE_BALL,
+                 fld::RESTABLE_JUDGENAME, fld::RESTABLE_GROUP, fld::RESTABLE_DATETIME});
   while (c.next()) {
     JournalRow r;
     r.id = c.id();
@@ -85,9 +126,9 @@ std::vector<JournalRow> journalRows(data::Database& db, const QString& eventKey,
     r.mark = c.text(fld::RESTABLE_BALL);
     r.judgeName = c.text(fld::RESTABLE_JUDGENAME);
     r.group = c.text(fld::RESTABLE_GROUP).mid(8);
-    const QDateTime t = readDateTime(c.value(fld::RESTABLE_DATETIME));
-    r.written = t.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
-    r.sortKey = serialDay(t);
+    Moment m = momentOf(c.value(fld::RESTABLE_DATETIME));
+    r.written = std::move(m.shown);
+    r.sortKey = std::move(m.serial);
     rows.push_back(std::move(r));
   }
   return rows;

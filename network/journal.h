@@ -46,6 +46,7 @@ using FilterChoice = std::array<QString, kFilters>;
 // What a filter list offers: the distinct stored values of every event (the
 // group without its first 8 characters), after "Все".
 QStringList filterValues(data::Database& db, int filter);
+std::array<QStringList, kFilters> allFilterValues(data::Database& db);
 
 // One row of the journal window's list.
 struct JournalRow {
