@@ -17,6 +17,7 @@
 #include "core/popuphost.h"
 #include "event/register.h"
 #include "groups/register.h"
+#include "network/register.h"
 #include "participants/register.h"
 #include "platform/dialogs.h"
 #include "platform/folders.h"
@@ -112,6 +113,7 @@ void registerSubsystems() {
   participants::registerCommands(core::commands());
   scoring::registerCommands(core::commands());
   results::registerCommands(core::commands());
+  network::registerCommands(core::commands());
   // Last: the tree's menu commands that need windows registered above.
   tree::registerWindowCommands(core::commands());
 }

@@ -119,6 +119,9 @@
                           W(frmFind, mnuShow_Click) W(frmFind, mnuClearAll_Click)                                                           \
                               W(frmMedals, mnuChangeName_Click) W(frmRegions, mnuChangeName_Click)                                          \
                                   W(frmWinsock, Load) W(frmWinsock, mnuSend_Click)                                                          \
+  /* the scoring procedures the network transfer runs */                                                                                    \
+  X(SaveResults) X(ART_CalcResults) X(ART_SaveResults) X(EST_SaveResults) X(AER_SaveResults)                                                \
+      X(OFP_SaveResults)                                                                              \
                                       W(frmResTable, mnuDelMark_Click)
 
 namespace core::cmd {

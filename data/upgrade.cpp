@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 #include <unistd.h>
 #include <QDateTime>
 #include <QDir>
@@ -204,8 +206,14 @@ void atomicReplace(const QString& from, const QString& to) {
 // The data file's backups "<name>.<stamp>.bak", newest first.
 QFileInfoList backupsOf(const QString& dataPath) {
   const QFileInfo fi(dataPath);
-  return QDir(fi.absolutePath())
-      .entryInfoList({fi.fileName() + QStringLiteral(".*.bak")}, QDir::Files, QDir::Time);
+  QFileInfoList l = QDir(fi.absolutePath())
+                        .entryInfoList({fi.fileName() + QStringLiteral(".*.bak")}, QDir::Files);
+  // Backups made within one clock tick share a time; their stamps decide.
+  std::sort(l.begin(), l.end(), [](const QFileInfo& a, const QFileInfo& b) {
+    const QDateTime ta = a.lastModified(), tb = b.lastModified();
+    return ta != tb ? ta > tb : a.fileName() > b.fileName();
+  });
+  return l;
 }
 
 bool sameContent(const QString& a, const QString& b) {

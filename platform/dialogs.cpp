@@ -48,6 +48,8 @@ class QtDialogs final : public DialogHandler {
   Answer message(QWidget* parent, const MessageRequest& r) override {
     QMessageBox box(toQtIcon(r.icon), r.title.isEmpty() ? appTitle() : r.title, r.text,
                     QMessageBox::NoButton, parent);
+    // Texts may come from outside (the judges' workplaces): never rich text.
+    box.setTextFormat(Qt::PlainText);
     const auto answers = answersOf(r.buttons);
     for (Answer a : answers) box.addButton(toStandard(a));
     box.setDefaultButton(toStandard(defaultAnswer(r.buttons, r.defaultButton)));

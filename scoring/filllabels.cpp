@@ -831,6 +831,7 @@ void registerLoadCommands(core::Commands& commands) {
   commands.set(cmd::FillPicVid, panel([](ScorePanel& p, int) { p.FillPicVid(); }));
   commands.set(cmd::DefCells, panel([](ScorePanel& p, int ind) { p.DefCells(ind); }));
   commands.set(cmd::CalcResults, panel([](ScorePanel& p, int) { p.CalcResults(); }));
+  commands.set(cmd::SaveResults, panel([](ScorePanel& p, int) { p.SaveResults(); }));
   commands.set(cmd::Check1_Click, panel([](ScorePanel& p, int) { p.Check1Click(); }));
   // The caller names the group in FlowKey.
   commands.set(cmd::CalcPosition, [] {

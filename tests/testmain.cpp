@@ -13,6 +13,8 @@
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   qputenv("TARVEX_NO_OPEN", "1");
+  // The judges' server of the network edition listens on any free port.
+  if (!qEnvironmentVariableIsSet("TARVEX_NET_PORT")) qputenv("TARVEX_NET_PORT", "0");
   QApplication app(argc, argv);
   QTemporaryDir settingsDir;
   platform::settings::setStoreFile(settingsDir.filePath(QStringLiteral("settings.ini")));

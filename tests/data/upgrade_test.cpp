@@ -560,8 +560,12 @@ TEST(Upgrade, DamageFoundAfterAJournalNamesTheNewestBackup) {
   const QString newer = f.dir.filePath(QStringLiteral("VelskoDB.mdb.20260101-000000.bak"));
   ASSERT_TRUE(QFile::copy(f.tmpl, older));
   ASSERT_TRUE(QFile::copy(f.tmpl, newer));
-  QFile(older).setFileTime(QDateTime::currentDateTime().addDays(-30),
-                           QFileDevice::FileModificationTime);
+  {
+    QFile o(older);  // a file's times are set through an open file
+    ASSERT_TRUE(o.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(o.setFileTime(QDateTime::currentDateTime().addDays(-30),
+                              QFileDevice::FileModificationTime));
+  }
 
   // Without a journal nothing suggests a crash: no full check at start.
   EXPECT_EQ(checkBases(f.request(true)).outcome, UpgradeResult::Nothing);

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <vector>
+
+namespace data {
+class Database;
+}
+
+// The journal of received marks (table RESTABLE): one record per mark
+// written from the network into the score panel, and what the journal
+// window lists, filters and deletes.
+namespace network {
+
+struct JournalMark {
+  QString judge;      // the table row's caption: the judge's workplace
+  QString mark;       // the mark as the table holds it
+  QString judgeName;  // the judge-name cell
+};
+
+struct JournalContext {
+  QString member;      // the performance text
+  QString memberName;  // the participant's or team's name
+  QString group;       // the group title ("Группа: " and the name)
+  QString eventKey;
+  QString eventName;
+};
+
+// Adds one record per mark, dated now. A mark already journaled for the same
+// performance, workplace and judge is not added again. Returns how many
+// were added. Runs inside the caller's transaction.
+int writeJournal(data::Database& db, const JournalContext& c, const std::vector<JournalMark>& marks,
+                 const QDateTime& now);
+
+// The five filters of the journal window, in index order.
+inline constexpr int kFilters = 5;
+extern const std::array<const char*, kFilters> kFilterFields;
+extern const std::array<const char*, kFilters> kFilterCaptions;
+
+// The choice of each filter; empty: "Все".
+using FilterChoice = std::array<QString, kFilters>;
+
+// What a filter list offers: the distinct stored values of every event (the
+// group without its first 8 characters), after "Все".
+QStringList filterValues(data::Database& db, int filter);
+std::array<QStringList, kFilters> allFilterValues(data::Database& db);
+
+// One row of the journal window's list.
+struct JournalRow {
+  qint64 id = 0;
+  QString date, judge, member, mark, judgeName, group, written, sortKey;
+};
+// The event's records that contain every chosen text (letter case
+// ignored), oldest first.
+std::vector<JournalRow> journalRows(data::Database& db, const QString& eventKey,
+                                    const FilterChoice& f);
+// "Запрос: Все", or "Запрос: " with each chosen filter "Caption = text" joined by " И ".
+QString describeFilters(const FilterChoice& f);
+// The deletion question for n selected rows (mark and performance of the
+// one row when n is 1).
+QString deleteQuestion(int n, const QString& mark, const QString& member);
+// Days since 30 December 1899 with the time as the fraction, as text.
+QString serialDay(const QDateTime& t);
+// The event above a tree node: the node's key for an event, else the key
+// `levelsUp` levels up by its kind letter (0 event, 1 day, 2 group, 3 flow);
+// -1 for a node of another kind.
+int levelsToEvent(const QString& nodeKey);
+
+}  // namespace network

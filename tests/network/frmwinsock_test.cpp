@@ -1,0 +1,227 @@
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "core/mainstate.h"
+#include "network/frmwinsock.h"
+#include "platform/dialogs.h"
+#include "support/shots.h"
+#include "workplace.h"
+
+using namespace network;
+using platform::Answer;
+
+namespace {
+
+QString u(const char* t) { return QString::fromUtf8(t); }
+
+// Types each character as a key press with that text, Cyrillic included.
+void type(QWidget* w, const QString& text) {
+  for (QChar c : text) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(w, &release);
+  }
+}
+
+// The window on its own, reading a main window the test describes.
+struct WinsockTest : ::testing::Test {
+  platform::ScriptedDialogs dialogs;
+  frmWinsock w;
+  MainView main;
+  void SetUp() override {
+    main.listCount = 3;
+    main.selected = true;
+    main.participant = u("Анна Петрова");
+    main.nodeKey = QStringLiteral("12F");
+    main.groupTag = u("09:00-10:00 Группа: Юниорки");
+    main.panel.apparatus = u("Мяч");
+    main.panel.secondD = QStringLiteral("DA1DA2");
+    w.readMain = [this] { return main; };
+    ASSERT_TRUE(w.server().listen(0));
+  }
+  std::unique_ptr<Workplace> join() {
+    auto p = std::make_unique<Workplace>(w.server().port());
+    const int before = w.server().SocketCount;
+    Workplace::pump([&] { return w.server().SocketCount > before; });
+    p->waitFor(QStringLiteral("OK"));
+    return p;
+  }
+};
+
+}  // namespace
+
+TEST_F(WinsockTest, ActivationLoadsTheSelectedPerformance) {
+  EXPECT_TRUE(w.activate());
+  EXPECT_EQ(w.txtSendData->text(), u("Анна Петрова, Мяч"));
+  EXPECT_EQ(w.server().PerformanceGroup, u("Группа: Юниорки"));
+  EXPECT_EQ(w.Label9->text(), u("Группа: Юниорки"));
+  EXPECT_EQ(w.status->text(), u("Запросите оценки судей!"));
+  EXPECT_EQ(w.Label2[1]->text(), QStringLiteral("DA1DA2"));
+  EXPECT_EQ(w.Label2[10]->text(), u("C (сбавка)"));
+  EXPECT_FALSE(w.txtOutput[11]->isEnabled());
+  EXPECT_TRUE(dialogs.messages().isEmpty());  // nobody connected: no offer to send
+
+  // Fitness tests and kata compose their own texts.
+  main.discipline.sport = core::Sport::OFP;
+  main.discipline.OFP_ExN = 16;
+  w.activate();
+  EXPECT_EQ(w.txtSendData->text(), u("Анна Петрова. 16"));
+  main.discipline.sport = core::Sport::KAT;
+  main.panel.katRound = 2;
+  main.panel.katCaptions[2] = u(" 2-й круг");
+  w.activate();
+  EXPECT_EQ(w.txtSendData->text(), u(" 2-й круг. Анна Петрова"));
+  EXPECT_EQ(w.KatStage, 2);
+  EXPECT_EQ(w.table().row(0).colour, colour::lightYellow);
+
+  // An empty list changes nothing.
+  main.listCount = 0;
+  main.participant = u("Вера");
+  w.activate();
+  EXPECT_EQ(w.txtSendData->text(), u(" 2-й круг. Анна Петрова"));
+}
+
+TEST_F(WinsockTest, UnrecordedMarksAreKeptWhenTheSecretarySaysNo) {
+  w.show();
+  w.activate();
+  auto j = join();
+  j->mark(6, QStringLiteral("9.5"), u("Иванова"), u("Анна Петрова, Мяч"));
+  Workplace::settle();
+  EXPECT_EQ(w.txtOutput[6]->text(), QStringLiteral("9.50"));
+  EXPECT_EQ(w.Text3[6]->text(), u("Иванова"));
+  // Same performance again: nothing asked, nothing lost.
+  w.activate();
+  EXPECT_TRUE(dialogs.messages().isEmpty());
+  main.participant = u("Вера Ким");
+  dialogs.answer(Answer::No);
+  EXPECT_FALSE(w.activate());
+  EXPECT_EQ(dialogs.messages().value(0),
+            u("Оценки по Анна Петрова, Мяч не записаны в таблицу оценок! \rВсе равно загрузить "
+              "Вера Ким, Мяч?"));
+  EXPECT_FALSE(w.isVisible());
+  EXPECT_EQ(w.txtOutput[6]->text(), QStringLiteral("9.50"));
+  // Yes: the new table, and the offer to send the request.
+  dialogs.clear();
+  dialogs.answer(Answer::Yes);
+  dialogs.answer(Answer::Yes);
+  j->clear();
+  EXPECT_TRUE(w.activate());
+  EXPECT_EQ(dialogs.messages().value(1), u("Разослать судьям запрос оценок по Вера Ким, Мяч ?"));
+  EXPECT_TRUE(j->waitFor(u("memberВера Ким, Мяч|0|Группа: Юниорки|")));
+  EXPECT_TRUE(w.txtOutput[6]->text().isEmpty());
+  EXPECT_EQ(w.Label9->text(), u("Группа: Юниорки. "));
+  EXPECT_EQ(w.status->text(), u("Ожидание оценок судей"));
+}
+
+TEST_F(WinsockTest, WrittenMarksReloadWithoutAsking) {
+  w.activate();
+  w.table().judgeMark(6, QStringLiteral("9.00"), u("Иванова"), 1);
+  w.MarksWritten = true;
+  main.participant = u("Вера Ким");
+  EXPECT_TRUE(w.activate());
+  EXPECT_TRUE(dialogs.messages().isEmpty());
+  EXPECT_FALSE(w.MarksWritten);
+  EXPECT_TRUE(w.table().row(6).mark.isEmpty());
+}
+
+TEST_F(WinsockTest, SecretarysCommandsWithNobodyThere) {
+  w.activate();
+  w.Command2->click();
+  w.Text4->setText(u("Начинаем"));
+  w.Command6->click();
+  w.Command4->click();  // empty text
+  w.Text2->setText(u("Пауза"));
+  w.Command4->click();
+  EXPECT_EQ(dialogs.messages(),
+            QStringList({u("Нет подключенных рабочих мест"), u("Главный судья не подключен!"),
+                         u("Введите текст сообщения!"), u("Нет подключенных рабочих мест!")}));
+  EXPECT_TRUE(w.Text4->text().isEmpty());
+}
+
+TEST_F(WinsockTest, MessagesToJudgesChiefAndOneWorkplace) {
+  w.activate();
+  auto judge = join();
+  auto chief = join();
+  dialogs.answer(Answer::Yes);  // allow the chief
+  chief->chief();
+  Workplace::pump([&] { return w.server().ChiefConnected; });
+  EXPECT_TRUE(dialogs.messages().value(0).contains(QStringLiteral("127.0.0.1")));
+  EXPECT_EQ(w.Label11->text(), u("Главный судья подключен"));
+  w.Text2->setText(u("Пауза"));
+  w.Command4->click();
+  EXPECT_TRUE(judge->waitFor(u("msgСообщение от Секретаря:\r\rПауза")));
+  w.Text4->setText(u("Начинаем"));
+  w.Command6->click();
+  EXPECT_TRUE(chief->waitFor(u("MailToMainСообщение от Секретаря:\r\rНачинаем")));
+  judge->mark(7, QStringLiteral("9"), u("Сидорова"), w.txtSendData->text());
+  chief->send(u("MainMark8|9.1|Главный"));
+  Workplace::settle();
+  w.show();
+  support::shot(w, QStringLiteral("winsock_chief"));
+  // A right click on the judge's name offers the message.
+  w.PopupRow = 7;
+  dialogs.answerInput(u("Повторите"));
+  w.mnuSend_Click();
+  EXPECT_TRUE(judge->waitFor(u("msgСообщение от Секретаря:\r\rПовторите")));
+  w.PopupRow = 8;  // the chief's workplace gets "msm" with a closing bar
+  dialogs.answerInput(u("Ок"));
+  w.mnuSend_Click();
+  EXPECT_TRUE(chief->waitFor(u("msmСообщение от Секретаря:\r\rОк|")));
+  judge->close();
+  Workplace::pump([&] { return !w.server().connected(1); });
+  dialogs.clear();
+  w.PopupRow = 7;
+  w.mnuSend_Click();
+  EXPECT_EQ(dialogs.messages(), QStringList(u("Рабочее место Сидорова E2 отключено!")));
+  // The chief's approval shows, and a new performance clears it.
+  chief->send(QStringLiteral("Accepted"));
+  Workplace::pump([&] { return w.server().MarksApproved; });
+  EXPECT_EQ(w.Label12->text(), u("Утверждено Главным судьей"));
+  main.participant = u("Вера Ким");
+  dialogs.answer(Answer::Yes);
+  w.activate();
+  EXPECT_FALSE(w.server().MarksApproved);
+  EXPECT_EQ(w.Label12->text(), u("Не утверждено Главным судьей"));
+}
+
+TEST_F(WinsockTest, TheSecretaryTypesAMark) {
+  w.show();
+  w.activate();
+  w.Text5->setText(u("Петров"));
+  QLineEdit* cell = w.txtOutput[6];
+  cell->setFocus();
+  QApplication::processEvents();
+  type(cell, u("x9б5,"));
+  EXPECT_EQ(cell->text(), QStringLiteral("9.5"));
+  type(cell, QStringLiteral("0"));  // the last key counts: it must be accepted
+  EXPECT_EQ(cell->text(), QStringLiteral("9.50"));
+  w.txtOutput[7]->setFocus();
+  QApplication::processEvents();
+  EXPECT_EQ(cell->text(), QStringLiteral("9.50"));
+  EXPECT_EQ(w.Text3[6]->text(), u("Секретарь (Петров)"));
+  EXPECT_EQ(w.table().row(6).source, kSecretary);
+  // "More than 100?" No empties the cell.
+  dialogs.answer(Answer::No);
+  type(w.txtOutput[7], QStringLiteral("123.4"));
+  cell->setFocus();
+  QApplication::processEvents();
+  EXPECT_TRUE(w.txtOutput[7]->text().isEmpty());
+}
+
+TEST_F(WinsockTest, ClosingOnlyHides) {
+  w.show();
+  auto j = join();
+  w.close();
+  EXPECT_FALSE(w.isVisible());
+  EXPECT_TRUE(w.server().listening());
+  EXPECT_TRUE(w.server().connected(1));
+  w.activate();
+  j->mark(2, QStringLiteral("8"), u("Ли"), w.txtSendData->text());
+  Workplace::settle();
+  EXPECT_EQ(w.table().row(2).mark, QStringLiteral("8.00"));
+}

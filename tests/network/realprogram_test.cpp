@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <QApplication>
+#include <QTest>
+
+#include "app/frmmain.h"
+#include "core/app.h"
+#include "core/commandids.h"
+#include "core/commands.h"
+#include "data/database.h"
+#include "data/records.h"
+#include "network/frmwinsock.h"
+#include "realprogram.h"
+#include "scoring/panel.h"
+#include "support/shots.h"
+#include "workplace.h"
+
+using data::Table;
+using network::frmWinsock;
+
+namespace {
+QString u(const char* t) { return QString::fromUtf8(t); }
+}  // namespace
+
+// The real program in the network edition: the server listens from the
+// start; the secretary selects a gymnast and opens the network window with
+// the network button, a judge's workplace connects, is asked for marks and
+// its mark stands in the window's table.
+TEST(NetworkProgram, AJudgesMarkReachesTheWindow) {
+  QString group;
+  RealProgram p([&](data::Database& db) {
+    const auto ev = data::addTreeRow(db, Table::EVENTS, 'R', QString(),
+                                     {{"EVENT_FULLNAME", u("Кубок")}, {"EVENT_NAME", u("Кубок")}});
+    const auto day = data::addTreeRow(db, Table::DATES, 'D', ev.fullKey,
+                                      {{"DATE_NAME", u("1-й день")}, {"DATE_N", 1}});
+    const auto g =
+        data::addTreeRow(db, Table::FLOWS, 'F', day.fullKey,
+                         {{"FLOW_FULLNAME", u("09:00-10:00 Группа: Юниорки")}, {"FLOW_GROUP", 0}});
+    group = g.key;
+    const auto fl =
+        data::addTreeRow(db, Table::SUBFLOWS, 'S', g.fullKey,
+                         {{"SUBFLOW_NAME", u("1")}, {"SUBFLOW_FULLNAME", u("Поток 1")}});
+    data::addTreeRow(
+        db, Table::GIRLS, 'G', fl.fullKey,
+        {{"GIRL_NAME", u("Анна Петрова")}, {"GIRL_START_N", 1}, {"GIRL_PERFORM", true}});
+  });
+  ASSERT_TRUE(p.started());
+  frmWinsock* w = frmWinsock::instance();
+  ASSERT_NE(w, nullptr);  // loaded hidden at the start
+  EXPECT_FALSE(w->isVisible());
+  ASSERT_TRUE(w->server().listening());
+
+  QAction* start = p.main().action(QStringLiteral("Start"));
+  ASSERT_NE(start, nullptr);
+  start->trigger();  // judging: the score panel and its network button
+  p.clickNode(group);
+  QTreeWidget* lv = p.main().findChild<QTreeWidget*>(QStringLiteral("lvListView"));
+  ASSERT_TRUE(lv && lv->topLevelItemCount() == 1);
+  // The secretary clicks the gymnast in the list.
+  QTest::mouseClick(lv->viewport(), Qt::LeftButton, {},
+                    lv->visualItemRect(lv->topLevelItem(0)).center());
+  QApplication::processEvents();
+
+  // A judge that connects before anything is requested gets "OK".
+  Workplace judge(w->server().port());
+  ASSERT_TRUE(judge.waitFor(QStringLiteral("OK")));
+  p.dialogs.answer(platform::Answer::Yes);  // send the request at once
+
+  bool checked = false;
+  QTimer::singleShot(0, [&] {
+    // The window is up, modal; the judge is asked and answers.
+    EXPECT_TRUE(w->isVisible());
+    const QString performance = w->txtSendData->text();
+    EXPECT_TRUE(performance.startsWith(u("Анна Петрова, ")));
+    EXPECT_TRUE(judge.waitFor(u("member") + performance + u("|0|Группа: Юниорки|")));
+    judge.mark(6, QStringLiteral("9,4"), u("Иванова"), performance, QStringLiteral("E1"));
+    Workplace::pump([&] { return !w->txtOutput[6]->text().isEmpty(); });
+    EXPECT_EQ(w->txtOutput[6]->text(), QStringLiteral("9.40"));
+    EXPECT_EQ(w->Text3[6]->text(), u("Иванова"));
+    EXPECT_EQ(w->Label6->text(), QStringLiteral("1"));
+    support::shot(*w, QStringLiteral("winsock_judge"));
+    // The chief judge connects, is allowed and approves.
+    Workplace chief(w->server().port());
+    p.dialogs.answer(platform::Answer::Yes);
+    Workplace::pump([&] { return w->server().SocketCount == 2; });
+    chief.chief();
+    Workplace::pump([&] { return w->server().ChiefConnected; });
+    chief.send(QStringLiteral("Accepted"));
+    Workplace::pump([&] { return w->server().MarksApproved; });
+    // "Записать оценки в таблицу оценок": 1 of 11 marks, written anyway.
+    p.dialogs.answer(platform::Answer::Yes);
+    QTest::mouseClick(w->Command3, Qt::LeftButton);
+    checked = !w->isVisible();
+    if (w->isVisible()) w->Command1->click();  // a failed transfer leaves it up
+  });
+  // The save of the rhythmic panel belongs to the scoring; a stand-in
+  // records the call where it is not part of the program yet.
+  int saves = 0;
+  const bool standIn = !core::commands().has(core::cmd::SaveResults);
+  if (standIn) core::commands().set(core::cmd::SaveResults, [&] { ++saves; });
+  QPushButton* net = p.main().findChild<QPushButton*>(QStringLiteral("Command5"));
+  QWidget* button =
+      net ? static_cast<QWidget*>(net) : p.main().findChild<QWidget*>(QStringLiteral("Command5"));
+  ASSERT_TRUE(button && button->isVisible());
+  // Loading the gymnast's marks enables the score panel; until that is part
+  // of the program the test stands in for it.
+  if (!button->isEnabled()) p.main().scorePanel()->setEnabled(true);
+  ASSERT_TRUE(button->isEnabled());
+  QTest::mouseClick(button, Qt::LeftButton);
+  EXPECT_TRUE(checked);
+  EXPECT_FALSE(w->isVisible());  // the transfer hid it, ending the modal showing
+  EXPECT_TRUE(w->MarksWritten);
+  scoring::ScorePanel* panel = scoring::ScorePanel::get();
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->Text("Text2")(0)->text(), QStringLiteral("9.40"));  // E1 of the first row
+  EXPECT_EQ(core::db().count(data::Table::RESTABLE), 1);
+  if (standIn) {
+    EXPECT_EQ(saves, 1);
+  }
+
+  // The journal, from the main window's menu.
+  QAction* journal = p.main().action(QStringLiteral("mnuResTable"));
+  ASSERT_TRUE(journal && journal->isVisible());
+  QString listed;
+  QTimer::singleShot(0, [&] {
+    auto* t = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    ASSERT_TRUE(t);
+    if (auto* count = t->findChild<QLineEdit*>(QStringLiteral("Text2"))) listed = count->text();
+    support::shot(*t, QStringLiteral("restable"));
+    t->close();
+  });
+  journal->trigger();
+  EXPECT_EQ(listed, QStringLiteral("1"));
+  if (standIn) core::commands().remove(core::cmd::SaveResults);
+  // Hidden, the server goes on; at the program's end every workplace is told.
+  judge.clear();
+  p.close();
+  EXPECT_TRUE(judge.waitFor(QStringLiteral("SrvCanceled")));
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTcpSocket>
+#include <QThread>
+
+#include "network/protocol.h"
+
+// A judges' or chief judge's workplace for the tests: connects to the
+// secretary's server, sends what the real workplaces send, and collects
+// what the server sends back (the protocol has no delimiter, so the test
+// looks for texts in everything received).
+class Workplace {
+ public:
+  explicit Workplace(quint16 port) {
+    socket_.connectToHost(QStringLiteral("127.0.0.1"), port);
+    socket_.waitForConnected(3000);
+    QObject::connect(&socket_, &QTcpSocket::readyRead,
+                     [this] { received_ += network::decode(socket_.readAll()); });
+  }
+  bool connected() const { return socket_.state() == QAbstractSocket::ConnectedState; }
+
+  void send(const QString& text) {
+    socket_.write(network::encode(text));
+    socket_.flush();
+  }
+  void sendBytes(const QByteArray& b) {
+    socket_.write(b);
+    socket_.flush();
+  }
+  // A judge's mark, as the workplace sends it.
+  void mark(int row, const QString& mark, const QString& name, const QString& performance,
+            const QString& judge = QStringLiteral("1")) {
+    send(QStringLiteral("mark%1|").arg(row) + mark + '|' + name + '|' + performance + '|' + judge);
+  }
+  void chief() { send(QStringLiteral("MainConnected")); }
+  void signOff() { send(QStringLiteral("Canceled")); }
+
+  // Runs the event loop until the received text holds `part`.
+  bool waitFor(const QString& part, int ms = 3000) {
+    return pump([&] { return received_.contains(part); }, ms);
+  }
+  const QString& received() const { return received_; }
+  void clear() { received_.clear(); }
+  void close() { socket_.abort(); }
+
+  // Runs the event loop until `done` or the time is up.
+  template <class F>
+  static bool pump(F done, int ms = 3000) {
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+      if (t.elapsed() > ms) return false;
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+      QThread::usleep(200);
+    }
+    return true;
+  }
+  // Lets the server read, wait its quiet time and handle what came.
+  static void settle(int ms = 80) {
+    pump([] { return false; }, ms);
+  }
+
+ private:
+  QTcpSocket socket_;
+  QString received_;
+};
