@@ -499,6 +499,10 @@ TEST_F(RebuildTest, TheGroupLoadsWithItsSettingsAndEntries) {
   EXPECT_EQ(w.list().rows()[2].flow, "1");
   EXPECT_EQ(w.list().rows()[3].flow, "2");
   EXPECT_FALSE(w.MixDone);
+  // The proposed start was the day's end, 11:00 after "later"; the group
+  // stands on the day already, so its length comes off.
+  EXPECT_GT(w.flowTable().duration, 0);
+  EXPECT_EQ(w.StartSeconds, 11 * 3600 - w.flowTable().duration * 60);
   support::shot(w, QStringLiteral("builder-rebuild-loaded"));
 }
 
