@@ -367,7 +367,7 @@ void frmList::build() {
     Text10 = named(new QLineEdit(df), QStringLiteral("Text10"));
     Text10->installEventFilter(this);
     (new QHBoxLayout(df))->addWidget(Text10);
-    g->addWidget(df, 3, 3);
+    g->addWidget(df, 5, 0, 1, 3);
   }
   FrameKAT = section("ката Киокусинкай", QStringLiteral("FrameKAT"));
   {
@@ -375,9 +375,9 @@ void frmList::build() {
     Combo13 = combo(FrameKAT, "Combo13");
     Combo14 = combo(FrameKAT, "Combo14");
     g->addWidget(new QLabel(S("Возрастная группа"), FrameKAT), 0, 0);
-    g->addWidget(Combo13, 0, 1);
-    g->addWidget(new QLabel(S("Тип выступления"), FrameKAT), 1, 0);
-    g->addWidget(Combo14, 1, 1);
+    g->addWidget(Combo13, 0, 1, 1, 2);
+    g->addWidget(new QLabel(S("Тип выступления"), FrameKAT), 2, 0);
+    g->addWidget(Combo14, 2, 1, 1, 2);
     auto* sex = named(new QGroupBox(S("Состав"), FrameKAT), QStringLiteral("FrameKatSex"));
     auto* hs = new QVBoxLayout(sex);
     const char* sexes[3] = {"Мальчики", "Девочки", "Группа"};
@@ -394,17 +394,19 @@ void frmList::build() {
       yh->addWidget(Label15[size_t(i)]);
     }
     yh->addStretch(1);
-    g->addLayout(yh, 0, 2);
-    g->addWidget(sex, 2, 0, 1, 3);
+    g->addLayout(yh, 1, 0, 1, 3);
+    g->addWidget(sex, 3, 0, 1, 3);
     auto* cf = named(new QGroupBox(S("Категория"), FrameKAT), QStringLiteral("FrameKatName"));
     Label16 = named(new QLabel(cf), QStringLiteral("Label16"));
     Label16->setWordWrap(true);
     (new QVBoxLayout(cf))->addWidget(Label16);
-    g->addWidget(cf, 3, 0, 1, 3);
+    g->addWidget(cf, 4, 0, 1, 3);
     auto* rf = named(new QGroupBox(S("Кругов"), FrameKAT), QStringLiteral("FrameKatRounds"));
     Combo15 = combo(rf, "Combo15");
+    Combo15->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    Combo15->setMinimumWidth(twips(700));
     (new QVBoxLayout(rf))->addWidget(Combo15);
-    g->addWidget(rf, 4, 0);
+    g->addWidget(rf, 5, 0);
     auto* kf = named(new QGroupBox(S("Ката"), FrameKAT), QStringLiteral("FrameKata"));
     auto* kg = new QGridLayout(kf);
     const char* rounds[3] = {"1-й круг", "2-й круг", "Финал"};
@@ -415,7 +417,7 @@ void frmList::build() {
       kg->addWidget(l, i, 0);
       kg->addWidget(Combo16[size_t(i)], i, 1);
     }
-    g->addWidget(kf, 4, 1, 1, 2);
+    g->addWidget(kf, 5, 1, 1, 2);
   }
   FrameART = section("Спортивная Гимнастика", QStringLiteral("FrameART"));
   {
@@ -445,7 +447,7 @@ void frmList::build() {
           named(new QRadioButton(S(stages[i]), sf), QStringLiteral("Option5(%1)").arg(i));
       sv->addWidget(Option5[size_t(i)]);
     }
-    g->addWidget(sf, 4, 0);
+    g->addWidget(sf, 4, 0, 1, 2);
     auto* rf = named(new QGroupBox(S("Судейство по правилам:"), FrameART),
                      QStringLiteral("FrameArtRules"));
     auto* rv = new QVBoxLayout(rf);
@@ -459,7 +461,7 @@ void frmList::build() {
       rv->addWidget(Option6[size_t(i)]);
     }
     Option6[1]->setChecked(true);
-    g->addWidget(rf, 4, 1);
+    g->addWidget(rf, 5, 0, 1, 2);
   }
 
   for (int i = 0; i < 9; ++i) {
