@@ -427,34 +427,6 @@ std::optional<QString> aerYearText(int g, const QString& y0, const QString& y1) 
 
 // ---- saving
 
-std::vector<std::array<int, 6>> entryApparatus(const std::vector<QString>& parents,
-                                               const std::array<int, 6>& order, int n,
-                                               bool rotate) {
-  n = std::clamp(n, 0, 6);
-  const int step = rotate ? 1 : 0;
-  std::vector<std::array<int, 6>> out;
-  out.reserve(parents.size());
-  int offset = 0;
-  QString previous;
-  bool first = true;
-  for (const QString& parent : parents) {
-    offset += step;
-    if (offset >= n) offset = 0;
-    // Each flow starts again from the group's order.
-    if (first || parent != previous) offset = 0;
-    first = false;
-    std::array<int, 6> given;
-    given.fill(-1);
-    for (int k = 0; k < n; ++k) {
-      given[size_t(k)] = order[size_t(offset)];
-      if (++offset == n) offset = 0;
-    }
-    previous = parent;
-    out.push_back(given);
-  }
-  return out;
-}
-
 std::pair<int, int> shiftStart(int hour, int minute, int newIndex, int oldIndex) {
   if (newIndex > oldIndex) {
     minute += 5;

@@ -147,10 +147,6 @@ std::optional<double> parseCoefficient(const QString& t);
 std::optional<QString> aerYearText(int ageGroup, const QString& y0, const QString& y1);
 
 // ---- saving
-// The apparatus of the six slots of every entry, in start-number order.
-// `parents` are the entries' GIRL_PARENT; `order` the group's FLOW_V1..6.
-std::vector<std::array<int, 6>> entryApparatus(const std::vector<QString>& parents,
-                                               const std::array<int, 6>& order, int n, bool rotate);
 // The five-minute move of the start after a pick in the start-time list.
 std::pair<int, int> shiftStart(int hour, int minute, int newIndex, int oldIndex);
 // The group name within FLOW_FULLNAME: everything after the time prefix.

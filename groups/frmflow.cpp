@@ -31,6 +31,7 @@
 #include "core/popuphost.h"
 #include "data/fields.h"
 #include "data/records.h"
+#include "groups/rotation.h"
 #include "platform/dialogs.h"
 #include "platform/numbers.h"
 #include "platform/twips.h"
@@ -1387,7 +1388,7 @@ bool frmFlow::SaveFlow() {
     if (!ids.empty()) {
       const int n =
           std::min(6, (Check2->isChecked() ? 1 : 0) + std::max(0, Combo2->currentIndex()));
-      const auto given = entryApparatus(parents, order, n, Check5->isChecked());
+      const auto given = rotationLayout(parents, {Check5->isChecked() ? 1 : 0, n, order});
       for (size_t i = 0; i < ids.size(); ++i) {
         data::FieldValues gv;
         for (int k = 0; k < 6; ++k)

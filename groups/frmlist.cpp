@@ -9,6 +9,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -28,6 +29,7 @@
 #include "core/app.h"
 #include "core/mainstate.h"
 #include "core/mainwindow.h"
+#include "core/popuphost.h"
 #include "data/database.h"
 #include "data/fields.h"
 #include "data/records.h"
@@ -43,6 +45,7 @@
 #include "platform/twips.h"
 #include "schedule/timing.h"
 #include "tree/competitiontree.h"
+#include "tree/icons.h"
 
 namespace groups {
 
@@ -298,6 +301,13 @@ void frmList::build() {
     g->addLayout(count, 6, 0, 1, 2);
     connect(ListView2, &QListWidget::itemChanged, this, &frmList::tickChanged);
     connect(ListView2, &QListWidget::itemDoubleClicked, this, [this] { Command2_Click(0); });
+    // The exercise menu is the popup host's, like every popup of the program.
+    connect(ListView2, &QListWidget::customContextMenuRequested, this, [this](const QPoint& p) {
+      core::PopupHost* host = core::popupHost();
+      if (QMenu* m = host ? host->popup(13) : nullptr)
+        m->exec(ListView2->viewport()->mapToGlobal(p));
+    });
+    ListView2->installEventFilter(this);
   }
   FrameEST = section("Эстетическая Гимнастика", QStringLiteral("FrameEST"));
   {
@@ -307,8 +317,19 @@ void frmList::build() {
     Label11 = named(new QLabel(FrameEST), QStringLiteral("Label11"));
     Label11->setWordWrap(true);
     v->addWidget(Combo9);
-    v->addWidget(Check7);
+    auto* yf = named(new QGroupBox(S("Год рождения участниц группы"), FrameEST),
+                     QStringLiteral("FrameEstYears"));
+    auto* yh = new QHBoxLayout(yf);
+    const char* yl[2] = {"с:", "по:"};
+    for (int i = 0; i < 2; ++i) {
+      Text8[size_t(i)] = named(new QLineEdit(yf), QStringLiteral("Text8(%1)").arg(i));
+      Text8[size_t(i)]->setReadOnly(true);
+      yh->addWidget(new QLabel(S(yl[i]), yf));
+      yh->addWidget(Text8[size_t(i)]);
+    }
+    v->addWidget(yf);
     v->addWidget(Label11);
+    v->addWidget(Check7);
   }
   FrameAER = section("Спортивная Аэробика", QStringLiteral("FrameAER"));
   {
@@ -342,6 +363,11 @@ void frmList::build() {
       ht->addWidget(Option3[size_t(i)]);
     }
     g->addWidget(stage, 4, 0, 1, 3);
+    auto* df = named(new QGroupBox(S("Коэфф. D"), FrameAER), QStringLiteral("FrameAerD"));
+    Text10 = named(new QLineEdit(df), QStringLiteral("Text10"));
+    Text10->installEventFilter(this);
+    (new QHBoxLayout(df))->addWidget(Text10);
+    g->addWidget(df, 5, 0, 1, 3);
   }
   FrameKAT = section("ката Киокусинкай", QStringLiteral("FrameKAT"));
   {
@@ -349,9 +375,9 @@ void frmList::build() {
     Combo13 = combo(FrameKAT, "Combo13");
     Combo14 = combo(FrameKAT, "Combo14");
     g->addWidget(new QLabel(S("Возрастная группа"), FrameKAT), 0, 0);
-    g->addWidget(Combo13, 0, 1);
-    g->addWidget(new QLabel(S("Тип выступления"), FrameKAT), 1, 0);
-    g->addWidget(Combo14, 1, 1);
+    g->addWidget(Combo13, 0, 1, 1, 2);
+    g->addWidget(new QLabel(S("Тип выступления"), FrameKAT), 2, 0);
+    g->addWidget(Combo14, 2, 1, 1, 2);
     auto* sex = named(new QGroupBox(S("Состав"), FrameKAT), QStringLiteral("FrameKatSex"));
     auto* hs = new QVBoxLayout(sex);
     const char* sexes[3] = {"Мальчики", "Девочки", "Группа"};
@@ -360,11 +386,38 @@ void frmList::build() {
           named(new QRadioButton(S(sexes[i]), sex), QStringLiteral("Option4(%1)").arg(i));
       hs->addWidget(Option4[size_t(i)]);
     }
-    g->addWidget(sex, 2, 0, 1, 2);
-    g->addWidget(new QLabel(S("Категория"), FrameKAT), 3, 0, 1, 2);
-    Label16 = named(new QLabel(FrameKAT), QStringLiteral("Label16"));
+    auto* yh = new QHBoxLayout;
+    const char* yl[2] = {"с:", "по:"};
+    for (int i = 0; i < 2; ++i) {
+      Label15[size_t(i)] = named(new QLabel(FrameKAT), QStringLiteral("Label15(%1)").arg(i));
+      yh->addWidget(new QLabel(S(yl[i]), FrameKAT));
+      yh->addWidget(Label15[size_t(i)]);
+    }
+    yh->addStretch(1);
+    g->addLayout(yh, 1, 0, 1, 3);
+    g->addWidget(sex, 3, 0, 1, 3);
+    auto* cf = named(new QGroupBox(S("Категория"), FrameKAT), QStringLiteral("FrameKatName"));
+    Label16 = named(new QLabel(cf), QStringLiteral("Label16"));
     Label16->setWordWrap(true);
-    g->addWidget(Label16, 4, 0, 1, 2);
+    (new QVBoxLayout(cf))->addWidget(Label16);
+    g->addWidget(cf, 4, 0, 1, 3);
+    auto* rf = named(new QGroupBox(S("Кругов"), FrameKAT), QStringLiteral("FrameKatRounds"));
+    Combo15 = combo(rf, "Combo15");
+    Combo15->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    Combo15->setMinimumWidth(twips(700));
+    (new QVBoxLayout(rf))->addWidget(Combo15);
+    g->addWidget(rf, 5, 0);
+    auto* kf = named(new QGroupBox(S("Ката"), FrameKAT), QStringLiteral("FrameKata"));
+    auto* kg = new QGridLayout(kf);
+    const char* rounds[3] = {"1-й круг", "2-й круг", "Финал"};
+    for (int i = 0; i < 3; ++i) {
+      auto* l = new QLabel(S(rounds[i]), kf);
+      if (i == 2) Label17 = named(l, QStringLiteral("Label17"));
+      Combo16[size_t(i)] = named(new QComboBox(kf), QStringLiteral("Combo16(%1)").arg(i));
+      kg->addWidget(l, i, 0);
+      kg->addWidget(Combo16[size_t(i)], i, 1);
+    }
+    g->addWidget(kf, 5, 1, 1, 2);
   }
   FrameART = section("Спортивная Гимнастика", QStringLiteral("FrameART"));
   {
@@ -373,21 +426,42 @@ void frmList::build() {
     Combo18 = combo(FrameART, "Combo18");
     Combo20 = combo(FrameART, "Combo20");
     g->addWidget(Combo17, 0, 0, 1, 2);
-    g->addWidget(new QLabel(S("Возрастная категория"), FrameART), 1, 0, 1, 2);
-    g->addWidget(Combo18, 2, 0, 1, 2);
+    auto* af =
+        named(new QGroupBox(S("Возрастная категория"), FrameART), QStringLiteral("FrameArtAge"));
+    auto* ag = new QGridLayout(af);
+    ag->addWidget(Combo18, 0, 0, 1, 2);
     for (int i = 0; i < 2; ++i) {
-      Combo19[size_t(i)] = named(new QComboBox(FrameART), QStringLiteral("Combo19(%1)").arg(i));
+      Combo19[size_t(i)] = named(new QComboBox(af), QStringLiteral("Combo19(%1)").arg(i));
       Combo19[size_t(i)]->setEditable(true);
-      g->addWidget(Combo19[size_t(i)], 3, i);
+      Combo19[size_t(i)]->lineEdit()->installEventFilter(this);
+      ag->addWidget(Combo19[size_t(i)], 1, i);
     }
-    g->addWidget(new QLabel(S("На разряд:"), FrameART), 4, 0, 1, 2);
-    g->addWidget(Combo20, 5, 0, 1, 2);
+    g->addWidget(af, 1, 0, 1, 2);
+    g->addWidget(new QLabel(S("На разряд:"), FrameART), 2, 0, 1, 2);
+    g->addWidget(Combo20, 3, 0, 1, 2);
+    auto* sf = named(new QGroupBox(S("Этап"), FrameART), QStringLiteral("FrameArtStage"));
+    auto* sv = new QVBoxLayout(sf);
     const char* stages[2] = {"Квалификация", "Финал"};
     for (int i = 0; i < 2; ++i) {
       Option5[size_t(i)] =
-          named(new QRadioButton(S(stages[i]), FrameART), QStringLiteral("Option5(%1)").arg(i));
-      g->addWidget(Option5[size_t(i)], 6 + i, 0, 1, 2);
+          named(new QRadioButton(S(stages[i]), sf), QStringLiteral("Option5(%1)").arg(i));
+      sv->addWidget(Option5[size_t(i)]);
     }
+    g->addWidget(sf, 4, 0, 1, 2);
+    auto* rf = named(new QGroupBox(S("Судейство по правилам:"), FrameART),
+                     QStringLiteral("FrameArtRules"));
+    auto* rv = new QVBoxLayout(rf);
+    const char* rules[2] = {"FIG", "ДЮСШ (упрощен.)"};
+    const char* tips[2] = {"Оценка=D+(10-(среднее арифм. 2-х  средних оценок Е))-Сбавка",
+                           "Оценка=(D1+D2)/2-(E1+E2+E3)/3-Сбавка"};
+    for (int i = 0; i < 2; ++i) {
+      Option6[size_t(i)] =
+          named(new QRadioButton(S(rules[i]), rf), QStringLiteral("Option6(%1)").arg(i));
+      Option6[size_t(i)]->setToolTip(S(tips[i]));
+      rv->addWidget(Option6[size_t(i)]);
+    }
+    Option6[1]->setChecked(true);
+    g->addWidget(rf, 5, 0, 1, 2);
   }
 
   for (int i = 0; i < 9; ++i) {
@@ -402,6 +476,9 @@ void frmList::build() {
     h->addWidget(SecBox[size_t(i)]);
     h->addWidget(new QLabel(S("сек."), FrameSec[size_t(i)]));
   }
+
+  for (QComboBox* c : {Combo1, Combo2}) c->lineEdit()->installEventFilter(this);
+  for (int i : {0, 1, 2}) SecBox[size_t(i)]->installEventFilter(this);
 
   FrameFlows = section("Настройка потоков", QStringLiteral("FrameFlows"));
   {
@@ -541,6 +618,9 @@ void frmList::Form_Load() {
   for (const AgeItem& a : katAgeGroups(year_)) kat << a.text;
   fill(Combo13, kat);
   fill(Combo14, {S("Индивидуальные"), S("Ката-группа")});
+  fill(Combo15, {QStringLiteral("2"), QStringLiteral("3")});
+  for (QComboBox* c : Combo16) fill(c, QStringList{QString()} + kataNames());
+  Combo15_Click();
   fill(Combo17, {S("Мужчины"), S("Женщины")});
   fill(Combo20, artGradeItems());
   for (QComboBox* c : Combo19) fill(c, years(year_));
@@ -548,6 +628,8 @@ void frmList::Form_Load() {
   Option5[0]->setChecked(true);
   Option2[2]->setEnabled(false);
   Option2[0]->setChecked(true);
+  Text10->setText(QStringLiteral("2.0"));
+  if (st.ART_FIG) Option6[0]->setChecked(true);
   Option4[0]->setChecked(true);
   fill(Combo10, aerKinds());
   QStringList aer;
@@ -556,8 +638,27 @@ void frmList::Form_Load() {
   auto showEst = [this] {
     const auto items = estCategories(year_);
     const int i = Combo9->currentIndex();
-    if (i >= 0 && i < int(items.size())) Label11->setText(items[size_t(i)].note);
+    if (i < 0 || i >= int(items.size())) return;
+    Text8[0]->setText(QString::number(items[size_t(i)].from));
+    Text8[1]->setText(QString::number(items[size_t(i)].to));
+    Label11->setText(items[size_t(i)].note);
   };
+  for (QLineEdit* e : Text8)
+    connect(e, &QLineEdit::textChanged, this, [this] {
+      if (Check6->isChecked() || core::state().EST) {
+        Combo1->setCurrentText(Text8[0]->text());
+        Combo2->setCurrentText(Text8[1]->text());
+      }
+    });
+  auto showKat = [this] {
+    const auto items = katAgeGroups(year_);
+    const int i = Combo13->currentIndex();
+    if (i < 0 || i >= int(items.size())) return;
+    Label15[0]->setText(QString::number(items[size_t(i)].from));
+    Label15[1]->setText(QString::number(items[size_t(i)].to));
+    if (discipline() == 7) setYears(items[size_t(i)].from, items[size_t(i)].to);
+  };
+  showKat();
   auto showAer = [this] {
     const auto items = aerAgeGroups(year_);
     const int i = Combo11->currentIndex();
@@ -577,13 +678,15 @@ void frmList::Form_Load() {
     if (discipline() == 5) setYears(Label12[0]->text().toInt(), Label12[1]->text().toInt());
     CalcLabels();
   });
-  connect(Combo10, &QComboBox::currentIndexChanged, this, [this] {
-    if (discipline() == 5) ImageCombo2_Click();
-  });
+  connect(Combo10, &QComboBox::currentIndexChanged, this, [this] { Combo10_Click(); });
   connect(Combo12, &QComboBox::currentIndexChanged, this, [this] {
     MemberSlots = groups::memberSlots(teamSettings());
+    const bool one = Combo12->currentIndex() <= 0;
+    ListView1->headerItem()->setText(1, one ? S("Имя спортсмена") : S("Состав Команды"));
+    Frame1->setTitle(one ? S("Список спортсменов") : S("Список команд"));
     CalcLabels();
   });
+  connect(Combo15, &QComboBox::currentIndexChanged, this, [this] { Combo15_Click(); });
   connect(Combo14, &QComboBox::currentIndexChanged, this, [this](int i) {
     MemberSlots = 3;
     // Individual kata take a boy or a girl, a kata group the group option.
@@ -594,10 +697,13 @@ void frmList::Form_Load() {
       Option4[2]->setChecked(true);
     else if (Option4[2]->isChecked())
       Option4[0]->setChecked(true);
+    ListView1->headerItem()->setText(1, i == 1 ? S("Состав Команды") : S("Имя спортсмена"));
+    Frame1->setTitle(i == 1 ? S("Список команд") : S("Список спортсменов"));
     KAT_MakeKat();
     CalcLabels();
   });
-  connect(Combo13, &QComboBox::currentIndexChanged, this, [this] {
+  connect(Combo13, &QComboBox::currentIndexChanged, this, [this, showKat] {
+    showKat();
     const auto c = katSexCaptions(Combo13->currentIndex());
     Option4[0]->setText(c[0]);
     Option4[1]->setText(c[1]);
@@ -612,7 +718,10 @@ void frmList::Form_Load() {
     });
   for (QRadioButton* o : Option2)
     connect(o, &QRadioButton::toggled, this, [this](bool on) {
-      if (on) CalcLabels();
+      if (!on) return;
+      AER_CalcD();
+      MakeName();
+      CalcLabels();
     });
   // A stage only renames the group.
   for (QRadioButton* o : Option3)
@@ -777,8 +886,10 @@ void frmList::Combo23_Click() {
   if (i < 0 || i >= int(items.size())) return;
   const int d = discipline();
   if (d == 1 || d == 2) setYears(items[size_t(i)].from, items[size_t(i)].to);
+  if (d != 1 && d != 2) return;
+  yearsBackground(i != kFreeRange);
   const int g = gradeOfAgeGroup(i);
-  if (g >= 0 && (d == 1 || d == 2)) Combo4->setCurrentIndex(g);
+  if (g >= 0) Combo4->setCurrentIndex(g);
   CalcLabels();
 }
 
@@ -856,6 +967,7 @@ void frmList::ImageCombo2_Click() {
       names("Имя спортсмена", "Список спортсменов");
       Combo1->setEnabled(true);
       Combo2->setEnabled(true);
+      yearsBackground(false);
       Combo4->setCurrentIndex(0);
       break;
     case 5:
@@ -864,6 +976,8 @@ void frmList::ImageCombo2_Click() {
       else
         names("Состав Команды", "Список команд");
       setYears(Label12[0]->text().toInt(), Label12[1]->text().toInt());
+      AER_CalcD();
+      MakeName();
       break;
     case 6:
       names("Имя спортсмена", "Список спортсменов");
@@ -871,6 +985,7 @@ void frmList::ImageCombo2_Click() {
       Text13->hide();
       Combo23->setCurrentIndex(Combo23->count() - 1);
       Combo23->setEnabled(false);
+      yearsBackground(false);
       ChangeVID();
       break;
     case 8:
@@ -884,6 +999,7 @@ void frmList::ImageCombo2_Click() {
   }
   MemberSlots = groups::memberSlots(teamSettings());
   if (d == 7) MemberSlots = 3;
+  if (d == 5) AER_CalcMaxL();
   HoldCalc = hold;
   CalcLabels();
 }
@@ -1073,6 +1189,89 @@ void frmList::Combo18_Click() {
     Combo19[0]->setCurrentText(QString::number(y->first));
     Combo19[1]->setCurrentText(QString::number(y->second));
   }
+  // The team category takes every grade.
+  if (Combo18->count() > 0 && Combo18->currentIndex() == Combo18->count() - 1) {
+    Combo20->setCurrentIndex(Combo20->count() - 1);
+    Combo20->setEnabled(false);
+  }
+}
+
+void frmList::Combo10_Click() {
+  const int k = Combo10->currentIndex();
+  if (k == 0) {
+    Option2[0]->setEnabled(true);
+    Option2[1]->setEnabled(true);
+    Option2[2]->setEnabled(false);
+    if (Option2[2]->isChecked()) Option2[0]->setChecked(true);
+  } else if (k == 1) {
+    Option2[0]->setEnabled(false);
+    Option2[1]->setEnabled(false);
+    Option2[2]->setEnabled(true);
+    Option2[2]->setChecked(true);
+  } else if (k > 1) {
+    for (QRadioButton* o : Option2) o->setEnabled(true);
+  }
+  if (discipline() == 5) {
+    ListView1->headerItem()->setText(1, k <= 0 ? S("Имя спортсмена") : S("Состав Команды"));
+    Frame1->setTitle(k <= 0 ? S("Список спортсменов") : S("Список команд"));
+  }
+  AER_CalcD();
+  MakeName();
+  AER_CalcMaxL();
+  CalcLabels();
+}
+
+void frmList::AER_CalcMaxL() {
+  const int perKind[6] = {1, 2, 3, 5, 8, 8};
+  const int k = Combo10->currentIndex();
+  if (k >= 0 && k < 6 && discipline() == 5) MemberSlots = perKind[k];
+}
+
+void frmList::AER_CalcD() {
+  int sex = -1;
+  for (int i = 0; i < 3 && sex < 0; ++i)
+    if (Option2[size_t(i)]->isChecked()) sex = i;
+  const DCoefficient d = groups::AER_CalcD(Combo10->currentIndex(), sex);
+  if (d.text) Text10->setText(*d.text);
+}
+
+void frmList::Combo15_Click() {
+  // A third round has a final kata.
+  const bool three = Combo15->currentText() == QLatin1String("3");
+  Label17->setEnabled(three);
+  Combo16[2]->setEnabled(three);
+  Combo16[2]->setCurrentIndex(Combo16[2]->count() > 0 ? 0 : -1);
+}
+
+void frmList::yearsBackground(bool fixed) {
+  // Fixed years of an age group are shown on the button face; they stay
+  // editable.
+  for (QComboBox* c : {Combo1, Combo2}) {
+    QPalette p = c->palette();
+    p.setColor(QPalette::Base,
+               fixed ? palette().color(QPalette::Button) : palette().color(QPalette::Base));
+    c->setPalette(p);
+  }
+}
+
+void frmList::Text10_KeyPress(QChar c) {
+  if (c == QChar(13)) {
+    focusNextChild();
+    return;
+  }
+  const auto k = coefficientKey(c, Text10->text());
+  if (!k) return;
+  if (*k == QChar(8))
+    Text10->backspace();
+  else if (*k != QChar(9))
+    Text10->insert(QString(*k));
+}
+
+void frmList::Text10_LostFocus() {
+  const QString t = normaliseCoefficient(Text10->text());
+  if (t != Text10->text()) Text10->setText(t);
+  Text10->deselect();
+  Text10->setCursorPosition(0);
 }
 
 // ---------------------------------------------------------------- start time
@@ -1191,10 +1390,12 @@ void frmList::showList() {
   QList<QTreeWidgetItem*> added;
   for (int i = ListView1->topLevelItemCount(); i < n; ++i) added << new QTreeWidgetItem;
   ListView1->addTopLevelItems(added);
+  const QIcon icon = tree::listIcon(RowIcon);
   for (int i = 0; i < n; ++i) {
     const BuilderRow& r = list_.rows()[size_t(i)];
     QTreeWidgetItem* it = ListView1->topLevelItem(i);
     it->setText(0, r.number);
+    it->setIcon(0, icon);
     for (int s = 1; s <= 15; ++s) it->setText(s, r.sub(s));
     it->setData(0, Qt::UserRole, RowIcon);
   }
@@ -1385,6 +1586,49 @@ bool frmList::closeStep() {
     return false;
   finish(QDialog::Rejected);
   return true;
+}
+
+void frmList::resizeEvent(QResizeEvent* e) {
+  core::Card::resizeEvent(e);
+  // The name column takes what the list has beyond the other columns.
+  // The list is as wide as the window less the settings pane and margins.
+  const int w = width() - twips(3225 + 300 + 200) - twips(11900);
+  if (w > 0) ListView1->setColumnWidth(1, w);
+}
+
+bool frmList::eventFilter(QObject* o, QEvent* e) {
+  const bool key = e->type() == QEvent::KeyPress;
+  auto* k = key ? static_cast<QKeyEvent*>(e) : nullptr;
+  const QString t = k ? k->text() : QString();
+  const bool printable = !t.isEmpty() && t[0].isPrint();
+  if (o == Text10) {
+    if (key && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
+      Text10_KeyPress(QChar(13));
+      return true;
+    }
+    if (key && printable) {
+      Text10_KeyPress(t[0]);
+      return true;
+    }
+    if (e->type() == QEvent::FocusOut) Text10_LostFocus();
+    return false;
+  }
+  // The year and three of the seconds boxes take digits only.
+  const bool digitsOnly = o == Combo1->lineEdit() || o == Combo2->lineEdit() ||
+                          o == Combo19[0]->lineEdit() || o == Combo19[1]->lineEdit() ||
+                          o == SecBox[0] || o == SecBox[1] || o == SecBox[2];
+  if (digitsOnly && key && printable && !t[0].isDigit()) return true;
+  if (e->type() == QEvent::FocusOut) {
+    if (o == Combo1->lineEdit() && Combo1->currentText().isEmpty())
+      Combo1->setEditText(Combo2->currentText());
+    else if (o == Combo2->lineEdit() && Combo2->currentText().isEmpty())
+      Combo2->setEditText(Combo1->currentText());
+  }
+  if (o == ListView2 && key && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
+    Command2_Click(0);
+    return true;
+  }
+  return core::Card::eventFilter(o, e);
 }
 
 void frmList::closeEvent(QCloseEvent* e) {

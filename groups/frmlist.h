@@ -161,6 +161,7 @@ class frmList : public core::Card {
   QComboBox* Combo10 = nullptr;
   QComboBox* Combo11 = nullptr;
   std::array<QLabel*, 2> Label12{};
+  QLineEdit* Text10 = nullptr;  // aerobics D coefficient
   QGroupBox* FrameKAT = nullptr;
   QComboBox* Combo13 = nullptr;
   QComboBox* Combo14 = nullptr;
@@ -168,12 +169,18 @@ class frmList : public core::Card {
   std::array<QRadioButton*, 2> Option3{};  // aerobics stage
   std::array<QRadioButton*, 3> Option4{};  // kata composition
   QLabel* Label16 = nullptr;               // kata category caption
+  std::array<QLabel*, 2> Label15{};        // kata years
+  QComboBox* Combo15 = nullptr;            // kata rounds
+  std::array<QComboBox*, 3> Combo16{};     // kata of the rounds
+  QLabel* Label17 = nullptr;               // "Финал" of the kata rounds
+  std::array<QLineEdit*, 2> Text8{};       // aesthetic years
   QGroupBox* FrameART = nullptr;
   QComboBox* Combo17 = nullptr;
   QComboBox* Combo18 = nullptr;  // artistic age category
   std::array<QComboBox*, 2> Combo19{};
   QComboBox* Combo20 = nullptr;            // artistic grade
   std::array<QRadioButton*, 2> Option5{};  // artistic stage
+  std::array<QRadioButton*, 2> Option6{};  // artistic judging rules
   std::array<QLabel*, 8> Panel{};          // the status bar's eight panels
   QMenu* mnuPopup = nullptr;
   QAction *mnuAdd = nullptr, *mnuEdit = nullptr, *mnuDel = nullptr, *mnuChange = nullptr;
@@ -181,6 +188,8 @@ class frmList : public core::Card {
 
  protected:
   void closeEvent(QCloseEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+  bool eventFilter(QObject* o, QEvent* e) override;
 
  private:
   void build();
@@ -196,6 +205,13 @@ class frmList : public core::Card {
   void aerCaptions();
   void artCategories();
   void Combo18_Click();
+  void Combo10_Click();
+  void Combo15_Click();
+  void AER_CalcMaxL();
+  void AER_CalcD();
+  void Text10_KeyPress(QChar c);
+  void Text10_LostFocus();
+  void yearsBackground(bool fixed);
   building::Counts counts_;
   building::Split split_;
   int year_ = 0;

@@ -216,7 +216,9 @@ void BuildFlows(frmList& w, core::Context& c) {
   const std::vector<FlowSpan> flows = flowTable(rows, start);
   CheckInput ci;
   ci.rows = int(rows.size());
-  ci.start = flows.front().from;
+  // The day-end test counts from the proposed start (lowered by a
+  // re-build), not from a start picked in the list.
+  ci.start = w.StartSeconds / 60;
   ci.duration = flows.back().to - flows.front().from;
   ci.s = s;
   ci.ofpTicked = w.Label9->text().toInt();
@@ -332,8 +334,13 @@ void BuildFlows(frmList& w, core::Context& c) {
         q += QChar(13) + S("(Если группа выступает еще в другой день, ") +
              S("вы можете, не закрывая форму, изменить дату/время, настройки, и еще раз "
                "сохранить форму)");
-  if (platform::msgBox(q, Buttons::YesNo, Icon::Question, QString(), &w) == Answer::Yes)
+  if (platform::msgBox(q, Buttons::YesNo, Icon::Question, QString(), &w) == Answer::Yes) {
     w.closeStep();
+    return;
+  }
+  // Staying open: the next group goes after the one just saved.
+  w.CountStartTime();
+  w.FillTime();
 }
 
 // ---------------------------------------------------------------- re-build
@@ -519,6 +526,9 @@ bool LoadGroup(frmList& w) {
   }
   w.HoldCalc = false;
   w.CalcLabels();
+  // The group stands on the day already: its own start is what the
+  // proposed start (the day's end) was before it.
+  w.StartSeconds -= w.flowTable().duration * 60;
   return true;
 }
 

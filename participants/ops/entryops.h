@@ -9,6 +9,7 @@
 
 #include "core/context.h"
 #include "core/discipline.h"
+#include "groups/rotation.h"
 #include "platform/dialogs.h"
 #include "tree/treecommands.h"
 
@@ -26,17 +27,10 @@ class Row;
 namespace participants {
 
 // ---- apparatus rotation
-struct Rotation {
-  int step = 0;   // FLOW_VERT: 0 off, 1 each next performer one apparatus on
-  int count = 0;  // FLOW_EX clamped to 0..6 (empty: 0)
-  std::array<int, 6> order{-1, -1, -1, -1, -1, -1};  // FLOW_V1..6, empty -1
-};
+// The plain rotation is the groups' own (the group card lays it too).
+using groups::Rotation;
+using groups::rotationLayout;
 Rotation rotationOf(const data::Row& flow);
-// The apparatus of each entry, in start-number order, given the flow key of
-// each: every flow starts from the group's order; each next performer
-// starts `step` positions later, cyclically. Slots past `count` hold -1.
-std::vector<std::array<int, 6>> rotationLayout(const std::vector<QString>& flowKeys,
-                                               const Rotation& r);
 // Lays the rotation of the group `flowKey` anew over its entries (GIRL_V1..6)
 // in start-number order. One transaction; a missing group changes nothing.
 void MakeVert(data::Database& db, const QString& flowKey);

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDate>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTreeWidget>
 
 #include "support/fakemain.h"
@@ -24,6 +27,7 @@
 #include "platform/dialogs.h"
 #include "platform/settings.h"
 #include "platform/shell.h"
+#include "platform/twips.h"
 #include "support/shots.h"
 
 using namespace groups;
@@ -147,6 +151,99 @@ TEST_F(FrmListTest, ListSplitsIntoFlowsAndTheCloseQuestion) {
   dialogs.answer(Answer::Yes);
   EXPECT_TRUE(w.closeStep());
   EXPECT_FALSE(w.isVisible());
+}
+
+void leave(QWidget* w) {
+  QFocusEvent out(QEvent::FocusOut);
+  QApplication::sendEvent(w, &out);
+}
+
+TEST_F(FrmListTest, PanelControlsAndTheirKeys) {
+  frmList w;
+  const int y = QDate::currentDate().year();
+  // Years take digits only; an emptied "to" takes "from" on leaving.
+  QLineEdit* to = w.Combo2->lineEdit();
+  to->clear();
+  QTest::keyClicks(to, "a");
+  EXPECT_EQ(to->text(), "");
+  leave(to);
+  EXPECT_EQ(w.Combo2->currentText(), w.Combo1->currentText());
+  QTest::keyClicks(w.SecBox[0], "x5");
+  EXPECT_TRUE(w.SecBox[0]->text().endsWith("5"));
+  EXPECT_FALSE(w.SecBox[0]->text().contains('x'));
+
+  // Aerobics: the kind sets the composition, slots and D coefficient.
+  w.ImageCombo2->setCurrentIndex(4);
+  w.ImageCombo2_Click();
+  EXPECT_EQ(w.Text10->text(), "2.0");
+  w.Combo10->setCurrentIndex(1);
+  EXPECT_TRUE(w.Option2[2]->isChecked());
+  EXPECT_FALSE(w.Option2[0]->isEnabled());
+  EXPECT_EQ(w.memberSlots(), 2);
+  w.Combo10->setCurrentIndex(2);
+  w.Option2[1]->setChecked(true);
+  EXPECT_EQ(w.Text10->text(), "1.8");
+  EXPECT_EQ(w.memberSlots(), 3);
+  w.Combo10->setCurrentIndex(4);
+  EXPECT_EQ(w.Text10->text(), "");
+  w.Combo10->setCurrentIndex(1);
+  w.Combo10->setCurrentIndex(0);
+  EXPECT_TRUE(w.Option2[0]->isChecked()) << "the mixed option moves back to the first";
+  EXPECT_FALSE(w.Option2[2]->isEnabled());
+  struct Typed {
+    const char* keys;
+    const char* shown;
+  };
+  for (const Typed& t :
+       {Typed{"1,9", "1.9"}, Typed{"1..5", "1.5"}, Typed{"25", "2.5"}, Typed{"10", "10.0"},
+        Typed{"05", "0.5"}, Typed{"5", "5.0"}, Typed{"0", "0.0"}, Typed{"2a", "2.0"}}) {
+    w.Text10->clear();
+    QTest::keyClicks(w.Text10, t.keys);
+    leave(w.Text10);
+    EXPECT_EQ(w.Text10->text(), t.shown) << t.keys;
+  }
+
+  // Kata: the age group's years, a third round with its final kata.
+  w.ImageCombo2->setCurrentIndex(6);
+  w.ImageCombo2_Click();
+  w.Combo13->setCurrentIndex(5);
+  EXPECT_EQ(w.Label15[0]->text().toInt(), y - 50);
+  EXPECT_EQ(w.Combo2->currentText().toInt(), y - 18);
+  EXPECT_EQ(w.Combo16[0]->count(), 18);
+  EXPECT_FALSE(w.Combo16[2]->isEnabled());
+  w.Combo15->setCurrentIndex(1);
+  EXPECT_TRUE(w.Combo16[2]->isEnabled());
+  w.Combo16[2]->setCurrentIndex(4);
+  w.Combo15->setCurrentIndex(0);
+  EXPECT_FALSE(w.Combo16[2]->isEnabled());
+  EXPECT_EQ(w.Combo16[2]->currentIndex(), 0);
+
+  // Artistic: the team category takes every grade; years take digits only.
+  w.ImageCombo2->setCurrentIndex(7);
+  w.ImageCombo2_Click();
+  EXPECT_TRUE(w.Option6[1]->isChecked()) << "simplified rules unless the last group used FIG";
+  EXPECT_TRUE(w.Option6[0]->toolTip().contains(S("2-х  средних")));
+  w.Combo18->setCurrentIndex(11);
+  EXPECT_EQ(w.Combo19[0]->currentText().toInt(), y - 18);
+  EXPECT_EQ(w.Combo19[1]->currentText().toInt(), y - 6);
+  EXPECT_EQ(w.Combo20->currentText(), S("Все разряды"));
+  EXPECT_FALSE(w.Combo20->isEnabled());
+  w.Combo18->setCurrentIndex(3);
+  EXPECT_TRUE(w.Combo20->isEnabled());
+  w.Combo19[0]->lineEdit()->clear();
+  QTest::keyClicks(w.Combo19[0]->lineEdit(), "2x01");
+  EXPECT_EQ(w.Combo19[0]->currentText(), "201");
+  EXPECT_EQ(w.Combo1->currentText(), "201");
+  support::shot(w, QStringLiteral("builder-artistic-panel"));
+}
+
+TEST_F(FrmListTest, FigRulesCarryOverAndTheNameColumnFollowsTheWidth) {
+  core::state().ART_FIG = true;
+  frmList w;
+  EXPECT_TRUE(w.Option6[0]->isChecked());
+  w.resize(platform::twips(18615), platform::twips(10200));
+  w.show();
+  EXPECT_NEAR(w.ListView1->columnWidth(1), platform::twips(2990), 2);
 }
 
 TEST_F(FrmListTest, SixteenthTickIsRefused) {

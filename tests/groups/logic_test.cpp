@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "groups/flowlogic.h"
+#include "groups/rotation.h"
 #include "schedule/timing.h"
 #include "support/printers.h"
 
@@ -280,6 +281,10 @@ TEST(AerobicsCoefficient, InputNormaliser) {
 
 TEST(GroupSave, EntryApparatusWithAndWithoutRotation) {
   using A = std::array<int, 6>;
+  auto entryApparatus = [](const std::vector<QString>& parents, const A& order, int n,
+                           bool rotate) {
+    return rotationLayout(parents, {rotate ? 1 : 0, n, order});
+  };
   const A order = {2, 3, 5, -1, -1, -1};
   const std::vector<QString> parents = {"1S", "1S", "1S", "1S", "2S", "2S"};
   EXPECT_EQ(entryApparatus(parents, order, 3, true), (std::vector<A>{{2, 3, 5, -1, -1, -1},

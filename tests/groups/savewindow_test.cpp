@@ -401,8 +401,14 @@ TEST_F(SaveWindowTest, ASavedGroupReopensWithTheSameSettings) {
     dialogs.answer(Answer::No);
     save(w);
     ASSERT_EQ(dialogs.messages().last(), kCloseQuestion);
-    const QString key = tree::SelectedKey(*main->tv);
-    ASSERT_EQ(data::kindOf(key), QLatin1Char('F'));
+    // Staying open proposes the next group's start: the saved group's end,
+    // on the day.
+    const auto g = core::db().first(Table::FLOWS, data::Where(), QStringLiteral("FLOW_ID DESC"));
+    ASSERT_TRUE(g);
+    const QString key = g->text(fld::FLOW_KEY);
+    EXPECT_EQ(tree::SelectedKey(*main->tv), comp->day.key);
+    EXPECT_EQ(w.Text2->text() + ":" + w.Text3->text(),
+              g->text(fld::FLOW_HOUR_TO) + ":" + g->text(fld::FLOW_MIN_TO));
 
     core::state().ChangeFlow = true;
     core::state().chFlowCode = key;
@@ -493,6 +499,10 @@ TEST_F(RebuildTest, TheGroupLoadsWithItsSettingsAndEntries) {
   EXPECT_EQ(w.list().rows()[2].flow, "1");
   EXPECT_EQ(w.list().rows()[3].flow, "2");
   EXPECT_FALSE(w.MixDone);
+  // The proposed start was the day's end, 11:00 after "later"; the group
+  // stands on the day already, so its length comes off.
+  EXPECT_GT(w.flowTable().duration, 0);
+  EXPECT_EQ(w.StartSeconds, 11 * 3600 - w.flowTable().duration * 60);
   support::shot(w, QStringLiteral("builder-rebuild-loaded"));
 }
 
