@@ -21,13 +21,14 @@ QString L(const char* f) { return QString::fromLatin1(f); }
 
 QString fold(const QString& s) { return data::foldText(s); }
 
-QString identity(const Entry& e) {
+QString identityOf(const Entry& e) {
   const QChar sep(0x1f);
   return fold(e.name) + sep + fold(e.dob) + sep + fold(e.city) + sep + fold(e.team) + sep +
          fold(e.coach);
 }
 
-QString pairOf(const Entry& e) { return fold(e.name) + QChar(0x1f) + fold(e.dob); }
+const QString& identity(const Entry& e) { return e.personKey; }
+const QString& pairOf(const Entry& e) { return e.pairKey; }
 
 bool isMedal(const std::optional<qint64>& pos) { return pos && *pos >= 1 && *pos <= 3; }
 
@@ -37,7 +38,7 @@ template <class Take>
 std::vector<std::pair<QString, QString>> valuesOf(const EventData& ev, Key k, Take take) {
   std::unordered_map<QString, QString> shown;
   for (const Entry& e : ev.entries)
-    if (take(e)) shown.try_emplace(fold(e.field(k)), e.field(k));
+    if (take(e)) shown.try_emplace(e.fieldKey(k), e.field(k));
   std::vector<std::pair<QString, QString>> out(shown.begin(), shown.end());
   std::sort(out.begin(), out.end(),
             [](const auto& a, const auto& b) { return data::textLess(a.second, b.second); });
@@ -103,6 +104,11 @@ EventData loadEvent(data::Database& db, const QString& eventKey) {
     e.coach = c.text(fld::GIRL_COACH);
     if (!c.isNull(fld::GIRL_POS)) e.pos = c.integer(fld::GIRL_POS);
     e.medal = c.yes(fld::GIRL_MEDAL);
+    e.personKey = identityOf(e);
+    e.pairKey = fold(e.name) + QChar(0x1f) + fold(e.dob);
+    e.cityKey = fold(e.city);
+    e.teamKey = fold(e.team);
+    e.coachKey = fold(e.coach);
     byKey.emplace(e.key, ev.entries.size());
     ev.entries.push_back(std::move(e));
   }
@@ -136,7 +142,7 @@ std::vector<MedalRow> medalTable(const EventData& ev, Key k, const Points& pts) 
   const auto values = valuesOf(ev, k, [](const Entry& e) { return e.pos && *e.pos < 4; });
   std::unordered_map<QString, std::array<std::set<QString>, 3>> people;
   for (const Entry& e : ev.entries)
-    if (e.medal && isMedal(e.pos)) people[fold(e.field(k))][size_t(*e.pos - 1)].insert(identity(e));
+    if (e.medal && isMedal(e.pos)) people[e.fieldKey(k)][size_t(*e.pos - 1)].insert(identity(e));
   std::vector<MedalRow> rows;
   rows.reserve(values.size());
   for (const auto& [key, value] : values) {
@@ -159,7 +165,7 @@ std::vector<Winner> winners(const EventData& ev, Key k, const QString& value) {
   std::vector<Winner> out;
   std::unordered_map<QString, size_t> seen;
   for (const Entry& e : ev.entries) {
-    if (!isMedal(e.pos) || fold(e.field(k)) != v) continue;
+    if (!isMedal(e.pos) || e.fieldKey(k) != v) continue;
     const QString id = identity(e) + QChar(0x1f) + QString::number(*e.pos);
     auto [it, fresh] = seen.try_emplace(id, out.size());
     if (!fresh) {
@@ -183,7 +189,7 @@ std::vector<RegionRow> regionTable(const EventData& ev, Key k, RegionTotals* tot
   std::set<std::pair<QString, QString>> seen;
   for (const Entry& e : ev.entries) {
     if (ev.resultsSection && !(e.pos && *e.pos > 0)) continue;
-    const QString v = fold(e.field(k));
+    const QString& v = e.fieldKey(k);
     if (seen.emplace(v, pairOf(e)).second) firsts[v].push_back(&e);
   }
   RegionTotals t;
@@ -213,16 +219,30 @@ AthleteList athletes(const EventData& ev, Key k, const QString& value) {
   std::vector<const Entry*> firsts;
   std::set<QString> seen;
   for (const Entry& e : ev.entries)
-    if (fold(e.field(k)) == v && seen.insert(pairOf(e)).second) firsts.push_back(&e);
+    if (e.fieldKey(k) == v && seen.insert(pairOf(e)).second) firsts.push_back(&e);
   std::stable_sort(firsts.begin(), firsts.end(),
                    [](const Entry* a, const Entry* b) { return data::textLess(a->name, b->name); });
+  // Whose entries in the event count as medals, by person.
+  std::set<QString> ticked;
+  for (const Entry& e : ev.entries)
+    if (e.medal) ticked.insert(identity(e));
+  auto tickedPerson = [&](const QString& name, const QString& dob, const Entry& from) {
+    Entry p;
+    p.name = name;
+    p.dob = dob;
+    p.city = from.city;
+    p.team = from.team;
+    p.coach = from.coach;
+    return ticked.count(identityOf(p)) > 0;
+  };
   AthleteList out;
   for (const Entry* e : firsts) {
     const QString gk = groupKeyOf(e->fullKey);
     auto g = ev.groupFullNames.find(gk);
     const QString group = g == ev.groupFullNames.end() ? QString() : groupOwnName(g->second);
     Athlete a{e->name,   e->dob, group, e->city, e->team, e->coach,
-              QString(), false,  false, e->key,  gk};
+              QString(), false,  false, false,   e->key,  gk};
+    a.medal = tickedPerson(e->name, e->dob, *e);
     if (!e->teamRow) {
       out.rows.push_back(a);
       ++out.individual;
@@ -239,6 +259,7 @@ AthleteList athletes(const EventData& ev, Key k, const QString& value) {
       m.name = e->members[i];
       m.dob = e->memberDobs[i];
       m.member = true;
+      m.medal = tickedPerson(m.name, m.dob, *e);
       m.key.clear();  // the member's own entries are found by person
       out.rows.push_back(m);
       ++out.members;
@@ -269,10 +290,6 @@ int setMedalEverywhere(data::Database& db, const std::vector<Person>& people, bo
     n += db.updateWhere(Table::GIRLS, personIs(p), {{L(fld::GIRL_MEDAL), on}});
   tx.commit();
   return n;
-}
-
-bool medalEverywhere(data::Database& db, const Person& p) {
-  return db.count(Table::GIRLS, personIs(p) && Where(QStringLiteral("\"GIRL_MEDAL\" <> 0"))) > 0;
 }
 
 int renameValue(data::Database& db, const QString& eventKey, Key k, const QString& oldValue,

@@ -27,6 +27,11 @@ struct Entry {
   bool teamRow = false;  // the entry has a TEAMS row
   QStringList members;   // the named members, in slot order
   QStringList memberDobs;
+  // Folded once at load: the person, the name and birth, the three values.
+  QString personKey, pairKey, cityKey, teamKey, coachKey;
+  const QString& fieldKey(Key k) const {
+    return k == Key::City ? cityKey : k == Key::Club ? teamKey : coachKey;
+  }
   const QString& field(Key k) const {
     return k == Key::City ? city : k == Key::Club ? team : coach;
   }
@@ -97,6 +102,7 @@ struct Athlete {
   QString teamName;  // team rows: the team's name
   bool member = false;
   bool teamItself = false;  // a team without named members
+  bool medal = false;       // the person has an entry of the event that counts
   QString key, groupKey;
 };
 struct AthleteList {
@@ -115,8 +121,6 @@ int setMedalInEvent(data::Database& db, const QString& eventKey, bool resultsSec
                     const std::vector<Person>& people, bool on);
 // The medal flag of the person's entries in every event.
 int setMedalEverywhere(data::Database& db, const std::vector<Person>& people, bool on);
-// Whether the person has an entry anywhere whose medal flag is on.
-bool medalEverywhere(data::Database& db, const Person& p);
 // The value of the chosen field in every entry of the event that holds
 // `oldValue` (empty: also Null) becomes `newValue`.
 int renameValue(data::Database& db, const QString& eventKey, Key k, const QString& oldValue,

@@ -688,12 +688,7 @@ void frmRegions::FillAthletes() {
                              a.coach, a.key, a.teamName, a.groupKey};
     for (int c = 0; c < 9; ++c) r->setText(c, cells[c]);
     r->setTextAlignment(1, Qt::AlignCenter);
-    bool on = false;
-    try {
-      on = medalEverywhere(core::db(), {a.name, a.dob, a.city, a.team, a.coach});
-    } catch (const data::DbError&) {
-      // The tick only shows the stored flag; the list is still right without it.
-    }
+    const bool on = a.medal;
     r->setCheckState(0, on ? Qt::Checked : Qt::Unchecked);
   }
   resortLower();
