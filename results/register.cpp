@@ -4,12 +4,14 @@
 #include "core/commands.h"
 #include "core/mainwindow.h"
 #include "results/frmresults.h"
+#include "results/medals/register.h"
 
 namespace cmd = core::cmd;
 
 namespace results {
 
 void registerCommands(core::Commands& commands) {
+  medals::registerCommands(commands);
   commands.set(cmd::frmResults, [] {
     core::MainWindow* mw = core::mainWindow();
     frmResults w(mw ? mw->widget() : nullptr);

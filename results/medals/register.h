@@ -1,0 +1,10 @@
+#pragma once
+
+namespace core {
+class Commands;
+}
+
+namespace results::medals {
+// frmMedals, frmRegions and their rename commands.
+void registerCommands(core::Commands& commands);
+}  // namespace results::medals

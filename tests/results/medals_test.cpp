@@ -1,0 +1,409 @@
+#include <gtest/gtest.h>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QTreeWidget>
+
+#include "core/app.h"
+#include "data/records.h"
+#include "medals_fixture.h"
+#include "office/sheetreader.h"
+#include "office/workbook.h"
+#include "platform/dialogs.h"
+#include "platform/settings.h"
+#include "platform/shell.h"
+#include "results/medals/counting.h"
+#include "results/medals/sheets.h"
+#include "results/medals/windows.h"
+#include "support/fakemain.h"
+
+using namespace results::medals;
+using medalstest::S;
+
+namespace {
+
+bool medalOf(data::Database& db, const support::Node& n) {
+  return db.first(data::Table::GIRLS, data::keyIs(data::Table::GIRLS, n.key))->yes("GIRL_MEDAL");
+}
+
+struct Counts {
+  QString value;
+  int gold, silver, bronze, points;
+};
+
+void expectMedals(const std::vector<MedalRow>& rows, const std::vector<Counts>& want) {
+  ASSERT_EQ(rows.size(), want.size());
+  for (size_t i = 0; i < rows.size(); ++i) {
+    SCOPED_TRACE(want[i].value.toStdString());
+    EXPECT_EQ(rows[i].value, want[i].value);
+    EXPECT_EQ(rows[i].gold, want[i].gold);
+    EXPECT_EQ(rows[i].silver, want[i].silver);
+    EXPECT_EQ(rows[i].bronze, want[i].bronze);
+    EXPECT_EQ(rows[i].points, want[i].points);
+  }
+}
+
+TEST(MedalCounting, CountsPeopleOncePerPlaceAndOnlyTickedOnes) {
+  support::Builder b;
+  medalstest::Cup cup(b);
+  const EventData ev = loadEvent(b.database(), cup.ev.key);
+  // Омск: Анна first twice (one gold), the team second, Вера third; Ева is
+  // out of competition. Тверь: Жанна's gold does not count, a tie for
+  // second, the namesake's bronze. Зоя has no city.
+  expectMedals(medalTable(ev, Key::City, {}),
+               {{S(""), 1, 0, 0, 3}, {S("Омск"), 1, 1, 1, 6}, {S("Тверь"), 0, 2, 1, 5}});
+  expectMedals(medalTable(ev, Key::Coach, {5, 0, 1}), {{S(""), 1, 0, 0, 5},
+                                                       {S("Иванова"), 0, 2, 0, 0},
+                                                       {S("Петрова"), 1, 1, 1, 6},
+                                                       {S("Сидорова"), 0, 0, 1, 1}});
+
+  const auto omsk = winners(ev, Key::City, S("Омск"));
+  ASSERT_EQ(omsk.size(), 3u);
+  EXPECT_EQ(omsk[0].name, S("Анна"));
+  EXPECT_EQ(omsk[0].groupKey, cup.g1.fullKey);
+  EXPECT_EQ(omsk[1].name, S("Вера"));
+  EXPECT_EQ(omsk[2].name, S("Олимп-команда"));
+  EXPECT_EQ(omsk[2].place, 2);
+  const auto tver = winners(ev, Key::City, S("Тверь"));
+  ASSERT_EQ(tver.size(), 4u);
+  EXPECT_EQ(tver[3].name, S("Жанна"));
+  EXPECT_FALSE(tver[3].ticked);
+  EXPECT_TRUE(tver[0].ticked);
+  EXPECT_EQ(tver[0].city, S("Тверь"));  // the namesake's own entry, not Омск's Анна
+
+  EXPECT_EQ(sortCopy(7), S("0007"));
+  EXPECT_EQ(sortCopy(12345), S("12345"));
+  EXPECT_EQ(groupKeyOf(cup.anna1.fullKey), cup.g1.fullKey);
+  EXPECT_EQ(groupOwnName(resultstest::timed("Юниорки")), S("Юниорки"));
+  EXPECT_EQ(groupOwnName(S("09:00-10:00 Группа: ")), S(""));
+}
+
+TEST(MedalCounting, TickReachesThePersonNotHerNamesake) {
+  support::Builder b;
+  medalstest::Cup cup(b);
+  auto other = b.event(S("Другой")).day(S("01")).group(S("Г")).flow(S("П"));
+  auto elsewhere = cup.girl(other, "Анна", "2010", "Омск", "Олимп", "Петрова", 1);
+  data::Database& db = b.database();
+  EXPECT_EQ(setMedalInEvent(db, cup.ev.key, false,
+                            {{S("анна"), S("2010"), S("Омск"), S("Олимп"), S("Петрова")}}, false),
+            2);
+  EXPECT_FALSE(medalOf(db, cup.anna1));
+  EXPECT_FALSE(medalOf(db, cup.anna2));
+  EXPECT_TRUE(medalOf(db, cup.namesake));
+  EXPECT_TRUE(medalOf(db, elsewhere));
+  expectMedals(medalTable(loadEvent(db, cup.ev.key), Key::City, {}),
+               {{S(""), 1, 0, 0, 3}, {S("Омск"), 0, 1, 1, 3}, {S("Тверь"), 0, 2, 1, 5}});
+  // The regional tick reaches every event.
+  setMedalEverywhere(db, {{S("Анна"), S("2010"), S("Омск"), S("Олимп"), S("Петрова")}}, false);
+  EXPECT_FALSE(medalOf(db, elsewhere));
+  EXPECT_TRUE(medalOf(db, cup.namesake));
+
+  // A rename of the unfilled value fills the Null city too; other events keep theirs.
+  EXPECT_EQ(renameValue(db, cup.ev.key, Key::City, S(""), S("Самара")), 1);
+  EXPECT_EQ(renameValue(db, cup.ev.key, Key::City, S("омск"), S("Омск-2")), 5);
+  EXPECT_EQ(db.first(data::Table::GIRLS, data::keyIs(data::Table::GIRLS, elsewhere.key))
+                ->text("GIRL_CITY"),
+            S("Омск"));
+}
+
+TEST(RegionCounting, AthletesMembersAndMedalsByCity) {
+  support::Builder b;
+  medalstest::Cup cup(b);
+  const EventData ev = loadEvent(b.database(), cup.ev.key);
+  RegionTotals t;
+  const auto rows = regionTable(ev, Key::City, &t);
+  ASSERT_EQ(rows.size(), 3u);
+  // Омск: Анна, Вера, Ева and the team's two members.
+  EXPECT_EQ(rows[1].athletes, 5);
+  EXPECT_EQ(rows[1].gold, 1);
+  EXPECT_EQ(rows[1].silver, 1);
+  EXPECT_EQ(rows[1].bronze, 1);
+  // Тверь: Жанна's gold counts here (the flag is the medal table's).
+  EXPECT_EQ(rows[2].athletes, 4);
+  EXPECT_EQ(rows[2].gold, 1);
+  EXPECT_EQ(rows[2].silver, 2);
+  EXPECT_EQ(rows[2].bronze, 1);
+  EXPECT_EQ(t.rows, 3);
+  EXPECT_EQ(t.athletes, 10);
+  EXPECT_EQ(t.medals(), 8);
+
+  const AthleteList omsk = athletes(ev, Key::City, S("Омск"));
+  QStringList names, teams;
+  for (const auto& a : omsk.rows) {
+    names << a.name;
+    teams << a.teamName;
+  }
+  EXPECT_EQ(names, (QStringList{S("Анна"), S("Вера"), S("Ева"), S("Оля"), S("Поля")}));
+  EXPECT_EQ(teams[3], S("Олимп-команда"));
+  EXPECT_EQ(omsk.rows[0].group, S("Юниорки"));
+  EXPECT_EQ(omsk.rows[3].group, S("Многоборье"));
+  EXPECT_EQ(omsk.individual, 3);
+  EXPECT_EQ(omsk.members, 2);
+
+  // A team without named members: no athlete, its own row.
+  support::Builder c;
+  auto e2 = c.event(S("Э"));
+  auto f = e2.day(S("01")).group(S("Г")).flow(S("П"));
+  f.girl(S("Команда"), 1, {{"GIRL_CITY", S("Омск")}, {"GIRL_POS", 1}}).team({});
+  const EventData ev2 = loadEvent(c.database(), e2.key);
+  EXPECT_EQ(regionTable(ev2, Key::City)[0].athletes, 0);
+  const AthleteList l = athletes(ev2, Key::City, S("Омск"));
+  ASSERT_EQ(l.rows.size(), 1u);
+  EXPECT_TRUE(l.rows[0].teamItself);
+  EXPECT_EQ(l.individual + l.members, 0);
+}
+
+TEST(RegionCounting, AResultsSectionCountsOnlyPlacedEntries) {
+  support::Builder b;
+  auto ev = b.event(S("Э"));
+  auto f = ev.day(S("01")).group(S("Г")).flow(S("П"));
+  b.day(ev, S("Итоги: "), QLatin1Char('V'));
+  f.girl(S("А"), 1, {{"GIRL_CITY", S("Омск")}, {"GIRL_POS", 2}});
+  f.girl(S("Б"), 2, {{"GIRL_CITY", S("Омск")}});
+  const EventData e = loadEvent(b.database(), ev.key);
+  EXPECT_TRUE(e.resultsSection);
+  EXPECT_EQ(regionTable(e, Key::City)[0].athletes, 1);
+  EXPECT_EQ(athletes(e, Key::City, S("Омск")).rows.size(), 2u);
+}
+
+TEST(MedalSheets, LayoutsAndSignatures) {
+  support::Builder b;
+  medalstest::Cup cup(b);
+  const EventData ev = loadEvent(b.database(), cup.ev.key);
+  MedalSheet m;
+  m.event = {S("Кубок"), S("Омск"), S("12.05.2024")};
+  m.keyCaption = S("Город");
+  m.rows = medalTable(ev, Key::City, {});
+  m.rows.push_back({S("Пусто"), 0, 0, 0, 0});  // no medals: not written
+  m.signers = {{S("Главный судья"), S("Иванова"), S("Омск")},
+               {S("Секретарь"), S("Петрова"), S("")}};
+  {
+    office::Workbook wb;
+    office::Sheet& sh = wb.activeSheet();
+    EXPECT_EQ(buildMedalSheet(sh, m), 7);
+    EXPECT_EQ(sh.text(1, 1), S("Кубок"));
+    EXPECT_EQ(sh.mergeAt(1, 6)->col2, 6);
+    EXPECT_EQ(sh.text(2, 6), S("12.05.2024"));
+    EXPECT_EQ(sh.text(4, 1), S("Город"));
+    EXPECT_EQ(sh.text(5, 1), S("[Не заполнено]"));
+    EXPECT_EQ(sh.text(6, 1), S("Омск"));
+    EXPECT_EQ(sh.value(6, 6).number, 6.0);
+    EXPECT_TRUE(sh.value(7, 2).isEmpty());
+    EXPECT_EQ(sh.text(10, 1), S("Главный судья"));
+    EXPECT_EQ(sh.text(10, 4), S("Иванова (Омск)"));
+    EXPECT_EQ(sh.text(12, 4), S("Петрова ()"));
+    EXPECT_EQ(sh.lastRow(), 12);
+  }
+  m.withWinners = true;
+  for (const auto& r : m.rows) m.winners.push_back(winners(ev, Key::City, r.value));
+  office::Workbook wb;
+  office::Sheet& sh = wb.activeSheet();
+  // Зоя in row 5; Омск's three winners 6-8; Тверь's three ticked ones 9-11.
+  EXPECT_EQ(buildMedalSheet(sh, m), 11);
+  EXPECT_EQ(sh.mergeAt(1, 12)->col2, 12);
+  EXPECT_EQ(sh.text(4, 7), S("Участники зачета"));
+  EXPECT_EQ(sh.text(5, 7), S("Зоя"));
+  ASSERT_TRUE(sh.mergeAt(7, 1));
+  EXPECT_EQ(*sh.mergeAt(7, 1), (office::Rect{6, 1, 8, 1}));
+  EXPECT_EQ(sh.text(8, 7), S("Олимп-команда"));
+  EXPECT_EQ(sh.text(11, 7), S("Дина"));  // Жанна is not counted
+  EXPECT_EQ(sh.format(6, 12).right.weight, office::Weight::Thick);
+  EXPECT_EQ(sh.text(14, 1), S("Главный судья"));
+}
+
+TEST(MedalSheets, RegionBlocksAndTotals) {
+  support::Builder b;
+  medalstest::Cup cup(b);
+  const EventData ev = loadEvent(b.database(), cup.ev.key);
+  RegionSheet g;
+  g.event = {S("Кубок"), S(""), S("12.05.2024 - 13.05.2024")};
+  g.rows = regionTable(ev, Key::City, &g.totals);
+  g.signers = {{S("Главный судья"), S("Иванова"), S("Омск")}};
+  {
+    office::Workbook wb;
+    office::Sheet& sh = wb.activeSheet();
+    EXPECT_EQ(buildRegionSheet(sh, g), 8);
+    EXPECT_EQ(sh.text(4, 2), S("Спортсменов"));
+    EXPECT_EQ(sh.value(6, 2).number, 5.0);
+    EXPECT_EQ(sh.text(8, 1), S("Итого: городов 3"));
+    EXPECT_EQ(sh.value(8, 2).number, 10.0);
+    EXPECT_EQ(sh.value(8, 6).number, 8.0);
+    EXPECT_EQ(sh.format(8, 1).top.weight, office::Weight::Thick);
+    EXPECT_EQ(sh.text(10, 1), S("Главный судья"));
+  }
+  g.withAthletes = true;
+  for (const auto& r : g.rows) g.athletes.push_back(athletes(ev, Key::City, r.value));
+  office::Workbook wb;
+  office::Sheet& sh = wb.activeSheet();
+  // Зоя row 5, Омск's five 6-10, Тверь's four 11-14, totals 15.
+  EXPECT_EQ(buildRegionSheet(sh, g), 15);
+  EXPECT_EQ(sh.text(2, 13), S("12.05.2024 - 13.05.2024"));
+  EXPECT_EQ(*sh.mergeAt(8, 1), (office::Rect{6, 1, 10, 1}));
+  EXPECT_EQ(sh.text(9, 7), S("Оля"));
+  EXPECT_EQ(sh.text(9, 9), S("Олимп-команда"));
+  EXPECT_EQ(sh.text(6, 10), S("Юниорки"));
+  EXPECT_EQ(sh.text(15, 1), S("Итого: городов 3"));
+}
+
+// ---------------------------------------------------------------- windows
+
+class Windows : public ::testing::Test {
+ protected:
+  platform::ScriptedDialogs dialogs;
+  support::Builder* b = new support::Builder;
+  medalstest::Cup cup{*b};
+  std::unique_ptr<TreeFakeMain> main;
+  void SetUp() override {
+    b->judge(cup.ev.key, S("Иванова"), 1,
+             {{"JUDGE_SIGN", true}, {"JUDGE_CATEGORY", S("Главный судья")}});
+    core::setDb(b->release());
+    main = std::make_unique<TreeFakeMain>();
+    main->BuildTree();
+    tree::SelectNode(*main->tv, cup.f2.key);
+    platform::settings::remove("GoldBall");
+    platform::settings::remove("SilverBall");
+    platform::settings::remove("BronzeBall");
+  }
+  void TearDown() override {
+    main.reset();
+    core::closeDb();
+    delete b;
+  }
+  static QStringList column(const QTreeWidget* lv, int c) {
+    QStringList out;
+    for (int i = 0; i < lv->topLevelItemCount(); ++i) out << lv->topLevelItem(i)->text(c);
+    return out;
+  }
+};
+
+TEST_F(Windows, MedalTableCountsSortsTicksAndRenames) {
+  frmMedals w;
+  EXPECT_EQ(w.StatusBar1->currentMessage(), S("Кубок, 12.05.2024 - 13.05.2024, Омск"));
+  EXPECT_EQ(column(w.ListView1, 0), (QStringList{S("[Не заполнено]"), S("Омск"), S("Тверь")}));
+  EXPECT_EQ(column(w.ListView1, 5), (QStringList{S("3"), S("6"), S("5")}));
+  EXPECT_EQ(w.Text4->text(), S("3"));
+  EXPECT_EQ(column(w.ListView2, 0), QStringList{S("Зоя")});
+
+  // Points follow the up-downs; closing stores them.
+  w.UpDown1[0]->setValue(10);
+  EXPECT_EQ(column(w.ListView1, 5), (QStringList{S("10"), S("13"), S("5")}));
+
+  // "Золото" twice: ascending (empty first), then descending; "Серебро" ascending again.
+  w.sortUpper(1);
+  EXPECT_EQ(column(w.ListView1, 0).last(), S("Омск"));
+  EXPECT_EQ(column(w.ListView1, 0).first(), S("Тверь"));
+  w.sortUpper(1);
+  EXPECT_TRUE(w.upperDescending());
+  EXPECT_EQ(column(w.ListView1, 0).last(), S("Тверь"));
+  w.sortUpper(2);
+  EXPECT_FALSE(w.upperDescending());
+  EXPECT_EQ(w.upperSortColumn(), 7);
+  w.sortUpper(0);
+
+  // Омск's winners; unticking Анна takes her gold away at once.
+  w.ListView1->setCurrentItem(w.ListView1->topLevelItem(1));
+  w.FillWinnersList();
+  EXPECT_EQ(column(w.ListView2, 0), (QStringList{S("Анна"), S("Вера"), S("Олимп-команда")}));
+  EXPECT_EQ(w.Text3->text(), S("Юниорки"));
+  EXPECT_EQ(w.Text2->text(), S("3"));
+  w.ListView2->topLevelItem(0)->setCheckState(0, Qt::Unchecked);
+  EXPECT_EQ(w.ListView1->topLevelItem(1)->text(1), S(""));
+  EXPECT_EQ(w.Text2->text(), S("2"));
+  EXPECT_EQ(w.ListView2->topLevelItemCount(), 3);
+  EXPECT_EQ(w.ListView1->currentItem()->text(0), S("Омск"));
+  // Untick all empties the row's medals; tick all brings them back.
+  w.tickAll(false);
+  EXPECT_EQ(w.ListView1->topLevelItem(1)->text(4), S(""));
+  EXPECT_EQ(w.Text2->text(), S("0"));
+  w.tickAll(true);
+  EXPECT_EQ(w.ListView1->topLevelItem(1)->text(4), S("3"));
+
+  // By club, and a rename of a club across the event.
+  w.Combo1->setCurrentIndex(1);
+  EXPECT_EQ(w.ListView1->headerItem()->text(0), S("Клуб"));
+  EXPECT_EQ(w.FrameCount->title(), S("Всего клубов"));
+  EXPECT_EQ(column(w.ListView1, 0), (QStringList{S("[Не заполнено]"), S("Олимп"), S("Спарта")}));
+  w.ListView1->setCurrentItem(w.ListView1->topLevelItem(1));
+  dialogs.answerInput(S("Олимп-2"));
+  w.mnuChangeName_Click();
+  EXPECT_EQ(column(w.ListView1, 0), (QStringList{S("[Не заполнено]"), S("Олимп-2"), S("Спарта")}));
+  EXPECT_EQ(core::db().count(data::Table::GIRLS, data::Where::eq("GIRL_TEAM", S("Олимп-2"))), 5);
+  dialogs.answerInput(std::nullopt);
+  w.mnuChangeName_Click();
+  EXPECT_EQ(column(w.ListView1, 0)[1], S("Олимп-2"));
+
+  // Export with winners, read back from the file that would have been opened.
+  platform::clearOpenedDocuments();
+  dialogs.answer(platform::Answer::Yes);
+  w.toExcel();
+  ASSERT_EQ(platform::openedDocuments().size(), 1);
+  office::SheetReader r;
+  ASSERT_TRUE(r.open(platform::openedDocuments().first()).isEmpty());
+  EXPECT_EQ(r.text(1, 4, 1), S("Клуб"));
+  EXPECT_EQ(r.text(1, 6, 1), S("Олимп-2"));
+  EXPECT_EQ(r.text(1, 6, 7), S("Анна"));
+  EXPECT_FALSE(w.ProgressBar1->isVisible());
+  dialogs.answer(platform::Answer::Cancel);
+  platform::clearOpenedDocuments();
+  w.toExcel();
+  EXPECT_TRUE(platform::openedDocuments().isEmpty());
+
+  w.reject();
+  EXPECT_EQ(platform::settings::read("GoldBall"), S("10"));
+  frmMedals again;
+  EXPECT_EQ(again.UpDown1[0]->value(), 10);
+}
+
+TEST_F(Windows, RegionsCountListTickAndExport) {
+  frmRegions w;
+  EXPECT_EQ(column(w.ListView1, 12), (QStringList{S("1"), S("5"), S("4")}));
+  EXPECT_EQ(w.Text4[1]->text(), S("10"));
+  EXPECT_EQ(w.Text4[5]->text(), S("8"));
+  w.ListView1->setCurrentItem(w.ListView1->topLevelItem(1));
+  QTreeWidgetItem* omsk = w.ListView1->topLevelItem(1);
+  emit w.ListView1->itemClicked(omsk, 0);
+  EXPECT_EQ(w.fills, 2);
+  emit w.ListView1->itemClicked(omsk, 0);
+  EXPECT_EQ(w.fills, 2);  // the row already shown is not filled again
+  EXPECT_EQ(column(w.ListView2, 0),
+            (QStringList{S("Анна"), S("Вера"), S("Ева"), S("Оля"), S("Поля")}));
+  EXPECT_EQ(w.Text6->text(), S("3"));
+  EXPECT_EQ(w.Text7->text(), S("2"));
+  // The ticks show the stored flags.
+  EXPECT_EQ(w.Text2->text(), S("3"));
+  w.ListView2->topLevelItem(0)->setCheckState(0, Qt::Unchecked);
+  EXPECT_FALSE(medalOf(core::db(), cup.anna2));
+  EXPECT_TRUE(medalOf(core::db(), cup.namesake));
+  EXPECT_EQ(w.Text2->text(), S("2"));
+  EXPECT_EQ(w.ListView1->topLevelItem(1)->text(1), S("1"));  // counts do not read the flag
+
+  platform::clearOpenedDocuments();
+  dialogs.answer(platform::Answer::No);
+  w.toExcel();
+  ASSERT_EQ(platform::openedDocuments().size(), 1);
+  office::SheetReader r;
+  ASSERT_TRUE(r.open(platform::openedDocuments().first()).isEmpty());
+  EXPECT_EQ(r.text(1, 8, 1), S("Итого: городов 3"));
+  EXPECT_EQ(r.text(1, 10, 1), S("Главный судья"));
+  EXPECT_EQ(w.ListView1->currentItem()->text(0), S("Омск"));
+}
+
+TEST_F(Windows, AnEventWithoutEntriesGivesOnlyTheMessage) {
+  auto empty = support::Builder(core::db()).event(S("Пусто"));
+  main->BuildTree();
+  tree::SelectNode(*main->tv, empty.key);
+  frmMedals w;
+  EXPECT_EQ(w.ListView1->topLevelItemCount(), 0);
+  EXPECT_EQ(w.Text4->text(), S("0"));
+  dialogs.clear();
+  w.toExcel();
+  EXPECT_EQ(dialogs.messages(), QStringList{S("Таблица результатов не заполнена!")});
+  w.tickAll(true);
+  w.mnuChangeName_Click();
+  EXPECT_TRUE(dialogs.shown().size() == 1);
+}
+
+}  // namespace
