@@ -4,6 +4,7 @@
 #include "core/commands.h"
 #include "core/mainwindow.h"
 #include "results/frmresults.h"
+#include "results/search/register.h"
 
 namespace cmd = core::cmd;
 
@@ -24,6 +25,7 @@ void registerCommands(core::Commands& commands) {
   commands.set(cmd::frmResults_mnuFind_Click, [] {
     if (frmResults* w = frmResults::current()) w->mnuFind_Click();
   });
+  search::registerCommands(commands);
 }
 
 }  // namespace results
