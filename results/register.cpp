@@ -6,6 +6,8 @@
 #include "results/frmresults.h"
 #include "results/medals/register.h"
 
+#include "results/search/register.h"
+
 namespace cmd = core::cmd;
 
 namespace results {
@@ -26,6 +28,7 @@ void registerCommands(core::Commands& commands) {
   commands.set(cmd::frmResults_mnuFind_Click, [] {
     if (frmResults* w = frmResults::current()) w->mnuFind_Click();
   });
+  search::registerCommands(commands);
 }
 
 }  // namespace results

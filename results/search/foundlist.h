@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "data/database.h"
+
+// The found list of the extended search: its 32 columns, the texts and the
+// picture of one entry's row, and the order of its cells. Plain code over
+// the stored rows.
+namespace results::search {
+
+// Column indexes (the row's text is column 0, sub-item k column k).
+enum FoundColumn {
+  fcName = 0,
+  fcDob = 1,
+  fcCategory = 2,
+  fcCity = 3,
+  fcTeam = 4,
+  fcCoach = 5,
+  fcStartN = 6,
+  fcResult = 7,
+  fcPos = 8,
+  fcPosV1 = 9,      // 9..15 place on apparatus slot 1..7
+  fcResultV1 = 16,  // 16..22 score on apparatus slot 1..7
+  fcKey = 23,
+  fcEstPred = 24,
+  fcEstPredPos = 25,
+  fcEstFinal = 26,
+  fcEstFinalPos = 27,
+  fcKat12Res = 28,
+  fcKat12Pos = 29,
+  fcKatFRes = 30,
+  fcKatFPos = 31,
+};
+inline constexpr int kFoundColumns = 32;
+
+const std::array<QString, kFoundColumns>& foundCaptions();
+// Widths in twips as the columns are built (the key column 0: hidden).
+const std::array<int, kFoundColumns>& foundWidths();
+// Display position of each column, 1..32.
+const std::array<int, kFoundColumns>& foundPositions();
+// The GIRLS field a query orders by for the column that is the sort index.
+QString sortField(int column);
+
+// Cells that hold numbers: they sort as numbers, "ВК" after the numbers,
+// empty cells last; other cells alphabetically.
+bool isNumericColumn(int column);
+bool foundLess(int column, const QString& a, const QString& b);
+
+struct FoundRow {
+  std::array<QString, kFoundColumns> cells;
+  int icon = 0;  // 1..56, 0 none
+};
+
+// The FLOWS rows of the event by FLOW_KEY, for the pictures of aerobics,
+// men's rhythmic and kata entries.
+using GroupRows = std::map<QString, data::Row>;
+GroupRows groupRows(data::Database& db, const QString& eventKey);
+
+// The row's picture from its kind and place; `group` is the entry's FLOWS
+// row (read only for aerobics, men's rhythmic and kata). 0 for a kind or
+// group value the pictures do not cover.
+int foundIcon(const data::Row& girl, const data::Row* group);
+
+// The row of one entry. Throws data::DbError (kErrNoCurrentRow) when the
+// picture needs a group row that is missing.
+FoundRow foundRow(const data::Row& girl, const GroupRows& groups);
+
+// The six identity texts (name, birth, grade with " ВК", city, club,
+// coach) an entry carries into a fill: a Null field keeps the value of the
+// entry read before it.
+using Identity = std::array<QString, 6>;
+void carryIdentity(const data::Row& girl, Identity& current);
+
+}  // namespace results::search

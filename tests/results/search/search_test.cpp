@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <QTreeWidget>
+
+#include "core/app.h"
+#include "core/mainstate.h"
+#include "results/fixture.h"
+#include "office/sheetreader.h"
+#include "platform/dialogs.h"
+#include "platform/shell.h"
+#include "results/search/findquery.h"
+#include "results/search/foundlist.h"
+#include "results/search/frmfind.h"
+#include "support/fakemain.h"
+
+using namespace results::search;
+using resultstest::S;
+using resultstest::timed;
+using support::Sport;
+
+namespace {
+
+class Search : public ::testing::Test {
+ protected:
+  resultstest::RussianNumbers ru;
+  platform::ScriptedDialogs dialogs;
+  support::Builder* b = new support::Builder;
+  support::Node ev = b->event(S("Кубок"));
+  support::Node day1 = ev.day(S("01"), {{"DATE_VALUE", S("12.05.2024")}});
+  support::Node day2 = ev.day(S("02"), {{"DATE_VALUE", S("13.05.2024")}});
+  support::Node g1 = day1.group(timed("Юниорки"), Sport::Rhythmic, {{"FLOW_AGE_FROM", 12}});
+  support::Node g2 =
+      day2.group(timed("Мужчины"), Sport::Men, {{"FLOW_AGE_FROM", 14}, {"FLOW_MAN_CAT", 1}});
+  support::Node f1 = g1.flow(S("Поток 1"));
+  support::Node f2 = g2.flow(S("Поток 1"));
+  std::unique_ptr<TreeFakeMain> main;
+
+  void SetUp() override {
+    f1.girl(
+        S("Анна"), 1,
+        {{"GIRL_CITY", S("Омск")}, {"GIRL_RESULT", 9.5}, {"GIRL_POS", 2}, {"GIRL_CHECKED", true}});
+    f1.girl(S("Вера"), 2, {{"GIRL_CITY", S("о%мск_")}, {"GIRL_RESULT", 10.0}, {"GIRL_POS", 1}});
+    f1.girl(S("Ёлка"), 3, {{"GIRL_CITY", S("Омск")}, {"GIRL_RESULT", 12.5}, {"GIRL_POS", 1001}});
+    f2.girl(S("Борис"), 4, {{"GIRL_CITY", S("Тверь")}, {"GIRL_MAN", true}, {"GIRL_POS", 2}});
+    core::setDb(b->release());
+    main = std::make_unique<TreeFakeMain>();
+    main->BuildTree();
+    main->SelectNode(ev.key);
+    core::state().CallFrom = core::kCallFromMain;
+  }
+  void TearDown() override {
+    main.reset();
+    delete b;
+    core::setDb(nullptr);
+  }
+  QStringList names(const Criteria& c) {
+    QStringList out;
+    for (const auto& r : findRows(core::db(), ev.key, buildQuery(ev.key, c)).rows)
+      out << r.cells[fcName];
+    return out;
+  }
+};
+
+TEST_F(Search, CriteriaMatchCaseFoldedAndLiterally) {
+  Criteria c;
+  EXPECT_EQ(names(c), (QStringList{S("Анна"), S("Борис"), S("Вера"), S("Ёлка")}));
+  EXPECT_EQ(buildQuery(ev.key, c).summary, S("Запрос: «Все»"));
+  c.shown[crCity] = S("ОМСК");
+  EXPECT_EQ(names(c), (QStringList{S("Анна"), S("Ёлка")}));
+  c.shown[crCity] = S("О%МСК_");  // pattern characters are plain letters here
+  EXPECT_EQ(names(c), QStringList{S("Вера")});
+  c.shown[crCity] = S("О%");
+  EXPECT_TRUE(names(c).isEmpty());
+  c.shown[crCity] = S("Омск");
+  c.teamMode = true;
+  EXPECT_EQ(names(c), QStringList{S("Анна")});
+  EXPECT_EQ(buildQuery(ev.key, c).summary,
+            S("Запрос:  «Город = Омск и спортсмен участвует в командном зачете»  "));
+  Criteria d;
+  d.discipline = 6;
+  d.shown[crDiscipline] = S("ХГ Мужская");
+  EXPECT_EQ(names(d), QStringList{S("Борис")});
+  d.discipline = 1;
+  EXPECT_EQ(names(d), (QStringList{S("Анна"), S("Вера"), S("Ёлка")}));
+  d.shown[crDate] = S("13.05.2024");
+  d.dayKey = day2.key;
+  EXPECT_TRUE(names(d).isEmpty()) << "no individual rhythmic entry on day 2";
+}
+
+TEST_F(Search, RowsCellsIconsAndOrder) {
+  const auto rows = findRows(core::db(), ev.key, buildQuery(ev.key, {})).rows;
+  ASSERT_EQ(rows.size(), 4u);
+  EXPECT_EQ(rows[0].cells[fcResult], S("9,500"));
+  EXPECT_EQ(rows[0].icon, 4);   // rhythmic, second
+  EXPECT_EQ(rows[1].icon, 49);  // men's pair, second
+  EXPECT_EQ(rows[3].cells[fcPos], S("ВК"));
+  // Numbers as numbers, "ВК" after the places, empty last.
+  EXPECT_TRUE(foundLess(fcResult, S("9,500"), S("10,000")));
+  EXPECT_TRUE(foundLess(fcPos, S("2"), S("ВК")));
+  EXPECT_TRUE(foundLess(fcPos, S("ВК"), S("")));
+  EXPECT_TRUE(foundLess(fcName, S("Ёлка"), S("Жанна")));
+}
+
+TEST_F(Search, WindowFindsSortsAndExports) {
+  results::frmFind w;
+  EXPECT_EQ(w.Label1->text(), S("4"));
+  EXPECT_EQ(w.Combo1[crCity]->itemText(w.Combo1[crCity]->count() - 1), S("[НЕ ЗАПОЛНЕНО]"));
+  EXPECT_EQ(w.Combo1[crGroup]->itemText(1), S("Мужчины")) << "by FLOW_AGE_FROM descending";
+  // Typing a city and Enter runs the query.
+  w.Combo1[crCity]->lineEdit()->setText(S("омск"));
+  QTest::keyClick(w.Combo1[crCity]->lineEdit(), Qt::Key_Return);
+  EXPECT_EQ(w.Label1->text(), S("2"));
+  w.headerClicked(fcResult);
+  EXPECT_EQ(w.lvListView->topLevelItem(0)->text(fcName), S("Анна"));
+  w.headerClicked(fcResult);
+  EXPECT_EQ(w.lvListView->topLevelItem(0)->text(fcName), S("Ёлка"));
+  platform::clearOpenedDocuments();
+  dialogs.answer(platform::Answer::Yes);
+  w.toExcel();
+  ASSERT_EQ(platform::openedDocuments().size(), 1);
+  office::SheetReader r;
+  ASSERT_TRUE(r.open(platform::openedDocuments().first()).isEmpty());
+  EXPECT_EQ(r.text(1, 1, 1), S("Запрос:  «Город = омск»  "));
+  EXPECT_EQ(r.text(1, 2, 1), S("ст.№"));
+  EXPECT_EQ(r.text(1, 3, 2), S("Ёлка"));
+  EXPECT_DOUBLE_EQ(*r.number(1, 3, 8), 12.5);
+  EXPECT_EQ(r.text(1, 3, 9), S("ВК"));
+  // Clearing the criterion lists every entry again.
+  w.Command4_Click(crCity);
+  EXPECT_EQ(w.Label1->text(), S("4"));
+}
+
+}  // namespace
