@@ -16,6 +16,7 @@
 #include "core/mainstate.h"
 #include "core/popuphost.h"
 #include "event/register.h"
+#include "finals/commands.h"
 #include "groups/register.h"
 #include "participants/register.h"
 #include "platform/dialogs.h"
@@ -112,6 +113,7 @@ void registerSubsystems() {
   participants::registerCommands(core::commands());
   scoring::registerCommands(core::commands());
   results::registerCommands(core::commands());
+  finals::registerCommands(core::commands());
   // Last: the tree's menu commands that need windows registered above.
   tree::registerWindowCommands(core::commands());
 }
