@@ -24,10 +24,14 @@ struct ClassDef {
 };
 
 const ClassDef kGirls[] = {
-    {"Девочки (5 лет и младше)", 5, 3, 0}, {"Девочки (6 лет)", 6, 6, 1},
-    {"Девочки (7 лет)", 7, 7, 2},          {"Девочки (8 лет)", 8, 8, 3},
-    {"Девочки (9 лет)", 9, 9, 4},          {"Девушки (10 лет)", 10, 10, 5},
-    {"Девушки (11-12 лет)", 12, 11, 6},    {"Юниорки (13-15 лет)", 15, 13, 8},
+    {"Девочки (5 лет и младше)", 5, 3, 0},
+    {"Девочки (6 лет)", 6, 6, 1},
+    {"Девочки (7 лет)", 7, 7, 2},
+    {"Девочки (8 лет)", 8, 8, 3},
+    {"Девочки (9 лет)", 9, 9, 4},
+    {"Девушки (10 лет)", 10, 10, 5},
+    {"Девушки (11-12 лет)", 12, 11, 6},
+    {"Юниорки (13-15 лет)", 15, 13, 8},
     {"Женщины - 16 лет и старше", 30, 16, 10},
 };
 const ClassDef kBoys[] = {
@@ -52,8 +56,8 @@ std::vector<AgeClass> ageClasses(bool boys, int year) {
   std::vector<AgeClass> out;
   int i = 0;
   auto add = [&](const ClassDef& d) {
-    out.push_back({boys, i++, QString::fromUtf8(d.name), year - d.first, year - d.last,
-                   d.ageNumber});
+    out.push_back(
+        {boys, i++, QString::fromUtf8(d.name), year - d.first, year - d.last, d.ageNumber});
   };
   if (boys)
     for (const ClassDef& d : kBoys) add(d);
@@ -125,8 +129,8 @@ int competitionYear(data::Database& db, const QString& eventKey, int fallback) {
   }
   const QString day = lastRegularDay(db, eventKey);
   if (!day.isEmpty())
-    if (const auto r = db.first(Table::DATES, data::keyIs(Table::DATES, day), QString(),
-                                {fld::DATE_VALUE})) {
+    if (const auto r =
+            db.first(Table::DATES, data::keyIs(Table::DATES, day), QString(), {fld::DATE_VALUE})) {
       const QDate d = data::parseDateText(r->text(fld::DATE_VALUE).trimmed());
       if (d.isValid()) return d.year();
     }
@@ -140,18 +144,17 @@ Classification classify(data::Database& db, const QString& eventKey, int year, b
   if (!ev) throw data::DbError(data::kErrNoCurrentRow, QStringLiteral("Нет текущей записи."));
   const QString dayKey = lastRegularDay(db, eventKey);
   QString dateValue;
-  if (const auto d = db.first(Table::DATES, data::keyIs(Table::DATES, dayKey), QString(),
-                              {fld::DATE_VALUE}))
+  if (const auto d =
+          db.first(Table::DATES, data::keyIs(Table::DATES, dayKey), QString(), {fld::DATE_VALUE}))
     dateValue = d->text(fld::DATE_VALUE);
 
   // The entries of the regular days, by class and grade, in table order.
   std::map<std::tuple<bool, int, int>, QStringList> byPlace;
-  for (auto cur = db.cursor(Table::GIRLS,
-                            data::branchOf(Table::GIRLS, eventKey) &&
-                                data::ofKind(Table::GIRLS, 'G'),
-                            QLatin1StringView(fld::GIRL_ID),
-                            {fld::GIRL_KEY, fld::GIRL_FULLKEY, fld::GIRL_ART_BOY,
-                             fld::GIRL_CATEGORY, fld::GIRL_DOB});
+  for (auto cur = db.cursor(
+           Table::GIRLS, data::branchOf(Table::GIRLS, eventKey) && data::ofKind(Table::GIRLS, 'G'),
+           QLatin1StringView(fld::GIRL_ID),
+           {fld::GIRL_KEY, fld::GIRL_FULLKEY, fld::GIRL_ART_BOY, fld::GIRL_CATEGORY,
+            fld::GIRL_DOB});
        cur.next();) {
     if (dayKind(cur.text(fld::GIRL_FULLKEY)) != QLatin1Char('D')) continue;
     if (const auto p = placementOf(cur.row(), year))
@@ -161,10 +164,9 @@ Classification classify(data::Database& db, const QString& eventKey, int year, b
   data::Transaction tx(db);
   // A results section made before goes with its whole branch.
   QStringList old;
-  for (auto cur = db.cursor(Table::DATES,
-                            Where::eq(fld::DATE_PARENT, eventKey) &&
-                                data::ofKind(Table::DATES, 'V'),
-                            QString(), {fld::DATE_KEY});
+  for (auto cur = db.cursor(
+           Table::DATES, Where::eq(fld::DATE_PARENT, eventKey) && data::ofKind(Table::DATES, 'V'),
+           QString(), {fld::DATE_KEY});
        cur.next();)
     old << cur.text(fld::DATE_KEY);
   for (const QString& k : old) data::deleteNode(db, k);
@@ -198,49 +200,50 @@ Classification classify(data::Database& db, const QString& eventKey, int year, b
             ++hour;
           }
           if (progress)
-            progress(step, QStringLiteral("Группа: ") + c->name + QStringLiteral(", ") +
-                               grade.name);
-          const data::NewRow group = data::addTreeRow(
-              db, Table::FLOWS, QLatin1Char('F'), section.fullKey,
-              {{fld::FLOW_ART, true},
-               {fld::FLOW_ART_TYPE, false},
-               {fld::FLOW_ART_MAN, boys},
-               {fld::FLOW_ART_AGE_NAME, c->name},
-               {fld::FLOW_ART_AGE_NUMBER, c->ageNumber},
-               {fld::FLOW_ART_GRADE_NAME, grade.name},
-               {fld::FLOW_ART_GRADE_NUMBER, grade.number},
-               {fld::FLOW_AGE_FROM, QString::number(c->firstYear)},
-               {fld::FLOW_AGE_TO, QString::number(c->lastYear)},
-               {fld::FLOW_DATE, dateValue},
-               {fld::FLOW_HOUR_FROM, QStringLiteral("09")},
-               {fld::FLOW_MIN_FROM, QStringLiteral("00")},
-               {fld::FLOW_HOUR_TO, QStringLiteral("09")},
-               {fld::FLOW_MIN_TO, QStringLiteral("00")},
-               {fld::FLOW_EX, 1},
-               {fld::FLOW_SEC, 5},
-               {fld::FLOW_PROG, QStringLiteral("1")},
-               {fld::FLOW_FULLNAME, QStringLiteral("09:00-09:00 Группа: ") + c->name +
-                                        QStringLiteral(", ") + grade.name +
-                                        QStringLiteral(". Финал")},
-               {fld::FLOW_NUM_SF, 100},
-               {fld::FLOW_MIN_SF, 3},
-               {fld::FLOW_GROUP, 0},
-               {fld::FLOW_VERT, 0},
-               {fld::FLOW_ART_FIG, artFig},
-               {fld::FLOW_V1, -1},
-               {fld::FLOW_V2, -1},
-               {fld::FLOW_V3, -1},
-               {fld::FLOW_V4, -1},
-               {fld::FLOW_WA, QStringLiteral("0")}});
+            progress(step,
+                     QStringLiteral("Группа: ") + c->name + QStringLiteral(", ") + grade.name);
+          const data::NewRow group =
+              data::addTreeRow(db, Table::FLOWS, QLatin1Char('F'), section.fullKey,
+                               {{fld::FLOW_ART, true},
+                                {fld::FLOW_ART_TYPE, false},
+                                {fld::FLOW_ART_MAN, boys},
+                                {fld::FLOW_ART_AGE_NAME, c->name},
+                                {fld::FLOW_ART_AGE_NUMBER, c->ageNumber},
+                                {fld::FLOW_ART_GRADE_NAME, grade.name},
+                                {fld::FLOW_ART_GRADE_NUMBER, grade.number},
+                                {fld::FLOW_AGE_FROM, QString::number(c->firstYear)},
+                                {fld::FLOW_AGE_TO, QString::number(c->lastYear)},
+                                {fld::FLOW_DATE, dateValue},
+                                {fld::FLOW_HOUR_FROM, QStringLiteral("09")},
+                                {fld::FLOW_MIN_FROM, QStringLiteral("00")},
+                                {fld::FLOW_HOUR_TO, QStringLiteral("09")},
+                                {fld::FLOW_MIN_TO, QStringLiteral("00")},
+                                {fld::FLOW_EX, 1},
+                                {fld::FLOW_SEC, 5},
+                                {fld::FLOW_PROG, QStringLiteral("1")},
+                                {fld::FLOW_FULLNAME, QStringLiteral("09:00-09:00 Группа: ") +
+                                                         c->name + QStringLiteral(", ") +
+                                                         grade.name + QStringLiteral(". Финал")},
+                                {fld::FLOW_NUM_SF, 100},
+                                {fld::FLOW_MIN_SF, 3},
+                                {fld::FLOW_GROUP, 0},
+                                {fld::FLOW_VERT, 0},
+                                {fld::FLOW_ART_FIG, artFig},
+                                {fld::FLOW_V1, -1},
+                                {fld::FLOW_V2, -1},
+                                {fld::FLOW_V3, -1},
+                                {fld::FLOW_V4, -1},
+                                {fld::FLOW_WA, QStringLiteral("0")}});
           const QString at = two(hour) + QLatin1Char(':') + two(minute);
-          const data::NewRow flow = data::addTreeRow(
-              db, Table::SUBFLOWS, QLatin1Char('S'), group.fullKey,
-              {{fld::SUBFLOW_NAME, QStringLiteral("Команда № ")},
-               {fld::SUBFLOW_HOUR_FROM, two(hour)},
-               {fld::SUBFLOW_HOUR_TO, two(hour)},
-               {fld::SUBFLOW_MIN_FROM, two(minute)},
-               {fld::SUBFLOW_MIN_TO, two(minute)},
-               {fld::SUBFLOW_FULLNAME, at + QLatin1Char('-') + at + QStringLiteral(" Команда № ")}});
+          const data::NewRow flow =
+              data::addTreeRow(db, Table::SUBFLOWS, QLatin1Char('S'), group.fullKey,
+                               {{fld::SUBFLOW_NAME, QStringLiteral("Команда № ")},
+                                {fld::SUBFLOW_HOUR_FROM, two(hour)},
+                                {fld::SUBFLOW_HOUR_TO, two(hour)},
+                                {fld::SUBFLOW_MIN_FROM, two(minute)},
+                                {fld::SUBFLOW_MIN_TO, two(minute)},
+                                {fld::SUBFLOW_FULLNAME,
+                                 at + QLatin1Char('-') + at + QStringLiteral(" Команда № ")}});
           minute += 5;
 
           // The quiet paste: marks travel when any of the entries has a result.
@@ -250,8 +253,8 @@ Classification classify(data::Database& db, const QString& eventKey, int year, b
           plan.marks = participants::marksDecision(db, it->second,
                                                    core::Discipline::fromFlow(*groupRow), true, {})
                            .value_or(false);
-          const QStringList made = participants::pasteEntries(
-              db, it->second, {group.key, flow.key, flow.fullKey}, plan);
+          const QStringList made =
+              participants::pasteEntries(db, it->second, {group.key, flow.key, flow.fullKey}, plan);
           out.groups.push_back({group.key, flow.key, int(made.size())});
         }
         // One step per age class of the pass, groups or none.
@@ -281,11 +284,10 @@ void checkClassification(data::Database& db, const QString& eventKey, Classifica
   };
   std::vector<Regular> regular;
   into.total = into.distributed = 0;
-  for (auto cur = db.cursor(Table::GIRLS,
-                            data::branchOf(Table::GIRLS, eventKey) &&
-                                data::ofKind(Table::GIRLS, 'G'),
-                            QLatin1StringView(fld::GIRL_ID),
-                            {fld::GIRL_FULLKEY, fld::GIRL_NAME, fld::GIRL_DOB, fld::GIRL_CATEGORY});
+  for (auto cur = db.cursor(
+           Table::GIRLS, data::branchOf(Table::GIRLS, eventKey) && data::ofKind(Table::GIRLS, 'G'),
+           QLatin1StringView(fld::GIRL_ID),
+           {fld::GIRL_FULLKEY, fld::GIRL_NAME, fld::GIRL_DOB, fld::GIRL_CATEGORY});
        cur.next();) {
     const QChar k = dayKind(cur.text(fld::GIRL_FULLKEY));
     if (k == QLatin1Char('V')) {

@@ -76,9 +76,10 @@ void mnuCalcResults_Click(core::Context& c) {
   const QString key = tree::nodeKey(node);
   const QChar kind = data::kindOf(key);
   if (kind != QLatin1Char('D') && kind != QLatin1Char('V')) return;
-  const QString question = kind == QLatin1Char('D')
-                               ? QStringLiteral("Распределить по категориям всех участников соревнования?")
-                               : QStringLiteral("Перераспределить по категориям всех участников соревнования?");
+  const QString question =
+      kind == QLatin1Char('D')
+          ? QStringLiteral("Распределить по категориям всех участников соревнования?")
+          : QStringLiteral("Перераспределить по категориям всех участников соревнования?");
   if (platform::msgBox(question, platform::Buttons::YesNo, platform::Icon::Question, QString(),
                        c.owner) != platform::Answer::Yes)
     return;
@@ -97,10 +98,9 @@ void mnuCalcResults_Click(core::Context& c) {
     }
     quietSelect(c, day);
     bool artFig = c.st && c.st->ART_FIG;
-    if (const auto g = db.first(Table::FLOWS,
-                                data::Where::eq(fld::FLOW_PARENT, day) &&
-                                    data::ofKind(Table::FLOWS, 'F'),
-                                QLatin1StringView(fld::FLOW_ID), {fld::FLOW_ART_FIG}))
+    if (const auto g = db.first(
+            Table::FLOWS, data::Where::eq(fld::FLOW_PARENT, day) && data::ofKind(Table::FLOWS, 'F'),
+            QLatin1StringView(fld::FLOW_ID), {fld::FLOW_ART_FIG}))
       artFig = g->yes(fld::FLOW_ART_FIG);
     if (c.st) c.st->ART_FIG = artFig;
     const int year = competitionYear(db, eventKey, QDate::currentDate().year());
@@ -133,9 +133,9 @@ void mnuCalcResults_Click(core::Context& c) {
     c.timeControll();
     c.calcGirls();
   } catch (const data::DbError& e) {
-    platform::msgBox(QStringLiteral("Ошибка: ") + QString::number(e.code()) +
-                         QStringLiteral(", ") + e.message(),
-                     platform::Buttons::Ok, platform::Icon::None, QString(), c.owner);
+    platform::msgBox(
+        QStringLiteral("Ошибка: ") + QString::number(e.code()) + QStringLiteral(", ") + e.message(),
+        platform::Buttons::Ok, platform::Icon::None, QString(), c.owner);
     return;
   }
   // The group of the last flow made, folded, is where the secretary lands.

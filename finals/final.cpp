@@ -34,29 +34,28 @@ QStringList range(const char* stem, int from, int to) {
 // the discipline and the music; results only with the marks.
 const QStringList& personFields() {
   static const QStringList f =
-      QStringList{fld::GIRL_NAME,          fld::GIRL_DOB,     fld::GIRL_CATEGORY,
-                  fld::GIRL_CITY,          fld::GIRL_TEAM,    fld::GIRL_COACH,
-                  fld::GIRL_POST,          fld::GIRL_IS_GROUP, fld::GIRL_IS_GROUP_TYPE,
-                  fld::GIRL_PERFORM,       fld::GIRL_ART_VK,  fld::GIRL_ART_BOY,
-                  fld::GIRL_OFP,           fld::GIRL_EST,     fld::GIRL_AER,
-                  fld::GIRL_MAN,           fld::GIRL_KAT,     fld::GIRL_ART,
-                  fld::GIRL_KAT_TYPE,      fld::GIRL_CHECKED} +
+      QStringList{
+          fld::GIRL_NAME,          fld::GIRL_DOB,     fld::GIRL_CATEGORY, fld::GIRL_CITY,
+          fld::GIRL_TEAM,          fld::GIRL_COACH,   fld::GIRL_POST,     fld::GIRL_IS_GROUP,
+          fld::GIRL_IS_GROUP_TYPE, fld::GIRL_PERFORM, fld::GIRL_ART_VK,   fld::GIRL_ART_BOY,
+          fld::GIRL_OFP,           fld::GIRL_EST,     fld::GIRL_AER,      fld::GIRL_MAN,
+          fld::GIRL_KAT,           fld::GIRL_ART,     fld::GIRL_KAT_TYPE, fld::GIRL_CHECKED} +
       range("GIRL_MUSIC_", 1, 7);
   return f;
 }
 const QStringList& resultFields() {
   static const QStringList f =
-      QStringList{fld::GIRL_RESULT, fld::GIRL_SUBRESULT, fld::GIRL_PENALTY, fld::GIRL_TOTAL_D,
-                  fld::GIRL_TOTAL_A, fld::GIRL_TOTAL_E} +
-      range("GIRL_RESULT_V", 1, 7) + range("GIRL_TOTAL_D_V", 1, 7) +
-      range("GIRL_TOTAL_A_V", 1, 7) + range("GIRL_TOTAL_E_V", 1, 7);
+      QStringList{fld::GIRL_RESULT,  fld::GIRL_SUBRESULT, fld::GIRL_PENALTY,
+                  fld::GIRL_TOTAL_D, fld::GIRL_TOTAL_A,   fld::GIRL_TOTAL_E} +
+      range("GIRL_RESULT_V", 1, 7) + range("GIRL_TOTAL_D_V", 1, 7) + range("GIRL_TOTAL_A_V", 1, 7) +
+      range("GIRL_TOTAL_E_V", 1, 7);
   return f;
 }
 
-const QStringList kEventCopied = {
-    fld::EVENT_PLACE,    fld::EVENT_ORGANIZER,   fld::EVENT_SEC,       fld::EVENT_LOGO,
-    fld::EVENT_LOGO_PRINT, fld::EVENT_LOGO_DIM,  fld::EVENT_TEAM_TYPE, fld::EVENT_TEAM_N,
-    fld::EVENT_SKIP_POS, fld::EVENT_CHECK_EAD,   fld::EVENT_ART};
+const QStringList kEventCopied = {fld::EVENT_PLACE,     fld::EVENT_ORGANIZER,  fld::EVENT_SEC,
+                                  fld::EVENT_LOGO,      fld::EVENT_LOGO_PRINT, fld::EVENT_LOGO_DIM,
+                                  fld::EVENT_TEAM_TYPE, fld::EVENT_TEAM_N,     fld::EVENT_SKIP_POS,
+                                  fld::EVENT_CHECK_EAD, fld::EVENT_ART};
 
 bool on(const data::Row& r, const char* f) { return data::optYes(r, f).value_or(false); }
 
@@ -121,15 +120,14 @@ FinalResult Run::go() {
 
 void Run::makeEvent(const data::Row& src) {
   const QString date = data::dateText(o_.date);
-  data::FieldValues v{
-      {fld::EVENT_NAME, o_.name},
-      {fld::EVENT_FULLNAME, o_.date.toString(QStringLiteral("yyyy.MM.dd")) +
-                                QStringLiteral(", ") + o_.name},
-      {fld::EVENT_START, date},
-      {fld::EVENT_END, date},
-      {fld::EVENT_CITY, o_.sourceCity},
-      {fld::EVENT_FINAL, true},
-      {fld::EVENT_PARENT, QString::number(o_.kindIndex + 1)}};
+  data::FieldValues v{{fld::EVENT_NAME, o_.name},
+                      {fld::EVENT_FULLNAME, o_.date.toString(QStringLiteral("yyyy.MM.dd")) +
+                                                QStringLiteral(", ") + o_.name},
+                      {fld::EVENT_START, date},
+                      {fld::EVENT_END, date},
+                      {fld::EVENT_CITY, o_.sourceCity},
+                      {fld::EVENT_FINAL, true},
+                      {fld::EVENT_PARENT, QString::number(o_.kindIndex + 1)}};
   for (const QString& f : kEventCopied) v.emplace_back(f, src.value(f));
   const data::NewRow ev = data::addTreeRow(db_, Table::EVENTS, QLatin1Char('R'), QString(), v);
   out_.eventKey = ev.key;
@@ -144,16 +142,17 @@ void Run::makeEvent(const data::Row& src) {
     db_.insert(Table::JUDGES, jv);
   }
 
-  const data::NewRow day = data::addTreeRow(
-      db_, Table::DATES, QLatin1Char('D'), ev.fullKey,
-      {{fld::DATE_VALUE, date},
-       {fld::DATE_PARENT, ev.key},
-       {fld::DATE_NAME, QStringLiteral("1-й день: ") + date + QStringLiteral(". Время: 09:00-09:00")},
-       {fld::DATE_HOUR_FROM, QStringLiteral("09")},
-       {fld::DATE_HOUR_TO, QStringLiteral("09")},
-       {fld::DATE_MIN_FROM, QStringLiteral("00")},
-       {fld::DATE_MIN_TO, QStringLiteral("00")},
-       {fld::DATE_N, 1}});
+  const data::NewRow day =
+      data::addTreeRow(db_, Table::DATES, QLatin1Char('D'), ev.fullKey,
+                       {{fld::DATE_VALUE, date},
+                        {fld::DATE_PARENT, ev.key},
+                        {fld::DATE_NAME, QStringLiteral("1-й день: ") + date +
+                                             QStringLiteral(". Время: 09:00-09:00")},
+                        {fld::DATE_HOUR_FROM, QStringLiteral("09")},
+                        {fld::DATE_HOUR_TO, QStringLiteral("09")},
+                        {fld::DATE_MIN_FROM, QStringLiteral("00")},
+                        {fld::DATE_MIN_TO, QStringLiteral("00")},
+                        {fld::DATE_N, 1}});
   out_.dayKey = day.key;
   dayFullKey_ = day.fullKey;
 }
@@ -238,8 +237,12 @@ void Run::makeGroup(const data::Row& src) {
   }
   std::array<int, 6> appSlots{};
   if (wa == QLatin1String("1")) {
-    appSlots = {0, int(app[0].toLongLong()), int(app[1].toLongLong()), int(app[2].toLongLong()),
-             int(app[3].toLongLong()), int(app[4].toLongLong())};
+    appSlots = {0,
+                int(app[0].toLongLong()),
+                int(app[1].toLongLong()),
+                int(app[2].toLongLong()),
+                int(app[3].toLongLong()),
+                int(app[4].toLongLong())};
   } else {
     for (int i = 0; i < 6; ++i) appSlots[size_t(i)] = int(app[size_t(i)].toLongLong());
   }
@@ -248,15 +251,15 @@ void Run::makeGroup(const data::Row& src) {
 
   const QString srcFull = src.text(fld::FLOW_FULLKEY);
   if (o_.kindIndex < 2) {
-    const data::NewRow flow = data::addTreeRow(
-        db_, Table::SUBFLOWS, QLatin1Char('S'), group.fullKey,
-        {{fld::SUBFLOW_PARENT, group.key},
-         {fld::SUBFLOW_HOUR_FROM, QStringLiteral("09")},
-         {fld::SUBFLOW_MIN_FROM, QStringLiteral("00")},
-         {fld::SUBFLOW_HOUR_TO, QStringLiteral("09")},
-         {fld::SUBFLOW_MIN_TO, QStringLiteral("00")},
-         {fld::SUBFLOW_NAME, QStringLiteral("Поток 1")},
-         {fld::SUBFLOW_FULLNAME, QStringLiteral("09:00-09:00 Поток 1")}});
+    const data::NewRow flow =
+        data::addTreeRow(db_, Table::SUBFLOWS, QLatin1Char('S'), group.fullKey,
+                         {{fld::SUBFLOW_PARENT, group.key},
+                          {fld::SUBFLOW_HOUR_FROM, QStringLiteral("09")},
+                          {fld::SUBFLOW_MIN_FROM, QStringLiteral("00")},
+                          {fld::SUBFLOW_HOUR_TO, QStringLiteral("09")},
+                          {fld::SUBFLOW_MIN_TO, QStringLiteral("00")},
+                          {fld::SUBFLOW_NAME, QStringLiteral("Поток 1")},
+                          {fld::SUBFLOW_FULLNAME, QStringLiteral("09:00-09:00 Поток 1")}});
     out_.flowKeys << flow.key;
     fill(flow.key, flow.fullKey, ranked(srcFull), QStringLiteral("GIRL_POS, GIRL_ID"),
          o_.kindIndex == 0 && o_.copyMarks, appSlots, taken_);
@@ -270,15 +273,15 @@ void Run::makeGroup(const data::Row& src) {
     if (db_.count(Table::GIRLS, rows) == 0) continue;
     ++n;
     const QString name = QString::fromUtf8(kApparatus[k - 1]);
-    const data::NewRow flow = data::addTreeRow(
-        db_, Table::SUBFLOWS, QLatin1Char('S'), group.fullKey,
-        {{fld::SUBFLOW_PARENT, group.key},
-         {fld::SUBFLOW_HOUR_FROM, QString::number(n)},
-         {fld::SUBFLOW_MIN_FROM, QStringLiteral("00")},
-         {fld::SUBFLOW_HOUR_TO, QString::number(n)},
-         {fld::SUBFLOW_MIN_TO, QStringLiteral("00")},
-         {fld::SUBFLOW_NAME, name},
-         {fld::SUBFLOW_FULLNAME, QString::number(n) + QLatin1Char(' ') + name}});
+    const data::NewRow flow =
+        data::addTreeRow(db_, Table::SUBFLOWS, QLatin1Char('S'), group.fullKey,
+                         {{fld::SUBFLOW_PARENT, group.key},
+                          {fld::SUBFLOW_HOUR_FROM, QString::number(n)},
+                          {fld::SUBFLOW_MIN_FROM, QStringLiteral("00")},
+                          {fld::SUBFLOW_HOUR_TO, QString::number(n)},
+                          {fld::SUBFLOW_MIN_TO, QStringLiteral("00")},
+                          {fld::SUBFLOW_NAME, name},
+                          {fld::SUBFLOW_FULLNAME, QString::number(n) + QLatin1Char(' ') + name}});
     out_.flowKeys << flow.key;
     QSet<QString> taken;  // one gymnast may stand in several apparatus finals
     fill(flow.key, flow.fullKey, rows, pos + QStringLiteral(", GIRL_ID"), false,

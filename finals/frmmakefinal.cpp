@@ -339,8 +339,7 @@ void frmMakeFinal::MakeFinal() {
     std::mt19937_64 rng = generator_();
     r = makeFinal(c_.database(), o, rng, [this](int counter, int maximum) {
       ProgressBar1->setValue(std::min(counter, ProgressBar1->maximum()));
-      Label3->setText(QString::number(documents::waitPercent(counter, maximum)) +
-                      QLatin1Char('%'));
+      Label3->setText(QString::number(documents::waitPercent(counter, maximum)) + QLatin1Char('%'));
       QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     });
     ok = true;
@@ -384,8 +383,9 @@ void frmMakeFinal::MakeFinal() {
   Label3->setText(QStringLiteral("100%"));
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   if (st) st->tmpKey.clear();
-  platform::msgBox(QStringLiteral("Соревнование \"") + o.name + QStringLiteral("\" создано успешно."),
-                   platform::Buttons::Ok, platform::Icon::Information, QString(), this);
+  platform::msgBox(
+      QStringLiteral("Соревнование \"") + o.name + QStringLiteral("\" создано успешно."),
+      platform::Buttons::Ok, platform::Icon::Information, QString(), this);
   accept();
 }
 

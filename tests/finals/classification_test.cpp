@@ -23,27 +23,27 @@ struct Case {
 // Competition year 2024, by hand from the class and grade tables.
 TEST(Classification, PlacesEntriesByBirthYearSexAndGrade) {
   const Case cases[] = {
-      {"2014", "КМС", false, 5, 7},          // Девушки (10 лет)
-      {"05.06.2010", "2ю", false, 7, 2},     // Юниорки (13-15), 2 юношеский
-      {"2010", " кмс ", false, 7, 7},        // case and blanks
-      {"2017", "Юн", false, 2, 0},           // Девочки (7 лет), Юный гимнаст
-      {"2012", "2", false, 6, 5},            // 11-12, 2 спортивный
-      {"1994", "МС", false, 8, 8},           // the oldest year of the class
-      {"2006", "1 юношеский", true, 9, 3},   // Мужчины - 18 лет и старше
-      {"2021", "3ю", true, 0, 1},            // Мальчики (6 лет и младше): 2018..2021
-      {"1993", "МС", false, -1, 0},          // born before Y-30
-      {"2014", "б/р", false, -1, 0},         // no grade fits
-      {"2014", "", false, -1, 0},
-      {"", "КМС", false, -1, 0},
-      {"2014", "КМС", QVariant(), -1, 0},    // no sex flag
-      {"2022", "КМС", false, -1, 0},         // too young
+      {"2014", "КМС", false, 5, 7},         // Девушки (10 лет)
+      {"05.06.2010", "2ю", false, 7, 2},    // Юниорки (13-15), 2 юношеский
+      {"2010", " кмс ", false, 7, 7},       // case and blanks
+      {"2017", "Юн", false, 2, 0},          // Девочки (7 лет), Юный гимнаст
+      {"2012", "2", false, 6, 5},           // 11-12, 2 спортивный
+      {"1994", "МС", false, 8, 8},          // the oldest year of the class
+      {"2006", "1 юношеский", true, 9, 3},  // Мужчины - 18 лет и старше
+      {"2021", "3ю", true, 0, 1},     // Мальчики (6 лет и младше): 2018..2021
+      {"1993", "МС", false, -1, 0},   // born before Y-30
+      {"2014", "б/р", false, -1, 0},  // no grade fits
+      {"2014", "", false, -1, 0},          {"", "КМС", false, -1, 0},
+      {"2014", "КМС", QVariant(), -1, 0},  // no sex flag
+      {"2022", "КМС", false, -1, 0},       // too young
   };
   support::Builder b;
   auto f = b.event(S("Кубок")).day(S("1")).group(S("g"), Sport::Artistic).flow(S("f"));
   int n = 0;
   for (const Case& c : cases) {
-    auto g = f.girl(S("x"), ++n,
-                    {{"GIRL_DOB", S(c.dob)}, {"GIRL_CATEGORY", S(c.grade)}, {"GIRL_ART_BOY", c.boy}});
+    auto g =
+        f.girl(S("x"), ++n,
+               {{"GIRL_DOB", S(c.dob)}, {"GIRL_CATEGORY", S(c.grade)}, {"GIRL_ART_BOY", c.boy}});
     const auto p = finals::placementOf(g.row(), 2024);
     SCOPED_TRACE(QString(S(c.dob) + S(" / ") + S(c.grade)).toStdString());
     if (c.classIndex < 0) {
@@ -61,7 +61,8 @@ struct Fixture {
   support::Builder b;
   QString eventKey;
   Fixture() {
-    auto ev = b.event(S("Кубок"), {{"EVENT_START", S("01.03.2024")}, {"EVENT_END", S("02.03.2024")}});
+    auto ev =
+        b.event(S("Кубок"), {{"EVENT_START", S("01.03.2024")}, {"EVENT_END", S("02.03.2024")}});
     eventKey = ev.key;
     ev.day(S("1-й день"), {{"DATE_VALUE", S("01.03.2024")}, {"DATE_N", 1}});
     auto d2 = ev.day(S("2-й день"), {{"DATE_VALUE", S("02.03.2024")}, {"DATE_N", 2}});

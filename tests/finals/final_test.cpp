@@ -32,13 +32,14 @@ struct Qualification {
   QString eventKey, groupKey;
   data::NewRow anna;
   Qualification() {
-    auto ev = b.event(S("Кубок"), {{"EVENT_PARENT", S("0")}, {"EVENT_CITY", S("Омск")},
-                                  {"EVENT_END", S("02.03.2024")}});
+    auto ev = b.event(
+        S("Кубок"),
+        {{"EVENT_PARENT", S("0")}, {"EVENT_CITY", S("Омск")}, {"EVENT_END", S("02.03.2024")}});
     eventKey = ev.key;
     ev.judge(S("Судья 1"), 1).judge(S("Судья 2"), 2);
     auto day = ev.day(S("1"));
-    const data::FieldValues app = {{"FLOW_V1", 1}, {"FLOW_V2", 2}, {"FLOW_V3", 3},
-                                   {"FLOW_V4", -1}, {"FLOW_V5", -1}, {"FLOW_V6", -1},
+    const data::FieldValues app = {{"FLOW_V1", 1},     {"FLOW_V2", 2},  {"FLOW_V3", 3},
+                                   {"FLOW_V4", -1},    {"FLOW_V5", -1}, {"FLOW_V6", -1},
                                    {"FLOW_WA", S("1")}};
     auto g = day.group(S("09:00-10:30 Группа: 2010-2011 г.р., 1-й, Б.П.+2 вида"), Sport::Rhythmic,
                        support::overlay(app, {{"FLOW_STEP_NUM", 6}, {"FLOW_AGE_FROM", S("2010")}}));
@@ -49,18 +50,27 @@ struct Qualification {
     for (int p : places) {
       ++n;
       auto e = f.girl(S("Г") + QString::number(n), n,
-                      {{"GIRL_DOB", S("2010")}, {"GIRL_CITY", S("Омск")}, {"GIRL_POS", p},
-                       {"GIRL_POS_V2", p == 1000 ? 1 : (p ? 12 - n : 0)}, {"GIRL_RESULT", 20.0 - p}});
+                      {{"GIRL_DOB", S("2010")},
+                       {"GIRL_CITY", S("Омск")},
+                       {"GIRL_POS", p},
+                       {"GIRL_POS_V2", p == 1000 ? 1 : (p ? 12 - n : 0)},
+                       {"GIRL_RESULT", 20.0 - p}});
       if (n == 1) e.marks({{"RES_V1D1", 2.5}}).team({S("Г1")});
       if (n == 2) anna = e;
     }
-    b.database().update(Table::GIRLS, anna.id, {{"GIRL_NAME", S("Анна")}, {"GIRL_DOB", QVariant()}});
-    auto g2 = day.group(S("Группа: КМС"), Sport::Rhythmic,
-                        support::overlay(app, {{"FLOW_STEP_NUM", 8}, {"FLOW_AGE_FROM", S("2011")}}));
+    b.database().update(Table::GIRLS, anna.id,
+                        {{"GIRL_NAME", S("Анна")}, {"GIRL_DOB", QVariant()}});
+    auto g2 =
+        day.group(S("Группа: КМС"), Sport::Rhythmic,
+                  support::overlay(app, {{"FLOW_STEP_NUM", 8}, {"FLOW_AGE_FROM", S("2011")}}));
     g2.flow(S("П1")).girl(S("анна"), 1, {{"GIRL_CITY", S("омск")}, {"GIRL_POS", 1}});
     // Never carried over: aesthetic, a "3-й" group and a group exercise.
-    day.group(S("Э"), Sport::Aesthetic, {{"FLOW_STEP_NUM", 6}}).flow(S("П")).girl(S("x"), 1, {{"GIRL_POS", 1}});
-    day.group(S("3"), Sport::Rhythmic, {{"FLOW_STEP_NUM", 4}}).flow(S("П")).girl(S("y"), 1, {{"GIRL_POS", 1}});
+    day.group(S("Э"), Sport::Aesthetic, {{"FLOW_STEP_NUM", 6}})
+        .flow(S("П"))
+        .girl(S("x"), 1, {{"GIRL_POS", 1}});
+    day.group(S("3"), Sport::Rhythmic, {{"FLOW_STEP_NUM", 4}})
+        .flow(S("П"))
+        .girl(S("y"), 1, {{"GIRL_POS", 1}});
     day.group(S("Гр"), Sport::Rhythmic, {{"FLOW_STEP_NUM", 6}, {"FLOW_GROUP", 1}})
         .flow(S("П"))
         .girl(S("z"), 1, {{"GIRL_POS", 1}});
@@ -114,8 +124,8 @@ TEST(MakeFinal, CompetitionOneTakesEveryRankedGymnastWithMarks) {
   EXPECT_EQ(first->integer("GIRL_V2"), 7);
   EXPECT_EQ(first->integer("GIRL_V5"), -1);
   // Г1's marks and team come along.
-  const auto g1 = q.db().first(Table::GIRLS, Where::eq("GIRL_PARENT", r.flowKeys[0]) &&
-                                                 Where::eq("GIRL_NAME", S("Г1")));
+  const auto g1 = q.db().first(
+      Table::GIRLS, Where::eq("GIRL_PARENT", r.flowKeys[0]) && Where::eq("GIRL_NAME", S("Г1")));
   EXPECT_EQ(q.db().count(Table::RES, Where::eq("RES_PARENT", g1->text("GIRL_KEY"))), 1);
   EXPECT_EQ(q.db().count(Table::TEAMS, Where::eq("TEAM_PARENT", g1->text("GIRL_KEY"))), 1);
   // Анна without a birth date, entered as "анна" of "омск" in the КМС group, is taken once.
@@ -129,8 +139,8 @@ TEST(MakeFinal, AllAroundFinalStopsAtTheLimitAndCopiesNoMarks) {
   std::mt19937_64 rng(1);
   const auto r = finals::makeFinal(q.db(), o, rng);
   // Places 1..7, then the first of the two 8s.
-  EXPECT_EQ(q.names(r.flowKeys[0]),
-            (QStringList{S("Анна"), S("Г3"), S("Г1"), S("Г5"), S("Г6"), S("Г7"), S("Г8"), S("Г4")}));
+  EXPECT_EQ(q.names(r.flowKeys[0]), (QStringList{S("Анна"), S("Г3"), S("Г1"), S("Г5"), S("Г6"),
+                                                 S("Г7"), S("Г8"), S("Г4")}));
   EXPECT_EQ(q.db().count(Table::RES), 1);
   EXPECT_EQ(q.db().count(Table::TEAMS), 2);  // the team row travels in every kind
   EXPECT_EQ(q.b.row(Table::FLOWS, r.groupKeys[0]).text("FLOW_FULLNAME"),
@@ -146,7 +156,8 @@ TEST(MakeFinal, ApparatusFinalsGetAFlowPerApparatusPlaced) {
   ASSERT_EQ(r.flowKeys.size(), 1);  // only apparatus 2 has places; the КМС group none
   const auto flow = q.b.row(Table::SUBFLOWS, r.flowKeys[0]);
   EXPECT_EQ(flow.text("SUBFLOW_FULLNAME"), S("1 Скакалка"));
-  // GIRL_POS_V2 = 12 - n for the placed: best are Г9 (3), Г8 (4), Г7 (5); Г11 is out of competition.
+  // GIRL_POS_V2 = 12 - n for the placed: best are Г9 (3), Г8 (4), Г7 (5); Г11 is out of
+  // competition.
   EXPECT_EQ(q.names(r.flowKeys[0]), (QStringList{S("Г9"), S("Г8"), S("Г7")}));
   const auto e = q.db().first(Table::GIRLS, Where::eq("GIRL_PARENT", r.flowKeys[0]));
   EXPECT_EQ(e->integer("GIRL_V1"), 1);
@@ -176,8 +187,9 @@ TEST(MakeFinal, AGroupThatCannotBeMadeStopsWithNothingWritten) {
   std::mt19937_64 rng(1);
   EXPECT_THROW(finals::makeFinal(q.db(), q.options(0), rng), finals::FinalError);
   for (size_t i = 0; i < before.size(); ++i)
-    EXPECT_EQ(support::describeDiff(q.db(), tables[i], before[i], support::snapshot(q.db(), tables[i])),
-              QString());
+    EXPECT_EQ(
+        support::describeDiff(q.db(), tables[i], before[i], support::snapshot(q.db(), tables[i])),
+        QString());
 }
 
 }  // namespace
