@@ -16,6 +16,7 @@
 #include "core/mainstate.h"
 #include "core/popuphost.h"
 #include "event/register.h"
+#include "finals/commands.h"
 #include "groups/register.h"
 #include "network/register.h"
 #include "participants/register.h"
@@ -114,6 +115,7 @@ void registerSubsystems() {
   scoring::registerCommands(core::commands());
   results::registerCommands(core::commands());
   network::registerCommands(core::commands());
+  finals::registerCommands(core::commands());
   // Last: the tree's menu commands that need windows registered above.
   tree::registerWindowCommands(core::commands());
 }

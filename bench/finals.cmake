@@ -1,0 +1,2 @@
+tarvex_bench(bench_finals finals_bench.cpp)
+target_link_libraries(bench_finals PRIVATE finals Qt6::Widgets)

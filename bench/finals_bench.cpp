@@ -1,0 +1,83 @@
+// Finals figures: the artistic classification of 1,000 gymnasts (two days,
+// every class and grade) and a final from a rhythmic qualification of 500
+// ranked gymnasts in 10 groups, each on a database of its own.
+#include <benchmark/benchmark.h>
+
+#include "data/database.h"
+#include "data/fields.h"
+#include "data/records.h"
+#include "finals/classification.h"
+#include "finals/final.h"
+
+using namespace data;
+
+namespace {
+
+const char* const kGrades[] = {"Юн", "3ю", "2ю", "1ю", "3", "2", "1", "КМС", "МС"};
+
+void classification(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto db = Database::createInMemory();
+    const NewRow ev = addTreeRow(*db, Table::EVENTS, 'R', QString(),
+                                 {{fld::EVENT_NAME, QStringLiteral("Кубок")},
+                                  {fld::EVENT_START, QStringLiteral("01.03.2024")}});
+    for (int d = 0; d < 2; ++d) {
+      const NewRow day = addTreeRow(*db, Table::DATES, 'D', ev.fullKey,
+                                    {{fld::DATE_VALUE, QStringLiteral("0%1.03.2024").arg(d + 1)}});
+      const NewRow g = addTreeRow(*db, Table::FLOWS, 'F', day.fullKey, {{fld::FLOW_ART, true}});
+      const NewRow f = addTreeRow(*db, Table::SUBFLOWS, 'S', g.fullKey, {});
+      Transaction tx(*db);
+      for (int i = 0; i < 500; ++i)
+        addTreeRow(*db, Table::GIRLS, 'G', f.fullKey,
+                   {{fld::GIRL_NAME, QStringLiteral("Г%1").arg(i)},
+                    {fld::GIRL_DOB, QString::number(1996 + i % 26)},
+                    {fld::GIRL_CATEGORY, QString::fromUtf8(kGrades[i % 9])},
+                    {fld::GIRL_ART_BOY, i % 2 == 0}});
+      tx.commit();
+    }
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(finals::classify(*db, ev.key, 2024, false));
+  }
+}
+BENCHMARK(classification)->Unit(benchmark::kMillisecond);
+
+void finalFromQualification(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto db = Database::createInMemory();
+    const NewRow ev = addTreeRow(
+        *db, Table::EVENTS, 'R', QString(),
+        {{fld::EVENT_NAME, QStringLiteral("Кубок")}, {fld::EVENT_PARENT, QStringLiteral("0")}});
+    const NewRow day = addTreeRow(*db, Table::DATES, 'D', ev.fullKey, {});
+    Transaction tx(*db);
+    for (int g = 0; g < 10; ++g) {
+      const NewRow grp = addTreeRow(*db, Table::FLOWS, 'F', day.fullKey,
+                                    {{fld::FLOW_STEP_NUM, 7},
+                                     {fld::FLOW_GROUP, 0},
+                                     {fld::FLOW_FULLNAME, QStringLiteral("Группа: КМС, 4 вида")}});
+      const NewRow f = addTreeRow(*db, Table::SUBFLOWS, 'S', grp.fullKey, {});
+      for (int i = 0; i < 50; ++i) {
+        const NewRow e = addTreeRow(
+            *db, Table::GIRLS, 'G', f.fullKey,
+            {{fld::GIRL_NAME, QStringLiteral("Г%1-%2").arg(g).arg(i)}, {fld::GIRL_POS, i + 1}});
+        db->insert(Table::RES, {{fld::RES_PARENT, e.key}});
+      }
+    }
+    tx.commit();
+    finals::FinalOptions o;
+    o.sourceKey = ev.key;
+    o.name = QStringLiteral("Финал");
+    o.date = QDate(2024, 3, 2);
+    o.copyMarks = true;
+    o.draw = true;
+    std::mt19937_64 rng(1);
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(finals::makeFinal(*db, o, rng));
+  }
+}
+BENCHMARK(finalFromQualification)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
