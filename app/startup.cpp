@@ -10,6 +10,7 @@
 #include "app/frmmain.h"
 #include "app/frmmnupict.h"
 #include "app/mainsettings.h"
+#include "boards/board.h"
 #include "core/app.h"
 #include "core/commandids.h"
 #include "core/commands.h"
@@ -87,6 +88,8 @@ StartResult Main(const QStringList& args) {
   r.window->Form_Load();
   r.window->show();
   frmMain& w = *r.window;
+  // The board switch and refresh button of the score panel.
+  boards::attachPanel();
   // 8. Home: the first visible node; a changed selection runs the node click.
   if (w.tvTreeView->topLevelItemCount() > 0) {
     w.tvTreeView->setFocus();
@@ -112,6 +115,7 @@ void registerSubsystems() {
   participants::registerCommands(core::commands());
   scoring::registerCommands(core::commands());
   results::registerCommands(core::commands());
+  boards::registerCommands(core::commands());
   // Last: the tree's menu commands that need windows registered above.
   tree::registerWindowCommands(core::commands());
 }
