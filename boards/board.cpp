@@ -238,8 +238,20 @@ void Board::paintEvent(QPaintEvent*) {
         font.setItalic(it.italic);
         font.setStrikeOut(it.strike);
         const QRectF inner = r.adjusted(2, 0, -2, 0);
-        font.setPixelSize(fitPixelSize(it.text, font, it.pt * 20 * k, inner.width(),
-                                       inner.height(), it.wrap));
+        const QString key = QStringLiteral("%1|%2|%3|%4|%5|%6")
+                                .arg(it.name, it.text, font.key())
+                                .arg(inner.width())
+                                .arg(inner.height())
+                                .arg(it.pt * k);
+        auto cached = fitted_.find(key);
+        if (cached == fitted_.end()) {
+          if (fitted_.size() > 4000) fitted_.clear();
+          cached = fitted_
+                       .emplace(key, fitPixelSize(it.text, font, it.pt * 20 * k, inner.width(),
+                                                  inner.height(), it.wrap))
+                       .first;
+        }
+        font.setPixelSize(cached->second);
         p.setFont(font);
         p.setPen(col(it.fore));
         p.drawText(inner, it.align | (it.wrap ? Qt::TextWordWrap : 0), it.text);

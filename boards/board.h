@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <functional>
+#include <map>
 #include <memory>
 
 #include "boards/content.h"
@@ -55,6 +56,8 @@ class Board : public QWidget {
   void tick();
   void relayout();
   enum class Strip { Scroll, PauseEnd, PauseStart } strip_ = Strip::Scroll;
+  // Fitted font sizes by item, text, box and font: a tick repaints without measuring again.
+  std::map<QString, int> fitted_;
 };
 
 // The appearance dialog of a board ("Настроить вид").
