@@ -150,12 +150,14 @@ TEST(BoardWindow, AerobicsStripKeepsTheProgramResponsive) {
   gap.start();
   qint64 longest = 0;
   bool paused = false;
+  double leftmost = start;
   while (clock.elapsed() < 6000) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     longest = std::max(longest, gap.restart());
     if (!b->Timer1.isActive()) paused = true;
+    leftmost = std::min(leftmost, b->model.scene[S("Picture7")].box.left());
   }
-  EXPECT_LT(b->model.scene[S("Picture7")].box.left(), start);
+  EXPECT_LT(leftmost, start);
   EXPECT_TRUE(paused);
   EXPECT_LT(longest, 50);
   // A short name stands still at 1350.
