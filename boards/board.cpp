@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -162,7 +163,7 @@ void Board::refresh(const Source& s) {
 void Board::tick() {
   Item& strip = model.scene[QStringLiteral("Picture7")];
   strip.box.moveLeft(strip.box.left() - 20);
-  update();
+  updateBand();
   const double band = model.scene[QStringLiteral("Picture3")].box.width();
   if (strip.box.width() + strip.box.left() + 200 >= band) return;
   // At the end: a pause, back to the start, another pause; the program keeps working.
@@ -171,7 +172,7 @@ void Board::tick() {
   QTimer::singleShot(2000, this, [this] {
     if (strip_ != Strip::PauseEnd) return;
     model.scene[QStringLiteral("Picture7")].box.moveLeft(1350);
-    update();
+    updateBand();
     strip_ = Strip::PauseStart;
     QTimer::singleShot(2000, this, [this] {
       if (strip_ != Strip::PauseStart) return;
@@ -179,6 +180,13 @@ void Board::tick() {
       if (model.stripMoves) Timer1.start();
     });
   });
+}
+
+void Board::updateBand() {
+  // Only the band changes while the name moves.
+  const QSizeF d = designSize(kind());
+  const double k = fitTo(width(), height(), d.width(), d.height()).pixelsPerTwip();
+  update(QRect(0, 0, width(), int(model.scene[QStringLiteral("Picture3")].box.height() * k) + 2));
 }
 
 void Board::relayout() {
@@ -192,18 +200,19 @@ void Board::resizeEvent(QResizeEvent*) {
   if (kind() == Kind::AER && !model.stripMoves) Timer1.stop();
 }
 
-void Board::paintEvent(QPaintEvent*) {
+void Board::paintEvent(QPaintEvent* e) {
   QPainter p(this);
   const QSizeF d = designSize(kind());
   const Fit f = fitTo(width(), height(), d.width(), d.height());
   const double k = f.pixelsPerTwip();
-  p.fillRect(rect(), col(kind() == Kind::AER ? model.look.backAll : model.look.back));
+  p.fillRect(e->rect(), col(kind() == Kind::AER ? model.look.backAll : model.look.back));
   p.setRenderHint(QPainter::TextAntialiasing);
   const Scene& s = model.scene;
   for (const Item& it : s.items()) {
     if (!s.shown(it)) continue;
     const QRectF b = s.absBox(it);
     const QRectF r(b.left() * k, b.top() * k, b.width() * k, b.height() * k);
+    if (!r.intersects(e->rect().adjusted(-2, -2, 2, 2))) continue;
     switch (it.kind) {
       case ItemKind::Panel:
         if (!it.transparent) p.fillRect(r, col(it.back));

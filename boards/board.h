@@ -54,6 +54,7 @@ class Board : public QWidget {
 
  private:
   void tick();
+  void updateBand();
   void relayout();
   enum class Strip { Scroll, PauseEnd, PauseStart } strip_ = Strip::Scroll;
   // Fitted font sizes by item, text, box and font: a tick repaints without measuring again.
