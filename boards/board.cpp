@@ -85,9 +85,10 @@ Placement placeOn(const QList<QRect>& screens) {
 }
 
 QString singleScreenMessage() {
-  return u("Второй экран не обнаружен, результаты отобразятся на вашем мониторе.\n\n"
-           "Как подключить второй экран, читайте в справке:\n"
-           "'Как настроить отображение результатов выступления на большом экране?'");
+  return u(
+      "Второй экран не обнаружен, результаты отобразятся на вашем мониторе.\n\n"
+      "Как подключить второй экран, читайте в справке:\n"
+      "'Как настроить отображение результатов выступления на большом экране?'");
 }
 
 // ---- the board window
@@ -111,7 +112,8 @@ Board::~Board() {
 
 void Board::load() {
   const Placement p = placeOn(gScreens ? gScreens() : realScreens());
-  if (p.single) platform::msgBox(singleScreenMessage(), platform::Buttons::Ok, platform::Icon::None);
+  if (p.single)
+    platform::msgBox(singleScreenMessage(), platform::Buttons::Ok, platform::Icon::None);
   setGeometry(p.rect);
   for (QScreen* s : QGuiApplication::screens())
     if (s->geometry() == p.rect) {
@@ -132,8 +134,8 @@ void Board::load() {
         }
       }
   try {
-    if (auto row = core::db().first(data::Table::EVENTS,
-                                     data::Where::eq(fld::EVENT_KEY, gEventKey))) {
+    if (auto row =
+            core::db().first(data::Table::EVENTS, data::Where::eq(fld::EVENT_KEY, gEventKey))) {
       model.eventName = row->text(fld::EVENT_NAME);
       model.logo = row->value(fld::EVENT_LOGO).toByteArray();
       model.scene[kind() == Kind::KAT ? QStringLiteral("Image1") : QStringLiteral("Image2")]
@@ -342,10 +344,9 @@ AppearanceDialog::AppearanceDialog(Board& b) : QDialog(&b), board_(b) {
   auto* right = new QVBoxLayout;
   auto* colorBox = new QGroupBox(u("Цвет"), this);
   auto* cl = new QVBoxLayout(colorBox);
-  const QStringList colors =
-      k == Kind::AER
-          ? QStringList{u("Цвет текста"), u("Цвет общего фона"), u("Цвет фона текстовых полей")}
-          : QStringList{u("Цвет текста"), u("Цвет фона")};
+  const QStringList colors = k == Kind::AER ? QStringList{u("Цвет текста"), u("Цвет общего фона"),
+                                                          u("Цвет фона текстовых полей")}
+                                            : QStringList{u("Цвет текста"), u("Цвет фона")};
   for (int i = 0; i < colors.size(); ++i) {
     auto* btn = new QPushButton(colors[i], colorBox);
     btn->setObjectName(item("Command2", i));
@@ -386,10 +387,10 @@ AppearanceDialog::AppearanceDialog(Board& b) : QDialog(&b), board_(b) {
   };
   const bool small = k == Kind::KAT || k == Kind::OFP;
   if (k != Kind::KAT && k != Kind::AER)
-    Check3 = check("Текущее место", "Check3",
-                   k == Kind::EST ? "Показывать текущее место"
-                                  : "Показывать текущее место гимнастки",
-                   look.place);
+    Check3 =
+        check("Текущее место", "Check3",
+              k == Kind::EST ? "Показывать текущее место" : "Показывать текущее место гимнастки",
+              look.place);
   if (k != Kind::AER) {
     Check4 = check(small ? "Название соревнований" : "Название соревнования", "Check4",
                    small ? "Показывать название соревнований" : "Показывать название соревнования",
@@ -447,7 +448,9 @@ void AppearanceDialog::pickColor(int which) {
   const bool aer = board_.kind() == Kind::AER;
   Target t{"Цвет текста", &look.fore};
   switch (which) {
-    case 1: t = aer ? Target{"Цвет общего фона", &look.backAll} : Target{"Цвет фона", &look.back}; break;
+    case 1:
+      t = aer ? Target{"Цвет общего фона", &look.backAll} : Target{"Цвет фона", &look.back};
+      break;
     case 2: t = {"Цвет фона текстовых полей", &look.back}; break;
     case 10: t = {"Цвет фона оценок", &look.tabBack}; break;
     case 11: t = {"Цвет шрифта оценок", &look.tabFore}; break;
@@ -548,11 +551,10 @@ void readKata(Source& s) {
     const data::Where w =
         data::Where::keyPrefix(fld::GIRL_FULLKEY, flow->text(fld::FLOW_FULLKEY)) &&
         data::Where(QStringLiteral("%1 > 0").arg(QLatin1String(score)));
-    for (const data::Row& g :
-         db.select(data::Table::GIRLS, w, order,
-                   {QLatin1String(fld::GIRL_NAME), QLatin1String(fld::GIRL_CITY),
-                    QLatin1String(fld::GIRL_TEAM), QLatin1String(fld::GIRL_KEY),
-                    QLatin1String(score)})) {
+    for (const data::Row& g : db.select(
+             data::Table::GIRLS, w, order,
+             {QLatin1String(fld::GIRL_NAME), QLatin1String(fld::GIRL_CITY),
+              QLatin1String(fld::GIRL_TEAM), QLatin1String(fld::GIRL_KEY), QLatin1String(score)})) {
       s.ranking.push_back({g.text(fld::GIRL_NAME), g.text(fld::GIRL_CITY), g.text(fld::GIRL_TEAM),
                            g.text(fld::GIRL_KEY), g.real(score)});
       if (s.ranking.size() == 10) break;
@@ -606,13 +608,15 @@ Source readMainWindow(Kind k) {
       for (const char* a : {"Text1", "Text3", "Text4", "Text9", "Text6"}) takeTexts(a);
       takeLabels("Label4");
       for (int a = 0; a < 7; ++a)
-        if (QWidget* pic = p->widget(item("Picture7", a))) s.cells[item("Picture7", a)] = pic->toolTip();
+        if (QWidget* pic = p->widget(item("Picture7", a)))
+          s.cells[item("Picture7", a)] = pic->toolTip();
       break;
     case Kind::ART: {
       takeTexts("Text10");
       takeTexts("Text29");
       for (const char* n : {"Label31", "Label32", "Label33", "Label26"}) takeOne(n);
-      const int marker = top(s.artMan ? QStringLiteral("Picture29(12)") : QStringLiteral("Picture29(14)"));
+      const int marker =
+          top(s.artMan ? QStringLiteral("Picture29(12)") : QStringLiteral("Picture29(14)"));
       const int rows = s.artMan ? 6 : 4;
       for (int r = 0; r < rows && s.artRow < 0; ++r)
         if (top(item("Text28", s.artMan ? 6 * r : 42 + 6 * r)) == marker) s.artRow = r;
@@ -670,7 +674,8 @@ void attachPanel() {
       if (QWidget* grip = mw->widget()->findChild<QWidget*>(QStringLiteral("imgSplitter")))
         mw->SizeControls(int(grip->x() * 15));
   });
-  QObject::connect(c3, &QPushButton::clicked, c3, [] { core::commands().run(cmd::Command3_Click); });
+  QObject::connect(c3, &QPushButton::clicked, c3,
+                   [] { core::commands().run(cmd::Command3_Click); });
 }
 
 void registerCommands(core::Commands& c) {

@@ -105,7 +105,9 @@ QString eventItem(Kind k) {
   return QString();
 }
 
-QString logoItem(Kind k) { return k == Kind::KAT ? QStringLiteral("Image1") : QStringLiteral("Image2"); }
+QString logoItem(Kind k) {
+  return k == Kind::KAT ? QStringLiteral("Image1") : QStringLiteral("Image2");
+}
 
 // ---- design boxes of each board
 
@@ -209,7 +211,7 @@ void buildKata(Scene& s) {
   text(s, L1(1), 2160, 1980, 12015, 555, 21.75, kCentre, p1);
   const QString p2 = QStringLiteral("Picture2");
   panel(s, p2, -210, 2550, 16575, 1605, p1);
-  const char* caps[] = {"Рефери", "Судья 1", "Судья 2", "Судья 3",
+  const char* caps[] = {"Рефери",  "Судья 1",   "Судья 2",   "Судья 3",
                         "Судья 4", "Результат", "Всего(1+2)"};
   const double cl[] = {60, 2160, 4260, 6360, 8460, 10560, 13260};
   const double cw[] = {2115, 2115, 2115, 2115, 2115, 2715, 3255};
@@ -219,7 +221,8 @@ void buildKata(Scene& s) {
     text(s, item("Label2", i), cl[i], 120, cw[i], 735, 24, kCentre, p2).text = u(caps[i]);
     text(s, item("Label3", i), vl[i], 900, vw[i], 585, 24, kCentre, p2);
   }
-  for (int i = 0; i < 3; ++i) line(s, item("Line1", i), 30, 16470, 60 + 810 * i - 150 * (i / 2), p2);
+  for (int i = 0; i < 3; ++i)
+    line(s, item("Line1", i), 30, 16470, 60 + 810 * i - 150 * (i / 2), p2);
   const QString p3 = QStringLiteral("Picture3");
   panel(s, p3, 150, 4260, 16095, 6075, p1).visible = false;
   text(s, QStringLiteral("Label5"), 0, -120, 16035, 435, 18, kCentre, p3).text = u("Результаты");
@@ -243,14 +246,16 @@ void buildOfp(Scene& s) {
   image(s, QStringLiteral("Image2"), 30, 780, 2115, 2115);
   text(s, L1(0), 1995, 810, 7025, 1275, 48);
   text(s, L1(1), 120, 2400, 10755, 1155, 36);
-  for (int i = 0; i < 3; ++i) line(s, item("Line1", i), 660, 10335, i == 0 ? 3900 : i == 1 ? 5580 : 6420);
+  for (int i = 0; i < 3; ++i)
+    line(s, item("Line1", i), 660, 10335, i == 0 ? 3900 : i == 1 ? 5580 : 6420);
   panel(s, item("Picture1", 0), 660, 3960, 9675, 1575);
   panel(s, item("Picture1", 1), 660, 5640, 9675, 735);
   for (int i = 0; i < 15; ++i) {
     Item& n = text(s, item("Label2", i), 0, 0, 0, 1485, 14, kCentre, item("Picture1", 0));
     n.wrap = true;
     n.visible = false;
-    text(s, item("Label2", 15 + i), 0, 90, 0, 495, 20, kCentre, item("Picture1", 1)).visible = false;
+    text(s, item("Label2", 15 + i), 0, 90, 0, 495, 20, kCentre, item("Picture1", 1)).visible =
+        false;
   }
   text(s, L1(2), 2477, 7080, 3555, 495, 24, kLeft).text = u("Оценка:");
   text(s, L1(3), 6052, 6900, 2415, 795, 36, kLeft);
@@ -367,7 +372,8 @@ Look defaultLook(Kind k) {
   Look l;
   l.back = sysColor(platform::kColorWindowText);
   l.fore = sysColor(platform::kColorHighlightText);
-  l.font = k == Kind::KAT ? QStringLiteral("@Arial Unicode MS") : QStringLiteral("Times New Roman CYR");
+  l.font =
+      k == Kind::KAT ? QStringLiteral("@Arial Unicode MS") : QStringLiteral("Times New Roman CYR");
   l.italic = k == Kind::NEW || k == Kind::ART || k == Kind::EST;
   l.logo = k == Kind::KAT;
   l.hedBack = sysColor(platform::kColorDarkShadow);
@@ -535,8 +541,8 @@ void BoardModel::applyLook() {
     }
   }
   if (kind == Kind::AER) {
-    for (const char* p : {"Picture3", "Picture7", "Picture4(0)", "Picture4(1)", "Picture4(2)",
-                          "Picture4(3)"})
+    for (const char* p :
+         {"Picture3", "Picture7", "Picture4(0)", "Picture4(1)", "Picture4(2)", "Picture4(3)"})
       scene[QLatin1String(p)].back = look.back;
     for (int i = 0; i < 6; ++i) {
       scene[item("Label3", i)].fore = look.fore;
@@ -634,12 +640,16 @@ void BoardModel::layout(double W, double H) {
 // ---- fills
 
 QString rhythmicApparatus(int row, int lang, bool man) {
-  static const char* ru[] = {"Без предмета", "Скакалка", "Обруч", "Мяч",
+  static const char* ru[] = {"Без предмета", "Скакалка", "Обруч",         "Мяч",
                              "Булавы",       "Лента",    "3 + 2 предмета"};
-  static const char* ruMan[] = {"Без предмета", "Скакалка", "Кольца", "Палка", "Булавы",
+  static const char* ruMan[] = {"Без предмета",
+                                "Скакалка",
+                                "Кольца",
+                                "Палка",
+                                "Булавы",
                                 "Смешанная пара обязательная программа",
                                 "Смешанная пара произвольная программа"};
-  static const char* ua[] = {"Без предмета", "Скакалка", "Обруч", "М'яч",
+  static const char* ua[] = {"Без предмета", "Скакалка", "Обруч",         "М'яч",
                              "Булави",       "Стрічка",  "3 + 2 предмета"};
   static const char* en[] = {"Without App.", "Rope",   "Hoop",      "Ball",
                              "Clubs",        "Ribbon", "3 + 2 App."};
@@ -654,7 +664,8 @@ QString rhythmicApparatus(int row, int lang, bool man) {
 
 QStringList rhythmicCaptions(int lang) {
   switch (lang) {
-    case 0: return {u("Оценка:       "), u("Место:        "), u("Общая оценка: "), u("Общее место:  ")};
+    case 0:
+      return {u("Оценка:       "), u("Место:        "), u("Общая оценка: "), u("Общее место:  ")};
     case 1:
       return {u("Оцiнка:          "), u("Мiсце:           "), u("Загальна оцiнка: "),
               u("Загальне мiсце:  ")};
@@ -754,8 +765,8 @@ void BoardModel::fill(const Source& src) {
     case Kind::ART: {
       s.setText(L1(1), originLine(src.row.city, src.row.club));
       s.setText(L1(11), eventName);
-      static const char* men[] = {"Вольные упражнения",  "Конь",       "Кольца",
-                                  "Опорный прыжок",      "Параллельные брусья", "Перекладина"};
+      static const char* men[] = {"Вольные упражнения",  "Конь",       "Кольца", "Опорный прыжок",
+                                  "Параллельные брусья", "Перекладина"};
       static const char* women[] = {"Опорный прыжок", "Разновысокие брусья", "Бревно",
                                     "Вольные упражнения"};
       const int rows = src.artMan ? 6 : 4;

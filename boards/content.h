@@ -51,7 +51,7 @@ struct Source {
   std::set<QString> struck;  // cells shown struck through
   int SMarkIndex = 0;
   bool man = false, duet = false, trio = false, artMan = false;
-  int artRow = -1;            // artistic row under the marker, -1 none
+  int artRow = -1;             // artistic row under the marker, -1 none
   bool estPreliminary = true;  // the preliminary stage is marked
   int kataRound = 0;           // 1..3, 0 when the marker stands on no round
   int ofpN = 0;

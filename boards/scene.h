@@ -71,9 +71,9 @@ QString item(const char* array, int i);
 // proportions; the layout gets the design width and height that fill the
 // window at that scale.
 struct Fit {
-  double scale = 1;     // pixels per design pixel (15 twips)
-  double width = 0;     // design twips across the window
-  double height = 0;    // design twips down the window
+  double scale = 1;   // pixels per design pixel (15 twips)
+  double width = 0;   // design twips across the window
+  double height = 0;  // design twips down the window
   double pixelsPerTwip() const { return scale / 15.0; }
 };
 Fit fitTo(double windowPx, double windowPy, double designW, double designH);
