@@ -10,6 +10,7 @@
 #include "app/frmmain.h"
 #include "app/frmmnupict.h"
 #include "app/mainsettings.h"
+#include "boards/board.h"
 #include "core/app.h"
 #include "core/commandids.h"
 #include "core/commands.h"
@@ -89,6 +90,8 @@ StartResult Main(const QStringList& args) {
   r.window->Form_Load();
   r.window->show();
   frmMain& w = *r.window;
+  // The board switch and refresh button of the score panel.
+  boards::attachPanel();
   // 8. Home: the first visible node; a changed selection runs the node click.
   if (w.tvTreeView->topLevelItemCount() > 0) {
     w.tvTreeView->setFocus();
@@ -116,6 +119,7 @@ void registerSubsystems() {
   results::registerCommands(core::commands());
   network::registerCommands(core::commands());
   finals::registerCommands(core::commands());
+  boards::registerCommands(core::commands());
   // Last: the tree's menu commands that need windows registered above.
   tree::registerWindowCommands(core::commands());
 }
