@@ -214,6 +214,7 @@ void ScorePanel::buildRhythmic() {
     b->setObjectName(item("Command1", i));
     b->setGeometry(4 + 110 * (i == 9 ? 6 : i), 2, 106, 24);
     if (i == 9) b->hide();
+    if (i < 8) connect(b, &QPushButton::clicked, this, [this, i] { Command1Click(i); });
     widgets_[b->objectName()] = b;
   }
   struct Switch {
@@ -753,6 +754,7 @@ bool ScorePanel::eventFilter(QObject* o, QEvent* e) {
 
 void registerCommands(core::Commands& commands) {
   registerLoadCommands(commands);
+  registerButtonCommands(commands);
   auto discipline = [] { return core::state().discipline; };
   auto layoutOf = [discipline](core::Sport s) {
     return [discipline, s] {

@@ -10,6 +10,7 @@
 #include "core/discipline.h"
 #include "scoring/apparatus.h"
 #include "scoring/cellarray.h"
+#include "scoring/clipboard.h"
 #include "scoring/panellayout.h"
 #include "scoring/rhythmic/sheet.h"
 
@@ -91,6 +92,20 @@ class ScorePanel : public QObject {
   rhythmic::Sheet readSheet() const;
   rhythmic::Rules rules();
 
+  // ---- the panel's buttons and the marks buffers (buttons.cpp)
+  void Command1Click(int index);
+  void CopyBalls();
+  void MoveBalls();
+  void PasteBalls();
+  void DelBalls(bool ask);
+  void CopyAllMarks();
+  void CutAllMarks();
+  void PasteAllMarks();
+  void DelAllMarks();
+  MarksClipboard& clipboard() { return clipboard_; }
+  // The sheet's marks into the cells, every row computed, then saved.
+  void storeMarks(const rhythmic::Sheet& s);
+
   QString ShownKey;  // GIRL_KEY of the entry the panel shows
   bool marksChanged = false;
   int MarkIndex = 0;
@@ -123,7 +138,10 @@ class ScorePanel : public QObject {
   std::array<QPixmap, 7> rowPictures_;
   QMenu* mnuPopup8_ = nullptr;
   std::array<QAction*, 8> changeVid_{}, addVid_{};
+  MarksClipboard clipboard_;
 };
+
+void registerButtonCommands(core::Commands& commands);
 
 void registerCommands(core::Commands& commands);
 

@@ -1,0 +1,270 @@
+// The panel's button row, the rhythmic marks buffers and their menu commands.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTreeWidget>
+
+#include "core/commandids.h"
+#include "core/commands.h"
+#include "core/mainstate.h"
+#include "core/mainwindow.h"
+#include "core/popuphost.h"
+#include "platform/dialogs.h"
+#include "platform/shell.h"
+#include "scoring/navigation.h"
+#include "scoring/panel.h"
+#include "tree/competitiontree.h"
+#include "tree/participantlist.h"
+
+namespace cmd = core::cmd;
+using platform::Answer;
+using platform::Buttons;
+using platform::Icon;
+
+namespace scoring {
+namespace {
+
+QString u(const char* t) { return QString::fromUtf8(t); }
+
+QWidget* mainWidget() {
+  core::MainWindow* mw = core::mainWindow();
+  return mw ? mw->widget() : nullptr;
+}
+
+void setPasteItem(const char* name, bool on) {
+  if (core::PopupHost* h = core::popupHost())
+    if (QAction* a = h->item(QString::fromLatin1(name))) a->setEnabled(on);
+}
+
+// Previous or next flow (group) among the selected node's siblings.
+void walkTree(bool forward) {
+  core::MainWindow* mw = core::mainWindow();
+  QTreeWidget* t = mw ? mw->treeView() : nullptr;
+  QTreeWidgetItem* n = t ? t->currentItem() : nullptr;
+  if (!n) return;
+  QTreeWidgetItem* parent = n->parent();
+  const int count = parent ? parent->childCount() : t->topLevelItemCount();
+  auto at = [&](int i) { return parent ? parent->child(i) : t->topLevelItem(i); };
+  std::vector<Sibling> level;
+  int current = -1;
+  for (int i = 0; i < count; ++i) {
+    level.push_back({tree::nodeKey(at(i)), at(i)->text(0)});
+    if (at(i) == n) current = i;
+  }
+  if (const auto to = walkSiblings(level, current, forward)) {
+    t->setCurrentItem(at(*to));
+    mw->tvTreeView_NodeClick();
+  }
+  core::commands().run(cmd::tvTreeView_LostFocus);
+}
+
+}  // namespace
+
+void ScorePanel::Command1Click(int index) {
+  core::MainWindow* mw = core::mainWindow();
+  QTreeWidget* lv = mw ? mw->listView() : nullptr;
+  const core::Discipline& d = core::state().discipline;
+  switch (index) {
+    case 0:
+    case 1: walkTree(index == 1); return;
+    case 2:
+    case 3: {
+      if (!lv) return;
+      QTreeWidgetItem* cur = lv->currentItem();
+      const int p = cur ? lv->indexOfTopLevelItem(cur) : -1;
+      const auto to = stepRow(p, lv->topLevelItemCount(), index == 3);
+      if (!to) return;
+      QTreeWidgetItem* next = lv->topLevelItem(*to);
+      cur->setSelected(false);
+      lv->setCurrentItem(next, 0, QItemSelectionModel::Select);
+      lv->scrollToItem(next);
+      FillLabels();
+      return;
+    }
+    case 4: core::commands().run(cmd::frmHelpRes); return;
+    case 5: {
+      if (d.is(core::Sport::OFP) || d.is(core::Sport::KAT)) {
+        platform::msgBox(u("Для данной дисциплины музыкальное сопровождение не предусмотрено!"),
+                         Buttons::Ok, Icon::Information, QString(), mainWidget());
+        return;
+      }
+      QTreeWidgetItem* row = lv ? lv->currentItem() : nullptr;
+      if (!row) return;
+      const int slot = std::clamp(exIndex, 0, 6);
+      const QString path = row->text(tree::colMusic1 + slot);
+      if (path.isEmpty()) {
+        platform::msgBox(u("Для данного выступления музыкальный файл не указан! Вы можете выбрать "
+                           "и сохранить путь к файлу из аудиоплейера. Открыть аудиоплейер?"),
+                         Buttons::YesNo, Icon::Question, QString(), mainWidget());
+        return;
+      }
+      if (!QFileInfo::exists(path)) {
+        platform::msgBox(u("Файл по адресу \"") + path +
+                             u("\" поврежден или отсутствует! Вы можете выбрать и сохранить путь к "
+                               "файлу из аудиоплейера. Открыть аудиоплейер?."),
+                         Buttons::YesNo, Icon::Question, QString(), mainWidget());
+        return;
+      }
+      // Until the player window lands the desktop's player plays the file.
+      platform::openDocument(path);
+      return;
+    }
+    case 7: {
+      if (!d.rhythmic() || !lv || !lv->currentItem()) return;
+      const auto* combo = qobject_cast<QComboBox*>(widget(QStringLiteral("ImageCombo1")));
+      const Answer a = platform::msgBox(
+          u("Вы хотите удалить все результаты \"") + lv->currentItem()->text(0) +
+              u("\" или только выделенный вид (") + (combo ? combo->currentText() : QString()) +
+              u(")?") + QChar(13) + u("('Да' - все, 'Нет' - выделенный вид) "),
+          Buttons::YesNoCancel, Icon::Question, QString(), mainWidget());
+      if (a == Answer::Cancel) return;
+      rhythmic::Sheet s = readSheet();
+      if (a == Answer::Yes)
+        MarksClipboard::clearAll(s);
+      else
+        MarksClipboard::clearRow(s, std::clamp(SMarkIndex, 0, rhythmic::kRows - 1));
+      storeMarks(s);
+      return;
+    }
+    default: return;
+  }
+}
+
+void ScorePanel::storeMarks(const rhythmic::Sheet& s) {
+  loadingMarks = true;
+  auto put = [](QLineEdit* t, const QString& text) {
+    if (t && t->text() != text) t->setText(text);
+  };
+  for (int r = 0; r < rhythmic::kRows; ++r) {
+    const rhythmic::Row& row = s.rows[size_t(r)];
+    for (int j = 0; j < rhythmic::kJudges; ++j) {
+      put(Text("Text1")(5 * r + j), row.D[size_t(j)]);
+      put(Text("Text2")(5 * r + j), row.E[size_t(j)]);
+      put(Text("Text8")(5 * r + j), row.A[size_t(j)]);
+    }
+    put(Text("Text3")(2 * r + 1), row.dDeduction);
+    put(Text("Text4")(2 * r + 1), row.eDeduction);
+    put(Text("Text9")(2 * r + 1), row.aDeduction);
+    put(Text("Text6")(r), row.penalty);
+  }
+  loadingMarks = false;
+  for (int r = 0; r < rhythmic::kRows; ++r) DefCells(5 * r + 1);
+  SaveResults();
+  marksChanged = false;
+}
+
+namespace {
+
+MarksOrigin shownOrigin() { return originOf(core::state().discipline); }
+
+void refused(const QString& why) {
+  platform::msgBox(why, Buttons::Ok, Icon::Exclamation, QString(), mainWidget());
+}
+
+}  // namespace
+
+void ScorePanel::CopyBalls() {
+  clipboard_.copyRow(readSheet(), std::clamp(MarkIndex, 0, 6), shownOrigin());
+}
+
+void ScorePanel::MoveBalls() {
+  rhythmic::Sheet s = readSheet();
+  clipboard_.cutRow(s, std::clamp(MarkIndex, 0, 6), shownOrigin());
+  storeMarks(s);
+}
+
+void ScorePanel::PasteBalls() {
+  rhythmic::Sheet s = readSheet();
+  const int r = std::clamp(MarkIndex, 0, 6);
+  std::array<bool, rhythmic::kJudges> enabled{};
+  for (int j = 0; j < rhythmic::kJudges; ++j) {
+    QLineEdit* t = Text("Text1")(5 * r + j);
+    enabled[size_t(j)] = t && t->isEnabled();
+  }
+  QString why;
+  if (!clipboard_.pasteRow(s, r, shownOrigin(), enabled, &why)) return refused(why);
+  storeMarks(s);
+}
+
+void ScorePanel::DelBalls(bool ask) {
+  const int r = std::clamp(MarkIndex, 0, 6);
+  if (ask) {
+    QWidget* pic = widget(item("Picture7", r));
+    if (platform::msgBox(
+            u("Удалить оценки за вид \"") + (pic ? pic->toolTip() : QString()) + u("\"?"),
+            Buttons::YesNo, Icon::Question, QString(), mainWidget()) != Answer::Yes)
+      return;
+  }
+  rhythmic::Sheet s = readSheet();
+  MarksClipboard::clearRow(s, r);
+  storeMarks(s);
+}
+
+void ScorePanel::CopyAllMarks() {
+  clipboard_.copyAll(readSheet(), shownOrigin());
+  setPasteItem("mnuPasteAllMarks", true);
+}
+
+void ScorePanel::CutAllMarks() {
+  rhythmic::Sheet s = readSheet();
+  clipboard_.cutAll(s, shownOrigin());
+  setPasteItem("mnuPasteAllMarks", true);
+  storeMarks(s);
+  FillLabels();
+  SaveResults();
+}
+
+void ScorePanel::PasteAllMarks() {
+  rhythmic::Sheet s = readSheet();
+  QString why;
+  if (!clipboard_.pasteAll(s, shownOrigin(), &why)) return refused(why);
+  setPasteItem("mnuPasteAllMarks", false);
+  storeMarks(s);
+  FillLabels();
+  SaveResults();
+}
+
+void ScorePanel::DelAllMarks() {
+  core::MainWindow* mw = core::mainWindow();
+  QTreeWidget* lv = mw ? mw->listView() : nullptr;
+  if (!lv || !lv->currentItem()) return;
+  if (platform::msgBox(u("Удалить все оценки спортсмена ") + lv->currentItem()->text(0) + u("?"),
+                       Buttons::YesNo, Icon::Question, QString(), mainWidget()) != Answer::Yes)
+    return;
+  rhythmic::Sheet s = readSheet();
+  MarksClipboard::clearAll(s);
+  storeMarks(s);
+  FillLabels();
+  SaveResults();
+}
+
+void registerButtonCommands(core::Commands& commands) {
+  auto panel = [](auto fn) {
+    return [fn](int) {
+      if (ScorePanel* p = ScorePanel::get()) fn(*p);
+    };
+  };
+  commands.set(cmd::frmMain_mnuCopyBalls_Click, panel([](ScorePanel& p) {
+                 p.CopyBalls();
+                 setPasteItem("mnuPasteBalls", true);
+               }));
+  commands.set(cmd::frmMain_mnuMoveBalls_Click, panel([](ScorePanel& p) {
+                 p.MoveBalls();
+                 setPasteItem("mnuPasteBalls", true);
+               }));
+  commands.set(cmd::frmMain_mnuPasteBalls_Click, panel([](ScorePanel& p) {
+                 const bool before = p.clipboard().rowPasteEnabled();
+                 p.PasteBalls();
+                 if (before && !p.clipboard().rowPasteEnabled())
+                   setPasteItem("mnuPasteBalls", false);
+               }));
+  commands.set(cmd::frmMain_mnuDelBalls_Click, panel([](ScorePanel& p) { p.DelBalls(true); }));
+  commands.set(cmd::frmMain_CopyAllMarks, panel([](ScorePanel& p) { p.CopyAllMarks(); }));
+  commands.set(cmd::frmMain_CutAllMarks, panel([](ScorePanel& p) { p.CutAllMarks(); }));
+  commands.set(cmd::frmMain_PasteAllMarks, panel([](ScorePanel& p) { p.PasteAllMarks(); }));
+  commands.set(cmd::frmMain_DelAllMarks, panel([](ScorePanel& p) { p.DelAllMarks(); }));
+}
+
+}  // namespace scoring
