@@ -40,8 +40,8 @@ namespace {
 
 QString u(const char* t) { return QString::fromUtf8(t); }
 
-const char* kHeaders[] = {"Дата",     "РМ Судьи", "Спортсмен/Вид", "Оценка", "Имя судьи", "Группа",
-                          "Записано", "ID",       "SortKey"};
+const char* kHeaders[] = {"Дата",   "РМ Судьи", "Спортсмен/Вид", "Оценка", "Имя судьи",
+                          "Группа", "Записано", fld::ID,         "SortKey"};
 const int kWidths[] = {1100, 1000, 2500, 1000, 2500, 2500, 2000, 0, 0};
 // Places on screen of the filters, top to bottom, by index.
 const int kPlace[] = {0, 1, 3, 4, 2};

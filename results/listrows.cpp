@@ -53,7 +53,7 @@ const std::array<QString, kColumns>& captions() {
                                    "Бул(б)",
                                    "Лен(б)",
                                    "3+2(б)",
-                                   "ID",
+                                   fld::ID,
                                    "Дата",
                                    "Эст.Пред(б)",
                                    "Эст.Пред(м)",

@@ -19,7 +19,7 @@ bool isNumericCopyColumn(int k) {
   return k == colResult || (k >= colResultV1 && k < colResultV1 + 7);
 }
 
-constexpr int kIdColumn = 25;  // sheet column of "ID" before it is removed
+constexpr int kIdColumn = 25;  // sheet column of fld::ID before it is removed
 constexpr int kFrameColumns = 32;
 
 }  // namespace

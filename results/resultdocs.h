@@ -5,6 +5,7 @@
 #include <functional>
 #include <vector>
 
+#include "data/fields.h"
 #include "results/listrows.h"
 #include "results/teams.h"
 
@@ -32,7 +33,7 @@ struct ListCopy {
   Basis basis = Basis::City;
 };
 // The sheet: heading in A1, captions in row 2 at the columns' positions,
-// one row per list row, numbers in the total and score columns, the "ID"
+// one row per list row, numbers in the total and score columns, the fld::ID
 // column removed, hidden columns of a one-apparatus list hidden, the team
 // mode's columns removed; a framed, filtered table frozen at D3.
 void buildListCopy(office::Sheet& sh, const ListCopy& copy,

@@ -31,7 +31,7 @@ std::optional<StoredGroup> readStoredGroup(data::Database& db, const QString& ke
     e.row.grade = r.text(fld::GIRL_CATEGORY);
     e.author = r.text(fld::GIRL_POST);
     if (auto t = db.first(Table::TEAMS, data::Where::eq(fld::TEAM_PARENT, r.text(fld::GIRL_KEY)),
-                          QStringLiteral("TEAM_ID"))) {
+                          QLatin1StringView(fld::TEAM_ID))) {
       std::vector<Member> m;
       for (int k = 1; k <= 15; ++k) {
         const QString i = QString::number(k);

@@ -145,8 +145,8 @@ const CopiedFields& copiedFields() {
     add(c.marks,
         QStringList{fld::GIRL_TOTAL_D, fld::GIRL_TOTAL_A, fld::GIRL_TOTAL_E} +
             range("GIRL_TOTAL_D_V", 1, 7) + range("GIRL_TOTAL_A_V", 1, 7) +
-            range("GIRL_TOTAL_E_V", 1, 7) + range("GIRL_RESULT_AER_E", 1, 6) +
-            range("GIRL_RESULT_AER_A", 1, 6) +
+            range("GIRL_TOTAL_E_V", 1, 7) + range(fld::GIRL_RESULT_AER_E, 1, 6) +
+            range(fld::GIRL_RESULT_AER_A, 1, 6) +
             QStringList{fld::GIRL_RESULT_AER_D1D2, fld::GIRL_PENALTY_AER_DD,
                         fld::GIRL_PENALTY_AER_CJP, fld::GIRL_PENALTY_AER_L, fld::GIRL_RESULT_AER_E,
                         fld::GIRL_RESULT_AER_A, fld::GIRL_RESULT_AER_D, fld::GIRL_PENALTY_AER,
@@ -154,7 +154,7 @@ const CopiedFields& copiedFields() {
         From::Stored);
     // Every kata field of the schema (rounds, judges' marks, places, flags).
     for (const QString& n : data::fieldNames(Table::GIRLS))
-      if (n.startsWith(QLatin1String("GIRL_KAT"))) c.kata.emplace_back(n, From::Stored);
+      if (n.startsWith(QLatin1StringView(fld::GIRL_KAT))) c.kata.emplace_back(n, From::Stored);
     return c;
   }();
   return f;

@@ -26,6 +26,7 @@
 #include "core/popuphost.h"
 #include "core/settingkeys.h"
 #include "data/database.h"
+#include "data/fields.h"
 #include "data/text.h"
 #include "documents/docrunner.h"
 #include "office/workbook.h"
@@ -432,7 +433,7 @@ frmMedals::frmMedals(QWidget* parent) : StatsWindow(parent, "frmMedals", "Мед
             {7408, 2540, 2540, 2540, 2540, 2540, 0, 0, 0, 0, 0, 0});
   setupList(ListView2,
             {S("Участники зачета"), S("Год"), S("Место"), S("Город"), S("Клуб"), S("Тренер"),
-             S("ID"), S("PosSort"), S("FullKey")},
+             S(fld::ID), S("PosSort"), S("FullKey")},
             {6880, 2646, 2646, 2646, 2646, 2646, 0, 0, 0});
   for (int c = 1; c <= 3; ++c) ListView1->headerItem()->setIcon(c, medalIcon(c));
   open();
@@ -609,7 +610,7 @@ frmRegions::frmRegions(QWidget* parent)
             {10054, 2540, 2540, 2540, 3881, 0, 0, 0, 0, 0, 0, 0, 3528});
   ListView1->header()->moveSection(12, 1);
   setupList(ListView2,
-            {S("Спортсмен"), S("Год"), S("Группа"), S("Регион"), S("Клуб"), S("Тренер"), S("ID"),
+            {S("Спортсмен"), S("Год"), S("Группа"), S("Регион"), S("Клуб"), S("Тренер"), S(fld::ID),
              S("Команда"), S("FullKey")},
             {5292, 2117, 6527, 2646, 2646, 2646, 0, 3528, 0});
   ListView2->header()->moveSection(7, 2);

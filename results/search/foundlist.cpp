@@ -81,7 +81,7 @@ const std::array<QString, kFoundColumns>& foundCaptions() {
                                         "Бул(б)",
                                         "Лен(б)",
                                         "3+2(б)",
-                                        "ID",
+                                        fld::ID,
                                         "Эст.Пред(б)",
                                         "Эст.Пред(м)",
                                         "Эст.Финал(б)",

@@ -7,10 +7,10 @@
 
 #include "core/app.h"
 #include "core/mainstate.h"
-#include "results/fixture.h"
 #include "office/sheetreader.h"
 #include "platform/dialogs.h"
 #include "platform/shell.h"
+#include "results/fixture.h"
 #include "results/search/findquery.h"
 #include "results/search/foundlist.h"
 #include "results/search/frmfind.h"
