@@ -996,17 +996,23 @@ void frmResults::mnuFind_Click() {
 void frmResults::mnuShow_Click() {
   QTreeWidgetItem* row = selectedRow();
   if (!row) return;
-  const QString key = row->text(colKey);
+  showInCompetition(*this, row->text(colKey));
+}
+
+// Closes the window and shows the entry of `key` in the main window: its
+// flow selected, the entry's row selected and loaded into the panel. Found by
+// its key, so two athletes of one name are never confused.
+void showInCompetition(QWidget& window, const QString& key) {
   QString flowKey;
   try {
-    if (auto g = db().first(data::Table::GIRLS, data::keyIs(data::Table::GIRLS, key)))
+    if (auto g = core::db().first(data::Table::GIRLS, data::keyIs(data::Table::GIRLS, key)))
       flowKey = g->text(fld::GIRL_PARENT);
   } catch (const data::DbError& e) {
-    core::errorBox(e, this);
+    core::errorBox(e, &window);
     return;
   }
   core::MainWindow* mw = core::mainWindow();
-  close();
+  window.close();
   if (!mw || flowKey.isEmpty()) return;
   QTreeWidget* tv = mw->treeView();
   {

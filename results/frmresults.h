@@ -148,4 +148,7 @@ class frmResults : public QDialog {
   std::array<int, 3> savedFilters_{};
 };
 
+// Closes `window` and shows the entry of `key` in the competition.
+void showInCompetition(QWidget& window, const QString& key);
+
 }  // namespace results

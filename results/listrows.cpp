@@ -148,7 +148,10 @@ int cellClass(const QString& t, double& value) {
 }  // namespace
 
 bool cellLess(int column, const QString& a, const QString& b) {
-  if (!isNumberColumn(column)) return data::textLess(a, b);
+  return isNumberColumn(column) ? numberCellLess(a, b) : data::textLess(a, b);
+}
+
+bool numberCellLess(const QString& a, const QString& b) {
   double va = 0, vb = 0;
   const int ca = cellClass(a, va), cb = cellClass(b, vb);
   if (ca != cb) return ca < cb;

@@ -66,6 +66,9 @@ QString paddedWhole(qint64 v);
 bool isNumberColumn(int column);
 // True when row a's cell goes before row b's in ascending order.
 bool cellLess(int column, const QString& a, const QString& b);
+// Cells of a number column: numbers in order, then other text ("ВК"), then
+// empty cells.
+bool numberCellLess(const QString& a, const QString& b);
 
 // What an individual row needs besides the entry's own row.
 struct RowContext {

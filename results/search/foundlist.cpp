@@ -7,6 +7,7 @@
 #include "data/records.h"
 #include "data/text.h"
 #include "data/values.h"
+#include "results/listrows.h"
 #include "tree/values.h"
 
 namespace results::search {
@@ -152,24 +153,8 @@ bool isNumericColumn(int column) {
          (column >= fcEstPred && column < kFoundColumns);
 }
 
-namespace {
-// 0 a number, 1 other text ("ВК"), 2 empty.
-int cellClass(const QString& t, double& value) {
-  const QString s = t.trimmed();
-  if (s.isEmpty()) return 2;
-  if (!s[0].isDigit() && s[0] != QLatin1Char('-')) return 1;
-  value = tree::cellNumber(s);
-  return 0;
-}
-}  // namespace
-
 bool foundLess(int column, const QString& a, const QString& b) {
-  if (!isNumericColumn(column)) return data::textLess(a, b);
-  double va = 0, vb = 0;
-  const int ca = cellClass(a, va), cb = cellClass(b, vb);
-  if (ca != cb) return ca < cb;
-  if (ca == 0) return va < vb;
-  return a < b;
+  return isNumericColumn(column) ? numberCellLess(a, b) : data::textLess(a, b);
 }
 
 GroupRows groupRows(data::Database& db, const QString& eventKey) {

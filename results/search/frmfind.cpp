@@ -66,14 +66,6 @@ class FoundItem : public QTreeWidgetItem {
 
 bool editableCriterion(int i) { return i <= crCoach || i == crName; }
 
-void runQuiet(const char* name) {
-  try {
-    core::commands().run(QString::fromLatin1(name));
-  } catch (const std::exception&) {
-    // Another window reports its own failures.
-  }
-}
-
 }  // namespace
 
 frmFind* frmFind::current() { return g_current; }
@@ -471,38 +463,7 @@ void frmFind::mnuShow_Click() {
   QTreeWidgetItem* row = lvListView->currentItem();
   if (!row) row = lvListView->topLevelItem(0);
   // The entry of the row itself, also where several share its name.
-  const QString key = row->text(fcKey);
-  QString flowKey;
-  try {
-    if (auto g = core::db().first(data::Table::GIRLS, data::keyIs(data::Table::GIRLS, key)))
-      flowKey = g->text(fld::GIRL_PARENT);
-  } catch (const data::DbError& e) {
-    core::errorBox(e, this);
-    return;
-  }
-  core::MainWindow* mw = core::mainWindow();
-  close();
-  if (!mw || flowKey.isEmpty()) return;
-  QTreeWidget* tv = mw->treeView();
-  {
-    const QSignalBlocker b(tv);
-    mw->SelectNode(flowKey);
-  }
-  mw->tvTreeView_NodeClick();
-  if (QTreeWidget* lv = mw->listView()) {
-    for (int i = 0; i < lv->topLevelItemCount(); ++i) {
-      QTreeWidgetItem* r = lv->topLevelItem(i);
-      const bool match = r->text(tree::colKey) == key;
-      r->setSelected(match);
-      if (match) {
-        lv->setCurrentItem(r, 0, QItemSelectionModel::NoUpdate);
-        lv->scrollToItem(r);
-      }
-    }
-  }
-  if (tv) tree::BoldSelectedOnly(*tv);
-  if (QTreeWidget* lv = mw->listView()) lv->setFocus();
-  runQuiet(core::cmd::FillLabels);
+  showInCompetition(*this, row->text(fcKey));
 }
 
 void frmFind::toExcel() {
