@@ -106,11 +106,11 @@ TEST_F(SmallPanelsProgram, AerobicsMarksTypedWithRealKeys) {
   clickRow(anna);
   EXPECT_EQ(fileBytes(), bytes);  // selecting entries writes nothing
   // E 8.2 8.4 8.0 9.0, A of six, D1D2 7.2, penalties 0.5 and 1.
-  typeFrom(cell("Text20", 0), {QStringLiteral("82"), QStringLiteral("84"), QStringLiteral("80"),
-                               QStringLiteral("90"), QString(), QString(), QStringLiteral("80"),
-                               QStringLiteral("85"), QStringLiteral("83"), QStringLiteral("86"),
-                               QStringLiteral("81"), QStringLiteral("84"), QStringLiteral("72"),
-                               QStringLiteral("05"), QString(), QStringLiteral("1")});
+  typeFrom(cell("Text20", 0),
+           {QStringLiteral("82"), QStringLiteral("84"), QStringLiteral("80"), QStringLiteral("90"),
+            QString(), QString(), QStringLiteral("80"), QStringLiteral("85"), QStringLiteral("83"),
+            QStringLiteral("86"), QStringLiteral("81"), QStringLiteral("84"), QStringLiteral("72"),
+            QStringLiteral("05"), QString(), QStringLiteral("1")});
   support::shot(w(), QStringLiteral("aerobics_typed"));
   EXPECT_TRUE(cell("Text20", 0)->hasFocus());  // Enter after L went back to E1
   EXPECT_EQ(cell("Text20", 7)->text(), QStringLiteral("0.5"));
