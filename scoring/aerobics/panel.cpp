@@ -158,6 +158,7 @@ void AerobicsCells::Marker(int mrk) {
   const Rect* c = p_.geometry().find(caption);
   if (!c) return;
   Geometry& g = p_.geometry();
+  marked_ = mrk;
   const double top = c->top;
   const double bottom = float(c->top + c->height - 30);
   for (int i = 4; i <= 7; ++i) {
@@ -181,7 +182,8 @@ bool AerobicsCells::eventFilter(QObject* o, QEvent* e) {
   switch (e->type()) {
     case QEvent::KeyPress: {
       auto* k = static_cast<QKeyEvent*>(e);
-      changed = true;
+      // Moving on with Tab is no change; every other key counts as one.
+      if (k->key() != Qt::Key_Tab && k->key() != Qt::Key_Backtab) changed = true;
       if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
         enter(t);
         return true;
@@ -241,6 +243,18 @@ void AerobicsCells::leave(QLineEdit* t) {
   CalcResults();
   SaveResults();
   changed = false;
+}
+
+void AerobicsCells::DeleteMarks(bool all) {
+  if (all || marked_ == 8)
+    for (int j = 0; j < kJudges; ++j) put(cell(0, j), QString());
+  if (all || marked_ == 9)
+    for (int j = 0; j < kJudges; ++j) put(cell(1, j), QString());
+  if (all || marked_ == 10) put(cell(2, 0), QString());
+  if (all)
+    for (int i = 7; i <= 9; ++i) put(cell(0, i), QString());
+  CalcResults();
+  SaveResults();
 }
 
 Panel AerobicsCells::read() const {
@@ -311,7 +325,15 @@ void AerobicsCells::CalcResults() {
       colour(t, red ? QColor(255, 0, 0) : row == 0 ? kPeach : kCyan, red ? highlight : text);
       struck(t, brigades[row]->struck[size_t(j)]);
     }
-  if (QWidget* note = p_.widget(QStringLiteral("Text19(1)"))) note->setVisible(r.note);
+  if (QWidget* note = p_.widget(QStringLiteral("Text19(1)"))) {
+    // The note's line under the panel, as the layout gives it.
+    if (const Rect* box = p_.geometry().find(QStringLiteral("Text19(1)")); box && r.note) {
+      note->setGeometry(platform::twips(box->left), platform::twips(box->top),
+                        platform::twips(box->width), platform::twips(box->height));
+      note->raise();
+    }
+    note->setVisible(r.note);
+  }
   put(cell(0, 10), r.penalty);
   tip(cell(0, 10), r.penaltyTip);
   for (int row = 0; row < 2; ++row) {

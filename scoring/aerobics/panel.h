@@ -33,6 +33,10 @@ class AerobicsCells : public QObject {
   void SaveResults();
   // The row marker onto the caption Label21(mrk): 8 E, 9 A, 10 D1D2.
   void Marker(int mrk);
+  int markedRow() const { return marked_; }
+  // "Удалить оценки": every mark cell, or those of the marked row, emptied;
+  // then computed and saved.
+  void DeleteMarks(bool all);
 
   Panel read() const;
   bool changed = false;  // AER_Changed
@@ -48,6 +52,7 @@ class AerobicsCells : public QObject {
   void enter(QLineEdit* cell);
   ScorePanel& p_;
   std::vector<QLineEdit*> order_;  // the mark cells in Tab order
+  int marked_ = 8;                 // as designed, the marker frames the first row
 };
 
 void registerCommands(core::Commands& commands);

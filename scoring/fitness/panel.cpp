@@ -114,7 +114,8 @@ bool FitnessCells::eventFilter(QObject* o, QEvent* e) {
   switch (e->type()) {
     case QEvent::KeyPress: {
       auto* k = static_cast<QKeyEvent*>(e);
-      changed = true;
+      // Moving on with Tab is no change; every other key counts as one.
+      if (k->key() != Qt::Key_Tab && k->key() != Qt::Key_Backtab) changed = true;
       if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
         // On to the next shown test; from the last back to the first.
         const int n = std::max(counted(), 1);
@@ -217,6 +218,12 @@ void FitnessCells::SaveResults() {
   } catch (const data::DbError& e) {
     core::errorBox(e, mw->widget());
   }
+}
+
+void FitnessCells::DeleteMarks() {
+  for (int i = 0; i < counted(); ++i) put(p_.Text("Text11")(i), QString());
+  CalcResults();
+  SaveResults();
 }
 
 void registerCommands(core::Commands& commands) {

@@ -37,6 +37,8 @@ class FitnessCells : public QObject {
   // Stores the shown entry's tests and total (and the same person's
   // fitness-test entries' unless Check3), ranks, refreshes the list.
   void SaveResults();
+  // "Удалить оценки": the counted cells emptied, then computed and saved.
+  void DeleteMarks();
 
   bool changed = false;  // OFP_Changed
 

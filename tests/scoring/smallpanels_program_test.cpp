@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -126,6 +127,22 @@ TEST_F(SmallPanelsProgram, AerobicsMarksTypedWithRealKeys) {
   EXPECT_EQ(cell("Text20", 12)->text(), QStringLiteral("2"));
   EXPECT_EQ(list()->currentItem()->text(tree::colPos), QStringLiteral("2"));
   EXPECT_EQ(tree::rowPicture(list()->currentItem()), 29);  // individual, sex 1, second
+
+  // With Check2 ticked, E 7.0 7.5 8.2 8.5 is disputed: its middle marks
+  // turn red, the note shows, the score is the mean of all four.
+  auto* check2 = w().findChild<QCheckBox*>(QStringLiteral("Check2"));
+  ASSERT_TRUE(check2 && check2->isVisible());
+  QTest::mouseClick(check2, Qt::LeftButton, Qt::NoModifier, QPoint(8, check2->height() / 2));
+  EXPECT_TRUE(check2->isChecked());
+  typeFrom(cell("Text20", 0),
+           {QStringLiteral("7"), QStringLiteral("75"), QStringLiteral("82"), QStringLiteral("85")});
+  support::shot(w(), QStringLiteral("aerobics_disputed"));
+  EXPECT_EQ(shown("Text20", 6), QStringLiteral("7.800"));
+  EXPECT_EQ(cell("Text20", 1)->palette().color(QPalette::Base), QColor(255, 0, 0));
+  EXPECT_EQ(cell("Text20", 2)->palette().color(QPalette::Base), QColor(255, 0, 0));
+  EXPECT_EQ(cell("Text20", 0)->palette().color(QPalette::Base), QColor(255, 224, 192));
+  EXPECT_TRUE(w().findChild<QWidget*>(QStringLiteral("Text19(1)"))->isVisible());
+  EXPECT_DOUBLE_EQ(stored(anna, fld::GIRL_RESULT_AER_E), 7.8);
 }
 
 TEST_F(SmallPanelsProgram, FitnessTestsTypedWithRealKeys) {

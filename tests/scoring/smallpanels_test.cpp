@@ -261,3 +261,44 @@ TEST_F(SmallPanel, FitnessTestsTypedAreSummedSavedAndRanked) {
   QApplication::processEvents();
   EXPECT_TRUE(cell("Text11", 0)->hasFocus());
 }
+
+TEST_F(SmallPanel, DeletingMarksEmptiesTheMarkedRowOrEverything) {
+  const auto g = day.group(QStringLiteral("Аэробика"), Sport::Aerobics,
+                           {{"FLOW_AER_CAT", 0}, {"FLOW_AER_DD_K", 2.0}});
+  const auto anna =
+      g.flow(QStringLiteral("П")).girl(QStringLiteral("Анна"), 1, storedPerformance());
+  show(g);
+  select(0);
+  auto& cells = scoring::aerobics::AerobicsCells::of(*panel);
+  focus(cell("Text21", 2));
+  cells.DeleteMarks(false);
+  EXPECT_EQ(cell("Text21", 0)->text(), QString());
+  EXPECT_EQ(cell("Text20", 0)->text(), QStringLiteral("8.2"));
+  EXPECT_EQ(cell("Text21", 6)->text(), QString());
+  EXPECT_EQ(cell("Text20", 11)->text(), QString());
+  EXPECT_EQ(field(anna.key, fld::GIRL_RESULT_AER_A1).toDouble(), 0.0);
+  EXPECT_DOUBLE_EQ(field(anna.key, fld::GIRL_RESULT_AER_E1).toDouble(), 8.2);
+  EXPECT_TRUE(field(anna.key, fld::GIRL_POS).isNull());
+  cells.DeleteMarks(true);
+  EXPECT_EQ(cell("Text20", 9)->text(), QString());
+  EXPECT_EQ(field(anna.key, fld::GIRL_PENALTY_AER_L).toDouble(), 0.0);
+}
+
+TEST_F(SmallPanel, DeletingFitnessMarksStoresZeros) {
+  const auto g = day.group(QStringLiteral("ОФП"), Sport::Fitness, {{"FLOW_OFP_N", 2}});
+  const auto anna = g.flow(QStringLiteral("П"))
+                        .girl(QStringLiteral("Анна"), 1,
+                              {{"GIRL_RESULT_OFP1", 8.5},
+                               {"GIRL_RESULT_OFP2", 9.0},
+                               {"GIRL_RESULT", 17.5},
+                               {"GIRL_POS", 1}});
+  show(g);
+  select(0);
+  scoring::fitness::FitnessCells::of(*panel).DeleteMarks();
+  EXPECT_EQ(label("Label16"), QStringLiteral("0.0"));
+  EXPECT_EQ(label("Label18"), QString());
+  EXPECT_EQ(field(anna.key, fld::GIRL_RESULT).toDouble(), 0.0);
+  EXPECT_EQ(field(anna.key, fld::GIRL_RESULT_OFP2).toDouble(), 0.0);
+  EXPECT_TRUE(field(anna.key, fld::GIRL_POS).isNull());
+  EXPECT_EQ(mw->lv->topLevelItem(0)->text(tree::colResult), QString());
+}
