@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QLocale>
+
 #include "data/fields.h"
 #include "data/records.h"
 #include "scoring/aerobics/cells.h"
@@ -215,6 +217,27 @@ TEST(Aerobics, ScoreOfThePerformanceByCategory) {
     EXPECT_EQ(r.coefText, QString::fromLatin1(c.coef)) << c.what;
     EXPECT_EQ(r.coefCaption.isEmpty(), c.row != DifficultyRow::Enabled) << c.what;
   }
+}
+
+// Shown in the user's decimal sign, read back whatever the sign.
+TEST(Aerobics, ScoresShowInTheRegionalFormatAndReadBack) {
+  QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+  const Result r = compute(performance("7.2", {"0.5", "", "1"}), 0, 2.0f, false);
+  QLocale::setDefault(QLocale::c());
+  EXPECT_EQ(r.E.score, QStringLiteral("8,300"));
+  EXPECT_EQ(r.E.tip, QStringLiteral("(8,2+8,4)/2"));
+  EXPECT_EQ(r.total, QStringLiteral("18,750"));
+  EXPECT_EQ(r.penaltyTip, QStringLiteral("0,5+1"));
+  EXPECT_EQ(r.coefText, QStringLiteral("2,0"));
+  Panel p;
+  p.total = r.total;
+  p.eScore = r.E.score;
+  const data::FieldValues v = storedValues(p);
+  EXPECT_DOUBLE_EQ(v.front().second.toDouble(), 18.75);
+  for (const auto& [f, x] : v)
+    if (f == QLatin1String(fld::GIRL_RESULT_AER_E)) {
+      EXPECT_DOUBLE_EQ(x.toDouble(), 8.3);
+    }
 }
 
 TEST(Aerobics, TooFewJudgesLeaveTheTotalEmpty) {

@@ -302,3 +302,37 @@ TEST_F(SmallPanel, DeletingFitnessMarksStoresZeros) {
   EXPECT_TRUE(field(anna.key, fld::GIRL_POS).isNull());
   EXPECT_EQ(mw->lv->topLevelItem(0)->text(tree::colResult), QString());
 }
+
+// With a day selected in the tree the aerobics save still writes the entry
+// but places nothing; the fitness save writes nothing at all.
+TEST_F(SmallPanel, SavesOutsideAGroupOrFlow) {
+  const auto a = day.group(QStringLiteral("Аэробика"), Sport::Aerobics,
+                           {{"FLOW_AER_CAT", 0}, {"FLOW_AER_DD_K", 2.0}});
+  const auto anna =
+      a.flow(QStringLiteral("П")).girl(QStringLiteral("Анна"), 1, storedPerformance());
+  show(a);
+  select(0);
+  ASSERT_TRUE(tree::SelectNode(*mw->tv, day.key));
+  auto& cells = scoring::aerobics::AerobicsCells::of(*panel);
+  cells.CalcResults();
+  cells.SaveResults();
+  EXPECT_DOUBLE_EQ(field(anna.key, fld::GIRL_RESULT).toDouble(), 18.75);
+  EXPECT_TRUE(field(anna.key, fld::GIRL_POS).isNull());
+  EXPECT_EQ(core::state().FlowKey, a.key);
+  const auto before = girls();
+  scoring::fitness::FitnessCells::of(*panel).SaveResults();
+  EXPECT_EQ(girls(), before);
+}
+
+TEST_F(SmallPanel, RowCaptionClickMovesTheAerobicsMarker) {
+  const auto a = day.group(QStringLiteral("Аэробика"), Sport::Aerobics, {{"FLOW_AER_CAT", 4}});
+  a.flow(QStringLiteral("П")).girl(QStringLiteral("Анна"), 1, storedPerformance());
+  show(a);
+  select(0);
+  QLabel* d1d2 = panel->Label("Label21")(10);
+  ASSERT_TRUE(d1d2);
+  EXPECT_FALSE(d1d2->isEnabled());  // no difficulty in this category
+  QTest::mouseClick(d1d2, Qt::LeftButton);
+  EXPECT_EQ(panel->geometry()[QStringLiteral("Picture29(6)")].top, 1440);
+  EXPECT_EQ(panel->geometry()[QStringLiteral("Picture29(7)")].top, 1905);
+}
