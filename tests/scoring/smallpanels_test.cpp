@@ -16,6 +16,7 @@
 #include "scoring/panel.h"
 #include "support/builder.h"
 #include "support/fakemain.h"
+#include "support/shots.h"
 #include "tree/participantlist.h"
 #include "tree/selection.h"
 
@@ -260,6 +261,16 @@ TEST_F(SmallPanel, FitnessTestsTypedAreSummedSavedAndRanked) {
   QTest::keyClick(cell("Text11", 2), Qt::Key_Return);
   QApplication::processEvents();
   EXPECT_TRUE(cell("Text11", 0)->hasFocus());
+
+  // Another row selected but not loaded: the save still goes to the entry shown.
+  mw->lv->setCurrentItem(mw->lv->topLevelItem(1));
+  cell("Text11", 0)->setText(QStringLiteral("9.5"));
+  auto& cells = scoring::fitness::FitnessCells::of(*panel);
+  cells.CalcResults();
+  cells.SaveResults();
+  EXPECT_DOUBLE_EQ(field(anna.key, fld::GIRL_RESULT).toDouble(), 25.5);
+  EXPECT_DOUBLE_EQ(field(vera.key, fld::GIRL_RESULT).toDouble(), 20.0);
+  EXPECT_TRUE(field(vera.key, fld::GIRL_RESULT_OFP1).isNull());
 }
 
 TEST_F(SmallPanel, DeletingMarksEmptiesTheMarkedRowOrEverything) {
@@ -333,6 +344,8 @@ TEST_F(SmallPanel, RowCaptionClickMovesTheAerobicsMarker) {
   ASSERT_TRUE(d1d2);
   EXPECT_FALSE(d1d2->isEnabled());  // no difficulty in this category
   QTest::mouseClick(d1d2, Qt::LeftButton);
+  panel->startEvent(core::state().discipline, true, true);
+  support::shot(mw->window, QStringLiteral("aerobics_without_difficulty"));
   EXPECT_EQ(panel->geometry()[QStringLiteral("Picture29(6)")].top, 1440);
   EXPECT_EQ(panel->geometry()[QStringLiteral("Picture29(7)")].top, 1905);
 }
