@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <array>
 #include <optional>
+#include <vector>
 
 #include "scoring/rhythmic/sheet.h"
 
@@ -31,6 +32,19 @@ Sheet loadSheet(const std::optional<data::Row>& res);
 // The slot places GIRL_POS_V1..7 as the place labels show them (a place out
 // of competition as its number; Null and 0 empty).
 std::array<QString, kRows> slotPlaces(const data::Row& girl);
+
+// An entry a save writes, and its group.
+struct SaveTarget {
+  qint64 id = 0;
+  QString key, group;
+};
+// The entries a save of `girlKey` writes: the entry alone when `onlyThis`,
+// else every entry of the same person in the event whose group is judged in
+// the same discipline, in the order the rows were added. Null identity
+// fields of the entry's own row become empty text first, so the person is
+// found by its values from then on; run it inside the save's transaction.
+// Empty when the entry is missing.
+std::vector<SaveTarget> saveTargets(data::Database& db, const QString& girlKey, bool onlyThis);
 
 struct SaveResult {
   QStringList written;  // GIRL_KEY of every entry written
