@@ -136,6 +136,8 @@ Sheet KataPanel::readSheet() const {
     round.dropped = dropped_[size_t(r)];
   }
   if (QLineEdit* t = cell(0, 6)) s.total = t->text();
+  if (QLineEdit* t = cell(0, 7)) s.place12 = t->text();
+  if (QLineEdit* t = cell(2, 7)) s.placeF = t->text();
   s.flag1 = check4(p_, 0) && check4(p_, 0)->isChecked();
   s.flag2 = check4(p_, 1) && check4(p_, 1)->isChecked();
   return s;
@@ -258,13 +260,11 @@ void KataPanel::refreshPlaces() {
         set(tree::colPos, rounds == 2 ? p12 : pf);
       }
     }
-    // The shown entry's places; a walk that gave it none leaves its cell.
+    // The shown entry's places as stored now.
     const auto shown = rows.find(p_.ShownKey);
     if (shown != rows.end()) {
-      if (const QString t = place(shown->second, fld::GIRL_KAT_1_2_POS); !t.isEmpty())
-        put(cell(0, 7), t);
-      if (const QString t = place(shown->second, fld::GIRL_KAT_F_POS); !t.isEmpty())
-        put(cell(2, 7), t);
+      put(cell(0, 7), place(shown->second, fld::GIRL_KAT_1_2_POS));
+      put(cell(2, 7), place(shown->second, fld::GIRL_KAT_F_POS));
     }
   } catch (const data::DbError& e) {
     core::errorBox(e, mw->widget());

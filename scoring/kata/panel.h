@@ -53,7 +53,7 @@ class KataPanel : public QObject {
  private:
   void style();
   QLineEdit* cell(int round, int index) const;
-  void showSheet(const Sheet& s, bool places);
+  void showSheet(const Sheet& s, bool computed);
   void refreshPlaces();
   void leave(int round, int index);
   void arrow(int round, int index, bool up);

@@ -1,7 +1,6 @@
 #include "scoring/kata/sheet.h"
 
 #include <QLocale>
-#include <charconv>
 
 #include "platform/numbers.h"
 #include "scoring/rhythmic/cells.h"
@@ -13,9 +12,9 @@ double cellValue(const QString& text) { return rhythmic::leadingNumber(text); }
 QString scoreText(double x) { return rhythmic::scoreText(x, 1); }
 
 QString formulaNumber(float x) {
-  char buf[32];
-  const auto r = std::to_chars(buf, buf + sizeof buf, x);
-  QString t = QString::fromLatin1(buf, int(r.ptr - buf));
+  // Seven significant digits, as single precision holds: sums such as
+  // 8.4 + 8.4 + 8.4 show as 25.2.
+  QString t = QString::number(double(x), 'g', 7);
   const QString point = QLocale().decimalPoint();
   if (point != QLatin1String(".")) t.replace(QLatin1Char('.'), point);
   return t;
@@ -75,8 +74,7 @@ void compute(Sheet& s) {
   }
   s.total.clear();
   s.totalTip.clear();
-  s.place12.clear();
-  s.placeF.clear();
+
   if (sums[0] > 0 && sums[1] > 0) {
     s.total = scoreText(float(sums[0] + sums[1]));
     s.totalTip = formulaNumber(sums[0]) + QStringLiteral(" +") + formulaNumber(sums[1]);

@@ -32,8 +32,8 @@ struct Round {
 struct Sheet {
   std::array<Round, kRounds> rounds;
   QString total, totalTip;  // rounds 1 and 2 together
-  // Places after rounds 1 and 2 and in the final; the computation empties
-  // them, the ranking fills them.
+  // Places after rounds 1 and 2 and in the final, as the ranking of the
+  // stored values left them; the computation does not touch them.
   QString place12, placeF;
   bool flag1 = false, flag2 = false;
 };
@@ -51,7 +51,8 @@ void compute(Sheet& s);
 
 // A kata score as the panel shows it: one decimal, the user's decimal sign.
 QString scoreText(double x);
-// A number as a formula shows it: its shortest text, the user's decimal sign.
+// A number as a formula shows it: seven significant digits at most, no
+// trailing zeros, the user's decimal sign.
 QString formulaNumber(float x);
 
 // A mark typed into a mark cell, completed when the cell is left

@@ -126,12 +126,10 @@ TEST_F(KataLocale, TotalOfRoundsOneAndTwoAndTheFinal) {
   s.rounds[0] = round({"8.5", "8.0", "8.5", "8.0", "8.2"});  // 24.7
   s.rounds[1] = round({"8.0", "8.4", "8.1", "", ""});        // 24.5
   s.rounds[2] = round({"9.0", "8.0", "9.5", "", ""});        // a short final counts too
-  s.place12 = QStringLiteral("3");
   compute(s);
   EXPECT_EQ(s.total, QStringLiteral("49.2"));
   EXPECT_EQ(s.totalTip, QStringLiteral("24.7 +24.5"));
   EXPECT_EQ(s.rounds[2].sum, QStringLiteral("26.5"));
-  EXPECT_TRUE(s.place12.isEmpty());
 
   // Round 1 with two marks: no sum of its own, no total.
   s.rounds[0] = round({"8.5", "8.0", "", "", ""});
