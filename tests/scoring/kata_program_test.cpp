@@ -128,6 +128,7 @@ TEST(KataProgram, MarksTypedIntoTheKataPanel) {
 
   // A two-round group: its final row is disabled.
   p.clickNode(other);
+  support::shot(w, QStringLiteral("kata_two_rounds"));
   EXPECT_FALSE(cell("Text25", 0)->isEnabled());
   EXPECT_TRUE(cell("Text24", 0)->isEnabled());
 }
