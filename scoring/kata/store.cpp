@@ -55,7 +55,7 @@ rhythmic::SaveResult saveSheet(data::Database& db, const Sheet& s, const QString
                                bool onlyThis) {
   rhythmic::SaveResult out;
   data::Transaction tx(db);
-  const auto targets = rhythmic::saveTargets(db, girlKey, onlyThis);
+  const auto targets = rhythmic::samePersonTargets(db, girlKey, onlyThis);
   if (targets.empty()) return out;
   data::FieldValues v;
   for (int k = 0; k < kMarks; ++k)
@@ -77,7 +77,7 @@ rhythmic::SaveResult saveSheet(data::Database& db, const Sheet& s, const QString
   v.emplace_back(QLatin1StringView(fld::GIRL_KAT_FLAG2), s.flag2 ? 1 : 0);
   const double finalSum = cellValue(s.rounds[2].sum);
   std::map<QString, int> rounds;
-  for (const rhythmic::SaveTarget& t : targets) {
+  for (const rhythmic::Target& t : targets) {
     auto i = rounds.find(t.group);
     if (i == rounds.end()) i = rounds.emplace(t.group, roundsOf(db, t.group)).first;
     data::FieldValues row = v;

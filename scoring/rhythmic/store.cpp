@@ -167,8 +167,8 @@ int samePersonCount(data::Database& db, const QString& girlKey) {
                       data::sameAthlete(p->fullKey.section(QLatin1Char('.'), 0, 0), p->identity)));
 }
 
-std::vector<SaveTarget> saveTargets(data::Database& db, const QString& girlKey, bool onlyThis) {
-  std::vector<SaveTarget> targets;
+std::vector<Target> samePersonTargets(data::Database& db, const QString& girlKey, bool onlyThis) {
+  std::vector<Target> targets;
   const auto p = personOf(db, girlKey);
   if (!p) return targets;
   {
@@ -208,11 +208,11 @@ SaveResult saveSheet(data::Database& db, const Sheet& sheet, const QString& girl
                      bool onlyThis) {
   SaveResult out;
   data::Transaction tx(db);
-  const std::vector<SaveTarget> targets = saveTargets(db, girlKey, onlyThis);
+  const std::vector<Target> targets = samePersonTargets(db, girlKey, onlyThis);
   if (targets.empty()) return out;
   const data::FieldValues res = resValues(sheet);
   const data::FieldValues girl = girlValues(sheet);
-  for (const SaveTarget& t : targets) {
+  for (const Target& t : targets) {
     const auto existing = db.first(data::Table::RES, data::Where::eq(fld::RES_PARENT, t.key),
                                    QLatin1StringView(fld::RES_ID), {fld::RES_ID});
     if (existing) {
