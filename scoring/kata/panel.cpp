@@ -11,6 +11,7 @@
 #include "core/app.h"
 #include "core/commandids.h"
 #include "core/commands.h"
+#include "core/itemroles.h"
 #include "core/mainstate.h"
 #include "core/mainwindow.h"
 #include "data/database.h"
@@ -57,6 +58,18 @@ void setStruck(QLineEdit* t, bool on) {
 
 QCheckBox* check4(const ScorePanel& p, int i) {
   return qobject_cast<QCheckBox*>(p.widget(item("Check4", i)));
+}
+
+// The selected group, or the group of the selected flow; empty otherwise.
+QString selectedGroup() {
+  core::MainWindow* mw = core::mainWindow();
+  QTreeWidget* tv = mw ? mw->treeView() : nullptr;
+  const QTreeWidgetItem* n = tv ? tv->currentItem() : nullptr;
+  const QString key = n ? n->data(0, core::kNodeKeyRole).toString() : QString();
+  if (key.endsWith(QLatin1Char('F'))) return key;
+  if (key.endsWith(QLatin1Char('S')) && n->parent())
+    return n->parent()->data(0, core::kNodeKeyRole).toString();
+  return QString();
 }
 
 bool judgedNode(QString* node) {
@@ -167,9 +180,9 @@ void KataPanel::LoadMarks() {
       data::Database& db = core::db();
       if (const auto g = db.first(data::Table::GIRLS, data::keyIs(data::Table::GIRLS, p_.ShownKey)))
         s = loadSheet(*g);
-      flow = db.first(
-          data::Table::FLOWS, data::keyIs(data::Table::FLOWS, core::state().FlowKey), QString(),
-          {fld::FLOW_KAT_KATA_NAME1, fld::FLOW_KAT_KATA_NAME2, fld::FLOW_KAT_KATA_NAME3});
+      flow =
+          db.first(data::Table::FLOWS, data::keyIs(data::Table::FLOWS, selectedGroup()), QString(),
+                   {fld::FLOW_KAT_KATA_NAME1, fld::FLOW_KAT_KATA_NAME2, fld::FLOW_KAT_KATA_NAME3});
     } catch (const data::DbError& e) {
       core::errorBox(e, p_.widget(QStringLiteral("Picture33")));
     }

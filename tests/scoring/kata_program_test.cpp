@@ -122,6 +122,10 @@ TEST(KataProgram, MarksTypedIntoTheKataPanel) {
   EXPECT_EQ(cell("Text23", 0)->text(), QStringLiteral("8.5"));
   EXPECT_TRUE(flag->isChecked());
   EXPECT_TRUE(cell("Text23", 3)->font().strikeOut());
+  // The round captions name the katas of the group shown, although the last
+  // save ranked the other group last.
+  auto* finalCaption = w.findChild<QWidget*>(QStringLiteral("Label23(3)"));
+  EXPECT_EQ(finalCaption->toolTip(), QStringLiteral("Ката: Бассай"));
   EXPECT_EQ(support::describeDiff(core::db(), Table::GIRLS, before,
                                   support::snapshot(core::db(), Table::GIRLS)),
             QString());

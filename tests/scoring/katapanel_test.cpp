@@ -60,7 +60,6 @@ struct KataPanelTest : ::testing::Test {
     ASSERT_TRUE(tree::SelectNode(*mw->tv, group.key));
     const auto g = core::db().first(Table::FLOWS, data::keyIs(Table::FLOWS, group.key));
     core::state().setDiscipline(core::Discipline::fromFlow(*g));
-    core::state().FlowKey = group.key;
     tree::BuildList(*mw->lv, core::state());
     tree::FillTable(*mw->lv, core::db(), group.key, day.key, core::state());
     scoring::registerCommands(core::commands());
@@ -288,5 +287,9 @@ TEST_F(KataPanelTest, ATieBreakSwitchSavesWithoutComputingAndLeavingACellSavesOn
   EXPECT_TRUE(cell(1, 5)->text().isEmpty());
   // Left again without a key: nothing more.
   cell(2, 2)->setFocus();
+  EXPECT_EQ(writes(), 2);
+  // With the day selected in the tree nothing is saved.
+  ASSERT_TRUE(tree::SelectNode(*mw->tv, day.key));
+  QTest::mouseClick(check4(1), Qt::LeftButton);
   EXPECT_EQ(writes(), 2);
 }
