@@ -28,6 +28,7 @@
 #include "schedule/register.h"
 #include "scoring/aerobics/panel.h"
 #include "scoring/fitness/panel.h"
+#include "scoring/kata/panel.h"
 #include "scoring/panel.h"
 #include "tree/register.h"
 
@@ -120,6 +121,7 @@ void registerSubsystems() {
   scoring::registerCommands(core::commands());
   scoring::fitness::registerCommands(core::commands());
   scoring::aerobics::registerCommands(core::commands());
+  scoring::kata::registerCommands(core::commands());
   results::registerCommands(core::commands());
   network::registerCommands(core::commands());
   finals::registerCommands(core::commands());
