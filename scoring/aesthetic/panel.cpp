@@ -151,6 +151,13 @@ void Panel::decorate() {
     if (QLabel* l = sp_.Label("Label21")(captionOf(c))) {
       setBack(l, strongOf(c));
       l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+      // The narrow caption column takes " АЦ-В" whole in a smaller type.
+      QFont f = l->font();
+      const int room = l->contentsRect().width() - 2;
+      for (int px = QFontInfo(f).pixelSize();
+           px > 8 && QFontMetrics(f).horizontalAdvance(l->text()) > room;)
+        f.setPixelSize(--px);
+      l->setFont(f);
     }
     for (int k = 0; k <= 6; ++k) {
       QLineEdit* t = cell(c, k);
