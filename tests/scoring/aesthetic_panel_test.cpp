@@ -349,3 +349,21 @@ TEST_F(EstPanel, DeviationsShowOnlyWhileReportedAndClickingSavesNothing) {
                   .endsWith(QStringLiteral(" Сумма превышает допустимую! (10 баллов)")));
   EXPECT_NEAR(girl(star).real(fld::GIRL_RESULT_EST_TV), 11.2, 1e-9);
 }
+
+TEST_F(EstPanel, TheSaveGoesToTheEntryThePanelShows) {
+  show();
+  select(star.key);
+  // Several rows selected: the panel keeps showing the entry it loaded.
+  mw->lv->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  row(star.key)->setSelected(true);
+  row(wave.key)->setSelected(true);
+  mw->lv->setCurrentItem(row(wave.key), 0, QItemSelectionModel::Select);
+  panel->FillLabels();
+  enter(cell("Text12", 2));
+  QTest::keyClicks(cell("Text12", 2), QStringLiteral("89"));
+  press(Qt::Key_Tab);
+  EXPECT_NEAR(res(star)->real(fld::RES_EST_TV3), 8.9, 1e-9);
+  EXPECT_NEAR(res(star)->real(fld::RES_EST_TV1), 8.5, 1e-9);
+  EXPECT_FALSE(res(wave));
+  EXPECT_TRUE(girl(wave).isNull(fld::GIRL_RESULT));
+}
