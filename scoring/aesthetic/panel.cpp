@@ -264,6 +264,7 @@ void Panel::showSheet(const Sheet& s) {
     QLineEdit* score = cell(c, 6);
     put(score, k.score);
     if (score) score->setToolTip(k.tip);
+    setBack(score, strongOf(c));
     setFore(score, k.overMax ? kRed : kNavy);
   }
   const auto& t15 = sp_.Text("Text15");
