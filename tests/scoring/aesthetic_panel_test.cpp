@@ -18,6 +18,7 @@
 #include "support/builder.h"
 #include "support/fakemain.h"
 #include "support/printers.h"
+#include "support/shots.h"
 #include "tree/participantlist.h"
 #include "tree/selection.h"
 
@@ -334,6 +335,7 @@ TEST_F(EstPanel, DeviationsShowOnlyWhileReportedAndClickingSavesNothing) {
   EXPECT_EQ(back(cell("Text12", 0)), QColor(255, 0, 0));
   EXPECT_EQ(back(cell("Text12", 1)), QColor(255, 0, 0));
   EXPECT_EQ(back(cell("Text12", 4)), QColor(128, 255, 128));
+  support::shot(mw->window, QStringLiteral("aesthetic_deviation"));
   QTest::mouseClick(check2, Qt::LeftButton, Qt::NoModifier, QPoint(8, check2->height() / 2));
   EXPECT_FALSE(warning->isVisible());
   EXPECT_EQ(back(cell("Text12", 0)), QColor(128, 255, 128));

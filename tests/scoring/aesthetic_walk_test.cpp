@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -139,4 +140,16 @@ TEST(AestheticWalk, MarksTypedInTheRealProgramAreStoredAndRanked) {
   clickRow(star);
   EXPECT_EQ(cell("Text16", 0)->text(), QStringLiteral("8.800"));
   EXPECT_EQ(shown("Text15", 2), QStringLiteral("48.850"));
+
+  // Marks too far apart, reported: the note and the red cells show.
+  type("Text27", 0, "40");
+  type("Text27", 1, "46");
+  auto* check2 = w.findChild<QCheckBox*>(QStringLiteral("Check2"));
+  ASSERT_TRUE(check2 && check2->isVisible());
+  QTest::mouseClick(check2, Qt::LeftButton, Qt::NoModifier, QPoint(8, check2->height() / 2));
+  QLineEdit* note = w.findChild<QLineEdit*>(QStringLiteral("Text19(0)"));
+  ASSERT_TRUE(note);
+  EXPECT_TRUE(note->isVisible());
+  EXPECT_EQ(cell("Text27", 0)->palette().color(QPalette::Base), QColor(255, 0, 0));
+  support::shot(w, QStringLiteral("aesthetic_deviation"));
 }
