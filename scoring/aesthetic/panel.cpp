@@ -187,11 +187,8 @@ void Panel::decorate() {
 // ---------------------------------------------------------------- markers
 
 void Panel::EST_Marker(int mrk) {
-  const QLabel* c = sp_.Label("Label21")(mrk);
-  if (!c) return;
   Geometry& g = sp_.geometry();
-  const QString caption = item("Label21", mrk);
-  const Rect* r = g.find(caption);
+  const Rect* r = g.find(item("Label21", mrk));
   if (!r) return;
   // Kept in the layout as well, so that a new layout keeps the frame's row.
   for (int i = 0; i < 4; ++i) {
