@@ -318,8 +318,11 @@ void Panel::EST_CalcResults() {
   const auto* c2 = qobject_cast<QCheckBox*>(sp_.widget(QStringLiteral("Check2")));
   compute(s, c2 && c2->isChecked());
   showSheet(s);
-  sp_.MarkIndex = 0;
+  // The score panel's current row back to the first; a recomputation from
+  // Check2 in a group of another discipline leaves that group's row alone.
   const core::Discipline& d = core::state().discipline;
+  if (!d.is(core::Sport::EST)) return;
+  sp_.MarkIndex = 0;
   sp_.marker(sp_.MarkIndex, d, d.group);
 }
 

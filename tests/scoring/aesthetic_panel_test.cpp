@@ -72,18 +72,19 @@ struct EstPanel : ::testing::Test {
     core::closeDb();
     QLocale::setDefault(old);
   }
-  void show() {
+  void show() { show(group); }
+  void show(const support::Node& shown) {
     core::setDb(b.release());
     mw = std::make_unique<EstMain>();
     mw->window.resize(1400, 900);
     mw->p1->setGeometry(20, 400, 1300, 320);
     core::state() = core::MainState();
     tree::BuildTree(*mw->tv, core::db(), 0, 1);
-    ASSERT_TRUE(tree::SelectNode(*mw->tv, group.key));
-    const auto g = core::db().first(Table::FLOWS, data::keyIs(Table::FLOWS, group.key));
+    ASSERT_TRUE(tree::SelectNode(*mw->tv, shown.key));
+    const auto g = core::db().first(Table::FLOWS, data::keyIs(Table::FLOWS, shown.key));
     core::state().setDiscipline(core::Discipline::fromFlow(*g));
     tree::BuildList(*mw->lv, core::state());
-    tree::FillTable(*mw->lv, core::db(), group.key, day.key, core::state());
+    tree::FillTable(*mw->lv, core::db(), shown.key, day.key, core::state());
     scoring::registerCommands(core::commands());
     panel = scoring::ScorePanel::get();
     ASSERT_TRUE(panel);
@@ -368,4 +369,18 @@ TEST_F(EstPanel, TheSaveGoesToTheEntryThePanelShows) {
   EXPECT_NEAR(res(star)->real(fld::RES_EST_TV1), 8.5, 1e-9);
   EXPECT_FALSE(res(wave));
   EXPECT_TRUE(girl(wave).isNull(fld::GIRL_RESULT));
+}
+
+// Check2 recomputes the aesthetic panel in every group; outside an aesthetic
+// group that leaves the group's current apparatus where it is.
+TEST_F(EstPanel, Check2ElsewhereKeepsTheCurrentApparatus) {
+  const auto rg = day.group(QStringLiteral("Художественная"), Sport::Rhythmic);
+  const auto anna = rg.flow(QStringLiteral("Поток 1")).girl(QStringLiteral("Анна"), 1);
+  show(rg);
+  select(anna.key);
+  panel->marker(3, core::state().discipline, false);
+  auto* check2 = qobject_cast<QCheckBox*>(panel->widget(QStringLiteral("Check2")));
+  QTest::mouseClick(check2, Qt::LeftButton, Qt::NoModifier, QPoint(8, check2->height() / 2));
+  ASSERT_TRUE(check2->isChecked());
+  EXPECT_EQ(panel->SMarkIndex, 3);
 }
