@@ -22,6 +22,7 @@
 #include "data/fields.h"
 #include "data/records.h"
 #include "platform/twips.h"
+#include "scoring/aesthetic/panel.h"
 #include "scoring/apparatus.h"
 #include "scoring/filllabels.h"
 #include "scoring/marker.h"
@@ -116,6 +117,7 @@ ScorePanel::ScorePanel(QWidget* picture1) : QObject(picture1), picture1_(picture
   buildRhythmic();
   buildSubPanels();
   hookRhythmic();
+  aesthetic::Panel::of(*this);
   picture1_->installEventFilter(this);
 }
 
@@ -755,6 +757,7 @@ bool ScorePanel::eventFilter(QObject* o, QEvent* e) {
 void registerCommands(core::Commands& commands) {
   registerLoadCommands(commands);
   registerButtonCommands(commands);
+  aesthetic::registerCommands(commands);
   auto discipline = [] { return core::state().discipline; };
   auto layoutOf = [discipline](core::Sport s) {
     return [discipline, s] {
