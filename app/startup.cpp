@@ -26,6 +26,7 @@
 #include "platform/settings.h"
 #include "results/register.h"
 #include "schedule/register.h"
+#include "scoring/artistic/grid.h"
 #include "scoring/panel.h"
 #include "tree/register.h"
 
@@ -116,6 +117,7 @@ void registerSubsystems() {
   schedule::registerCommands(core::commands());
   participants::registerCommands(core::commands());
   scoring::registerCommands(core::commands());
+  scoring::artistic::registerCommands(core::commands());
   results::registerCommands(core::commands());
   network::registerCommands(core::commands());
   finals::registerCommands(core::commands());

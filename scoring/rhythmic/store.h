@@ -3,7 +3,11 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <functional>
 #include <optional>
+#include <vector>
+
+#include "core/discipline.h"
 
 #include "scoring/rhythmic/sheet.h"
 
@@ -42,6 +46,24 @@ struct SaveResult {
 // discipline; ranks every group touched. One transaction: on failure nothing
 // is stored. Throws data::DbError.
 SaveResult saveSheet(data::Database& db, const Sheet& sheet, const QString& girlKey, bool onlyThis);
+
+// An entry a save writes into, with its group and the group's discipline
+// (none when the group row is missing).
+struct SaveTarget {
+  qint64 id = 0;
+  QString key, group;
+  std::optional<core::Discipline> discipline;
+};
+// Whether marks of a group judged as `own` may go to one judged as `other`.
+using SameJudging = std::function<bool(const std::optional<core::Discipline>& own,
+                                       const std::optional<core::Discipline>& other)>;
+// The entries a save of `girlKey` writes: the entry itself and, unless
+// `onlyThis`, every other entry of the same person in the event whose group
+// `alike` accepts, in the order they were added. The entry's Null identity fields become empty
+// texts, so the same person is found by its values from then on; run it inside the save's
+// transaction. Empty when the entry is missing.
+std::vector<SaveTarget> saveTargets(data::Database& db, const QString& girlKey, bool onlyThis,
+                                    const SameJudging& alike);
 
 // How many entries of the event belong to the same person as `girlKey`
 // (itself included); 0 when the entry is missing.
