@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QEvent>
+#include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -135,6 +136,25 @@ Grid::Grid(ScorePanel& panel) : QObject(&panel), panel_(panel) {
     chain(cell("Text10", n + 7));
   }
   for (int i : markCells(false)) chain(cell("Text28", i));
+  // The totals line: the apparatus name at the left, "Всего: " against the total.
+  for (const char* n : {"Label34", "Label35"})
+    if (auto* l = qobject_cast<QLabel*>(panel_.widget(QString::fromLatin1(n)))) {
+      l->setFrameShape(QFrame::NoFrame);
+      l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+      QFont f = l->font();
+      f.setBold(true);
+      l->setFont(f);
+      setColors(l, l->palette().color(QPalette::Window), QColor(0, 0, 128));
+    }
+  for (const char* n : {"Label29", "Label30"})
+    if (auto* l = qobject_cast<QLabel*>(panel_.widget(QString::fromLatin1(n))))
+      l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  for (const char* n : {"Label31", "Label32", "Label33", "Label26"})
+    if (auto* l = qobject_cast<QLabel*>(panel_.widget(QString::fromLatin1(n)))) {
+      QFont f = l->font();
+      f.setBold(true);
+      l->setFont(f);
+    }
   paintCells();
 }
 

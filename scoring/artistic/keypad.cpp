@@ -102,6 +102,10 @@ void frmTotal::normaliseText() {
 }
 
 void frmTotal::key(int k) {
+  // A key clicked while the box held the focus takes it away: what was
+  // typed is completed first (9 typed, then "5" clicked, gives 9.005).
+  if (boxFocused_) normaliseText();
+  boxFocused_ = false;
   QString t = Text1->text();
   if (k == 11) {
     Text1->clear();
@@ -127,8 +131,11 @@ void frmTotal::SplitTotal() {
 
 bool frmTotal::eventFilter(QObject* o, QEvent* e) {
   if (o != Text1) return QDialog::eventFilter(o, e);
-  if (e->type() == QEvent::FocusOut) {
+  if (e->type() == QEvent::FocusIn) {
+    boxFocused_ = true;
+  } else if (e->type() == QEvent::FocusOut) {
     normaliseText();
+    boxFocused_ = false;
   } else if (e->type() == QEvent::KeyPress) {
     auto* k = static_cast<QKeyEvent*>(e);
     if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {

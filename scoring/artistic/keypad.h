@@ -42,6 +42,7 @@ class frmTotal : public QDialog {
   void normaliseText();
 
   bool fig_;
+  bool boxFocused_ = true;  // the box has the focus when the window opens
   std::function<void(const std::array<QString, 5>&)> split_;
 };
 
