@@ -21,6 +21,7 @@
 #include "data/records.h"
 #include "platform/twips.h"
 #include "scoring/artistic/keypad.h"
+#include "scoring/artistic/pictures.h"
 #include "scoring/artistic/store.h"
 #include "scoring/panel.h"
 #include "tree/participantlist.h"
@@ -84,6 +85,20 @@ std::vector<int> markCells(bool men) {
   for (int n = 1; n <= slotCount(men); ++n)
     for (int c = 0; c < kCells; ++c) v.push_back(baseOf(men, n) + c);
   return v;
+}
+
+// The grid row of an apparatus picture: men's slot 1..6 or women's 1..4.
+std::pair<bool, int> pictureRow(int image) {
+  switch (image) {
+    case 6: return {true, 2};
+    case 7: return {true, 3};
+    case 12: return {true, 5};
+    case 8: return {false, 1};
+    case 10: return {false, 2};
+    case 9: return {false, 3};
+    case 11: return {false, 4};
+    default: return {true, image >= 0 && image <= 5 ? image + 1 : 1};
+  }
 }
 
 // Slots whose music the floor exercise takes: men's first, women's fourth.
@@ -154,6 +169,15 @@ Grid::Grid(ScorePanel& panel) : QObject(&panel), panel_(panel) {
       QFont f = l->font();
       f.setBold(true);
       l->setFont(f);
+    }
+  // The apparatus pictures name their row; a click on one moves the marker there.
+  for (int image : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12})
+    if (auto* l = qobject_cast<QLabel*>(panel_.widget(item("Image5", image)))) {
+      const auto [men, n] = pictureRow(image);
+      l->setPixmap(apparatusPicture(men, n, 48));
+      l->setScaledContents(true);
+      l->setToolTip(apparatusName(men, n));
+      l->installEventFilter(this);
     }
   paintCells();
 }
@@ -407,7 +431,15 @@ void Grid::openKeypad(int i) {
 
 bool Grid::eventFilter(QObject* o, QEvent* e) {
   auto* c = qobject_cast<QLineEdit*>(o);
-  if (!c) return false;
+  if (!c) {
+    if (e->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton &&
+        o->objectName().startsWith(QLatin1String("Image5("))) {
+      const auto [men, n] = pictureRow(o->objectName().mid(7).chopped(1).toInt());
+      selectRow(baseOf(men, n), false);
+    }
+    return false;
+  }
   const QString name = c->objectName();
   const int open = name.indexOf(QLatin1Char('('));
   if (open < 0) return false;

@@ -225,6 +225,11 @@ TEST_F(ArtisticPanel, MensRowsMoveTheMarkerAndTheCaption) {
   QTest::mouseClick(place(1), Qt::LeftButton);
   EXPECT_EQ(label("Label34"), QStringLiteral("Конь"));
   EXPECT_EQ(grid().currentSlot(), 2);
+  // So does the row's apparatus picture, which names it.
+  QWidget* bars = panel->widget(QStringLiteral("Image5(4)"));
+  EXPECT_EQ(bars->toolTip(), QStringLiteral("Параллельные брусья"));
+  QTest::mouseClick(bars, Qt::LeftButton);
+  EXPECT_EQ(grid().currentSlot(), 5);
   // Enter in the last cell of a row goes on to the next apparatus.
   focus(cell(11));
   QTest::keyClick(cell(11), Qt::Key_Return);
