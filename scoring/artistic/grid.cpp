@@ -400,9 +400,10 @@ void Grid::leaveCell(QLineEdit* c) {
   c->deselect();
   put(c, normalise(c->text()));
   if (!ArtCellChanged) return;
+  // Cleared first: a message shown by the save takes the focus again.
+  ArtCellChanged = false;
   CalcResults();
   SaveResults();
-  ArtCellChanged = false;
 }
 
 void Grid::openKeypad(int i) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QLocale>
+
 #include "data/fields.h"
 #include "data/records.h"
 #include "scoring/artistic/cells.h"
@@ -428,4 +430,15 @@ TEST_F(ArtisticStore, PlacesWithTiesOutOfCompetitionAndTheTeamClass) {
   EXPECT_FALSE(r.ownRanked);
   EXPECT_DOUBLE_EQ(girl(t).real(fld::GIRL_RESULT), 27.15);
   EXPECT_EQ(girl(t).integer(fld::GIRL_POS), 5);
+}
+
+TEST(ArtisticComputation, ScoresKeepThePointUnderACommaLocale) {
+  const QLocale old;
+  QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+  QString total;
+  const Row r = computed(true, {"5.300", "0.500", "0.700", "0.600", "0.900", "0.100"}, &total);
+  QLocale::setDefault(old);
+  EXPECT_EQ(r.score, QStringLiteral("14.550"));
+  EXPECT_EQ(r.formula, QStringLiteral("5.3+(10-(0.7+0.6)/2)-0.1"));
+  EXPECT_EQ(total, QStringLiteral("14.550"));
 }
