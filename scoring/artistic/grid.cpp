@@ -243,8 +243,7 @@ void Grid::selectRow(int base, bool withMusic) {
       w->setGeometry(pixels(g[item("Picture29", i)]));
       w->raise();
     }
-  const int n = currentSlot();
-  if (n > 0)
+  if (const int n = slotOfCell(base); n > 0)
     if (auto* caption = qobject_cast<QLabel*>(
             panel_.widget(men ? QStringLiteral("Label34") : QStringLiteral("Label35"))))
       caption->setText(apparatusName(men, n));
