@@ -129,7 +129,9 @@ TEST_F(ArtisticPanel, LoadShowsTheStoredMarksRecomputedAndThePlacesAsStored) {
            {"RES_V2E2", -1.0},
            {"RES_V5D1", 6.0}});
   show(g);
+  cell(0)->setText(QStringLiteral("7.000"));  // the men's grid is left alone
   select(0);
+  EXPECT_EQ(cell(0)->text(), QStringLiteral("7.000"));
   const char* vault[] = {"5.300", "0.500", "0.700", "0.600", "0.900", ""};
   for (int c = 0; c < 6; ++c) EXPECT_EQ(cell(42 + c)->text(), QLatin1String(vault[c])) << c;
   EXPECT_EQ(cell(48)->text(), QStringLiteral("10.000"));
