@@ -27,6 +27,7 @@
 #include "results/register.h"
 #include "schedule/register.h"
 #include "scoring/aerobics/panel.h"
+#include "scoring/artistic/grid.h"
 #include "scoring/fitness/panel.h"
 #include "scoring/kata/panel.h"
 #include "scoring/panel.h"
@@ -122,6 +123,7 @@ void registerSubsystems() {
   scoring::fitness::registerCommands(core::commands());
   scoring::aerobics::registerCommands(core::commands());
   scoring::kata::registerCommands(core::commands());
+  scoring::artistic::registerCommands(core::commands());
   results::registerCommands(core::commands());
   network::registerCommands(core::commands());
   finals::registerCommands(core::commands());

@@ -469,6 +469,9 @@ void ScorePanel::format(const core::Discipline& d) {
   g_[QStringLiteral("Picture1")].height = p1Height;
   shown_ = d;
   apply();
+  // A sub-panel takes the rhythmic rows' place: their header would show above it.
+  if (QWidget* rows = widget(QStringLiteral("Picture2(0)")))
+    rows->setVisible(subPanelOf(d).isEmpty());
 }
 
 void ScorePanel::startEvent(const core::Discipline& d, bool pressed, bool groupOrFlow) {

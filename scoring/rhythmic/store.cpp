@@ -167,8 +167,9 @@ int samePersonCount(data::Database& db, const QString& girlKey) {
                       data::sameAthlete(p->fullKey.section(QLatin1Char('.'), 0, 0), p->identity)));
 }
 
-std::vector<Target> samePersonTargets(data::Database& db, const QString& girlKey, bool onlyThis) {
-  std::vector<Target> targets;
+std::vector<SaveTarget> saveTargets(data::Database& db, const QString& girlKey, bool onlyThis,
+                                    const SameJudging& alike) {
+  std::vector<SaveTarget> targets;
   const auto p = personOf(db, girlKey);
   if (!p) return targets;
   {
@@ -178,30 +179,41 @@ std::vector<Target> samePersonTargets(data::Database& db, const QString& girlKey
       if (g->isNull(f)) blanks.emplace_back(QLatin1StringView(f), QStringLiteral(""));
     if (!blanks.empty()) db.update(data::Table::GIRLS, p->id, blanks);
   }
+  std::map<QString, std::optional<core::Discipline>> disciplineOf;
+  auto discipline = [&](const QString& group) {
+    auto i = disciplineOf.find(group);
+    if (i != disciplineOf.end()) return i->second;
+    std::optional<core::Discipline> d;
+    if (const auto f = db.first(data::Table::FLOWS, data::keyIs(data::Table::FLOWS, group)))
+      d = core::Discipline::fromFlow(*f);
+    disciplineOf[group] = d;
+    return d;
+  };
+  const QString ownGroup = groupOf(p->fullKey);
+  const auto own = discipline(ownGroup);
   if (onlyThis) {
-    targets.push_back({p->id, p->key, groupOf(p->fullKey)});
+    targets.push_back({p->id, p->key, ownGroup, own});
     return targets;
   }
-  // Only entries of groups judged as this one's: the same person's fitness
-  // test or aerobics entry keeps its own marks.
-  std::map<QString, std::optional<core::Sport>> sportOf;
-  auto sport = [&](const QString& group) {
-    auto i = sportOf.find(group);
-    if (i != sportOf.end()) return i->second;
-    std::optional<core::Sport> s;
-    if (const auto f = db.first(data::Table::FLOWS, data::keyIs(data::Table::FLOWS, group)))
-      s = core::Discipline::fromFlow(*f).sport;
-    sportOf[group] = s;
-    return s;
-  };
-  const auto own = sport(groupOf(p->fullKey));
   for (const data::Row& r :
        data::sameAthleteRows(db, p->fullKey.section(QLatin1Char('.'), 0, 0), p->identity)) {
     const QString group = groupOf(r.text(fld::GIRL_FULLKEY));
-    if (r.id() != p->id && sport(group) != own) continue;
-    targets.push_back({r.id(), r.text(fld::GIRL_KEY), group});
+    const auto other = discipline(group);
+    if (r.id() != p->id && !alike(own, other)) continue;
+    targets.push_back({r.id(), r.text(fld::GIRL_KEY), group, other});
   }
   return targets;
+}
+
+std::vector<Target> samePersonTargets(data::Database& db, const QString& girlKey, bool onlyThis) {
+  // Only entries of groups judged in the same discipline: the same person's
+  // fitness test or aerobics entry keeps its own marks.
+  return saveTargets(db, girlKey, onlyThis, [](const auto& own, const auto& other) {
+    auto sport = [](const std::optional<core::Discipline>& d) {
+      return d ? std::optional<core::Sport>(d->sport) : std::nullopt;
+    };
+    return sport(own) == sport(other);
+  });
 }
 
 SaveResult saveSheet(data::Database& db, const Sheet& sheet, const QString& girlKey,
@@ -212,7 +224,7 @@ SaveResult saveSheet(data::Database& db, const Sheet& sheet, const QString& girl
   if (targets.empty()) return out;
   const data::FieldValues res = resValues(sheet);
   const data::FieldValues girl = girlValues(sheet);
-  for (const Target& t : targets) {
+  for (const SaveTarget& t : targets) {
     const auto existing = db.first(data::Table::RES, data::Where::eq(fld::RES_PARENT, t.key),
                                    QLatin1StringView(fld::RES_ID), {fld::RES_ID});
     if (existing) {

@@ -3,8 +3,11 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <functional>
 #include <optional>
 #include <vector>
+
+#include "core/discipline.h"
 
 #include "scoring/rhythmic/sheet.h"
 
@@ -44,16 +47,25 @@ struct SaveResult {
 // is stored. Throws data::DbError.
 SaveResult saveSheet(data::Database& db, const Sheet& sheet, const QString& girlKey, bool onlyThis);
 
-// An entry a save writes: its row id, key and group.
-struct Target {
+// An entry a save writes into, with its group and the group's discipline
+// (none when the group row is missing).
+struct SaveTarget {
   qint64 id = 0;
   QString key, group;
+  std::optional<core::Discipline> discipline;
 };
+// Whether marks of a group judged as `own` may go to one judged as `other`.
+using SameJudging = std::function<bool(const std::optional<core::Discipline>& own,
+                                       const std::optional<core::Discipline>& other)>;
 // The entries a save of `girlKey` writes: the entry itself and, unless
-// `onlyThis`, every entry of the same person in the event whose group is
-// judged in the same discipline. First the entry's empty identity fields
-// become empty texts, so the person is found by its values from then on;
-// run it inside the save's transaction. Empty when the entry is missing.
+// `onlyThis`, every other entry of the same person in the event whose group
+// `alike` accepts, in the order they were added. The entry's Null identity fields become empty
+// texts, so the same person is found by its values from then on; run it inside the save's
+// transaction. Empty when the entry is missing.
+std::vector<SaveTarget> saveTargets(data::Database& db, const QString& girlKey, bool onlyThis,
+                                    const SameJudging& alike);
+using Target = SaveTarget;
+// saveTargets for groups judged in the same discipline as the entry's own.
 std::vector<Target> samePersonTargets(data::Database& db, const QString& girlKey, bool onlyThis);
 
 // How many entries of the event belong to the same person as `girlKey`
