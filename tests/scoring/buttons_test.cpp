@@ -126,15 +126,17 @@ TEST_F(Buttons, FlowAndParticipantButtonsStopAtTheEnds) {
   support::shot(p->main(), QStringLiteral("panel_buttons"));
 }
 
-// Disabled: the typed marks do not reach GIRL_RESULT in this fixture yet; not looked into.
-TEST_F(Buttons, DISABLED_AllMarksCopiedToAnotherEntryButNotToAMensGroup) {
+// One A and one E judge give no score: two of each make a result.
+TEST_F(Buttons, AllMarksCopiedToAnotherEntryButNotToAMensGroup) {
   platform::ScriptedDialogs dialogs;
   p->clickNode(group);
   clickRow(anna);
   for (auto [array, i, text] : {std::tuple{"Text1", 5, "45"},
                                 {"Text1", 6, "43"},
                                 {"Text8", 5, "03"},
+                                {"Text8", 6, "04"},
                                 {"Text2", 5, "05"},
+                                {"Text2", 6, "05"},
                                 {"Text6", 1, "03"}}) {
     QLineEdit* c = cell(array, i);
     ASSERT_TRUE(c);
@@ -143,8 +145,9 @@ TEST_F(Buttons, DISABLED_AllMarksCopiedToAnotherEntryButNotToAMensGroup) {
     QTest::keyClick(c, Qt::Key_Return);
     QCoreApplication::processEvents();
   }
+  // D 4.5 + 4.3, A 10 - 0.35, E 10 - 0.5, less the 0.3 penalty.
   const double annas = stored(anna);
-  ASSERT_GT(annas, 0);
+  ASSERT_NEAR(annas, 27.65, 1e-6);
   EXPECT_EQ(stored(vera), 0);
 
   menu("mnuCopyAllMarks");
