@@ -116,6 +116,7 @@ ScorePanel::ScorePanel(QWidget* picture1) : QObject(picture1), picture1_(picture
   buildRhythmic();
   buildSubPanels();
   hookRhythmic();
+  hookHandlers();
   picture1_->installEventFilter(this);
 }
 
@@ -176,8 +177,13 @@ void ScorePanel::buildRhythmic() {
   // The entry's apparatus popup of the strip.
   mnuPopup8_ = new QMenu(picture1_);
   mnuPopup8_->setObjectName(QStringLiteral("mnuPopup8"));
-  QMenu* change = mnuPopup8_->addMenu(u("Изменить вид для спортсмена на:"));
-  QMenu* add = mnuPopup8_->addMenu(u("Добавить вид для спортсмена:"));
+  mnuPopup8_->addAction(u("Копировать изображение"), this, [this] { mnuCopyApp1_Click(); })
+      ->setObjectName(QStringLiteral("mnuCopyApp1"));
+  mnuPopup8_->addSeparator();
+  QMenu* change = changeMenu_ = mnuPopup8_->addMenu(u("Изменить вид для спортсмена на:"));
+  change->menuAction()->setObjectName(QStringLiteral("mnuChangeVid"));
+  QMenu* add = addMenu_ = mnuPopup8_->addMenu(u("Добавить вид для спортсмена:"));
+  add->menuAction()->setObjectName(QStringLiteral("mnuAddVid"));
   const char* names[] = {"Без предмета",        "Скакалка", "Обруч", "Мяч", "Булавы", "Лента",
                          "3+2 (для групповых)", "На выбор"};
   for (int i = 0; i < 8; ++i) {
@@ -187,6 +193,10 @@ void ScorePanel::buildRhythmic() {
     addVid_[size_t(i)] = add->addAction(u(names[i]), this, [this, i] { setStripApparatus(1, i); });
     addVid_[size_t(i)]->setObjectName(item("mnuAddVidApp", i));
   }
+  mnuPopup8_->addSeparator();
+  delVid_ =
+      mnuPopup8_->addAction(u("Исключить вид для спортсмена"), this, [this] { mnuDelVid_Click(); });
+  delVid_->setObjectName(QStringLiteral("mnuDelVid"));
   for (int s = 0; s < 6; ++s) widgets_.at(item("Picture11", s))->installEventFilter(this);
   auto* l19 = new QLabel(QStringLiteral("1"), top);
   l19->setObjectName(QStringLiteral("Label19"));
@@ -194,8 +204,9 @@ void ScorePanel::buildRhythmic() {
   widgets_[QStringLiteral("Label19")] = l19;
   for (int i = 0; i < 4; ++i) frame(top, item("Picture14", i), QRect(0, 0, 2, 2));
   frame(top, QStringLiteral("Picture10"), QRect(620, 4, 24, 24))->hide();
-  auto* refresh = new QPushButton(u("Обновить большой экран"), top);
+  auto* refresh = new QPushButton(top);
   refresh->setObjectName(QStringLiteral("Command3"));
+  refresh->setToolTip(u("Обновить большой экран"));
   refresh->hide();
   widgets_[QStringLiteral("Command3")] = refresh;
   auto* c1 = new QCheckBox(top);
@@ -214,6 +225,8 @@ void ScorePanel::buildRhythmic() {
     b->setObjectName(item("Command1", i));
     b->setGeometry(4 + 110 * (i == 9 ? 6 : i), 2, 106, 24);
     if (i == 9) b->hide();
+    // The score sheet writers join later.
+    if (i == 6) b->setEnabled(false);
     if (i < 8) connect(b, &QPushButton::clicked, this, [this, i] { Command1Click(i); });
     widgets_[b->objectName()] = b;
   }
@@ -734,13 +747,10 @@ bool ScorePanel::eventFilter(QObject* o, QEvent* e) {
     for (int s = 0; s < 6; ++s)
       if (o == widgets_.at(item("Picture11", s))) {
         auto* me = static_cast<QMouseEvent*>(e);
-        MarkerSmall(s);
-        if (me->button() == Qt::RightButton) {
-          stripSlot_ = s;
-          mnuPopup8_->popup(me->globalPosition().toPoint());
-        }
+        stripRelease(s, me->button(), me->globalPosition().toPoint());
         return true;
       }
+  if (handlerEvent(o, e)) return true;
   if (auto* cell = qobject_cast<QLineEdit*>(o)) {
     const auto [array, index] = split(cell->objectName());
     if (cellEvent(cell, array, index, e)) return true;
@@ -755,6 +765,7 @@ bool ScorePanel::eventFilter(QObject* o, QEvent* e) {
 void registerCommands(core::Commands& commands) {
   registerLoadCommands(commands);
   registerButtonCommands(commands);
+  registerHandlerCommands(commands);
   auto discipline = [] { return core::state().discipline; };
   auto layoutOf = [discipline](core::Sport s) {
     return [discipline, s] {
