@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
@@ -15,6 +16,7 @@
 #include "data/records.h"
 #include "platform/dialogs.h"
 #include "realprogram.h"
+#include "scoring/panel.h"
 #include "support/builder.h"
 #include "support/shots.h"
 #include "tree/competitiontree.h"
@@ -28,20 +30,26 @@ namespace {
 // A group of two flows, one entry each... and a second entry in the first
 // flow; beside it a men's group with one entry.
 struct Buttons : ::testing::Test {
-  QString group, flow1, flow2, men, anna, vera, oleg;
+  QString event, emptyDay, group, flow1, flow2, men, anna, vera, oleg;
   std::unique_ptr<RealProgram> p;
 
   void SetUp() override {
     p = std::make_unique<RealProgram>([this](data::Database& db) {
       support::Builder b(db);
-      const auto day = b.event(QStringLiteral("Кубок")).day(QStringLiteral("1-й день"));
-      const auto g = day.group(QStringLiteral("Юниорки"), Sport::Rhythmic);
+      const auto ev = b.event(QStringLiteral("Кубок"));
+      const auto day = ev.day(QStringLiteral("1-й день"));
+      emptyDay = ev.day(QStringLiteral("2-й день")).key;
+      event = ev.key;
+      const auto g = day.group(QStringLiteral("Юниорки"), Sport::Rhythmic,
+                               {{"FLOW_DATE", QStringLiteral("12.03.2026")}});
       const auto f1 = g.flow(QStringLiteral("Поток 1"));
       const auto f2 = g.flow(QStringLiteral("Поток 2"));
       anna = f1.girl(QStringLiteral("Анна"), 1, {{"GIRL_V1", 1}}).key;
       vera = f1.girl(QStringLiteral("Вера"), 2, {{"GIRL_V1", 1}}).key;
       f2.girl(QStringLiteral("Дарья"), 3);
-      const auto m = day.group(QStringLiteral("Юноши"), Sport::Men);
+      // The men judge the day before.
+      const auto m = day.group(QStringLiteral("Юноши"), Sport::Men,
+                               {{"FLOW_DATE", QStringLiteral("11.03.2026")}});
       oleg =
           m.flow(QStringLiteral("Поток 1")).girl(QStringLiteral("Олег"), 1, {{"GIRL_V1", 1}}).key;
       group = g.key;
@@ -85,13 +93,26 @@ struct Buttons : ::testing::Test {
       }
     ASSERT_EQ(currentEntry(), key);
   }
-  void menu(const char* item) {
+  template <class T = QWidget>
+  T* find(const QString& name) {
+    return p->main().findChild<T*>(name);
+  }
+  // Right-clicks `opener`, then clicks the item in the popup that opens.
+  void popupItem(QWidget* opener, const char* item) {
+    ASSERT_TRUE(opener);
+    QTest::mouseClick(opener, Qt::RightButton, Qt::NoModifier, opener->rect().center());
+    QCoreApplication::processEvents();
     QAction* a = core::popupHost()->item(QString::fromLatin1(item));
     ASSERT_TRUE(a) << item;
+    auto* m = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_TRUE(m) << item;
+    ASSERT_TRUE(m->actions().contains(a)) << item;
     ASSERT_TRUE(a->isEnabled()) << item;
-    a->trigger();
+    QTest::mouseClick(m, Qt::LeftButton, Qt::NoModifier, m->actionGeometry(a).center());
     QCoreApplication::processEvents();
   }
+  // The column captions of the rhythmic panel open the all-marks popup.
+  void allMarks(const char* item) { popupItem(find(QStringLiteral("Label3(12)")), item); }
   double stored(const QString& key) {
     const auto g = core::db().first(Table::GIRLS, data::keyIs(Table::GIRLS, key));
     return g ? g->real(fld::GIRL_RESULT) : -1;
@@ -150,21 +171,21 @@ TEST_F(Buttons, AllMarksCopiedToAnotherEntryButNotToAMensGroup) {
   ASSERT_NEAR(annas, 27.65, 1e-6);
   EXPECT_EQ(stored(vera), 0);
 
-  menu("mnuCopyAllMarks");
+  allMarks("mnuCopyAllMarks");
   clickRow(vera);
   EXPECT_EQ(cell("Text1", 5)->text(), QString());
-  menu("mnuPasteAllMarks");
+  allMarks("mnuPasteAllMarks");
   EXPECT_EQ(cell("Text1", 5)->text(), QStringLiteral("4.50"));
   EXPECT_DOUBLE_EQ(stored(vera), annas);
   // Pasted once through the menu.
   EXPECT_FALSE(core::popupHost()->item(QStringLiteral("mnuPasteAllMarks"))->isEnabled());
 
   // Copied again, offered to a men's group: refused, nothing written.
-  menu("mnuCopyAllMarks");
+  allMarks("mnuCopyAllMarks");
   p->clickNode(men);
   clickRow(oleg);
   dialogs.clear();
-  menu("mnuPasteAllMarks");
+  allMarks("mnuPasteAllMarks");
   ASSERT_EQ(dialogs.messages().size(), 1);
   EXPECT_TRUE(dialogs.messages()[0].contains(QStringLiteral("другой дисциплины")));
   EXPECT_EQ(cell("Text1", 5)->text(), QString());
@@ -177,4 +198,51 @@ TEST_F(Buttons, AllMarksCopiedToAnotherEntryButNotToAMensGroup) {
   press(7);
   EXPECT_EQ(cell("Text1", 5)->text(), QString());
   EXPECT_EQ(stored(vera), 0);
+}
+
+TEST_F(Buttons, CoversOpenTheFirstGroupOfTheSection) {
+  p->clickNode(event);
+  QWidget* cover = find(QStringLiteral("Picture5"));
+  ASSERT_TRUE(cover);
+  ASSERT_TRUE(cover->isVisible());
+  // The hint on the cover does what the cover does.
+  QTest::mouseClick(find(QStringLiteral("Label9")), Qt::LeftButton);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(selectedNode(), men);  // judged the day before
+  EXPECT_FALSE(cover->isVisible());
+  EXPECT_EQ(currentEntry(), oleg);
+
+  p->clickNode(emptyDay);
+  p->dialogs.clear();
+  QTest::mouseClick(find(QStringLiteral("Picture39")), Qt::LeftButton);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(p->dialogs.messages(),
+            QStringList{QStringLiteral("В указанном разделе группы не найдены!")});
+  EXPECT_EQ(selectedNode(), emptyDay);
+}
+
+TEST_F(Buttons, RowsChosenByKeysPicturesAndLabels) {
+  p->clickNode(flow1);
+  clickRow(anna);
+  scoring::ScorePanel* panel = scoring::ScorePanel::get();
+  ASSERT_TRUE(panel);
+  auto current = [&] { return find<QLabel>(QStringLiteral("Label38"))->text(); };
+  // The arrow keys on the panel itself: no row above the first.
+  QWidget* p1 = find(QStringLiteral("Picture1"));
+  QTest::mouseClick(find(QStringLiteral("Picture7(0)")), Qt::LeftButton);
+  EXPECT_EQ(panel->MarkIndex, 0);
+  p1->setFocus();
+  QTest::keyClick(p1, Qt::Key_Up);
+  EXPECT_EQ(panel->MarkIndex, 0);
+  QTest::keyClick(p1, Qt::Key_Down);
+  EXPECT_EQ(panel->MarkIndex, 1);
+  EXPECT_EQ(current(), QStringLiteral("Скакалка"));
+  // A row's place label makes the row current; the total is no row.
+  QTest::mouseClick(find(QStringLiteral("Label4(5)")), Qt::LeftButton);
+  EXPECT_EQ(panel->SMarkIndex, 2);
+  QTest::mouseClick(find(QStringLiteral("Label4(14)")), Qt::LeftButton);
+  EXPECT_EQ(panel->MarkIndex, 7);
+  EXPECT_EQ(panel->SMarkIndex, 2);
+  // The score sheet writers are not there yet.
+  EXPECT_FALSE(find(QStringLiteral("Command1(6)"))->isEnabled());
 }
