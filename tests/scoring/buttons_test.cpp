@@ -177,6 +177,7 @@ TEST_F(Buttons, AllMarksCopiedToAnotherEntryButNotToAMensGroup) {
   allMarks("mnuPasteAllMarks");
   EXPECT_EQ(cell("Text1", 5)->text(), QStringLiteral("4.50"));
   EXPECT_DOUBLE_EQ(stored(vera), annas);
+  support::shot(p->main(), QStringLiteral("panel_pasted"));
   // Pasted once through the menu.
   EXPECT_FALSE(core::popupHost()->item(QStringLiteral("mnuPasteAllMarks"))->isEnabled());
 
@@ -243,6 +244,12 @@ TEST_F(Buttons, RowsChosenByKeysPicturesAndLabels) {
   QTest::mouseClick(find(QStringLiteral("Label4(14)")), Qt::LeftButton);
   EXPECT_EQ(panel->MarkIndex, 7);
   EXPECT_EQ(panel->SMarkIndex, 2);
+  // The strip's popup on the first apparatus icon, as it opens.
+  QTest::mouseClick(find(QStringLiteral("Picture11(0)")), Qt::RightButton);
+  if (auto* m = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+    support::shot(*m, QStringLiteral("strip_popup"));
+    m->close();
+  }
   // The score sheet writers are not there yet.
   EXPECT_FALSE(find(QStringLiteral("Command1(6)"))->isEnabled());
 }

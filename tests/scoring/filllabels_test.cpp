@@ -31,6 +31,7 @@
 #include "scoring/panellayout.h"
 #include "support/builder.h"
 #include "support/fakemain.h"
+#include "support/shots.h"
 #include "tree/participantlist.h"
 #include "tree/selection.h"
 
@@ -486,6 +487,7 @@ void answerChooser(int pick, QString* caption, QStringList* entries) {
     auto* dlg = dynamic_cast<scoring::frmApparatus*>(QApplication::activeModalWidget());
     ASSERT_TRUE(dlg);
     *caption = dlg->windowTitle();
+    support::shot(*dlg, QStringLiteral("music_chooser"));
     for (int i = 0; i < dlg->Combo1->count(); ++i) entries->append(dlg->Combo1->itemText(i));
     if (pick < 0) return QTest::mouseClick(dlg->Command1[1], Qt::LeftButton);
     dlg->Combo1->setCurrentIndex(pick);
