@@ -206,6 +206,7 @@ TEST_F(Buttons, CoversOpenTheFirstGroupOfTheSection) {
   QWidget* cover = find(QStringLiteral("Picture5"));
   ASSERT_TRUE(cover);
   ASSERT_TRUE(cover->isVisible());
+  support::shot(p->main(), QStringLiteral("panel_covers"));
   // The hint on the cover does what the cover does.
   QTest::mouseClick(find(QStringLiteral("Label9")), Qt::LeftButton);
   QCoreApplication::processEvents();
