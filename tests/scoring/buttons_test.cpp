@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -245,6 +246,12 @@ TEST_F(Buttons, RowsChosenByKeysPicturesAndLabels) {
   QTest::mouseClick(find(QStringLiteral("Label4(14)")), Qt::LeftButton);
   EXPECT_EQ(panel->MarkIndex, 7);
   EXPECT_EQ(panel->SMarkIndex, 2);
+  // The row picture's popup: the row becomes current, its picture is copied.
+  QGuiApplication::clipboard()->clear();
+  popupItem(find(QStringLiteral("Picture7(3)")), "mnuCopyApp");
+  EXPECT_EQ(panel->SMarkIndex, 3);
+  EXPECT_EQ(panel->musIndex, 3);
+  EXPECT_FALSE(QGuiApplication::clipboard()->image().isNull());
   // The strip's popup on the first apparatus icon, as it opens.
   QTest::mouseClick(find(QStringLiteral("Picture11(0)")), Qt::RightButton);
   if (auto* m = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {

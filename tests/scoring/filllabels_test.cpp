@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -22,6 +24,7 @@
 #include "data/values.h"
 #include "platform/dialogs.h"
 #include "platform/settings.h"
+#include "platform/shell.h"
 #include "platform/twips.h"
 #include "scoring/apparatus.h"
 #include "scoring/frmcalcdwa.h"
@@ -648,4 +651,72 @@ TEST_F(Panel, KataRowDeletionEmptiesTheRoundAndBothPlaces) {
   EXPECT_EQ(save, 2);
   core::commands().remove(core::cmd::KAT_CalcResults);
   core::commands().remove(core::cmd::KAT_SaveResults);
+}
+
+TEST_F(Panel, MusicButtonPlaysTheStoredPathOrSaysWhatIsMissing) {
+  QTemporaryDir dir;
+  const QString folder = dir.filePath(QStringLiteral("Моя музыка"));
+  ASSERT_TRUE(QDir().mkpath(folder));
+  const QString file = folder + QStringLiteral("/лента финал 1.mp3");
+  QFile f(file);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.close();
+  const auto g = day.group(QStringLiteral("Г"));
+  g.flow(QStringLiteral("П"))
+      .girl(QStringLiteral("Анна"), 1, {{"GIRL_V1", 1}, {"GIRL_MUSIC_2", file}});
+  show(g);
+  select(0);
+  platform::ScriptedDialogs dialogs;
+  platform::setNoOpen(true);
+  platform::clearOpenedDocuments();
+  panel->marker(1, core::state().discipline, false);
+  panel->Command1Click(5);
+  EXPECT_TRUE(dialogs.messages().isEmpty());
+  EXPECT_EQ(platform::openedDocuments(), QStringList{file});
+  // The file gone: the question names the path as stored.
+  QFile::remove(file);
+  panel->Command1Click(5);
+  ASSERT_EQ(dialogs.messages().size(), 1);
+  EXPECT_TRUE(dialogs.messages()[0].startsWith(QStringLiteral("Файл по адресу \"") + file +
+                                               QStringLiteral("\" поврежден или отсутствует!")));
+  EXPECT_EQ(platform::openedDocuments().size(), 1);
+}
+
+TEST_F(Panel, ArtisticMusicOnlyForTheWomensFloorExercise) {
+  const auto g = day.group(QStringLiteral("СГ"), Sport::Artistic);
+  g.flow(QStringLiteral("П")).girl(QStringLiteral("Анна"), 1);
+  show(g);
+  select(0);
+  panel->startEvent(core::state().discipline, true, true);
+  ASSERT_FALSE(panel->widget(QStringLiteral("Picture38"))->isHidden());
+  QWidget* bar = panel->widget(QStringLiteral("Picture29(14)"));
+  platform::ScriptedDialogs dialogs;
+  bar->move(bar->x(), panel->Text("Text28")(42)->y());  // the vault
+  panel->Command1Click(5);
+  ASSERT_EQ(dialogs.messages().size(), 1);
+  EXPECT_TRUE(
+      dialogs.messages()[0].endsWith(QStringLiteral("Только для женских вольных упражнений.")));
+  bar->move(bar->x(), panel->Text("Text28")(60)->y());  // the floor exercise
+  dialogs.clear();
+  panel->Command1Click(5);
+  EXPECT_EQ(panel->exIndex, 3);
+  ASSERT_EQ(dialogs.messages().size(), 1);
+  EXPECT_TRUE(dialogs.messages()[0].startsWith(
+      QStringLiteral("Для данного выступления музыкальный файл не указан!")));
+}
+
+TEST_F(Panel, ScrollingMovesTheRowsAndTheSwitchesUnderThem) {
+  const auto g = day.group(QStringLiteral("Г"));
+  g.flow(QStringLiteral("П")).girl(QStringLiteral("Анна"), 1);
+  show(g);
+  select(0);
+  QWidget* block = panel->widget(QStringLiteral("Picture2(0)"));
+  QWidget* check2 = panel->widget(QStringLiteral("Check2"));
+  for (int v : {0, 600}) {
+    panel->scrollPanel(v);
+    EXPECT_EQ(block->y(), platform::twips(1100 - v)) << v;
+    EXPECT_EQ(check2->y(), block->y() + block->height() - platform::twips(30)) << v;
+    EXPECT_EQ(panel->widget(QStringLiteral("Check3"))->y(), check2->y());
+    EXPECT_EQ(panel->widget(QStringLiteral("Text19(0)"))->y(), check2->y() - platform::twips(15));
+  }
 }
