@@ -187,7 +187,11 @@ TEST_F(Buttons, AllMarksCopiedToAnotherEntryButNotToAMensGroup) {
   p->clickNode(men);
   clickRow(oleg);
   dialogs.clear();
+  const auto res = support::snapshot(core::db(), Table::RES);
+  const auto girls = support::snapshot(core::db(), Table::GIRLS);
   allMarks("mnuPasteAllMarks");
+  EXPECT_EQ(support::snapshot(core::db(), Table::RES), res);
+  EXPECT_EQ(support::snapshot(core::db(), Table::GIRLS), girls);
   ASSERT_EQ(dialogs.messages().size(), 1);
   EXPECT_TRUE(dialogs.messages()[0].contains(QStringLiteral("другой дисциплины")));
   EXPECT_EQ(cell("Text1", 5)->text(), QString());
@@ -197,9 +201,16 @@ TEST_F(Buttons, AllMarksCopiedToAnotherEntryButNotToAMensGroup) {
   p->clickNode(group);
   clickRow(vera);
   dialogs.answer(platform::Answer::Yes);
+  auto place = [](const QString& key) {
+    return core::db().first(Table::GIRLS, data::keyIs(Table::GIRLS, key))->value(fld::GIRL_POS);
+  };
+  EXPECT_EQ(place(vera).toInt(), 1);  // level with Anna
   press(7);
   EXPECT_EQ(cell("Text1", 5)->text(), QString());
   EXPECT_EQ(stored(vera), 0);
+  // Ranked again: Anna alone in first place.
+  EXPECT_EQ(place(anna).toInt(), 1);
+  EXPECT_NE(place(vera).toInt(), 1);
 }
 
 TEST_F(Buttons, CoversOpenTheFirstGroupOfTheSection) {

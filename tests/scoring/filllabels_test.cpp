@@ -720,3 +720,32 @@ TEST_F(Panel, ScrollingMovesTheRowsAndTheSwitchesUnderThem) {
     EXPECT_EQ(panel->widget(QStringLiteral("Text19(0)"))->y(), check2->y() - platform::twips(15));
   }
 }
+
+TEST_F(Panel, FitnessMarksDeletedOnlyOnYes) {
+  const auto g = day.group(QStringLiteral("ОФП"), Sport::Fitness, {{"FLOW_OFP_N", 3}});
+  g.flow(QStringLiteral("П")).girl(QStringLiteral("Анна"), 1);
+  show(g);
+  select(0);
+  panel->startEvent(core::state().discipline, true, true);
+  ASSERT_EQ(core::state().OFP_ExN, 3);
+  int saved = 0;
+  core::commands().set(core::cmd::OFP_CalcResults, [] {});
+  core::commands().set(core::cmd::OFP_SaveResults, [&] { ++saved; });
+  for (int i = 0; i <= 3; ++i) panel->Text("Text11")(i)->setText(QStringLiteral("12"));
+  platform::ScriptedDialogs dialogs;
+  dialogs.answer(platform::Answer::No);
+  panel->Command1Click(7);
+  EXPECT_EQ(
+      dialogs.messages(),
+      QStringList{QStringLiteral("Вы хотите удалить все результаты по ОФП спортмена \"Анна\"?")});
+  EXPECT_EQ(panel->Text("Text11")(0)->text(), QStringLiteral("12"));
+  EXPECT_EQ(saved, 0);
+  dialogs.answer(platform::Answer::Yes);
+  panel->Command1Click(7);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(panel->Text("Text11")(i)->text(), QString()) << i;
+  EXPECT_EQ(panel->Text("Text11")(3)->text(),
+            QStringLiteral("12"));  // not one of the group's tests
+  EXPECT_EQ(saved, 1);
+  core::commands().remove(core::cmd::OFP_CalcResults);
+  core::commands().remove(core::cmd::OFP_SaveResults);
+}

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "scoring/clipboard.h"
+#include "scoring/deletemarks.h"
 #include "scoring/music.h"
 #include "scoring/navigation.h"
 #include "scoring/panel.h"
@@ -191,4 +192,49 @@ TEST(Music, ChooserListsAllApparatusOrOnlyThoseWithMusic) {
 TEST(ResultTip, AddsTheRowScoresLessThePenalty) {
   EXPECT_EQ(scoring::resultTip("8.800", "9.650", "9.500", ""), "8.800+9.650+9.500");
   EXPECT_EQ(scoring::resultTip("8.800", "9.650", "9.500", "0.30"), "8.800+9.650+9.500-0.30");
+}
+
+TEST(DeleteMarks, RowsOfEachTableDiscipline) {
+  using scoring::DeleteKind;
+  EXPECT_EQ(scoring::deleteKind(true, false, true, true, false, false), DeleteKind::Aesthetic);
+  EXPECT_EQ(scoring::deleteKind(false, false, true, false, false, false), DeleteKind::Kata);
+  EXPECT_EQ(scoring::deleteKind(false, false, false, true, true, false), DeleteKind::ArtisticMen);
+  EXPECT_EQ(scoring::deleteKind(false, false, false, false, false, true), DeleteKind::Fitness);
+  EXPECT_EQ(scoring::deleteKind(false, false, false, false, false, false), DeleteKind::Rhythmic);
+  // The row whose level widget is level with the bar, and what it empties.
+  struct Case {
+    DeleteKind kind;
+    const char* level;
+    const char* first;  // first cell emptied
+    size_t cells;
+  } cases[] = {
+      {DeleteKind::Aesthetic, "Label21(25)", "Text26(0)", 6},
+      {DeleteKind::Aesthetic, "Label21(26)", "Text27(0)", 6},
+      {DeleteKind::Aesthetic, "Label21(6)", "Text18(0)", 6},
+      {DeleteKind::Aerobics, "Label21(9)", "Text21(0)", 6},
+      {DeleteKind::Aerobics, "Label21(10)", "Text22(0)", 1},
+      {DeleteKind::Kata, "Label23(3)", "Text25(0)", 5},
+      {DeleteKind::ArtisticMen, "Text28(24)", "Text28(24)", 6},
+      {DeleteKind::ArtisticWomen, "Text28(54)", "Text28(54)", 6},
+  };
+  for (const Case& c : cases) {
+    const auto& t = scoring::deleteTable(c.kind);
+    const int r = scoring::levelRow(
+        t, [&](const QString& n) { return n == t.bar || n == QLatin1String(c.level) ? 100 : 7; });
+    ASSERT_GE(r, 0) << c.level;
+    EXPECT_EQ(t.rows[size_t(r)].cells.front().name(), QLatin1String(c.first)) << c.level;
+    EXPECT_EQ(t.rows[size_t(r)].cells.size(), c.cells) << c.level;
+  }
+  // Every result: 8 aesthetic rows of six; aerobics E, A, D1D2 and three penalties.
+  EXPECT_EQ(scoring::deleteTable(DeleteKind::Aesthetic).all.size(), 48u);
+  EXPECT_EQ(scoring::deleteTable(DeleteKind::Aerobics).all.size(), 16u);
+  EXPECT_EQ(scoring::deleteTable(DeleteKind::Kata).all.size(), 22u);
+  EXPECT_EQ(scoring::deleteTable(DeleteKind::ArtisticMen).all.size(), 36u);
+  EXPECT_EQ(scoring::deleteTable(DeleteKind::ArtisticWomen).all.back().name(), "Text28(65)");
+  // No row level: the artistic panel still computes, the others do nothing.
+  const auto& men = scoring::deleteTable(DeleteKind::ArtisticMen);
+  EXPECT_EQ(
+      scoring::levelRow(men, [](const QString& n) { return n.startsWith("Picture") ? 1 : 2; }), -1);
+  EXPECT_TRUE(men.computeWithoutRow);
+  EXPECT_FALSE(scoring::deleteTable(DeleteKind::Aerobics).computeWithoutRow);
 }
