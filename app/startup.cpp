@@ -26,6 +26,9 @@
 #include "platform/settings.h"
 #include "results/register.h"
 #include "schedule/register.h"
+#include "scoring/aerobics/panel.h"
+#include "scoring/fitness/panel.h"
+#include "scoring/kata/panel.h"
 #include "scoring/panel.h"
 #include "tree/register.h"
 
@@ -116,6 +119,9 @@ void registerSubsystems() {
   schedule::registerCommands(core::commands());
   participants::registerCommands(core::commands());
   scoring::registerCommands(core::commands());
+  scoring::fitness::registerCommands(core::commands());
+  scoring::aerobics::registerCommands(core::commands());
+  scoring::kata::registerCommands(core::commands());
   results::registerCommands(core::commands());
   network::registerCommands(core::commands());
   finals::registerCommands(core::commands());

@@ -1,6 +1,7 @@
 #include "scoring/rhythmic/places.h"
 
 #include <algorithm>
+#include <map>
 #include <numeric>
 
 #include "data/database.h"
@@ -27,43 +28,67 @@ QString total(char m, int k) {
 
 }  // namespace
 
-std::vector<Place> placeWalk(const std::vector<Ranked>& entries, const PlaceRules& rules,
-                             bool slotRanking) {
-  const bool ead = rules.checkEAD && !rules.artistic;
-  const bool byAllAround = rules.artistic && slotRanking;
-  // Every comparison at single precision, as the values are marks.
-  auto key = [&](const Ranked& x) {
-    return std::array<float, 4>{float(x.result.value_or(0)), ead ? float(x.e) : 0.0f,
-                                ead           ? float(x.a)
-                                : byAllAround ? float(x.allAround)
-                                              : 0.0f,
-                                ead ? float(x.d) : 0.0f};
+std::vector<Place> walkPlaces(const std::vector<WalkEntry>& entries, bool skipPos) {
+  using Keys = std::vector<std::optional<float>>;
+  // Descending, a Null key after every value.
+  auto before = [](const Keys& a, const Keys& b) {
+    for (size_t k = 0; k < a.size() && k < b.size(); ++k) {
+      if (a[k] == b[k]) continue;
+      if (!a[k] || !b[k]) return a[k].has_value();
+      return *a[k] > *b[k];
+    }
+    return false;
   };
   std::vector<size_t> order(entries.size());
   std::iota(order.begin(), order.end(), size_t(0));
   std::stable_sort(order.begin(), order.end(), [&](size_t i, size_t j) {
-    const Ranked &a = entries[i], &b = entries[j];
-    if (a.result.has_value() != b.result.has_value()) return a.result.has_value();
-    return key(a) > key(b);
+    const auto &a = entries[i].keys, &b = entries[j].keys;
+    if (a.has_value() != b.has_value()) return a.has_value();
+    return a && before(*a, *b);
   });
   struct Sequence {
     int last = 0, count = 0;
-    std::optional<std::array<float, 4>> prev;
-  } regular, out;
+    std::vector<float> prev;
+  };
+  std::map<int, Sequence> series;
   std::vector<Place> places(entries.size());
   for (size_t i : order) {
-    const Ranked& x = entries[i];
-    if (!x.result) continue;
+    const WalkEntry& x = entries[i];
+    if (!x.keys) continue;
     places[i].touch = true;
-    if (*x.result <= 0) continue;
-    Sequence& s = x.outOfCompetition ? out : regular;
-    const auto k = key(x);
-    const int place = s.prev && *s.prev == k ? s.last : rules.skipPos ? s.count + 1 : s.last + 1;
-    places[i].value = x.outOfCompetition ? kOutOfCompetition + place : place;
+    if (x.keys->empty() || x.keys->front().value_or(0.0f) <= 0.0f) continue;
+    Sequence& s = series[x.series];
+    std::vector<float> k(x.keys->size());
+    for (size_t j = 0; j < k.size(); ++j)
+      k[j] = (*x.keys)[j] ? *(*x.keys)[j] : j < s.prev.size() ? s.prev[j] : 0.0f;
+    const bool same = s.count > 0 && s.prev == k;
+    const int place = same ? s.last : skipPos ? s.count + 1 : s.last + 1;
+    places[i].value = place;
     s.last = place;
     ++s.count;
-    s.prev = k;
+    s.prev = std::move(k);
   }
+  return places;
+}
+
+std::vector<Place> placeWalk(const std::vector<Ranked>& entries, const PlaceRules& rules,
+                             bool slotRanking) {
+  const bool ead = rules.checkEAD && !rules.artistic;
+  const bool byAllAround = rules.artistic && slotRanking;
+  std::vector<WalkEntry> walk(entries.size());
+  for (size_t i = 0; i < entries.size(); ++i) {
+    const Ranked& x = entries[i];
+    if (!x.result) continue;
+    walk[i].keys = std::vector<std::optional<float>>{float(*x.result), ead ? float(x.e) : 0.0f,
+                                                     ead           ? float(x.a)
+                                                     : byAllAround ? float(x.allAround)
+                                                                   : 0.0f,
+                                                     ead ? float(x.d) : 0.0f};
+    walk[i].series = x.outOfCompetition ? 1 : 0;
+  }
+  std::vector<Place> places = walkPlaces(walk, rules.skipPos);
+  for (size_t i = 0; i < entries.size(); ++i)
+    if (entries[i].outOfCompetition && places[i].value) *places[i].value += kOutOfCompetition;
   return places;
 }
 

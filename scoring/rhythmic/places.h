@@ -36,6 +36,18 @@ struct Place {
   std::optional<int> value;  // Null for a result of 0 or less
 };
 
+// One entry of a walk over any number of keys, each ranked descending and
+// compared at single precision. No keys: the place is left as it is; a
+// first key of 0 or less gives no place. A Null key sorts after every value
+// and counts as equal to the previous ranked entry's. Each series is
+// ranked apart (entries out of competition).
+struct WalkEntry {
+  std::optional<std::vector<std::optional<float>>> keys;
+  int series = 0;
+};
+// The places of the entries in their given order under the tie rule.
+std::vector<Place> walkPlaces(const std::vector<WalkEntry>& entries, bool skipPos);
+
 // Places for the entries in their given order (indexes of `entries`),
 // after sorting them as the walk wants them.
 std::vector<Place> placeWalk(const std::vector<Ranked>& entries, const PlaceRules& rules,

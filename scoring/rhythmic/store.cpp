@@ -167,14 +167,10 @@ int samePersonCount(data::Database& db, const QString& girlKey) {
                       data::sameAthlete(p->fullKey.section(QLatin1Char('.'), 0, 0), p->identity)));
 }
 
-SaveResult saveSheet(data::Database& db, const Sheet& sheet, const QString& girlKey,
-                     bool onlyThis) {
-  SaveResult out;
-  data::Transaction tx(db);
+std::vector<Target> samePersonTargets(data::Database& db, const QString& girlKey, bool onlyThis) {
+  std::vector<Target> targets;
   const auto p = personOf(db, girlKey);
-  if (!p) return out;
-  // Empty identity fields become empty texts, so the same person is found
-  // by its values from now on.
+  if (!p) return targets;
   {
     const auto g = db.first(data::Table::GIRLS, data::keyIs(data::Table::GIRLS, girlKey));
     data::FieldValues blanks;
@@ -182,35 +178,38 @@ SaveResult saveSheet(data::Database& db, const Sheet& sheet, const QString& girl
       if (g->isNull(f)) blanks.emplace_back(QLatin1StringView(f), QStringLiteral(""));
     if (!blanks.empty()) db.update(data::Table::GIRLS, p->id, blanks);
   }
-  struct Target {
-    qint64 id;
-    QString key, group;
-  };
-  std::vector<Target> targets;
   if (onlyThis) {
     targets.push_back({p->id, p->key, groupOf(p->fullKey)});
-  } else {
-    // Only entries of groups judged as this one's: the same person's fitness
-    // test or aerobics entry keeps its own marks.
-    std::map<QString, std::optional<core::Sport>> sportOf;
-    auto sport = [&](const QString& group) {
-      auto i = sportOf.find(group);
-      if (i != sportOf.end()) return i->second;
-      std::optional<core::Sport> s;
-      if (const auto f = db.first(data::Table::FLOWS, data::keyIs(data::Table::FLOWS, group)))
-        s = core::Discipline::fromFlow(*f).sport;
-      sportOf[group] = s;
-      return s;
-    };
-    const QString ownGroup = groupOf(p->fullKey);
-    const auto own = sport(ownGroup);
-    for (const data::Row& r :
-         data::sameAthleteRows(db, p->fullKey.section(QLatin1Char('.'), 0, 0), p->identity)) {
-      const QString group = groupOf(r.text(fld::GIRL_FULLKEY));
-      if (r.id() != p->id && sport(group) != own) continue;
-      targets.push_back({r.id(), r.text(fld::GIRL_KEY), group});
-    }
+    return targets;
   }
+  // Only entries of groups judged as this one's: the same person's fitness
+  // test or aerobics entry keeps its own marks.
+  std::map<QString, std::optional<core::Sport>> sportOf;
+  auto sport = [&](const QString& group) {
+    auto i = sportOf.find(group);
+    if (i != sportOf.end()) return i->second;
+    std::optional<core::Sport> s;
+    if (const auto f = db.first(data::Table::FLOWS, data::keyIs(data::Table::FLOWS, group)))
+      s = core::Discipline::fromFlow(*f).sport;
+    sportOf[group] = s;
+    return s;
+  };
+  const auto own = sport(groupOf(p->fullKey));
+  for (const data::Row& r :
+       data::sameAthleteRows(db, p->fullKey.section(QLatin1Char('.'), 0, 0), p->identity)) {
+    const QString group = groupOf(r.text(fld::GIRL_FULLKEY));
+    if (r.id() != p->id && sport(group) != own) continue;
+    targets.push_back({r.id(), r.text(fld::GIRL_KEY), group});
+  }
+  return targets;
+}
+
+SaveResult saveSheet(data::Database& db, const Sheet& sheet, const QString& girlKey,
+                     bool onlyThis) {
+  SaveResult out;
+  data::Transaction tx(db);
+  const std::vector<Target> targets = samePersonTargets(db, girlKey, onlyThis);
+  if (targets.empty()) return out;
   const data::FieldValues res = resValues(sheet);
   const data::FieldValues girl = girlValues(sheet);
   for (const Target& t : targets) {

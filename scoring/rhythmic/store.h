@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <array>
 #include <optional>
+#include <vector>
 
 #include "scoring/rhythmic/sheet.h"
 
@@ -42,6 +43,18 @@ struct SaveResult {
 // discipline; ranks every group touched. One transaction: on failure nothing
 // is stored. Throws data::DbError.
 SaveResult saveSheet(data::Database& db, const Sheet& sheet, const QString& girlKey, bool onlyThis);
+
+// An entry a save writes: its row id, key and group.
+struct Target {
+  qint64 id = 0;
+  QString key, group;
+};
+// The entries a save of `girlKey` writes: the entry itself and, unless
+// `onlyThis`, every entry of the same person in the event whose group is
+// judged in the same discipline. First the entry's empty identity fields
+// become empty texts, so the person is found by its values from then on;
+// run it inside the save's transaction. Empty when the entry is missing.
+std::vector<Target> samePersonTargets(data::Database& db, const QString& girlKey, bool onlyThis);
 
 // How many entries of the event belong to the same person as `girlKey`
 // (itself included); 0 when the entry is missing.
