@@ -26,6 +26,7 @@
 #include "platform/settings.h"
 #include "platform/shell.h"
 #include "platform/twips.h"
+#include "scoring/aerobics/panel.h"
 #include "scoring/apparatus.h"
 #include "scoring/frmcalcdwa.h"
 #include "scoring/marker.h"
@@ -748,4 +749,25 @@ TEST_F(Panel, FitnessMarksDeletedOnlyOnYes) {
   EXPECT_EQ(saved, 1);
   core::commands().remove(core::cmd::OFP_CalcResults);
   core::commands().remove(core::cmd::OFP_SaveResults);
+}
+
+TEST_F(Panel, AerobicsRowMarkedByItsCaptionIsTheOneDeleted) {
+  const auto g = day.group(QStringLiteral("Аэробика"), Sport::Aerobics, {{"FLOW_AER_CAT", 0}});
+  g.flow(QStringLiteral("П")).girl(QStringLiteral("Анна"), 1, {{"GIRL_AER", true}});
+  show(g);
+  scoring::aerobics::registerCommands(core::commands());
+  select(0);
+  panel->startEvent(core::state().discipline, true, true);
+  ASSERT_FALSE(panel->widget(QStringLiteral("Picture32"))->isHidden());
+  for (const char* a : {"Text20", "Text21"})
+    for (int i = 0; i < 6; ++i) panel->Text(a)(i)->setText(QStringLiteral("8.0"));
+  // The caption " A" marks the A row.
+  QTest::mouseClick(panel->Label("Label21")(9), Qt::LeftButton);
+  platform::ScriptedDialogs dialogs;
+  dialogs.answer(platform::Answer::No);
+  panel->Command1Click(7);
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_EQ(panel->Text("Text21")(i)->text(), QString()) << i;
+    EXPECT_EQ(panel->Text("Text20")(i)->text(), QStringLiteral("8.0")) << i;
+  }
 }
