@@ -714,8 +714,9 @@ void frmMain::createControls() {
     auto* p = makeLabel(ph, tr8(pic), QString());
     p->setPixmap(icons::placeholderPicture(score));
     p->setGeometry(0, 0, twips(795), twips(555));
-    QLabel* a = makeLabel(ph, tr8(l1), text);
-    QLabel* b = makeLabel(ph, tr8(l2), QString());
+    // l1 names the selected node, l2 holds the hint.
+    QLabel* a = makeLabel(ph, tr8(l1), QString());
+    QLabel* b = makeLabel(ph, tr8(l2), text);
     for (QLabel* l : {a, b}) {
       l->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
       l->setWordWrap(true);
@@ -725,6 +726,11 @@ void frmMain::createControls() {
       l->setPalette(lp);
     }
     for (QWidget* w : std::initializer_list<QWidget*>{ph, p, a, b}) reg(w);
+    // The score cover shows only its hint; its picture and name are kept hidden.
+    if (score) {
+      p->hide();
+      a->hide();
+    }
     return ph;
   };
   placeholder("Picture39", "Picture40", "Label37", "Label36",

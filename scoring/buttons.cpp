@@ -6,13 +6,16 @@
 #include <QLineEdit>
 #include <QTreeWidget>
 
+#include "core/app.h"
 #include "core/commandids.h"
 #include "core/commands.h"
 #include "core/mainstate.h"
 #include "core/mainwindow.h"
 #include "core/popuphost.h"
+#include "data/database.h"
 #include "platform/dialogs.h"
 #include "platform/shell.h"
+#include "scoring/deletemarks.h"
 #include "scoring/navigation.h"
 #include "scoring/panel.h"
 #include "tree/competitiontree.h"
@@ -90,9 +93,18 @@ void ScorePanel::Command1Click(int index) {
                          Buttons::Ok, Icon::Information, QString(), mainWidget());
         return;
       }
+      int slot = std::clamp(exIndex, 0, 6);
+      if (d.is(core::Sport::ART)) {
+        // Only the women's floor exercise has music.
+        if (!artisticFloorMarked()) {
+          platform::msgBox(kOnlyFloorMusic(), Buttons::Ok, Icon::Information, QString(),
+                           mainWidget());
+          return;
+        }
+        slot = exIndex = 3;
+      }
       QTreeWidgetItem* row = lv ? lv->currentItem() : nullptr;
       if (!row) return;
-      const int slot = std::clamp(exIndex, 0, 6);
       const QString path = row->text(tree::colMusic1 + slot);
       if (path.isEmpty()) {
         platform::msgBox(u("Для данного выступления музыкальный файл не указан! Вы можете выбрать "
@@ -112,7 +124,15 @@ void ScorePanel::Command1Click(int index) {
       return;
     }
     case 7: {
-      if (!d.rhythmic() || !lv || !lv->currentItem()) return;
+      if (!lv || !lv->currentItem()) return;
+      auto shown = [this](const char* n) {
+        QWidget* w = widget(QString::fromLatin1(n));
+        return w && !w->isHidden();
+      };
+      const DeleteKind kind = deleteKind(shown("Picture27"), shown("Picture32"), shown("Picture33"),
+                                         d.is(core::Sport::ART), d.ART_MAN, d.is(core::Sport::OFP));
+      if (kind == DeleteKind::Fitness) return deleteFitnessMarks();
+      if (kind != DeleteKind::Rhythmic) return deleteTableMarks(kind);
       const auto* combo = qobject_cast<QComboBox*>(widget(QStringLiteral("ImageCombo1")));
       const Answer a = platform::msgBox(
           u("Вы хотите удалить все результаты \"") + lv->currentItem()->text(0) +
@@ -130,6 +150,91 @@ void ScorePanel::Command1Click(int index) {
     }
     default: return;
   }
+}
+
+bool ScorePanel::artisticFloorMarked() const {
+  QWidget* women = widget(QStringLiteral("Picture38"));
+  if (!women || women->isHidden()) return false;
+  QWidget* bar = widget(QStringLiteral("Picture29(14)"));
+  QWidget* floor = widget(QStringLiteral("Text28(60)"));
+  return bar && floor && bar->y() == floor->y();
+}
+
+QString ScorePanel::kOnlyFloorMusic() {
+  return u(
+      "Для данного снаряда музыкальное сопровождение не предусмотрено! Только для женских "
+      "вольных упражнений.");
+}
+
+void ScorePanel::inOneTransaction(const std::function<void()>& work) {
+  if (!core::hasDb()) return work();
+  try {
+    data::Transaction tx(core::db());
+    work();
+    tx.commit();
+  } catch (const data::DbError& e) {
+    core::errorBox(e, mainWidget());
+  }
+}
+
+void ScorePanel::deleteTableMarks(DeleteKind kind) {
+  const DeleteTable& t = deleteTable(kind);
+  core::Commands& c = core::commands();
+  // Without the discipline's save the emptied cells would only look deleted.
+  if (!t.save || !c.has(QString::fromLatin1(t.save))) return;
+  const Answer a =
+      platform::msgBox(u("Вы хотите удалить все результаты или только выделенную строку?") +
+                           QChar(13) + u("Да - все") + QChar(13) + u("Нет - выделенную строку"),
+                       Buttons::YesNoCancel, Icon::Question, QString(), mainWidget());
+  if (a == Answer::Cancel) return;
+  std::vector<CellRef> cells;
+  std::vector<QString> checks;
+  if (a == Answer::Yes) {
+    cells = t.all;
+    checks = t.allChecks;
+  } else {
+    const int r = levelRow(t, [this](const QString& name) {
+      QWidget* w = widget(name);
+      return w ? w->y() : -1;
+    });
+    if (r < 0 && !t.computeWithoutRow) return;
+    if (r >= 0) {
+      cells = t.rows[size_t(r)].cells;
+      checks = t.rows[size_t(r)].checks;
+      cells.insert(cells.end(), t.afterRow.begin(), t.afterRow.end());
+    }
+  }
+  loadingMarks = true;
+  for (const CellRef& cell : cells)
+    if (QLineEdit* e = Text(cell.array.toLatin1().constData())(cell.index)) e->clear();
+  for (const QString& n : checks)
+    if (auto* box = qobject_cast<QCheckBox*>(widget(n))) box->setChecked(false);
+  loadingMarks = false;
+  inOneTransaction([&] {
+    c.run(QString::fromLatin1(t.calc));
+    c.run(QString::fromLatin1(t.save));
+  });
+  marksChanged = false;
+}
+
+void ScorePanel::deleteFitnessMarks() {
+  core::Commands& c = core::commands();
+  core::MainWindow* mw = core::mainWindow();
+  QTreeWidget* lv = mw ? mw->listView() : nullptr;
+  if (!lv || !lv->currentItem() || !c.has(QString::fromLatin1(cmd::OFP_SaveResults))) return;
+  if (platform::msgBox(u("Вы хотите удалить все результаты по ОФП спортмена \"") +
+                           lv->currentItem()->text(0) + u("\"?"),
+                       Buttons::YesNo, Icon::Question, QString(), mainWidget()) != Answer::Yes)
+    return;
+  loadingMarks = true;
+  for (int i = 0; i < core::state().OFP_ExN; ++i)
+    if (QLineEdit* e = Text("Text11")(i)) e->clear();
+  loadingMarks = false;
+  inOneTransaction([&] {
+    c.run(cmd::OFP_CalcResults);
+    c.run(cmd::OFP_SaveResults);
+  });
+  marksChanged = false;
 }
 
 void ScorePanel::storeMarks(const rhythmic::Sheet& s) {
@@ -211,9 +316,11 @@ void ScorePanel::CutAllMarks() {
   rhythmic::Sheet s = readSheet();
   clipboard_.cutAll(s, shownOrigin());
   setPasteItem("mnuPasteAllMarks", true);
-  storeMarks(s);
-  FillLabels();
-  SaveResults();
+  inOneTransaction([&] {
+    storeMarks(s);
+    FillLabels();
+    SaveResults();
+  });
 }
 
 void ScorePanel::PasteAllMarks() {
@@ -221,9 +328,11 @@ void ScorePanel::PasteAllMarks() {
   QString why;
   if (!clipboard_.pasteAll(s, shownOrigin(), &why)) return refused(why);
   setPasteItem("mnuPasteAllMarks", false);
-  storeMarks(s);
-  FillLabels();
-  SaveResults();
+  inOneTransaction([&] {
+    storeMarks(s);
+    FillLabels();
+    SaveResults();
+  });
 }
 
 void ScorePanel::DelAllMarks() {
@@ -235,9 +344,59 @@ void ScorePanel::DelAllMarks() {
     return;
   rhythmic::Sheet s = readSheet();
   MarksClipboard::clearAll(s);
-  storeMarks(s);
-  FillLabels();
-  SaveResults();
+  inOneTransaction([&] {
+    storeMarks(s);
+    FillLabels();
+    SaveResults();
+  });
+}
+
+GridRow ScorePanel::gridRow(int first) const {
+  GridRow cells;
+  for (int k = 0; k < 6; ++k)
+    if (QLineEdit* t = Text("Text28")(first + k)) cells[size_t(k)] = t->text();
+  return cells;
+}
+
+void ScorePanel::putGridRow(int first, const GridRow& cells) {
+  loadingMarks = true;
+  for (int k = 0; k < 6; ++k)
+    if (QLineEdit* t = Text("Text28")(first + k)) t->setText(cells[size_t(k)]);
+  loadingMarks = false;
+  core::Commands& c = core::commands();
+  inOneTransaction([&] {
+    c.run(cmd::ART_CalcResults);
+    c.run(cmd::ART_SaveResults);
+  });
+}
+
+void ScorePanel::mnuCopyCell_Click() {
+  clipboard_.copyGridRow(gridRow(gridRowFirstCell(Image5Index)), shownOrigin());
+  setPasteItem("mnuPasteCell", true);
+}
+
+void ScorePanel::mnuCutCell_Click() {
+  const int first = gridRowFirstCell(Image5Index);
+  clipboard_.copyGridRow(gridRow(first), shownOrigin());
+  setPasteItem("mnuPasteCell", true);
+  putGridRow(first, GridRow{});
+}
+
+void ScorePanel::mnuPasteCell_Click() {
+  QString why;
+  const auto cells = clipboard_.pasteGridRow(shownOrigin(), &why);
+  if (!cells) return refused(why);
+  setPasteItem("mnuPasteCell", false);
+  putGridRow(gridRowFirstCell(Image5Index), *cells);
+}
+
+void ScorePanel::mnuDelCell_Click() {
+  QWidget* pic = widget(item("Image5", Image5Index));
+  if (platform::msgBox(
+          u("Удалить оценки за вид \"") + (pic ? pic->toolTip() : QString()) + u("\"?"),
+          Buttons::YesNo, Icon::Question, QString(), mainWidget()) != Answer::Yes)
+    return;
+  putGridRow(gridRowFirstCell(Image5Index), GridRow{});
 }
 
 void registerButtonCommands(core::Commands& commands) {
@@ -265,6 +424,11 @@ void registerButtonCommands(core::Commands& commands) {
   commands.set(cmd::frmMain_CutAllMarks, panel([](ScorePanel& p) { p.CutAllMarks(); }));
   commands.set(cmd::frmMain_PasteAllMarks, panel([](ScorePanel& p) { p.PasteAllMarks(); }));
   commands.set(cmd::frmMain_DelAllMarks, panel([](ScorePanel& p) { p.DelAllMarks(); }));
+  commands.set(cmd::frmMain_mnuCopyCell_Click, panel([](ScorePanel& p) { p.mnuCopyCell_Click(); }));
+  commands.set(cmd::frmMain_mnuCutCell_Click, panel([](ScorePanel& p) { p.mnuCutCell_Click(); }));
+  commands.set(cmd::frmMain_mnuPasteCell_Click,
+               panel([](ScorePanel& p) { p.mnuPasteCell_Click(); }));
+  commands.set(cmd::frmMain_mnuDelCell_Click, panel([](ScorePanel& p) { p.mnuDelCell_Click(); }));
 }
 
 }  // namespace scoring

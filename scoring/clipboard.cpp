@@ -28,6 +28,40 @@ QString pasteRefusal(const MarksOrigin& from, const MarksOrigin& to) {
   return {};
 }
 
+int gridRowFirstCell(int i) {
+  switch (i) {
+    case 1:
+    case 6: return 6;
+    case 2:
+    case 7: return 12;
+    case 3: return 18;
+    case 4:
+    case 12: return 24;
+    case 5: return 30;
+    case 8: return 42;
+    case 10: return 48;
+    case 9: return 54;
+    case 11: return 60;
+    default: return 0;
+  }
+}
+
+void MarksClipboard::copyGridRow(const GridRow& cells, const MarksOrigin& o) {
+  grid_ = cells;
+  gridOrigin_ = o;
+  gridPaste_ = true;
+}
+
+std::optional<GridRow> MarksClipboard::pasteGridRow(const MarksOrigin& to, QString* refusal) {
+  const QString no = pasteRefusal(gridOrigin_, to);
+  if (!no.isEmpty()) {
+    if (refusal) *refusal = no;
+    return std::nullopt;
+  }
+  gridPaste_ = false;
+  return grid_;
+}
+
 namespace {
 
 RowMarks take(const Row& row) {

@@ -23,6 +23,10 @@ MarksOrigin originOf(const core::Discipline& d);
 // Empty when marks copied in `from` may go to `to`; otherwise the message.
 QString pasteRefusal(const MarksOrigin& from, const MarksOrigin& to);
 
+// The first cell of the artistic grid row whose apparatus picture Image5(i) is.
+int gridRowFirstCell(int image5Index);
+using GridRow = std::array<QString, 6>;
+
 struct RowMarks {
   std::array<QString, rhythmic::kJudges> D, A, E;
   QString penalty;
@@ -46,10 +50,19 @@ class MarksClipboard {
   bool pasteAll(rhythmic::Sheet& s, const MarksOrigin& to, QString* refusal);
   static void clearAll(rhythmic::Sheet& s);
 
+  // One row of the artistic grid.
+  void copyGridRow(const GridRow& cells, const MarksOrigin& o);
+  // The texts to paste, or nullopt with `refusal` set when the origin differs.
+  std::optional<GridRow> pasteGridRow(const MarksOrigin& to, QString* refusal);
+
   bool rowPasteEnabled() const { return rowPaste_; }
   bool allPasteEnabled() const { return allPaste_; }
+  bool gridPasteEnabled() const { return gridPaste_; }
 
  private:
+  GridRow grid_;
+  MarksOrigin gridOrigin_;
+  bool gridPaste_ = false;
   RowMarks row_;
   std::array<RowMarks, rhythmic::kRows> all_;
   MarksOrigin rowOrigin_, allOrigin_;

@@ -22,4 +22,19 @@ std::optional<int> walkSiblings(const std::vector<Sibling>& siblings, int curren
 // The list row (0-based) a participant step selects, or nullopt at an end.
 std::optional<int> stepRow(int current, int count, bool forward);
 
+// The section a cover click opens from: the node itself for an event ("R"),
+// a day ("D") or a results day ("V"), the parent for a break ("B", "K");
+// empty for any other node.
+QString sectionKey(const QString& nodeKey, const QString& parentKey);
+
+struct GroupOfSection {
+  QString key;       // FLOW_KEY
+  QString fullKey;   // FLOW_FULLKEY
+  QString date;      // FLOW_DATE, dd.mm.yyyy
+  QString fullName;  // FLOW_FULLNAME, beginning with the time range
+};
+// The earliest group under the section (the section key one of the full
+// key's dot-separated parts), by date and then full name; empty when none.
+QString firstGroupOfSection(const std::vector<GroupOfSection>& groups, const QString& section);
+
 }  // namespace scoring

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTreeWidget>
@@ -18,6 +19,7 @@
 #include "core/commands.h"
 #include "core/mainstate.h"
 #include "core/mainwindow.h"
+#include "core/painter.h"
 #include "core/popuphost.h"
 #include "data/fields.h"
 #include "data/records.h"
@@ -72,6 +74,36 @@ const std::map<QString, QString>& captions() {
   return c;
 }
 
+// The pictures of the board refresh button and the board and camera switches.
+QIcon refreshIcon() {
+  return core::paint::icon([](QPainter& p) {
+    const QColor c(0, 110, 0);
+    p.setPen(core::paint::pen(c, 1.6));
+    p.drawArc(QRectF(3, 3, 10, 10), 40 * 16, 280 * 16);
+    QPainterPath head;
+    head.moveTo(12.8, 1.5);
+    head.lineTo(13.5, 6.5);
+    head.lineTo(8.8, 5.2);
+    head.closeSubpath();
+    core::paint::shape(p, head, c, c, 0.6);
+  });
+}
+QIcon boardIcon() {
+  return core::paint::icon([](QPainter& p) {
+    core::paint::rect(p, QRectF(1.5, 2, 13, 9), QColor(90, 150, 230), QColor(30, 30, 60), 1, 1);
+    core::paint::line(p, QPointF(8, 11), QPointF(8, 13.5), QColor(30, 30, 60), 1.4);
+    core::paint::line(p, QPointF(4.5, 14), QPointF(11.5, 14), QColor(30, 30, 60), 1.4);
+  });
+}
+QIcon cameraIcon() {
+  return core::paint::icon([](QPainter& p) {
+    const QColor dark(40, 40, 40);
+    core::paint::ellipse(p, QRectF(3, 1.5, 10, 10), QColor(200, 200, 200), dark, 1);
+    core::paint::ellipse(p, QRectF(5.5, 4, 5, 5), QColor(40, 80, 160), dark, 0.8);
+    core::paint::rect(p, QRectF(4, 12.5, 8, 2), dark, dark, 0.8, 1);
+  });
+}
+
 // "Text28(5)" -> ("Text28", 5); a plain name gives -1.
 std::pair<QString, int> split(const QString& name) {
   const int open = name.indexOf(QLatin1Char('('));
@@ -118,6 +150,7 @@ ScorePanel::ScorePanel(QWidget* picture1) : QObject(picture1), picture1_(picture
   buildSubPanels();
   hookRhythmic();
   aesthetic::Panel::of(*this);
+  hookHandlers();
   picture1_->installEventFilter(this);
 }
 
@@ -178,8 +211,13 @@ void ScorePanel::buildRhythmic() {
   // The entry's apparatus popup of the strip.
   mnuPopup8_ = new QMenu(picture1_);
   mnuPopup8_->setObjectName(QStringLiteral("mnuPopup8"));
-  QMenu* change = mnuPopup8_->addMenu(u("Изменить вид для спортсмена на:"));
-  QMenu* add = mnuPopup8_->addMenu(u("Добавить вид для спортсмена:"));
+  mnuPopup8_->addAction(u("Копировать изображение"), this, [this] { mnuCopyApp1_Click(); })
+      ->setObjectName(QStringLiteral("mnuCopyApp1"));
+  mnuPopup8_->addSeparator();
+  QMenu* change = changeMenu_ = mnuPopup8_->addMenu(u("Изменить вид для спортсмена на:"));
+  change->menuAction()->setObjectName(QStringLiteral("mnuChangeVid"));
+  QMenu* add = addMenu_ = mnuPopup8_->addMenu(u("Добавить вид для спортсмена:"));
+  add->menuAction()->setObjectName(QStringLiteral("mnuAddVid"));
   const char* names[] = {"Без предмета",        "Скакалка", "Обруч", "Мяч", "Булавы", "Лента",
                          "3+2 (для групповых)", "На выбор"};
   for (int i = 0; i < 8; ++i) {
@@ -189,6 +227,10 @@ void ScorePanel::buildRhythmic() {
     addVid_[size_t(i)] = add->addAction(u(names[i]), this, [this, i] { setStripApparatus(1, i); });
     addVid_[size_t(i)]->setObjectName(item("mnuAddVidApp", i));
   }
+  mnuPopup8_->addSeparator();
+  delVid_ =
+      mnuPopup8_->addAction(u("Исключить вид для спортсмена"), this, [this] { mnuDelVid_Click(); });
+  delVid_->setObjectName(QStringLiteral("mnuDelVid"));
   for (int s = 0; s < 6; ++s) widgets_.at(item("Picture11", s))->installEventFilter(this);
   auto* l19 = new QLabel(QStringLiteral("1"), top);
   l19->setObjectName(QStringLiteral("Label19"));
@@ -196,8 +238,11 @@ void ScorePanel::buildRhythmic() {
   widgets_[QStringLiteral("Label19")] = l19;
   for (int i = 0; i < 4; ++i) frame(top, item("Picture14", i), QRect(0, 0, 2, 2));
   frame(top, QStringLiteral("Picture10"), QRect(620, 4, 24, 24))->hide();
-  auto* refresh = new QPushButton(u("Обновить большой экран"), top);
+  auto* refresh = new QPushButton(top);
   refresh->setObjectName(QStringLiteral("Command3"));
+  refresh->setToolTip(u("Обновить большой экран"));
+  refresh->setIcon(refreshIcon());
+  refresh->setGeometry(0, 4, 26, 26);
   refresh->hide();
   widgets_[QStringLiteral("Command3")] = refresh;
   auto* c1 = new QCheckBox(top);
@@ -216,7 +261,14 @@ void ScorePanel::buildRhythmic() {
     b->setObjectName(item("Command1", i));
     b->setGeometry(4 + 110 * (i == 9 ? 6 : i), 2, 106, 24);
     if (i == 9) b->hide();
+    // The score sheet writers join later.
+    if (i == 6) b->setEnabled(false);
     if (i < 8) connect(b, &QPushButton::clicked, this, [this, i] { Command1Click(i); });
+    // Eight captions share the strip: a smaller face, the whole caption as a tip.
+    QFont f = b->font();
+    f.setPointSizeF(f.pointSizeF() * 0.8);
+    b->setFont(f);
+    b->setToolTip(b->text().trimmed());
     widgets_[b->objectName()] = b;
   }
   struct Switch {
@@ -231,6 +283,8 @@ void ScorePanel::buildRhythmic() {
     auto* c = new QCheckBox(u(s.text), strip);
     c->setObjectName(QString::fromLatin1(s.name));
     c->setToolTip(u(s.tip));
+    if (QLatin1String(s.name) == QLatin1String("Check5")) c->setIcon(boardIcon());
+    if (QLatin1String(s.name) == QLatin1String("Check7")) c->setIcon(cameraIcon());
     widgets_[c->objectName()] = c;
   }
   // The boards and the camera join later; until then their switches are off.
@@ -273,16 +327,24 @@ void ScorePanel::buildRhythmic() {
     switch (c) {
       case 0:
       case 6:
-      case 27: return 44;  // D, E, A scores
-      case 8: return 34;   // penalty
-      case 9: return 52;   // row result
-      case 10: return 30;  // place
+      case 27: return 42;  // D, E, A scores
+      case 8: return 40;   // penalty
+      case 9: return 48;   // row result
+      case 10: return 34;  // place
       default: return 30;
     }
   };
-  for (int c = 0; c < 28; ++c)
-    label(head, "Label3", c, u(heads[c]), QRect(60 + 30 * c, 0, fixedWidth(c), twips(300)))
-        ->setAlignment(Qt::AlignCenter);
+  for (int c = 0; c < 28; ++c) {
+    QLabel* h =
+        label(head, "Label3", c, u(heads[c]), QRect(60 + 30 * c, 0, fixedWidth(c), twips(300)));
+    h->setAlignment(Qt::AlignCenter);
+    // The narrow penalty and place columns take their captions smaller.
+    if (c == 8 || c == 10) {
+      QFont f = h->font();
+      f.setPointSizeF(f.pointSizeF() * 0.85);
+      h->setFont(f);
+    }
+  }
   for (int r = 0; r < 7; ++r) {
     const int rowTop = twips(300 + 300 * r);
     QWidget* row = frame(block, item("Picture2", r + 1), QRect(4, rowTop, W - 20, twips(310)));
@@ -739,13 +801,10 @@ bool ScorePanel::eventFilter(QObject* o, QEvent* e) {
     for (int s = 0; s < 6; ++s)
       if (o == widgets_.at(item("Picture11", s))) {
         auto* me = static_cast<QMouseEvent*>(e);
-        MarkerSmall(s);
-        if (me->button() == Qt::RightButton) {
-          stripSlot_ = s;
-          mnuPopup8_->popup(me->globalPosition().toPoint());
-        }
+        stripRelease(s, me->button(), me->globalPosition().toPoint());
         return true;
       }
+  if (handlerEvent(o, e)) return true;
   if (auto* cell = qobject_cast<QLineEdit*>(o)) {
     const auto [array, index] = split(cell->objectName());
     if (cellEvent(cell, array, index, e)) return true;
@@ -761,6 +820,7 @@ void registerCommands(core::Commands& commands) {
   registerLoadCommands(commands);
   registerButtonCommands(commands);
   aesthetic::registerCommands(commands);
+  registerHandlerCommands(commands);
   auto discipline = [] { return core::state().discipline; };
   auto layoutOf = [discipline](core::Sport s) {
     return [discipline, s] {

@@ -4,13 +4,16 @@
 #include <QPixmap>
 #include <QString>
 #include <array>
+#include <functional>
 #include <map>
 #include <optional>
+#include <vector>
 
 #include "core/discipline.h"
 #include "scoring/apparatus.h"
 #include "scoring/cellarray.h"
 #include "scoring/clipboard.h"
+#include "scoring/deletemarks.h"
 #include "scoring/panellayout.h"
 #include "scoring/rhythmic/sheet.h"
 
@@ -103,8 +106,49 @@ class ScorePanel : public QObject {
   void PasteAllMarks();
   void DelAllMarks();
   MarksClipboard& clipboard() { return clipboard_; }
+  // The artistic grid row of the apparatus picture last right-clicked.
+  void mnuCopyCell_Click();
+  void mnuCutCell_Click();
+  void mnuPasteCell_Click();
+  void mnuDelCell_Click();
+  int Image5Index = 0;
+  GridRow gridRow(int first) const;
+  // The six cells of the row from `first`, then computed and stored.
+  void putGridRow(int first, const GridRow& cells);
   // The sheet's marks into the cells, every row computed, then saved.
   void storeMarks(const rhythmic::Sheet& s);
+  // The marks deletion of the disciplines judged in tables, and of fitness tests.
+  void deleteTableMarks(DeleteKind kind);
+  void deleteFitnessMarks();
+  // The women's artistic highlight stands on the floor exercise.
+  bool artisticFloorMarked() const;
+  static QString kOnlyFloorMusic();
+  // Runs the writes of one command as one unit; a failure is shown.
+  static void inOneTransaction(const std::function<void()>& work);
+
+  // ---- music per apparatus, pictures, the strip popup, the covers (handlers.cpp)
+  void mnuMusicPath_Click();
+  void mnuDelMusic_Click();
+  void mnuMusicPath1_Click();
+  void mnuDelMusic1_Click();
+  void mnuCopyApp_Click();
+  void mnuCopyApp1_Click();
+  void mnuCopyAppOFP_Click();
+  void mnuCopyAppOFP1_Click();
+  void mnuDelVid_Click();
+  // Opens the first group of the selected section and selects it.
+  void SelectFlow();
+  // The rhythmic rows moved by the scroll bar's value (twips).
+  void scrollPanel(int value);
+  // A release on strip picture `s` (or its number).
+  void stripRelease(int s, Qt::MouseButton button, const QPoint& at);
+  void prepareStripPopup(int s);
+  int musIndex = 0;
+  bool FromTable = false;
+  bool toDelMisic = false;
+  bool ApparatusOK = false;
+  QMenu* mnuPopup9() const { return mnuPopup9_; }
+  QMenu* mnuPopup10() const { return mnuPopup10_; }
 
   QString ShownKey;  // GIRL_KEY of the entry the panel shows
   bool marksChanged = false;
@@ -127,6 +171,10 @@ class ScorePanel : public QObject {
   void buildSubPanels();
   void readPicture1();
   void apply();
+  void hookHandlers();
+  bool handlerEvent(QObject* o, QEvent* e);
+  void writeMusic(const std::vector<int>& which, const QString& path);
+  std::array<QString, 7> apparatusNames() const;
 
   QWidget* picture1_;
   Geometry g_;
@@ -137,11 +185,18 @@ class ScorePanel : public QObject {
   std::optional<ApparatusKind> picturesKind_;  // the set whose pictures the rows show
   std::array<QPixmap, 7> rowPictures_;
   QMenu* mnuPopup8_ = nullptr;
+  QMenu *changeMenu_ = nullptr, *addMenu_ = nullptr;
+  QAction* delVid_ = nullptr;
+  QMenu *mnuPopup9_ = nullptr, *mnuPopup10_ = nullptr;
   std::array<QAction*, 8> changeVid_{}, addVid_{};
   MarksClipboard clipboard_;
 };
 
 void registerButtonCommands(core::Commands& commands);
+void registerHandlerCommands(core::Commands& commands);
+// The tooltip of a rhythmic row's result: its D, A and E joined by "+", less
+// the penalty when there is one.
+QString resultTip(const QString& d, const QString& a, const QString& e, const QString& penalty);
 
 void registerCommands(core::Commands& commands);
 

@@ -141,8 +141,6 @@ void emptyTreeState(core::Context& c) {
     if (auto* w = named<QWidget>(win, n)) w->show();
   label("Label7", none);
   label("Label37", none);
-  label("Label9", QString());
-  label("Label36", QString());
   label("sbDatabase", none);
 }
 

@@ -165,9 +165,9 @@ void nodeClick(TreeAndList& tl) {
       const QPixmap pic = node->icon(0).pixmap(32, 32);
       for (const char* n : {"Picture40", "Picture6"})
         if (auto* l = child<QLabel>(win, QString::fromLatin1(n))) l->setPixmap(pic);
-      // The frame's hint panels keep their hint in their first label and
-      // leave the second for the node's name.
-      for (const char* n : {"Label36", "Label9"})
+      // The covers keep their hint (Label36, Label9); the node's name goes
+      // to Label37 and to the score cover's hidden Label7.
+      for (const char* n : {"Label37", "Label7"})
         if (auto* l = child<QLabel>(win, QString::fromLatin1(n))) l->setText(v.hintName);
     }
     for (size_t i = 0; i < kSubPanels.size(); ++i)

@@ -2,8 +2,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
@@ -15,6 +17,7 @@
 #include "data/records.h"
 #include "platform/dialogs.h"
 #include "realprogram.h"
+#include "scoring/panel.h"
 #include "support/builder.h"
 #include "support/shots.h"
 #include "tree/competitiontree.h"
@@ -28,20 +31,26 @@ namespace {
 // A group of two flows, one entry each... and a second entry in the first
 // flow; beside it a men's group with one entry.
 struct Buttons : ::testing::Test {
-  QString group, flow1, flow2, men, anna, vera, oleg;
+  QString event, emptyDay, group, flow1, flow2, men, anna, vera, oleg;
   std::unique_ptr<RealProgram> p;
 
   void SetUp() override {
     p = std::make_unique<RealProgram>([this](data::Database& db) {
       support::Builder b(db);
-      const auto day = b.event(QStringLiteral("Кубок")).day(QStringLiteral("1-й день"));
-      const auto g = day.group(QStringLiteral("Юниорки"), Sport::Rhythmic);
+      const auto ev = b.event(QStringLiteral("Кубок"));
+      const auto day = ev.day(QStringLiteral("1-й день"));
+      emptyDay = ev.day(QStringLiteral("2-й день")).key;
+      event = ev.key;
+      const auto g = day.group(QStringLiteral("Юниорки"), Sport::Rhythmic,
+                               {{"FLOW_DATE", QStringLiteral("12.03.2026")}});
       const auto f1 = g.flow(QStringLiteral("Поток 1"));
       const auto f2 = g.flow(QStringLiteral("Поток 2"));
       anna = f1.girl(QStringLiteral("Анна"), 1, {{"GIRL_V1", 1}}).key;
       vera = f1.girl(QStringLiteral("Вера"), 2, {{"GIRL_V1", 1}}).key;
       f2.girl(QStringLiteral("Дарья"), 3);
-      const auto m = day.group(QStringLiteral("Юноши"), Sport::Men);
+      // The men judge the day before.
+      const auto m = day.group(QStringLiteral("Юноши"), Sport::Men,
+                               {{"FLOW_DATE", QStringLiteral("11.03.2026")}});
       oleg =
           m.flow(QStringLiteral("Поток 1")).girl(QStringLiteral("Олег"), 1, {{"GIRL_V1", 1}}).key;
       group = g.key;
@@ -85,13 +94,26 @@ struct Buttons : ::testing::Test {
       }
     ASSERT_EQ(currentEntry(), key);
   }
-  void menu(const char* item) {
+  template <class T = QWidget>
+  T* find(const QString& name) {
+    return p->main().findChild<T*>(name);
+  }
+  // Right-clicks `opener`, then clicks the item in the popup that opens.
+  void popupItem(QWidget* opener, const char* item) {
+    ASSERT_TRUE(opener);
+    QTest::mouseClick(opener, Qt::RightButton, Qt::NoModifier, opener->rect().center());
+    QCoreApplication::processEvents();
     QAction* a = core::popupHost()->item(QString::fromLatin1(item));
     ASSERT_TRUE(a) << item;
+    auto* m = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_TRUE(m) << item;
+    ASSERT_TRUE(m->actions().contains(a)) << item;
     ASSERT_TRUE(a->isEnabled()) << item;
-    a->trigger();
+    QTest::mouseClick(m, Qt::LeftButton, Qt::NoModifier, m->actionGeometry(a).center());
     QCoreApplication::processEvents();
   }
+  // The column captions of the rhythmic panel open the all-marks popup.
+  void allMarks(const char* item) { popupItem(find(QStringLiteral("Label3(12)")), item); }
   double stored(const QString& key) {
     const auto g = core::db().first(Table::GIRLS, data::keyIs(Table::GIRLS, key));
     return g ? g->real(fld::GIRL_RESULT) : -1;
@@ -126,15 +148,17 @@ TEST_F(Buttons, FlowAndParticipantButtonsStopAtTheEnds) {
   support::shot(p->main(), QStringLiteral("panel_buttons"));
 }
 
-// Disabled: the typed marks do not reach GIRL_RESULT in this fixture yet; not looked into.
-TEST_F(Buttons, DISABLED_AllMarksCopiedToAnotherEntryButNotToAMensGroup) {
+// One A and one E judge give no score: two of each make a result.
+TEST_F(Buttons, AllMarksCopiedToAnotherEntryButNotToAMensGroup) {
   platform::ScriptedDialogs dialogs;
   p->clickNode(group);
   clickRow(anna);
   for (auto [array, i, text] : {std::tuple{"Text1", 5, "45"},
                                 {"Text1", 6, "43"},
                                 {"Text8", 5, "03"},
+                                {"Text8", 6, "04"},
                                 {"Text2", 5, "05"},
+                                {"Text2", 6, "05"},
                                 {"Text6", 1, "03"}}) {
     QLineEdit* c = cell(array, i);
     ASSERT_TRUE(c);
@@ -143,25 +167,31 @@ TEST_F(Buttons, DISABLED_AllMarksCopiedToAnotherEntryButNotToAMensGroup) {
     QTest::keyClick(c, Qt::Key_Return);
     QCoreApplication::processEvents();
   }
+  // D 4.5 + 4.3, A 10 - 0.35, E 10 - 0.5, less the 0.3 penalty.
   const double annas = stored(anna);
-  ASSERT_GT(annas, 0);
+  ASSERT_NEAR(annas, 27.65, 1e-6);
   EXPECT_EQ(stored(vera), 0);
 
-  menu("mnuCopyAllMarks");
+  allMarks("mnuCopyAllMarks");
   clickRow(vera);
   EXPECT_EQ(cell("Text1", 5)->text(), QString());
-  menu("mnuPasteAllMarks");
+  allMarks("mnuPasteAllMarks");
   EXPECT_EQ(cell("Text1", 5)->text(), QStringLiteral("4.50"));
   EXPECT_DOUBLE_EQ(stored(vera), annas);
+  support::shot(p->main(), QStringLiteral("panel_pasted"));
   // Pasted once through the menu.
   EXPECT_FALSE(core::popupHost()->item(QStringLiteral("mnuPasteAllMarks"))->isEnabled());
 
   // Copied again, offered to a men's group: refused, nothing written.
-  menu("mnuCopyAllMarks");
+  allMarks("mnuCopyAllMarks");
   p->clickNode(men);
   clickRow(oleg);
   dialogs.clear();
-  menu("mnuPasteAllMarks");
+  const auto res = support::snapshot(core::db(), Table::RES);
+  const auto girls = support::snapshot(core::db(), Table::GIRLS);
+  allMarks("mnuPasteAllMarks");
+  EXPECT_EQ(support::snapshot(core::db(), Table::RES), res);
+  EXPECT_EQ(support::snapshot(core::db(), Table::GIRLS), girls);
   ASSERT_EQ(dialogs.messages().size(), 1);
   EXPECT_TRUE(dialogs.messages()[0].contains(QStringLiteral("другой дисциплины")));
   EXPECT_EQ(cell("Text1", 5)->text(), QString());
@@ -171,7 +201,74 @@ TEST_F(Buttons, DISABLED_AllMarksCopiedToAnotherEntryButNotToAMensGroup) {
   p->clickNode(group);
   clickRow(vera);
   dialogs.answer(platform::Answer::Yes);
+  auto place = [](const QString& key) {
+    return core::db().first(Table::GIRLS, data::keyIs(Table::GIRLS, key))->value(fld::GIRL_POS);
+  };
+  EXPECT_EQ(place(vera).toInt(), 1);  // level with Anna
   press(7);
   EXPECT_EQ(cell("Text1", 5)->text(), QString());
   EXPECT_EQ(stored(vera), 0);
+  // Ranked again: Anna alone in first place.
+  EXPECT_EQ(place(anna).toInt(), 1);
+  EXPECT_NE(place(vera).toInt(), 1);
+}
+
+TEST_F(Buttons, CoversOpenTheFirstGroupOfTheSection) {
+  p->clickNode(event);
+  QWidget* cover = find(QStringLiteral("Picture5"));
+  ASSERT_TRUE(cover);
+  ASSERT_TRUE(cover->isVisible());
+  support::shot(p->main(), QStringLiteral("panel_covers"));
+  // The hint on the cover does what the cover does.
+  QTest::mouseClick(find(QStringLiteral("Label9")), Qt::LeftButton);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(selectedNode(), men);  // judged the day before
+  EXPECT_FALSE(cover->isVisible());
+  EXPECT_EQ(currentEntry(), oleg);
+
+  p->clickNode(emptyDay);
+  p->dialogs.clear();
+  QTest::mouseClick(find(QStringLiteral("Picture39")), Qt::LeftButton);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(p->dialogs.messages(),
+            QStringList{QStringLiteral("В указанном разделе группы не найдены!")});
+  EXPECT_EQ(selectedNode(), emptyDay);
+}
+
+TEST_F(Buttons, RowsChosenByKeysPicturesAndLabels) {
+  p->clickNode(flow1);
+  clickRow(anna);
+  scoring::ScorePanel* panel = scoring::ScorePanel::get();
+  ASSERT_TRUE(panel);
+  auto current = [&] { return find<QLabel>(QStringLiteral("Label38"))->text(); };
+  // The arrow keys on the panel itself: no row above the first.
+  QWidget* p1 = find(QStringLiteral("Picture1"));
+  QTest::mouseClick(find(QStringLiteral("Picture7(0)")), Qt::LeftButton);
+  EXPECT_EQ(panel->MarkIndex, 0);
+  p1->setFocus();
+  QTest::keyClick(p1, Qt::Key_Up);
+  EXPECT_EQ(panel->MarkIndex, 0);
+  QTest::keyClick(p1, Qt::Key_Down);
+  EXPECT_EQ(panel->MarkIndex, 1);
+  EXPECT_EQ(current(), QStringLiteral("Скакалка"));
+  // A row's place label makes the row current; the total is no row.
+  QTest::mouseClick(find(QStringLiteral("Label4(5)")), Qt::LeftButton);
+  EXPECT_EQ(panel->SMarkIndex, 2);
+  QTest::mouseClick(find(QStringLiteral("Label4(14)")), Qt::LeftButton);
+  EXPECT_EQ(panel->MarkIndex, 7);
+  EXPECT_EQ(panel->SMarkIndex, 2);
+  // The row picture's popup: the row becomes current, its picture is copied.
+  QGuiApplication::clipboard()->clear();
+  popupItem(find(QStringLiteral("Picture7(3)")), "mnuCopyApp");
+  EXPECT_EQ(panel->SMarkIndex, 3);
+  EXPECT_EQ(panel->musIndex, 3);
+  EXPECT_FALSE(QGuiApplication::clipboard()->image().isNull());
+  // The strip's popup on the first apparatus icon, as it opens.
+  QTest::mouseClick(find(QStringLiteral("Picture11(0)")), Qt::RightButton);
+  if (auto* m = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+    support::shot(*m, QStringLiteral("strip_popup"));
+    m->close();
+  }
+  // The score sheet writers are not there yet.
+  EXPECT_FALSE(find(QStringLiteral("Command1(6)"))->isEnabled());
 }

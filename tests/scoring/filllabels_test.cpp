@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -18,15 +20,22 @@
 #include "core/mainstate.h"
 #include "core/settingkeys.h"
 #include "data/fields.h"
+#include "data/records.h"
+#include "data/values.h"
+#include "platform/dialogs.h"
 #include "platform/settings.h"
+#include "platform/shell.h"
 #include "platform/twips.h"
+#include "scoring/aerobics/panel.h"
 #include "scoring/apparatus.h"
 #include "scoring/frmcalcdwa.h"
 #include "scoring/marker.h"
+#include "scoring/music.h"
 #include "scoring/panel.h"
 #include "scoring/panellayout.h"
 #include "support/builder.h"
 #include "support/fakemain.h"
+#include "support/shots.h"
 #include "tree/participantlist.h"
 #include "tree/selection.h"
 
@@ -471,4 +480,294 @@ TEST_F(Panel, BoardSwitchReactsOnlyToARealChange) {
   EXPECT_FALSE(panel->widget(QStringLiteral("Command3"))->isVisibleTo(mw->p1));
   EXPECT_EQ(boards, 1);
   core::commands().remove(core::cmd::frmMonitorOFP);
+}
+
+namespace {
+
+// Answers the apparatus chooser when it shows: notes its caption and entries,
+// then picks entry `pick` (-1: cancels).
+void answerChooser(int pick, QString* caption, QStringList* entries) {
+  QTimer::singleShot(0, [=] {
+    auto* dlg = dynamic_cast<scoring::frmApparatus*>(QApplication::activeModalWidget());
+    ASSERT_TRUE(dlg);
+    *caption = dlg->windowTitle();
+    support::shot(*dlg, QStringLiteral("music_chooser"));
+    for (int i = 0; i < dlg->Combo1->count(); ++i) entries->append(dlg->Combo1->itemText(i));
+    if (pick < 0) return QTest::mouseClick(dlg->Command1[1], Qt::LeftButton);
+    dlg->Combo1->setCurrentIndex(pick);
+    QTest::mouseClick(dlg->Command1[0], Qt::LeftButton);
+  });
+}
+
+}  // namespace
+
+TEST_F(Panel, MusicChosenPerApparatusIsStoredWholeAndRemoved) {
+  const auto g = day.group(QStringLiteral("Г"));
+  const auto anna = g.flow(QStringLiteral("П")).girl(QStringLiteral("Анна"), 1, {{"GIRL_V1", 1}});
+  show(g);
+  panel->changeApparatus(core::state().discipline);  // the node selection names the rows
+  select(0);
+  platform::ScriptedDialogs dialogs;
+  const QString hoop = QStringLiteral("/home/секретарь/Моя музыка/обруч финал.mp3");
+  const QString ribbon = QStringLiteral("/home/секретарь/Моя музыка/лента (2).wav");
+  QString caption;
+  QStringList entries;
+  answerChooser(2, &caption, &entries);
+  dialogs.answerFile(hoop);
+  panel->mnuMusicPath_Click();
+  EXPECT_EQ(caption, QStringLiteral("Выбрать музыку"));
+  EXPECT_EQ(entries.size(), 7);
+  ASSERT_FALSE(dialogs.shown().empty());
+  EXPECT_EQ(dialogs.shown().back().kind, platform::ScriptedDialogs::Shown::File);
+  EXPECT_EQ(dialogs.shown().back().text, QStringLiteral("Open file"));
+  // The row popup acts on its own row without the chooser.
+  panel->musIndex = 5;
+  dialogs.answerFile(ribbon);
+  panel->mnuMusicPath1_Click();
+  auto girl = [&] {
+    return core::db().first(Table::GIRLS, data::keyIs(Table::GIRLS, anna.key)).value();
+  };
+  EXPECT_EQ(girl().text(fld::GIRL_MUSIC_3), hoop);
+  EXPECT_EQ(girl().text(QStringLiteral("GIRL_MUSIC_6")), ribbon);
+  QTreeWidgetItem* row = mw->lv->currentItem();
+  EXPECT_EQ(row->text(tree::colMusic1 + 2), hoop);
+  EXPECT_EQ(row->text(tree::colMusic1 + 5), ribbon);
+
+  // Removal offers the two apparatus with music and "Удалить все".
+  caption.clear();
+  entries.clear();
+  answerChooser(2, &caption, &entries);
+  panel->mnuDelMusic_Click();
+  EXPECT_EQ(caption, QStringLiteral("Удалить музыку"));
+  EXPECT_EQ(entries, (QStringList{QStringLiteral("Обруч"), QStringLiteral("Лента"),
+                                  QStringLiteral("Удалить все")}));
+  EXPECT_EQ(girl().text(fld::GIRL_MUSIC_3), QString());
+  EXPECT_EQ(girl().text(QStringLiteral("GIRL_MUSIC_6")), QString());
+  EXPECT_EQ(row->text(tree::colMusic1 + 5), QString());
+  // Nothing left to remove: the warning.
+  dialogs.clear();
+  panel->mnuDelMusic_Click();
+  EXPECT_EQ(dialogs.messages(), QStringList{QStringLiteral("Для данного вида музыка не выбрана!")});
+
+  // Men's artistic gymnastics has no music.
+  core::Discipline men;
+  men.sport = core::Sport::ART;
+  men.ART_MAN = true;
+  core::state().setDiscipline(men);
+  dialogs.clear();
+  panel->mnuMusicPath_Click();
+  ASSERT_EQ(dialogs.messages().size(), 1);
+  EXPECT_TRUE(dialogs.messages()[0].startsWith(
+      QStringLiteral("Для данного снаряда музыкальное сопровождение не предусмотрено!")));
+}
+
+TEST_F(Panel, TheStripRemovesAnApparatusAndClosesTheGap) {
+  const auto g = day.group(QStringLiteral("Г"));
+  const auto anna = g.flow(QStringLiteral("П"))
+                        .girl(QStringLiteral("Анна"), 1,
+                              {{"GIRL_V1", 1}, {"GIRL_V2", 2}, {"GIRL_V3", 3}, {"GIRL_V4", 4}});
+  show(g);
+  panel->changeApparatus(core::state().discipline);  // the node selection names the rows
+  select(0);
+  platform::ScriptedDialogs dialogs;
+  dialogs.answer(platform::Answer::Yes);
+  panel->stripSlot_ = 1;
+  panel->mnuDelVid_Click();
+  EXPECT_EQ(dialogs.messages(), QStringList{QStringLiteral("Исключить вид 'Обруч' ?")});
+  const data::Row r = core::db().first(Table::GIRLS, data::keyIs(Table::GIRLS, anna.key)).value();
+  EXPECT_EQ(r.integer(fld::GIRL_V1), 1);
+  EXPECT_EQ(r.integer(fld::GIRL_V2), 3);
+  EXPECT_EQ(r.integer(fld::GIRL_V3), 4);
+  for (const char* f : {"GIRL_V4", "GIRL_V5", "GIRL_V6"}) {
+    const auto v = data::optInt(r, QLatin1String(f));
+    EXPECT_TRUE(!v || *v == -1) << f;
+  }
+  EXPECT_FALSE(panel->widget(QStringLiteral("Picture11(3)"))->isVisibleTo(mw->p1));
+
+  // The popup of the third icon: what the entry has is not offered again;
+  // "3+2" is for groups only.
+  panel->prepareStripPopup(2);
+  auto action = [&](const QString& name) { return panel->mnuPopup8()->findChild<QAction*>(name); };
+  for (int p : {1, 3, 4, 6})
+    EXPECT_FALSE(action(scoring::item("mnuAddVidApp", p))->isEnabled()) << p;
+  for (int p : {0, 2, 5, 7})
+    EXPECT_TRUE(action(scoring::item("mnuChangeVidApp", p))->isEnabled()) << p;
+  EXPECT_TRUE(action(QStringLiteral("mnuDelVid"))->isEnabled());
+  // Added from the last of three icons: the fourth slot.
+  panel->stripSlot_ = 2;
+  action(QStringLiteral("mnuAddVidApp(5)"))->trigger();
+  EXPECT_EQ(
+      core::db().first(Table::GIRLS, data::keyIs(Table::GIRLS, anna.key))->integer(fld::GIRL_V4),
+      5);
+}
+
+TEST_F(Panel, KataRowDeletionEmptiesTheRoundAndBothPlaces) {
+  const auto g = day.group(QStringLiteral("Ката"), Sport::Kata);
+  g.flow(QStringLiteral("П")).girl(QStringLiteral("Анна"), 1);
+  show(g);
+  select(0);
+  panel->startEvent(core::state().discipline, true, true);
+  int calc = 0, save = 0;
+  core::commands().set(core::cmd::KAT_CalcResults, [&] { ++calc; });
+  core::commands().set(core::cmd::KAT_SaveResults, [&] { ++save; });
+  auto cell = [&](const char* a, int i) { return panel->Text(a)(i); };
+  for (const char* a : {"Text23", "Text24", "Text25"})
+    for (int i = 0; i <= 5; ++i) cell(a, i)->setText(QStringLiteral("7.5"));
+  cell("Text23", 7)->setText(QStringLiteral("1"));
+  cell("Text25", 7)->setText(QStringLiteral("2"));
+  auto* c0 = qobject_cast<QCheckBox*>(panel->widget(QStringLiteral("Check4(0)")));
+  c0->setChecked(true);
+  // The row highlight on round 2.
+  QWidget* bar = panel->widget(QStringLiteral("Picture29(10)"));
+  bar->move(bar->x(), panel->Label("Label23")(2)->y());
+  platform::ScriptedDialogs dialogs;
+  dialogs.answer(platform::Answer::No);
+  panel->Command1Click(7);
+  ASSERT_EQ(dialogs.messages().size(), 1);
+  EXPECT_EQ(dialogs.messages()[0],
+            QStringLiteral("Вы хотите удалить все результаты или только выделенную строку?\rДа - "
+                           "все\rНет - выделенную строку"));
+  for (int i = 0; i <= 4; ++i) EXPECT_EQ(cell("Text24", i)->text(), QString()) << i;
+  EXPECT_EQ(cell("Text24", 5)->text(), QStringLiteral("7.5"));  // the round's total is computed
+  EXPECT_EQ(cell("Text23", 0)->text(), QStringLiteral("7.5"));
+  EXPECT_EQ(cell("Text23", 7)->text(), QString());
+  EXPECT_EQ(cell("Text25", 7)->text(), QString());
+  EXPECT_FALSE(c0->isChecked());
+  EXPECT_EQ(calc, 1);
+  EXPECT_EQ(save, 1);
+
+  // Cancel changes nothing; no row level with the bar changes nothing either.
+  dialogs.answer(platform::Answer::Cancel);
+  panel->Command1Click(7);
+  bar->move(bar->x(), bar->y() + 3);
+  dialogs.answer(platform::Answer::No);
+  panel->Command1Click(7);
+  EXPECT_EQ(cell("Text23", 0)->text(), QStringLiteral("7.5"));
+  EXPECT_EQ(save, 1);
+  // "Да": every round.
+  dialogs.answer(platform::Answer::Yes);
+  panel->Command1Click(7);
+  EXPECT_EQ(cell("Text25", 3)->text(), QString());
+  EXPECT_EQ(cell("Text23", 6)->text(), QString());
+  EXPECT_EQ(save, 2);
+  core::commands().remove(core::cmd::KAT_CalcResults);
+  core::commands().remove(core::cmd::KAT_SaveResults);
+}
+
+TEST_F(Panel, MusicButtonPlaysTheStoredPathOrSaysWhatIsMissing) {
+  QTemporaryDir dir;
+  const QString folder = dir.filePath(QStringLiteral("Моя музыка"));
+  ASSERT_TRUE(QDir().mkpath(folder));
+  const QString file = folder + QStringLiteral("/лента финал 1.mp3");
+  QFile f(file);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.close();
+  const auto g = day.group(QStringLiteral("Г"));
+  g.flow(QStringLiteral("П"))
+      .girl(QStringLiteral("Анна"), 1, {{"GIRL_V1", 1}, {"GIRL_MUSIC_2", file}});
+  show(g);
+  select(0);
+  platform::ScriptedDialogs dialogs;
+  platform::setNoOpen(true);
+  platform::clearOpenedDocuments();
+  panel->marker(1, core::state().discipline, false);
+  panel->Command1Click(5);
+  EXPECT_TRUE(dialogs.messages().isEmpty());
+  EXPECT_EQ(platform::openedDocuments(), QStringList{file});
+  // The file gone: the question names the path as stored.
+  QFile::remove(file);
+  panel->Command1Click(5);
+  ASSERT_EQ(dialogs.messages().size(), 1);
+  EXPECT_TRUE(dialogs.messages()[0].startsWith(QStringLiteral("Файл по адресу \"") + file +
+                                               QStringLiteral("\" поврежден или отсутствует!")));
+  EXPECT_EQ(platform::openedDocuments().size(), 1);
+}
+
+TEST_F(Panel, ArtisticMusicOnlyForTheWomensFloorExercise) {
+  const auto g = day.group(QStringLiteral("СГ"), Sport::Artistic);
+  g.flow(QStringLiteral("П")).girl(QStringLiteral("Анна"), 1);
+  show(g);
+  select(0);
+  panel->startEvent(core::state().discipline, true, true);
+  ASSERT_FALSE(panel->widget(QStringLiteral("Picture38"))->isHidden());
+  QWidget* bar = panel->widget(QStringLiteral("Picture29(14)"));
+  platform::ScriptedDialogs dialogs;
+  bar->move(bar->x(), panel->Text("Text28")(42)->y());  // the vault
+  panel->Command1Click(5);
+  ASSERT_EQ(dialogs.messages().size(), 1);
+  EXPECT_TRUE(
+      dialogs.messages()[0].endsWith(QStringLiteral("Только для женских вольных упражнений.")));
+  bar->move(bar->x(), panel->Text("Text28")(60)->y());  // the floor exercise
+  dialogs.clear();
+  panel->Command1Click(5);
+  EXPECT_EQ(panel->exIndex, 3);
+  ASSERT_EQ(dialogs.messages().size(), 1);
+  EXPECT_TRUE(dialogs.messages()[0].startsWith(
+      QStringLiteral("Для данного выступления музыкальный файл не указан!")));
+}
+
+TEST_F(Panel, ScrollingMovesTheRowsAndTheSwitchesUnderThem) {
+  const auto g = day.group(QStringLiteral("Г"));
+  g.flow(QStringLiteral("П")).girl(QStringLiteral("Анна"), 1);
+  show(g);
+  select(0);
+  QWidget* block = panel->widget(QStringLiteral("Picture2(0)"));
+  QWidget* check2 = panel->widget(QStringLiteral("Check2"));
+  for (int v : {0, 600}) {
+    panel->scrollPanel(v);
+    EXPECT_EQ(block->y(), platform::twips(1100 - v)) << v;
+    EXPECT_EQ(check2->y(), block->y() + block->height() - platform::twips(30)) << v;
+    EXPECT_EQ(panel->widget(QStringLiteral("Check3"))->y(), check2->y());
+    EXPECT_EQ(panel->widget(QStringLiteral("Text19(0)"))->y(), check2->y() - platform::twips(15));
+  }
+}
+
+TEST_F(Panel, FitnessMarksDeletedOnlyOnYes) {
+  const auto g = day.group(QStringLiteral("ОФП"), Sport::Fitness, {{"FLOW_OFP_N", 3}});
+  g.flow(QStringLiteral("П")).girl(QStringLiteral("Анна"), 1);
+  show(g);
+  select(0);
+  panel->startEvent(core::state().discipline, true, true);
+  ASSERT_EQ(core::state().OFP_ExN, 3);
+  int saved = 0;
+  core::commands().set(core::cmd::OFP_CalcResults, [] {});
+  core::commands().set(core::cmd::OFP_SaveResults, [&] { ++saved; });
+  for (int i = 0; i <= 3; ++i) panel->Text("Text11")(i)->setText(QStringLiteral("12"));
+  platform::ScriptedDialogs dialogs;
+  dialogs.answer(platform::Answer::No);
+  panel->Command1Click(7);
+  EXPECT_EQ(
+      dialogs.messages(),
+      QStringList{QStringLiteral("Вы хотите удалить все результаты по ОФП спортмена \"Анна\"?")});
+  EXPECT_EQ(panel->Text("Text11")(0)->text(), QStringLiteral("12"));
+  EXPECT_EQ(saved, 0);
+  dialogs.answer(platform::Answer::Yes);
+  panel->Command1Click(7);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(panel->Text("Text11")(i)->text(), QString()) << i;
+  EXPECT_EQ(panel->Text("Text11")(3)->text(),
+            QStringLiteral("12"));  // not one of the group's tests
+  EXPECT_EQ(saved, 1);
+  core::commands().remove(core::cmd::OFP_CalcResults);
+  core::commands().remove(core::cmd::OFP_SaveResults);
+}
+
+TEST_F(Panel, AerobicsRowMarkedByItsCaptionIsTheOneDeleted) {
+  const auto g = day.group(QStringLiteral("Аэробика"), Sport::Aerobics, {{"FLOW_AER_CAT", 0}});
+  g.flow(QStringLiteral("П")).girl(QStringLiteral("Анна"), 1, {{"GIRL_AER", true}});
+  show(g);
+  scoring::aerobics::registerCommands(core::commands());
+  select(0);
+  panel->startEvent(core::state().discipline, true, true);
+  ASSERT_FALSE(panel->widget(QStringLiteral("Picture32"))->isHidden());
+  for (const char* a : {"Text20", "Text21"})
+    for (int i = 0; i < 6; ++i) panel->Text(a)(i)->setText(QStringLiteral("8.0"));
+  // The caption " A" marks the A row.
+  QTest::mouseClick(panel->Label("Label21")(9), Qt::LeftButton);
+  platform::ScriptedDialogs dialogs;
+  dialogs.answer(platform::Answer::No);
+  panel->Command1Click(7);
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_EQ(panel->Text("Text21")(i)->text(), QString()) << i;
+    EXPECT_EQ(panel->Text("Text20")(i)->text(), QStringLiteral("8.0")) << i;
+  }
 }

@@ -63,7 +63,7 @@ class Main : public FakeMainBase {
   QLabel* status = add<QLabel>("sbDatabase");
   QWidget* picture39 = add<QWidget>("Picture39");
   QWidget* picture5 = add<QWidget>("Picture5");
-  QLabel* label36 = add<QLabel>("Label36");
+  QLabel* label37 = add<QLabel>("Label37");
   QToolButton* down = add<QToolButton>("Command4(0)");
   QToolButton* up = add<QToolButton>("Command4(1)");
   QPushButton* prev = add<QPushButton>("Command1(0)");
@@ -164,7 +164,7 @@ TEST(NodeClick, EveryKindSetsItsContext) {
   EXPECT_EQ(w.title1->text(), QString::fromUtf8(kListHintTitle));
   EXPECT_TRUE(w.picture39->isVisibleTo(&w.window));
   EXPECT_FALSE(w.picture5->isVisibleTo(&w.window));
-  EXPECT_EQ(w.label36->text(), nodeTag(FindNode(*w.tv, comp.ev.key)));
+  EXPECT_EQ(w.label37->text(), nodeTag(FindNode(*w.tv, comp.ev.key)));
   // No city (Null), a place: only the place follows.
   EXPECT_EQ(w.status->text(), QStringLiteral("Кубок 01.03.2024 - 02.03.2024, Дворец спорта"));
   EXPECT_EQ(w.lv->headerItem()->text(colV1), QStringLiteral("Б/П"));
