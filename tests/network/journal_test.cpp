@@ -56,7 +56,7 @@ TEST(Journal, FiltersListsAndDescription) {
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(rows[0].judge, QStringLiteral("A1"));  // oldest first
   EXPECT_EQ(rows[0].group, u("Юниорки"));
-  EXPECT_EQ(rows[1].written, QStringLiteral("14.03.2026 10:30:00"));
+  EXPECT_EQ(rows[1].written(), QStringLiteral("14.03.2026 10:30:00"));
   FilterChoice f;
   f[3] = u("юниорки");  // letter case ignored, found inside "Группа: Юниорки"
   f[4] = u("_%");       // pattern characters match themselves
