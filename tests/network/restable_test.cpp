@@ -9,6 +9,7 @@
 #include <QTreeView>
 
 #include "core/app.h"
+#include "data/fields.h"
 #include "network/frmrestable.h"
 #include "office/sheetreader.h"
 #include "office/workbook.h"
