@@ -334,6 +334,7 @@ AppearanceDialog::AppearanceDialog(Board& b) : QDialog(&b), board_(b) {
       showSample();
     });
   }
+  fl->addStretch();
   Option1[(look.bold ? 1 : 0) + (look.italic ? 2 : 0)]->setChecked(true);
   connect(Combo2, &QComboBox::currentTextChanged, this, [this](const QString& f) {
     look.font = f;
@@ -363,6 +364,7 @@ AppearanceDialog::AppearanceDialog(Board& b) : QDialog(&b), board_(b) {
       cl->addWidget(btn);
     }
   }
+  cl->addStretch();  // the buttons stay together at the top
   right->addWidget(colorBox);
   if (k == Kind::NEW || k == Kind::ART) {
     auto* langBox = new QGroupBox(u("Язык"), this);
