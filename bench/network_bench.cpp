@@ -179,8 +179,8 @@ void BM_TransferOf24Marks(benchmark::State& state) {
   if (!w.MarksWritten) state.SkipWithError("transfer did not complete");
 }
 
-// The journal window of one event opened over 100,000 records: the filter
-// lists and the list filled.
+// The journal window of one event opened over 100,000 records and shown:
+// the filter lists, the list and its first screen (closing not counted).
 void BM_JournalWindowOf100000(benchmark::State& state) {
   Competition c;
   {
@@ -203,21 +203,31 @@ void BM_JournalWindowOf100000(benchmark::State& state) {
   for (auto _ : state) {
     QElapsedTimer t;
     t.start();
-    for (int i = 0; i < 5; ++i) network::filterValues(core::db(), i);
-    const qint64 lists = t.restart();
-    auto rows = network::journalRows(core::db(), c.eventKey, {});
-    const qint64 query = t.restart();
-    network::frmResTable w(c.eventKey);
-    benchmark::DoNotOptimize(w.Text2);
-    if (qEnvironmentVariableIsSet("TARVEX_BENCH_SPLIT"))
-      fprintf(stderr, "lists %lld query %lld window %lld\n", lists, query, t.elapsed());
+    {
+      network::frmResTable w(c.eventKey);
+      w.show();  // painted: the rows on screen are read
+      QCoreApplication::processEvents();
+      benchmark::DoNotOptimize(w.Text2);
+      state.SetIterationTime(double(t.nsecsElapsed()) / 1e9);
+    }
+    if (qEnvironmentVariableIsSet("TARVEX_BENCH_SPLIT")) {
+      fprintf(stderr, "window %lld ms; ", t.elapsed());
+      t.restart();
+      network::allFilterValues(core::db());
+      const qint64 lists = t.restart();
+      auto ids = network::journalIds(core::db(), c.eventKey, {});
+      const qint64 list = t.restart();
+      network::journalRows(core::db(), c.eventKey, {});
+      fprintf(stderr, "filter lists %lld ms, ids %lld ms, every row read %lld ms\n", lists, list,
+              t.elapsed());
+    }
   }
 }
 
 }  // namespace
 
 BENCHMARK(BM_TransferOf24Marks)->Unit(benchmark::kMillisecond)->Iterations(50);
-BENCHMARK(BM_JournalWindowOf100000)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_JournalWindowOf100000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_24Marks)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
 BENCHMARK(BM_24MarksWith200JunkConnections)
     ->UseManualTime()

@@ -334,6 +334,7 @@ AppearanceDialog::AppearanceDialog(Board& b) : QDialog(&b), board_(b) {
       showSample();
     });
   }
+  fl->addStretch();
   Option1[(look.bold ? 1 : 0) + (look.italic ? 2 : 0)]->setChecked(true);
   connect(Combo2, &QComboBox::currentTextChanged, this, [this](const QString& f) {
     look.font = f;
@@ -363,6 +364,7 @@ AppearanceDialog::AppearanceDialog(Board& b) : QDialog(&b), board_(b) {
       cl->addWidget(btn);
     }
   }
+  cl->addStretch();  // the buttons stay together at the top
   right->addWidget(colorBox);
   if (k == Kind::NEW || k == Kind::ART) {
     auto* langBox = new QGroupBox(u("Язык"), this);
@@ -658,22 +660,13 @@ Source readMainWindow(Kind k) {
 void attachPanel() {
   scoring::ScorePanel* p = scoring::ScorePanel::get();
   if (!p) return;
+  // The switch itself is the panel's: it shows and unloads the boards by
+  // their commands. Here the boards are only made available.
   auto* c5 = qobject_cast<QCheckBox*>(p->widget(QStringLiteral("Check5")));
   auto* c3 = qobject_cast<QPushButton*>(p->widget(QStringLiteral("Command3")));
-  if (!c5 || !c3 || c5->property("boardsAttached").toBool()) return;
-  c5->setProperty("boardsAttached", true);
+  if (!c5 || !c3 || c3->property("boardsAttached").toBool()) return;
+  c3->setProperty("boardsAttached", true);
   c5->setEnabled(true);
-  QObject::connect(c5, &QCheckBox::toggled, c5, [c3](bool on) {
-    if (on) {
-      showBoard(currentKind());
-    } else {
-      unloadAll();
-    }
-    c3->setVisible(on);
-    if (core::MainWindow* mw = core::mainWindow())
-      if (QWidget* grip = mw->widget()->findChild<QWidget*>(QStringLiteral("imgSplitter")))
-        mw->SizeControls(int(grip->x() * 15));
-  });
   QObject::connect(c3, &QPushButton::clicked, c3,
                    [] { core::commands().run(cmd::Command3_Click); });
 }
@@ -688,6 +681,7 @@ void registerCommands(core::Commands& c) {
     c.set(QString::fromLatin1(name), std::function<void()>([k] { showBoard(k); }));
   }
   c.set(cmd::Command3_Click, std::function<void()>([] { refreshBoard(currentKind()); }));
+  c.set(cmd::UnloadMonitors, std::function<void()>([] { unloadAll(); }));
 }
 
 }  // namespace boards

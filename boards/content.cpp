@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <algorithm>
 #include <cmath>
 
 #include "platform/colors.h"
@@ -594,6 +595,12 @@ void BoardModel::layout(double W, double H) {
       auto half = [](double v) { return double(qint64(platform::roundHalfEven(v)) / 2); };
       setLeft(s, QStringLiteral("Picture1"), half(W - 16395));
       s[QStringLiteral("Picture1")].box.moveTop(half(H - 10845));
+      // The marks strip reaches past the panel's left; on a narrow screen
+      // it would cut the referee's column, so it starts at the window's edge.
+      const double p1 = s[QStringLiteral("Picture1")].box.left();
+      setLeft(s, QStringLiteral("Picture2"), std::max(-210.0, -p1));
+      setWidth(s, QStringLiteral("Picture2"),
+               std::min(16575.0, W - p1 - s[QStringLiteral("Picture2")].box.left()));
       setWidth(s, L1(5), W);
       break;
     }

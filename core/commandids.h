@@ -31,7 +31,7 @@
                           OFP_CalcResults)                                                                                                  \
                           X(KAT_CalcResults) /* boards, network window, camera */ X(frmMonitorOFP)                                          \
                               X(frmMonitorEST) X(frmMonitorAER) X(frmMonitorKAT) X(frmMonitor)                                              \
-                                  X(frmMonitorNEW) X(frmWinsock)                                                                            \
+                                  X(frmMonitorNEW) X(UnloadMonitors) X(frmWinsock)                                                          \
                                       X(frmWEBCamera) /* participants and their numbers */                                                  \
       X(LoadGirls) X(NewGirl) X(EditGirl) X(CopyGirl) X(PasteGirl) X(DelGirl) X(CalcNumbers)                                                \
           X(frmChangeClub) X(frmChangeCity) X(frmChangeCoach) X(frmChangeCategory) /* schedule */                                           \

@@ -856,6 +856,28 @@ int Cursor::columnOf(QAnyStringView field) const {
   return c;
 }
 
+int Cursor::column(QAnyStringView field) const { return columnIn(cols_.get(), field); }
+
+QString Cursor::textAt(int column) const {
+  if (!onRow_) throw DbError(kErrNoCurrentRow, QStringLiteral("Нет текущей записи"));
+  if (column < 0 || !cols_ || column >= int(cols_->fieldPos.size()))
+    throw DbError(kErrNoField, QStringLiteral("Поле не выбрано запросом"));
+  // Text straight from the statement, without a variant in between.
+  if (sqlite3_column_type(stmt_, column) == SQLITE_TEXT)
+    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column)),
+                             sqlite3_column_bytes(stmt_, column));
+  return variantText(columnValue(stmt_, column));
+}
+
+QByteArrayView Cursor::bytesAt(int column) const {
+  if (!onRow_) throw DbError(kErrNoCurrentRow, QStringLiteral("Нет текущей записи"));
+  if (column < 0 || !cols_ || column >= int(cols_->fieldPos.size()))
+    throw DbError(kErrNoField, QStringLiteral("Поле не выбрано запросом"));
+  if (sqlite3_column_type(stmt_, column) != SQLITE_TEXT) return QByteArrayView();
+  return QByteArrayView(reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column)),
+                        sqlite3_column_bytes(stmt_, column));
+}
+
 QVariant Cursor::value(QAnyStringView field) const { return columnValue(stmt_, columnOf(field)); }
 bool Cursor::isNull(QAnyStringView field) const {
   return sqlite3_column_type(stmt_, columnOf(field)) == SQLITE_NULL;

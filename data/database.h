@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -127,6 +128,13 @@ class Cursor {
   double real(QAnyStringView field) const;
   bool yes(QAnyStringView field) const;
   qint64 id() const;
+  // For passes over many rows: a field's column, looked up once (-1 when
+  // the query did not select it), then each row's text at that column.
+  int column(QAnyStringView field) const;
+  QString textAt(int column) const;
+  // The stored UTF-8 bytes of a text at that column, without a copy; valid
+  // until the next step. Empty for Null and for values that are not text.
+  QByteArrayView bytesAt(int column) const;
 
  private:
   friend class Database;

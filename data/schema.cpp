@@ -435,6 +435,11 @@ std::vector<SchemaObject> schemaObjects() {
     if (d.id() == Table::GIRLS)
       add(d.qname(), QLatin1String(kFoldedNameColumn), QStringLiteral(", \"GIRL_NAME\""));
   }
+  // The journal window lists one event's marks oldest first: read in that
+  // order from the index, a large journal needs no sort.
+  out.push_back({QStringLiteral("IX_RESTABLE_EVENT_MOMENT"),
+                 QStringLiteral("CREATE INDEX \"IX_RESTABLE_EVENT_MOMENT\" ON \"RESTABLE\" "
+                                "(\"RESTABLE_EVENT_KEY\", \"RESTABLE_DATETIME\")")});
   // Plain SQL, so that it runs in any tool: a rename that leaves the fold as
   // it was empties it (the layer writes both together).
   out.push_back(

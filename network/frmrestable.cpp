@@ -13,8 +13,11 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTreeView>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <numeric>
 
 #include "core/app.h"
 #include "core/commandids.h"
@@ -49,6 +52,121 @@ const int kPlace[] = {0, 1, 3, 4, 2};
 frmResTable* g_open = nullptr;
 
 }  // namespace
+
+JournalModel::JournalModel(Fetch fetch, QObject* parent)
+    : QAbstractTableModel(parent), fetch_(std::move(fetch)) {}
+
+void JournalModel::setIds(std::vector<qint64> ids) {
+  beginResetModel();
+  ids_ = std::move(ids);
+  cache_.clear();
+  endResetModel();
+}
+
+JournalRow JournalModel::at(int row) const {
+  if (row < 0 || row >= int(ids_.size())) return JournalRow();
+  auto it = cache_.find(ids_[size_t(row)]);
+  if (it != cache_.end()) return it->second;
+  // A screenful and more around the row in one read.
+  if (cache_.size() > 20000) cache_.clear();
+  const int from = std::max(0, row - 50);
+  const int to = std::min(int(ids_.size()), row + 150);
+  std::vector<qint64> want(ids_.begin() + from, ids_.begin() + to);
+  std::vector<JournalRow> got = fetch_ ? fetch_(want) : std::vector<JournalRow>(want.size());
+  for (size_t i = 0; i < want.size() && i < got.size(); ++i) {
+    got[i].id = want[i];
+    cache_[want[i]] = std::move(got[i]);
+  }
+  return cache_[ids_[size_t(row)]];
+}
+
+namespace {
+QString textOf(const JournalRow& r, int column) {
+  switch (column) {
+    case 0: return r.date;
+    case 1: return r.judge;
+    case 2: return r.member;
+    case 3: return r.mark;
+    case 4: return r.judgeName;
+    case 5: return r.group;
+    case 6: return r.written();
+    case 7: return QString::number(r.id);
+    case 8: return r.sortKey();
+    default: return QString();
+  }
+}
+}  // namespace
+
+QString JournalModel::text(int row, int column) const { return textOf(at(row), column); }
+
+std::vector<JournalRow> JournalModel::all() const {
+  std::vector<JournalRow> rows = fetch_ ? fetch_(ids_) : std::vector<JournalRow>(ids_.size());
+  for (size_t i = 0; i < ids_.size() && i < rows.size(); ++i) rows[i].id = ids_[i];
+  return rows;
+}
+
+void JournalModel::removeRows(std::vector<int> rows) {
+  std::sort(rows.begin(), rows.end());
+  rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+  // From the last to the first, so the positions still to remove hold.
+  for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
+    if (*it < 0 || *it >= int(ids_.size())) continue;
+    beginRemoveRows(QModelIndex(), *it, *it);
+    cache_.erase(ids_[size_t(*it)]);
+    ids_.erase(ids_.begin() + *it);
+    endRemoveRows();
+  }
+}
+
+void JournalModel::sort(int column, Qt::SortOrder order) {
+  if (column < 0 || column >= kColumns) return;
+  emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+  const QModelIndexList before = persistentIndexList();
+  std::vector<QString> keys;
+  keys.reserve(ids_.size());
+  for (const JournalRow& r : all()) keys.push_back(textOf(r, column));
+  std::vector<int> pos(ids_.size());
+  std::iota(pos.begin(), pos.end(), 0);
+  std::stable_sort(pos.begin(), pos.end(), [&](int a, int b) {
+    return order == Qt::AscendingOrder ? keys[size_t(a)] < keys[size_t(b)]
+                                       : keys[size_t(b)] < keys[size_t(a)];
+  });
+  std::vector<qint64> sorted;
+  sorted.reserve(ids_.size());
+  std::vector<int> newPos(ids_.size());
+  for (size_t i = 0; i < pos.size(); ++i) {
+    newPos[size_t(pos[i])] = int(i);
+    sorted.push_back(ids_[size_t(pos[i])]);
+  }
+  ids_ = std::move(sorted);
+  QModelIndexList after;
+  after.reserve(before.size());
+  for (const QModelIndex& i : before) after << index(newPos[size_t(i.row())], i.column());
+  changePersistentIndexList(before, after);
+  emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+int JournalModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : int(ids_.size());
+}
+
+int JournalModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : kColumns;
+}
+
+QVariant JournalModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || index.row() >= int(ids_.size())) return QVariant();
+  if (role == Qt::DisplayRole) return text(index.row(), index.column());
+  if (role == Qt::TextAlignmentRole && (index.column() == 1 || index.column() == 3))
+    return int(Qt::AlignCenter);
+  return QVariant();
+}
+
+QVariant JournalModel::headerData(int section, Qt::Orientation o, int role) const {
+  if (o == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < kColumns)
+    return QString::fromUtf8(kHeaders[section]);
+  return QAbstractTableModel::headerData(section, o, role);
+}
 
 QString journalEventKey() {
   core::MainWindow* mw = core::mainWindow();
@@ -86,15 +204,25 @@ frmResTable::frmResTable(const QString& eventKey, QWidget* parent)
     strip->addWidget(Command1[size_t(i)]);
   }
   ll->addLayout(strip);
-  ListView1 = new QTreeWidget(left);
+  ListView1 = new QTreeView(left);
   ListView1->setObjectName(QStringLiteral("ListView1"));
   ListView1->setRootIsDecorated(false);
+  ListView1->setItemsExpandable(false);
+  ListView1->setUniformRowHeights(true);  // no row measured: the view asks only for what it paints
   ListView1->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  ListView1->setColumnCount(9);
-  QStringList heads;
-  for (const char* h : kHeaders) heads << u(h);
-  ListView1->setHeaderLabels(heads);
-  for (int c = 0; c < 9; ++c) {
+  ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
+  rows = new JournalModel(
+      [](const std::vector<qint64>& ids) {
+        // A record that cannot be read shows empty; the fill reports failures.
+        try {
+          return core::hasDb() ? journalRowsOf(core::db(), ids) : std::vector<JournalRow>();
+        } catch (const data::DbError&) {
+          return std::vector<JournalRow>();
+        }
+      },
+      this);
+  ListView1->setModel(rows);
+  for (int c = 0; c < JournalModel::kColumns; ++c) {
     ListView1->setColumnWidth(c, twips(kWidths[c]));
     if (kWidths[c] == 0) ListView1->setColumnHidden(c, true);
   }
@@ -207,39 +335,33 @@ void frmResTable::FillCombo() {
   }
 }
 
+int frmResTable::rowCount() const { return rows->rowCount(); }
+QString frmResTable::text(int row, int column) const { return rows->text(row, column); }
+
 void frmResTable::FillTable() {
   Text2->setText(QStringLiteral("0"));
-  ListView1->clear();
+  rows->setIds({});
   if (!core::hasDb()) return;
   const FilterChoice f = choice();
-  std::vector<JournalRow> rows;
+  std::vector<qint64> found;
   try {
-    rows = journalRows(core::db(), eventKey_, f);
+    found = journalIds(core::db(), eventKey_, f);
   } catch (const data::DbError& e) {
     platform::msgBox(
         u("Ошибка запроса к БД: ") + QString::number(e.code()) + QStringLiteral(", ") + e.message(),
         Buttons::Ok, Icon::None, QString(), this);
     return;
   }
-  QList<QTreeWidgetItem*> items;
-  items.reserve(qsizetype(rows.size()));
-  for (const JournalRow& r : rows) {
-    auto* it =
-        new QTreeWidgetItem(QStringList{r.date, r.judge, r.member, r.mark, r.judgeName, r.group,
-                                        r.written, QString::number(r.id), r.sortKey});
-    for (int c : {1, 3}) it->setTextAlignment(c, Qt::AlignCenter);
-    items << it;
-  }
-  ListView1->addTopLevelItems(items);
+  rows->setIds(std::move(found));
   // Dates and moments need more room in this font than the design gave;
   // every row's text has the same form, so the first one measures them.
-  if (!items.isEmpty())
+  if (rows->rowCount() > 0)
     for (int c : {0, 6}) {
-      const int need = ListView1->fontMetrics().horizontalAdvance(items.front()->text(c)) + 16;
+      const int need = ListView1->fontMetrics().horizontalAdvance(rows->text(0, c)) + 16;
       ListView1->setColumnWidth(c, std::max({twips(kWidths[c]), ListView1->columnWidth(c), need}));
     }
-  if (sorting_) ListView1->sortItems(sortKey_, order_);
-  Text2->setText(QString::number(ListView1->topLevelItemCount()));
+  if (sorting_) rows->sort(sortKey_, order_);
+  Text2->setText(QString::number(rows->rowCount()));
   status->setText(describeFilters(f));
 }
 
@@ -268,13 +390,12 @@ void frmResTable::ListView1_ColumnClick(int column) {
   sortKey_ = key;
   sorting_ = true;
   ListView1->header()->setSortIndicator(column - 1, order_);
-  ListView1->sortItems(sortKey_, order_);
+  rows->sort(sortKey_, order_);
 }
 
 bool frmResTable::eventFilter(QObject* o, QEvent* e) {
   if (o == ListView1->viewport() && e->type() == QEvent::MouseButtonRelease &&
-      static_cast<QMouseEvent*>(e)->button() == Qt::RightButton &&
-      ListView1->topLevelItemCount() > 0) {
+      static_cast<QMouseEvent*>(e)->button() == Qt::RightButton && rows->rowCount() > 0) {
     g_open = this;
     QMenu* menu = core::popupHost() ? core::popupHost()->popup(19) : nullptr;
     if (menu) {
@@ -290,28 +411,25 @@ bool frmResTable::eventFilter(QObject* o, QEvent* e) {
 }
 
 void frmResTable::mnuDelMark_Click() {
-  QList<QTreeWidgetItem*> selected;
-  for (int i = 0; i < ListView1->topLevelItemCount(); ++i)
-    if (ListView1->topLevelItem(i)->isSelected()) selected << ListView1->topLevelItem(i);
+  std::vector<int> selected;
+  for (const QModelIndex& i : ListView1->selectionModel()->selectedRows())
+    selected.push_back(i.row());
+  std::sort(selected.begin(), selected.end());
   const int n = int(selected.size());
-  const QString q = deleteQuestion(n, n == 1 ? selected[0]->text(3) : QString(),
-                                   n == 1 ? selected[0]->text(2) : QString());
+  const QString q = deleteQuestion(n, n == 1 ? rows->text(selected[0], 3) : QString(),
+                                   n == 1 ? rows->text(selected[0], 2) : QString());
   if (platform::msgBox(q, Buttons::YesNo, Icon::Question, QString(), this) != Answer::Yes) return;
   try {
     data::Transaction tx(core::db());
-    for (int i = ListView1->topLevelItemCount() - 1; i >= 0; --i) {
-      QTreeWidgetItem* it = ListView1->topLevelItem(i);
-      if (!it->isSelected()) continue;
-      core::db().remove(data::Table::RESTABLE, it->text(7).toLongLong());
-    }
+    for (auto it = selected.rbegin(); it != selected.rend(); ++it)
+      core::db().remove(data::Table::RESTABLE, rows->id(*it));
     tx.commit();
   } catch (const data::DbError& e) {
     core::errorBox(e, this);
     return;
   }
-  for (int i = ListView1->topLevelItemCount() - 1; i >= 0; --i)
-    if (ListView1->topLevelItem(i)->isSelected()) delete ListView1->takeTopLevelItem(i);
-  Text2->setText(QString::number(ListView1->topLevelItemCount()));
+  rows->removeRows(std::move(selected));
+  Text2->setText(QString::number(rows->rowCount()));
 }
 
 void buildJournalSheet(office::Sheet& sh, const QString& eventName, const QString& description,
@@ -336,19 +454,21 @@ void buildJournalSheet(office::Sheet& sh, const QString& eventName, const QStrin
 }
 
 void frmResTable::toExcel() {
-  const int n = ListView1->topLevelItemCount();
+  const int n = rows->rowCount();
   if (n == 0) {
     platform::msgBox(u("Нет записей для выгрузки!"), Buttons::Ok, Icon::Exclamation, QString(),
                      this);
     return;
   }
   QStringList headers;
-  for (int c = 0; c < 7; ++c) headers << ListView1->headerItem()->text(c);
-  std::vector<QStringList> rows;
-  for (int i = 0; i < n; ++i) {
-    QStringList r;
-    for (int c = 0; c < 7; ++c) r << ListView1->topLevelItem(i)->text(c);
-    rows.push_back(r);
+  for (int c = 0; c < 7; ++c)
+    headers << rows->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+  std::vector<QStringList> texts;
+  texts.reserve(size_t(n));
+  for (const JournalRow& r : rows->all()) {
+    QStringList t;
+    for (int c = 0; c < 7; ++c) t << textOf(r, c);
+    texts.push_back(t);
   }
   documents::DocumentRun run;
   run.output = documents::DocumentRun::Output::Unsaved;
@@ -361,7 +481,7 @@ void frmResTable::toExcel() {
   };
   run.fill = [&](office::Workbook& wb, documents::Progress& p) {
     p.setRange(n);
-    buildJournalSheet(wb.sheet(1), Text1->text(), status->text(), headers, rows);
+    buildJournalSheet(wb.sheet(1), Text1->text(), status->text(), headers, texts);
     p.setStep(n);
   };
   documents::runDocument(run);

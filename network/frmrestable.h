@@ -1,7 +1,11 @@
 #pragma once
 
+#include <QAbstractTableModel>
 #include <QDialog>
 #include <array>
+#include <functional>
+#include <unordered_map>
+#include <vector>
 
 #include "network/journal.h"
 
@@ -9,7 +13,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTreeWidget;
+class QTreeView;
 
 namespace office {
 class Sheet;
@@ -20,6 +24,36 @@ class Commands;
 }
 
 namespace network {
+
+// The journal window's rows as a list model. It keeps only the records'
+// ids in list order and reads a record when the view first paints it, so
+// a journal of any size opens at once.
+class JournalModel : public QAbstractTableModel {
+ public:
+  static constexpr int kColumns = 9;
+  using Fetch = std::function<std::vector<JournalRow>(const std::vector<qint64>&)>;
+  explicit JournalModel(Fetch fetch, QObject* parent = nullptr);
+  void setIds(std::vector<qint64> ids);
+  qint64 id(int row) const { return ids_[size_t(row)]; }
+  JournalRow at(int row) const;
+  QString text(int row, int column) const;
+  // Every row, in list order (the export).
+  std::vector<JournalRow> all() const;
+  // Removes the rows at these positions.
+  void removeRows(std::vector<int> rows);
+  // The list's own ordering: cell texts compared, equal texts keep their order.
+  void sort(int column, Qt::SortOrder order) override;
+
+  int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+  int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  QVariant headerData(int section, Qt::Orientation o, int role) const override;
+
+ private:
+  Fetch fetch_;
+  std::vector<qint64> ids_;
+  mutable std::unordered_map<qint64, JournalRow> cache_;
+};
 
 // The journal window "Оценки от судей по сети": the records of the event
 // selected in the tree, filtered, sorted, counted and deleted, and their
@@ -40,10 +74,13 @@ class frmResTable : public QDialog {
   void toExcel();
 
   FilterChoice choice() const;
+  int rowCount() const;
+  QString text(int row, int column) const;
 
   QLineEdit* Text1;  // the event's name
   QLineEdit* Text2;  // the count
-  QTreeWidget* ListView1;
+  QTreeView* ListView1;
+  JournalModel* rows;
   std::array<QComboBox*, kFilters> Combo1{};
   std::array<QPushButton*, kFilters> Command3{};
   std::array<QPushButton*, 4> Command1{};

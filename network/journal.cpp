@@ -6,6 +6,10 @@
 
 #include <QSet>
 #include <algorithm>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 
 using data::Table;
 using data::Where;
@@ -21,10 +25,9 @@ QString u(const char* t) { return QString::fromUtf8(t); }
 struct Moment {
   QString shown, serial;
 };
-Moment momentOf(const QVariant& v) {
-  const QString t = v.toString();
+Moment momentOf(const QString& t) {
   if (t.size() < 19 || t[4] != QLatin1Char('-') || t[10] != QLatin1Char(' ')) {
-    const QDateTime d = v.toDateTime();
+    const QDateTime d = QVariant(t).toDateTime();
     return {d.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")), serialDay(d)};
   }
   const QStringView s(t);
@@ -37,7 +40,7 @@ Moment momentOf(const QVariant& v) {
   int ms = 0;
   if (t.size() >= 23) ms = s.sliced(20, 3).toInt();
   const QTime time(s.sliced(11, 2).toInt(), s.sliced(14, 2).toInt(), s.sliced(17, 2).toInt(), ms);
-  m.serial = serialDay(QDateTime(date, time));
+  m.serial = serialDay(date, time);
   return m;
 }
 
@@ -81,16 +84,36 @@ QStringList filterValues(data::Database& db, int filter) {
 std::array<QStringList, kFilters> allFilterValues(data::Database& db) {
   // One pass over the table, the values sorted here: a DISTINCT under the
   // letter-case collation costs far more on a large journal.
+  // Repeats are told apart by their stored bytes, so only a new value
+  // becomes a string.
+  struct Hash {
+    using is_transparent = void;
+    size_t operator()(std::string_view v) const { return std::hash<std::string_view>{}(v); }
+  };
+  std::array<std::unordered_set<std::string, Hash, std::equal_to<>>, kFilters> raw;
   std::array<QSet<QString>, kFilters> seen;
   auto c = db.cursor(
       Table::RESTABLE, Where(), QString(),
       {kFilterFields[0], kFilterFields[1], kFilterFields[2], kFilterFields[3], kFilterFields[4]});
+  std::array<int, kFilters> col{};
+  for (int i = 0; i < kFilters; ++i) col[size_t(i)] = c.column(kFilterFields[size_t(i)]);
+  auto take = [&](int i, QString v) {
+    if (i == 3) v.remove(0, 8);
+    // An empty value would offer nothing to choose.
+    if (!v.isEmpty()) seen[size_t(i)].insert(std::move(v));
+  };
   while (c.next())
     for (int i = 0; i < kFilters; ++i) {
-      QString v = c.text(kFilterFields[size_t(i)]);
-      if (i == 3) v = v.mid(8);
-      // An empty value would offer nothing to choose.
-      if (!v.isEmpty()) seen[size_t(i)].insert(v);
+      const QByteArrayView b = c.bytesAt(col[size_t(i)]);
+      if (b.isEmpty()) {
+        take(i, c.textAt(col[size_t(i)]));  // Null, or a number another tool stored
+        continue;
+      }
+      const std::string_view v(b.data(), size_t(b.size()));
+      auto& known = raw[size_t(i)];
+      if (known.find(v) != known.end()) continue;
+      known.emplace(v);
+      take(i, QString::fromUtf8(b));
     }
   std::array<QStringList, kFilters> out;
   for (int i = 0; i < kFilters; ++i) {
@@ -101,8 +124,9 @@ std::array<QStringList, kFilters> allFilterValues(data::Database& db) {
   return out;
 }
 
-std::vector<JournalRow> journalRows(data::Database& db, const QString& eventKey,
-                                    const FilterChoice& f) {
+namespace {
+
+Where journalWhere(const QString& eventKey, const FilterChoice& f) {
   Where w = Where::eq(fld::RESTABLE_EVENT_KEY, eventKey);
   for (int i = 0; i < kFilters; ++i) {
     if (f[size_t(i)].isEmpty()) continue;
@@ -112,27 +136,78 @@ std::vector<JournalRow> journalRows(data::Database& db, const QString& eventKey,
         Where(QStringLiteral("instr(textfold(") + field + QStringLiteral("), textfold(?)) > 0"),
               {f[size_t(i)]});
   }
+  return w;
+}
+
+const QString kOldestFirst = QStringLiteral("RESTABLE_DATETIME, ID");
+
+std::vector<JournalRow> readRows(data::Database& db, const Where& w, const QString& order) {
   std::vector<JournalRow> rows;
   auto c =
-      db.cursor(Table::RESTABLE, w, QStringLiteral("RESTABLE_DATETIME, ID"),
+      db.cursor(Table::RESTABLE, w, order,
                 {fld::RESTABLE_DATE, fld::RESTABLE_JUDGE, fld::RESTABLE_MEMBER, fld::RESTABLE_BALL,
                  fld::RESTABLE_JUDGENAME, fld::RESTABLE_GROUP, fld::RESTABLE_DATETIME});
+  const int date = c.column(fld::RESTABLE_DATE), judge = c.column(fld::RESTABLE_JUDGE),
+            member = c.column(fld::RESTABLE_MEMBER), mark = c.column(fld::RESTABLE_BALL),
+            judgeName = c.column(fld::RESTABLE_JUDGENAME), group = c.column(fld::RESTABLE_GROUP),
+            at = c.column(fld::RESTABLE_DATETIME);
   while (c.next()) {
     JournalRow r;
     r.id = c.id();
-    r.date = c.text(fld::RESTABLE_DATE);
-    r.judge = c.text(fld::RESTABLE_JUDGE);
-    r.member = c.text(fld::RESTABLE_MEMBER);
-    r.mark = c.text(fld::RESTABLE_BALL);
-    r.judgeName = c.text(fld::RESTABLE_JUDGENAME);
-    r.group = c.text(fld::RESTABLE_GROUP).mid(8);
-    Moment m = momentOf(c.value(fld::RESTABLE_DATETIME));
-    r.written = std::move(m.shown);
-    r.sortKey = std::move(m.serial);
+    r.date = c.textAt(date);
+    r.judge = c.textAt(judge);
+    r.member = c.textAt(member);
+    r.mark = c.textAt(mark);
+    r.judgeName = c.textAt(judgeName);
+    r.group = c.textAt(group);
+    r.group.remove(0, 8);
+    r.at = c.textAt(at);
     rows.push_back(std::move(r));
   }
   return rows;
 }
+
+}  // namespace
+
+std::vector<JournalRow> journalRows(data::Database& db, const QString& eventKey,
+                                    const FilterChoice& f) {
+  return readRows(db, journalWhere(eventKey, f), kOldestFirst);
+}
+
+std::vector<qint64> journalIds(data::Database& db, const QString& eventKey, const FilterChoice& f) {
+  std::vector<qint64> ids;
+  auto c =
+      db.cursor(Table::RESTABLE, journalWhere(eventKey, f), kOldestFirst, {fld::RESTABLE_DATETIME});
+  while (c.next()) ids.push_back(c.id());
+  return ids;
+}
+
+std::vector<JournalRow> journalRowsOf(data::Database& db, const std::vector<qint64>& ids) {
+  std::vector<JournalRow> out(ids.size());
+  std::unordered_map<qint64, std::vector<size_t>> where;
+  for (size_t i = 0; i < ids.size(); ++i) where[ids[i]].push_back(i);
+  constexpr size_t kBlock = 500;
+  for (size_t from = 0; from < ids.size(); from += kBlock) {
+    const size_t n = std::min(kBlock, ids.size() - from);
+    QString sql = QStringLiteral("ID IN (");
+    QVariantList values;
+    values.reserve(qsizetype(n));
+    for (size_t i = 0; i < n; ++i) {
+      sql += i ? QStringLiteral(",?") : QStringLiteral("?");
+      values << ids[from + i];
+    }
+    sql += QLatin1Char(')');
+    for (JournalRow& r : readRows(db, Where(sql, values), QString())) {
+      auto it = where.find(r.id);
+      if (it == where.end()) continue;
+      for (size_t k : it->second) out[k] = r;
+    }
+  }
+  return out;
+}
+
+QString JournalRow::written() const { return momentOf(at).shown; }
+QString JournalRow::sortKey() const { return momentOf(at).serial; }
 
 QString describeFilters(const FilterChoice& f) {
   QStringList parts;
@@ -154,9 +229,16 @@ QString deleteQuestion(int n, const QString& mark, const QString& member) {
 
 QString serialDay(const QDateTime& t) {
   if (!t.isValid()) return QString();
-  const QDate base(1899, 12, 30);
-  const double days =
-      double(base.daysTo(t.date())) + double(t.time().msecsSinceStartOfDay()) / 86400000.0;
+  return serialDay(t.date(), t.time());
+}
+
+QString serialDay(QDate d, QTime t) {
+  if (!d.isValid()) return QString();
+  // Plain day arithmetic: a local date-time would look the time zone up
+  // for every row.
+  static const qint64 base = QDate(1899, 12, 30).toJulianDay();
+  const double days = double(d.toJulianDay() - base) +
+                      (t.isValid() ? double(t.msecsSinceStartOfDay()) / 86400000.0 : 0.0);
   return QString::number(days, 'f', 8);
 }
 

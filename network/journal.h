@@ -51,12 +51,22 @@ std::array<QStringList, kFilters> allFilterValues(data::Database& db);
 // One row of the journal window's list.
 struct JournalRow {
   qint64 id = 0;
-  QString date, judge, member, mark, judgeName, group, written, sortKey;
+  QString date, judge, member, mark, judgeName, group;
+  QString at;  // the moment of writing as stored
+  // The moment as the list shows it ("dd.MM.yyyy HH:mm:ss") and its serial
+  // day, worked out when asked: most rows are never painted or sorted.
+  QString written() const;
+  QString sortKey() const;
 };
 // The event's records that contain every chosen text (letter case
 // ignored), oldest first.
 std::vector<JournalRow> journalRows(data::Database& db, const QString& eventKey,
                                     const FilterChoice& f);
+// The same records' ids only, oldest first: what the window keeps.
+std::vector<qint64> journalIds(data::Database& db, const QString& eventKey, const FilterChoice& f);
+// The records with these ids, in the order given; an id no longer stored
+// gives an empty row.
+std::vector<JournalRow> journalRowsOf(data::Database& db, const std::vector<qint64>& ids);
 // "Запрос: Все", or "Запрос: " with each chosen filter "Caption = text" joined by " И ".
 QString describeFilters(const FilterChoice& f);
 // The deletion question for n selected rows (mark and performance of the
@@ -64,6 +74,7 @@ QString describeFilters(const FilterChoice& f);
 QString deleteQuestion(int n, const QString& mark, const QString& member);
 // Days since 30 December 1899 with the time as the fraction, as text.
 QString serialDay(const QDateTime& t);
+QString serialDay(QDate d, QTime t);
 // The event above a tree node: the node's key for an event, else the key
 // `levelsUp` levels up by its kind letter (0 event, 1 day, 2 group, 3 flow);
 // -1 for a node of another kind.

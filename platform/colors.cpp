@@ -35,8 +35,8 @@ QColor toQColor(qint32 value) {
     case kColorActiveCaption: return pal.color(QPalette::Highlight);
     case kColorInactiveCaption:
     case kColorAppWorkspace:
-    case kColorDesktop:
-    case kColorWindowFrame: return pal.color(QPalette::Window);
+    case kColorDesktop: return pal.color(QPalette::Window);
+    case kColorWindowFrame: return pal.color(QPalette::Shadow);  // a frame is drawn dark
     default: return pal.color(QPalette::Text);
   }
 }

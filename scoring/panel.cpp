@@ -301,6 +301,8 @@ void ScorePanel::buildRhythmic() {
                                    : d.is(core::Sport::KAT) ? cmd::frmMonitorKAT
                                    : d.is(core::Sport::ART) ? cmd::frmMonitor
                                                             : cmd::frmMonitorNEW);
+            } else {
+              core::commands().run(cmd::UnloadMonitors);  // all six boards
             }
             widgets_.at(QStringLiteral("Command3"))->setVisible(on);
             if (core::MainWindow* mw = core::mainWindow())

@@ -12,6 +12,7 @@
 #include "boards/board.h"
 #include "platform/dialogs.h"
 #include "platform/settings.h"
+#include "support/shots.h"
 
 using namespace boards;
 
@@ -162,4 +163,56 @@ TEST(BoardWindow, AerobicsStripKeepsTheProgramResponsive) {
   refreshBoard(Kind::AER);
   EXPECT_FALSE(b->Timer1.isActive());
   EXPECT_EQ(b->model.scene[S("Picture7")].box.left(), 1350);
+}
+
+// Every board filled at both screen sizes: each shown box lies on the
+// screen, and the appearance dialog opens over it (pictures with TARVEX_SHOTS).
+TEST(BoardWindow, EveryBoardFitsTheScreenAtBothSizes) {
+  for (const QSize size : {QSize(1280, 720), QSize(1920, 1080), QSize(1024, 768)}) {
+    BoardEnv env({QRect(QPoint(0, 0), size), QRect(QPoint(size.width(), 0), size)});
+    env.src.row.club = S("Динамо");
+    for (int i = 0; i < 40; ++i)
+      for (const char* a : {"Text1", "Text3", "Text4", "Text9", "Text6", "Label4", "Text12",
+                            "Text14", "Text16", "Text18", "Text15", "Text11", "Label13", "Text20",
+                            "Text21", "Text22", "Text23", "Text24", "Text25"})
+        env.src.cells[item(a, i)] = S("9.75");
+    env.src.ofpN = 5;
+    env.src.kataRound = 1;
+    for (Kind k : kKinds) {
+      showBoard(k);
+      Board* b = board(k);
+      ASSERT_TRUE(b);
+      // The platform's own screen may be of another size: the board as it
+      // covers a screen of this one.
+      b->showNormal();
+      b->resize(size);
+      QCoreApplication::processEvents();
+      ASSERT_EQ(b->size(), size);
+      const QSizeF d = designSize(k);
+      const Fit f = fitTo(size.width(), size.height(), d.width(), d.height());
+      const double px = f.pixelsPerTwip();
+      // A frame a few pixels past the edge is the design's way of hiding it.
+      const QRectF screen(-3.5, -3.5, size.width() + 7, size.height() + 7);
+      for (const Item& it : b->model.scene.items()) {
+        if (!b->model.scene.shown(it) || it.kind == ItemKind::Line) continue;
+        // The aerobics name strip runs past the band on purpose.
+        if (it.name == S("Picture7") || it.parent == S("Picture7")) continue;
+        const QRectF r = b->model.scene.absBox(it);
+        const QRectF onScreen(r.left() * px, r.top() * px, r.width() * px, r.height() * px);
+        EXPECT_TRUE(screen.contains(onScreen))
+            << windowName(k).toStdString() << " " << it.name.toStdString() << " at " << size.width()
+            << ": " << onScreen.left() << "," << onScreen.top() << " " << onScreen.width() << "x"
+            << onScreen.height();
+      }
+      const QString tag = QStringLiteral("_%1").arg(size.width());
+      support::shot(*b, windowName(k) + tag);
+      {
+        AppearanceDialog dlg(*b);
+        dlg.show();
+        QCoreApplication::processEvents();
+        support::shot(dlg, dialogName(k) + tag);
+      }
+      unloadAll();
+    }
+  }
 }

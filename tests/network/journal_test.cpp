@@ -56,7 +56,7 @@ TEST(Journal, FiltersListsAndDescription) {
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(rows[0].judge, QStringLiteral("A1"));  // oldest first
   EXPECT_EQ(rows[0].group, u("Юниорки"));
-  EXPECT_EQ(rows[1].written, QStringLiteral("14.03.2026 10:30:00"));
+  EXPECT_EQ(rows[1].written(), QStringLiteral("14.03.2026 10:30:00"));
   FilterChoice f;
   f[3] = u("юниорки");  // letter case ignored, found inside "Группа: Юниорки"
   f[4] = u("_%");       // pattern characters match themselves
@@ -87,4 +87,26 @@ TEST(Journal, QuestionsAndKeys) {
   EXPECT_EQ(levelsToEvent(QStringLiteral("5B")), 2);
   EXPECT_EQ(levelsToEvent(QStringLiteral("5K")), 3);
   EXPECT_EQ(levelsToEvent(QStringLiteral("5G")), -1);
+}
+
+// Rows another tool wrote: a number in a text field is offered as its text,
+// a Null or a short group offers nothing, and the rows still list in order.
+TEST(Journal, RowsFromAnotherTool) {
+  support::Builder b;
+  data::Database& db = b.database();
+  writeJournal(db, context(), {{QStringLiteral("E1"), QStringLiteral("9.50"), u("Иванова")}}, kAt);
+  db.exec(
+      QStringLiteral("INSERT INTO RESTABLE (RESTABLE_JUDGE, RESTABLE_GROUP, RESTABLE_EVENT_KEY, "
+                     "RESTABLE_DATETIME) VALUES (7, 'Гр', '1R', '2026-03-14 09:00:00.000')"));
+  EXPECT_EQ(filterValues(db, 1), QStringList({u("Все"), "7", "E1"}));
+  EXPECT_EQ(filterValues(db, 3), QStringList({u("Все"), u("Юниорки")}));
+  EXPECT_EQ(filterValues(db, 4), QStringList({u("Все"), u("Иванова")}));
+  const auto rows = journalRows(db, u("1R"), {});
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].judge, QStringLiteral("7"));  // 09:00, before 10:30
+  EXPECT_EQ(rows[0].group, QString());
+  EXPECT_EQ(rows[0].written(), QStringLiteral("14.03.2026 09:00:00"));
+  EXPECT_EQ(rows[0].sortKey(), QStringLiteral("46095.37500000"));
+  const auto ids = journalIds(db, u("1R"), {});
+  EXPECT_EQ(journalRowsOf(db, {ids[1], ids[0]})[1].judge, QStringLiteral("7"));
 }

@@ -2,12 +2,14 @@
 
 #include <QComboBox>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include "core/app.h"
+#include "data/fields.h"
 #include "network/frmrestable.h"
 #include "office/sheetreader.h"
 #include "office/workbook.h"
@@ -50,9 +52,12 @@ struct ResTableTest : ::testing::Test {
   void TearDown() override { core::closeDb(); }
   static QStringList column(const frmResTable& w, int c) {
     QStringList s;
-    for (int i = 0; i < w.ListView1->topLevelItemCount(); ++i)
-      s << w.ListView1->topLevelItem(i)->text(c);
+    for (int i = 0; i < w.rowCount(); ++i) s << w.text(i, c);
     return s;
+  }
+  static void select(frmResTable& w, int row) {
+    w.ListView1->selectionModel()->select(w.rows->index(row, 0),
+                                          QItemSelectionModel::Select | QItemSelectionModel::Rows);
   }
 };
 
@@ -103,12 +108,12 @@ TEST_F(ResTableTest, SortingByColumns) {
 
 TEST_F(ResTableTest, DeletingSelectedRows) {
   frmResTable w(event);
-  w.ListView1->topLevelItem(0)->setSelected(true);
+  select(w, 0);
   dialogs.answer(Answer::No);
   w.mnuDelMark_Click();
   EXPECT_EQ(dialogs.messages(), QStringList(u("Удалить оценку 8.10 по Анна, Мяч?")));
   EXPECT_EQ(core::db().count(data::Table::RESTABLE), 5);
-  w.ListView1->topLevelItem(2)->setSelected(true);
+  select(w, 2);
   dialogs.answer(Answer::Yes);
   w.mnuDelMark_Click();
   EXPECT_EQ(dialogs.messages().value(1), u("Удалить 2 записи?"));
@@ -173,4 +178,47 @@ TEST(JournalSheet, Layout) {
       EXPECT_EQ(*b, office::thinLine()) << r << "," << c;
   }
   EXPECT_TRUE(sh.format(5, 8).left.isNone());
+}
+
+// A journal larger than one read: rows far down the list, a sort over every
+// row and a deletion there all find the right records.
+TEST(ResTableLarge, RowsBeyondTheFirstReads) {
+  platform::ScriptedDialogs dialogs;
+  support::Builder b;
+  const QString event = b.event(u("Кубок")).key;
+  {
+    data::Transaction tx(b.database());
+    for (int i = 0; i < 600; ++i)
+      writeJournal(b.database(), {u("Анна, Мяч"), u("Анна"), u("Группа: Дети"), event, u("Кубок")},
+                   {{QStringLiteral("E%1").arg(i), QStringLiteral("%1").arg(i, 4, 10, QChar('0')),
+                     u("Судья")}},
+                   kAt.addSecs(i));
+    tx.commit();
+  }
+  core::setDb(b.release());
+  frmResTable w(event);
+  ASSERT_EQ(w.rowCount(), 600);
+  EXPECT_EQ(w.text(599, 3), QStringLiteral("0599"));
+  EXPECT_EQ(w.text(300, 1), QStringLiteral("E300"));
+  w.ListView1_ColumnClick(4);
+  w.ListView1_ColumnClick(4);  // marks descending
+  EXPECT_EQ(w.text(0, 3), QStringLiteral("0599"));
+  EXPECT_EQ(w.text(599, 3), QStringLiteral("0000"));
+  w.ListView1->selectionModel()->select(w.rows->index(500, 0),
+                                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  dialogs.answer(Answer::Yes);
+  w.mnuDelMark_Click();
+  EXPECT_EQ(dialogs.messages().value(0), u("Удалить оценку 0099 по Анна, Мяч?"));
+  EXPECT_EQ(w.rowCount(), 599);
+  EXPECT_EQ(core::db().count(data::Table::RESTABLE,
+                             data::Where::eq(fld::RESTABLE_BALL, QStringLiteral("0099"))),
+            0);
+  EXPECT_EQ(w.text(500, 3), QStringLiteral("0098"));
+  const std::vector<JournalRow> some =
+      journalRowsOf(core::db(), {w.rows->id(1), 999999, w.rows->id(0)});
+  ASSERT_EQ(some.size(), 3u);
+  EXPECT_EQ(some[0].mark, QStringLiteral("0598"));
+  EXPECT_EQ(some[1].id, 0);  // gone: an empty row
+  EXPECT_EQ(some[2].mark, QStringLiteral("0599"));
+  core::closeDb();
 }
