@@ -495,9 +495,10 @@ void frmMedals::FillWinnersList() {
   if (Loading || ListView1->topLevelItemCount() == 0) return;
   filling_ = true;
   ListView2->clear();
+  const QIcon icons[] = {medalIcon(1), medalIcon(2), medalIcon(3)};
   for (const Winner& w : winners(Event, Field, selectedValue())) {
     auto* r = new Item(ListView2);
-    r->setIcon(0, medalIcon(w.place));
+    r->setIcon(0, icons[std::clamp(w.place, 1, 3) - 1]);
     const QString cells[] = {w.name,  w.dob, QString::number(w.place), w.city,    w.team,
                              w.coach, w.key, sortCopy(w.place),        w.groupKey};
     for (int c = 0; c < 9; ++c) r->setText(c, cells[c]);
@@ -681,10 +682,12 @@ void frmRegions::FillAthletes() {
   filling_ = true;
   ListView2->clear();
   const AthleteList list = athletes(Event, Field, selectedValue());
+  // Made once: the style reads its pictures afresh on every call.
+  const QIcon single = style()->standardIcon(QStyle::SP_FileIcon);
+  const QIcon member = style()->standardIcon(QStyle::SP_DirIcon);
   for (const Athlete& a : list.rows) {
     auto* r = new Item(ListView2);
-    r->setIcon(
-        0, style()->standardIcon(a.teamName.isEmpty() ? QStyle::SP_FileIcon : QStyle::SP_DirIcon));
+    r->setIcon(0, a.teamName.isEmpty() ? single : member);
     const QString cells[] = {a.name,  a.dob, a.group,    a.city,    a.team,
                              a.coach, a.key, a.teamName, a.groupKey};
     for (int c = 0; c < 9; ++c) r->setText(c, cells[c]);

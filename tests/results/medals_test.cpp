@@ -156,6 +156,34 @@ TEST(RegionCounting, AthletesMembersAndMedalsByCity) {
   EXPECT_EQ(l.individual + l.members, 0);
 }
 
+// The event is read in stored order whatever its keys, and an entry with two
+// TEAMS rows keeps the earlier one, both when every TEAMS row is read and when
+// the table is larger than the event and only the event's rows are sought.
+TEST(RegionCounting, StoredOrderAndTheEarlierTeamRow) {
+  support::Builder b;
+  auto ev = b.event(S("Э"));
+  auto day = ev.day(S("01"));
+  auto f1 = day.group(S("Г1")).flow(S("П"));
+  auto f2 = day.group(S("Г2")).flow(S("П"));  // its keys sort after f1's
+  auto first = f2.girl(S("Команда"), 1, {{"GIRL_CITY", S("омск")}, {"GIRL_POS", 1}});
+  first.team({S("Оля"), S("Поля")});
+  first.team({S("Яна")});
+  f1.girl(S("Ира"), 2, {{"GIRL_CITY", S("Омск")}});
+  auto read = [&] {
+    const EventData e = loadEvent(b.database(), ev.key);
+    EXPECT_EQ(e.entries.size(), 2u);
+    EXPECT_EQ(e.entries[0].key, first.key);
+    EXPECT_EQ(e.entries[0].members, (QStringList{S("Оля"), S("Поля")}));
+    const auto rows = regionTable(e, Key::City);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].value, S("омск"));  // the first spelling met
+    EXPECT_EQ(rows[0].athletes, 3);
+  };
+  read();
+  for (int i = 0; i < 5; ++i) b.database().insert(data::Table::TEAMS, {{"TEAM_PARENT", S("9G")}});
+  read();
+}
+
 TEST(RegionCounting, AResultsSectionCountsOnlyPlacedEntries) {
   support::Builder b;
   auto ev = b.event(S("Э"));
