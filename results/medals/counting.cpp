@@ -98,6 +98,14 @@ EventData loadEvent(data::Database& db, const QString& eventKey) {
   int col[kFields] = {};  // the fields' columns, found on the first row
   bool found = false;
   const QChar sep(0x1f);
+  // Cities, clubs, coaches and births repeat: each distinct text is folded
+  // once, and the entries share the folded copy.
+  std::unordered_map<QString, QString> folds;
+  auto folded = [&](const QString& s) -> const QString& {
+    auto it = folds.find(s);
+    if (it == folds.end()) it = folds.emplace(s, fold(s)).first;
+    return it->second;
+  };
   while (c.next()) {
     const data::Row& r = c.row();
     if (!found)
@@ -117,15 +125,23 @@ EventData loadEvent(data::Database& db, const QString& eventKey) {
     if (!pos.isNull()) e.pos = pos.toLongLong();
     e.medal = r.yes(fld::GIRL_MEDAL);
     // Each value folded once; the person's keys are made of the folds.
-    e.cityKey = fold(e.city);
-    e.teamKey = fold(e.team);
-    e.coachKey = fold(e.coach);
-    e.pairKey = fold(e.name) + sep + fold(e.dob);
+    e.cityKey = folded(e.city);
+    e.teamKey = folded(e.team);
+    e.coachKey = folded(e.coach);
+    e.pairKey = fold(e.name) + sep + folded(e.dob);
     e.personKey = e.pairKey + sep + e.cityKey + sep + e.teamKey + sep + e.coachKey;
     ev.entries.push_back(std::move(e));
   }
-  std::sort(ev.entries.begin(), ev.entries.end(),
-            [](const Entry& a, const Entry& b) { return a.id < b.id; });
+  {  // into stored order, moving each entry once
+    std::vector<std::pair<qint64, size_t>> order;
+    order.reserve(ev.entries.size());
+    for (size_t i = 0; i < ev.entries.size(); ++i) order.emplace_back(ev.entries[i].id, i);
+    std::sort(order.begin(), order.end());
+    std::vector<Entry> sorted;
+    sorted.reserve(order.size());
+    for (const auto& o : order) sorted.push_back(std::move(ev.entries[o.second]));
+    ev.entries.swap(sorted);
+  }
   std::unordered_map<QString, size_t> byKey;
   byKey.reserve(ev.entries.size());
   for (size_t i = 0; i < ev.entries.size(); ++i) byKey.emplace(ev.entries[i].key, i);
