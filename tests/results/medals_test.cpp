@@ -224,6 +224,8 @@ TEST(MedalSheets, LayoutsAndSignatures) {
     EXPECT_EQ(sh.text(10, 4), S("Иванова (Омск)"));
     EXPECT_EQ(sh.text(12, 4), S("Петрова ()"));
     EXPECT_EQ(sh.lastRow(), 12);
+    EXPECT_EQ(sh.pageSetup().fitWide, 1);
+    EXPECT_EQ(sh.pageSetup().orientation, office::Orientation::Portrait);
   }
   m.withWinners = true;
   for (const auto& r : m.rows) m.winners.push_back(winners(ev, Key::City, r.value));
@@ -240,6 +242,8 @@ TEST(MedalSheets, LayoutsAndSignatures) {
   EXPECT_EQ(sh.text(11, 7), S("Дина"));  // Жанна is not counted
   EXPECT_EQ(sh.format(6, 12).right.weight, office::Weight::Thick);
   EXPECT_EQ(sh.text(14, 1), S("Главный судья"));
+  EXPECT_EQ(sh.pageSetup().fitWide, 1) << "one page wide, the names beside the table";
+  EXPECT_EQ(sh.pageSetup().orientation, office::Orientation::Landscape);
 }
 
 TEST(MedalSheets, RegionBlocksAndTotals) {
