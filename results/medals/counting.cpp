@@ -1,5 +1,6 @@
 #include "results/medals/counting.h"
 
+#include <QStringBuilder>
 #include <algorithm>
 #include <array>
 #include <set>
@@ -128,8 +129,9 @@ EventData loadEvent(data::Database& db, const QString& eventKey) {
     e.cityKey = folded(e.city);
     e.teamKey = folded(e.team);
     e.coachKey = folded(e.coach);
-    e.pairKey = fold(e.name) + sep + folded(e.dob);
-    e.personKey = e.pairKey + sep + e.cityKey + sep + e.teamKey + sep + e.coachKey;
+    // One allocation each (QStringBuilder).
+    e.pairKey = fold(e.name) % sep % folded(e.dob);
+    e.personKey = e.pairKey % sep % e.cityKey % sep % e.teamKey % sep % e.coachKey;
     ev.entries.push_back(std::move(e));
   }
   {  // into stored order, moving each entry once
