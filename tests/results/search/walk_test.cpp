@@ -20,6 +20,8 @@
 #include "realprogram.h"
 #include "results/fixture.h"
 #include "results/frmresdetalies.h"
+#include "results/frmresults.h"
+#include "results/listrows.h"
 #include "results/search/findquery.h"
 #include "results/search/foundlist.h"
 #include "results/search/frmfind.h"
@@ -46,6 +48,27 @@ void whenShown(Ready ready, Step step) {
   });
   t->start();
 }
+
+// Past its time, closes whatever modal window is up, so that a step that
+// failed before closing its window fails the test instead of hanging it.
+class Watchdog {
+ public:
+  explicit Watchdog(int ms) {
+    clock_.start();
+    QObject::connect(&timer_, &QTimer::timeout, [this, ms] {
+      if (clock_.elapsed() < ms) return;
+      if (QWidget* m = QApplication::activeModalWidget()) {
+        ADD_FAILURE() << "closed " << m->objectName().toStdString() << " after " << ms << " ms";
+        m->close();
+      }
+    });
+    timer_.start(100);
+  }
+
+ private:
+  QElapsedTimer clock_;
+  QTimer timer_;
+};
 
 void clickTool(QToolBar* bar, QAction* a) {
   QWidget* b = bar->widgetForAction(a);
@@ -137,6 +160,7 @@ TEST(SearchInTheProgram, ToolbarOpensTheSearchOfTheSelectedEvent) {
     f2.girl(S("Галя"), 5, {{"GIRL_CITY", S("Тверь")}, {"GIRL_RESULT", 7.0}, {"GIRL_POS", 2}});
   });
   ASSERT_TRUE(p.started());
+  Watchdog dog(12000);
   p.clickNode(eventKey);
   platform::clearOpenedDocuments();
   p.dialogs.answer(platform::Answer::Yes);  // "Выгрузить таблицу ... в Excel?"
@@ -228,6 +252,88 @@ TEST(SearchInTheProgram, ToolbarOpensTheSearchOfTheSelectedEvent) {
   QTreeWidgetItem* row = p.main().listView()->currentItem();
   ASSERT_TRUE(row);
   EXPECT_EQ(row->text(9), secondKey);
+  p.close();
+}
+
+// In the real program: the results window's team mode, a double click on a
+// city's team row opens the search for that city's team members only; both
+// windows close with their exit buttons.
+TEST(SearchInTheProgram, ATeamRowOfTheResultsOpensTheSearchForItsMembers) {
+  resultstest::RussianNumbers ru;
+  QString groupKey;
+  RealProgram p([&](data::Database& db) {
+    support::Builder b(db);
+    auto g = b.event(S("Кубок")).day(S("01")).group(timed("Юниорки"));
+    groupKey = g.key;
+    auto f = g.flow(S("Поток 1"));
+    auto girl = [&](const char* name, int n, const char* city, bool team) {
+      f.girl(S(name), n,
+             {{"GIRL_CITY", S(city)},
+              {"GIRL_RESULT", 20.0 - n},
+              {"GIRL_POS", n},
+              {"GIRL_CHECKED", team}});
+    };
+    girl("Анна", 1, "Омск", true);
+    girl("Вера", 2, "Омск", false);  // not in the team scoring
+    girl("Галя", 3, "Тверь", true);
+  });
+  ASSERT_TRUE(p.started());
+  Watchdog dog(12000);
+  p.clickNode(groupKey);
+
+  QStringList teams, found;
+  QString city, summary;
+  bool findShown = false, findClosed = false, done = false;
+  whenShown([] { return results::frmResults::current(); },
+            [&] {
+              auto* r = results::frmResults::current();
+              clickTool(r->Toolbar1, r->tlb[S("tlbTeam")]);
+              QTreeWidget* lv = r->lvListView;
+              teams = column(lv, results::colCity);
+              QTreeWidgetItem* omsk = nullptr;
+              for (int i = 0; i < lv->topLevelItemCount(); ++i)
+                if (lv->topLevelItem(i)->text(results::colCity) == S("Омск"))
+                  omsk = lv->topLevelItem(i);
+              ASSERT_TRUE(omsk);
+              whenShown([] { return results::frmFind::current(); },
+                        [&] {
+                          auto* w = results::frmFind::current();
+                          findShown = true;
+                          city = w->Combo1[crCity]->currentText();
+                          summary = w->Label2->text();
+                          found = column(w->lvListView, fcName);
+                          clickTool(w->Toolbar1, w->tlb[S("tlbExit")]);
+                          findClosed = true;
+                        });
+              // The row is chosen with a click, then double-clicked (a double click
+              // straight after the toolbar click did not reach the list).
+              clickRow(lv, omsk);
+              QTest::mouseDClick(lv->viewport(), Qt::LeftButton, Qt::NoModifier,
+                                 QPoint(20, lv->visualItemRect(omsk).center().y()));
+            });
+  // The results window closes once the search is over.
+  whenShown([&]() -> QWidget* { return findClosed ? results::frmResults::current() : nullptr; },
+            [&] {
+              auto* r = results::frmResults::current();
+              clickTool(r->Toolbar1, r->tlb[S("tlbExit")]);
+              done = true;
+            });
+  QToolBar* bar = p.main().tbToolBar;
+  QAction* open = nullptr;
+  for (QAction* a : bar->actions())
+    if (a->objectName() == QLatin1String("tlbResults")) open = a;
+  ASSERT_TRUE(open);
+  clickTool(bar, open);
+  QElapsedTimer clock;
+  clock.start();
+  while (!done && clock.elapsed() < 15000) QTest::qWait(10);
+  ASSERT_TRUE(done);
+  ASSERT_TRUE(findShown);
+  EXPECT_EQ(teams, (QStringList{S("Омск"), S("Тверь")}));
+  EXPECT_EQ(city, S("Омск"));
+  EXPECT_TRUE(summary.contains(S("спортсмен участвует в командном зачете"))) << summary;
+  EXPECT_EQ(found, QStringList{S("Анна")});
+  EXPECT_EQ(results::frmFind::current(), nullptr);
   p.close();
 }
 
