@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -436,6 +437,28 @@ TEST_F(Windows, AnEventWithoutEntriesGivesOnlyTheMessage) {
   w.tickAll(true);
   w.mnuChangeName_Click();
   EXPECT_TRUE(dialogs.shown().size() == 1);
+}
+
+// The shown columns share the list's width in their design proportions, so
+// none is left past the window's edge, and follow a change of its size.
+TEST_F(Windows, ListColumnsFitTheWindow) {
+  frmMedals w;
+  w.resize(1000, 600);
+  w.show();
+  QCoreApplication::processEvents();
+  auto check = [](QTreeWidget* lv, int first, int total) {
+    int sum = 0;
+    for (int c = 0; c < lv->columnCount(); ++c)
+      if (!lv->isColumnHidden(c)) sum += lv->columnWidth(c);
+    const int width = lv->viewport()->width();
+    EXPECT_EQ(sum, width);
+    EXPECT_NEAR(lv->columnWidth(0), double(width) * first / total, 1.0);
+  };
+  check(w.ListView1, 7408, 7408 + 5 * 2540);
+  check(w.ListView2, 6880, 6880 + 5 * 2646);
+  w.resize(1400, 600);
+  QCoreApplication::processEvents();
+  check(w.ListView1, 7408, 7408 + 5 * 2540);
 }
 
 }  // namespace
