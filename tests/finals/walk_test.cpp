@@ -2,20 +2,17 @@
 #include <QApplication>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 
-#include <QMenu>
 #include "app/frmmain.h"
 #include "core/app.h"
-#include "core/commandids.h"
-#include "core/commands.h"
 #include "core/itemroles.h"
 #include "core/popuphost.h"
-#include "data/fields.h"
 #include "data/records.h"
 #include "finals/frmmakefinal.h"
 #include "realprogram.h"
