@@ -1,11 +1,16 @@
 // Finals figures: the artistic classification of 1,000 gymnasts (two days,
 // every class and grade) and a final from a rhythmic qualification of 500
-// ranked gymnasts in 10 groups, each on a database of its own.
+// ranked gymnasts in 10 groups, each on a database of its own; each also
+// with its progress shown as the program shows it.
 #include <benchmark/benchmark.h>
+#include <QApplication>
+#include <QLabel>
+#include <QProgressBar>
 
 #include "data/database.h"
 #include "data/fields.h"
 #include "data/records.h"
+#include "documents/frmwait.h"
 #include "finals/classification.h"
 #include "finals/final.h"
 
@@ -15,7 +20,9 @@ namespace {
 
 const char* const kGrades[] = {"Юн", "3ю", "2ю", "1ю", "3", "2", "1", "КМС", "МС"};
 
+// range(0) 1: through the progress window, as the classification command runs it.
 void classification(benchmark::State& state) {
+  const bool shown = state.range(0) == 1;
   for (auto _ : state) {
     state.PauseTiming();
     auto db = Database::createInMemory();
@@ -37,12 +44,31 @@ void classification(benchmark::State& state) {
       tx.commit();
     }
     state.ResumeTiming();
-    benchmark::DoNotOptimize(finals::classify(*db, ev.key, 2024, false));
+    if (!shown) {
+      benchmark::DoNotOptimize(finals::classify(*db, ev.key, 2024, false));
+      continue;
+    }
+    documents::WaitScope wait(QStringLiteral("Распределение по категориям"));
+    wait->setRange(40);
+    benchmark::DoNotOptimize(
+        finals::classify(*db, ev.key, 2024, false, [&](int step, const QString& label) {
+          if (!label.isEmpty()) wait->Label3->setText(label);
+          wait->setStep(step);
+          QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        }));
   }
 }
-BENCHMARK(classification)->Unit(benchmark::kMillisecond);
+BENCHMARK(classification)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// range(0) 1: with the window's progress bar and percent line.
 void finalFromQualification(benchmark::State& state) {
+  const bool shown = state.range(0) == 1;
+  QProgressBar bar;
+  QLabel percent;
+  if (shown) {
+    bar.show();
+    percent.show();
+  }
   for (auto _ : state) {
     state.PauseTiming();
     auto db = Database::createInMemory();
@@ -73,11 +99,27 @@ void finalFromQualification(benchmark::State& state) {
     o.draw = true;
     std::mt19937_64 rng(1);
     state.ResumeTiming();
-    benchmark::DoNotOptimize(finals::makeFinal(*db, o, rng));
+    finals::FinalProgress progress;
+    if (shown)
+      progress = [&](int counter, int maximum) {
+        bar.setMaximum(maximum);
+        bar.setValue(counter);
+        percent.setText(QString::number(documents::waitPercent(counter, maximum)) +
+                        QLatin1Char('%'));
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+      };
+    benchmark::DoNotOptimize(finals::makeFinal(*db, o, rng, progress));
   }
 }
-BENCHMARK(finalFromQualification)->Unit(benchmark::kMillisecond);
+BENCHMARK(finalFromQualification)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,9 +1,11 @@
 #include "results/medals/counting.h"
 
+#include <QStringBuilder>
 #include <algorithm>
 #include <array>
 #include <set>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "data/database.h"
 #include "data/fields.h"
@@ -87,47 +89,103 @@ EventData loadEvent(data::Database& db, const QString& eventKey) {
       db.count(Table::DATES, Where::eq(fld::DATE_PARENT, eventKey) &&
                                  Where::kindIs(fld::DATE_KEY, QLatin1Char('V'))) > 0;
   const Where w = eventEntries(eventKey);
-  auto c = db.cursor(Table::GIRLS, w, L(fld::GIRL_ID),
-                     {L(fld::GIRL_KEY), L(fld::GIRL_FULLKEY), L(fld::GIRL_NAME), L(fld::GIRL_DOB),
-                      L(fld::GIRL_CITY), L(fld::GIRL_TEAM), L(fld::GIRL_COACH), L(fld::GIRL_POS),
-                      L(fld::GIRL_MEDAL)});
-  std::unordered_map<QString, size_t> byKey;
+  // Read in key order and put in stored order here: SQLite would otherwise
+  // sort the whole event's rows to give them by autonumber.
+  enum { kKey, kFullKey, kName, kDob, kCity, kTeam, kCoach, kPos, kMedal, kFields };
+  static const QStringList girlFields{L(fld::GIRL_KEY),   L(fld::GIRL_FULLKEY), L(fld::GIRL_NAME),
+                                      L(fld::GIRL_DOB),   L(fld::GIRL_CITY),    L(fld::GIRL_TEAM),
+                                      L(fld::GIRL_COACH), L(fld::GIRL_POS),     L(fld::GIRL_MEDAL)};
+  auto c = db.cursor(Table::GIRLS, w, QString(), girlFields);
+  int col[kFields] = {};  // the fields' columns, found on the first row
+  bool found = false;
+  const QChar sep(0x1f);
+  // Cities, clubs, coaches and births repeat: each distinct text is folded
+  // once, and the entries share the folded copy.
+  std::unordered_map<QString, QString> folds;
+  auto folded = [&](const QString& s) -> const QString& {
+    auto it = folds.find(s);
+    if (it == folds.end()) it = folds.emplace(s, fold(s)).first;
+    return it->second;
+  };
   while (c.next()) {
+    const data::Row& r = c.row();
+    if (!found)
+      for (int i = 0; i < kFields; ++i) col[i] = r.column(girlFields[i]);
+    found = true;
+    auto text = [&](int f) { return r.value(col[f]).toString(); };
     Entry e;
-    e.id = c.id();
-    e.key = c.text(fld::GIRL_KEY);
-    e.fullKey = c.text(fld::GIRL_FULLKEY);
-    e.name = c.text(fld::GIRL_NAME);
-    e.dob = c.text(fld::GIRL_DOB);
-    e.city = c.text(fld::GIRL_CITY);
-    e.team = c.text(fld::GIRL_TEAM);
-    e.coach = c.text(fld::GIRL_COACH);
-    if (!c.isNull(fld::GIRL_POS)) e.pos = c.integer(fld::GIRL_POS);
-    e.medal = c.yes(fld::GIRL_MEDAL);
-    e.personKey = identityOf(e);
-    e.pairKey = fold(e.name) + QChar(0x1f) + fold(e.dob);
-    e.cityKey = fold(e.city);
-    e.teamKey = fold(e.team);
-    e.coachKey = fold(e.coach);
-    byKey.emplace(e.key, ev.entries.size());
+    e.id = r.id();
+    e.key = text(kKey);
+    e.fullKey = text(kFullKey);
+    e.name = text(kName);
+    e.dob = text(kDob);
+    e.city = text(kCity);
+    e.team = text(kTeam);
+    e.coach = text(kCoach);
+    const QVariant& pos = r.value(col[kPos]);
+    if (!pos.isNull()) e.pos = pos.toLongLong();
+    e.medal = r.yes(fld::GIRL_MEDAL);
+    // Each value folded once; the person's keys are made of the folds.
+    e.cityKey = folded(e.city);
+    e.teamKey = folded(e.team);
+    e.coachKey = folded(e.coach);
+    // One allocation each (QStringBuilder).
+    e.pairKey = fold(e.name) % sep % folded(e.dob);
+    e.personKey = e.pairKey % sep % e.cityKey % sep % e.teamKey % sep % e.coachKey;
     ev.entries.push_back(std::move(e));
   }
-  const Where teams(
-      QStringLiteral("\"TEAM_PARENT\" IN (SELECT \"GIRL_KEY\" FROM \"GIRLS\" WHERE ") + w.sql() +
-          QLatin1Char(')'),
-      w.params());
-  auto t = db.cursor(Table::TEAMS, teams, L(fld::TEAM_ID));
+  {  // into stored order, moving each entry once
+    std::vector<std::pair<qint64, size_t>> order;
+    order.reserve(ev.entries.size());
+    for (size_t i = 0; i < ev.entries.size(); ++i) order.emplace_back(ev.entries[i].id, i);
+    std::sort(order.begin(), order.end());
+    std::vector<Entry> sorted;
+    sorted.reserve(order.size());
+    for (const auto& o : order) sorted.push_back(std::move(ev.entries[o.second]));
+    ev.entries.swap(sorted);
+  }
+  std::unordered_map<QString, size_t> byKey;
+  byKey.reserve(ev.entries.size());
+  for (size_t i = 0; i < ev.entries.size(); ++i) byKey.emplace(ev.entries[i].key, i);
+  static const auto teamFields = [] {
+    QStringList f{L(fld::TEAM_PARENT)};
+    for (int k = 1; k <= 15; ++k)
+      f << QStringLiteral("TEAM_MEMBER%1").arg(k) << QStringLiteral("TEAM_DOB%1").arg(k);
+    return f;
+  }();
+  // Probing the parent index once per entry costs more than reading every
+  // TEAMS row while the table holds no more rows than the event has entries;
+  // rows of other events are passed over below either way.
+  Where teams;
+  if (db.count(Table::TEAMS, Where()) > qint64(ev.entries.size()))
+    teams = Where(QStringLiteral("\"TEAM_PARENT\" IN (SELECT \"GIRL_KEY\" FROM \"GIRLS\" WHERE ") +
+                      w.sql() + QLatin1Char(')'),
+                  w.params());
+  // Unordered, so SQLite need not sort; the first row by autonumber is kept.
+  auto t = db.cursor(Table::TEAMS, teams, QString(), teamFields);
+  std::vector<int> cols;  // the fields' columns, found once
+  std::unordered_map<size_t, qint64> teamRowOf;
   while (t.next()) {
-    auto it = byKey.find(t.text(fld::TEAM_PARENT));
+    const data::Row& r = t.row();
+    if (cols.empty())
+      for (const QString& f : teamFields) cols.push_back(r.column(f));
+    auto it = byKey.find(r.value(cols[0]).toString());
     if (it == byKey.end()) continue;
     Entry& e = ev.entries[it->second];
-    if (e.teamRow) continue;  // one row per entry; a second one is ignored
+    // One row per entry: of two rows, the earlier one counts.
+    auto [seen, fresh] = teamRowOf.try_emplace(it->second, r.id());
+    if (!fresh) {
+      if (seen->second < r.id()) continue;
+      seen->second = r.id();
+      e.members.clear();
+      e.memberDobs.clear();
+    }
     e.teamRow = true;
     for (int k = 1; k <= 15; ++k) {
-      const QString m = t.text(QStringLiteral("TEAM_MEMBER%1").arg(k));
+      const QString m = r.value(cols[size_t(2 * k - 1)]).toString();
       if (m.isEmpty()) continue;
       e.members << m;
-      e.memberDobs << t.text(QStringLiteral("TEAM_DOB%1").arg(k));
+      e.memberDobs << r.value(cols[size_t(2 * k)]).toString();
     }
   }
   auto f = db.cursor(Table::FLOWS, data::branchOf(Table::FLOWS, eventKey), QString(),
@@ -186,11 +244,12 @@ std::vector<RegionRow> regionTable(const EventData& ev, Key k, RegionTotals* tot
   const auto values = valuesOf(ev, k, [](const Entry&) { return true; });
   // The first counted entry of each person (name and birth) under each value.
   std::unordered_map<QString, std::vector<const Entry*>> firsts;
-  std::set<std::pair<QString, QString>> seen;
+  std::unordered_set<QString> seen;
+  seen.reserve(ev.entries.size());
   for (const Entry& e : ev.entries) {
     if (ev.resultsSection && !(e.pos && *e.pos > 0)) continue;
     const QString& v = e.fieldKey(k);
-    if (seen.emplace(v, pairOf(e)).second) firsts[v].push_back(&e);
+    if (seen.insert(v + QChar(0x1e) + pairOf(e)).second) firsts[v].push_back(&e);
   }
   RegionTotals t;
   std::vector<RegionRow> rows;

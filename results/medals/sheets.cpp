@@ -45,6 +45,13 @@ void block(office::Sheet& sh, int r1, int r2, int lastCol, bool thickOutline) {
   if (thickOutline) b.setOutline(thick());
 }
 
+// Printed one page wide like the program's other protocols; the layouts
+// with names beside the table lie across the page.
+void pageSetup(office::Sheet& sh, bool wide) {
+  sh.pageSetup().fitToPages(1, 30);
+  if (wide) sh.pageSetup().orientation = office::Orientation::Landscape;
+}
+
 int signatures(office::Sheet& sh, int row, const std::vector<Signer>& signers) {
   for (const Signer& s : signers) {
     row += 2;
@@ -112,6 +119,7 @@ int buildMedalSheet(office::Sheet& sh, const MedalSheet& m,
     if (m.withWinners) sh.range(5, 8, r - 1, 9).setHAlign(HAlign::Center);
   }
   signatures(sh, r, m.signers);
+  pageSetup(sh, m.withWinners);
   return r - 1;
 }
 
@@ -174,6 +182,7 @@ int buildRegionSheet(office::Sheet& sh, const RegionSheet& g,
     if (g.withAthletes) sh.range(5, 8, r - 1, 9).setHAlign(HAlign::Center);
   }
   signatures(sh, r, g.signers);
+  pageSetup(sh, g.withAthletes);
   return r;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -97,6 +98,40 @@ QString eventKeyOfSelection() {
   return n ? tree::nodeKey(n) : QString();
 }
 
+// Keeps the shown columns in the proportions of their design widths across
+// the list's width: the design widths add up to more than the window, which
+// would leave the last columns out of sight.
+class ColumnFit : public QObject {
+ public:
+  ColumnFit(QTreeWidget* lv, std::vector<int> twips)
+      : QObject(lv), lv_(lv), twips_(std::move(twips)) {
+    lv->viewport()->installEventFilter(this);
+  }
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Resize) fit();
+    return false;
+  }
+
+ private:
+  void fit() {
+    const int width = lv_->viewport()->width();
+    long sum = 0;
+    for (int t : twips_) sum += t;
+    if (width <= 0 || sum <= 0) return;
+    int used = 0, last = -1;
+    for (int c = 0; c < int(twips_.size()); ++c) {
+      if (twips_[size_t(c)] == 0) continue;
+      const int w = int(long(width) * twips_[size_t(c)] / sum);
+      lv_->setColumnWidth(c, w);
+      used += w;
+      last = c;
+    }
+    if (last >= 0) lv_->setColumnWidth(last, lv_->columnWidth(last) + width - used);
+  }
+  QTreeWidget* lv_;
+  std::vector<int> twips_;
+};
+
 void setupList(QTreeWidget* lv, const QStringList& captions, const std::vector<int>& twips) {
   lv->setRootIsDecorated(false);
   lv->setUniformRowHeights(true);
@@ -112,6 +147,7 @@ void setupList(QTreeWidget* lv, const QStringList& captions, const std::vector<i
     else
       lv->setColumnWidth(c, platform::twips(twips[size_t(c)]));
   }
+  new ColumnFit(lv, twips);
 }
 
 Person personOfRow(const QTreeWidgetItem* r, int cityCol) {
@@ -149,7 +185,8 @@ Points StatsWindow::points() const {
   return {UpDown1[0]->value(), UpDown1[1]->value(), UpDown1[2]->value()};
 }
 
-void StatsWindow::build(QWidget* countPanel, QWidget* lowerPanel) {
+void StatsWindow::build(QWidget* countPanel, QWidget* lowerPanel, bool countBelow,
+                        QWidget* aboveLower) {
   auto* top = new QVBoxLayout(this);
   top->setContentsMargins(4, 0, 4, 0);
   auto* menu = new QMenuBar(this);
@@ -184,7 +221,7 @@ void StatsWindow::build(QWidget* countPanel, QWidget* lowerPanel) {
   Combo1->setObjectName(QStringLiteral("Combo1"));
   Toolbar1->addSeparator();
   Toolbar1->addWidget(framed(S("Зачет по:"), Combo1, "Frame1"));
-  Toolbar1->addWidget(countPanel);
+  if (!countBelow) Toolbar1->addWidget(countPanel);
   auto* spacer = new QWidget;
   spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
   Toolbar1->addWidget(spacer);
@@ -203,6 +240,7 @@ void StatsWindow::build(QWidget* countPanel, QWidget* lowerPanel) {
   }
   Toolbar1->addWidget(pts);
   top->addWidget(Toolbar1);
+  if (countBelow) top->addWidget(countPanel);
 
   ListView1 = new QTreeWidget;
   ListView1->setObjectName(QStringLiteral("ListView1"));
@@ -217,6 +255,7 @@ void StatsWindow::build(QWidget* countPanel, QWidget* lowerPanel) {
   auto* lower = new QWidget;
   auto* ll = new QVBoxLayout(lower);
   ll->setContentsMargins(0, 0, 0, 0);
+  if (aboveLower) ll->addWidget(aboveLower);
   ll->addWidget(ListView2, 1);
   ll->addWidget(lowerPanel);
   split->addWidget(lower);
@@ -495,9 +534,10 @@ void frmMedals::FillWinnersList() {
   if (Loading || ListView1->topLevelItemCount() == 0) return;
   filling_ = true;
   ListView2->clear();
+  const QIcon icons[] = {medalIcon(1), medalIcon(2), medalIcon(3)};
   for (const Winner& w : winners(Event, Field, selectedValue())) {
     auto* r = new Item(ListView2);
-    r->setIcon(0, medalIcon(w.place));
+    r->setIcon(0, icons[std::clamp(w.place, 1, 3) - 1]);
     const QString cells[] = {w.name,  w.dob, QString::number(w.place), w.city,    w.team,
                              w.coach, w.key, sortCopy(w.place),        w.groupKey};
     for (int c = 0; c < 9; ++c) r->setText(c, cells[c]);
@@ -586,11 +626,15 @@ frmRegions::frmRegions(QWidget* parent)
                                                               : QStyle::SP_DialogResetButton));
     pl->addWidget(Command2[size_t(i)]);
   }
-  pl->addWidget(new QLabel(S("Группа:")));
+  pl->addStretch(1);
+  auto* groupLine = new QWidget;
+  auto* gl = new QHBoxLayout(groupLine);
+  gl->setContentsMargins(0, 2, 0, 2);
+  gl->addWidget(new QLabel(S("Группа:")));
   Text3 = new QLineEdit;
   Text3->setObjectName(QStringLiteral("Text3"));
   Text3->setReadOnly(true);
-  pl->addWidget(Text3, 1);
+  gl->addWidget(Text3, 1);
   auto counter = [&](const char* caption, const char* name) {
     pl->addWidget(new QLabel(S(caption)));
     QLineEdit* e = box();
@@ -602,7 +646,8 @@ frmRegions::frmRegions(QWidget* parent)
   Text7 = counter("Выступление в составе команды:", "Text7");
   Text5 = counter("В списке всего:", "Text5");
   Text2 = counter("В зачете:", "Text2");
-  build(totals, panel);
+  // Six totals and the points do not fit one toolbar line.
+  build(totals, panel, true, groupLine);
   setupList(ListView1,
             {S("Регион"), S("Золото"), S("Серебро"), S("Бронза"), S("Всего медалей"),
              S("SortGirls"), S("GoldSort"), S("SilverSort"), S("BronzeSort"), S("TotalSort"),
@@ -681,10 +726,12 @@ void frmRegions::FillAthletes() {
   filling_ = true;
   ListView2->clear();
   const AthleteList list = athletes(Event, Field, selectedValue());
+  // Made once: the style reads its pictures afresh on every call.
+  const QIcon single = style()->standardIcon(QStyle::SP_FileIcon);
+  const QIcon member = style()->standardIcon(QStyle::SP_DirIcon);
   for (const Athlete& a : list.rows) {
     auto* r = new Item(ListView2);
-    r->setIcon(
-        0, style()->standardIcon(a.teamName.isEmpty() ? QStyle::SP_FileIcon : QStyle::SP_DirIcon));
+    r->setIcon(0, a.teamName.isEmpty() ? single : member);
     const QString cells[] = {a.name,  a.dob, a.group,    a.city,    a.team,
                              a.coach, a.key, a.teamName, a.groupKey};
     for (int c = 0; c < 9; ++c) r->setText(c, cells[c]);

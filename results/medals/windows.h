@@ -67,7 +67,10 @@ class StatsWindow : public QDialog {
  protected:
   explicit StatsWindow(QWidget* parent, const char* name, const char* caption);
   // Builds the window around the lists' columns and opens it.
-  void build(QWidget* countPanel, QWidget* lowerPanel);
+  // The count panel goes into the toolbar, or on a line of its own below it;
+  // `aboveLower` (optional) sits between the splitter and the lower list.
+  void build(QWidget* countPanel, QWidget* lowerPanel, bool countBelow = false,
+             QWidget* aboveLower = nullptr);
   void open();
   virtual void refill() = 0;        // the upper list
   virtual void fillLower() = 0;     // the lower list for the selected upper row

@@ -192,4 +192,26 @@ TEST(MakeFinal, AGroupThatCannotBeMadeStopsWithNothingWritten) {
         QString());
 }
 
+// A write refused by the file mid-run (the fourth gymnast copied) leaves
+// every table as it was.
+TEST(MakeFinal, AFailureMidRunLeavesTheDatabaseAsItWas) {
+  Qualification q;
+  const Table tables[] = {Table::EVENTS,   Table::JUDGES, Table::DATES, Table::FLOWS,
+                          Table::SUBFLOWS, Table::GIRLS,  Table::RES,   Table::TEAMS};
+  std::vector<std::vector<QVariantList>> before;
+  for (Table t : tables) before.push_back(support::snapshot(q.db(), t));
+  q.db().exec(QStringLiteral("CREATE TRIGGER boom BEFORE INSERT ON GIRLS WHEN (SELECT COUNT(*) "
+                             "FROM GIRLS) >= %1 BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                  .arg(q.db().count(Table::GIRLS) + 3));
+  auto o = q.options(0);
+  o.copyMarks = true;
+  std::mt19937_64 rng(1);
+  EXPECT_THROW(finals::makeFinal(q.db(), o, rng), data::DbError);
+  for (size_t i = 0; i < before.size(); ++i)
+    EXPECT_EQ(
+        support::describeDiff(q.db(), tables[i], before[i], support::snapshot(q.db(), tables[i])),
+        QString())
+        << i;
+}
+
 }  // namespace

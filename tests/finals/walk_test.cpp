@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -9,16 +10,41 @@
 #include <QTreeWidget>
 
 #include "app/frmmain.h"
-#include "core/commandids.h"
-#include "core/commands.h"
+#include "core/app.h"
+#include "core/itemroles.h"
+#include "core/popuphost.h"
 #include "data/records.h"
 #include "finals/frmmakefinal.h"
 #include "realprogram.h"
 #include "support/builder.h"
+#include "support/printers.h"
 
 namespace {
 
 QString S(const char* s) { return QString::fromUtf8(s); }
+
+// A right click on the node and a click on the popup item `name`.
+void popupItem(RealProgram& p, const QString& key, const char* name) {
+  p.clickNode(key, Qt::RightButton);
+  QAction* a = core::popupHost()->item(QString::fromLatin1(name));
+  ASSERT_TRUE(a) << name;
+  QMenu* menu = nullptr;
+  for (QObject* o : a->associatedObjects())
+    if (auto* m = qobject_cast<QMenu*>(o); m && m->isVisible()) menu = m;
+  ASSERT_TRUE(menu) << "no popup shows " << name;
+  ASSERT_TRUE(a->isVisible() && a->isEnabled()) << name;
+  QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(a).center());
+  QCoreApplication::processEvents();
+}
+
+QString sectionOf(RealProgram& p, const QString& eventKey) {
+  QTreeWidgetItem* ev = p.node(eventKey);
+  for (int i = 0; ev && i < ev->childCount(); ++i) {
+    const QString k = ev->child(i)->data(0, core::kNodeKeyRole).toString();
+    if (k.endsWith(QLatin1Char('V'))) return k;
+  }
+  return QString();
+}
 
 // In the real program: the event's popup item opens the final-making window;
 // a click on "Создать соревнование" makes the final, which the tree shows
@@ -63,7 +89,7 @@ TEST(FinalsInTheProgram, AFinalMadeWithRealClicksAppearsInTheTree) {
   });
   t->start();
   p.dialogs.answer(platform::Answer::Ok);
-  core::commands().run(core::cmd::frmMain_mnuMakeFinal_Click);
+  popupItem(p, eventKey, "mnuMakeFinal");
   delete t;
   ASSERT_TRUE(shown);
   ASSERT_FALSE(p.dialogs.shown().empty());
@@ -79,6 +105,83 @@ TEST(FinalsInTheProgram, AFinalMadeWithRealClicksAppearsInTheTree) {
   EXPECT_TRUE(ev->isExpanded());
   ASSERT_EQ(ev->child(0)->childCount(), 1);
   EXPECT_TRUE(ev->child(0)->child(0)->text(0).contains(S("4 вида")));
+}
+
+// In the real program, through the tree's popups: "Распределить по
+// категориям" on a day makes the results section with a group per class and
+// grade, "Перераспределить" on the section makes it afresh, and "Удалить
+// Итоги" removes it with everything beneath it.
+TEST(FinalsInTheProgram, ClassifyReclassifyAndDeleteTheResultsSection) {
+  QString eventKey, day2Key;
+  RealProgram p([&](data::Database& db) {
+    support::Builder b(db);
+    auto ev = b.event(S("Кубок"), {{"EVENT_PARENT", S("0")},
+                                   {"EVENT_START", S("01.03.2024")},
+                                   {"EVENT_END", S("02.03.2024")}});
+    eventKey = ev.key;
+    ev.day(S("1-й день"), {{"DATE_VALUE", S("01.03.2024")}, {"DATE_N", 1}});
+    auto d2 =
+        ev.day(S("2-й день"), {{"DATE_VALUE", S("02.03.2024")}, {"DATE_N", 2}, {"DATE_ART", true}});
+    day2Key = d2.key;
+    auto f = d2.group(S("09:00-10:00 Группа: Команда"), support::Sport::Artistic,
+                      {{"FLOW_ART_AGE_NUMBER", 11}})
+                 .flow(S("П1"));
+    auto girl = [&](const char* name, const char* dob, const char* grade, bool boy, int n) {
+      f.girl(S(name), n,
+             {{"GIRL_DOB", S(dob)}, {"GIRL_CATEGORY", S(grade)}, {"GIRL_ART_BOY", boy}});
+    };
+    // Competition year 2024: Девушки (10 лет) КМС twice, Юниорки МС,
+    // Юноши 2ю; Дина's grade fits no group.
+    girl("Анна", "2014", "КМС", false, 1);
+    girl("Ева", "2014", "кмс", false, 2);
+    girl("Галя", "2010", "МС", false, 3);
+    girl("Борис", "2012", "2ю", true, 4);
+    girl("Дина", "2014", "б/р", false, 5);
+  });
+  ASSERT_TRUE(p.started());
+  data::Database& db = core::db();
+  const qint64 flows = db.count(data::Table::FLOWS), girls = db.count(data::Table::GIRLS);
+
+  p.clickNode(day2Key);
+  p.dialogs.answer(platform::Answer::Yes);
+  popupItem(p, day2Key, "mnuCalcRes");
+  ASSERT_GE(p.dialogs.messages().size(), 2);
+  EXPECT_EQ(p.dialogs.messages()[0], S("Распределить по категориям всех участников соревнования?"));
+  EXPECT_TRUE(p.dialogs.messages().last().contains(S("Дина, 2014, б/р")));
+  const QString first = sectionOf(p, eventKey);
+  ASSERT_FALSE(first.isEmpty());
+  EXPECT_EQ(p.node(first)->childCount(), 3);  // a group per class and grade
+  EXPECT_EQ(db.count(data::Table::FLOWS), flows + 3);
+  EXPECT_EQ(db.count(data::Table::GIRLS), girls + 4);
+
+  p.dialogs.clear();
+  p.clickNode(first);
+  p.dialogs.answer(platform::Answer::Yes);
+  popupItem(p, first, "mnuReculcRes");
+  ASSERT_FALSE(p.dialogs.messages().isEmpty());
+  EXPECT_EQ(p.dialogs.messages()[0],
+            S("Перераспределить по категориям всех участников соревнования?"));
+  const QString second = sectionOf(p, eventKey);
+  EXPECT_NE(second, first);
+  EXPECT_FALSE(p.node(first));
+  EXPECT_EQ(db.count(data::Table::FLOWS), flows + 3) << "the old section is gone";
+  EXPECT_EQ(db.count(data::Table::GIRLS), girls + 4);
+
+  // "No" keeps the section; "Yes" removes its whole branch.
+  p.dialogs.clear();
+  p.clickNode(second);
+  p.dialogs.answer(platform::Answer::No);
+  popupItem(p, second, "mnuDelRes");
+  EXPECT_EQ(p.dialogs.messages(), QStringList{S("Удалить итоги соревнований?")});
+  EXPECT_TRUE(p.node(second));
+  p.dialogs.answer(platform::Answer::Yes);
+  popupItem(p, second, "mnuDelRes");
+  EXPECT_FALSE(p.node(second));
+  EXPECT_TRUE(sectionOf(p, eventKey).isEmpty());
+  EXPECT_EQ(db.count(data::Table::FLOWS), flows);
+  EXPECT_EQ(db.count(data::Table::SUBFLOWS), 1);
+  EXPECT_EQ(db.count(data::Table::GIRLS), girls);
+  EXPECT_EQ(p.main().SelectedKey(), eventKey);
 }
 
 }  // namespace

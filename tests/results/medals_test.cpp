@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -156,6 +157,34 @@ TEST(RegionCounting, AthletesMembersAndMedalsByCity) {
   EXPECT_EQ(l.individual + l.members, 0);
 }
 
+// The event is read in stored order whatever its keys, and an entry with two
+// TEAMS rows keeps the earlier one, both when every TEAMS row is read and when
+// the table is larger than the event and only the event's rows are sought.
+TEST(RegionCounting, StoredOrderAndTheEarlierTeamRow) {
+  support::Builder b;
+  auto ev = b.event(S("Э"));
+  auto day = ev.day(S("01"));
+  auto f1 = day.group(S("Г1")).flow(S("П"));
+  auto f2 = day.group(S("Г2")).flow(S("П"));  // its keys sort after f1's
+  auto first = f2.girl(S("Команда"), 1, {{"GIRL_CITY", S("омск")}, {"GIRL_POS", 1}});
+  first.team({S("Оля"), S("Поля")});
+  first.team({S("Яна")});
+  f1.girl(S("Ира"), 2, {{"GIRL_CITY", S("Омск")}});
+  auto read = [&] {
+    const EventData e = loadEvent(b.database(), ev.key);
+    EXPECT_EQ(e.entries.size(), 2u);
+    EXPECT_EQ(e.entries[0].key, first.key);
+    EXPECT_EQ(e.entries[0].members, (QStringList{S("Оля"), S("Поля")}));
+    const auto rows = regionTable(e, Key::City);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].value, S("омск"));  // the first spelling met
+    EXPECT_EQ(rows[0].athletes, 3);
+  };
+  read();
+  for (int i = 0; i < 5; ++i) b.database().insert(data::Table::TEAMS, {{"TEAM_PARENT", S("9G")}});
+  read();
+}
+
 TEST(RegionCounting, AResultsSectionCountsOnlyPlacedEntries) {
   support::Builder b;
   auto ev = b.event(S("Э"));
@@ -196,6 +225,8 @@ TEST(MedalSheets, LayoutsAndSignatures) {
     EXPECT_EQ(sh.text(10, 4), S("Иванова (Омск)"));
     EXPECT_EQ(sh.text(12, 4), S("Петрова ()"));
     EXPECT_EQ(sh.lastRow(), 12);
+    EXPECT_EQ(sh.pageSetup().fitWide, 1);
+    EXPECT_EQ(sh.pageSetup().orientation, office::Orientation::Portrait);
   }
   m.withWinners = true;
   for (const auto& r : m.rows) m.winners.push_back(winners(ev, Key::City, r.value));
@@ -212,6 +243,8 @@ TEST(MedalSheets, LayoutsAndSignatures) {
   EXPECT_EQ(sh.text(11, 7), S("Дина"));  // Жанна is not counted
   EXPECT_EQ(sh.format(6, 12).right.weight, office::Weight::Thick);
   EXPECT_EQ(sh.text(14, 1), S("Главный судья"));
+  EXPECT_EQ(sh.pageSetup().fitWide, 1) << "one page wide, the names beside the table";
+  EXPECT_EQ(sh.pageSetup().orientation, office::Orientation::Landscape);
 }
 
 TEST(MedalSheets, RegionBlocksAndTotals) {
@@ -404,6 +437,28 @@ TEST_F(Windows, AnEventWithoutEntriesGivesOnlyTheMessage) {
   w.tickAll(true);
   w.mnuChangeName_Click();
   EXPECT_TRUE(dialogs.shown().size() == 1);
+}
+
+// The shown columns share the list's width in their design proportions, so
+// none is left past the window's edge, and follow a change of its size.
+TEST_F(Windows, ListColumnsFitTheWindow) {
+  frmMedals w;
+  w.resize(1000, 600);
+  w.show();
+  QCoreApplication::processEvents();
+  auto check = [](QTreeWidget* lv, int first, int total) {
+    int sum = 0;
+    for (int c = 0; c < lv->columnCount(); ++c)
+      if (!lv->isColumnHidden(c)) sum += lv->columnWidth(c);
+    const int width = lv->viewport()->width();
+    EXPECT_EQ(sum, width);
+    EXPECT_NEAR(lv->columnWidth(0), double(width) * first / total, 1.0);
+  };
+  check(w.ListView1, 7408, 7408 + 5 * 2540);
+  check(w.ListView2, 6880, 6880 + 5 * 2646);
+  w.resize(1400, 600);
+  QCoreApplication::processEvents();
+  check(w.ListView1, 7408, 7408 + 5 * 2540);
 }
 
 }  // namespace

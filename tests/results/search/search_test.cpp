@@ -90,6 +90,71 @@ TEST_F(Search, CriteriaMatchCaseFoldedAndLiterally) {
   EXPECT_TRUE(names(d).isEmpty()) << "no individual rhythmic entry on day 2";
 }
 
+// Each text criterion alone, then several at once: letter case ignored,
+// "*", "%" and quotes plain characters, "[НЕ ЗАПОЛНЕНО]" the empty value.
+TEST(SearchCriteria, EachAloneAndCombined) {
+  support::Builder b;
+  auto ev = b.event(S("Кубок"));
+  auto day = ev.day(S("01"));
+  auto g1 = day.group(timed("Юниорки"));
+  auto g2 = day.group(timed("Взрослые"));
+  auto f1 = g1.flow(S("Поток 1"));
+  auto f2 = g2.flow(S("Поток 1"));
+  auto girl = [](const support::Node& f, const char* name, int n, const char* dob,
+                 const char* grade, const char* city, const char* club, const char* coach) {
+    f.girl(S(name), n,
+           {{"GIRL_DOB", S(dob)},
+            {"GIRL_CATEGORY", S(grade)},
+            {"GIRL_CITY", S(city)},
+            {"GIRL_TEAM", S(club)},
+            {"GIRL_COACH", S(coach)}});
+  };
+  girl(f1, "Анна", 1, "2010", "КМС", "Омск", "Олимп*", "Петрова");
+  girl(f2, "Вера", 2, "2011", "кмс", "Тверь", "Олимп", "петрова");
+  girl(f2, "О'Нил", 3, "2010", "МС", "Омск", "", "Иванова");
+  data::Database& db = b.database();
+  struct Case {
+    int criterion;
+    const char* shown;
+    QStringList names;
+  };
+  const Case cases[] = {
+      {crDob, "2010", {S("Анна"), S("О'Нил")}},
+      {crCategory, "КМС", {S("Анна"), S("Вера")}},
+      {crCity, "тверь", {S("Вера")}},
+      {crTeam, "ОЛИМП*", {S("Анна")}},
+      {crTeam, "Олимп%", {}},
+      {crTeam, "[НЕ ЗАПОЛНЕНО]", {S("О'Нил")}},
+      {crCoach, "ПЕТРОВА", {S("Анна"), S("Вера")}},
+      {crName, "о'нил", {S("О'Нил")}},
+      {crName, "[НЕ ЗАПОЛНЕНО]", {}},  // a name is never chosen as empty
+  };
+  auto names = [&](const Criteria& c) {
+    QStringList out;
+    for (const auto& r : findRows(db, ev.key, buildQuery(ev.key, c)).rows) out << r.cells[fcName];
+    return out;
+  };
+  for (const Case& k : cases) {
+    Criteria c;
+    c.shown[size_t(k.criterion)] = S(k.shown);
+    EXPECT_EQ(names(c), k.names) << k.criterion << " " << k.shown;
+  }
+  Criteria group;
+  group.shown[crGroup] = S("Взрослые");
+  group.groupFullKey = g2.fullKey;
+  EXPECT_EQ(names(group), (QStringList{S("Вера"), S("О'Нил")}));
+  Criteria all = group;
+  all.shown[crDob] = S("2010");
+  all.shown[crCity] = S("ОМСК");
+  all.shown[crCoach] = S("иванова");
+  EXPECT_EQ(names(all), QStringList{S("О'Нил")});
+  all.shown[crCategory] = S("КМС");
+  EXPECT_TRUE(names(all).isEmpty());
+  EXPECT_EQ(buildQuery(ev.key, all).summary,
+            S("Запрос:  «Группа = Взрослые и Год рождения = 2010 и Разряд = КМС и Город = ОМСК "
+              "и Тренер = иванова»  "));
+}
+
 TEST_F(Search, RowsCellsIconsAndOrder) {
   const auto rows = findRows(core::db(), ev.key, buildQuery(ev.key, {})).rows;
   ASSERT_EQ(rows.size(), 4u);
