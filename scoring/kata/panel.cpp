@@ -289,6 +289,7 @@ void KataPanel::Marker(int mrk) {
   Geometry& g = p_.geometry();
   const Rect* caption = g.find(item("Label23", mrk));
   if (!caption) return;
+  marked_ = mrk;
   const double top = caption->top;
   const double bottom = double(float(caption->top + caption->height - 30));
   const std::pair<int, double> bars[] = {{10, top}, {11, top}, {8, top}, {9, bottom}};
@@ -296,6 +297,28 @@ void KataPanel::Marker(int mrk) {
     g[item("Picture29", b)].top = y;
     if (QWidget* w = p_.widget(item("Picture29", b))) w->move(w->x(), platform::twips(y));
   }
+}
+
+void KataPanel::DeleteMarks(bool all) {
+  auto uncheck = [this](int i) {
+    if (QCheckBox* c = check4(p_, i)) c->setChecked(false);
+  };
+  if (all) {
+    for (int r = 0; r < kRounds; ++r)
+      for (int k = 0; k <= 5; ++k) put(cell(r, k), QString());
+    for (QLineEdit* t : {cell(0, 6), cell(2, 6)}) put(t, QString());
+    uncheck(0);
+    uncheck(1);
+  } else {
+    const int r = marked_ - 1;
+    if (r < 0 || r >= kRounds) return;
+    for (int k = 0; k < kMarks; ++k) put(cell(r, k), QString());
+    uncheck(r == 2 ? 1 : 0);
+  }
+  put(cell(0, 7), QString());
+  put(cell(2, 7), QString());
+  CalcResults();
+  SaveResults();
 }
 
 void KataPanel::arrow(int round, int index, bool up) {
