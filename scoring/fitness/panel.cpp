@@ -98,25 +98,14 @@ FitnessCells::FitnessCells(ScorePanel& panel) : QObject(&panel), p_(panel) {
     if (prev) QWidget::setTabOrder(prev, t);
     prev = t;
   }
-  // The panel's one selector stands where the strip's first picture would,
-  // numbered as the strip's pictures are, clear of the group line.
-  QWidget* selector = p_.widget(QStringLiteral("Picture25"));
-  QWidget* first = p_.widget(QStringLiteral("Picture11(0)"));
-  if (selector && first) {
-    selector->setGeometry(first->geometry());
+  if (QWidget* selector = p_.widget(QStringLiteral("Picture25"))) {
     auto* image = new QLabel(selector);
     image->setObjectName(QStringLiteral("image"));
     image->setScaledContents(true);
-    image->setGeometry(selector->rect());
     image->setAttribute(Qt::WA_TransparentForMouseEvents);
     image->setPixmap(tree::listPicture(kFitnessPicture));
   }
-  auto* number = qobject_cast<QLabel*>(p_.widget(QStringLiteral("Label19")));
-  if (QLabel* n0 = p_.Label("Label10")(0); number && n0) {
-    number->setGeometry(n0->geometry());
-    number->setFont(n0->font());
-    number->setAlignment(n0->alignment());
-  }
+  placeSelector();
   // The frame around the row.
   for (int i = 5; i <= 8; ++i)
     if (QWidget* bar = p_.widget(item("Picture3", i))) {
@@ -125,6 +114,23 @@ FitnessCells::FitnessCells(ScorePanel& panel) : QObject(&panel), p_(panel) {
       bp.setColor(QPalette::Window, QColor(0, 0, 255));
       bar->setPalette(bp);
     }
+}
+
+void FitnessCells::placeSelector() {
+  // The panel's one selector stands where the strip's first picture would,
+  // numbered as the strip's pictures are, clear of the group line.
+  QWidget* selector = p_.widget(QStringLiteral("Picture25"));
+  if (QWidget* first = p_.widget(QStringLiteral("Picture11(0)")); selector && first) {
+    selector->setGeometry(first->geometry());
+    if (auto* image = selector->findChild<QLabel*>(QStringLiteral("image")))
+      image->setGeometry(selector->rect());
+  }
+  auto* number = qobject_cast<QLabel*>(p_.widget(QStringLiteral("Label19")));
+  if (QLabel* n0 = p_.Label("Label10")(0); number && n0) {
+    number->setGeometry(n0->geometry());
+    number->setFont(n0->font());
+    number->setAlignment(n0->alignment());
+  }
 }
 
 int FitnessCells::counted() const {
@@ -264,8 +270,9 @@ void registerCommands(core::Commands& commands) {
     const core::Discipline d = core::state().discipline;
     ScorePanel* p = ScorePanel::get();
     if (!d.is(core::Sport::OFP) || !p) return;
-    FitnessCells::of(*p);
+    FitnessCells& cells = FitnessCells::of(*p);
     p->format(d);
+    cells.placeSelector();
   });
 }
 

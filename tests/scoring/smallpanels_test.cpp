@@ -410,6 +410,13 @@ TEST_F(SmallPanel, TheFitnessSelectorStandsInTheStripNumberedOne) {
   ASSERT_TRUE(image);
   EXPECT_FALSE(image->pixmap().isNull());
   support::shot(mw->window, QStringLiteral("fitness_selector"));
+  // A rhythmic entry's strip puts it at the far left: the next fitness-test
+  // group takes it back.
+  selector->move(0, selector->y());
+  number->move(0, number->y());
+  ASSERT_TRUE(core::commands().run(core::cmd::OFP_Format));
+  EXPECT_EQ(selector->geometry(), panel->widget(QStringLiteral("Picture11(0)"))->geometry());
+  EXPECT_EQ(number->geometry(), panel->Label("Label10")(0)->geometry());
 }
 
 TEST_F(SmallPanel, AnEntryWithoutAPlaceShowsTheDesignedTotal) {
