@@ -376,6 +376,15 @@ void registerCommands(core::Commands& commands) {
   commands.set(cmd::AER_LoadMarks, cells(&AerobicsCells::LoadMarks));
   commands.set(cmd::AER_CalcResults, cells(&AerobicsCells::CalcResults));
   commands.set(cmd::AER_SaveResults, cells(&AerobicsCells::SaveResults));
+  // The layout of an aerobics group: the panel's colours and handlers are
+  // set before its first entry is loaded.
+  commands.set(cmd::AER_Format, [] {
+    const core::Discipline d = core::state().discipline;
+    ScorePanel* p = ScorePanel::get();
+    if (!d.is(core::Sport::AER) || !p) return;
+    AerobicsCells::of(*p);
+    p->format(d);
+  });
 }
 
 }  // namespace scoring::aerobics

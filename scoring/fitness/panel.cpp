@@ -25,6 +25,7 @@
 #include "scoring/rhythmic/cells.h"
 #include "scoring/rhythmic/places.h"
 #include "scoring/rhythmic/store.h"
+#include "tree/icons.h"
 
 namespace cmd = core::cmd;
 
@@ -37,6 +38,9 @@ void put(QLineEdit* t, const QString& text) {
 void put(QLabel* l, const QString& text) {
   if (l && l->text() != text) l->setText(text);
 }
+
+// The list's plain fitness-test picture.
+constexpr int kFitnessPicture = 15;
 
 bool judgedNode(const QString& key) {
   return key.endsWith(QLatin1Char('S')) || key.endsWith(QLatin1Char('F'));
@@ -94,6 +98,14 @@ FitnessCells::FitnessCells(ScorePanel& panel) : QObject(&panel), p_(panel) {
     if (prev) QWidget::setTabOrder(prev, t);
     prev = t;
   }
+  if (QWidget* selector = p_.widget(QStringLiteral("Picture25"))) {
+    auto* image = new QLabel(selector);
+    image->setObjectName(QStringLiteral("image"));
+    image->setScaledContents(true);
+    image->setAttribute(Qt::WA_TransparentForMouseEvents);
+    image->setPixmap(tree::listPicture(kFitnessPicture));
+  }
+  placeSelector();
   // The frame around the row.
   for (int i = 5; i <= 8; ++i)
     if (QWidget* bar = p_.widget(item("Picture3", i))) {
@@ -102,6 +114,23 @@ FitnessCells::FitnessCells(ScorePanel& panel) : QObject(&panel), p_(panel) {
       bp.setColor(QPalette::Window, QColor(0, 0, 255));
       bar->setPalette(bp);
     }
+}
+
+void FitnessCells::placeSelector() {
+  // The panel's one selector stands where the strip's first picture would,
+  // numbered as the strip's pictures are, clear of the group line.
+  QWidget* selector = p_.widget(QStringLiteral("Picture25"));
+  if (QWidget* first = p_.widget(QStringLiteral("Picture11(0)")); selector && first) {
+    selector->setGeometry(first->geometry());
+    if (auto* image = selector->findChild<QLabel*>(QStringLiteral("image")))
+      image->setGeometry(selector->rect());
+  }
+  auto* number = qobject_cast<QLabel*>(p_.widget(QStringLiteral("Label19")));
+  if (QLabel* n0 = p_.Label("Label10")(0); number && n0) {
+    number->setGeometry(n0->geometry());
+    number->setFont(n0->font());
+    number->setAlignment(n0->alignment());
+  }
 }
 
 int FitnessCells::counted() const {
@@ -169,7 +198,7 @@ void FitnessCells::LoadMarks() {
     put(t15(3), QString());
     put(aerPlace, QString());
     put(place, QString());
-    put(total, totalText(0.0f));
+    put(total, QStringLiteral("0,0"));  // as designed, whatever the regional sign
   } else {
     const QString text = rhythmic::placeText(pos);
     put(place, text);
@@ -235,6 +264,16 @@ void registerCommands(core::Commands& commands) {
   commands.set(cmd::OFP_LoadMarks, cells(&FitnessCells::LoadMarks));
   commands.set(cmd::OFP_CalcResults, cells(&FitnessCells::CalcResults));
   commands.set(cmd::OFP_SaveResults, cells(&FitnessCells::SaveResults));
+  // The layout of a fitness-test group: the panel's colours, handlers and
+  // selector are set before its first entry is loaded.
+  commands.set(cmd::OFP_Format, [] {
+    const core::Discipline d = core::state().discipline;
+    ScorePanel* p = ScorePanel::get();
+    if (!d.is(core::Sport::OFP) || !p) return;
+    FitnessCells& cells = FitnessCells::of(*p);
+    p->format(d);
+    cells.placeSelector();
+  });
 }
 
 }  // namespace scoring::fitness

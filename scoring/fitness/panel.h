@@ -39,6 +39,8 @@ class FitnessCells : public QObject {
   void SaveResults();
   // "Удалить оценки": the counted cells emptied, then computed and saved.
   void DeleteMarks();
+  // Picture25 and its number Label19 onto the strip's first place.
+  void placeSelector();
 
   bool changed = false;  // OFP_Changed
 

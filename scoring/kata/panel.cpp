@@ -244,9 +244,9 @@ void KataPanel::refreshPlaces() {
                    {fld::GIRL_KEY, fld::GIRL_KAT_1_2_RES, fld::GIRL_KAT_1_2_POS,
                     fld::GIRL_KAT_F_RES, fld::GIRL_KAT_F_POS}))
       rows.emplace(r.text(fld::GIRL_KEY), r);
-    auto score = [](const data::Row& g, const char* f) {
+    auto score = [](const data::Row& g, const char* f, int decimals) {
       const double v = data::optReal(g, f).value_or(0);
-      return v > 0 ? tree::regionalFixed(v, 1) : QString();
+      return v > 0 ? tree::regionalFixed(v, decimals) : QString();
     };
     auto place = [](const data::Row& g, const char* f) {
       const qint64 v = data::optInt(g, f).value_or(0);
@@ -260,16 +260,17 @@ void KataPanel::refreshPlaces() {
       auto set = [it](int col, const QString& t) {
         if (it->text(col) != t) it->setText(col, t);
       };
-      const QString r12 = score(f->second, fld::GIRL_KAT_1_2_RES),
-                    p12 = place(f->second, fld::GIRL_KAT_1_2_POS),
-                    rf = score(f->second, fld::GIRL_KAT_F_RES),
-                    pf = place(f->second, fld::GIRL_KAT_F_POS);
-      set(tree::colKat12Res, r12);
+      const data::Row& g = f->second;
+      const QString p12 = place(g, fld::GIRL_KAT_1_2_POS), pf = place(g, fld::GIRL_KAT_F_POS);
+      set(tree::colKat12Res, score(g, fld::GIRL_KAT_1_2_RES, 1));
       set(tree::colKat12Pos, p12);
-      set(tree::colKatFRes, rf);
+      set(tree::colKatFRes, score(g, fld::GIRL_KAT_F_RES, 1));
       set(tree::colKatFPos, pf);
+      // "Итог" keeps the list's own form of a result, three decimals, as
+      // the list shows it when it is filled again.
       if (rounds == 2 || rounds == 3) {
-        set(tree::colResult, rounds == 2 ? r12 : rf);
+        set(tree::colResult,
+            score(g, rounds == 2 ? fld::GIRL_KAT_1_2_RES : fld::GIRL_KAT_F_RES, 3));
         set(tree::colPos, rounds == 2 ? p12 : pf);
       }
     }
@@ -288,6 +289,7 @@ void KataPanel::Marker(int mrk) {
   Geometry& g = p_.geometry();
   const Rect* caption = g.find(item("Label23", mrk));
   if (!caption) return;
+  marked_ = mrk;
   const double top = caption->top;
   const double bottom = double(float(caption->top + caption->height - 30));
   const std::pair<int, double> bars[] = {{10, top}, {11, top}, {8, top}, {9, bottom}};
@@ -295,6 +297,28 @@ void KataPanel::Marker(int mrk) {
     g[item("Picture29", b)].top = y;
     if (QWidget* w = p_.widget(item("Picture29", b))) w->move(w->x(), platform::twips(y));
   }
+}
+
+void KataPanel::DeleteMarks(bool all) {
+  auto uncheck = [this](int i) {
+    if (QCheckBox* c = check4(p_, i)) c->setChecked(false);
+  };
+  if (all) {
+    for (int r = 0; r < kRounds; ++r)
+      for (int k = 0; k <= 5; ++k) put(cell(r, k), QString());
+    for (QLineEdit* t : {cell(0, 6), cell(2, 6)}) put(t, QString());
+    uncheck(0);
+    uncheck(1);
+  } else {
+    const int r = marked_ - 1;
+    if (r < 0 || r >= kRounds) return;
+    for (int k = 0; k < kMarks; ++k) put(cell(r, k), QString());
+    uncheck(r == 2 ? 1 : 0);
+  }
+  put(cell(0, 7), QString());
+  put(cell(2, 7), QString());
+  CalcResults();
+  SaveResults();
 }
 
 void KataPanel::arrow(int round, int index, bool up) {
@@ -342,7 +366,8 @@ bool KataPanel::eventFilter(QObject* o, QEvent* e) {
   switch (e->type()) {
     case QEvent::KeyPress: {
       auto* k = static_cast<QKeyEvent*>(e);
-      changed = true;
+      // Moving on with Tab is no change; every other key counts as one.
+      if (k->key() != Qt::Key_Tab && k->key() != Qt::Key_Backtab) changed = true;
       if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
         // Enter moves on as Tab does.
         QWidget* next = t->nextInFocusChain();
@@ -391,6 +416,14 @@ void registerCommands(core::Commands& commands) {
   commands.set(cmd::KAT_LoadMarks, panel(&KataPanel::LoadMarks));
   commands.set(cmd::KAT_CalcResults, panel(&KataPanel::CalcResults));
   commands.set(cmd::KAT_SaveResults, panel(&KataPanel::SaveResults));
+  // The layout of a kata group: the panel's colours and handlers are set
+  // before its first entry is loaded, so a group without entries shows
+  // them too.
+  commands.set(cmd::KAT_Format, [] {
+    const core::Discipline d = core::state().discipline;
+    if (!d.is(core::Sport::KAT) || !KataPanel::get()) return;
+    if (ScorePanel* p = ScorePanel::get()) p->format(d);
+  });
 }
 
 }  // namespace scoring::kata

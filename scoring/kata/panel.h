@@ -38,6 +38,10 @@ class KataPanel : public QObject {
   void SaveResults();
   // KAT_Marker: the row marker onto round caption Label23(mrk), mrk 1..3.
   void Marker(int mrk);
+  int markedRow() const { return marked_; }
+  // "Удалить оценки": every cell, sum, total, place and both switches, or
+  // the marked round's marks and its switch; then computed and saved.
+  void DeleteMarks(bool all);
 
   // The panel's marks as plain data, with the dropped marks of the last
   // computation and the tie-break switches.
@@ -60,6 +64,7 @@ class KataPanel : public QObject {
 
   ScorePanel& p_;
   std::array<Dropped, kRounds> dropped_{};
+  int marked_ = 1;  // as designed, the marker frames round 1
 };
 
 void registerCommands(core::Commands& commands);

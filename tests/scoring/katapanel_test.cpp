@@ -193,7 +193,7 @@ TEST_F(KataPanelTest, TypedMarksAreSavedIntoTheLoadedEntryAndRanked) {
   QTreeWidgetItem* row0 = mw->lv->topLevelItem(0);
   EXPECT_EQ(row0->text(tree::colKat12Res), QStringLiteral("49.9"));
   EXPECT_EQ(row0->text(tree::colKat12Pos), QStringLiteral("1"));
-  EXPECT_EQ(row0->text(tree::colResult), QStringLiteral("49.9"));
+  EXPECT_EQ(row0->text(tree::colResult), QStringLiteral("49.900"));
   EXPECT_EQ(row0->text(tree::colPos), QStringLiteral("1"));
   EXPECT_EQ(mw->lv->topLevelItem(1)->text(tree::colPos), QStringLiteral("2"));
   EXPECT_EQ(core::state().FlowKey, g.key);
@@ -292,4 +292,34 @@ TEST_F(KataPanelTest, ATieBreakSwitchSavesWithoutComputingAndLeavingACellSavesOn
   ASSERT_TRUE(tree::SelectNode(*mw->tv, day.key));
   QTest::mouseClick(check4(1), Qt::LeftButton);
   EXPECT_EQ(writes(), 2);
+}
+
+TEST_F(KataPanelTest, DeletingTheMarkedRoundOrEverything) {
+  const auto g = day.group(QStringLiteral("Ката"), Sport::Kata, {{"FLOW_KAT_EX", 2}});
+  auto stored = storedRound1();
+  for (int k = 0; k < 5; ++k)
+    stored.emplace_back(QStringLiteral("GIRL_KAT_2_RES_%1").arg(k), 8.0 + 0.1 * k);
+  const auto ivan = g.flow(QStringLiteral("П")).girl(QStringLiteral("Иван"), 1, stored);
+  show(g);
+  select(0);
+  ASSERT_TRUE(check4(0)->isChecked());
+  // Round 2 marked: its marks and the switch of rounds 1 and 2 go.
+  kata->Marker(2);
+  kata->DeleteMarks(false);
+  for (int k = 0; k < 5; ++k) EXPECT_TRUE(cell(1, k)->text().isEmpty()) << k;
+  EXPECT_EQ(cell(0, 0)->text(), QStringLiteral("8.5"));
+  EXPECT_FALSE(check4(0)->isChecked());
+  EXPECT_TRUE(cell(0, 6)->text().isEmpty());  // no round 2, no total
+  data::Row i = girl(ivan.key);
+  EXPECT_DOUBLE_EQ(i.real(fld::GIRL_KAT_2_RES_0), 0.0);
+  EXPECT_DOUBLE_EQ(i.real(fld::GIRL_KAT_1_RES), 24.7);
+  EXPECT_EQ(i.integer(fld::GIRL_KAT_FLAG1), 0);
+  EXPECT_TRUE(i.isNull(fld::GIRL_POS));
+  // Everything.
+  kata->DeleteMarks(true);
+  for (int r = 0; r < 3; ++r)
+    for (int k = 0; k <= 5; ++k) EXPECT_TRUE(cell(r, k)->text().isEmpty()) << r << k;
+  i = girl(ivan.key);
+  EXPECT_DOUBLE_EQ(i.real(fld::GIRL_KAT_1_RES_0), 0.0);
+  EXPECT_DOUBLE_EQ(i.real(fld::GIRL_KAT_1_RES), 0.0);
 }

@@ -7,12 +7,14 @@
 #include <QTreeWidget>
 
 #include "core/app.h"
+#include "core/commandids.h"
 #include "core/commands.h"
 #include "core/mainstate.h"
 #include "data/fields.h"
 #include "platform/numbers.h"
 #include "scoring/aerobics/panel.h"
 #include "scoring/fitness/panel.h"
+#include "scoring/kata/panel.h"
 #include "scoring/panel.h"
 #include "support/builder.h"
 #include "support/fakemain.h"
@@ -348,4 +350,83 @@ TEST_F(SmallPanel, RowCaptionClickMovesTheAerobicsMarker) {
   support::shot(mw->window, QStringLiteral("aerobics_without_difficulty"));
   EXPECT_EQ(panel->geometry()[QStringLiteral("Picture29(6)")].top, 1440);
   EXPECT_EQ(panel->geometry()[QStringLiteral("Picture29(7)")].top, 1905);
+}
+
+// A group shown before any entry of it: the layout of its discipline gives
+// the panel its look, with no entry loaded to do it.
+struct EmptyGroupLook : SmallPanel {
+  struct Cell {
+    const char* array;
+    int index;
+    QColor back;
+  };
+  void expectLook(Sport sport, const char* layout, std::initializer_list<Cell> cells) {
+    const auto g = day.group(QStringLiteral("Пустая"), sport,
+                             {{"FLOW_OFP_N", 2}, {"FLOW_AER_CAT", 0}, {"FLOW_KAT_EX", 2}});
+    g.flow(QStringLiteral("П"));
+    show(g);
+    scoring::kata::registerCommands(core::commands());
+    ASSERT_TRUE(core::commands().run(QString::fromLatin1(layout)));
+    panel->FillLabels();  // an empty list
+    for (const Cell& c : cells)
+      EXPECT_EQ(cell(c.array, c.index)->palette().color(QPalette::Base), c.back)
+          << c.array << "(" << c.index << ")";
+  }
+};
+
+TEST_F(EmptyGroupLook, Fitness) {
+  expectLook(Sport::Fitness, "OFP_Format",
+             {{"Text11", 0, QApplication::palette().color(QPalette::ToolTipBase)}});
+}
+
+TEST_F(EmptyGroupLook, Aerobics) {
+  expectLook(Sport::Aerobics, "AER_Format",
+             {{"Text20", 7, QColor(255, 192, 192)}, {"Text20", 10, QColor(255, 128, 128)}});
+}
+
+TEST_F(EmptyGroupLook, Kata) {
+  expectLook(Sport::Kata, "KAT_Format",
+             {{"Text23", 0, QColor(255, 224, 192)}, {"Text24", 5, QColor(255, 255, 0)}});
+}
+
+TEST_F(SmallPanel, TheFitnessSelectorStandsInTheStripNumberedOne) {
+  const auto g = day.group(QStringLiteral("ОФП"), Sport::Fitness, {{"FLOW_OFP_N", 2}});
+  g.flow(QStringLiteral("П")).girl(QStringLiteral("Анна"), 1);
+  show(g);
+  panel->startEvent(core::state().discipline, true, true);
+  ASSERT_TRUE(core::commands().run(core::cmd::OFP_Format));
+  select(0);
+  QWidget* selector = panel->widget(QStringLiteral("Picture25"));
+  auto* number = qobject_cast<QLabel*>(panel->widget(QStringLiteral("Label19")));
+  ASSERT_TRUE(selector && number);
+  EXPECT_TRUE(selector->isVisible());
+  EXPECT_TRUE(number->isVisible());
+  EXPECT_EQ(number->text(), QStringLiteral("1"));
+  // Where the strip's first picture and its number stand, off the group line.
+  EXPECT_EQ(selector->geometry(), panel->widget(QStringLiteral("Picture11(0)"))->geometry());
+  EXPECT_EQ(number->geometry(), panel->Label("Label10")(0)->geometry());
+  EXPECT_FALSE(number->geometry().intersects(panel->Label("Label6")(0)->geometry()));
+  auto* image = selector->findChild<QLabel*>(QStringLiteral("image"));
+  ASSERT_TRUE(image);
+  EXPECT_FALSE(image->pixmap().isNull());
+  support::shot(mw->window, QStringLiteral("fitness_selector"));
+  // A rhythmic entry's strip puts it at the far left: the next fitness-test
+  // group takes it back.
+  selector->move(0, selector->y());
+  number->move(0, number->y());
+  ASSERT_TRUE(core::commands().run(core::cmd::OFP_Format));
+  EXPECT_EQ(selector->geometry(), panel->widget(QStringLiteral("Picture11(0)"))->geometry());
+  EXPECT_EQ(number->geometry(), panel->Label("Label10")(0)->geometry());
+}
+
+TEST_F(SmallPanel, AnEntryWithoutAPlaceShowsTheDesignedTotal) {
+  // Outside a fitness-test group nothing recomputes the total.
+  const auto g = day.group(QStringLiteral("Аэробика"), Sport::Aerobics, {{"FLOW_AER_CAT", 0}});
+  g.flow(QStringLiteral("П")).girl(QStringLiteral("Анна"), 1, {{"GIRL_AER", true}});
+  show(g);
+  select(0);
+  auto* total = qobject_cast<QLabel*>(panel->widget(QStringLiteral("Label16")));
+  ASSERT_TRUE(total);
+  EXPECT_EQ(total->text(), QStringLiteral("0,0"));
+  EXPECT_EQ(label("Label18"), QString());
 }
