@@ -332,6 +332,7 @@ void Grid::FormLoad() {
   QTreeWidget* lv = list();
   QTreeWidgetItem* row = lv ? lv->currentItem() : nullptr;
   loadedKey_ = row ? row->text(tree::colKey) : QString();
+  core::state().tmpKey = loadedKey_;
   if (loadedKey_.isEmpty() || !core::hasDb()) {
     ArtCellChanged = false;
     return;
@@ -384,7 +385,7 @@ void Grid::SaveResults() {
   const auto* c3 = qobject_cast<QCheckBox*>(panel_.widget(QStringLiteral("Check3")));
   try {
     const SaveResult r = saveSheet(core::db(), readSheet(), loadedKey_, c3 && c3->isChecked());
-    if (!r.ranked.isEmpty()) core::state().FlowKey = r.ranked.back();
+    if (!r.lastGroup.isEmpty()) core::state().FlowKey = r.lastGroup;
     if (r.ownRanked) showPlaces();
   } catch (const data::DbError& e) {
     core::errorBox(e, mw->widget());

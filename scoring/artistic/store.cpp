@@ -69,6 +69,7 @@ SaveResult saveSheet(data::Database& db, const Sheet& sheet, const QString& girl
       db.insert(data::Table::RES, v);
     }
     out.written << t.key;
+    out.lastGroup = t.group;
     // The team class is not ranked by its gymnasts' marks.
     if (t.discipline && t.discipline->artTeam()) continue;
     if (!groups.contains(t.group)) groups << t.group;

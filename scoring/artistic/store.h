@@ -33,6 +33,7 @@ struct SaveResult {
   QStringList written;     // GIRL_KEY of every entry written
   QStringList ranked;      // every group ranked again, in the order first met
   bool ownRanked = false;  // the group of `girlKey` among them
+  QString lastGroup;       // the group of the last entry written, ranked or not
 };
 
 // Stores the sheet for the entry `girlKey` and, unless `onlyThis`, for every

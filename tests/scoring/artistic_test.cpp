@@ -428,6 +428,7 @@ TEST_F(ArtisticStore, PlacesWithTiesOutOfCompetitionAndTheTeamClass) {
   const auto r = saveSheet(db(), judged(), t.key, true);
   EXPECT_TRUE(r.ranked.isEmpty());
   EXPECT_FALSE(r.ownRanked);
+  EXPECT_EQ(r.lastGroup, teams.key);  // the group to rank is named, even unranked
   EXPECT_DOUBLE_EQ(girl(t).real(fld::GIRL_RESULT), 27.15);
   EXPECT_EQ(girl(t).integer(fld::GIRL_POS), 5);
 }

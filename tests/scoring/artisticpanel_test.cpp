@@ -146,6 +146,7 @@ TEST_F(ArtisticPanel, LoadShowsTheStoredMarksRecomputedAndThePlacesAsStored) {
   EXPECT_EQ(place(9)->text(), QString());
   EXPECT_TRUE(cell(43)->font().strikeOut());
   EXPECT_FALSE(grid().ArtCellChanged);
+  EXPECT_EQ(core::state().tmpKey, a.key);
 
   // Clicking into cells and moving between them saves nothing.
   const auto count = writes();
@@ -237,6 +238,53 @@ TEST_F(ArtisticPanel, MensRowsMoveTheMarkerAndTheCaption) {
   QTest::keyClick(cell(11), Qt::Key_Return);
   EXPECT_EQ(QApplication::focusWidget(), cell(12));
   support::shot(mw->window, QStringLiteral("artistic_men"));
+}
+
+TEST_F(ArtisticPanel, AnEmptyListLeavesTheMarkerToScoreAndPlaceCells) {
+  const auto g = group(true, true);
+  show(g);
+  select(0);
+  ASSERT_EQ(mw->lv->topLevelItemCount(), 0);
+  const int before = grid().currentSlot();
+  focus(cell(33));
+  QTest::mouseClick(cell(27), Qt::LeftButton);
+  EXPECT_EQ(grid().currentSlot(), before);
+  QTest::mouseClick(place(3), Qt::LeftButton);
+  EXPECT_EQ(grid().currentSlot(), 4);
+  EXPECT_EQ(label("Label34"), QStringLiteral("Опорный прыжок"));
+  QTest::mouseClick(score(4), Qt::LeftButton);
+  EXPECT_EQ(grid().currentSlot(), 5);
+}
+
+TEST_F(ArtisticPanel, ScoreAndPlaceCellsStepBetweenApparatusOnRelease) {
+  struct Step {
+    bool scores;
+    int from;
+    Qt::Key key;
+    int to;
+  };
+  auto walk = [&](std::initializer_list<Step> steps) {
+    for (const Step& s : steps) {
+      auto at = [&](int i) { return s.scores ? score(i) : place(i); };
+      focus(at(s.from));
+      QTest::keyPress(at(s.from), s.key);
+      EXPECT_EQ(QApplication::focusWidget(), at(s.from)) << s.from << " moved on the press";
+      QTest::keyRelease(at(s.from), s.key);
+      EXPECT_EQ(QApplication::focusWidget(), at(s.to)) << s.from;
+    }
+  };
+  const auto g = group(false, true);
+  g.flow(QStringLiteral("П")).girl(QStringLiteral("Анна"), 1);
+  show(g);
+  select(0);
+  // Women's cells 8..11: no step to the missing 7 nor past the floor.
+  walk({{true, 8, Qt::Key_Up, 8},
+        {true, 8, Qt::Key_Down, 9},
+        {true, 11, Qt::Key_Down, 11},
+        {false, 9, Qt::Key_Up, 8},
+        {false, 10, Qt::Key_Down, 11},
+        {false, 11, Qt::Key_Down, 11}});
+  EXPECT_EQ(grid().currentSlot(), 4);  // the place cell moved the marker
 }
 
 TEST_F(ArtisticPanel, FloorMusicButtonOnlyOnTheFloorRowWithMusic) {
