@@ -245,18 +245,6 @@ void AerobicsCells::leave(QLineEdit* t) {
   changed = false;
 }
 
-void AerobicsCells::DeleteMarks(bool all) {
-  if (all || marked_ == 8)
-    for (int j = 0; j < kJudges; ++j) put(cell(0, j), QString());
-  if (all || marked_ == 9)
-    for (int j = 0; j < kJudges; ++j) put(cell(1, j), QString());
-  if (all || marked_ == 10) put(cell(2, 0), QString());
-  if (all)
-    for (int i = 7; i <= 9; ++i) put(cell(0, i), QString());
-  CalcResults();
-  SaveResults();
-}
-
 Panel AerobicsCells::read() const {
   Panel p;
   auto text = [](QLineEdit* t) { return t ? t->text() : QString(); };

@@ -34,9 +34,6 @@ class AerobicsCells : public QObject {
   // The row marker onto the caption Label21(mrk): 8 E, 9 A, 10 D1D2.
   void Marker(int mrk);
   int markedRow() const { return marked_; }
-  // "Удалить оценки": every mark cell, or those of the marked row, emptied;
-  // then computed and saved.
-  void DeleteMarks(bool all);
 
   Panel read() const;
   bool changed = false;  // AER_Changed

@@ -249,12 +249,6 @@ void FitnessCells::SaveResults() {
   }
 }
 
-void FitnessCells::DeleteMarks() {
-  for (int i = 0; i < counted(); ++i) put(p_.Text("Text11")(i), QString());
-  CalcResults();
-  SaveResults();
-}
-
 void registerCommands(core::Commands& commands) {
   auto cells = [](void (FitnessCells::*fn)()) {
     return [fn] {

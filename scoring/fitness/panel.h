@@ -37,8 +37,6 @@ class FitnessCells : public QObject {
   // Stores the shown entry's tests and total (and the same person's
   // fitness-test entries' unless Check3), ranks, refreshes the list.
   void SaveResults();
-  // "Удалить оценки": the counted cells emptied, then computed and saved.
-  void DeleteMarks();
   // Picture25 and its number Label19 onto the strip's first place.
   void placeSelector();
 

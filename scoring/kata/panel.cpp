@@ -299,28 +299,6 @@ void KataPanel::Marker(int mrk) {
   }
 }
 
-void KataPanel::DeleteMarks(bool all) {
-  auto uncheck = [this](int i) {
-    if (QCheckBox* c = check4(p_, i)) c->setChecked(false);
-  };
-  if (all) {
-    for (int r = 0; r < kRounds; ++r)
-      for (int k = 0; k <= 5; ++k) put(cell(r, k), QString());
-    for (QLineEdit* t : {cell(0, 6), cell(2, 6)}) put(t, QString());
-    uncheck(0);
-    uncheck(1);
-  } else {
-    const int r = marked_ - 1;
-    if (r < 0 || r >= kRounds) return;
-    for (int k = 0; k < kMarks; ++k) put(cell(r, k), QString());
-    uncheck(r == 2 ? 1 : 0);
-  }
-  put(cell(0, 7), QString());
-  put(cell(2, 7), QString());
-  CalcResults();
-  SaveResults();
-}
-
 void KataPanel::arrow(int round, int index, bool up) {
   // The tall cells beside the rows lead nowhere.
   if (index > 5) return;

@@ -39,9 +39,6 @@ class KataPanel : public QObject {
   // KAT_Marker: the row marker onto round caption Label23(mrk), mrk 1..3.
   void Marker(int mrk);
   int markedRow() const { return marked_; }
-  // "Удалить оценки": every cell, sum, total, place and both switches, or
-  // the marked round's marks and its switch; then computed and saved.
-  void DeleteMarks(bool all);
 
   // The panel's marks as plain data, with the dropped marks of the last
   // computation and the tie-break switches.

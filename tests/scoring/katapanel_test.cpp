@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "platform/dialogs.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
@@ -305,7 +307,9 @@ TEST_F(KataPanelTest, DeletingTheMarkedRoundOrEverything) {
   ASSERT_TRUE(check4(0)->isChecked());
   // Round 2 marked: its marks and the switch of rounds 1 and 2 go.
   kata->Marker(2);
-  kata->DeleteMarks(false);
+  platform::ScriptedDialogs dialogs;
+  dialogs.answer(platform::Answer::No);
+  scoring::ScorePanel::get()->Command1Click(7);
   for (int k = 0; k < 5; ++k) EXPECT_TRUE(cell(1, k)->text().isEmpty()) << k;
   EXPECT_EQ(cell(0, 0)->text(), QStringLiteral("8.5"));
   EXPECT_FALSE(check4(0)->isChecked());
@@ -316,7 +320,8 @@ TEST_F(KataPanelTest, DeletingTheMarkedRoundOrEverything) {
   EXPECT_EQ(i.integer(fld::GIRL_KAT_FLAG1), 0);
   EXPECT_TRUE(i.isNull(fld::GIRL_POS));
   // Everything.
-  kata->DeleteMarks(true);
+  dialogs.answer(platform::Answer::Yes);
+  scoring::ScorePanel::get()->Command1Click(7);
   for (int r = 0; r < 3; ++r)
     for (int k = 0; k <= 5; ++k) EXPECT_TRUE(cell(r, k)->text().isEmpty()) << r << k;
   i = girl(ivan.key);

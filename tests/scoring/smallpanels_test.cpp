@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "platform/dialogs.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -281,10 +283,14 @@ TEST_F(SmallPanel, DeletingMarksEmptiesTheMarkedRowOrEverything) {
   const auto anna =
       g.flow(QStringLiteral("П")).girl(QStringLiteral("Анна"), 1, storedPerformance());
   show(g);
+  // Judging on, as the button works on the shown sub-panel.
+  panel->startEvent(core::state().discipline, true, true);
   select(0);
-  auto& cells = scoring::aerobics::AerobicsCells::of(*panel);
+  platform::ScriptedDialogs dialogs;
   focus(cell("Text21", 2));
-  cells.DeleteMarks(false);
+  // "Нет": only the marked brigade.
+  dialogs.answer(platform::Answer::No);
+  panel->Command1Click(7);
   EXPECT_EQ(cell("Text21", 0)->text(), QString());
   EXPECT_EQ(cell("Text20", 0)->text(), QStringLiteral("8.2"));
   EXPECT_EQ(cell("Text21", 6)->text(), QString());
@@ -292,7 +298,8 @@ TEST_F(SmallPanel, DeletingMarksEmptiesTheMarkedRowOrEverything) {
   EXPECT_EQ(field(anna.key, fld::GIRL_RESULT_AER_A1).toDouble(), 0.0);
   EXPECT_DOUBLE_EQ(field(anna.key, fld::GIRL_RESULT_AER_E1).toDouble(), 8.2);
   EXPECT_TRUE(field(anna.key, fld::GIRL_POS).isNull());
-  cells.DeleteMarks(true);
+  dialogs.answer(platform::Answer::Yes);
+  panel->Command1Click(7);
   EXPECT_EQ(cell("Text20", 9)->text(), QString());
   EXPECT_EQ(field(anna.key, fld::GIRL_PENALTY_AER_L).toDouble(), 0.0);
 }
@@ -306,8 +313,12 @@ TEST_F(SmallPanel, DeletingFitnessMarksStoresZeros) {
                                {"GIRL_RESULT", 17.5},
                                {"GIRL_POS", 1}});
   show(g);
+  // Judging on, as the button works on the shown sub-panel.
+  panel->startEvent(core::state().discipline, true, true);
   select(0);
-  scoring::fitness::FitnessCells::of(*panel).DeleteMarks();
+  platform::ScriptedDialogs dialogs;
+  dialogs.answer(platform::Answer::Yes);
+  panel->Command1Click(7);
   EXPECT_EQ(label("Label16"), QStringLiteral("0.0"));
   EXPECT_EQ(label("Label18"), QString());
   EXPECT_EQ(field(anna.key, fld::GIRL_RESULT).toDouble(), 0.0);
