@@ -1355,7 +1355,12 @@ void frmMain::applyLayout(const std::function<void(layout::Form&, const layout::
     }
     f.add(name, b);
   }
-  run(f, layoutEnv());
+  // The procedures the layout calls out to run once its geometry is on the
+  // widgets: they see what it laid out, and what they lay out stays.
+  std::vector<std::pair<QString, int>> calls;
+  layout::Env env = layoutEnv();
+  env.callOut = [&calls](const QString& name, int arg) { calls.emplace_back(name, arg); };
+  run(f, env);
   for (const auto& [name, w] : ws) {
     const layout::Box* b = f.get(name);
     const QRect r(twips(b->left), twips(b->top), twips(b->width), twips(b->height));
@@ -1372,6 +1377,7 @@ void frmMain::applyLayout(const std::function<void(layout::Form&, const layout::
   // The title strip spans the window.
   if (QWidget* t = controls_.value(QStringLiteral("picTitles")))
     t->resize(form_->width(), t->height());
+  for (const auto& [name, arg] : calls) runCommand(name, arg);
 }
 
 void frmMain::SizeControls(int splitterLeft) {

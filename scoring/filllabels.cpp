@@ -524,11 +524,25 @@ void ScorePanel::FillLabels() {
       if (n > 1)
         c3->setText(u("НЕ дублировать оценки на ") + girl->text(fld::GIRL_NAME) +
                     u(" в другой группе"));
-      c3->move(platform::twips(d.is(core::Sport::ART) ? 120 : 4190), c3->y());
-      // The two switches share a line: the first gives way to the second.
-      if (QWidget* c2 = widget(QStringLiteral("Check2"));
-          c2 && c3->isVisible() && c3->x() > c2->x())
-        c2->resize(c3->x() - c2->x() - 4, c2->height());
+      const int left = platform::twips(d.is(core::Sport::ART) ? 120 : 4190);
+      c3->move(left, c3->y());
+      c3->resize(std::max(c3->sizeHint().width(), picture1_->width() - left - platform::twips(170)),
+                 c3->height());
+      // The two switches share a line: where this machine's font needs more
+      // room than the design's, the first's caption takes a smaller font.
+      if (QWidget* c2 = widget(QStringLiteral("Check2"))) {
+        QFont f = c2->parentWidget() ? c2->parentWidget()->font() : c2->font();
+        c2->setFont(f);
+        const int room = !c3->isHidden() && left > c2->x() ? left - c2->x() - 4 : 0;
+        if (room > 0) {
+          while (c2->sizeHint().width() > room && f.pointSizeF() > 6) {
+            f.setPointSizeF(f.pointSizeF() - 0.5);
+            c2->setFont(f);
+          }
+        }
+        const int fit = c2->sizeHint().width();
+        c2->resize(room > 0 ? std::min(room, fit) : std::max(fit, 300), c2->height());
+      }
     }
     // Places per apparatus.
     if (girl) {

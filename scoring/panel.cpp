@@ -411,7 +411,8 @@ void ScorePanel::buildRhythmic() {
       u("НЕ дублировать оценки на аналогичного участника в другой группе (если финал)"), p1);
   c3->setObjectName(QStringLiteral("Check3"));
   for (QWidget* w : {static_cast<QWidget*>(c2), static_cast<QWidget*>(c3)}) {
-    w->setGeometry(8, twips(4260), 300, 18);
+    // Room for the whole caption in this machine's font.
+    w->setGeometry(8, twips(4260), std::max(300, w->sizeHint().width()), 18);
     widgets_[w->objectName()] = w;
   }
   // Shown by the load for an entry with a twin in another group.
@@ -515,6 +516,9 @@ void ScorePanel::apply() {
     if (isSubPanelPart(g_, name)) {
       const QRect px = pixels(r);
       if (w->geometry() != px) w->setGeometry(px);
+    } else if (name.startsWith(QLatin1String("Text19("))) {
+      // The rule hints span their sub-panel; the main window places them.
+      if (const int px = twips(r.width); w->width() != px) w->resize(px, w->height());
     }
     if (w->isHidden() == r.visible) w->setVisible(r.visible);
   }
@@ -524,7 +528,7 @@ void ScorePanel::apply() {
 void ScorePanel::format(const core::Discipline& d) {
   readPicture1();
   // Widths of the other widgets as the main window last left them.
-  for (const char* n : {"Check2", "Picture25", "Label19", "Text19(0)", "Text19(1)"})
+  for (const char* n : {"Check2", "Check3", "Picture25", "Label19", "Text19(0)", "Text19(1)"})
     if (QWidget* w = widget(QString::fromLatin1(n)))
       g_[QString::fromLatin1(n)].visible = !w->isHidden();
   const double p1Height = g_[QStringLiteral("Picture1")].height;
