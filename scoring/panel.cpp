@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QFontMetrics>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTreeWidget>
@@ -264,9 +265,13 @@ void ScorePanel::buildRhythmic() {
     // The score sheet writers join later.
     if (i == 6) b->setEnabled(false);
     if (i < 8) connect(b, &QPushButton::clicked, this, [this, i] { Command1Click(i); });
-    // Eight captions share the strip: a smaller face, the whole caption as a tip.
+    // Eight captions share the strip: a smaller face, smaller still until the
+    // caption fits its button, and the whole caption as a tip.
     QFont f = b->font();
     f.setPointSizeF(f.pointSizeF() * 0.8);
+    while (f.pointSizeF() > 6 &&
+           QFontMetrics(f).horizontalAdvance(b->text().trimmed()) > b->width() - 18)
+      f.setPointSizeF(f.pointSizeF() - 0.5);
     b->setFont(f);
     b->setToolTip(b->text().trimmed());
     widgets_[b->objectName()] = b;
