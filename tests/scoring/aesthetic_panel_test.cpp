@@ -297,6 +297,14 @@ TEST_F(EstPanel, ArrowsKeepTheColumnAndMoveTheFrameAndTheStage) {
   EXPECT_EQ(QApplication::focusWidget(), cell("Text14", 2));
   EXPECT_TRUE(est().preliminary());
   EXPECT_EQ(bar->y(), panel->Label("Label21")(3)->y());
+  // Tab runs in reading order, through artistic value B and into the final.
+  enter(cell("Text13", 5));
+  press(Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), cell("Text26", 0));
+  enter(cell("Text14", 5));
+  press(Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), cell("Text16", 0));
+  EXPECT_FALSE(est().preliminary());
   // The grid does not wrap.
   enter(cell("Text12", 3));
   press(Qt::Key_Up);
