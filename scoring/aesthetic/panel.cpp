@@ -282,16 +282,12 @@ void Panel::showSheet(const Sheet& s) {
 // ---------------------------------------------------------------- the steps
 
 void Panel::EST_LoadMarks() {
-  std::optional<data::Row> res, girl;
+  // The three place cells are the places step's (OFP_LoadMarks), run just before.
+  std::optional<data::Row> res;
   if (!sp_.ShownKey.isEmpty() && core::hasDb()) {
     try {
-      data::Database& db = core::db();
-      res = db.first(data::Table::RES, data::Where::eq(fld::RES_PARENT, sp_.ShownKey),
-                     QLatin1StringView(fld::RES_ID));
-      if (core::state().discipline.is(core::Sport::EST))
-        girl = db.first(
-            data::Table::GIRLS, data::keyIs(data::Table::GIRLS, sp_.ShownKey), QString(),
-            {fld::GIRL_POS, fld::GIRL_RESULT_EST_PRED_POS, fld::GIRL_RESULT_EST_FINAL_POS});
+      res = core::db().first(data::Table::RES, data::Where::eq(fld::RES_PARENT, sp_.ShownKey),
+                             QLatin1StringView(fld::RES_ID));
     } catch (const data::DbError& e) {
       core::errorBox(e, sp_.widget(QStringLiteral("Picture27")));
     }
@@ -304,12 +300,6 @@ void Panel::EST_LoadMarks() {
     put(cell(c, 4), k.penalty);
     put(cell(c, 5), k.bonus);
     put(cell(c, 6), QString());
-  }
-  if (girl) {
-    const auto& t15 = sp_.Text("Text15");
-    put(t15(3), placeText(*girl, fld::GIRL_POS));
-    put(t15(1), placeText(*girl, fld::GIRL_RESULT_EST_PRED_POS));
-    put(t15(4), placeText(*girl, fld::GIRL_RESULT_EST_FINAL_POS));
   }
 }
 

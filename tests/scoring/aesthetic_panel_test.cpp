@@ -14,6 +14,7 @@
 #include "data/fields.h"
 #include "platform/twips.h"
 #include "scoring/aesthetic/panel.h"
+#include "scoring/fitness/panel.h"
 #include "scoring/panel.h"
 #include "support/builder.h"
 #include "support/fakemain.h"
@@ -50,7 +51,8 @@ struct EstPanel : ::testing::Test {
                                   {"GIRL_RESULT_EST_PRED_POS", 1},
                                   {"GIRL_RESULT_EST_FINAL", 10.0},
                                   {"GIRL_RESULT_EST_FINAL_POS", 1}});
-  support::Node wave = flow.girl(QStringLiteral("Волна"), 2);
+  // A stored place 0 is no place.
+  support::Node wave = flow.girl(QStringLiteral("Волна"), 2, {{"GIRL_RESULT_EST_FINAL_POS", 0}});
   std::unique_ptr<EstMain> mw;
   scoring::ScorePanel* panel = nullptr;
   QLocale old;
@@ -86,6 +88,8 @@ struct EstPanel : ::testing::Test {
     tree::BuildList(*mw->lv, core::state());
     tree::FillTable(*mw->lv, core::db(), shown.key, day.key, core::state());
     scoring::registerCommands(core::commands());
+    // The places step of the load, as the program has it.
+    scoring::fitness::registerCommands(core::commands());
     panel = scoring::ScorePanel::get();
     ASSERT_TRUE(panel);
     panel->startEvent(core::state().discipline, true, true);
@@ -160,6 +164,7 @@ TEST_F(EstPanel, SelectingShowsTheStoredMarksAndWritesNothing) {
   for (const char* a :
        {"Text12", "Text13", "Text26", "Text14", "Text16", "Text17", "Text27", "Text18"})
     for (int i = 0; i <= 6; ++i) EXPECT_EQ(text(a, i), QString()) << a << i;
+  for (int i : {1, 3, 4}) EXPECT_EQ(text("Text15", i), QString()) << i;
   // A cell entered and left without a key does not save.
   enter(cell("Text12", 0));
   enter(cell("Text12", 1));
@@ -292,6 +297,14 @@ TEST_F(EstPanel, ArrowsKeepTheColumnAndMoveTheFrameAndTheStage) {
   EXPECT_EQ(QApplication::focusWidget(), cell("Text14", 2));
   EXPECT_TRUE(est().preliminary());
   EXPECT_EQ(bar->y(), panel->Label("Label21")(3)->y());
+  // Tab runs in reading order, through artistic value B and into the final.
+  enter(cell("Text13", 5));
+  press(Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), cell("Text26", 0));
+  enter(cell("Text14", 5));
+  press(Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), cell("Text16", 0));
+  EXPECT_FALSE(est().preliminary());
   // The grid does not wrap.
   enter(cell("Text12", 3));
   press(Qt::Key_Up);
