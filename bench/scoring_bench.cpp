@@ -3,20 +3,16 @@
 #include <QApplication>
 
 #include <QLineEdit>
-#include <QTemporaryDir>
-#include <QTreeWidget>
 
+#include "bench/support/scoringevent.h"
 #include "core/app.h"
 #include "core/commands.h"
-#include "core/mainstate.h"
 #include "data/fields.h"
 #include "data/records.h"
 #include "scoring/panel.h"
 #include "scoring/panellayout.h"
 #include "scoring/rhythmic/sheet.h"
 #include "scoring/rhythmic/store.h"
-#include "tests/support/fakemain.h"
-#include "tree/participantlist.h"
 
 namespace {
 
@@ -75,51 +71,13 @@ BENCHMARK(BM_SwitchWidgets)->Unit(benchmark::kMicrosecond);
 
 // An event of 100 groups of 100 entries in a database file; the first entry
 // of group 0 is entered again in group 1, so its marks go there too.
-struct Event {
-  QTemporaryDir dir;
-  QString eventKey, dayKey;
-  std::vector<QString> groups, flows;
-  QString judged;  // the entry whose marks are typed
-};
-
-std::unique_ptr<Event> buildEvent() {
-  using data::Table;
-  auto e = std::make_unique<Event>();
-  const QString path = e->dir.filePath(QStringLiteral("VelskoDB.mdb"));
-  data::Database::create(path).reset();
-  core::setDb(data::Database::open(path));
-  data::Database& db = core::db();
-  data::Transaction tx(db);
-  const auto ev = data::addTreeRow(db, Table::EVENTS, 'R', QString(),
-                                   {{fld::EVENT_NAME, QStringLiteral("Кубок")}});
-  const auto day = data::addTreeRow(db, Table::DATES, 'D', ev.fullKey, {{fld::DATE_N, 1}});
-  e->eventKey = ev.key;
-  e->dayKey = day.key;
-  for (int g = 0; g < 100; ++g) {
-    const auto grp = data::addTreeRow(db, Table::FLOWS, 'F', day.fullKey,
-                                      {{fld::FLOW_FULLNAME, QStringLiteral("Группа %1").arg(g)}});
-    const auto fl = data::addTreeRow(db, Table::SUBFLOWS, 'S', grp.fullKey,
-                                     {{fld::SUBFLOW_NAME, QStringLiteral("Поток 1")}});
-    e->groups.push_back(grp.key);
-    e->flows.push_back(fl.key);
-    for (int i = 0; i < 100; ++i) {
-      const int n = g == 1 && i == 0 ? 0 : g * 100 + i;
-      const auto girl =
-          data::addTreeRow(db, Table::GIRLS, 'G', fl.fullKey,
-                           {{fld::GIRL_NAME, QStringLiteral("Иванова Мария %1").arg(n)},
-                            {fld::GIRL_DOB, QStringLiteral("2012")},
-                            {fld::GIRL_CITY, QStringLiteral("Тверь")},
-                            {fld::GIRL_TEAM, QStringLiteral("Олимп")},
-                            {fld::GIRL_COACH, QStringLiteral("Сидорова")},
-                            {fld::GIRL_START_N, i + 1},
-                            {fld::GIRL_PERFORM, true},
-                            {fld::GIRL_RESULT, 20.0 + (i * 37 % 100) / 10.0},
-                            {fld::GIRL_RESULT_V2, 20.0 + (i * 37 % 100) / 10.0}});
-      if (g == 0 && i == 0) e->judged = girl.key;
-    }
-  }
-  tx.commit();
-  return e;
+std::unique_ptr<bench::ScoringEvent> buildEvent() {
+  return bench::buildScoringEvent(
+      100, 100, QStringLiteral("Группа %1"), {}, [](int i, int n) -> data::FieldValues {
+        const double r = 20.0 + (i * 37 % 100) / 10.0;
+        return bench::personFields(QStringLiteral("Иванова Мария %1").arg(n), i,
+                                   {{fld::GIRL_RESULT, r}, {fld::GIRL_RESULT_V2, r}});
+      });
 }
 
 scoring::rhythmic::Sheet judgedSheet() {
@@ -146,26 +104,11 @@ void BM_MarkTypedAndSaved(benchmark::State& state) {
 }
 BENCHMARK(BM_MarkTypedAndSaved)->Unit(benchmark::kMillisecond);
 
-// The main window as the panel sees it: tree, list and Picture1.
-class PanelMain : public FakeMainBase {
- public:
-  QTreeWidget* lv = new QTreeWidget(&window);
-  QWidget* p1 = new QWidget(&window);
-  QTreeWidget* listView() override { return lv; }
-  QWidget* scorePanel() override { return p1; }
-};
-
 // One entry of a group of 100 shown in the panel.
 void BM_FillLabels(benchmark::State& state) {
   auto e = buildEvent();
-  PanelMain mw;
-  mw.window.resize(1920, 1000);
-  mw.p1->setGeometry(500, 400, 1400, 300);
-  core::state() = core::MainState();
-  tree::BuildTree(*mw.tv, core::db(), 0, 1);
-  tree::SelectNode(*mw.tv, e->groups[0]);
-  tree::BuildList(*mw.lv, core::state());
-  tree::FillTable(*mw.lv, core::db(), e->groups[0], e->dayKey, core::state());
+  bench::PanelMain mw;
+  bench::showGroup(mw, *e, false);
   scoring::rhythmic::Sheet s = judgedSheet();
   scoring::rhythmic::computeAll(s, scoring::rhythmic::Rules{});
   scoring::rhythmic::saveSheet(core::db(), s, e->judged, false);
@@ -179,14 +122,8 @@ BENCHMARK(BM_FillLabels)->Unit(benchmark::kMillisecond);
 // saved, both groups ranked, the list's results and places refreshed.
 void BM_MarkTypedInThePanel(benchmark::State& state) {
   auto e = buildEvent();
-  PanelMain mw;
-  mw.window.resize(1920, 1000);
-  mw.p1->setGeometry(500, 400, 1400, 300);
-  core::state() = core::MainState();
-  tree::BuildTree(*mw.tv, core::db(), 0, 1);
-  tree::SelectNode(*mw.tv, e->groups[0]);
-  tree::BuildList(*mw.lv, core::state());
-  tree::FillTable(*mw.lv, core::db(), e->groups[0], e->dayKey, core::state());
+  bench::PanelMain mw;
+  bench::showGroup(mw, *e, false);
   scoring::ScorePanel* panel = scoring::ScorePanel::get();
   panel->FillLabels();
   const auto& t1 = panel->Text("Text1");
