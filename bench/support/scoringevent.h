@@ -39,13 +39,7 @@ std::unique_ptr<ScoringEvent> buildScoringEvent(int groupCount, int perGroup,
                                                 const EntryFields& entryFields);
 
 // The main window as the panel sees it: tree, list and Picture1.
-class PanelMain : public FakeMainBase {
- public:
-  QTreeWidget* lv = new QTreeWidget(&window);
-  QWidget* p1 = new QWidget(&window);
-  QTreeWidget* listView() override { return lv; }
-  QWidget* scorePanel() override { return p1; }
-};
+using PanelMain = PanelFakeMain;
 
 // A 1,920 px window with group 0 selected and its list filled; with
 // `discipline`, the group's discipline is made the current one first.

@@ -28,13 +28,7 @@ using support::Sport;
 
 namespace {
 
-class EstMain : public FakeMainBase {
- public:
-  QTreeWidget* lv = new QTreeWidget(&window);
-  QWidget* p1 = new QWidget(&window);
-  QTreeWidget* listView() override { return lv; }
-  QWidget* scorePanel() override { return p1; }
-};
+using EstMain = PanelFakeMain;
 
 // An aesthetic group of two teams: "Звезда" judged already, "Волна" not yet.
 struct EstPanel : ::testing::Test {

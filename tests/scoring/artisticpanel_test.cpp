@@ -26,13 +26,7 @@ using support::Sport;
 
 namespace {
 
-class PanelMain : public FakeMainBase {
- public:
-  QTreeWidget* lv = new QTreeWidget(&window);
-  QWidget* p1 = new QWidget(&window);
-  QTreeWidget* listView() override { return lv; }
-  QWidget* scorePanel() override { return p1; }
-};
+using PanelMain = PanelFakeMain;
 
 // The real score panel in a stand-in main window, judging on, showing an
 // artistic group.

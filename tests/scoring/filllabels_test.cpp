@@ -45,13 +45,7 @@ using support::Sport;
 namespace {
 
 // The main window as the panel sees it: the tree, the list and Picture1.
-class PanelMain : public FakeMainBase {
- public:
-  QTreeWidget* lv = new QTreeWidget(&window);
-  QWidget* p1 = new QWidget(&window);
-  QTreeWidget* listView() override { return lv; }
-  QWidget* scorePanel() override { return p1; }
-};
+using PanelMain = PanelFakeMain;
 
 struct Panel : ::testing::Test {
   support::Builder b;

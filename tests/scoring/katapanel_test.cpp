@@ -25,13 +25,7 @@ using support::Sport;
 
 namespace {
 
-class KataMain : public FakeMainBase {
- public:
-  QTreeWidget* lv = new QTreeWidget(&window);
-  QWidget* p1 = new QWidget(&window);
-  QTreeWidget* listView() override { return lv; }
-  QWidget* scorePanel() override { return p1; }
-};
+using KataMain = PanelFakeMain;
 
 // A kata group with three entries, judging on, the first entry loaded.
 struct KataPanelTest : ::testing::Test {

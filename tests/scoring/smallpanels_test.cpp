@@ -29,13 +29,7 @@ using support::Sport;
 
 namespace {
 
-class PanelMain : public FakeMainBase {
- public:
-  QTreeWidget* lv = new QTreeWidget(&window);
-  QWidget* p1 = new QWidget(&window);
-  QTreeWidget* listView() override { return lv; }
-  QWidget* scorePanel() override { return p1; }
-};
+using PanelMain = PanelFakeMain;
 
 // The real score panel offscreen on a group of the discipline, its list
 // filled as the node selection fills it.

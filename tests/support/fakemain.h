@@ -51,3 +51,13 @@ class TreeFakeMain : public FakeMainBase {
   void BuildTree() override { tree::BuildTree(*tv, core::db(), 0, 1); }
   void CalcGirls() override { tree::CalcGirls(*tv, core::db()); }
 };
+
+// The main window as the score panel sees it: a tree, a participant list and
+// the frame the panel is built in.
+class PanelFakeMain : public FakeMainBase {
+ public:
+  QTreeWidget* lv = new QTreeWidget(&window);
+  QWidget* p1 = new QWidget(&window);
+  QTreeWidget* listView() override { return lv; }
+  QWidget* scorePanel() override { return p1; }
+};
