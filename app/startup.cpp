@@ -32,6 +32,7 @@
 #include "scoring/kata/panel.h"
 #include "scoring/panel.h"
 #include "tree/register.h"
+#include "update/commands.h"
 
 namespace cmd = core::cmd;
 
@@ -128,6 +129,7 @@ void registerSubsystems() {
   network::registerCommands(core::commands());
   finals::registerCommands(core::commands());
   boards::registerCommands(core::commands());
+  update::registerCommands(core::commands());
   // Last: the tree's menu commands that need windows registered above.
   tree::registerWindowCommands(core::commands());
 }
