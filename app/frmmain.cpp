@@ -44,6 +44,7 @@
 #include "platform/shell.h"
 #include "platform/twips.h"
 #include "tree/participantlist.h"
+#include "update/frmcheckupdates.h"
 
 namespace cmd = core::cmd;
 
@@ -1026,7 +1027,8 @@ void frmMain::Form_Load() {
           // The updater may still be running or already gone: either way it
           // is no reason to stop the start.
           for (const QString& dir : {platform::programDir(), platform::dataDir()})
-            QFile::remove(QDir(dir).filePath(QString::fromLatin1(kUpdaterFileName)));
+            QFile::remove(QDir(dir).filePath(QString::fromLatin1(update::kUpdaterFileName)));
+          update::removeDownloadFolders(platform::dataDir());
         }
         for (int i = 0; i < 6; ++i) {
           for (const char* n : {"Picture11", "Label10"})

@@ -196,6 +196,11 @@ inline constexpr const char* aerPrintCoach = "aerPrintCoach";
 #define TARVEX_UPDATE_CHECK_URL ""
 #endif
 inline constexpr TextKey UpdateCheckUrl{"UpdateCheckUrl", TARVEX_UPDATE_CHECK_URL};
+// ... and the maker's updater file (its signature at the same address + ".sig")
+#ifndef TARVEX_UPDATER_URL
+#define TARVEX_UPDATER_URL ""
+#endif
+inline constexpr TextKey UpdaterUrl{"UpdaterUrl", TARVEX_UPDATER_URL};
 // music and video
 inline constexpr const char* SavedPath = "SavedPath";
 inline constexpr const char* Seconds = "Seconds";

@@ -8,6 +8,7 @@
 #include "core/commands.h"
 #include "core/mainwindow.h"
 #include "core/settingkeys.h"
+#include "update/frmcheckupdates.h"
 #include "update/request.h"
 #include "update/version.h"
 
@@ -37,6 +38,7 @@ void CheckUPD() {
 
 void registerCommands(core::Commands& commands) {
   commands.set(QString::fromLatin1(core::cmd::CheckUPD), [] { CheckUPD(); });
+  commands.set(QString::fromLatin1(core::cmd::frmCheckUpdates), [] { showCheckUpdates(); });
 }
 
 }  // namespace update

@@ -17,7 +17,7 @@ void CheckUPD();
 // The page address the check asks (the setting, or the build's default).
 QUrl versionPageUrl();
 
-// "CheckUPD".
+// "CheckUPD" and the update window "frmCheckUpdates".
 void registerCommands(core::Commands& commands);
 
 }  // namespace update
