@@ -15,10 +15,7 @@ FileDownload::FileDownload(QObject* parent)
 }
 
 FileDownload::~FileDownload() {
-  if (reply_) {
-    reply_->disconnect(this);
-    reply_->abort();
-  }
+  dropReply(reply_, this);
   if (file_.isOpen()) {
     file_.close();
     file_.remove();
@@ -80,13 +77,7 @@ void FileDownload::onFinished() {
 
 void FileDownload::finish(bool ok) {
   timer_->stop();
-  if (reply_) {
-    QNetworkReply* r = reply_;
-    reply_ = nullptr;
-    r->disconnect(this);
-    if (r->isRunning()) r->abort();
-    r->deleteLater();
-  }
+  dropReply(reply_, this);
   if (file_.isOpen()) {
     if (!file_.flush()) ok = false;
     file_.close();

@@ -72,12 +72,16 @@ VersionRequest::VersionRequest(QObject* parent)
   connect(timer_, &QTimer::timeout, this, [this] { finish(std::nullopt); });
 }
 
-VersionRequest::~VersionRequest() {
-  if (reply_) {
-    reply_->disconnect(this);
-    reply_->abort();
-  }
+void dropReply(QPointer<QNetworkReply>& reply, QObject* receiver) {
+  if (!reply) return;
+  QNetworkReply* r = reply;
+  reply = nullptr;
+  r->disconnect(receiver);
+  if (r->isRunning()) r->abort();
+  r->deleteLater();
 }
+
+VersionRequest::~VersionRequest() { dropReply(reply_, this); }
 
 void VersionRequest::start(const QUrl& url, Done done, int timeoutMs) {
   done_ = std::move(done);
@@ -132,13 +136,7 @@ void VersionRequest::onFinished() {
 
 void VersionRequest::finish(const std::optional<QString>& page) {
   timer_->stop();
-  if (reply_) {
-    QNetworkReply* r = reply_;
-    reply_ = nullptr;
-    r->disconnect(this);
-    if (r->isRunning()) r->abort();
-    r->deleteLater();
-  }
+  dropReply(reply_, this);
   body_.clear();
   if (Done d = std::exchange(done_, nullptr)) d(page);
 }

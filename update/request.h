@@ -34,6 +34,9 @@ bool shouldSend(Reachability state, const QUrl& url);
 // The operating system's connection state (Unknown without a back-end).
 Reachability currentReachability();
 
+// Stops listening to a reply, aborts it if still running and lets it go.
+void dropReply(QPointer<QNetworkReply>& reply, QObject* receiver);
+
 class VersionRequest : public QObject {
   Q_OBJECT
  public:

@@ -9,6 +9,7 @@
 #include "core/settingkeys.h"
 #include "realprogram.h"
 #include "support/httpserver.h"
+#include "support/wait.h"
 
 namespace {
 
@@ -19,11 +20,7 @@ std::unique_ptr<RealProgram> startWith(const QString& url) {
   });
 }
 
-void waitFor(const std::function<bool()>& done, int ms) {
-  QElapsedTimer t;
-  t.start();
-  while (!done() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-}
+void waitFor(const std::function<bool()>& done, int ms) { support::waitUntil(done, ms); }
 
 void spin(int ms) {
   waitFor([] { return false; }, ms);

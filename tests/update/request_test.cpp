@@ -6,6 +6,7 @@
 #include <QTcpServer>
 
 #include "support/httpserver.h"
+#include "support/wait.h"
 #include "update/request.h"
 
 using update::VersionRequest;
@@ -25,9 +26,7 @@ Outcome ask(const QUrl& url, int timeoutMs = update::kRequestTimeoutMs) {
     out.answered = true;
     out.page = p;
   }, timeoutMs);
-  QElapsedTimer t;
-  t.start();
-  while (!out.answered && t.elapsed() < 8000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  support::waitUntil([&] { return out.answered; }, 8000);
   return out;
 }
 

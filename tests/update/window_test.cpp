@@ -14,6 +14,7 @@
 #include "platform/shell.h"
 #include "realprogram.h"
 #include "support/httpserver.h"
+#include "support/wait.h"
 #include "testkey.h"
 #include "update/frmcheckupdates.h"
 
@@ -25,11 +26,7 @@ const QString kRetry = QStringLiteral("Возможно, отсутствует 
 const QString kFailed = QStringLiteral("Не могу загрузить файл UpdateMorvane.exe!");
 const QByteArray kUpdater = QByteArray("#!/bin/sh\necho updating\n") + QByteArray(3000, '#');
 
-void waitFor(const std::function<bool()>& done, int ms) {
-  QElapsedTimer t;
-  t.start();
-  while (!done() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-}
+void waitFor(const std::function<bool()>& done, int ms) { support::waitUntil(done, ms); }
 
 // The real program, a local web server with the version page and the
 // updater, and the program starter watched.
