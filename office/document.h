@@ -111,6 +111,8 @@ struct Table {
 
 using Block = std::variant<Paragraph, PageBreak, std::unique_ptr<Table>>;
 
+inline constexpr double kA4Width = 595.3, kA4Height = 841.9;
+
 struct PageLayout {
   Orientation orientation = Orientation::Portrait;
   // A4 and the margins of a new document: 3 cm left, 1.5 cm right, 2 cm
@@ -122,9 +124,6 @@ struct PageLayout {
   double textWidth() const;
   double textHeight() const;
 };
-inline constexpr double kA4Width = 595.3, kA4Height = 841.9;
-
-class TableRef;
 
 class Document {
  public:
@@ -239,7 +238,8 @@ class TypingPoint {
   bool insertPictureFile(const QString& path);
   // A table of rows × cols (at least 1 × 1, at most 32767 × 63) as wide as
   // the text area, its columns equal, every line on, its cells holding an
-  // empty paragraph in the font and alignment in force. The paragraph
+  // empty paragraph in the font and alignment in force (single spaced,
+  // nothing before or after, as a new table's cells are). The paragraph
   // being typed stays before the table unless it is empty; typing goes on
   // after the table.
   TableRef insertTable(int rows, int cols);

@@ -201,6 +201,31 @@ TEST_F(SavedDocument, OnePicturePartForALogoPlacedTwice) {
   EXPECT_EQ(paras[1]->runs.at(0).pictureTarget, "media/image1.png");
 }
 
+TEST_F(SavedDocument, TheDefaultFontIsTheDocumentsOwn) {
+  Document doc;
+  Font tnr;
+  tnr.name = "Times New Roman";
+  tnr.size = 12;
+  doc.setDefaultFont(tnr);
+  doc.page().orientation = Orientation::Landscape;
+  TypingPoint at(doc);
+  at.typeText("обычный");
+  at.setFontSize(14);
+  at.typeText(" крупный");
+  const SaveResult saved = doc.save(path("default.docx"));
+  ASSERT_TRUE(saved);
+  const support::Docx d = support::readDocx(saved.path);
+  EXPECT_EQ(d.defaultFont, "Times New Roman");
+  EXPECT_EQ(d.defaultSize, 12);
+  EXPECT_EQ(d.orientation, "landscape");
+  EXPECT_EQ(d.pageWidth, 16838);
+  const auto& runs = d.paragraphs().at(0)->runs;
+  ASSERT_EQ(runs.size(), 2u);
+  EXPECT_EQ(runs[0].font, "Times New Roman");
+  EXPECT_EQ(runs[0].size, 12);
+  EXPECT_EQ(runs[1].size, 14);
+}
+
 TEST_F(SavedDocument, MergesAndCellLinesInTheXml) {
   Document doc;
   TypingPoint at(doc);

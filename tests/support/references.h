@@ -21,9 +21,9 @@ namespace support {
 
 // The workbook model as text, one fact a line: for each sheet its column
 // widths and hidden columns, explicit row heights, merges, frozen panes,
-// filter, selection, page setup and pictures, then every cell that holds a value or a
-// format other than a new cell's, with its value and what differs in its
-// format (font, fill, borders, alignment, number format).
+// filter, selection, page setup and pictures, then every cell that holds a
+// value or a format other than a new cell's, with its value and what
+// differs in its format (font, fill, borders, alignment, number format).
 QString dumpWorkbook(const office::Workbook& wb);
 QString dumpSheet(const office::Sheet& sh);
 
