@@ -17,6 +17,7 @@
 #include "core/mainstate.h"
 #include "core/popuphost.h"
 #include "event/register.h"
+#include "exchange/register.h"
 #include "finals/commands.h"
 #include "groups/register.h"
 #include "network/register.h"
@@ -130,6 +131,7 @@ void registerSubsystems() {
   finals::registerCommands(core::commands());
   boards::registerCommands(core::commands());
   update::registerCommands(core::commands());
+  exchange::registerCommands(core::commands());
   // Last: the tree's menu commands that need windows registered above.
   tree::registerWindowCommands(core::commands());
 }
