@@ -151,10 +151,10 @@ void frmDocFormat::build() {
                  QStringLiteral("Frame6"));
   Option3[1] = named(new QRadioButton(QStringLiteral("Картинки (v1)"), Frame6),
                      QStringLiteral("Option3(1)"));
-  place(Option3[1], 120, 210, 1395, 240);
+  place(Option3[1], 120, 210, 1410, 240);
   Option3[2] = named(new QRadioButton(QStringLiteral("Картинки (v2)"), Frame6),
                      QStringLiteral("Option3(2)"));
-  place(Option3[2], 1530, 210, 1395, 240);
+  place(Option3[2], 1530, 210, 1410, 240);
   Option3[0] = named(new QRadioButton(QStringLiteral("Текст"), Frame6), QStringLiteral("Option3(0)"));
   place(Option3[0], 2940, 210, 795, 240);
   Option3[3] = named(new QRadioButton(QStringLiteral("Без картинок и текста"), Frame6),

@@ -30,6 +30,16 @@ QRadioButton* option(const QString& caption, QWidget* parent, int i) {
 // Both dialogs: a title bar only, so they are left through their buttons.
 constexpr Qt::WindowFlags kFlags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
 
+void setUp(QDialog* d, const char* name, const QString& title, int width, int height) {
+  d->setObjectName(QString::fromLatin1(name));
+  d->setWindowTitle(title);
+  d->setModal(true);
+  d->setFixedSize(platform::twips(width), platform::twips(height));
+  QFont f(QStringLiteral("MS Sans Serif"));
+  f.setPointSizeF(8.25);
+  d->setFont(f);
+}
+
 void buttons(QDialog* d, std::array<QPushButton*, 2>& b) {
   // "ОК" in Cyrillic letters, as in every artistic dialog.
   b[0] = new QPushButton(QStringLiteral("ОК"), d);
@@ -54,10 +64,7 @@ const char* artStartCommand(int kind) {
 frmDocFormatARTstart::frmDocFormatARTstart(const QStringList& days, int selected,
                                            QWidget* parent)
     : QDialog(parent, kFlags) {
-  setObjectName(QStringLiteral("frmDocFormatARTstart"));
-  setWindowTitle(QStringLiteral("Стартовый протокол"));
-  setModal(true);
-  setFixedSize(platform::twips(3435), platform::twips(3210));
+  setUp(this, "frmDocFormatARTstart", QStringLiteral("Стартовый протокол"), 3435, 3210);
 
   Frame1 = new QGroupBox(QStringLiteral("Протоколы на дату"), this);
   Frame1->setObjectName(QStringLiteral("Frame1"));
@@ -126,10 +133,7 @@ void frmDocFormatARTstart::reject() { Command1_Click(1); }
 // ---- frmDocFormatART
 
 frmDocFormatART::frmDocFormatART(QWidget* parent) : QDialog(parent, kFlags) {
-  setObjectName(QStringLiteral("frmDocFormatART"));
-  setWindowTitle(QStringLiteral("Сформировать документ"));
-  setModal(true);
-  setFixedSize(platform::twips(3120), platform::twips(2040));
+  setUp(this, "frmDocFormatART", QStringLiteral("Сформировать документ"), 3120, 2040);
 
   Frame1 = new QGroupBox(QStringLiteral("Итоговый протокол"), this);
   Frame1->setObjectName(QStringLiteral("Frame1"));

@@ -4,13 +4,19 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QComboBox>
+#include <QGroupBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
 
 #include "app/frmmain.h"
+#include "core/app.h"
+#include "documents/frmdocformat.h"
+#include "office/sheetreader.h"
 #include "core/popuphost.h"
 #include "data/records.h"
 #include "fixture.h"
@@ -82,6 +88,9 @@ TEST(ResultsInTheProgram, MenuOpensTheResultsOfTheSelectedGroup) {
   QStringList names, cities, totals;
   QString heading, athlete;
   bool closed = false, popupShown = false, detailsOn = false, findOn = true, picture = false;
+  bool optionsShown = false;
+  QTemporaryDir dir;
+  const QString protocol = dir.filePath(S("Командный.xlsx"));
   whenShown([] { return results::frmResults::current(); },
             [&] {
               auto* w = results::frmResults::current();
@@ -115,6 +124,18 @@ TEST(ResultsInTheProgram, MenuOpensTheResultsOfTheSelectedGroup) {
                 cities << w->lvListView->topLevelItem(i)->text(results::colCity);
                 totals << w->lvListView->topLevelItem(i)->text(results::colResult);
               }
+              // The team protocol asks the program's options dialog: Ukrainian.
+              whenShown([] { return QApplication::activeModalWidget(); },
+                        [&] {
+                          auto* d = qobject_cast<documents::frmDocFormat*>(
+                              QApplication::activeModalWidget());
+                          if (!d) return;
+                          optionsShown = d->Frame2->isVisible() && !d->Frame4->isVisible();
+                          d->Combo1->setCurrentIndex(1);
+                          QTest::mouseClick(d->Command1[0], Qt::LeftButton);
+                        });
+              p.dialogs.answerFile(protocol);
+              clickTool(w->Toolbar1, w->tlb[S("tlbSvod")]);
               clickTool(w->Toolbar1, w->tlb[S("tlbExit")]);
               closed = true;
             });
@@ -146,8 +167,14 @@ TEST(ResultsInTheProgram, MenuOpensTheResultsOfTheSelectedGroup) {
   EXPECT_FALSE(findOn) << "the team composition belongs to team mode";
   EXPECT_EQ(cities, (QStringList{S("Омск"), S("Тверь")}));
   EXPECT_EQ(totals, (QStringList{S(" 18,500"), S(" 17,250")}));
+  EXPECT_TRUE(optionsShown) << "format and language";
+  office::SheetReader r;
+  ASSERT_TRUE(r.open(protocol).isEmpty());
+  EXPECT_EQ(r.text(1, 3, 1), S("Підсумковий протокол"));
+  EXPECT_EQ(r.text(1, 5, 2), S("Омск"));
   EXPECT_EQ(results::frmResults::current(), nullptr);
   p.close();
+  core::app().DocLanguage = 0;
 }
 
 // In the real program: the toolbar's "Результаты" on a day, a click on the
