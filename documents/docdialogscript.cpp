@@ -17,7 +17,8 @@ ScriptedDocDialogs* g_script = nullptr;
 
 void refuse(const QDialog& d, const char* what) {
   platform::reportFault(d.objectName() + QStringLiteral(": the script chose ") +
-                        QString::fromLatin1(what) + QStringLiteral(", which the dialog does not offer"));
+                        QString::fromLatin1(what) +
+                        QStringLiteral(", which the dialog does not offer"));
 }
 
 bool offered(const QWidget* w, const QDialog& d) { return w->isVisibleTo(&d) && w->isEnabled(); }

@@ -37,8 +37,8 @@ class ScriptedDocDialogs {
   };
   // What a dialog showed when it was answered.
   struct Shown {
-    QString dialog;     // its name: "frmDocFormat", "frmDocFormatARTstart", "frmDocFormatART"
-    QString docFormat;  // frmDocFormat: the writer's docFormat
+    QString dialog;          // its name: "frmDocFormat", "frmDocFormatARTstart", "frmDocFormatART"
+    QString docFormat;       // frmDocFormat: the writer's docFormat
     DocFormatLayout layout;  // frmDocFormat
     QStringList days;        // the day list as filled
     int selectedDay = -1;    // preselected

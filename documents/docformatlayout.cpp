@@ -33,9 +33,8 @@ constexpr int kButtonHeight = 345;
 }  // namespace
 
 std::array<QString, 8> DocFormatLayout::designApparatusCaptions() {
-  return {QStringLiteral("Многоборье"), QStringLiteral("Без предмета"),
-          QStringLiteral("Скакалка"),   QStringLiteral("Обруч"),
-          QStringLiteral("Мяч"),        QStringLiteral("Булавы"),
+  return {QStringLiteral("Многоборье"), QStringLiteral("Без предмета"), QStringLiteral("Скакалка"),
+          QStringLiteral("Обруч"),      QStringLiteral("Мяч"),          QStringLiteral("Булавы"),
           QStringLiteral("Лента"),      QStringLiteral("3+2")};
 }
 
@@ -75,9 +74,8 @@ DocFormatLayout DocFormatLayout::summaryProtocol(ApparatusSet set) {
   auto& c = l.apparatusCaptions;
   switch (set) {
     case ApparatusSet::Women:
-      c = {QStringLiteral("Многоборье"), QStringLiteral("Без предмета"),
-           QStringLiteral("Скакалка"),   QStringLiteral("Обруч"),
-           QStringLiteral("Мяч"),        QStringLiteral("Булавы"),
+      c = {QStringLiteral("Многоборье"), QStringLiteral("Без предмета"), QStringLiteral("Скакалка"),
+           QStringLiteral("Обруч"),      QStringLiteral("Мяч"),          QStringLiteral("Булавы"),
            QStringLiteral("Лента"),      QStringLiteral("3+2 групп.")};
       break;
     case ApparatusSet::Men:
@@ -87,8 +85,10 @@ DocFormatLayout DocFormatLayout::summaryProtocol(ApparatusSet set) {
            QStringLiteral("1+1 обязат. пр."), QStringLiteral("1+1 произв. пр.")};
       break;
     case ApparatusSet::DuetTrio:
-      c = {QStringLiteral("Многоборье"),   QStringLiteral("Без предмета"),
-           QStringLiteral("1 тип предм."), QStringLiteral("2 типа предм."),
+      c = {QStringLiteral("Многоборье"),
+           QStringLiteral("Без предмета"),
+           QStringLiteral("1 тип предм."),
+           QStringLiteral("2 типа предм."),
            QString(),
            QString(),
            QString(),

@@ -26,9 +26,9 @@ struct DocFormatLayout {
   // hides that choice.
   bool apparatus = false;
   std::array<QString, 8> apparatusCaptions = designApparatusCaptions();
-  bool columns = false;    // "Колонки протокола"
-  bool display = false;    // "Показывать в протоколе для видов:" with the coach switch
-  bool members = false;    // "Выводить состав команды для групповых"
+  bool columns = false;  // "Колонки протокола"
+  bool display = false;  // "Показывать в протоколе для видов:" with the coach switch
+  bool members = false;  // "Выводить состав команды для групповых"
   bool fullNames = false;  // "Выводить ФИО с отчеством"
   // The protocol frame: the aerobics switches "Город, клуб" and "Тренер",
   // or a line of text (the final or qualification the load writes, or the

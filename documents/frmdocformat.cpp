@@ -48,10 +48,9 @@ int readSetting(const char* key, int def, int lo, int hi) {
 
 int checkValue(const QCheckBox* c) { return c->isChecked() ? 1 : 0; }
 
-constexpr std::array<const char*, 8> kSelRes{fld::GIRL_RESULT,    fld::GIRL_RESULT_V1,
-                                             fld::GIRL_RESULT_V2, fld::GIRL_RESULT_V3,
-                                             fld::GIRL_RESULT_V4, fld::GIRL_RESULT_V5,
-                                             fld::GIRL_RESULT_V6, fld::GIRL_RESULT_V7};
+constexpr std::array<const char*, 8> kSelRes{
+    fld::GIRL_RESULT,    fld::GIRL_RESULT_V1, fld::GIRL_RESULT_V2, fld::GIRL_RESULT_V3,
+    fld::GIRL_RESULT_V4, fld::GIRL_RESULT_V5, fld::GIRL_RESULT_V6, fld::GIRL_RESULT_V7};
 constexpr std::array<const char*, 8> kSelPos{fld::GIRL_POS,    fld::GIRL_POS_V1, fld::GIRL_POS_V2,
                                              fld::GIRL_POS_V3, fld::GIRL_POS_V4, fld::GIRL_POS_V5,
                                              fld::GIRL_POS_V6, fld::GIRL_POS_V7};
@@ -78,8 +77,7 @@ void ColumnSwitch::nextCheckState() { setValue(value() == 1 ? 0 : 1); }
 // ---- frmDocFormat
 
 frmDocFormat::frmDocFormat(const DocFormatLayout& layout, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      layout_(layout) {
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), layout_(layout) {
   build();
   Form_Load();
   applyLayout();
@@ -117,10 +115,12 @@ void frmDocFormat::build() {
   Combo2 = named(new QComboBox(Frame4), QStringLiteral("Combo2"));
   place(Combo2, 120, 270, 3555, 345);
 
-  Frame1[1] = named(new QGroupBox(QStringLiteral("Выбрать вид"), this), QStringLiteral("Frame1(1)"));
+  Frame1[1] =
+      named(new QGroupBox(QStringLiteral("Выбрать вид"), this), QStringLiteral("Frame1(1)"));
   const auto captions = DocFormatLayout::designApparatusCaptions();
   for (int i = 0; i < 8; ++i) {
-    Option2[size_t(i)] = named(new QRadioButton(captions[size_t(i)], Frame1[1]), indexed("Option2", i));
+    Option2[size_t(i)] =
+        named(new QRadioButton(captions[size_t(i)], Frame1[1]), indexed("Option2", i));
     place(Option2[size_t(i)], 120, i == 0 ? 300 : 480 + 300 * i, 1755, 240);
   }
   QFont bold = Option2[0]->font();
@@ -132,9 +132,10 @@ void frmDocFormat::build() {
   Line1->setFrameShadow(QFrame::Sunken);
   place(Line1, 60, 630, 1815, 30);
 
-  Frame3 = named(new QGroupBox(QStringLiteral("Колонки протокола"), this), QStringLiteral("Frame3"));
-  const char* columns[] = {"№ п/п",        "Стартовый №", "Участница", "Год рождения",
-                           "Разряд",       "Город/Клуб",  "Тренер"};
+  Frame3 =
+      named(new QGroupBox(QStringLiteral("Колонки протокола"), this), QStringLiteral("Frame3"));
+  const char* columns[] = {"№ п/п",  "Стартовый №", "Участница", "Год рождения",
+                           "Разряд", "Город/Клуб",  "Тренер"};
   for (int i = 0; i < 7; ++i) {
     auto* c = named(new ColumnSwitch(QString::fromUtf8(columns[i]), Frame3), indexed("Check2", i));
     place(c, 180, 360 + 360 * i, 1575, 240);
@@ -155,7 +156,8 @@ void frmDocFormat::build() {
   Option3[2] = named(new QRadioButton(QStringLiteral("Картинки (v2)"), Frame6),
                      QStringLiteral("Option3(2)"));
   place(Option3[2], 1530, 210, 1410, 240);
-  Option3[0] = named(new QRadioButton(QStringLiteral("Текст"), Frame6), QStringLiteral("Option3(0)"));
+  Option3[0] =
+      named(new QRadioButton(QStringLiteral("Текст"), Frame6), QStringLiteral("Option3(0)"));
   place(Option3[0], 2940, 210, 795, 240);
   Option3[3] = named(new QRadioButton(QStringLiteral("Без картинок и текста"), Frame6),
                      QStringLiteral("Option3(3)"));
@@ -173,7 +175,8 @@ void frmDocFormat::build() {
 
   Frame5 = named(new QGroupBox(QStringLiteral("Показавать в протоколе"), this),
                  QStringLiteral("Frame5"));
-  Check3[0] = named(new QCheckBox(QStringLiteral("Город, клуб"), Frame5), QStringLiteral("Check3(0)"));
+  Check3[0] =
+      named(new QCheckBox(QStringLiteral("Город, клуб"), Frame5), QStringLiteral("Check3(0)"));
   place(Check3[0], 120, 240, 1800, 240);
   Check3[1] = named(new QCheckBox(QStringLiteral("Тренер"), Frame5), QStringLiteral("Check3(1)"));
   place(Check3[1], 120, 480, 1800, 240);
@@ -209,8 +212,8 @@ void frmDocFormat::Form_Load() {
     Check3[1]->setChecked(readSetting(core::keys::aerPrintCoach, 1, 0, 1) == 1);
   }
   for (int i = 0; i < 7; ++i) Check2[size_t(i)]->setValue(cols[size_t(i)]);
-  Combo1->addItems({QStringLiteral("Русский"), QStringLiteral("Український"),
-                    QStringLiteral("English")});
+  Combo1->addItems(
+      {QStringLiteral("Русский"), QStringLiteral("Український"), QStringLiteral("English")});
   Label1->setText(st.AER_FINAL ? QStringLiteral("ФИНАЛ") : QStringLiteral("КВАЛИФИКАЦИЯ"));
   const int lang = core::app().DocLanguage;
   Combo1->setCurrentIndex(lang >= 0 && lang <= 2 ? lang : 0);
@@ -241,7 +244,7 @@ void frmDocFormat::applyLayout() {
   if (l.days) {
     Combo2->addItems(l.dayItems);
     Combo2->setCurrentIndex(l.daySelected >= 0 && l.daySelected < Combo2->count() ? l.daySelected
-                                                                                   : -1);
+                                                                                  : -1);
   }
   for (int i = 0; i < 8; ++i) {
     const QString& c = l.apparatusCaptions[size_t(i)];

@@ -61,8 +61,7 @@ const char* artStartCommand(int kind) {
 
 // ---- frmDocFormatARTstart
 
-frmDocFormatARTstart::frmDocFormatARTstart(const QStringList& days, int selected,
-                                           QWidget* parent)
+frmDocFormatARTstart::frmDocFormatARTstart(const QStringList& days, int selected, QWidget* parent)
     : QDialog(parent, kFlags) {
   setUp(this, "frmDocFormatARTstart", QStringLiteral("Стартовый протокол"), 3435, 3210);
 
@@ -94,7 +93,8 @@ frmDocFormatARTstart::frmDocFormatARTstart(const QStringList& days, int selected
   place(Option1[2], 120, 1335, 3105, 255);
 
   for (int kind : {0, 1, 3})
-    Option1[size_t(kind)]->setEnabled(core::commands().has(QString::fromLatin1(artStartCommand(kind))));
+    Option1[size_t(kind)]->setEnabled(
+        core::commands().has(QString::fromLatin1(artStartCommand(kind))));
   // The first kind the program can write, in the order shown.
   for (int kind : {0, 1, 3, 2}) {
     if (Option1[size_t(kind)]->isEnabled()) {

@@ -38,8 +38,8 @@ namespace {
 
 QString S(const char* s) { return QString::fromUtf8(s); }
 
-const char* const kKeys[] = {"picVar",      "ColN",        "aerPrintCity", "aerPrintCoach",
-                             "FullFIO",     "JudgeName",   "ShowMembers",  "DocLang"};
+const char* const kKeys[] = {"picVar",  "ColN",      "aerPrintCity", "aerPrintCoach",
+                             "FullFIO", "JudgeName", "ShowMembers",  "DocLang"};
 
 auto fields(const DocOptions& o) {
   return std::tie(o.docFormat, o.ExitSave, o.toPDF, o.AllVids, o.SelVid, o.SelRes, o.SelPos, o.ColN,
@@ -217,10 +217,9 @@ TEST(ColumnSwitches, TextAndDamagedParts) {
 // ---------------------------------------------------------------- OK and Cancel
 
 TEST_F(DocFormat, OkCasesOnThePlainResults) {
-  const auto summary =
-      DocFormatLayout::summaryProtocol(DocFormatLayout::ApparatusSet::Women);
-  const auto days = DocFormatLayout::startList({S("12.05.2024"), S("13.05.2024"), S("14.05.2024")},
-                                               1, group({}));
+  const auto summary = DocFormatLayout::summaryProtocol(DocFormatLayout::ApparatusSet::Women);
+  const auto days =
+      DocFormatLayout::startList({S("12.05.2024"), S("13.05.2024"), S("14.05.2024")}, 1, group({}));
   struct Case {
     const char* name;
     DocFormatLayout layout;
@@ -235,16 +234,36 @@ TEST_F(DocFormat, OkCasesOnThePlainResults) {
   const Case cases[] = {
       {"Лента", summary, {.apparatus = 6}, false, 5, "GIRL_RESULT_V6", "GIRL_POS_V6", -1, false},
       {"3+2", summary, {.apparatus = 7}, false, 6, "GIRL_RESULT_V7", "GIRL_POS_V7", -1, false},
-      {"Без предмета", summary, {.apparatus = 1}, false, 0, "GIRL_RESULT_V1", "GIRL_POS_V1", -1,
+      {"Без предмета",
+       summary,
+       {.apparatus = 1},
+       false,
+       0,
+       "GIRL_RESULT_V1",
+       "GIRL_POS_V1",
+       -1,
        false},
       {"Многоборье", summary, {}, true, 3, "GIRL_RESULT", "GIRL_POS", -1, false},
-      {"apparatus frame hidden", DocFormatLayout::entryList(), {.toPDF = true}, true, 3,
-       "GIRL_RESULT", "GIRL_POS", -1, true},
+      {"apparatus frame hidden",
+       DocFormatLayout::entryList(),
+       {.toPDF = true},
+       true,
+       3,
+       "GIRL_RESULT",
+       "GIRL_POS",
+       -1,
+       true},
       {"preselected day", days, {}, true, 3, "GIRL_RESULT", "GIRL_POS", 1, false},
       {"chosen day", days, {.toPDF = true, .day = 2}, true, 3, "GIRL_RESULT", "GIRL_POS", 2, true},
       {"day list without a day preselected",
-       DocFormatLayout::startList({S("12.05.2024")}, 5, group({})), {}, true, 3, "GIRL_RESULT",
-       "GIRL_POS", -1, false},
+       DocFormatLayout::startList({S("12.05.2024")}, 5, group({})),
+       {},
+       true,
+       3,
+       "GIRL_RESULT",
+       "GIRL_POS",
+       -1,
+       false},
   };
   for (const Case& c : cases) {
     DocOptions& o = docOptions();
@@ -333,10 +352,10 @@ TEST_F(DocFormat, AerobicsKeysOnlyForAnAerobicsGroup) {
   l.protocol = true;
   l.protocolLabel = true;
   ASSERT_TRUE(ask(l, {.set = [](QDialog& d) {
-                   auto& f = static_cast<frmDocFormat&>(d);
-                   EXPECT_EQ(f.Label1->text(), S("КВАЛИФИКАЦИЯ"));
-                   f.Check3[0]->click();
-                 }}));
+                    auto& f = static_cast<frmDocFormat&>(d);
+                    EXPECT_EQ(f.Label1->text(), S("КВАЛИФИКАЦИЯ"));
+                    f.Check3[0]->click();
+                  }}));
   EXPECT_EQ(docOptions().AER_PRINT_CITY, 7);
   EXPECT_EQ(docOptions().AER_PRINT_COACH, 7);
   EXPECT_EQ(settings::read("aerPrintCity"), S("0"));
@@ -345,13 +364,13 @@ TEST_F(DocFormat, AerobicsKeysOnlyForAnAerobicsGroup) {
   core::state().AER = true;
   core::state().AER_FINAL = true;
   ASSERT_TRUE(ask(l, {.set = [](QDialog& d) {
-                   auto& f = static_cast<frmDocFormat&>(d);
-                   EXPECT_EQ(f.Label1->text(), S("ФИНАЛ"));
-                   EXPECT_FALSE(f.Check3[0]->isChecked()) << "stored 0";
-                   EXPECT_TRUE(f.Check3[1]->isChecked()) << "damaged: the default";
-                   f.Check3[0]->click();
-                   f.Check3[1]->click();
-                 }}));
+                    auto& f = static_cast<frmDocFormat&>(d);
+                    EXPECT_EQ(f.Label1->text(), S("ФИНАЛ"));
+                    EXPECT_FALSE(f.Check3[0]->isChecked()) << "stored 0";
+                    EXPECT_TRUE(f.Check3[1]->isChecked()) << "damaged: the default";
+                    f.Check3[0]->click();
+                    f.Check3[1]->click();
+                  }}));
   EXPECT_EQ(docOptions().AER_PRINT_CITY, 1);
   EXPECT_EQ(docOptions().AER_PRINT_COACH, 0);
   EXPECT_EQ(settings::read("aerPrintCity"), S("1"));
@@ -404,12 +423,15 @@ TEST_F(DocFormat, CaptionsByDocFormat) {
   };
   for (const Case& c : cases) {
     QString option, frame;
-    ASSERT_TRUE(ask(DocFormatLayout::entryList(), {.set = [&](QDialog& d) {
-                      auto& f = static_cast<frmDocFormat&>(d);
-                      option = f.Option1[0]->text();
-                      frame = f.Frame1[0]->title();
-                      EXPECT_EQ(f.Option1[1]->text(), S("PDF (доступно для Office 2007 и выше)"));
-                    }},
+    ASSERT_TRUE(ask(DocFormatLayout::entryList(),
+                    {.set =
+                         [&](QDialog& d) {
+                           auto& f = static_cast<frmDocFormat&>(d);
+                           option = f.Option1[0]->text();
+                           frame = f.Frame1[0]->title();
+                           EXPECT_EQ(f.Option1[1]->text(),
+                                     S("PDF (доступно для Office 2007 и выше)"));
+                         }},
                     c.format));
     EXPECT_EQ(option, S(c.option)) << c.format;
     EXPECT_EQ(frame, S(c.frame)) << c.format;
@@ -624,8 +646,8 @@ TEST(DocFormatDialog, EveryPresetShowsItsPartsWholeWithTheButtonsBelow) {
       EXPECT_EQ(f->Check1->isVisible(), l.members);
       EXPECT_EQ(f->Check4->isVisible(), l.fullNames);
       const DocFormatPlaces p = placeDocFormat(l);
-      EXPECT_EQ(f->size(), QSize(platform::twips(p.client.width()),
-                                 platform::twips(p.client.height())));
+      EXPECT_EQ(f->size(),
+                QSize(platform::twips(p.client.width()), platform::twips(p.client.height())));
       if (l.days) {
         EXPECT_EQ(f->Combo2->count(), 2);
         EXPECT_EQ(f->Combo2->currentIndex(), l.daySelected);

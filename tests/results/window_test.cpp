@@ -18,12 +18,12 @@
 #include "core/app.h"
 #include "core/settingkeys.h"
 #include "data/records.h"
+#include "documents/docdialogscript.h"
+#include "documents/docoptions.h"
 #include "fixture.h"
 #include "office/sheetreader.h"
 #include "platform/dialogs.h"
 #include "platform/shell.h"
-#include "documents/docdialogscript.h"
-#include "documents/docoptions.h"
 #include "results/frmresdetalies.h"
 #include "results/frmresults.h"
 #include "results/listrows.h"
@@ -447,4 +447,3 @@ TEST(MarksViewDisciplines, EachDisciplineShowsItsTable) {
 }
 
 }  // namespace
-
