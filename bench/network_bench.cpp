@@ -4,8 +4,8 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QLineEdit>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QRandomGenerator>
 #include <QTcpSocket>
 
@@ -129,13 +129,12 @@ struct Competition {
 // group of 100 of 10,000 entries, the list refreshed) and 24 journal
 // records, as one transaction.
 void BM_TransferOf24Marks(benchmark::State& state) {
-  auto e = bench::buildScoringEvent(100, 100, QStringLiteral("Группа %1"),
-                                    {{fld::FLOW_EST, true}, {fld::FLOW_GROUP, 1}},
-                                    [](int i, int n) {
-                                      return bench::personFields(
-                                          QStringLiteral("Команда %1").arg(n), i,
-                                          {{fld::GIRL_RESULT, 40.0 + (i * 37 % 100) / 10.0}});
-                                    });
+  auto e = bench::buildScoringEvent(
+      100, 100, QStringLiteral("Группа %1"), {{fld::FLOW_EST, true}, {fld::FLOW_GROUP, 1}},
+      [](int i, int n) {
+        return bench::personFields(QStringLiteral("Команда %1").arg(n), i,
+                                   {{fld::GIRL_RESULT, 40.0 + (i * 37 % 100) / 10.0}});
+      });
   bench::PanelMain mw;
   bench::showGroup(mw, *e);
   scoring::registerCommands(core::commands());

@@ -817,9 +817,8 @@ void frmWinsock::SendResults() {
       const bool sameText = current.isEmpty() || current == server_.txtSendData;
       platform::msgBox(u("Оценки получены за выступление ") + server_.txtSendData +
                            u(", а в главном окне выбрано ") +
-                           (sameText ? u("другое выступление") : current) +
-                           u(". Выберите ") + server_.txtSendData +
-                           u(" и запишите оценки снова. Ничего не записано."),
+                           (sameText ? u("другое выступление") : current) + u(". Выберите ") +
+                           server_.txtSendData + u(" и запишите оценки снова. Ничего не записано."),
                        Buttons::Ok, Icon::Exclamation, QString(), this);
       return;
     }

@@ -25,9 +25,9 @@ struct MainView {
   bool selected = false;
   QString participant;     // text of the selected list row
   QString participantKey;  // its GIRL_KEY
-  QString nodeKey;      // the tree's selected node
-  QString groupTag;     // tag of the selected group node, or of a flow's group
-  QString eventKey;     // the event above a selected group or flow, else empty
+  QString nodeKey;         // the tree's selected node
+  QString groupTag;        // tag of the selected group node, or of a flow's group
+  QString eventKey;        // the event above a selected group or flow, else empty
   core::Discipline discipline;
   PanelView panel;
 };

@@ -236,9 +236,9 @@ QString ScorePanel::shownName() const {
           return it->text(tree::colName);
   if (core::hasDb()) {
     try {
-      if (const auto g = core::db().first(data::Table::GIRLS,
-                                          data::keyIs(data::Table::GIRLS, ShownKey), QString(),
-                                          {fld::GIRL_NAME}))
+      if (const auto g =
+              core::db().first(data::Table::GIRLS, data::keyIs(data::Table::GIRLS, ShownKey),
+                               QString(), {fld::GIRL_NAME}))
         return g->text(fld::GIRL_NAME);
     } catch (const data::DbError&) {
       // Unreadable: the question goes without the name.
@@ -250,9 +250,9 @@ QString ScorePanel::shownName() const {
 void ScorePanel::deleteFitnessMarks() {
   core::Commands& c = core::commands();
   if (ShownKey.isEmpty() || !c.has(QString::fromLatin1(cmd::OFP_SaveResults))) return;
-  if (platform::msgBox(u("Вы хотите удалить все результаты по ОФП спортмена \"") + shownName() +
-                           u("\"?"),
-                       Buttons::YesNo, Icon::Question, QString(), mainWidget()) != Answer::Yes)
+  if (platform::msgBox(
+          u("Вы хотите удалить все результаты по ОФП спортмена \"") + shownName() + u("\"?"),
+          Buttons::YesNo, Icon::Question, QString(), mainWidget()) != Answer::Yes)
     return;
   loadingMarks = true;
   for (int i = 0; i < core::state().OFP_ExN; ++i)
@@ -366,8 +366,8 @@ void ScorePanel::PasteAllMarks() {
 
 void ScorePanel::DelAllMarks() {
   if (ShownKey.isEmpty()) return;
-  if (platform::msgBox(u("Удалить все оценки спортсмена ") + shownName() + u("?"),
-                       Buttons::YesNo, Icon::Question, QString(), mainWidget()) != Answer::Yes)
+  if (platform::msgBox(u("Удалить все оценки спортсмена ") + shownName() + u("?"), Buttons::YesNo,
+                       Icon::Question, QString(), mainWidget()) != Answer::Yes)
     return;
   rhythmic::Sheet s = readSheet();
   MarksClipboard::clearAll(s);

@@ -52,6 +52,14 @@ struct WinsockTest : ::testing::Test {
     p->waitFor(QStringLiteral("OK"));
     return p;
   }
+  // A workplace that announces the chief judge, allowed by the secretary.
+  std::unique_ptr<Workplace> joinChief() {
+    auto chief = join();
+    dialogs.answer(Answer::Yes);
+    chief->chief();
+    Workplace::pump([&] { return w.server().ChiefConnected; });
+    return chief;
+  }
 };
 
 }  // namespace
@@ -147,10 +155,7 @@ TEST_F(WinsockTest, SecretarysCommandsWithNobodyThere) {
 TEST_F(WinsockTest, MessagesToJudgesChiefAndOneWorkplace) {
   w.activate();
   auto judge = join();
-  auto chief = join();
-  dialogs.answer(Answer::Yes);  // allow the chief
-  chief->chief();
-  Workplace::pump([&] { return w.server().ChiefConnected; });
+  auto chief = joinChief();
   EXPECT_TRUE(dialogs.messages().value(0).contains(QStringLiteral("127.0.0.1")));
   EXPECT_EQ(w.Label11->text(), u("Главный судья подключен"));
   w.Text2->setText(u("Пауза"));
@@ -234,10 +239,7 @@ TEST_F(WinsockTest, ApprovalGoesWhenARowChanges) {
   w.show();
   w.activate();
   auto judge = join();
-  auto chief = join();
-  dialogs.answer(Answer::Yes);  // allow the chief
-  chief->chief();
-  Workplace::pump([&] { return w.server().ChiefConnected; });
+  auto chief = joinChief();
   judge->mark(6, QStringLiteral("9"), u("Сидорова"), w.txtSendData->text());
   Workplace::pump([&] { return !w.table().row(6).mark.isEmpty(); });
   auto approve = [&] {
@@ -280,8 +282,8 @@ TEST_F(WinsockTest, ApprovalGoesWhenARowChanges) {
     c.change();
     Workplace::settle();
     EXPECT_EQ(w.server().MarksApproved, !c.clears) << c.what;
-    EXPECT_EQ(w.Label12->text(), c.clears ? u("Не утверждено Главным судьей")
-                                          : u("Утверждено Главным судьей"))
+    EXPECT_EQ(w.Label12->text(),
+              c.clears ? u("Не утверждено Главным судьей") : u("Утверждено Главным судьей"))
         << c.what;
   }
   EXPECT_EQ(w.table().row(9).mark, QStringLiteral("9.50"));

@@ -49,10 +49,9 @@ TEST(NetworkProgram, AJudgesMarkReachesTheWindow) {
     const auto fl =
         data::addTreeRow(db, Table::SUBFLOWS, 'S', g.fullKey,
                          {{"SUBFLOW_NAME", u("1")}, {"SUBFLOW_FULLNAME", u("Поток 1")}});
-    gymnast = data::addTreeRow(db, Table::GIRLS, 'G', fl.fullKey,
-                               {{"GIRL_NAME", u("Анна Петрова")},
-                                {"GIRL_START_N", 1},
-                                {"GIRL_PERFORM", true}})
+    gymnast = data::addTreeRow(
+                  db, Table::GIRLS, 'G', fl.fullKey,
+                  {{"GIRL_NAME", u("Анна Петрова")}, {"GIRL_START_N", 1}, {"GIRL_PERFORM", true}})
                   .key;
   });
   ASSERT_TRUE(p.started());

@@ -20,8 +20,6 @@
 #include "scoring/panel.h"
 #include "support/builder.h"
 #include "support/fakemain.h"
-#include "tree/competitiontree.h"
-#include "tree/participantlist.h"
 #include "workplace.h"
 
 using namespace network;
@@ -88,14 +86,8 @@ struct SendResultsTest : ::testing::Test {
     mw = std::make_unique<PanelFakeMain>();
     mw->window.resize(1400, 900);
     mw->p1->setGeometry(300, 300, 1000, 400);
-    core::state() = core::MainState();
     const support::Node& g = groups.at(s);
-    tree::BuildTree(*mw->tv, core::db(), 0, 1);
-    ASSERT_TRUE(tree::SelectNode(*mw->tv, g.key));
-    const auto row = core::db().first(Table::FLOWS, data::keyIs(Table::FLOWS, g.key));
-    core::state().setDiscipline(core::Discipline::fromFlow(*row));
-    tree::BuildList(*mw->lv, core::state());
-    tree::FillTable(*mw->lv, core::db(), g.key, day.key, core::state());
+    ASSERT_TRUE(mw->showGroup(g.key, day.key));
     panel = scoring::ScorePanel::get();
     ASSERT_TRUE(panel);
     mw->window.show();
@@ -132,8 +124,8 @@ struct SendResultsTest : ::testing::Test {
   void judgeAll() {
     for (int r = 0; r < kRows; ++r)
       if (w->table().row(r).enabled)
-        w->table().judgeMark(r, QStringLiteral("5.%1").arg(r, 2, 10, QLatin1Char('0')),
-                             u("Судья"), 1);
+        w->table().judgeMark(r, QStringLiteral("5.%1").arg(r, 2, 10, QLatin1Char('0')), u("Судья"),
+                             1);
     w->server().MarksApproved = true;
   }
   qint64 journal() { return core::db().count(Table::RESTABLE); }
@@ -205,7 +197,15 @@ TEST_F(SendResultsTest, ARefusedSaveStoresNothingInAnyDiscipline) {
     EXPECT_TRUE(w->server().MarksApproved) << c.array;
     EXPECT_EQ(cell(c.array, c.index), QStringLiteral("5.00")) << c.array;  // as copied
     core::db().exec(QStringLiteral("DROP TRIGGER temp.refuse"));
-    w->hide();
+    // Pressed again once the database takes it: every mark is journaled,
+    // none counted as done by the refused press.
+    dialogs.clear();
+    dialogs.answer(Answer::Yes);  // replace the marks copied before
+    w->Command3->click();
+    EXPECT_EQ(journal(), c.rows) << c.array;
+    EXPECT_TRUE(w->MarksWritten) << c.array;
+    EXPECT_NE(stored(), before) << c.array;
+    core::db().exec(QStringLiteral("DELETE FROM RESTABLE"));
   }
 }
 
