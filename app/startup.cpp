@@ -19,6 +19,7 @@
 #include "event/register.h"
 #include "exchange/register.h"
 #include "finals/commands.h"
+#include "media/register.h"
 #include "groups/register.h"
 #include "network/register.h"
 #include "participants/register.h"
@@ -132,6 +133,7 @@ void registerSubsystems() {
   boards::registerCommands(core::commands());
   update::registerCommands(core::commands());
   exchange::registerCommands(core::commands());
+  media::registerCommands(core::commands());
   // Last: the tree's menu commands that need windows registered above.
   tree::registerWindowCommands(core::commands());
 }

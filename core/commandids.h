@@ -33,7 +33,7 @@
                           X(KAT_CalcResults) /* boards, network window, camera */ X(frmMonitorOFP)                                          \
                               X(frmMonitorEST) X(frmMonitorAER) X(frmMonitorKAT) X(frmMonitor)                                              \
                                   X(frmMonitorNEW) X(UnloadMonitors) X(frmWinsock)                                                          \
-                                      X(frmWEBCamera) /* participants and their numbers */                                                  \
+                                      X(frmWEBCamera) X(frmPlayer) /* participants and their numbers */                                                  \
       X(LoadGirls) X(NewGirl) X(EditGirl) X(CopyGirl) X(PasteGirl) X(DelGirl) X(CalcNumbers)                                                \
           X(frmChangeClub) X(frmChangeCity) X(frmChangeCoach) X(frmChangeCategory) /* schedule */                                           \
       X(TimeControll) X(frmDate) X(frmBrake) X(frmSubFlow) X(frmChangeFlDate)                                                               \

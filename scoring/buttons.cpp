@@ -108,21 +108,23 @@ void ScorePanel::Command1Click(int index) {
       QTreeWidgetItem* row = lv ? lv->currentItem() : nullptr;
       if (!row) return;
       const QString path = row->text(tree::colMusic1 + slot);
+      bool exMusicFile = true;
       if (path.isEmpty()) {
-        platform::msgBox(u("Для данного выступления музыкальный файл не указан! Вы можете выбрать "
-                           "и сохранить путь к файлу из аудиоплейера. Открыть аудиоплейер?"),
-                         Buttons::YesNo, Icon::Question, QString(), mainWidget());
-        return;
+        exMusicFile = false;
+        if (platform::msgBox(u("Для данного выступления музыкальный файл не указан! Вы можете "
+                               "выбрать и сохранить путь к файлу из аудиоплейера. Открыть "
+                               "аудиоплейер?"),
+                             Buttons::YesNo, Icon::Question, QString(), mainWidget()) != Answer::Yes)
+          return;
+      } else if (!QFileInfo::exists(path)) {
+        exMusicFile = false;
+        if (platform::msgBox(u("Файл по адресу \"") + path +
+                                 u("\" поврежден или отсутствует! Вы можете выбрать и сохранить "
+                                   "путь к файлу из аудиоплейера. Открыть аудиоплейер?."),
+                             Buttons::YesNo, Icon::Question, QString(), mainWidget()) != Answer::Yes)
+          return;
       }
-      if (!QFileInfo::exists(path)) {
-        platform::msgBox(u("Файл по адресу \"") + path +
-                             u("\" поврежден или отсутствует! Вы можете выбрать и сохранить путь к "
-                               "файлу из аудиоплейера. Открыть аудиоплейер?."),
-                         Buttons::YesNo, Icon::Question, QString(), mainWidget());
-        return;
-      }
-      // Until the player window lands the desktop's player plays the file.
-      platform::openDocument(path);
+      core::commands().run(cmd::frmPlayer, exMusicFile ? 1 : 0);
       return;
     }
     case 7: {

@@ -15,6 +15,7 @@
 #include "data/database.h"
 #include "platform/settings.h"
 #include "tree/competitiontree.h"
+#include "tree/participantlist.h"
 
 RealProgram::RealProgram(const Fill& fill, const QStringList& args,
                          const std::function<void()>& settings) {
@@ -77,6 +78,21 @@ void RealProgram::clickNode(const QString& key, Qt::MouseButton button) {
   const QPoint at(qMin(r.right() - 2, r.left() + tv->iconSize().width() + 12), r.center().y());
   QTest::mouseClick(tv->viewport(), button, Qt::NoModifier, at);
   QCoreApplication::processEvents();
+}
+
+bool RealProgram::clickListRow(const QString& key, Qt::KeyboardModifiers modifiers) {
+  QTreeWidget* lv = main().lvListView;
+  for (int i = 0; i < lv->topLevelItemCount(); ++i) {
+    QTreeWidgetItem* it = lv->topLevelItem(i);
+    if (it->text(tree::colKey) != key) continue;
+    lv->scrollToItem(it);
+    const QRect r = lv->visualItemRect(it);
+    QTest::mouseClick(lv->viewport(), Qt::LeftButton, modifiers,
+                      QPoint(lv->viewport()->width() / 2, r.center().y()));
+    QCoreApplication::processEvents();
+    return true;
+  }
+  return false;
 }
 
 QString RealProgram::label(const QString& name) const {
