@@ -40,6 +40,7 @@ struct Frame {
   const WriterSpec* spec = nullptr;
   const WriterJob* job = nullptr;
   const EventBody* body = nullptr;
+  QWidget* owner = nullptr;
 
   // What the steps found.
   bool toPDF = false;
@@ -87,7 +88,7 @@ bool Frame::step(Step s) {
         path = job->docFileName;
         return true;
       }
-      path = askDocFileName(fileName, toPDF, job ? job->owner : nullptr, kind);
+      path = askDocFileName(fileName, toPDF, owner, kind);
       return !path.isEmpty();
     case Step::Progress:
       wait = std::make_unique<WaitScope>(progressTitle);
@@ -135,8 +136,7 @@ void Frame::finish() {
       platform::msgBox(QStringLiteral("Ошибка. ") + (out.detail.isEmpty() ? out.path : out.detail) +
                            (doc ? QStringLiteral(". Не удалось сохранить документ во временную папку.")
                                : QStringLiteral(". Не удалось сохранить таблицу во временную папку.")),
-                       platform::Buttons::Ok, platform::Icon::Critical, QString(),
-                       job ? job->owner : nullptr);
+                       platform::Buttons::Ok, platform::Icon::Critical, QString(), owner);
     }
   }
   if (delivered && tickAtFinish && progressMax > 0) Progress().setStep(progressMax);
@@ -159,17 +159,33 @@ RunResult runSteps(Frame& f, const std::vector<Step>& steps) {
   return ran && f.delivered ? RunResult::Done : RunResult::Failed;
 }
 
-RunResult runExport(const DocumentRun& run) {
-  Frame f;
-  f.saved = false;
+// The frame of a run that is not about one event.
+void setUp(Frame& f, const DocumentRun& run) {
+  f.saved = run.output == DocumentRun::Output::Saved;
   f.kind = run.fillDocument ? DocKind::Document : DocKind::Workbook;
+  f.ladder = run.ladder;
   f.fileName = run.fileName;
+  f.toPDF = f.saved && run.toPDF;
+  f.pdfSheet = run.pdfSheet;
   f.progressTitle = run.progressTitle;
   f.progressMax = run.progressMax;
   f.printLogo = run.printLogo;
   f.logo = run.logo;
   f.fillWorkbook = run.fill;
   f.fillDocument = run.fillDocument;
+  f.owner = run.owner;
+}
+
+}  // namespace
+
+RunResult runDocument(const DocumentRun& run) {
+  if (run.options && !run.options()) return RunResult::Cancelled;
+  Frame f;
+  setUp(f, run);
+  if (f.saved)
+    return runSteps(f, {Step::SaveDialog, Step::Progress, Step::Application, Step::Logo,
+                        Step::Body, Step::Finish});
+  // Exports report a failure of their own content as error 5.
   try {
     for (Step s : {Step::Progress, Step::Application, Step::Logo, Step::Body, Step::Finish})
       f.step(s);
@@ -181,36 +197,12 @@ RunResult runExport(const DocumentRun& run) {
   return f.delivered ? RunResult::Done : RunResult::Failed;
 }
 
-}  // namespace
-
-RunResult runDocument(const DocumentRun& run) {
-  if (run.options && !run.options()) return RunResult::Cancelled;
-  if (run.output == DocumentRun::Output::Unsaved) return runExport(run);
-  Frame f;
-  f.kind = run.fillDocument ? DocKind::Document : DocKind::Workbook;
-  f.ladder = run.ladder;
-  f.fileName = run.fileName;
-  f.toPDF = run.toPDF;
-  f.pdfSheet = run.pdfSheet;
-  f.progressTitle = run.progressTitle;
-  f.progressMax = run.progressMax;
-  f.printLogo = run.printLogo;
-  f.logo = run.logo;
-  f.fillWorkbook = run.fill;
-  f.fillDocument = run.fillDocument;
-  WriterJob job;
-  job.owner = run.owner;
-  job.nodeKey = QStringLiteral("-");  // no guard: the caller has its own
-  f.job = &job;
-  return runSteps(f, {Step::SaveDialog, Step::Progress, Step::Application, Step::Logo, Step::Body,
-                      Step::Finish});
-}
-
 RunResult runEventWriter(const WriterSpec& spec, const WriterJob& job, const EventBody& body) {
   Frame f;
   f.spec = &spec;
   f.job = &job;
   f.body = &body;
+  f.owner = job.owner;
   f.kind = spec.kind;
   f.ladder = spec.ladder;
   f.saved = spec.saved;
