@@ -133,10 +133,11 @@ void Frame::finish() {
     delivered = bool(out);
     if (!out) {
       frmWait::unload();
-      platform::msgBox(QStringLiteral("Ошибка. ") + (out.detail.isEmpty() ? out.path : out.detail) +
-                           (doc ? QStringLiteral(". Не удалось сохранить документ во временную папку.")
-                               : QStringLiteral(". Не удалось сохранить таблицу во временную папку.")),
-                       platform::Buttons::Ok, platform::Icon::Critical, QString(), owner);
+      platform::msgBox(
+          QStringLiteral("Ошибка. ") + (out.detail.isEmpty() ? out.path : out.detail) +
+              (doc ? QStringLiteral(". Не удалось сохранить документ во временную папку.")
+                   : QStringLiteral(". Не удалось сохранить таблицу во временную папку.")),
+          platform::Buttons::Ok, platform::Icon::Critical, QString(), owner);
     }
   }
   if (delivered && tickAtFinish && progressMax > 0) Progress().setStep(progressMax);
@@ -183,8 +184,8 @@ RunResult runDocument(const DocumentRun& run) {
   Frame f;
   setUp(f, run);
   if (f.saved)
-    return runSteps(f, {Step::SaveDialog, Step::Progress, Step::Application, Step::Logo,
-                        Step::Body, Step::Finish});
+    return runSteps(f, {Step::SaveDialog, Step::Progress, Step::Application, Step::Logo, Step::Body,
+                        Step::Finish});
   // Exports report a failure of their own content as error 5.
   try {
     for (Step s : {Step::Progress, Step::Application, Step::Logo, Step::Body, Step::Finish})

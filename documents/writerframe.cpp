@@ -37,9 +37,9 @@ QString askDocFileName(const QString& defaultName, bool toPDF, QWidget* parent, 
 ErrorReport writerErrorReport(int n, const QString& d, const QString& fileName, Ladder column) {
   using platform::Icon;
   const QString head = QStringLiteral("Ошибка ") + QString::number(n) + u'.' + d;
-  const QString noPdf =
-      QStringLiteral(". Ваша версия MS Office не поддерживает формирование PDF файлов, "
-                     "попробуйте сохранить документ в MS ");
+  const QString noPdf = QStringLiteral(
+      ". Ваша версия MS Office не поддерживает формирование PDF файлов, "
+      "попробуйте сохранить документ в MS ");
   ErrorReport r;
   r.action = ladderAction(n, column);
   switch (r.action) {
@@ -64,8 +64,9 @@ ErrorReport writerErrorReport(int n, const QString& d, const QString& fileName, 
       break;
     case LadderAction::PdfWord:
     case LadderAction::PdfExcel:
-      r.text = head + noPdf +
-               (r.action == LadderAction::PdfWord ? QStringLiteral("Word") : QStringLiteral("Excel"));
+      r.text =
+          head + noPdf +
+          (r.action == LadderAction::PdfWord ? QStringLiteral("Word") : QStringLiteral("Excel"));
       r.icon = Icon::Exclamation;
       break;
     case LadderAction::RestartMessage:

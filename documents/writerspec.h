@@ -83,8 +83,8 @@ struct WriterSpec {
   QString preset;
   NameSuffix suffix;
   QString progressCaption;
-  int ticks;  // the progress window's maximum; 0: the body sets it
-  bool pdf;   // the options may ask for a PDF file
+  int ticks;   // the progress window's maximum; 0: the body sets it
+  bool pdf;    // the options may ask for a PDF file
   bool saved;  // false: left open unsaved in a temporary folder
   // The event's dates through lngDate, or as stored.
   bool lngDates;

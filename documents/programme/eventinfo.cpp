@@ -34,8 +34,7 @@ void eventInfoSlots(const data::Row& ev, EventTexts& t) {
   t.slot[6] = ev.text(fld::EVENT_SEC);
 }
 
-void writeEventInfo(office::Document& doc, const EventTexts& t, int language,
-                    Progress& progress) {
+void writeEventInfo(office::Document& doc, const EventTexts& t, int language, Progress& progress) {
   const EventInfoTexts& words = eventInfoTexts(language);
   office::TypingPoint at(doc);
   at.setBold(true);

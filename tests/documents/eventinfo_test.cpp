@@ -56,13 +56,13 @@ struct EventDoc : ::testing::Test {
 
   explicit EventDoc(const data::FieldValues& fields = {})
       : ev(b.event(S("Кубок города"), support::overlay({{"EVENT_CITY", S("Москва")},
-                                                         {"EVENT_PLACE", S("Дворец спорта")},
-                                                         {"EVENT_START", S("12.03.2021")},
-                                                         {"EVENT_END", S("14.03.2021")},
-                                                         {"EVENT_ORGANIZER", S("Федерация")},
-                                                         {"EVENT_SEC", S("+7 900 000-00-00")},
-                                                         {"EVENT_LOGO_PRINT", 0}},
-                                                        fields))),
+                                                        {"EVENT_PLACE", S("Дворец спорта")},
+                                                        {"EVENT_START", S("12.03.2021")},
+                                                        {"EVENT_END", S("14.03.2021")},
+                                                        {"EVENT_ORGANIZER", S("Федерация")},
+                                                        {"EVENT_SEC", S("+7 900 000-00-00")},
+                                                        {"EVENT_LOGO_PRINT", 0}},
+                                                       fields))),
         day(ev.day(S("1-й день"))),
         results(b.day(ev, S("Итоги"), QLatin1Char('V'))),
         group(day.group(S("10:00-11:00 Группа: Юниорки"))),
@@ -108,9 +108,10 @@ TEST_F(EventDoc, EventIsFoundFromEveryKindOfNode) {
     QString key, event;
   };
   const Case cases[] = {
-      {ev.key, ev.key},    {day.key, ev.key},  {results.key, ev.key}, {group.key, ev.key},
-      {brake.key, ev.key}, {flow.key, ev.key}, {item.key, ev.key},  // K: three levels up
-      {girl.key, ""},      {"77S", ""},        {"", ""},
+      {ev.key, ev.key},    {day.key, ev.key},   {results.key, ev.key},
+      {group.key, ev.key}, {brake.key, ev.key}, {flow.key, ev.key},
+      {item.key, ev.key},  // K: three levels up
+      {girl.key, ""},      {"77S", ""},         {"", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(eventKeyOf(core::db(), c.key), c.event) << c.key;
 }
@@ -124,8 +125,8 @@ TEST_F(EventDoc, EventTextsAndFileNameSuffix) {
   };
   const QVariant null;
   const Case cases[] = {
-      {S("12.03.2021"), S("12.03.2021"), 0, true, "12 марта 2021", "12 марта 2021",
-       "12 марта 2021", "12.03.2021"},
+      {S("12.03.2021"), S("12.03.2021"), 0, true, "12 марта 2021", "12 марта 2021", "12 марта 2021",
+       "12.03.2021"},
       {S("12.03.2021"), S("14.03.2021"), 0, true, "12 марта 2021", "14 марта 2021",
        "12 марта 2021 - 14 марта 2021", "12.03.2021-14.03.2021"},
       {S("12.03.2021"), S("14.03.2021"), 2, true, "12 MAR 2021", "14 MAR 2021",
@@ -166,7 +167,8 @@ TEST(EventWriterLadder, NumberAndColumnGiveTextIconAndAction) {
   const char* noPdf =
       "Ошибка 438.x. Ваша версия MS Office не поддерживает формирование PDF файлов, попробуйте "
       "сохранить документ в MS ";
-  const std::string noPdfWord = std::string(noPdf) + "Word", noPdfExcel = std::string(noPdf) + "Excel";
+  const std::string noPdfWord = std::string(noPdf) + "Word",
+                    noPdfExcel = std::string(noPdf) + "Excel";
   const char* restart =
       "Ошибка 462.x. Попробуйте перезапустить программу и сформировать заново. В крайнем случае "
       "перезагрузите компьютер.";
@@ -207,8 +209,9 @@ TEST(EventWriterLadder, NumberAndColumnGiveTextIconAndAction) {
     }
   }
   const QString version = writerErrorReport(429, S("x"), path, Ladder::EventInfo).text;
-  EXPECT_TRUE(version.startsWith(S("Ошибка 429.x. Возможно у Вас установлена версия MS Office, "
-                                   "несовместимая с программой. ")))
+  EXPECT_TRUE(
+      version.startsWith(S("Ошибка 429.x. Возможно у Вас установлена версия MS Office, "
+                           "несовместимая с программой. ")))
       << version.toStdString();
 
   // A silent end closes the progress window too: it has no close box.
@@ -227,10 +230,10 @@ TEST_F(EventDoc, InformationSheetInThreeLanguages) {
   const Case cases[] = {
       {0, "Общая информация о соревновании", "Место проведения:", "Дата соревнований:",
        "Организатор:", "Контактная информация:", "12 марта 2021 - 14 марта 2021"},
-      {1, "Загальна інформація про змагання", "Місце проведення:", "Дата змагань:",
-       "Організатор:", "Контактна інформація:", "12 березня 2021 - 14 березня 2021"},
-      {2, "General information about the Event", "Location:", "Dates:", "Organizer:",
-       "Contact Information:", "12 MAR 2021 - 14 MAR 2021"},
+      {1, "Загальна інформація про змагання", "Місце проведення:", "Дата змагань:", "Організатор:",
+       "Контактна інформація:", "12 березня 2021 - 14 березня 2021"},
+      {2, "General information about the Event",
+       "Location:", "Dates:", "Organizer:", "Contact Information:", "12 MAR 2021 - 14 MAR 2021"},
   };
   for (const Case& c : cases) {
     const support::Docx d = write(c.language);
