@@ -16,6 +16,7 @@
 #include "core/commands.h"
 #include "core/mainstate.h"
 #include "core/popuphost.h"
+#include "documents/register.h"
 #include "event/register.h"
 #include "exchange/register.h"
 #include "finals/commands.h"
@@ -134,6 +135,7 @@ void registerSubsystems() {
   update::registerCommands(core::commands());
   exchange::registerCommands(core::commands());
   media::registerCommands(core::commands());
+  documents::registerCommands(core::commands());
   // Last: the tree's menu commands that need windows registered above.
   tree::registerWindowCommands(core::commands());
 }
