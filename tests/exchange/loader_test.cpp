@@ -563,3 +563,39 @@ TEST(ExchangeLoad, BadLastEntryLeavesNothing) {
   EXPECT_GT(unitsDone, 3);  // rows were written before it
   expectUnchanged(target.database(), before);
 }
+
+TEST(ExchangeLoad, ThousandsOfRowsAtOneLevel) {
+  Sheets x;
+  x.girls.resize(1);
+  x.res.resize(1);
+  for (int i = 0; i < 1500; ++i)
+    x.girls.push_back(
+        {i + 1, QStringLiteral("%1G").arg(i + 1), s("7S"), QVariant(), s("Г"), i + 1});
+  office::Workbook wb;
+  x.into(wb);
+  Read read(wb);
+  support::Builder b;
+  const auto ev = exchange::loadEvent(b.database(), read.reader);
+  EXPECT_EQ(b.database().count(Table::GIRLS, data::branchOf(Table::GIRLS, ev.key)), 1500);
+  EXPECT_EQ(rowOf(b.database(), Table::GIRLS, s("1500G")).integer(fld::GIRL_START_N), 1500);
+}
+
+TEST(ExchangeLoad, LogoOfAnotherFormatIsStoredAsPng) {
+  QImage wide(300, 100, QImage::Format_RGB32);
+  wide.fill(Qt::green);
+  QByteArray jpeg;
+  QBuffer buf(&jpeg);
+  buf.open(QIODevice::WriteOnly);
+  ASSERT_TRUE(wide.save(&buf, "JPEG"));
+  Sheets x;
+  office::Workbook wb;
+  x.into(wb);
+  ASSERT_TRUE(wb.sheet(1).addPicture(1, 1, jpeg));
+  Read read(wb);
+  support::Builder b;
+  const auto ev = exchange::loadEvent(b.database(), read.reader);
+  const QByteArray stored = rowOf(b.database(), Table::EVENTS, ev.key).bytes(fld::EVENT_LOGO);
+  EXPECT_TRUE(stored.startsWith("\x89PNG"));
+  // The event card's form: a square of at most 128 pixels.
+  EXPECT_EQ(QImage::fromData(stored).size(), QSize(128, 128));
+}
