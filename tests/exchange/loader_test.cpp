@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "data/fields.h"
+#include "event/logo.h"
 #include "exchange/format.h"
 #include "exchange/loader.h"
 #include "office/sheetreader.h"
@@ -368,14 +369,11 @@ TEST(ExchangeLoad, ValuesGoByTheFieldKind) {
 
 namespace {
 
+// A logo in the event card's stored form.
 QByteArray logoPng() {
   QImage img(48, 48, QImage::Format_ARGB32);
   img.fill(Qt::blue);
-  QByteArray bytes;
-  QBuffer buf(&bytes);
-  buf.open(QIODevice::WriteOnly);
-  img.save(&buf, "PNG");
-  return bytes;
+  return event::storedLogo(img, 48);
 }
 
 bool sameBits(const QVariant& a, const QVariant& b) {
@@ -584,9 +582,8 @@ TEST(ExchangeLoad, LogoOfAnotherFormatIsStoredAsPng) {
   QImage wide(300, 100, QImage::Format_RGB32);
   wide.fill(Qt::green);
   QByteArray jpeg;
-  QBuffer buf(&jpeg);
-  buf.open(QIODevice::WriteOnly);
-  ASSERT_TRUE(wide.save(&buf, "JPEG"));
+  QBuffer out(&jpeg);
+  ASSERT_TRUE(out.open(QIODevice::WriteOnly) && wide.save(&out, "JPEG"));
   Sheets x;
   office::Workbook wb;
   x.into(wb);
