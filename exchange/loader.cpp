@@ -252,7 +252,9 @@ SheetPlan planSheet(const office::SheetReader& rd, int pos, Table t, const LoadO
   const data::TableDef& def = data::tableDef(t);
   const int lastRow = rd.lastRow(pos), lastCol = rd.lastColumn(pos);
   const Needs needs = needsOf(t);
-  auto sheetText = [&] { return QStringLiteral("Лист %1 (%2)").arg(pos).arg(rd.sheetName(pos)); };
+  auto sheetText = [&] {
+    return QStringLiteral("Лист %1 (%2)").arg(QString::number(pos), rd.sheetName(pos));
+  };
 
   // The header: every name a field of the table, none twice.
   std::vector<int> named;  // header columns
@@ -294,6 +296,9 @@ SheetPlan planSheet(const office::SheetReader& rd, int pos, Table t, const LoadO
   };
   const int keyCol = columnFor(needs.key), parentCol = columnFor(needs.parent);
   const QString letters = kindLetters(t);
+  QStringList letterList;
+  for (QChar l : letters) letterList << QString(l);
+  const QString lettersText = letterList.join(QStringLiteral(" или "));
 
   QHash<QString, int> rowOfKey;
   for (int r = 2; r <= lastRow; ++r) {
@@ -301,22 +306,16 @@ SheetPlan planSheet(const office::SheetReader& rd, int pos, Table t, const LoadO
       continue;
     Record rec{r, {}, {}};
     if (keyCol) {
-      rec.key = rd.kind(pos, r, keyCol) == CellKind::Text ? rd.text(pos, r, keyCol) : QString();
+      rec.key = rd.text(pos, r, keyCol);
       if (rec.key.isEmpty())
         refuse(QStringLiteral("%1, строка %2: нет ключа %3.")
-                   .arg(sheetText())
-                   .arg(r)
-                   .arg(QLatin1String(needs.key)));
+                   .arg(sheetText(), QString::number(r), QLatin1String(needs.key)));
       if (!letters.contains(rec.key.back()))
         refuse(QStringLiteral("%1, строка %2: ключ \"%3\" не оканчивается буквой %4.")
-                   .arg(sheetText())
-                   .arg(r)
-                   .arg(rec.key, letters));
+                   .arg(sheetText(), QString::number(r), rec.key, lettersText));
       if (const auto it = rowOfKey.constFind(rec.key); it != rowOfKey.cend())
         refuse(QStringLiteral("%1: ключ \"%2\" стоит в строках %3 и %4.")
-                   .arg(sheetText(), rec.key)
-                   .arg(*it)
-                   .arg(r));
+                   .arg(sheetText(), rec.key, QString::number(*it), QString::number(r)));
       rowOfKey.insert(rec.key, r);
     }
     if (parentCol) rec.parent = rd.text(pos, r, parentCol);
@@ -334,15 +333,14 @@ Plan check(const office::SheetReader& rd, const LoadOptions& opt) {
   if (!rd.isOpen() || rd.sheetCount() == 0) refuse(QStringLiteral("Книга не прочитана."));
   constexpr int kObligatory = data::kTableCount - 1;
   if (rd.sheetCount() < kObligatory)
-    refuse(QStringLiteral("В книге %1 лист., а нужно не меньше %2.")
+    refuse(QStringLiteral("В книге листов: %1, а нужно не меньше %2.")
                .arg(rd.sheetCount())
                .arg(kObligatory));
   for (int i = 0; i < kObligatory; ++i) {
     const QString want = data::tableName(data::kAllTables[size_t(i)]);
     if (rd.sheetName(i + 1) != want)
       refuse(QStringLiteral("Лист %1 называется \"%2\", а должен называться \"%3\".")
-                 .arg(i + 1)
-                 .arg(rd.sheetName(i + 1), want));
+                 .arg(QString::number(i + 1), rd.sheetName(i + 1), want));
   }
   Plan plan;
   for (int i = 0; i < data::kTableCount; ++i) {
