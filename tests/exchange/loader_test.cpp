@@ -596,3 +596,23 @@ TEST(ExchangeLoad, LogoOfAnotherFormatIsStoredAsPng) {
   // The event card's form: a square of at most 128 pixels.
   EXPECT_EQ(QImage::fromData(stored).size(), QSize(128, 128));
 }
+
+TEST(ExchangeLoad, RefusedWriteIsAFailure) {
+  Sheets x;
+  office::Workbook wb;
+  x.into(wb);
+  Read read(wb);
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("VelskoDB.mdb"));
+  { support::Builder(path).event(s("Своё")); }
+  auto db = data::Database::open(path, data::Database::Mode::ReadOnly);
+  try {
+    exchange::loadEvent(*db, read.reader);
+    FAIL() << "loaded";
+  } catch (const LoadError& e) {
+    EXPECT_EQ(e.kind(), LoadError::Failed);
+    EXPECT_EQ(e.sheet(), s("EVENTS"));
+    EXPECT_FALSE(e.description().isEmpty());
+  }
+  EXPECT_EQ(db->count(Table::EVENTS), 1);
+}
