@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QVariant>
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -36,7 +37,7 @@ struct ReadLimits {
   int maxSheets = 1024;
 };
 
-enum class CellKind { Empty, Text, Number, Boolean, DateTime, Error };
+enum class CellKind : uint8_t { Empty, Text, Number, Boolean, DateTime, Error };
 
 enum class ReadError {
   None,

@@ -460,13 +460,68 @@ TEST(SheetReaderSafety, MissingUnreadableAndForeignFiles) {
   EXPECT_EQ(r.error(), ReadError::NotWorkbook);
 }
 
+// A compound file of 512-byte sectors holding the given streams, each in
+// whole sectors of its own (sector 0 is the allocation table, sector 1 the
+// directory: at most three streams).
+QByteArray compoundFile(const QList<QPair<QString, QByteArray>>& streams) {
+  auto put32 = [](QByteArray& b, int at, quint32 v) {
+    for (int k = 0; k < 4; ++k) b[at + k] = char((v >> (8 * k)) & 0xFF);
+  };
+  auto put16 = [](QByteArray& b, int at, quint16 v) {
+    b[at] = char(v & 0xFF);
+    b[at + 1] = char(v >> 8);
+  };
+  QByteArray head(512, '\0');
+  head.replace(0, 8, QByteArray::fromHex("D0CF11E0A1B11AE1"));
+  put16(head, 0x18, 0x3E);
+  put16(head, 0x1A, 3);
+  put16(head, 0x1C, 0xFFFE);
+  put16(head, 0x1E, 9);
+  put16(head, 0x20, 6);
+  put32(head, 0x2C, 1);  // one allocation table sector
+  put32(head, 0x30, 1);  // the directory at sector 1
+  put32(head, 0x38, 4096);
+  put32(head, 0x3C, 0xFFFFFFFE);
+  put32(head, 0x44, 0xFFFFFFFE);
+  for (int i = 0; i < 109; ++i) put32(head, 0x4C + i * 4, i == 0 ? 0 : 0xFFFFFFFF);
+  QByteArray fat(512, '\xFF');
+  put32(fat, 0, 0xFFFFFFFD);
+  put32(fat, 4, 0xFFFFFFFE);
+  QByteArray dir(512, '\0'), data;
+  auto entry = [&](int i, const QString& name, int type, quint32 start, quint32 size) {
+    const int e = i * 128;
+    for (int k = 0; k < name.size(); ++k) put16(dir, e + 2 * k, name[k].unicode());
+    put16(dir, e + 0x40, quint16(2 * (name.size() + 1)));
+    dir[e + 0x42] = char(type);
+    put32(dir, e + 0x44, 0xFFFFFFFF);
+    put32(dir, e + 0x48, i > 0 && i < streams.size() ? quint32(i + 1) : 0xFFFFFFFF);
+    put32(dir, e + 0x4C, i == 0 && !streams.isEmpty() ? 1 : 0xFFFFFFFF);
+    put32(dir, e + 0x74, start);
+    put32(dir, e + 0x78, size);
+  };
+  entry(0, QStringLiteral("Root Entry"), 5, 0xFFFFFFFE, 0);
+  quint32 next = 2;
+  for (int i = 0; i < streams.size(); ++i) {
+    QByteArray bytes = streams[i].second;
+    const quint32 size = quint32(bytes.size());
+    bytes.resize(((bytes.size() + 511) / 512) * 512, '\0');
+    const quint32 count = quint32(bytes.size() / 512);
+    for (quint32 k = 0; k < count; ++k)
+      put32(fat, int(4 * (next + k)), k + 1 < count ? next + k + 1 : 0xFFFFFFFE);
+    entry(i + 1, streams[i].first, 2, next, size);
+    next += count;
+    data += bytes;
+  }
+  return head + fat + dir + data;
+}
+
 TEST(SheetReaderSafety, PasswordProtectedWorkbook) {
   // The shape of an encrypted .xlsx: a compound file with an
-  // "EncryptionInfo" stream.
+  // "EncryptionInfo" stream beside the encrypted package.
   QTemporaryDir dir;
-  QByteArray bytes = QByteArray::fromHex("D0CF11E0A1B11AE1") + QByteArray(1024, '\0');
-  bytes +=
-      QByteArray(reinterpret_cast<const char*>(u"EncryptionInfo"), 28) + QByteArray(1024, '\0');
+  const QByteArray bytes =
+      compoundFile({{QStringLiteral("EncryptionInfo"), QByteArray(4096, '\1')},
+                    {QStringLiteral("EncryptedPackage"), QByteArray(8192, '\2')}});
   SheetReader r;
   EXPECT_FALSE(r.open(writeFile(dir, QStringLiteral("secret.xlsx"), bytes)).isEmpty());
   EXPECT_EQ(r.error(), ReadError::Encrypted);
