@@ -77,6 +77,7 @@ class Compound {
   // most `cap` bytes are taken, more is a LimitError.
   QByteArray chain(uint32_t start, qint64 size, qint64 cap) const {
     QByteArray out;
+    if (size > size_) throw DamagedError("stream larger than the file");
     if (size > cap) throw LimitError("stream size");
     if (size >= 0) out.reserve(qsizetype(size));
     for (qsizetype guard = 0; start < kEnd - 1 && size_t(start) < fat_.size() && guard < sectors_;
@@ -297,7 +298,12 @@ XlsLayout checkWorkbookRecords(const QByteArray& s) {
   out.biff58 = true;
   std::vector<uint32_t> bofs, sheetOffsets;
   uint32_t rows = 0, cols = 0;  // the substream's declared range, 0: none yet
-  int depth = 0;                // substreams open: a sheet, a chart inside it
+  qint64 usedRows = 0, usedCols = 0;  // what its records reach
+  auto endRange = [&] {
+    out.usedCells += usedRows * usedCols;
+    usedRows = usedCols = 0;
+  };
+  int depth = 0;  // substreams open: a sheet, a chart inside it
   bool strings = false;
   std::vector<std::pair<qsizetype, qsizetype>> sst;  // SST and its CONTINUEs: data, length
   bool inSst = false;
@@ -320,6 +326,8 @@ XlsLayout checkWorkbookRecords(const QByteArray& s) {
       need(n);
       if (rows != 0 && (u16(s, rec) >= rows || u16(s, rec + 2) >= cols))
         throw DamagedError("cell outside the range");
+      usedRows = std::max<qint64>(usedRows, u16(s, rec) + 1);
+      usedCols = std::max<qint64>(usedCols, u16(s, rec + 2) + 1);
     };
     // A string of `chars` characters whose flags byte (BIFF8) or first
     // character (BIFF5) stands at `from`: inside the record, or FreeXL
@@ -339,9 +347,14 @@ XlsLayout checkWorkbookRecords(const QByteArray& s) {
         need(biff8 ? 16 : 8);
         bofs.push_back(uint32_t(at));
         ++depth;
+        endRange();
         rows = cols = 0;
         break;
       case 0x000A: --depth; break;  // EOF
+      case 0x0208:                  // ROW: a row's height and format
+        need(6);
+        usedRows = std::max<qint64>(usedRows, u16(s, rec) + 1);
+        break;
       case 0x0085:                  // BOUNDSHEET: offset, state, kind, name
         need(biff8 ? 8 : 7);
         sheetOffsets.push_back(u32(s, rec));
@@ -408,12 +421,14 @@ XlsLayout checkWorkbookRecords(const QByteArray& s) {
         if ((len - 6) % each != 0) throw DamagedError("cell list");
         const int last = u16(s, rec + 2) + (len - 6) / each - 1;
         if (rows != 0 && last >= int(cols)) throw DamagedError("cell outside the range");
+        usedCols = std::max<qint64>(usedCols, last + 1);
         break;
       }
       default: break;
     }
     at = rec + len;
   }
+  endRange();
   if (inSst) checkStringTable(s, sst);
   // A stream that ends inside a sheet was cut.
   if (depth != 0) throw DamagedError("substream not ended");

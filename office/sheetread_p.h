@@ -201,6 +201,7 @@ QByteArray xlsWorkbookStream(QIODevice& file, Store& store);
 struct XlsLayout {
   bool biff58 = false;   // BIFF5 or BIFF8; the older kinds are left to FreeXL
   qint64 gridCells = 0;  // the cells FreeXL allocates: every sheet's declared range
+  qint64 usedCells = 0;  // the ranges the sheets' records reach
 };
 // Walks every record of an .xls workbook stream before FreeXL does: lengths
 // within the stream and the format's bounds; every string (sheet names,

@@ -89,6 +89,11 @@ void readXls(const QString& path, Store& store) {
   // that memory counts against the cap too, for as long as it is held.
   constexpr qint64 kFreeXlCell = 16;
   const qint64 grid = layout.gridCells * kFreeXlCell;
+  // A small file whose sheets claim a range far beyond what their records
+  // reach is damaged, not too large.
+  if (store.expanded + grid > store.limits.maxExpandedBytes &&
+      store.expanded + layout.usedCells * kFreeXlCell <= store.limits.maxExpandedBytes)
+    throw DamagedError("declared range");
   store.charge(grid);
 
   // The sheets' sizes first, from the metadata pass: FreeXL allocates every

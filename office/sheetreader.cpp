@@ -71,7 +71,8 @@ void Store::finish() {
       v[out++] = c;
     }
     v.resize(out);
-    v.shrink_to_fit();
+    // Shrinking copies the whole block: only worth it when much was dropped.
+    if (v.capacity() - v.size() > v.size() / 2) v.shrink_to_fit();
     s.lastRow = s.lastColumn = 0;
     for (const Cell& c : v) {
       s.lastRow = std::max(s.lastRow, int(c.row) + 1);
