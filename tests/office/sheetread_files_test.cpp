@@ -114,6 +114,8 @@ struct RealFile {
   ReadError error;        // None: it reads
 };
 
+void PrintTo(const RealFile& f, std::ostream* os) { *os << f.file; }
+
 class RealFileCells : public ::testing::TestWithParam<RealFile> {};
 
 TEST_P(RealFileCells, EveryCellOfItsReferenceOrItsError) {

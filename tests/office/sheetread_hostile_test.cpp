@@ -83,6 +83,8 @@ struct HostileCase {
   ReadError error;  // None: it opens, with bounded work
 };
 
+void PrintTo(const HostileCase& c, std::ostream* os) { *os << c.file; }
+
 class HostileFile : public ::testing::TestWithParam<HostileCase> {};
 
 TEST_P(HostileFile, GivesItsErrorWithoutCrashing) {
