@@ -172,7 +172,8 @@ qint64 biff8StringBytes(const QByteArray& s, qsizetype at, qsizetype end, int ch
 // in that record or split once into the next, its formatting runs and
 // extended data carried past at most one record end. A table FreeXL would
 // read past, or read wrongly, is damaged.
-void checkStringTable(const QByteArray& s, const std::vector<std::pair<qsizetype, qsizetype>>& segs) {
+void checkStringTable(const QByteArray& s,
+                      const std::vector<std::pair<qsizetype, qsizetype>>& segs) {
   if (segs.empty() || segs[0].second < 8) throw DamagedError("string table");
   const uint32_t unique = u32(s, segs[0].first + 4);
   size_t seg = 0;
@@ -191,10 +192,9 @@ void checkStringTable(const QByteArray& s, const std::vector<std::pair<qsizetype
     const uint8_t flags = byteAt(pos + 2);
     const qsizetype head = 3 + ((flags & 0x08) ? 2 : 0) + ((flags & 0x04) ? 4 : 0);
     if (chars == 0 || pos + head > len()) throw DamagedError("string header");
-    const qint64 extra = ((flags & 0x08) ? 4 * qint64(wordAt(pos + 3)) : 0) +
-                         ((flags & 0x04) ? qint64(u32(s, segs[seg].first + pos + 3 +
-                                                            ((flags & 0x08) ? 2 : 0)))
-                                         : 0);
+    const qint64 extra =
+        ((flags & 0x08) ? 4 * qint64(wordAt(pos + 3)) : 0) +
+        ((flags & 0x04) ? qint64(u32(s, segs[seg].first + pos + 3 + ((flags & 0x08) ? 2 : 0))) : 0);
     pos += head;
     const qint64 need = qint64(chars) * ((flags & 1) ? 2 : 1);
     bool split = false;
@@ -297,7 +297,7 @@ XlsLayout checkWorkbookRecords(const QByteArray& s) {
   const bool biff8 = version == 0x0600;
   out.biff58 = true;
   std::vector<uint32_t> bofs, sheetOffsets;
-  uint32_t rows = 0, cols = 0;  // the substream's declared range, 0: none yet
+  uint32_t rows = 0, cols = 0;        // the substream's declared range, 0: none yet
   qint64 usedRows = 0, usedCols = 0;  // what its records reach
   auto endRange = [&] {
     out.usedCells += usedRows * usedCols;
@@ -355,7 +355,7 @@ XlsLayout checkWorkbookRecords(const QByteArray& s) {
         need(6);
         usedRows = std::max<qint64>(usedRows, u16(s, rec) + 1);
         break;
-      case 0x0085:                  // BOUNDSHEET: offset, state, kind, name
+      case 0x0085:  // BOUNDSHEET: offset, state, kind, name
         need(biff8 ? 8 : 7);
         sheetOffsets.push_back(u32(s, rec));
         if (uint8_t(s[rec + 6]) == 0) throw DamagedError("sheet name");

@@ -75,7 +75,10 @@ QDate dateOf(QStringView s) {
 class Parser {
  public:
   Parser(Store& store, QByteArrayView text, bool utf8)
-      : store_(store), text_(text), utf8_(utf8), delimiter_(delimiterOf(text)),
+      : store_(store),
+        text_(text),
+        utf8_(utf8),
+        delimiter_(delimiterOf(text)),
         dateFmt_(store.addFormat(QStringLiteral("dd.mm.yyyy"))) {
     if (!utf8_) decoder_ = QStringDecoder("windows-1251");
   }

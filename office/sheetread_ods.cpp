@@ -257,8 +257,7 @@ void readOdsContent(EntryStream& content, EntryStream* stylesPart, Store& store)
   QXmlStreamReader r(&content);
   // The root in the document namespace; any other (a letter changed) names
   // a structure this reader does not know.
-  if (!toRoot(r) || r.namespaceUri() != kOffice ||
-      r.name() != QLatin1String("document-content")) {
+  if (!toRoot(r) || r.namespaceUri() != kOffice || r.name() != QLatin1String("document-content")) {
     content.check();
     throw DamagedError("content");
   }
@@ -327,8 +326,8 @@ void readOdsContent(EntryStream& content, EntryStream* stylesPart, Store& store)
       for (int k = 0; k < rep && columnStyles.size() < size_t(kMaxColumns); ++k)
         columnStyles.push_back(style);
     } else if (tableDepth == 1 && ns == kTable && r.name() == QLatin1String("table-row")) {
-      rowRepeat = std::clamp(intAttr(a, kTable, QLatin1StringView("number-rows-repeated"), 1), 1,
-                             kMaxRows);
+      rowRepeat =
+          std::clamp(intAttr(a, kTable, QLatin1StringView("number-rows-repeated"), 1), 1, kMaxRows);
       col = 0;
       rowCells.clear();
     } else if (tableDepth == 1 && ns == kTable &&
@@ -401,7 +400,7 @@ void readOdsContent(EntryStream& content, EntryStream* stylesPart, Store& store)
         throw DamagedError("value type");
       }
       if (p.kind == CellKind::Text) {
-        const QString shown = cellText(r, store, picture);  // consumes the cell's element
+        const QString shown = cellText(r, store, picture);        // consumes the cell's element
         if (error && !shown.isEmpty()) p.kind = CellKind::Error;  // its code as shown
         p.text = store.addString(hasStringValue && !error ? stringValue : shown);
       } else {

@@ -103,8 +103,7 @@ bool typeIs(const Rel& r, QLatin1StringView kind) {
 std::vector<Rel> parseRels(const QByteArray& xml) {
   std::vector<Rel> out;
   QXmlStreamReader r(xml);
-  if (!toRoot(r) || r.namespaceUri() != kPackageRelNs ||
-      r.name() != QLatin1String("Relationships"))
+  if (!toRoot(r) || r.namespaceUri() != kPackageRelNs || r.name() != QLatin1String("Relationships"))
     throw DamagedError("relationships");
   while (!r.atEnd()) {
     if (r.readNext() != QXmlStreamReader::StartElement) continue;
@@ -175,8 +174,9 @@ Styles readStyles(const QByteArray& xml, Store& store) {
     }
     const auto a = r.attributes();
     bool ok = true;
-    const int id =
-        a.hasAttribute(QLatin1String("numFmtId")) ? a.value(QLatin1String("numFmtId")).toInt(&ok) : 0;
+    const int id = a.hasAttribute(QLatin1String("numFmtId"))
+                       ? a.value(QLatin1String("numFmtId")).toInt(&ok)
+                       : 0;
     if (!ok || id < 0) throw DamagedError("number format id");
     if (sectionName == QLatin1String("numFmts") && r.name() == QLatin1String("numFmt"))
       custom[id] = a.value(QLatin1String("formatCode")).toString();
@@ -313,6 +313,10 @@ void readCell(QXmlStreamReader& r, SheetContext& cx, int row, int& col) {
     }
   }
   if (r.hasError()) return;  // the caller reports it
+  // An empty <v/>, which some writers give a blank cell, holds no number,
+  // index, truth value or date.
+  const bool textType = typeText == QLatin1String("str") || typeText == QLatin1String("inlineStr");
+  if (hasV && !textType && QStringView(v).trimmed().isEmpty()) hasV = false;
   const uint32_t format = xf < cx.styles.xfFormat.size() ? cx.styles.xfFormat[xf] : 0;
   const bool date = xf < cx.styles.xfDate.size() && cx.styles.xfDate[xf];
   Store& st = cx.store;
@@ -331,7 +335,7 @@ void readCell(QXmlStreamReader& r, SheetContext& cx, int row, int& col) {
     Cell& c = st.put(cx.sheet, cr, cc, CellKind::Text);
     c.text = cx.strings.first + idx;
     c.format = format;
-  } else if (typeText == QLatin1String("str") || typeText == QLatin1String("inlineStr")) {
+  } else if (textType) {
     const bool inlineText = typeText == QLatin1String("inlineStr") && hasIs;
     if (!inlineText && !hasV) return;
     Cell& c = st.put(cx.sheet, cr, cc, CellKind::Text);
@@ -385,8 +389,7 @@ void readSheetData(QXmlStreamReader& r, SheetContext& cx) {
     } else {
       bool ok = false;
       const int n = rowRef.toInt(&ok);
-      if (!ok || n < 1) throw DamagedError("row number");
-      if (n > kMaxRows) throw DamagedError("row number");
+      if (!ok || n < 1 || n > kMaxRows) throw DamagedError("row number");
       row = n - 1;
     }
     if (row >= kMaxRows) throw DamagedError("row number");
@@ -519,6 +522,7 @@ void readXlsx(Package& pkg, Store& store) {
       }
       if (t != QXmlStreamReader::StartElement) continue;
       if (++depth > kMaxXmlDepth) throw LimitError("nesting");
+      if (!oneOf(r.namespaceUri(), kMainNs)) continue;  // extensions of other writers
       const auto a = r.attributes();
       if (r.name() == QLatin1String("workbookPr")) {
         const QStringView v = a.value(QLatin1String("date1904"));
@@ -527,7 +531,8 @@ void readXlsx(Package& pkg, Store& store) {
         SheetRef ref;
         ref.name = a.value(QLatin1String("name")).toString();
         for (const QString& ns : kRelNs)
-          if (a.hasAttribute(ns, QLatin1String("id"))) ref.rid = a.value(ns, QLatin1String("id")).toString();
+          if (a.hasAttribute(ns, QLatin1String("id")))
+            ref.rid = a.value(ns, QLatin1String("id")).toString();
         if (ref.rid.isEmpty()) throw damagedFile(file);
         sheetRefs.push_back(std::move(ref));
       }

@@ -413,7 +413,8 @@ TEST_F(CardTest, ImportWindowReadsEachSheetOfAMovedWorkbookAndRefusesWhatItCanno
     EXPECT_EQ(w.ListView1->topLevelItem(11)->text(0), QStringLiteral("Судья 12 Ф.И.О."));
     EXPECT_EQ(w.ListView1->topLevelItem(11)->text(2), QStringLiteral("E4"));
   }
-  for (const char* f : {"nostyles.xlsx", "nosheets.xlsx", "badns.ods", "zeroblock.xls", "zipbit.xlsx"}) {
+  for (const char* f :
+       {"nostyles.xlsx", "nosheets.xlsx", "badns.ods", "zeroblock.xls", "zipbit.xlsx"}) {
     dialogs.clear();
     frmOpenJudges w(&c);
     w.openWorkbook(hostile + QString::fromLatin1(f));

@@ -672,8 +672,8 @@ TEST_F(ImportWindowTest, ListImportOfFilesSpreadsheetToolsWriteAndOfFilesItRefus
     dialogs.clear();
     frmOpenFile w(&b);
     w.openWorkbook(f);
-    EXPECT_EQ(dialogs.messages(),
-              QStringList{S("Файл повреждён или имеет неверный формат: ") + QFileInfo(f).fileName()});
+    EXPECT_EQ(dialogs.messages(), QStringList{S("Файл повреждён или имеет неверный формат: ") +
+                                              QFileInfo(f).fileName()});
     EXPECT_EQ(w.Combo1->count(), 0) << f.toStdString();
     EXPECT_EQ(w.Text1->text(), QString());
     w.Command1[0]->click();

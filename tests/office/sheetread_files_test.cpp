@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include "office/sheetreader.h"
+#include "sheetread_fixture.h"
 #include "support/printers.h"
 
 using office::CellKind;
@@ -41,16 +42,18 @@ QStringList differences(const SheetReader& got, const SheetReader& want) {
     out << QStringLiteral("%1 sheets, not %2").arg(got.sheetCount()).arg(want.sheetCount());
   for (int s = 1; s <= std::min(got.sheetCount(), want.sheetCount()); ++s) {
     if (got.sheetName(s) != want.sheetName(s))
-      out << QStringLiteral("sheet %1 named %2, not %3").arg(s).arg(got.sheetName(s),
-                                                                    want.sheetName(s));
+      out << QStringLiteral("sheet %1 named %2, not %3")
+                 .arg(s)
+                 .arg(got.sheetName(s), want.sheetName(s));
     const int rows = std::max(got.lastRow(s), want.lastRow(s));
     const int cols = std::max(got.lastColumn(s), want.lastColumn(s));
     for (int r = 1; r <= rows; ++r)
       for (int c = 1; c <= cols; ++c) {
-        const QString at = QStringLiteral("%1!%2%3").arg(want.sheetName(s)).arg(QChar(u'A' + c - 1)).arg(r);
+        const QString at =
+            QStringLiteral("%1!%2%3").arg(want.sheetName(s)).arg(QChar(u'A' + c - 1)).arg(r);
         if (got.kind(s, r, c) != want.kind(s, r, c))
-          out << at + QStringLiteral(": ") + kindName(got.kind(s, r, c)) + QStringLiteral(", not ") +
-                     kindName(want.kind(s, r, c));
+          out << at + QStringLiteral(": ") + kindName(got.kind(s, r, c)) +
+                     QStringLiteral(", not ") + kindName(want.kind(s, r, c));
         else if (got.value(s, r, c) != want.value(s, r, c) ||
                  got.displayText(s, r, c) != want.displayText(s, r, c))
           out << at + QStringLiteral(": ") + got.displayText(s, r, c) + QStringLiteral(", not ") +
@@ -148,7 +151,10 @@ TEST_P(RealFileCells, EveryCellOfItsReferenceOrItsError) {
       const bool number = col == 2 && row > 1 && want != QLatin1String("12.03.2015");
       const CellKind kind = number ? CellKind::Number : CellKind::Text;
       if (r.text(1, row, col) != want || r.kind(1, row, col) != kind)
-        wrong << QStringLiteral("%1%2: %3").arg(QChar(u'A' + col - 1)).arg(row).arg(r.text(1, row, col));
+        wrong << QStringLiteral("%1%2: %3")
+                     .arg(QChar(u'A' + col - 1))
+                     .arg(row)
+                     .arg(r.text(1, row, col));
     }
   EXPECT_EQ(wrong, QStringList());
 }
@@ -172,6 +178,64 @@ INSTANTIATE_TEST_SUITE_P(
         if (!isalnum(static_cast<unsigned char>(c))) c = '_';
       return n;
     });
+
+TEST(RealFiles, PartsAreFoundByTheirRelationships) {
+  // A package written by hand: the workbook named by an absolute target in
+  // another letter case, the sheets listed against the order of their parts
+  // and ids, one reached through "..", a 1904-based workbook whose date
+  // format is its own.
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("hand.xlsx"));
+  const QByteArray rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
+  const QByteArray main = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+  auto sheet = [&](const QByteArray& cells) {
+    return "<worksheet xmlns=\"" + main + "\"><sheetData><row r=\"1\">" + cells +
+           "</row></sheetData></worksheet>";
+  };
+  ASSERT_TRUE(sheetfixture::addZipEntries(
+      path,
+      {{QStringLiteral("[Content_Types].xml"),
+        "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"/>"},
+       {QStringLiteral("_rels/.rels"),
+        "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+        "<Relationship Id=\"a\" Type=\"" +
+            rel +
+            "officeDocument\" Target=\"/XL/Book.xml\"/>"
+            "</Relationships>"},
+       {QStringLiteral("xl/book.xml"),
+        "<workbook xmlns=\"" + main + "\" xmlns:r=\"" + rel.chopped(1) +
+            "\"><workbookPr date1904=\"1\"/><sheets>"
+            "<sheet name=\"Первый\" sheetId=\"9\" r:id=\"r2\"/>"
+            "<sheet name=\"Второй\" sheetId=\"1\" r:id=\"r1\"/></sheets></workbook>"},
+       {QStringLiteral("xl/_rels/book.xml.rels"),
+        "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+        "<Relationship Id=\"r1\" Type=\"" +
+            rel +
+            "worksheet\" Target=\"parts/one.xml\"/>"
+            "<Relationship Id=\"r2\" Type=\"" +
+            rel +
+            "worksheet\" Target=\"../xl/parts/two.xml\"/>"
+            "<Relationship Id=\"r3\" Type=\"" +
+            rel +
+            "styles\" Target=\"/xl/styles.xml\"/>"
+            "</Relationships>"},
+       {QStringLiteral("xl/styles.xml"),
+        "<styleSheet xmlns=\"" + main +
+            "\"><numFmts><numFmt numFmtId=\"170\" "
+            "formatCode=\"d/m/yyyy\"/></numFmts><cellXfs><xf numFmtId=\"0\"/><xf numFmtId=\"170\"/>"
+            "</cellXfs></styleSheet>"},
+       {QStringLiteral("xl/parts/one.xml"),
+        sheet("<c r=\"A1\" t=\"inlineStr\"><is><t>второй</t></is></c>")},
+       {QStringLiteral("xl/parts/two.xml"), sheet("<c r=\"B1\" s=\"1\"><v>0</v></c>")}}));
+  SheetReader r;
+  ASSERT_EQ(r.open(path), QString());
+  ASSERT_EQ(r.sheetCount(), 2);
+  EXPECT_EQ(r.sheetName(1), QStringLiteral("Первый"));
+  EXPECT_EQ(r.kind(1, 1, 2), CellKind::DateTime);
+  EXPECT_EQ(r.value(1, 1, 2), QVariant(QDate(1904, 1, 1)));  // day 0 of the 1904 system
+  EXPECT_EQ(r.text(2, 1, 1), QStringLiteral("второй"));
+  EXPECT_TRUE(r.isEmpty(1, 1, 1));
+}
 
 // ---- a text file of more rows than a sheet holds
 

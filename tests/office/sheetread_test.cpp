@@ -248,8 +248,7 @@ TEST(SheetReaderXlsx, MacrosLinksAndObjectsAreNotRead) {
 }
 
 TEST(SheetReaderXlsx, InlineStringsErrorsAndIsoDates) {
-  // Cells other writers produce that liborcus passes over; some without
-  // their "r" reference.
+  // Cells other writers produce; some without their "r" reference.
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("inline.xlsx"));
   ASSERT_TRUE(QFile::copy(files().xlsx, path));
@@ -264,7 +263,9 @@ TEST(SheetReaderXlsx, InlineStringsErrorsAndIsoDates) {
                   "</t></is></c>"
                   "<c t=\"inlineStr\"><is><r><t>Мария</t></r><r><t> "
                   "Ивановна</t></r><rPh><t>x</t></rPh></is></c>"
-                  "<c r=\"D1\" t=\"e\"><f>NA()</f><v>#N/A</v></c></row>"
+                  "<c r=\"D1\" t=\"e\"><f>NA()</f><v>#N/A</v></c>"
+                  "<c t=\"str\"><f>\"a\"&amp;CHAR(13)</f><v>a_x000D_</v></c>"
+                  "<c s=\"0\"><v/></c></row>"
                   "<row><c t=\"d\"><v>2010-05-12T00:00:00</v></c><c "
                   "t=\"d\"><v>2011-01-03T14:30:00</v></c>"
                   "<c><v>7</v></c></row>"
@@ -276,12 +277,14 @@ TEST(SheetReaderXlsx, InlineStringsErrorsAndIsoDates) {
   EXPECT_EQ(r.text(3, 1, 2), "Мария Ивановна");
   EXPECT_EQ(r.kind(3, 1, 4), CellKind::Error);
   EXPECT_EQ(r.text(3, 1, 4), "#N/A");
-  EXPECT_FALSE(r.isEmpty(3, 1, 4));  // an error in a name cell does not end a list
+  EXPECT_FALSE(r.isEmpty(3, 1, 4));   // an error in a name cell does not end a list
+  EXPECT_EQ(r.text(3, 1, 5), "a\r");  // a character written as _xHHHH_
+  EXPECT_TRUE(r.isEmpty(3, 1, 6));    // an empty value is no value
   EXPECT_EQ(r.value(3, 2, 1).toDate(), QDate(2010, 5, 12));
   EXPECT_EQ(r.text(3, 2, 2), "03.01.2011 14:30:00");
   EXPECT_EQ(r.text(3, 2, 3), "7");
   EXPECT_EQ(r.lastRow(3), 2);
-  EXPECT_EQ(r.lastColumn(3), 4);
+  EXPECT_EQ(r.lastColumn(3), 5);
 }
 
 QByteArray rec(uint16_t type, const QByteArray& data) {
