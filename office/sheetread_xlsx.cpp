@@ -35,6 +35,11 @@ const QString kXdrNs[] = {
     QStringLiteral("http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing"),
     QStringLiteral("http://purl.oclc.org/ooxml/drawingml/spreadsheetDrawing")};
 
+// Macro sheets ("xlMacrosheet", "xlIntlMacrosheet") have a type of the
+// application's own.
+const QString kMacroSheetType =
+    QStringLiteral("http://schemas.microsoft.com/office/2006/relationships/xl");
+
 template <size_t N>
 bool oneOf(QStringView ns, const QString (&names)[N]) {
   for (const QString& n : names)
@@ -409,8 +414,7 @@ void readSheetData(QXmlStreamReader& r, SheetContext& cx) {
 
 void readWorksheet(EntryStream& in, SheetContext& cx) {
   QXmlStreamReader r(&in);
-  if (!toRoot(r) || !oneOf(r.namespaceUri(), kMainNs) ||
-      (r.name() != QLatin1String("worksheet") && r.name() != QLatin1String("macrosheet"))) {
+  if (!toRoot(r) || !oneOf(r.namespaceUri(), kMainNs) || r.name() != QLatin1String("worksheet")) {
     in.check();
     throw DamagedError("worksheet");
   }
@@ -571,16 +575,17 @@ void readXlsx(Package& pkg, Store& store) {
     if (part.isEmpty()) throw damagedFile(file);
     store.addSheet(ref.name);
     const int index = int(store.sheets.size()) - 1;
-    if (typeIs(*rel, QLatin1StringView("worksheet")) ||
-        typeIs(*rel, QLatin1StringView("xlMacrosheet")) ||
-        typeIs(*rel, QLatin1StringView("xlIntlMacrosheet"))) {
+    if (typeIs(*rel, QLatin1StringView("worksheet"))) {
       SheetContext cx{store, styles, strings, origin, index};
       readWorksheet(*pkg.stream(part), cx);
       store.sheets[size_t(index)].pictureEntry = firstSheetPicture(pkg, part);
     } else if (!typeIs(*rel, QLatin1StringView("chartsheet")) &&
-               !typeIs(*rel, QLatin1StringView("dialogsheet"))) {
+               !typeIs(*rel, QLatin1StringView("dialogsheet")) &&
+               !rel->type.startsWith(kMacroSheetType)) {
       throw damagedFile(file);  // a sheet pointing at some other kind of part
     }
+    // Chart, dialog and macro sheets keep their place in the order, without
+    // cells: none of them holds a list.
   }
 }
 

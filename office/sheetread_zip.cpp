@@ -158,7 +158,8 @@ QByteArray Package::read(const QString& entry) {
   const auto s = stream(entry);
   const qint64 declared = entries_.find(entry)->second.size;
   QByteArray out;
-  out.reserve(qsizetype(std::min(declared, std::max<qint64>(0, budget_ - used_))));
+  // The declared size may lie: reserve no more than a small part needs.
+  out.reserve(qsizetype(std::clamp<qint64>(std::min(declared, budget_ - used_), 0, 4 << 20)));
   char buf[16384];
   for (;;) {
     const qint64 n = s->read(buf, sizeof buf);

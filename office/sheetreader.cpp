@@ -161,6 +161,9 @@ QString SheetReader::open(const QString& path, const ReadLimits& limits) {
         return fail(ReadError::NotWorkbook,
                     QStringLiteral("Файл не является книгой Excel или OpenDocument: %1")
                         .arg(fi.fileName()));
+      // The text is held whole while it is read: past the cap it is not
+      // read at all.
+      if (f.size() > limits.maxExpandedBytes) return fail(ReadError::TooLarge, tooLargeText());
       f.seek(0);
       const QByteArray bytes = f.readAll();
       f.close();
