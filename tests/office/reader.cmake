@@ -1,6 +1,8 @@
 # Spreadsheet reader tests. The .xlsx fixtures are made at run time with
-# libxlsxwriter; fixtures/list.xls and list.ods are the office suite's
-# conversions of the list workbook, made once and kept.
+# libxlsxwriter; fixtures/list.xls, list.ods and rows300.xls are the office
+# suite's conversions of the list workbook and of a 300-row list, made once
+# and kept; fixtures/readers/ holds files other tools wrote, hostile/ damaged
+# ones (their READMEs say what each must give).
 pkg_check_modules(READER_XLSXWRITER REQUIRED IMPORTED_TARGET xlsxwriter)
 pkg_check_modules(READER_LIBZIP REQUIRED IMPORTED_TARGET libzip)
 tarvex_test(tests_office_reader
