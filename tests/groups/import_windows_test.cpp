@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QDate>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -624,6 +625,60 @@ TEST_F(ImportWindowTest, ListImportOfOtherFormatsAndOfFilesThatFailToRead) {
   EXPECT_EQ(v.ListView1->topLevelItemCount(), 0);
   v.Command1[0]->click();
   EXPECT_TRUE(b.list().empty());
+}
+
+TEST_F(ImportWindowTest, ListImportOfFilesSpreadsheetToolsWriteAndOfFilesItRefuses) {
+  const QString readers = QStringLiteral(TARVEX_SOURCE_DIR "/tests/office/fixtures/readers/");
+  const QString hostile = QStringLiteral(TARVEX_SOURCE_DIR "/tests/office/fixtures/hostile/");
+  frmList b;
+  b.Combo1->setCurrentText(S("2000"));
+  b.Combo2->setCurrentText(S("2020"));
+  {
+    // Saved after its sheets were moved (sheet ids 3 and 7): each column of
+    // the participants' sheet, the formula's year included, is its own.
+    frmOpenFile w(&b);
+    w.openWorkbook(readers + "sheetid_gap.xlsx");
+    ASSERT_EQ(w.Combo1->count(), 2);
+    EXPECT_EQ(w.Combo1->itemText(0), S("Участники"));
+    // name B, birth date C, city E, club F, coach: the YEAR() of D, grade: points G
+    for (const auto& [param, col] : {std::pair{0, 1}, {1, 2}, {2, 4}, {3, 5}, {4, 3}, {5, 6}})
+      w.Combo2[param]->setCurrentIndex(col);
+    w.Command3_Click();
+    ASSERT_EQ(w.ListView1->topLevelItemCount(), 60);  // the header's year is no year
+    const QTreeWidgetItem* first = w.ListView1->topLevelItem(0);
+    EXPECT_EQ(first->text(1), S("Сидорова Дарья"));
+    EXPECT_EQ(first->text(2), S("12.03.2013"));
+    EXPECT_EQ(first->text(3), S("Санкт-Петербург"));
+    EXPECT_EQ(first->text(4), S("50% & <club>"));
+    EXPECT_EQ(first->text(5), S("2013"));
+    EXPECT_EQ(first->text(6), S("27.447"));
+  }
+  {
+    // Written by a Python library: shared strings, numbers, absolute targets.
+    frmOpenFile w(&b);
+    w.openWorkbook(readers + "openpyxl_shared.xlsx");
+    w.Command3_Click();
+    ASSERT_EQ(w.ListView1->topLevelItemCount(), 15);
+    EXPECT_EQ(w.ListView1->topLevelItem(0)->text(1), S("Алексеева Мария"));
+    EXPECT_EQ(w.ListView1->topLevelItem(0)->text(2), S("2015"));
+    EXPECT_EQ(w.ListView1->topLevelItem(0)->text(4), S("СШ «Олимп»"));
+    EXPECT_EQ(w.ListView1->topLevelItem(14)->text(5), S("Уварова Р."));
+  }
+  // What the reader refuses: its message, and nothing to choose or load.
+  for (const QString& f :
+       {hostile + "nostyles.xlsx", hostile + "badns_workbook.xlsx", hostile + "nosheets.xlsx",
+        hostile + "nosheets.ods", hostile + "zeroblock.xls", hostile + "zipsize.xlsx",
+        readers + "format_long_string.xls"}) {
+    dialogs.clear();
+    frmOpenFile w(&b);
+    w.openWorkbook(f);
+    EXPECT_EQ(dialogs.messages(), QStringList{S("Файл повреждён или имеет неверный формат: ") +
+                                              QFileInfo(f).fileName()});
+    EXPECT_EQ(w.Combo1->count(), 0) << f.toStdString();
+    EXPECT_EQ(w.Text1->text(), QString());
+    w.Command1[0]->click();
+    EXPECT_TRUE(b.list().empty());
+  }
 }
 
 TEST_F(ImportWindowTest, BuilderCommandsOpenTheCardAndTheImport) {
