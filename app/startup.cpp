@@ -100,6 +100,7 @@ StartResult Main(const QStringList& args) {
   frmMain& w = *r.window;
   // The board switch and refresh button of the score panel.
   boards::attachPanel();
+  media::attachPanel();
   // 8. Home: the first visible node; a changed selection runs the node click.
   if (w.tvTreeView->topLevelItemCount() > 0) {
     w.tvTreeView->setFocus();

@@ -9,6 +9,8 @@
 #include <QMediaPlayer>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -21,6 +23,7 @@
 #include "media/device.h"
 #include "media/frmplayer.h"
 #include "media/frmvidioplayer.h"
+#include "media/frmwebcamera.h"
 #include "mediafiles.h"
 #include "realprogram.h"
 #include "scoring/panel.h"
@@ -212,4 +215,50 @@ TEST(VideoPlayer, LengthAndErrorsInTheStatusBar) {
   EXPECT_FALSE(v.Timer1->isActive());
   EXPECT_FALSE(v.StatusBar1->currentMessage().isEmpty());
   EXPECT_FALSE(v.StatusBar1->currentMessage().startsWith(QStringLiteral("Общая продолжительность")));
+}
+
+// The panel's camera switch opens the one camera window (here on a machine
+// without a camera: the message); closing the window clears the switch, and
+// clearing the switch closes the window.
+TEST(CameraProgram, CameraSwitchOpensAndClosingClearsIt) {
+  Program t;
+  ASSERT_TRUE(t.p->started());
+  t.p->main().action(QStringLiteral("Start"))->trigger();  // judging shows the switches
+  QCoreApplication::processEvents();
+  t.clickRow(t.anna);
+  auto* c7 = t.p->main().findChild<QCheckBox*>(QStringLiteral("Check7"));
+  ASSERT_TRUE(c7);
+  ASSERT_TRUE(c7->isEnabled());
+  ASSERT_TRUE(c7->isVisible());
+  // The switch has no caption: the user clicks its box.
+  QStyleOptionButton box;
+  box.initFrom(c7);
+  const QPoint onBox =
+      c7->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &box, c7).center();
+  auto toggle = [&] {
+    QTest::mouseClick(c7, Qt::LeftButton, Qt::NoModifier, onBox);
+    QCoreApplication::processEvents();
+  };
+  toggle();
+  QPointer<media::frmWEBCamera> cam = media::frmWEBCamera::current();
+  ASSERT_TRUE(cam);
+  EXPECT_TRUE(c7->isChecked());
+  EXPECT_TRUE(cam->Text1->text().endsWith(QStringLiteral("Анна. Без предмета")) ||
+              cam->Text1->text().contains(QStringLiteral("Анна. ")))
+      << cam->Text1->text().toStdString();
+  cam->close();
+  support::waitUntil([&] { return cam.isNull(); }, 1000);
+  EXPECT_FALSE(c7->isChecked());
+  toggle();
+  cam = media::frmWEBCamera::current();
+  ASSERT_TRUE(cam);
+  toggle();  // cleared: the window goes
+  support::waitUntil([&] { return cam.isNull(); }, 1000);
+  EXPECT_TRUE(cam.isNull());
+  // From the menu the switch stays off.
+  t.p->main().action(QStringLiteral("mnuWebCam"))->trigger();
+  cam = media::frmWEBCamera::current();
+  ASSERT_TRUE(cam);
+  EXPECT_FALSE(c7->isChecked());
+  cam->close();
 }
