@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QHash>
+#include <QLoggingCategory>
 #include <algorithm>
 
 #include "data/fields.h"
@@ -15,20 +16,51 @@ namespace data {
 
 // ---------------------------------------------------------------- errors
 
-DbError::DbError(int code, const QString& message)
-    : std::runtime_error(message.toStdString()), code_(code), message_(message) {}
+DbError::DbError(int code, const QString& message, const QString& detail)
+    : std::runtime_error(message.toStdString()),
+      code_(code),
+      message_(message),
+      detail_(detail) {}
+
+QString engineErrorText(int rc) {
+  switch (rc & 0xff) {
+    case SQLITE_FULL:
+      return QStringLiteral(
+          "Недостаточно места на диске: изменения в файл базы данных не записаны");
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+      return QStringLiteral(
+          "Файл базы данных занят другой программой: изменения не записаны. Закройте ее и "
+          "повторите действие");
+    case SQLITE_READONLY:
+      return QStringLiteral(
+          "Изменения не могут быть сохранены: файл базы данных открыт только для чтения");
+    case SQLITE_IOERR:
+      return QStringLiteral(
+          "Ошибка чтения или записи файла базы данных: проверьте диск, на котором он лежит");
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB: return QStringLiteral("Файл базы данных поврежден");
+    case SQLITE_CANTOPEN: return QStringLiteral("Не удалось открыть файл базы данных");
+    case SQLITE_PERM:
+    case SQLITE_AUTH: return QStringLiteral("Нет доступа к файлу базы данных");
+    case SQLITE_NOMEM: return QStringLiteral("Недостаточно памяти для работы с базой данных");
+    case SQLITE_CONSTRAINT: return QStringLiteral("База данных отклонила изменение записи");
+    default: return QStringLiteral("Не удалось выполнить действие с базой данных");
+  }
+}
 
 namespace {
 
+Q_LOGGING_CATEGORY(lcData, "tarvex.data")
+
 QString quoted(const QString& name) { return QLatin1Char('"') + name + QLatin1Char('"'); }
 
-// SQLite's own text for a write to a read-only file is English and says
-// nothing of what to do; every such failure reads the same in Russian.
-QString errorText(int rc, const QString& engineText) {
-  if ((rc & 0xff) == SQLITE_READONLY)
-    return QStringLiteral(
-        "Изменения не могут быть сохранены: файл базы данных открыт только для чтения");
-  return engineText;
+// The user sees the program's text; what the engine said, and about which
+// statement, goes to the log.
+DbError engineError(int rc, const QString& engineText, const QString& sql) {
+  const QString detail = engineText + QStringLiteral(" [") + sql + QLatin1Char(']');
+  qCWarning(lcData).noquote() << "SQLite" << rc << detail;
+  return DbError(rc, engineErrorText(rc), detail);
 }
 
 bool isIdentifier(const QString& s) {
@@ -393,6 +425,13 @@ std::unique_ptr<Database> Database::open(const QString& path, Mode mode) {
                   QStringLiteral("Файл базы данных \"%1\" не был закрыт после сбоя, а восстановить "
                                  "его нельзя: файл или папка доступны только для чтения")
                       .arg(path));
+  // Held by another program's transaction: sound, only in use for now.
+  if (r != SQLITE_DONE && isInUse(r & 0xff))
+    throw DbError(kErrBusy,
+                  QStringLiteral("Файл базы данных \"%1\" используется другой программой").arg(path));
+  if (r != SQLITE_DONE && (r & 0xff) != SQLITE_NOTADB && (r & 0xff) != SQLITE_CORRUPT)
+    throw DbError(r, QStringLiteral("Не удалось прочитать файл базы данных \"%1\": %2")
+                         .arg(path, engineErrorText(r)));
   if (r != SQLITE_DONE)
     throw DbError(kErrNotDatabase,
                   QStringLiteral("Файл \"%1\" поврежден или не является базой данных").arg(path));
@@ -422,9 +461,11 @@ void Database::repairDerived() {
   std::vector<SchemaObject> missing;
   for (const SchemaObject& o : schemaObjects())
     if (!present.contains(o.name, Qt::CaseInsensitive)) missing.push_back(o);
-  // The layer writes the fold with the name; a row without it was added or
-  // renamed by another tool (an index seek, not a pass over every entry).
-  const QString stale = fold + QStringLiteral(" IS NULL AND \"GIRL_NAME\" IS NOT NULL");
+  // The layer writes the fold with the name; a fold that is not the fold of
+  // its name (missing, empty, or left by a rename made without the trigger)
+  // comes from another tool. One pass over the fold's index, which holds
+  // the name as well.
+  const QString stale = fold + QStringLiteral(" IS NOT textfold(\"GIRL_NAME\")");
   const bool refold =
       !hasFold || !strings(QStringLiteral("SELECT 1 FROM \"GIRLS\" WHERE %1 LIMIT 1")
                                .arg(stale)
@@ -481,17 +522,27 @@ std::unique_ptr<Database> Database::createInMemory() {
 bool Database::readOnly() const { return sqlite3_db_readonly(db_, "main") == 1; }
 
 void Database::fail(int rc, const QString& what) const {
-  throw DbError(rc, errorText(rc, QString::fromUtf8(sqlite3_errmsg(db_))) + QStringLiteral(" [") +
-                        what + QStringLiteral("]"));
+  const DbError e = engineError(rc, QString::fromUtf8(sqlite3_errmsg(db_)), what);
+  doom(e);
+  throw e;
+}
+
+void Database::doom(const DbError& e) const {
+  if (depth_ > 0 && !doomed_) doomed_ = e;
+}
+
+void Database::refuseWhenDoomed() const {
+  if (doomed_) throw *doomed_;
 }
 
 void Database::exec(const QString& sql) {
   char* err = nullptr;
   const int rc = sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &err);
   if (rc != SQLITE_OK) {
-    const QString msg = errorText(rc, err ? QString::fromUtf8(err) : QString());
+    const DbError e = engineError(rc, err ? QString::fromUtf8(err) : QString(), sql);
     sqlite3_free(err);
-    throw DbError(rc, msg + QStringLiteral(" [") + sql + QStringLiteral("]"));
+    doom(e);
+    throw e;
   }
 }
 
@@ -636,6 +687,9 @@ std::optional<Row> Database::first(Table t, const Where& w, const QString& order
 }
 
 int Database::runChange(const QString& sql, const QVariantList& params) {
+  // After a failed step nothing more is written: the engine may already have
+  // ended the transaction, and a change now would be stored on its own.
+  refuseWhenDoomed();
   sqlite3_stmt* st = prepare(sql);
   StatementGuard guard(this, sql, st);
   bindAll(st, params);
@@ -774,15 +828,21 @@ QVariantList Database::distinct(Table t, QAnyStringView field, const Where& w) {
 }
 
 void Database::begin() {
-  if (depth_ == 0)
+  if (depth_ == 0) {
+    doomed_.reset();
     exec(QStringLiteral("BEGIN IMMEDIATE"));
-  else
+  } else {
+    refuseWhenDoomed();
     exec(QStringLiteral("SAVEPOINT tx%1").arg(depth_));
+  }
   ++depth_;
 }
 
 void Database::commit() {
   if (depth_ == 0) throw DbError(kErrUsage, QStringLiteral("Нет открытой транзакции"));
+  // A step inside failed: the unit is not done, whatever its caller made of
+  // that step. The caller's Transaction rolls it back.
+  refuseWhenDoomed();
   if (depth_ == 1)
     exec(QStringLiteral("COMMIT"));
   else
@@ -794,6 +854,7 @@ void Database::rollback() {
   if (depth_ == 0) throw DbError(kErrUsage, QStringLiteral("Нет открытой транзакции"));
   --depth_;
   if (depth_ == 0) {
+    doomed_.reset();
     // A failed statement may already have ended the transaction.
     if (!sqlite3_get_autocommit(db_)) exec(QStringLiteral("ROLLBACK"));
   } else {

@@ -35,6 +35,7 @@ struct UpgradeResult {
     Failed,         // nothing was changed; see code and message
     KeptReadOnly,   // an upgrade was due, but the file or folder is read-only
     Damaged,        // after a leftover journal the file failed its check; see message
+    InUse,          // another program holds the file in a transaction; nothing was done
   };
   Outcome outcome = Nothing;
   Access access = Access::Writable;  // of the data file (its folder when there is none)
