@@ -34,6 +34,9 @@ enum class FieldKind {
 struct FieldDef {
   std::string name;
   FieldKind kind;
+  // The value a new row takes when nothing is written to the field, as SQL
+  // (empty: Null).
+  std::string defaultValue = {};
 };
 
 class TableDef {

@@ -89,9 +89,10 @@ QString quoted(const QString& name) {
 }
 
 struct TableInfo {
-  QString name;         // as the file spells it
-  QStringList columns;  // in the file's order
-  QString pk;           // the autonumber column, empty when none
+  QString name;          // as the file spells it
+  QStringList columns;   // in the file's order
+  QStringList defaults;  // each column's default as SQL, empty when none
+  QString pk;            // the autonumber column, empty when none
 };
 
 // The file's own tables (not SQLite's), with their columns.
@@ -102,15 +103,16 @@ std::vector<TableInfo> tablesOf(sqlite3* h) {
             QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY rowid"));
     while (st.step()) {
       const QString n = st.text(0);
-      if (!n.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive)) out.push_back({n, {}, {}});
+      if (!n.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive)) out.push_back({n, {}, {}, {}});
     }
   }
   for (auto& t : out) {
-    Stmt st(h, QStringLiteral("SELECT name, pk FROM pragma_table_info(?)"));
+    Stmt st(h, QStringLiteral("SELECT name, pk, dflt_value FROM pragma_table_info(?)"));
     const QByteArray u = t.name.toUtf8();
     sqlite3_bind_text(st.s(), 1, u.constData(), int(u.size()), SQLITE_TRANSIENT);
     while (st.step()) {
       t.columns << st.text(0);
+      t.defaults << st.text(2);
       if (sqlite3_column_int(st.s(), 1) == 1) t.pk = st.text(0);
     }
   }
@@ -338,8 +340,12 @@ bool schemaOlderThan(const QString& dataPath, const QString& templatePath) {
   for (const auto& table : tt) {
     const TableInfo* have = find(dt, table.name);
     if (!have) return true;
-    for (const auto& c : table.columns)
-      if (indexOf(have->columns, c) < 0) return true;
+    for (int i = 0; i < table.columns.size(); ++i) {
+      const int at = indexOf(have->columns, table.columns[i]);
+      if (at < 0) return true;
+      // New rows of the file would miss a value the template gives them.
+      if (!table.defaults[i].isEmpty() && have->defaults[at] != table.defaults[i]) return true;
+    }
   }
   return false;
 }

@@ -252,6 +252,31 @@ TEST(Upgrade, OlderFileGetsNewFieldsAndMissingTables) {
   EXPECT_EQ(checkBases(f.request(true)).outcome, UpgradeResult::Nothing);
 }
 
+// A file whose medal flag has no default (the earlier builds') takes the
+// template's: its entries keep their flags, new ones count for medals.
+TEST(Upgrade, AFieldWithoutTheTemplatesDefaultIsBroughtToIt) {
+  Files f;
+  {
+    auto db = Database::create(f.data);
+    fill(*db);
+    db->exec(QStringLiteral("ALTER TABLE GIRLS DROP COLUMN GIRL_MEDAL"));
+    db->exec(QStringLiteral("ALTER TABLE GIRLS ADD COLUMN GIRL_MEDAL BOOLEAN"));
+    db->exec(QStringLiteral("UPDATE GIRLS SET GIRL_MEDAL = 0 WHERE GIRL_ID = 1"));
+  }
+  EXPECT_TRUE(schemaOlderThan(f.data, f.tmpl));
+  ASSERT_EQ(checkBases(f.request(/*onlyWhenOlder=*/true)).outcome, UpgradeResult::Upgraded);
+  auto db = Database::open(f.data);
+  const auto g = db->select(Table::GIRLS, Where(), QStringLiteral("GIRL_ID"));
+  ASSERT_EQ(g.recordCount(), 2);
+  EXPECT_FALSE(g.at(0).isNull("GIRL_MEDAL"));
+  EXPECT_FALSE(g.at(0).yes("GIRL_MEDAL"));
+  EXPECT_TRUE(g.at(1).isNull("GIRL_MEDAL")) << "a stored Null stays";
+  const qint64 id = db->insert(Table::GIRLS, {{"GIRL_NAME", QStringLiteral("Новая")}});
+  EXPECT_TRUE(db->first(Table::GIRLS, Where::eq("GIRL_ID", id))->yes("GIRL_MEDAL"));
+  db.reset();
+  EXPECT_EQ(checkBases(f.request(true)).outcome, UpgradeResult::Nothing);
+}
+
 TEST(Upgrade, TemplateEventsAreDroppedOtherShippedRowsStay) {
   Files f;
   {
