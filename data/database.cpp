@@ -465,7 +465,7 @@ void Database::repairDerived() {
   // its name (missing, empty, or left by a rename made without the trigger)
   // comes from another tool. One pass over the fold's index, which holds
   // the name as well.
-  const QString stale = fold + QStringLiteral(" IS NOT textfold(\"GIRL_NAME\")");
+  const QString stale = QStringLiteral("NOT isfold(") + fold + QStringLiteral(", \"GIRL_NAME\")");
   const bool refold =
       !hasFold || !strings(QStringLiteral("SELECT 1 FROM \"GIRLS\" WHERE %1 LIMIT 1")
                                .arg(stale)

@@ -222,9 +222,9 @@ class Database {
   // missing, is not a database, or lacks one of the nine tables. ReadOnly:
   // every change then fails with the layer's "cannot be saved" error.
   // Opened for writing, what the layer derives from the rows is put right: a
-  // missing index or trigger is made again and the folded names of rows
-  // another tool added or renamed (or of a file without that column) are
-  // filled in.
+  // missing index or trigger is made again and every folded name that is not
+  // the fold of its name (rows another tool added or renamed, a file without
+  // that column) is put right.
   enum class Mode { ReadWrite, ReadOnly };
   static std::unique_ptr<Database> open(const QString& path, Mode mode = Mode::ReadWrite);
   // Creates a new file holding the empty schema (fails if it exists).
@@ -324,8 +324,9 @@ class Transaction {
 void bindValue(sqlite3_stmt* stmt, int index, const QVariant& v);
 
 // Registers the collation TEXTORDER (compareText), the function textfold()
-// (foldText), like(), upper() and lower() that fold letter case in every
-// alphabet, and TFOLD, which files of the earlier builds name in their schema.
+// (foldText) with its check isfold(fold, text), like(), upper() and lower()
+// that fold letter case in every alphabet, and TFOLD, which files of the
+// earlier builds name in their schema.
 void registerTextFunctions(sqlite3* db);
 
 }  // namespace data
