@@ -53,6 +53,10 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcData, "tarvex.data")
 
+// How long a statement waits for a file another connection holds.
+constexpr int kChangeWaitMs = 5000;
+constexpr int kOpenWaitMs = 2000;
+
 QString quoted(const QString& name) { return QLatin1Char('"') + name + QLatin1Char('"'); }
 
 // The user sees the program's text; what the engine said, and about which
@@ -380,10 +384,16 @@ struct Database::StmtCache {
 Database::Database(sqlite3* db, QString path)
     : db_(db), path_(std::move(path)), cache_(std::make_unique<StmtCache>()) {
   registerTextFunctions(db_);
-  sqlite3_busy_timeout(db_, 5000);
+  // A file another program holds is said to be in use after a shorter wait
+  // than a change waits for it later (settle()).
+  sqlite3_busy_timeout(db_, kOpenWaitMs);
+  sqlite3_extended_result_codes(db_, 0);
+}
+
+void Database::settle() {
+  sqlite3_busy_timeout(db_, kChangeWaitMs);
   // A whole competition's entries should stay in memory between queries.
   sqlite3_exec(db_, "PRAGMA cache_size = -65536", nullptr, nullptr, nullptr);
-  sqlite3_extended_result_codes(db_, 0);
 }
 
 Database::~Database() {
@@ -439,6 +449,7 @@ std::unique_ptr<Database> Database::open(const QString& path, Mode mode) {
     if (!present.contains(tableName(t), Qt::CaseInsensitive))
       throw DbError(kErrNoTable,
                     QStringLiteral("В базе данных \"%1\" нет таблицы %2").arg(path, tableName(t)));
+  db->settle();
   db->repairDerived();
   return db;
 }
@@ -502,6 +513,7 @@ std::unique_ptr<Database> Database::create(const QString& path) {
     throw DbError(rc, QStringLiteral("Не удалось создать файл \"%1\"").arg(path));
   }
   std::unique_ptr<Database> db(new Database(h, QFileInfo(path).absoluteFilePath()));
+  db->settle();
   Transaction tx(*db);
   for (const QString& sql : schemaSql()) db->exec(sql);
   tx.commit();
@@ -513,6 +525,7 @@ std::unique_ptr<Database> Database::createInMemory() {
   sqlite3_open_v2(":memory:", &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                   nullptr);
   std::unique_ptr<Database> db(new Database(h, QStringLiteral(":memory:")));
+  db->settle();
   Transaction tx(*db);
   for (const QString& sql : schemaSql()) db->exec(sql);
   tx.commit();

@@ -294,6 +294,7 @@ class Database {
   void readRow(sqlite3_stmt* stmt, Row& into) const;
   void checkField(Table t, const QString& field) const;
   void repairDerived();
+  void settle();
 
   sqlite3* db_;
   QString path_;
