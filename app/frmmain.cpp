@@ -987,10 +987,9 @@ void frmMain::Form_Load() {
              st.TimeCheck = true;
              for (;;) {
                try {
-                 core::setDb(data::Database::open(av.DBPath,
-                                                  dbNotice.readOnly
-                                                      ? data::Database::Mode::ReadOnly
-                                                      : data::Database::Mode::ReadWrite));
+                 core::setDb(data::Database::open(
+                     av.DBPath, dbNotice.readOnly ? data::Database::Mode::ReadOnly
+                                                  : data::Database::Mode::ReadWrite));
                  break;
                } catch (const data::DbError& e) {
                  if (!data::isInUse(e.code())) throw;

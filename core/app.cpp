@@ -26,8 +26,10 @@ void errorBoxOrPass(data::Database& db, const data::DbError& e, QWidget* parent)
 }
 
 void errorBoxOrPass(const data::DbError& e, QWidget* parent) {
-  if (g_db) errorBoxOrPass(*g_db, e, parent);
-  else errorBox(e, parent);
+  if (g_db)
+    errorBoxOrPass(*g_db, e, parent);
+  else
+    errorBox(e, parent);
 }
 
 data::Database& db() {

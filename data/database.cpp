@@ -17,10 +17,7 @@ namespace data {
 // ---------------------------------------------------------------- errors
 
 DbError::DbError(int code, const QString& message, const QString& detail)
-    : std::runtime_error(message.toStdString()),
-      code_(code),
-      message_(message),
-      detail_(detail) {}
+    : std::runtime_error(message.toStdString()), code_(code), message_(message), detail_(detail) {}
 
 QString engineErrorText(int rc) {
   switch (rc & 0xff) {
@@ -415,7 +412,9 @@ std::unique_ptr<Database> Database::open(const QString& path, Mode mode) {
     const QString msg = h ? QString::fromUtf8(sqlite3_errmsg(h)) : QString();
     sqlite3_close_v2(h);
     throw DbError(rc,
-                  QStringLiteral("Не удалось открыть файл базы данных \"%1\": %2").arg(path, msg));
+                  QStringLiteral("Не удалось открыть файл базы данных \"%1\": %2")
+                      .arg(path, engineErrorText(rc)),
+                  msg);
   }
   std::unique_ptr<Database> db(new Database(h, fi.absoluteFilePath()));
 
@@ -437,8 +436,9 @@ std::unique_ptr<Database> Database::open(const QString& path, Mode mode) {
                       .arg(path));
   // Held by another program's transaction: sound, only in use for now.
   if (r != SQLITE_DONE && isInUse(r & 0xff))
-    throw DbError(kErrBusy,
-                  QStringLiteral("Файл базы данных \"%1\" используется другой программой").arg(path));
+    throw DbError(
+        kErrBusy,
+        QStringLiteral("Файл базы данных \"%1\" используется другой программой").arg(path));
   if (r != SQLITE_DONE && (r & 0xff) != SQLITE_NOTADB && (r & 0xff) != SQLITE_CORRUPT)
     throw DbError(r, QStringLiteral("Не удалось прочитать файл базы данных \"%1\": %2")
                          .arg(path, engineErrorText(r)));

@@ -30,8 +30,10 @@ class Raw {
         (writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY) | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
       const QString msg = h_ ? QString::fromUtf8(sqlite3_errmsg(h_)) : QString();
-      throw DbError(kErrCannotOpen,
-                    QStringLiteral("Не удалось открыть файл \"%1\": %2").arg(path, msg));
+      sqlite3_close_v2(h_);
+      throw DbError(
+          kErrCannotOpen,
+          QStringLiteral("Не удалось открыть файл \"%1\": %2").arg(path, engineErrorText(rc)), msg);
     }
     // Indexes of our files use the text collation; reading them needs it.
     registerTextFunctions(h_);
@@ -103,7 +105,8 @@ std::vector<TableInfo> tablesOf(sqlite3* h) {
             QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY rowid"));
     while (st.step()) {
       const QString n = st.text(0);
-      if (!n.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive)) out.push_back({n, {}, {}, {}});
+      if (!n.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive))
+        out.push_back({n, {}, {}, {}});
     }
   }
   for (auto& t : out) {
@@ -202,12 +205,13 @@ class TempCopy {
       const QByteArray chunk = src.read(1 << 20);
       if (chunk.isEmpty() && src.error() != QFile::NoError) break;
       if (file_.write(chunk) != chunk.size())
-        throw DbError(kErrFile, file_.error() == QFileDevice::ResourceError
-                                    ? QStringLiteral("Недостаточно места на диске: не удалось "
-                                                     "записать файл \"%1\"")
-                                          .arg(file_.fileName())
-                                    : QStringLiteral("Не удалось записать файл \"%1\"")
-                                          .arg(file_.fileName()));
+        throw DbError(
+            kErrFile,
+            file_.error() == QFileDevice::ResourceError
+                ? QStringLiteral("Недостаточно места на диске: не удалось "
+                                 "записать файл \"%1\"")
+                      .arg(file_.fileName())
+                : QStringLiteral("Не удалось записать файл \"%1\"").arg(file_.fileName()));
     }
     if (src.error() != QFile::NoError || !file_.flush() || ::fsync(file_.handle()) != 0)
       throw DbError(kErrFile, QStringLiteral("Не удалось скопировать \"%1\"").arg(from));

@@ -203,9 +203,9 @@ std::vector<std::vector<QVariantList>> dayTables() {
 // Saves the builder once with the day's schedule recomputation refused:
 // the file and the tree stay as they were, the builder stays open.
 void saveRefusingTheSchedule(RealProgram& rp, groups::frmList& w, const QString& day) {
-  core::db().exec(QStringLiteral(
-      "CREATE TEMP TRIGGER refuse BEFORE UPDATE OF SUBFLOW_HOUR_TO ON SUBFLOWS "
-      "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+  core::db().exec(
+      QStringLiteral("CREATE TEMP TRIGGER refuse BEFORE UPDATE OF SUBFLOW_HOUR_TO ON SUBFLOWS "
+                     "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
   const auto before = dayTables();
   const int groups = rp.node(day)->childCount();
   groups::frmList::SaveDone = false;

@@ -18,9 +18,9 @@ namespace {
 class HeldFile {
  public:
   void hold(const QString& path) {
-    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(path).constData(), &h_, SQLITE_OPEN_READWRITE,
-                              nullptr),
-              SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_open_v2(QFile::encodeName(path).constData(), &h_, SQLITE_OPEN_READWRITE, nullptr),
+        SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(h_, "BEGIN EXCLUSIVE; UPDATE EVENTS SET EVENT_CITY = 'Омск'", nullptr,
                            nullptr, nullptr),
               SQLITE_OK);
@@ -63,7 +63,8 @@ QString fillEvent(data::Database& db) {
 }
 
 void expectNeverDamaged(const QStringList& messages) {
-  for (const QString& m : messages) EXPECT_FALSE(m.contains(QStringLiteral("поврежден"))) << m.toStdString();
+  for (const QString& m : messages)
+    EXPECT_FALSE(m.contains(QStringLiteral("поврежден"))) << m.toStdString();
 }
 
 }  // namespace
@@ -101,7 +102,8 @@ TEST(LockedFile, CancelEndsTheStart) {
     fillEvent(db);
     path = db.path();
     held.hold(path);
-    answers = std::make_unique<InUseAnswers>([](const QString&) { return platform::Answer::Cancel; });
+    answers =
+        std::make_unique<InUseAnswers>([](const QString&) { return platform::Answer::Cancel; });
   });
   ASSERT_TRUE(answers);
   EXPECT_EQ(answers->asked, 1);

@@ -127,8 +127,9 @@ TEST(Database, TransactionsRollBackUnlessCommitted) {
 // action: every later change and the commit fail with that step's failure.
 TEST(Database, AFailedStepFailsItsWholeTransaction) {
   auto db = memDb();
-  db->exec(QStringLiteral("CREATE TEMP TRIGGER refuse BEFORE INSERT ON JUDGES "
-                          "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+  db->exec(
+      QStringLiteral("CREATE TEMP TRIGGER refuse BEFORE INSERT ON JUDGES "
+                     "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
   {
     Transaction tx(*db);
     db->insert(Table::EVENTS, {});
@@ -173,8 +174,9 @@ TEST(Database, FailuresAreToldInTheProgramsWordsWithoutSql) {
         << c.rc << " " << engineErrorText(c.rc).toStdString();
 
   auto db = memDb();
-  db->exec(QStringLiteral("CREATE TEMP TRIGGER refuse BEFORE INSERT ON JUDGES "
-                          "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+  db->exec(
+      QStringLiteral("CREATE TEMP TRIGGER refuse BEFORE INSERT ON JUDGES "
+                     "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
   try {
     db->insert(Table::JUDGES, {{"JUDGE_NAME", QStringLiteral("Судья")}});
     FAIL() << "the trigger refuses";
@@ -182,7 +184,8 @@ TEST(Database, FailuresAreToldInTheProgramsWordsWithoutSql) {
     EXPECT_EQ(e.message(), engineErrorText(SQLITE_CONSTRAINT));
     EXPECT_FALSE(e.message().contains(QLatin1String("INSERT")));
     EXPECT_FALSE(QString::fromUtf8(e.what()).contains(QLatin1String("JUDGES")));
-    EXPECT_TRUE(e.detail().contains(QLatin1String("INSERT INTO \"JUDGES\""))) << e.detail().toStdString();
+    EXPECT_TRUE(e.detail().contains(QLatin1String("INSERT INTO \"JUDGES\"")))
+        << e.detail().toStdString();
   }
 
   // A file that cannot grow when the commit writes it (as on a full disk).
@@ -212,9 +215,9 @@ TEST(Database, AFileHeldByAnotherProgramIsInUseNotDamaged) {
   const QString path = dir.filePath(QStringLiteral("VelskoDB.mdb"));
   Database::create(path);
   sqlite3* other = nullptr;
-  ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(path).constData(), &other, SQLITE_OPEN_READWRITE,
-                            nullptr),
-            SQLITE_OK);
+  ASSERT_EQ(
+      sqlite3_open_v2(QFile::encodeName(path).constData(), &other, SQLITE_OPEN_READWRITE, nullptr),
+      SQLITE_OK);
   ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE; INSERT INTO EVENTS (EVENT_NAME) VALUES ('x')",
                          nullptr, nullptr, nullptr),
             SQLITE_OK);

@@ -229,14 +229,19 @@ TEST(PlainTool, FoldsAToolLeftWrongAreFoundByEveryLookupAfterOpen) {
   };
   const QString where = QStringLiteral(" WHERE GIRL_NAME = 'Ёлкина Юлия'");
   const Case cases[] = {
-      {"Null", {QStringLiteral("UPDATE GIRLS SET GIRL_NAME_FOLD = NULL") + where}, "Ёлкина Юлия",
+      {"Null",
+       {QStringLiteral("UPDATE GIRLS SET GIRL_NAME_FOLD = NULL") + where},
+       "Ёлкина Юлия",
        nullptr},
-      {"empty", {QStringLiteral("UPDATE GIRLS SET GIRL_NAME_FOLD = ''") + where}, "Ёлкина Юлия",
+      {"empty",
+       {QStringLiteral("UPDATE GIRLS SET GIRL_NAME_FOLD = ''") + where},
+       "Ёлкина Юлия",
        nullptr},
       {"stale",
        {QStringLiteral("DROP TRIGGER TR_GIRLS_GIRL_NAME_FOLD"),
         QStringLiteral("UPDATE GIRLS SET GIRL_NAME = 'Орлова Ия'") + where},
-       "Орлова Ия", "Ёлкина Юлия"},
+       "Орлова Ия",
+       "Ёлкина Юлия"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -639,8 +639,8 @@ TEST(Upgrade, AFileHeldByAnotherProgramIsInUseNotDamaged) {
       db->exec(QStringLiteral("ALTER TABLE EVENTS DROP COLUMN EVENT_ART"));
     }
     sqlite3* other = nullptr;
-    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(f.data).constData(), &other,
-                              SQLITE_OPEN_READWRITE, nullptr),
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(f.data).constData(), &other, SQLITE_OPEN_READWRITE,
+                              nullptr),
               SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
     if (journal) {

@@ -188,7 +188,8 @@ Judged fillJudged(data::Database& db) {
   };
   const auto a = group("10:00-10:30 Группа: Юниорки", 600, 630,
                        {{"FLOW_VERT", 1}, {"FLOW_EX", 2}, {"FLOW_V1", 1}, {"FLOW_V2", 2}});
-  const auto b = group("10:30-10:35 Группа: Сеньорки", 630, 635, {{"FLOW_VERT", 0}, {"FLOW_EX", 1}});
+  const auto b =
+      group("10:30-10:35 Группа: Сеньорки", 630, 635, {{"FLOW_VERT", 0}, {"FLOW_EX", 1}});
   k.flowA = a.key;
   k.flowB = b.key;
   auto girl = [&](const data::NewRow& f, const char* name, int n, double result, int pos, int v1,
