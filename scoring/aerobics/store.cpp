@@ -60,10 +60,7 @@ QString save(data::Database& db, const QString& girlKey, const Panel& p, bool ra
   const auto g = db.first(data::Table::GIRLS, data::keyIs(data::Table::GIRLS, girlKey), QString(),
                           {fld::GIRL_FULLKEY});
   if (!g || db.update(data::Table::GIRLS, g->id(), storedValues(p)) == 0)
-    throw data::DbError(data::kErrNotFound,
-                        QStringLiteral("Участник (запись %1) не найден в базе данных: оценки не "
-                                       "сохранены")
-                            .arg(girlKey));
+    throw rhythmic::entryMissing(girlKey);
   const QString group = g->text(fld::GIRL_FULLKEY).section(QLatin1Char('.'), 2, 2);
   if (rank) calcPosition(db, group);
   tx.commit();

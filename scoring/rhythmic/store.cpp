@@ -27,11 +27,6 @@ double regional(const QString& t) { return leadingNumber(platform::commaToDot(t)
 
 QString groupOf(const QString& girlFullKey) { return girlFullKey.section(QLatin1Char('.'), 2, 2); }
 
-QString notFound(const QString& girlKey) {
-  return QStringLiteral("Участник (запись %1) не найден в базе данных: оценки не сохранены")
-      .arg(girlKey);
-}
-
 const char* const kIdentity[] = {fld::GIRL_NAME, fld::GIRL_DOB, fld::GIRL_CITY, fld::GIRL_TEAM,
                                  fld::GIRL_COACH};
 
@@ -176,7 +171,7 @@ std::vector<SaveTarget> saveTargets(data::Database& db, const QString& girlKey, 
                                     const SameJudging& alike) {
   std::vector<SaveTarget> targets;
   const auto p = personOf(db, girlKey);
-  if (!p) throw data::DbError(data::kErrNotFound, notFound(girlKey));
+  if (!p) throw entryMissing(girlKey);
   {
     const auto g = db.first(data::Table::GIRLS, data::keyIs(data::Table::GIRLS, girlKey));
     data::FieldValues blanks;
@@ -214,9 +209,15 @@ std::vector<SaveTarget> saveTargets(data::Database& db, const QString& girlKey, 
   return targets;
 }
 
+data::DbError entryMissing(const QString& girlKey) {
+  return data::DbError(
+      data::kErrNotFound,
+      QStringLiteral("Участник (запись %1) не найден в базе данных: оценки не сохранены")
+          .arg(girlKey));
+}
+
 void writeEntry(data::Database& db, const SaveTarget& t, const data::FieldValues& values) {
-  if (db.update(data::Table::GIRLS, t.id, values) == 0)
-    throw data::DbError(data::kErrNotFound, notFound(t.key));
+  if (db.update(data::Table::GIRLS, t.id, values) == 0) throw entryMissing(t.key);
 }
 
 std::vector<Target> samePersonTargets(data::Database& db, const QString& girlKey, bool onlyThis) {

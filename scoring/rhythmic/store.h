@@ -63,6 +63,8 @@ std::vector<SaveTarget> saveTargets(data::Database& db, const QString& girlKey, 
 // Writes a target's GIRLS fields; throws data::DbError when no row took them
 // (the entry went meanwhile), so that a save never reports a mark it lost.
 void writeEntry(data::Database& db, const SaveTarget& t, const data::FieldValues& values);
+// The failure of a save whose entry `girlKey` is not in the file.
+data::DbError entryMissing(const QString& girlKey);
 using Target = SaveTarget;
 // saveTargets for groups judged in the same discipline as the entry's own.
 std::vector<Target> samePersonTargets(data::Database& db, const QString& girlKey, bool onlyThis);
