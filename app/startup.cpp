@@ -96,6 +96,12 @@ StartResult Main(const QStringList& args) {
   // 7. The main window and its load.
   r.window = std::make_unique<frmMain>(args);
   r.window->Form_Load();
+  if (r.window->startCancelled()) {
+    r.window.reset();
+    r.ended = true;
+    r.exitCode = 1;
+    return r;
+  }
   r.window->show();
   frmMain& w = *r.window;
   // The board switch and refresh button of the score panel.

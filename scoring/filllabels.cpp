@@ -859,7 +859,7 @@ void registerLoadCommands(core::Commands& commands) {
     try {
       calcPosition(core::db(), core::state().FlowKey);
     } catch (const data::DbError& e) {
-      core::errorBox(e, mw ? mw->widget() : nullptr);
+      core::errorBoxOrPass(e, mw ? mw->widget() : nullptr);
       return;
     }
     if (ScorePanel* p = ScorePanel::get()) p->RefreshPlaces();

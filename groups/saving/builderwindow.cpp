@@ -281,6 +281,9 @@ void BuildFlows(frmList& w, core::Context& c) {
   c.selectNode(dayKey);
   SavedGroup saved;
   data::Database& db = c.database();
+  // The group and what follows from it (the day's schedule recomputed, the
+  // flows renumbered) are one change of the file: a failure on the way
+  // leaves the file as it was, and the tree shows it so again.
   try {
     data::Transaction tx(db);
     const auto day =
@@ -290,23 +293,17 @@ void BuildFlows(frmList& w, core::Context& c) {
     // the start.
     schedule::CheckTiming(db, {dayKey, QString(), false, in.flows.front().from, 0, 0});
     saved = saveGroup(db, in);
-    tx.commit();
-  } catch (const data::DbError& e) {
-    core::errorBox(e, &w);
-    return;
-  }
 
-  writeDefaults(w, s, rebuild);
+    writeDefaults(w, s, rebuild);
 
-  // The tree shows the group only now that it is stored.
-  if (c.tv) {
-    if (saved.replaced)
-      if (QTreeWidgetItem* old = tree::FindNode(*c.tv, in.replaces)) delete old;
-    if (c.addNode(dayKey, saved.group.key, saved.group.text, saved.picture, saved.picture)) {
-      for (const SavedNode& f : saved.flows) c.addNode(saved.group.key, f.key, f.text, 1, 2);
-      c.selectNode(saved.group.key);
-    }
-    try {
+    // The tree shows the group only now that it is stored.
+    if (c.tv) {
+      if (saved.replaced)
+        if (QTreeWidgetItem* old = tree::FindNode(*c.tv, in.replaces)) delete old;
+      if (c.addNode(dayKey, saved.group.key, saved.group.text, saved.picture, saved.picture)) {
+        for (const SavedNode& f : saved.flows) c.addNode(saved.group.key, f.key, f.text, 1, 2);
+        c.selectNode(saved.group.key);
+      }
       c.nodeClick();
       c.selectNode(saved.group.key);
       schedule::TimeControll(c);
@@ -316,9 +313,16 @@ void BuildFlows(frmList& w, core::Context& c) {
       c.fillFindCombo();
       c.sortTree();
       tree::SetTvForeColor(*c.tv, st.tvForeColor);
-    } catch (const data::DbError& e) {
-      core::errorBox(e, &w);
     }
+    tx.commit();
+  } catch (const data::DbError& e) {
+    core::errorBox(e, &w);
+    if (c.tv) {
+      c.rebuildTree();
+      c.selectNode(dayKey);
+      c.nodeClick();
+    }
+    return;
   }
 
   frmList::SaveDone = true;

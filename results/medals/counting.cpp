@@ -51,10 +51,18 @@ Where eventEntries(const QString& eventKey) {
   return Where::keyPrefix(fld::GIRL_FULLKEY, eventKey + QLatin1Char('.'));
 }
 
+// The counting's identity: each field equal to the person's, letter case
+// ignored, with Null as the empty text. So a tick reaches exactly the
+// entries that count as this person, never a namesake whose field is Null.
+Where fieldIs(const char* field, const QString& value) {
+  if (value.isEmpty()) return Where::eq(field, value) || Where::isNull(field);
+  return Where::eq(field, value);
+}
+
 Where personIs(const Person& p) {
-  return Where::eqOrNull(fld::GIRL_NAME, p.name) && Where::eqOrNull(fld::GIRL_DOB, p.dob) &&
-         Where::eqOrNull(fld::GIRL_CITY, p.city) && Where::eqOrNull(fld::GIRL_TEAM, p.team) &&
-         Where::eqOrNull(fld::GIRL_COACH, p.coach);
+  return fieldIs(fld::GIRL_NAME, p.name) && fieldIs(fld::GIRL_DOB, p.dob) &&
+         fieldIs(fld::GIRL_CITY, p.city) && fieldIs(fld::GIRL_TEAM, p.team) &&
+         fieldIs(fld::GIRL_COACH, p.coach);
 }
 
 }  // namespace

@@ -186,7 +186,7 @@ TEST_F(SaveWindowTest, AFailedSaveIsShownAndNothingReachesTheTree) {
   const int nodes = node(comp->day.key)->childCount();
   save(w);
   ASSERT_EQ(dialogs.messages().size(), 1);
-  EXPECT_TRUE(dialogs.messages().front().contains("disk full"))
+  EXPECT_TRUE(dialogs.messages().front().contains(S("База данных отклонила изменение записи")))
       << dialogs.messages().front().toStdString();
   EXPECT_EQ(db().count(Table::FLOWS), 0);
   EXPECT_EQ(db().count(Table::SUBFLOWS), 0);
