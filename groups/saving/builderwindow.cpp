@@ -17,11 +17,11 @@
 #include "data/fields.h"
 #include "data/records.h"
 #include "groups/builderdefaults.h"
+#include "groups/building/starttime.h"
 #include "groups/flowlogic.h"
 #include "groups/frmlist.h"
 #include "groups/saving/groupload.h"
 #include "platform/dialogs.h"
-#include "schedule/brake.h"
 #include "schedule/host.h"
 #include "schedule/timing.h"
 #include "tree/competitiontree.h"
@@ -216,9 +216,9 @@ void BuildFlows(frmList& w, core::Context& c) {
   const std::vector<FlowSpan> flows = flowTable(rows, start);
   CheckInput ci;
   ci.rows = int(rows.size());
-  // The day-end test counts from the proposed start (lowered by a
-  // re-build), not from a start picked in the list.
-  ci.start = w.StartSeconds / 60;
+  // The day-end test counts from the start the group is saved with, the
+  // one picked in the start-time list.
+  ci.start = flows.front().from;
   ci.duration = flows.back().to - flows.front().from;
   ci.s = s;
   ci.ofpTicked = w.Label9->text().toInt();
@@ -286,9 +286,7 @@ void BuildFlows(frmList& w, core::Context& c) {
     const auto day =
         db.first(Table::DATES, data::keyIs(Table::DATES, dayKey), QString(), {fld::DATE_VALUE});
     in.date = day ? day->text(fld::DATE_VALUE) : QString();
-    // The builder's timeline check never refuses: it only makes room at
-    // the start.
-    schedule::CheckTiming(db, {dayKey, QString(), false, in.flows.front().from, 0, 0});
+    building::CheckTiming(db, dayKey, in.flows.front().from);
     saved = saveGroup(db, in);
     tx.commit();
   } catch (const data::DbError& e) {
