@@ -365,7 +365,7 @@ QWidget* frmGirl::buildMainTab() {
   }
   for (int i = 0; i < 2; ++i) {
     Combo1[size_t(i)] = new QComboBox;
-    Combo1[size_t(i)]->setEditable(true);
+    core::keepTypedText(*Combo1[size_t(i)]);
     Combo1[size_t(i)]->setObjectName(QStringLiteral("Combo1(%1)").arg(i));
     connect(Combo1[size_t(i)], &QComboBox::currentTextChanged, this, [this] {
       if (!Loading) setChanged();
@@ -433,14 +433,14 @@ QWidget* frmGirl::buildTeamTab() {
     Text2[k] = new QLineEdit;
     Text2[k]->setObjectName(QStringLiteral("Text2(%1)").arg(i));
     Combo2[k] = new QComboBox;
-    Combo2[k]->setEditable(true);
+    core::keepTypedText(*Combo2[k]);
     Combo2[k]->addItems(years);
     Combo2[k]->setCurrentIndex(-1);
     Combo2[k]->setObjectName(QStringLiteral("Combo2(%1)").arg(i));
     Combo2[k]->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9./]*")), Combo2[k]));
     Combo3[k] = new QComboBox;
-    Combo3[k]->setEditable(true);
+    core::keepTypedText(*Combo3[k]);
     Combo3[k]->addItems(grade);
     Combo3[k]->setCurrentIndex(-1);
     Combo3[k]->setObjectName(QStringLiteral("Combo3(%1)").arg(i));
