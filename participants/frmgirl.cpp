@@ -35,7 +35,6 @@
 #include "data/fields.h"
 #include "data/records.h"
 #include "participants/memberimport.h"
-#include "participants/namecleaning.h"
 #include "platform/dialogs.h"
 #include "platform/twips.h"
 #include "platform/wheel.h"
@@ -1306,7 +1305,7 @@ void frmGirl::setCaption() {
 void frmGirl::save() {
   if (Loading) return;
   SaveRefused = false;
-  for (int i = 0; i < 4; ++i) Text1[size_t(i)]->setText(cleanName(Text1[size_t(i)]->text(), true));
+  for (int i = 0; i < 4; ++i) Text1[size_t(i)]->setText(data::cleanName(Text1[size_t(i)]->text(), true));
 
   const CardData typed = cardData();
   if (memberNamed(d_)) {

@@ -4,6 +4,7 @@
 
 #include "data/database.h"
 #include "data/fields.h"
+#include "data/records.h"
 #include "groups/import/importlogic.h"
 
 namespace groups {
@@ -133,11 +134,11 @@ CardRefusal checkCard(const CardInput& in, const CardKind& kind) {
 
 BuilderRow cardRow(const CardInput& in, const CardKind& kind) {
   BuilderRow r;
-  r.name = cleanName(in.name);
+  r.name = data::cleanName(in.name, true);
   r.birth = in.year;
-  r.city = cleanName(in.city);
-  r.club = cleanName(in.club);
-  r.coach = cleanName(in.coach);
+  r.city = data::cleanName(in.city, true);
+  r.club = data::cleanName(in.club, true);
+  r.coach = data::cleanName(in.coach, true);
   r.grade = in.grade;
   if (kind.team) {
     Members m;
