@@ -290,8 +290,9 @@ QList<QChar> quoteMarks(qsizetype n, bool nested) {
     case 1: return {open};
     case 2: return {open, close};
     case 3: return {open, nested ? open : close, close};
-    case 4: return nested ? QList<QChar>{open, open, close, close}
-                          : QList<QChar>{open, close, open, close};
+    case 4:
+      return nested ? QList<QChar>{open, open, close, close}
+                    : QList<QChar>{open, close, open, close};
     case 5: return {open, open, open, close, close};
     case 6: return {open, open, open, close, close, close};
     default: return QList<QChar>(n, apos);

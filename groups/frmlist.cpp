@@ -280,8 +280,7 @@ void frmList::build() {
     Check5 = named(new QCheckBox(S("\"Вертушка\""), FrameOrder), QStringLiteral("Check5"));
     g->addWidget(Check5, 0, 0, 1, 4);
     for (int i = 0; i < 6; ++i) {
-      g->addWidget(new QLabel(QStringLiteral("В%1").arg(i + 1), FrameOrder), 1 + i / 2,
-                   i % 2 * 2);
+      g->addWidget(new QLabel(QStringLiteral("В%1").arg(i + 1), FrameOrder), 1 + i / 2, i % 2 * 2);
       ImageCombo1[size_t(i)] =
           named(new QComboBox(FrameOrder), QStringLiteral("ImageCombo1(%1)").arg(i));
       g->addWidget(ImageCombo1[size_t(i)], 1 + i / 2, i % 2 * 2 + 1);
@@ -584,8 +583,8 @@ void frmList::compactPane() {
     }
     // The title whole, with the frame line showing on both sides of it.
     const QFontMetrics fm = g->fontMetrics();
-    g->setMinimumWidth(std::max(g->minimumWidth(), fm.horizontalAdvance(g->title()) +
-                                                       2 * (fm.averageCharWidth() + 3)));
+    g->setMinimumWidth(std::max(
+        g->minimumWidth(), fm.horizontalAdvance(g->title()) + 2 * (fm.averageCharWidth() + 3)));
   }
   Frame2->ensurePolished();
   int w = twips(3225);
@@ -595,8 +594,8 @@ void frmList::compactPane() {
   // The rows of two frames.
   for (QWidget* a : {static_cast<QWidget*>(FrameYears), static_cast<QWidget*>(FrameVid)}) {
     QWidget* b = a == FrameYears ? static_cast<QWidget*>(FrameProg) : FrameStage;
-    w = std::max(w, a->minimumSizeHint().width() + b->minimumSizeHint().width() + m.left() +
-                        m.right() + 8);
+    w = std::max(
+        w, a->minimumSizeHint().width() + b->minimumSizeHint().width() + m.left() + m.right() + 8);
   }
   Frame2->setFixedWidth(w);
 }
@@ -933,13 +932,13 @@ void frmList::BuildList() {
   // flow time.
   const QFontMetrics fm = ListView1->fontMetrics();
   const int cell = 2 * ListView1->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 8;
-  ListView1->setColumnWidth(0, std::max(ListView1->columnWidth(0),
-                                        fm.horizontalAdvance(QStringLiteral("999")) +
-                                            ListView1->style()->pixelMetric(QStyle::PM_SmallIconSize) +
-                                            4 + cell));
-  ListView1->setColumnWidth(8, std::max(ListView1->columnWidth(8),
-                                        fm.horizontalAdvance(QStringLiteral("00:00 - 00:00")) +
-                                            cell));
+  ListView1->setColumnWidth(
+      0, std::max(ListView1->columnWidth(0),
+                  fm.horizontalAdvance(QStringLiteral("999")) +
+                      ListView1->style()->pixelMetric(QStyle::PM_SmallIconSize) + 4 + cell));
+  ListView1->setColumnWidth(8,
+                            std::max(ListView1->columnWidth(8),
+                                     fm.horizontalAdvance(QStringLiteral("00:00 - 00:00")) + cell));
   // The flow column is headed "Команда" in artistic groups.
   const QHeaderView* head = ListView1->header();
   ListView1->setColumnWidth(

@@ -148,8 +148,12 @@ TEST_F(SaveWindowTest, TheDayEndTestCountsFromThePickedStart) {
     bool saved;
   };
   const Case cases[] = {
-      {"a day ending 23:30, 40 minutes picked at 09:00", {{"09:00", "23:30"}}, "23:30", "09 : 00",
-       40, true},
+      {"a day ending 23:30, 40 minutes picked at 09:00",
+       {{"09:00", "23:30"}},
+       "23:30",
+       "09 : 00",
+       40,
+       true},
       {"the same picked at the day's end", {{"09:00", "23:30"}}, "23:30", "23 : 30", 40, false},
       {"a long item ends after the latest-starting one",
        {{"09:00", "23:40"}, {"10:00", "10:30"}},

@@ -56,12 +56,14 @@ void checkLineEdit(const QLineEdit* e, const QString& as, QStringList& out) {
   if (text.isEmpty()) return;
   QStyleOptionFrame opt;
   opt.initFrom(e);
-  opt.lineWidth = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, e) : 0;
+  opt.lineWidth =
+      e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, e) : 0;
   QRect r = e->style()->subElementRect(QStyle::SE_LineEditContents, &opt, e);
   r = r.marginsRemoved(e->textMargins());
   const int room = r.width() - 4;  // the line edit's own margin on both sides
   const int need = e->fontMetrics().horizontalAdvance(text);
-  if (need > room) out << cut(e, as.isEmpty() ? text : as + QStringLiteral(": ") + text, need, room);
+  if (need > room)
+    out << cut(e, as.isEmpty() ? text : as + QStringLiteral(": ") + text, need, room);
 }
 
 void checkTree(const QTreeWidget* t, QStringList& out) {
@@ -86,8 +88,9 @@ void checkTree(const QTreeWidget* t, QStringList& out) {
       const int indent = c == 0 && t->rootIsDecorated() ? t->indentation() : 0;
       const int need = QFontMetrics(it->font(c)).horizontalAdvance(text) + icon + indent + 8;
       if (need > room) {
-        out << cut(t, caption + QStringLiteral(" row ") + QString::number(i + 1) +
-                          QStringLiteral(": ") + text,
+        out << cut(t,
+                   caption + QStringLiteral(" row ") + QString::number(i + 1) +
+                       QStringLiteral(": ") + text,
                    need, room);
         break;  // one row a column says enough
       }
@@ -131,7 +134,8 @@ QStringList cutTexts(const QWidget& top) {
       const int room = l->contentsRect().width() - 2 * l->margin() - std::max(l->indent(), 0);
       if (l->wordWrap()) {
         const int need = l->heightForWidth(l->width());
-        if (need > l->height()) out << cut(l, text, need, l->height()) + QStringLiteral(" (height)");
+        if (need > l->height())
+          out << cut(l, text, need, l->height()) + QStringLiteral(" (height)");
       } else if (widest(fm, text) > room) {
         out << cut(l, text, widest(fm, text), room);
       }
@@ -147,7 +151,8 @@ QStringList cutTexts(const QWidget& top) {
                qobject_cast<const QToolButton*>(w)) {
       auto* b = static_cast<const QAbstractButton*>(w);
       if (b->text().isEmpty() || b->text().trimmed().isEmpty()) continue;
-      if (auto* t = qobject_cast<const QToolButton*>(w); t && t->toolButtonStyle() == Qt::ToolButtonIconOnly)
+      if (auto* t = qobject_cast<const QToolButton*>(w);
+          t && t->toolButtonStyle() == Qt::ToolButtonIconOnly)
         continue;
       if (b->width() < b->sizeHint().width())
         out << cut(b, b->text(), b->sizeHint().width(), b->width());
@@ -167,8 +172,8 @@ QStringList cutTexts(const QWidget& top) {
       opt.initFrom(c);
       opt.editable = false;
       opt.currentText = text;
-      const QRect r = c->style()->subControlRect(QStyle::CC_ComboBox, &opt,
-                                                 QStyle::SC_ComboBoxEditField, c);
+      const QRect r =
+          c->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, c);
       const int icon = c->itemIcon(c->currentIndex()).isNull() ? 0 : c->iconSize().width() + 4;
       const int need = fm.horizontalAdvance(text) + icon;
       if (need > r.width()) out << cut(c, text, need, r.width());
