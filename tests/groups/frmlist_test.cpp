@@ -281,6 +281,7 @@ TEST_F(FrmListTest, FitsASmallScreenWithEveryCaptionWhole) {
     w.ImageCombo2_Click();
     QApplication::processEvents();
     EXPECT_EQ(w.size(), opened) << "the discipline changes nothing of the size";
+    EXPECT_EQ(w.FrameStage->isVisible(), d == 1 || d == 2 || d == 6) << "the rhythmic stage";
     EXPECT_LE(w.minimumSizeHint().height(), opened.height());
     EXPECT_EQ(support::outside(w, screen), QStringList());
     EXPECT_EQ(support::cutTexts(w), QStringList());
