@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTreeWidget>
+#include <iterator>
 
 #include "core/app.h"
 #include "core/mainstate.h"
@@ -382,9 +383,8 @@ bool LoadGroup(frmList& w) {
   if (yes(fld::FLOW_OFP)) {
     ExerciseList& ex = w.exercises();
     ex.items().clear();
-    const int n = std::clamp(whole(fld::FLOW_OFP_N), 0, 15);
-    for (int i = 1; i <= n; ++i)
-      ex.items().push_back({r.text(QStringLiteral("FLOW_OFP_EX%1").arg(i)), true});
+    const int n = std::clamp(whole(fld::FLOW_OFP_N), 0, int(std::size(fld::FLOW_OFP_EX_N)));
+    for (int i = 0; i < n; ++i) ex.items().push_back({r.text(fld::FLOW_OFP_EX_N[i]), true});
     if (ex.items().empty()) ex = ExerciseList::builtIn();
     w.showExercises();
     w.OFP_CheckExN();
@@ -457,7 +457,7 @@ bool LoadGroup(frmList& w) {
         if (has(fld::FLOW_KAT_SEX)) setOption(w, "Option4", whole(fld::FLOW_KAT_SEX));
         for (int i = 0; i < 3; ++i)
           setPos(w.findChild<QComboBox*>(QStringLiteral("Combo16(%1)").arg(i)),
-                 int(r.integer(QStringLiteral("FLOW_KAT_KATA_IND%1").arg(i + 1))));
+                 int(r.integer(fld::FLOW_KAT_KATA_IND_N[i])));
         w.Combo14->setEnabled(false);
         break;
       case 8: {
@@ -491,7 +491,7 @@ bool LoadGroup(frmList& w) {
 
   // Apparatus order, on the lists the switch gave.
   for (int k = 0; k < 6; ++k) {
-    const QString f = QStringLiteral("FLOW_V%1").arg(k + 1);
+    const char* f = fld::FLOW_V_N[k];
     if (!r.isNull(f)) setPos(w.ImageCombo1[size_t(k)], int(r.integer(f)) + 1);
   }
   const int d = w.discipline();
