@@ -3,8 +3,6 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QFont>
-#include <QLibraryInfo>
-#include <QTranslator>
 
 #include "app/framewindows.h"
 #include "app/frmmain.h"
@@ -27,6 +25,7 @@
 #include "platform/dialogs.h"
 #include "platform/folders.h"
 #include "platform/settings.h"
+#include "platform/translations.h"
 #include "results/register.h"
 #include "schedule/register.h"
 #include "scoring/aerobics/panel.h"
@@ -59,10 +58,7 @@ void prepareApplication(QApplication& a) {
   useRussianLocale();
   platform::settings::setApplicationName(QString::fromUtf8(core::kSettingsApp));
   platform::setAppTitle(QStringLiteral("TarvexOrganizer"));
-  auto* qt = new QTranslator(&a);
-  if (qt->load(QLocale(QLocale::Russian), QStringLiteral("qtbase"), QStringLiteral("_"),
-               QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-    QCoreApplication::installTranslator(qt);
+  platform::installQtTranslations(QLocale());
   // Fonts of the saved settings that Linux desktops lack.
   const QStringList sans = {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans"),
                             QStringLiteral("Noto Sans")};

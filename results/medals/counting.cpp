@@ -3,6 +3,7 @@
 #include <QStringBuilder>
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <set>
 #include <unordered_map>
 #include <unordered_set>
@@ -157,8 +158,8 @@ EventData loadEvent(data::Database& db, const QString& eventKey) {
   for (size_t i = 0; i < ev.entries.size(); ++i) byKey.emplace(ev.entries[i].key, i);
   static const auto teamFields = [] {
     QStringList f{L(fld::TEAM_PARENT)};
-    for (int k = 1; k <= 15; ++k)
-      f << QStringLiteral("TEAM_MEMBER%1").arg(k) << QStringLiteral("TEAM_DOB%1").arg(k);
+    for (size_t k = 0; k < std::size(fld::TEAM_MEMBER_N); ++k)
+      f << L(fld::TEAM_MEMBER_N[k]) << L(fld::TEAM_DOB_N[k]);
     return f;
   }();
   // Probing the parent index once per entry costs more than reading every

@@ -139,6 +139,35 @@ TEST_F(ImportWindowTest, AthleteCardSavesCleanedRowsAndStaysOpenForTheNext) {
   EXPECT_TRUE(c.focusWidget() == c.Combo1[1] || c.focusWidget() == c.Combo1[1]->lineEdit());
 }
 
+// A typed grade is saved as typed, not as the first item beginning with it.
+TEST_F(ImportWindowTest, TypedGradesStayAsTyped) {
+  frmList b;
+  b.AddListGirl = true;
+  frmListGirl c(&b);
+  c.show();
+  c.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&c));
+  const char* typed[] = {"1-й", "2-й", "3-й", "1-й юн.", "кмс"};
+  int n = 0;
+  for (const char* t : typed) {
+    c.Text1[0]->setText(QStringLiteral("E%1").arg(++n));
+    c.Combo1[1]->setCurrentText(S("2012"));
+    c.Combo1[0]->setFocus();
+    c.Combo1[0]->setEditText(QString());
+    type(c.Combo1[0]->lineEdit(), S(t));
+    c.Text1[1]->setFocus();
+    c.Command1[0]->click();
+    ASSERT_EQ(b.list().count(), n);
+    EXPECT_EQ(b.list().rows().back().grade, S(t));
+  }
+  // Enter on a text that is an item chooses that item.
+  c.Combo1[0]->setFocus();
+  c.Combo1[0]->setEditText(QString());
+  type(c.Combo1[0]->lineEdit(), S("1-й"));
+  QTest::keyClick(c.Combo1[0]->lineEdit(), Qt::Key_Return);
+  EXPECT_EQ(c.Combo1[0]->currentIndex(), c.Combo1[0]->findText(S("1-й"), Qt::MatchExactly));
+}
+
 TEST_F(ImportWindowTest, AerobicsTrioComposesItsNameAndAsksForMissingMembers) {
   frmList b;
   discipline(b, 5);
