@@ -19,6 +19,7 @@
 #include "support/printers.h"
 #include "support/references.h"
 #include "support/zipfile.h"
+#include "opened.h"
 
 using namespace documents::cards;
 
@@ -206,7 +207,10 @@ struct CardFrame : ::testing::Test {
                                                  {"EVENT_END", S("01.02.2022")}});
   platform::ScriptedDialogs dlg;
   void SetUp() override { platform::clearOpenedDocuments(); }
-  void TearDown() override { documents::frmWait::unload(); }
+  void TearDown() override {
+    documents::frmWait::unload();
+    cardtest::removeOpenedCards();
+  }
 };
 
 TEST_F(CardFrame, WritesAWholeDocxIntoAFreshTemporaryFolder) {

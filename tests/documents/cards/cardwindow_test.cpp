@@ -15,6 +15,7 @@
 #include "documents/frmwait.h"
 #include "platform/shell.h"
 #include "support/docxread.h"
+#include "opened.h"
 #include "support/shots.h"
 
 using cardtest::S;
@@ -55,7 +56,10 @@ struct CardButton : cardtest::Card {
     cardtest::Card::SetUp();
     platform::clearOpenedDocuments();
   }
-  void TearDown() override { frmWait::unload(); }
+  void TearDown() override {
+    frmWait::unload();
+    cardtest::removeOpenedCards();
+  }
 
   // Presses the card button, answering the question with `answer`.
   void press(frmGirl& card, platform::Answer answer = platform::Answer::Yes) {
@@ -101,6 +105,7 @@ TEST_F(CardButton, PrintsTheUnsavedNameAndRunsTheIndividualProgress) {
   EXPECT_EQ(frmWait::loaded(), nullptr);
   const support::Docx d = openedCard();
   ASSERT_TRUE(d.ok) << d.error.toStdString();
+  EXPECT_EQ(d.texts().first(), S("Кубок"));  // the entry's own event
   EXPECT_TRUE(d.texts().contains(S("Анна Петрова")));
   EXPECT_TRUE(d.texts().contains(S("Тверь")));
   EXPECT_FALSE(d.texts().contains(S("Анна")));
