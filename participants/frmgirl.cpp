@@ -1293,7 +1293,8 @@ documents::cards::CardSheet frmGirl::cardSheet() const {
   s.coach = Text1[3]->text();
   s.rank = Combo1[0]->currentText();
   for (size_t r = 0; r < s.apparatus.size(); ++r)
-    s.apparatus[r] = {ResultRowName[r]->text(), ResultRowValue[r]->text(), ResultRowPlace[r]->text()};
+    s.apparatus[r] = {ResultRowName[r]->text(), ResultRowValue[r]->text(),
+                      ResultRowPlace[r]->text()};
   s.total[1] = ResultTotal->text();
   s.total[2] = ResultPlace->text();
   s.team = Check1->isChecked();

@@ -20,7 +20,13 @@ class Database;
 namespace documents::cards {
 
 // The writers of the card button, in the order they are chosen.
-enum class CardWriter { OFP_CardToWord, EST_CardToWord, AER_CardToWord, KAT_CardToWord, CardToWord };
+enum class CardWriter {
+  OFP_CardToWord,
+  EST_CardToWord,
+  AER_CardToWord,
+  KAT_CardToWord,
+  CardToWord
+};
 // `cardOFP` is the card's fitness-test switch; then the group's discipline.
 CardWriter cardWriterFor(bool cardOFP, const core::Discipline& d);
 // Whether the writer is there to run (the card button is enabled).

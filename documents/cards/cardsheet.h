@@ -113,7 +113,6 @@ class CardTyping {
 // The card of rhythmic and artistic gymnastics: head, data table
 // ("Год:", "Город (страна):", "Клуб:", "Тренер:", "Разряд:"), the results
 // table, and for a team entry (not artistic) its members and composer.
-office::Document cardDocument(const CardSheet& sheet, const EventTexts& event,
-                              Progress& progress);
+office::Document cardDocument(const CardSheet& sheet, const EventTexts& event, Progress& progress);
 
 }  // namespace documents::cards

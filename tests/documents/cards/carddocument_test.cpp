@@ -12,6 +12,7 @@
 #include "documents/docrunner.h"
 #include "documents/frmwait.h"
 #include "office/document.h"
+#include "opened.h"
 #include "platform/dialogs.h"
 #include "platform/shell.h"
 #include "support/builder.h"
@@ -19,7 +20,6 @@
 #include "support/printers.h"
 #include "support/references.h"
 #include "support/zipfile.h"
-#include "opened.h"
 
 using namespace documents::cards;
 
@@ -38,8 +38,8 @@ CardSheet individual() {
   s.club = S("Звезда");
   s.coach = S("Иванова И.И.");
   s.rank = S("КМС");
-  const char* names[] = {"Без предмета", "Скакалка", "Обруч",    "Мяч",
-                         "Булавы",       "Лента",    "3 + 2 предмета (групповые)"};
+  const char* names[] = {
+      "Без предмета", "Скакалка", "Обруч", "Мяч", "Булавы", "Лента", "3 + 2 предмета (групповые)"};
   for (int i = 0; i < 7; ++i) s.apparatus[size_t(i)][0] = S(names[i]);
   s.apparatus[1] = {S("Скакалка"), S("12,500"), S("2")};
   s.apparatus[2] = {S("Обруч"), S("11,250"), S("ВК")};
@@ -124,8 +124,8 @@ TEST(CardDocument, WomensDuetLeavesSlotsFourToSevenUnnamed) {
   s.apparatus[1] = {S("1 тип предмета"), S("20,100"), S("1")};
   s.total = {S("Итого:"), S("20,100"), S("1")};
   const office::Document doc = write(s);
-  EXPECT_TRUE(support::matchesReference(support::dumpDocument(doc),
-                                        "documents/cards/references/duet.txt"));
+  EXPECT_TRUE(
+      support::matchesReference(support::dumpDocument(doc), "documents/cards/references/duet.txt"));
   const office::Table& r = *tables(doc)[2];
   ASSERT_EQ(r.rows, 9);
   for (int row = 5; row <= 8; ++row) EXPECT_EQ(r.at(row, 1).text(), "") << row;
@@ -146,8 +146,8 @@ TEST(CardDocument, ArtisticResultsRowsAndNoTeamBlock) {
     s.ART_MAN = c.man;
     const char* men[] = {"Вольные упражнения",  "Конь",        "Кольца", "Опорный прыжок",
                          "Параллельные брусья", "Перекладина", ""};
-    const char* women[] = {"Опорный прыжок", "Разновысокие брусья", "Бревно", "Вольные упражнения",
-                           "",               "",                    ""};
+    const char* women[] = {
+        "Опорный прыжок", "Разновысокие брусья", "Бревно", "Вольные упражнения", "", "", ""};
     for (int i = 0; i < 7; ++i) s.apparatus[size_t(i)] = {S(c.man ? men[i] : women[i]), "", ""};
     s.apparatus[0][1] = S("13,300");
     s.apparatus[0][2] = S("4");

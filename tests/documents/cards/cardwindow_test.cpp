@@ -13,9 +13,9 @@
 #include "cardfixture.h"
 #include "documents/cards/cardframe.h"
 #include "documents/frmwait.h"
+#include "opened.h"
 #include "platform/shell.h"
 #include "support/docxread.h"
-#include "opened.h"
 #include "support/shots.h"
 
 using cardtest::S;
@@ -30,7 +30,8 @@ class ProgressLog : public QObject {
  public:
   ProgressLog() {
     frmWait& w = frmWait::get();
-    connect(w.ProgressBar1, &QProgressBar::valueChanged, this, [this, &w] { add(w.Label2->text()); });
+    connect(w.ProgressBar1, &QProgressBar::valueChanged, this,
+            [this, &w] { add(w.Label2->text()); });
     w.installEventFilter(this);
     label_ = w.Label2;
   }

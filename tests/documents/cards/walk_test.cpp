@@ -14,9 +14,9 @@
 #include "data/fields.h"
 #include "data/records.h"
 #include "documents/frmwait.h"
+#include "opened.h"
 #include "participants/frmgirl.h"
 #include "platform/shell.h"
-#include "opened.h"
 #include "realprogram.h"
 #include "support/docxread.h"
 
@@ -39,10 +39,9 @@ TEST(CardDocumentInTheProgram, TheCardButtonOpensTheEntrysCard) {
                                       {"EVENT_END", S("11.05.2026")}});
     const auto d = data::addTreeRow(db, Table::DATES, 'D', ev.fullKey,
                                     {{"DATE_NAME", S("1-й день")}, {"DATE_N", 1}});
-    const auto g = data::addTreeRow(db, Table::FLOWS, 'F', d.fullKey,
-                                    {{"FLOW_FULLNAME", S("10:00-11:00 Группа: Дети")},
-                                     {"FLOW_V1", 1},
-                                     {"FLOW_V2", 2}});
+    const auto g = data::addTreeRow(
+        db, Table::FLOWS, 'F', d.fullKey,
+        {{"FLOW_FULLNAME", S("10:00-11:00 Группа: Дети")}, {"FLOW_V1", 1}, {"FLOW_V2", 2}});
     const auto f = data::addTreeRow(db, Table::SUBFLOWS, 'S', g.fullKey,
                                     {{"SUBFLOW_NAME", "1"}, {"SUBFLOW_FULLNAME", S("Поток 1")}});
     flowKey = f.key;
