@@ -35,6 +35,7 @@
 #include "data/database.h"
 #include "data/fields.h"
 #include "data/records.h"
+#include "documents/cards/cardframe.h"
 #include "participants/memberimport.h"
 #include "platform/dialogs.h"
 #include "platform/twips.h"
@@ -327,8 +328,8 @@ QWidget* frmGirl::buildTopBar() {
     connect(Command1[size_t(i)], &QToolButton::clicked, this, [this, i] { Command1_Click(i); });
     connect(Command2[size_t(i)], &QToolButton::clicked, this, [this, i] { Command2_Click(i); });
   }
-  // The card document and the team presentation come with their own
-  // writers; until then their buttons stay disabled.
+  // The team presentation comes with its own writer; until then its
+  // button stays disabled. The card button follows the card's writer.
   Command1[2]->setEnabled(false);
   Command2[2]->setEnabled(false);
   return bar;
@@ -773,6 +774,8 @@ void frmGirl::applyPresentation() {
   Command1[2]->setToolTip(l.docTooltip);
   for (QToolButton* b : Command2) b->setVisible(l.teamButtons);
   setWindowIcon(iconOf(l.icon));
+  Command1[2]->setEnabled(
+      documents::cards::cardWriterReady(documents::cards::cardWriterFor(IsOFP, d_)));
 }
 
 void frmGirl::setWindowHeight(bool results) {
@@ -1278,6 +1281,28 @@ CardData frmGirl::cardData() const {
   return c;
 }
 
+documents::cards::CardSheet frmGirl::cardSheet() const {
+  documents::cards::CardSheet s;
+  s.name = Text1[0]->text();
+  s.birth = Combo1[1]->currentText();
+  s.city = Text1[1]->text();
+  s.club = Text1[2]->text();
+  s.coach = Text1[3]->text();
+  s.rank = Combo1[0]->currentText();
+  for (size_t r = 0; r < s.apparatus.size(); ++r)
+    s.apparatus[r] = {ResultRowName[r]->text(), ResultRowValue[r]->text(),
+                      ResultRowPlace[r]->text()};
+  s.total[1] = ResultTotal->text();
+  s.total[2] = ResultPlace->text();
+  s.team = Check1->isChecked();
+  for (size_t i = 0; i < Text2.size(); ++i)
+    s.members.push_back({Text2[i]->text(), Combo2[i]->currentText(), Combo3[i]->currentText()});
+  s.composer = Text1[4]->text();
+  s.ART = d_.is(Sport::ART);
+  s.ART_MAN = d_.ART_MAN;
+  return s;
+}
+
 void frmGirl::Command1_Click(int index) {
   switch (index) {
     case 0: save(); break;
@@ -1285,6 +1310,19 @@ void frmGirl::Command1_Click(int index) {
       rememberSwitches();
       leave();
       break;
+    case 2: {
+      namespace cards = documents::cards;
+      if (platform::msgBox(cards::cardQuestion(), platform::Buttons::YesNo,
+                           platform::Icon::Question, QString(), this) == platform::Answer::No)
+        return;
+      switch (cards::cardWriterFor(IsOFP, d_)) {
+        case cards::CardWriter::CardToWord:
+          cards::CardToWord(db(), EventKey, cardSheet(), this);
+          break;
+        default: break;
+      }
+      break;
+    }
     default: break;
   }
 }
