@@ -5,6 +5,7 @@
 #include <array>
 #include <functional>
 
+#include "network/notices.h"
 #include "network/performance.h"
 #include "network/server.h"
 #include "network/transfer.h"
@@ -37,6 +38,8 @@ class frmWinsock : public QDialog {
   ~frmWinsock() override;
 
   JudgeServer& server() { return server_; }
+  // The boxes of what the workplaces send, shown one at a time.
+  Notices& notices() { return notices_; }
   MarksTable& table() { return server_.table; }
 
   // What the window reads of the main window; tests set their own.
@@ -100,6 +103,7 @@ class frmWinsock : public QDialog {
   int rowOf(QObject* o, const std::array<QLineEdit*, kRows>& cells) const;
   void cellLeft(int r);
 
+  Notices notices_;
   JudgeServer server_;
   QScrollArea* scroll_ = nullptr;
   bool activating_ = false;

@@ -110,7 +110,7 @@ struct SendResultsTest : ::testing::Test {
     Workplace::pump([&] { return w->server().SocketCount == before + 2; });
     dialogs.answer(Answer::Yes);  // allow the chief
     chief.chief();
-    Workplace::pump([&] { return w->server().ChiefConnected; });
+    Workplace::pump([&] { return w->server().isChief(before + 2); });
     for (int r = 0; r < kRows; ++r)
       if (w->table().row(r).enabled)
         judge.mark(r, QStringLiteral("5.%1").arg(r), u("Судья"), w->txtSendData->text());
