@@ -265,9 +265,8 @@ frmWinsock::frmWinsock(QWidget* parent)
                    "(утверждение и исправление оценок)?")
                      .arg(address)
                      .arg(index),
-                 Buttons::YesNo, 2, [answer = std::move(answer)](Answer a) {
-                   answer(a == Answer::Yes);
-                 });
+                 Buttons::YesNo, 2,
+                 [answer = std::move(answer)](Answer a) { answer(a == Answer::Yes); });
   };
   h.limitsReached = [this](const QString& text) {
     notices_.say(QStringLiteral("limits"), text, Icon::Exclamation);

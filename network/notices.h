@@ -58,7 +58,8 @@ class Notices {
 
   Show show_;
   QObject context_;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // the next box is shown from the event loop, never from inside the last
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(
+      true);  // the next box is shown from the event loop, never from inside the last
   std::deque<Item> queue_;
   int messages_ = 0;  // counted items waiting
   bool showing_ = false;

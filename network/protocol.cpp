@@ -151,8 +151,8 @@ void Decoder::finish(std::vector<Message>& out) {
 }
 
 // Where the message that the surplus "|" at `surplusBar` belongs to
-// begins (the message being read starts at `start`): a keyword inside the last field, else the latest one in the
-// fields before it; -1 when there is none.
+// begins (the message being read starts at `start`): a keyword inside the last field, else the
+// latest one in the fields before it; -1 when there is none.
 qsizetype Decoder::cutPoint(qsizetype start, qsizetype surplusBar) const {
   const char* d = buf_.constData();
   const qsizetype n = buf_.size();

@@ -201,7 +201,8 @@ void JudgeServer::goneFrom(int index) {
   --open_;
   if (--perAddress_[c->address] <= 0) perAddress_.remove(c->address);
   // Tidied up from the event loop: the signal may come from inside a send.
-  QMetaObject::invokeMethod(this, [this, index] { reap(index); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      this, [this, index] { reap(index); }, Qt::QueuedConnection);
 }
 
 void JudgeServer::drop(int index) {
@@ -368,8 +369,8 @@ void JudgeServer::requestChief(int index, std::deque<int> waiting) {
   // One question per address while it waits for the secretary; another
   // connection from there that asks meanwhile waits its turn.
   if (const auto it = chiefQuestions_.find(address); it != chiefQuestions_.end()) {
-    if (it->asked != index && std::find(it->waiting.begin(), it->waiting.end(), index) ==
-                                  it->waiting.end())
+    if (it->asked != index &&
+        std::find(it->waiting.begin(), it->waiting.end(), index) == it->waiting.end())
       it->waiting.push_back(index);
     return;
   }

@@ -25,7 +25,8 @@ QStringList decodeReads(const std::vector<Read>& reads) {
   std::vector<Message> out;
   auto add = [&](std::vector<Message> more) {
     for (Message& m : more) {
-      EXPECT_TRUE(m.text.startsWith(QLatin1String(network::keyword(m.kind)))) << m.text.toStdString();
+      EXPECT_TRUE(m.text.startsWith(QLatin1String(network::keyword(m.kind))))
+          << m.text.toStdString();
       out.push_back(std::move(m));
     }
   };
@@ -91,55 +92,71 @@ struct ReadsCase {
 
 const ReadsCase kReads[] = {
     // A keyword inside a message's free text is text.
-    {"chief's text", {{"MailToJudges0Оценки пока не Accepted, ждите", 0}},
+    {"chief's text",
+     {{"MailToJudges0Оценки пока не Accepted, ждите", 0}},
      {"MailToJudges0Оценки пока не Accepted, ждите"}},
-    {"judge's text to the chief", {{"MailToMain 3 Canceled the protest", 0}},
+    {"judge's text to the chief",
+     {{"MailToMain 3 Canceled the protest", 0}},
      {"MailToMain 3 Canceled the protest"}},
-    {"message to the secretary", {{"msgI Canceled my last mark", 0}},
+    {"message to the secretary",
+     {{"msgI Canceled my last mark", 0}},
      {"msgI Canceled my last mark"}},
-    {"a mark quoted in a message", {{"MailFromMain0mark6|9.5|Ив|Анна|E1 — так?", 0}},
+    {"a mark quoted in a message",
+     {{"MailFromMain0mark6|9.5|Ив|Анна|E1 — так?", 0}},
      {"MailFromMain0mark6|9.5|Ив|Анна|E1 — так?"}},
-    {"relayed message", {{"MailToOne|2|6|msgПовторите|оценку, Accepted", 0}},
+    {"relayed message",
+     {{"MailToOne|2|6|msgПовторите|оценку, Accepted", 0}},
      {"MailToOne|2|6|msgПовторите|оценку, Accepted"}},
     // A text split over reads within the quiet time goes on, keyword or not.
-    {"text split before a keyword", {{"msgI ", 0}, {"Canceled my last mark", 5}},
+    {"text split before a keyword",
+     {{"msgI ", 0}, {"Canceled my last mark", 5}},
      {"msgI Canceled my last mark"}},
-    {"text split inside a keyword", {{"MailToMain 3 Canc", 0}, {"eled the protest", 5}},
+    {"text split inside a keyword",
+     {{"MailToMain 3 Canc", 0}, {"eled the protest", 5}},
      {"MailToMain 3 Canceled the protest"}},
     // ... but a read after the quiet time is a new message,
     {"new message after the quiet time", {{"msgI ", 0}, {"Canceled", 40}}, {"msgI ", "Canceled"}},
     // and so is a read that plainly begins a mark.
-    {"mark right after a message", {{"msgПривет", 0}, {"mark6|9|A|P|E1", 5}},
+    {"mark right after a message",
+     {{"msgПривет", 0}, {"mark6|9|A|P|E1", 5}},
      {"msgПривет", "mark6|9|A|P|E1"}},
-    {"approval right after a message stays text", {{"msgПривет", 0}, {"Accepted", 5}},
+    {"approval right after a message stays text",
+     {{"msgПривет", 0}, {"Accepted", 5}},
      {"msgПриветAccepted"}},
     // An incomplete message never swallows the next one.
-    {"incomplete mark, then a mark", {{"mark6|9", 0}, {"mark7|8.1|Петрова|Анна|E2", 50}},
+    {"incomplete mark, then a mark",
+     {{"mark6|9", 0}, {"mark7|8.1|Петрова|Анна|E2", 50}},
      {"mark6|9", "mark7|8.1|Петрова|Анна|E2"}},
-    {"incomplete mark glued to a mark", {{"mark6|9mark7|8.1|Петрова|Анна|E2", 0}},
+    {"incomplete mark glued to a mark",
+     {{"mark6|9mark7|8.1|Петрова|Анна|E2", 0}},
      {"mark6|9", "mark7|8.1|Петрова|Анна|E2"}},
-    {"incomplete chief's mark, then approval", {{"MainMark3|9", 0}, {"Accepted", 2000}},
+    {"incomplete chief's mark, then approval",
+     {{"MainMark3|9", 0}, {"Accepted", 2000}},
      {"MainMark3|9", "Accepted"}},
-    {"incomplete mark waits for the connection to close", {{"mark6|9|Ив", 0}},
-     {"mark6|9|Ив"}},
+    {"incomplete mark waits for the connection to close", {{"mark6|9|Ив", 0}}, {"mark6|9|Ив"}},
     // A message missing fields waits, however long the pause.
     {"keyword split with a pause", {{"ma", 0}, {"rk6|9|Ив|Анна|E1", 200}}, {"mark6|9|Ив|Анна|E1"}},
     {"chief's keyword split", {{"MainConn", 0}, {"ected", 300}}, {"MainConnected"}},
     {"approval split", {{"Acc", 0}, {"epted", 5}}, {"Accepted"}},
-    {"performance split with a pause", {{"mark6|9.5|Ив|Анна, М", 0}, {"яч|E1", 1300}},
+    {"performance split with a pause",
+     {{"mark6|9.5|Ив|Анна, М", 0}, {"яч|E1", 1300}},
      {"mark6|9.5|Ив|Анна, Мяч|E1"}},
     {"mark split at a bar", {{"mark6|9.5", 0}, {"|Ив|Анна|E1", 3000}}, {"mark6|9.5|Ив|Анна|E1"}},
     // The last field ends with the quiet time; what comes later starts nothing.
     {"judge field after a pause", {{"mark6|9.5|Ив|Анна|", 0}, {"E1", 300}}, {"mark6|9.5|Ив|Анна|"}},
     // Messages glued in one read are told apart by their field counts.
-    {"two marks", {{"mark7|8.1|Петрова|Анна, Мяч|E2mark2|7|Сидорова|Анна, Мяч|A1", 0}},
+    {"two marks",
+     {{"mark7|8.1|Петрова|Анна, Мяч|E2mark2|7|Сидорова|Анна, Мяч|A1", 0}},
      {"mark7|8.1|Петрова|Анна, Мяч|E2", "mark2|7|Сидорова|Анна, Мяч|A1"}},
-    {"two chief's marks", {{"MainMark1|9|КимMainMark2|8|Ли", 0}},
+    {"two chief's marks",
+     {{"MainMark1|9|КимMainMark2|8|Ли", 0}},
      {"MainMark1|9|Ким", "MainMark2|8|Ли"}},
     {"messages without fields", {{"MainConnectedAccepted", 0}}, {"MainConnected", "Accepted"}},
-    {"mark and a message with a bar", {{"mark6|9|A|P|E1msgПривет|всем", 0}},
+    {"mark and a message with a bar",
+     {{"mark6|9|A|P|E1msgПривет|всем", 0}},
      {"mark6|9|A|P|E1", "msgПривет|всем"}},
-    {"nothing shows where a judge's field ends", {{"mark6|9|A|P|E1Accepted", 0}},
+    {"nothing shows where a judge's field ends",
+     {{"mark6|9|A|P|E1Accepted", 0}},
      {"mark6|9|A|P|E1Accepted"}},
     // Bytes that begin no message.
     {"junk", {{"hello world, no keyword here", 0}}, {}},
@@ -147,7 +164,8 @@ const ReadsCase kReads[] = {
     {"keyword start after junk", {{"xxma", 0}, {"rk1|2|N|P|J", 10}}, {"mark1|2|N|P|J"}},
     // Signed off: nothing more is read.
     {"five sign-offs", {{"CanceledCanceledCanceledCanceledCanceled", 0}}, {"Canceled"}},
-    {"sign-off, then more", {{"Canceled", 0}, {"Canceled", 50}, {"mark1|2|N|P|J", 60}},
+    {"sign-off, then more",
+     {{"Canceled", 0}, {"Canceled", 50}, {"mark1|2|N|P|J", 60}},
      {"Canceled"}},
 };
 

@@ -98,8 +98,9 @@ TEST_F(ServerTest, RefusedMarks) {
 // Each malformed mark gets the window's box and "errField", and never
 // takes the good mark that follows it with it.
 TEST_F(ServerTest, MalformedMarks) {
-  const QString missing = u("Ошибка приема данных. 9: Индекс выходит за пределы допустимого "
-                            "диапазона");
+  const QString missing =
+      u("Ошибка приема данных. 9: Индекс выходит за пределы допустимого "
+        "диапазона");
   const QString notNumber = u("Ошибка приема данных. 13: Несоответствие типа");
   const struct {
     const char* wire;
