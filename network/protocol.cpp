@@ -210,11 +210,12 @@ void Decoder::parse(std::vector<Message>& out) {
       state_ = w->separators == 0 ? State::Free : State::Fields;
     }
     // Free text runs to the end of the read.
-    if (state_ == State::Free && (!word_->counted || noCut_)) {
+    if (state_ == State::Free && !word_->counted) {
       scan_ = n;
       break;
     }
     qsizetype cut = -1;
+    const qsizetype from = scan_;
     for (qsizetype i = scan_; i < n && cut < 0; ++i) {
       if (d[i] != '|') continue;
       ++bars_;
@@ -222,16 +223,19 @@ void Decoder::parse(std::vector<Message>& out) {
         state_ = State::Free;
         lastBar_ = i;
         lastField_ = i + 1;
-        if (!word_->counted) {
-          scan_ = n;
-          break;
-        }
+        if (!word_->counted) break;
       } else if (bars_ > word_->separators && !noCut_) {
         // More fields than the message holds: another message was glued on.
         cut = cutPoint(start, i);
         if (cut < 0) noCut_ = true;
       }
     }
+    // The last field of a mark is a judge's name or number, which never
+    // holds a keyword: one there begins the next message (a keyword cut by
+    // the last read is looked at again).
+    if (cut < 0 && state_ == State::Free && word_->counted)
+      for (qsizetype p = std::max(lastField_, from - 12); p < n && cut < 0; ++p)
+        if (wordAt(d + p, n - p)) cut = p;
     if (cut < 0) {
       scan_ = n;
       break;

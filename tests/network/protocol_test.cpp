@@ -3,6 +3,7 @@
 #include <QRandomGenerator>
 
 #include "network/protocol.h"
+#include "support/printers.h"
 
 using network::Decoder;
 using network::Kind;
@@ -155,9 +156,16 @@ const ReadsCase kReads[] = {
     {"mark and a message with a bar",
      {{"mark6|9|A|P|E1msgПривет|всем", 0}},
      {"mark6|9|A|P|E1", "msgПривет|всем"}},
-    {"nothing shows where a judge's field ends",
-     {{"mark6|9|A|P|E1Accepted", 0}},
-     {"mark6|9|A|P|E1Accepted"}},
+    // A judge's name or number never holds a keyword.
+    {"approval after a chief's mark",
+     {{"MainMark3|9|ГлавныйAccepted", 0}},
+     {"MainMark3|9|Главный", "Accepted"}},
+    {"approval read right after a chief's mark",
+     {{"MainMark3|9|Главный", 0}, {"Accepted", 5}},
+     {"MainMark3|9|Главный", "Accepted"}},
+    {"sign-off after a mark, split",
+     {{"mark6|9|A|P|E1Can", 0}, {"celed", 5}},
+     {"mark6|9|A|P|E1", "Canceled"}},
     // Bytes that begin no message.
     {"junk", {{"hello world, no keyword here", 0}}, {}},
     {"mark is no keyword before letters", {{"markers and msgs", 0}}, {"msgs"}},
@@ -189,6 +197,7 @@ TEST(Decoder, EveryCutGivesTheSameMessages) {
        "mark2|7|Сидорова|Анна, Мяч|A1"},
       {"Accepted", "NoReplay", "msgI Canceled my last mark"},
       {"MainMark1|9|Ким", "mark2|9|A|P|E3", "MailToOne|2|3|msgОценки пока не Accepted, ждите|"},
+      {"MainMark1|9|Ким", "Accepted", "mark2|9|A|P|E3", "Canceled"},
   };
   for (const auto& list : lists) {
     QStringList expected;
