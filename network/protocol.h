@@ -50,7 +50,8 @@ inline constexpr int kQuietMs = 15;
 // Bytes of one connection in, messages out. A message's free text runs to
 // the end of the read it is in (and on into reads that follow within the
 // quiet time); keywords are looked for only where a message can begin: at
-// the start of a read, after a message without fields, where a message has
+// the start of a read (within the quiet time after free text, only one that
+// plainly begins a mark), after a message without fields, where a message has
 // more fields than it can hold, and in the last field of a mark (a judge's
 // name or number, which never holds one). A message still missing fields
 // waits for as long as the connection lasts, but never swallows a read
