@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTcpSocket>
@@ -18,6 +19,7 @@
 #include <QTimer>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 
 #include "core/app.h"
 #include "core/commandids.h"
@@ -328,6 +330,18 @@ void BM_MarkBeside16DrippingPeers(benchmark::State& state) {
   Peers peers("drip", 16, net.server.port());
   pumpUntil([&] { return net.server.openConnections() == 17; });
   pumpUntil([] { return false; }, 300);  // dripping in full
+  // The share of one second the program spends on them, waiting in its
+  // event loop as it does between the secretary's actions.
+  {
+    timespec a{}, b{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &a);
+    QEventLoop loop;
+    QTimer::singleShot(1000, &loop, &QEventLoop::quit);
+    loop.exec();
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &b);
+    state.counters["busy %"] =
+        double(b.tv_sec - a.tv_sec) * 100 + double(b.tv_nsec - a.tv_nsec) / 1e7;
+  }
   int round = 0;
   double worst = 0;
   for (auto _ : state) {

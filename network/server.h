@@ -36,7 +36,7 @@ struct Limits {
   int idleMs = 30000;
   // Reads of one connection handled as they come within one slice of
   // time; further ones wait for the slice's end and are read together.
-  int readsPerSlice = 20;
+  int readsPerSlice = 50;
   int sliceMs = 100;
 };
 
