@@ -143,6 +143,31 @@ TEST_F(ServerTest, MalformedMarks) {
   EXPECT_EQ(boxes, QStringList(missing));
 }
 
+// The chief's marks are checked alike; the chief gets the box's reasons
+// from the secretary, not "errField".
+TEST_F(ServerTest, MalformedChiefsMarks) {
+  auto c = join();
+  c->chief();
+  Workplace::pump([&] { return server.ChiefConnected; });
+  c->clear();
+  c->send(u("MainMark30|9|Главный"));
+  Workplace::settle(40);
+  c->send(u("MainMark3|девять|Главный"));
+  Workplace::settle(40);
+  c->send(u("MainMark7"));
+  Workplace::settle(40);
+  c->send(QStringLiteral("Accepted"));
+  Workplace::pump([&] { return server.MarksApproved; });
+  EXPECT_EQ(boxes,
+            QStringList({u("Ошибка приема данных. 340: Элемент массива элементов управления '30' "
+                           "не существует"),
+                         u("Ошибка приема данных. 13: Несоответствие типа"),
+                         u("Ошибка приема данных. 9: Индекс выходит за пределы допустимого "
+                           "диапазона")}));
+  EXPECT_FALSE(c->received().contains(QStringLiteral("errField")));
+  EXPECT_EQ(server.table.filledCount(), 0);
+}
+
 // A mark delayed in the middle (a lost packet sent again) is still one mark.
 TEST_F(ServerTest, MarksSplitWithAPause) {
   perform(u("Анна, Мяч"));
