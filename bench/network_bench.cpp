@@ -1,15 +1,26 @@
 // The judges' server on the loopback: 24 workplaces each send their mark at
-// the same moment; the time until all 24 stand in the table. The second
-// case adds 200 connections that keep sending junk.
+// the same moment; the time until all 24 stand in the table. Further cases
+// put faulty and hostile peers beside them: 200 connections that keep
+// sending junk, 200 that say nothing (what they cost), 16 that drip a byte
+// a millisecond, and 4,000 that each send one message. The peers of the
+// last three run in a second process (this program started with --peers),
+// so that the figures are the server's own.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QLineEdit>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QTcpSocket>
-
 #include <QTemporaryDir>
+#include <QTimer>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
 
 #include "bench/support/scoringevent.h"
 #include "core/app.h"
@@ -42,6 +53,8 @@ struct Net {
     auto open = [&](std::vector<std::unique_ptr<QTcpSocket>>& into, int n) {
       for (int i = 0; i < n; ++i) {
         auto s = std::make_unique<QTcpSocket>();
+        // Junk peers from eight other addresses, within the limit per address.
+        if (&into == &junk) s->bind(QHostAddress(QStringLiteral("127.0.0.%1").arg(2 + i % 8)));
         s->connectToHost(QStringLiteral("127.0.0.1"), server.port());
         // The server accepts as the event loop runs, as in the program.
         while (s->state() != QAbstractSocket::ConnectedState) QCoreApplication::processEvents();
@@ -225,6 +238,205 @@ void BM_JournalWindowOf100000(benchmark::State& state) {
   }
 }
 
+// ---- peers in a second process
+
+platform::ScriptedDialogs* g_dialogs = nullptr;
+
+// Heap in use by this process (freed memory counts as freed even when the
+// allocator keeps it).
+double heapInUse() { return double(mallinfo2().uordblks); }
+
+// Resident memory of this process (pages touched).
+double resident() {
+  long pages = 0, rss = 0;
+  if (FILE* f = fopen("/proc/self/statm", "r")) {
+    if (fscanf(f, "%ld %ld", &pages, &rss) != 2) rss = 0;
+    fclose(f);
+  }
+  return double(rss) * double(sysconf(_SC_PAGESIZE));
+}
+
+// This program started again as a crowd of peers of the server at `port`.
+struct Peers {
+  QProcess process;
+  Peers(const char* mode, int count, quint16 port) {
+    process.start(QCoreApplication::applicationFilePath(),
+                  {QStringLiteral("--peers"), QString::fromLatin1(mode), QString::number(count),
+                   QString::number(port)});
+    process.waitForStarted();
+  }
+  bool finished() const { return process.state() == QProcess::NotRunning; }
+  ~Peers() {
+    process.kill();
+    process.waitForFinished();
+  }
+};
+
+// Runs the event loop until `done`, deleting what was let go meanwhile.
+template <class F>
+bool pumpUntil(F done, int ms = 60000) {
+  QElapsedTimer t;
+  t.start();
+  while (!done()) {
+    if (t.elapsed() > ms) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  return true;
+}
+
+// One judge's mark from this process, from the send to its row.
+struct Judge {
+  QTcpSocket socket;
+  explicit Judge(network::JudgeServer& server) {
+    socket.connectToHost(QStringLiteral("127.0.0.1"), server.port());
+    pumpUntil([&] { return socket.state() == QAbstractSocket::ConnectedState; });
+  }
+  double markMs(network::JudgeServer& server, const QString& perf, int round) {
+    server.table.row(6).mark.clear();
+    QElapsedTimer t;
+    t.start();
+    socket.write(network::encode(QStringLiteral("mark6|9.%1|Judge|").arg(round % 10) + perf +
+                                 QStringLiteral("|E1")));
+    socket.flush();
+    pumpUntil([&] { return !server.table.row(6).mark.isEmpty(); });
+    return double(t.nsecsElapsed()) / 1e6;
+  }
+};
+
+// 200 connections that never say anything: the heap they hold while open
+// and after they close, and a judge's mark beside them.
+void BM_MarkBeside200IdlePeers(benchmark::State& state) {
+  Net net(0);
+  Judge judge(net.server);
+  const double before = heapInUse();
+  const double rssBefore = resident();
+  Peers peers("idle", 200, net.server.port());
+  pumpUntil([&] { return net.server.openConnections() == 201; });
+  const double open = heapInUse();
+  state.counters["resident per peer B"] = (resident() - rssBefore) / 200;
+  int round = 0;
+  for (auto _ : state) state.SetIterationTime(judge.markMs(net.server, net.perf, ++round) / 1e3);
+  peers.process.kill();
+  pumpUntil([&] { return net.server.openConnections() == 1; });
+  state.counters["heap per peer B"] = (open - before) / 200;
+  state.counters["heap kept after close B"] = heapInUse() - before;
+}
+
+// 16 peers each dripping a byte a millisecond (half of them inside one
+// endless message, half inside an endless mark): a judge's mark beside them.
+void BM_MarkBeside16DrippingPeers(benchmark::State& state) {
+  Net net(0);
+  Judge judge(net.server);
+  Peers peers("drip", 16, net.server.port());
+  pumpUntil([&] { return net.server.openConnections() == 17; });
+  pumpUntil([] { return false; }, 300);  // dripping in full
+  // The share of one second the program spends on them, waiting in its
+  // event loop as it does between the secretary's actions.
+  {
+    timespec a{}, b{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &a);
+    QEventLoop loop;
+    QTimer::singleShot(1000, &loop, &QEventLoop::quit);
+    loop.exec();
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &b);
+    state.counters["busy %"] =
+        double(b.tv_sec - a.tv_sec) * 100 + double(b.tv_nsec - a.tv_nsec) / 1e7;
+  }
+  int round = 0;
+  double worst = 0;
+  for (auto _ : state) {
+    const double ms = judge.markMs(net.server, net.perf, ++round);
+    worst = std::max(worst, ms);
+    state.SetIterationTime(ms / 1e3);
+    pumpUntil([] { return false; }, 20);
+  }
+  state.counters["worst ms"] = worst;
+}
+
+// 4,000 peers from 50 addresses, in waves of 100, each sending one message
+// (every 20th the chief's announcement) while each box stays open 2 ms:
+// boxes open at once, shown and dropped, connections refused.
+void BM_4000PeersOneMessageEach(benchmark::State& state) {
+  for (auto _ : state) {
+    network::frmWinsock w;
+    w.server().listen(0);
+    g_dialogs->clear();
+    g_dialogs->holdOpen(2);
+    const double before = heapInUse();
+    QElapsedTimer t;
+    t.start();
+    {
+      Peers peers("flood", 4000, w.server().port());
+      pumpUntil([&] { return peers.finished(); }, 120000);
+    }
+    pumpUntil([&] { return w.notices().waiting() == 0 && !w.notices().showing(); }, 120000);
+    pumpUntil([&] { return w.server().openConnections() == 0; });
+    state.SetIterationTime(double(t.nsecsElapsed()) / 1e9);
+    g_dialogs->holdOpen(0);
+    state.counters["accepted"] = w.server().SocketCount;
+    state.counters["refused"] = w.server().refused;
+    state.counters["boxes open at most"] = g_dialogs->mostOpen();
+    state.counters["boxes shown"] = g_dialogs->messages().size();
+    state.counters["messages dropped"] = w.notices().dropped();
+    state.counters["heap kept B"] = heapInUse() - before;
+  }
+}
+
+// The crowd of peers (this program started with --peers MODE COUNT PORT).
+int peersMain(const char* mode, int count, quint16 port) {
+  std::vector<std::unique_ptr<QTcpSocket>> sockets;
+  auto open = [&](int i, int addresses) {
+    auto s = std::make_unique<QTcpSocket>();
+    s->bind(QHostAddress(QStringLiteral("127.0.10.%1").arg(1 + i % addresses)));
+    s->connectToHost(QStringLiteral("127.0.0.1"), port);
+    sockets.push_back(std::move(s));
+  };
+  auto connected = [&] {
+    for (auto& s : sockets)
+      if (s->state() == QAbstractSocket::ConnectingState ||
+          s->state() == QAbstractSocket::HostLookupState)
+        return false;
+    return true;
+  };
+  if (!strcmp(mode, "idle")) {
+    for (int i = 0; i < count; ++i) open(i, 8);
+    return QCoreApplication::exec();
+  }
+  if (!strcmp(mode, "drip")) {
+    for (int i = 0; i < count; ++i) open(i, 8);
+    QTimer drip;
+    int n = 0;
+    QObject::connect(&drip, &QTimer::timeout, [&] {
+      for (size_t i = 0; i < sockets.size(); ++i) {
+        const char* start = i % 2 ? "mark1|" : "msg";
+        const size_t k = size_t(n);
+        const char b = k < strlen(start) ? start[k] : char('0' + k % 10);
+        sockets[i]->write(&b, 1);
+        sockets[i]->flush();
+      }
+      ++n;
+    });
+    drip.start(1);
+    return QCoreApplication::exec();
+  }
+  // flood: waves of 100, each peer sends one message and goes
+  for (int wave = 0; wave * 100 < count; ++wave) {
+    sockets.clear();
+    for (int i = wave * 100; i < std::min(count, wave * 100 + 100); ++i) open(i, 50);
+    pumpUntil(connected, 10000);
+    for (size_t k = 0; k < sockets.size(); ++k) {
+      const int i = wave * 100 + int(k);
+      sockets[k]->write(i % 20 == 0 ? QByteArray("MainConnected")
+                                    : network::encode(QStringLiteral("msgСообщение %1").arg(i)));
+      sockets[k]->flush();
+    }
+    pumpUntil([] { return false; }, 20);
+  }
+  sockets.clear();
+  return 0;
+}
+
 }  // namespace
 
 BENCHMARK(BM_TransferOf24Marks)->Unit(benchmark::kMillisecond)->Iterations(50);
@@ -234,11 +446,28 @@ BENCHMARK(BM_24MarksWith200JunkConnections)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(50);
+BENCHMARK(BM_MarkBeside200IdlePeers)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(50);
+BENCHMARK(BM_MarkBeside16DrippingPeers)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(50);
+BENCHMARK(BM_4000PeersOneMessageEach)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
+  if (argc == 5 && !strcmp(argv[1], "--peers")) {
+    QCoreApplication app(argc, argv);
+    return peersMain(argv[2], atoi(argv[3]), quint16(atoi(argv[4])));
+  }
   QApplication app(argc, argv);
   platform::ScriptedDialogs dialogs;  // no box may wait for an answer
+  g_dialogs = &dialogs;
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   return 0;

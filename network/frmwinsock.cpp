@@ -233,7 +233,15 @@ frmWinsock* frmWinsock::load() {
   return w;
 }
 
-frmWinsock::frmWinsock(QWidget* parent) : QDialog(parent) {
+frmWinsock::frmWinsock(QWidget* parent)
+    : QDialog(parent),
+      notices_([this](const platform::MessageRequest& r, std::function<void(Answer)> done) {
+        // Over the window while it is shown, else over the main window.
+        QWidget* over = isVisible() ? static_cast<QWidget*>(this) : nullptr;
+        if (!over)
+          if (core::MainWindow* mw = core::mainWindow()) over = mw->widget();
+        platform::msgBoxLater(r, over, std::move(done));
+      }) {
   setObjectName(QStringLiteral("frmWinsock"));
   setWindowTitle(u("Рабочее место Секретаря. Запрос и запись оценок"));
   setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -260,17 +268,19 @@ frmWinsock::frmWinsock(QWidget* parent) : QDialog(parent) {
   build();
   JudgeServer::Hooks h;
   h.beep = [this] { PlayBeep(); };
-  h.box = [this](const QString& text, Icon i) {
-    platform::msgBox(text, Buttons::Ok, i, QString(), isVisible() ? this : nullptr);
+  // Boxes about what arrives wait their turn and never stop the server.
+  h.box = [this](const QString& text, Icon i) { notices_.post(text, i); };
+  h.askChief = [this](int index, const QString& address, std::function<void(bool)> answer) {
+    notices_.ask(u("Рабочее место с адресом %1 (подключение %2) сообщает, что это "
+                   "рабочее место Главного судьи.\rДать ему права Главного судьи "
+                   "(утверждение и исправление оценок)?")
+                     .arg(address)
+                     .arg(index),
+                 Buttons::YesNo, 2,
+                 [answer = std::move(answer)](Answer a) { answer(a == Answer::Yes); });
   };
-  h.allowChief = [this](int index, const QString& address) {
-    return platform::msgBox(u("Рабочее место с адресом %1 (подключение %2) сообщает, что это "
-                              "рабочее место Главного судьи.\rДать ему права Главного судьи "
-                              "(утверждение и исправление оценок)?")
-                                .arg(address)
-                                .arg(index),
-                            Buttons::YesNo, Icon::Question, QString(), isVisible() ? this : nullptr,
-                            2) == Answer::Yes;
+  h.limitsReached = [this](const QString& text) {
+    notices_.say(QStringLiteral("limits"), text, Icon::Exclamation);
   };
   server_.setHooks(h);
   connect(&server_, &JudgeServer::rowChanged, this, [this](int r) {

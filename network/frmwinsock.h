@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "network/journal.h"
+#include "network/notices.h"
 #include "network/performance.h"
 #include "network/server.h"
 #include "network/transfer.h"
@@ -38,6 +39,8 @@ class frmWinsock : public QDialog {
   ~frmWinsock() override;
 
   JudgeServer& server() { return server_; }
+  // The boxes of what the workplaces send, shown one at a time.
+  Notices& notices() { return notices_; }
   MarksTable& table() { return server_.table; }
 
   // What the window reads of the main window; tests set their own.
@@ -103,6 +106,7 @@ class frmWinsock : public QDialog {
   int rowOf(QObject* o, const std::array<QLineEdit*, kRows>& cells) const;
   void cellLeft(int r);
 
+  Notices notices_;
   JudgeServer server_;
   JournalSession journaled_;  // what this table's transfers journaled
   QScrollArea* scroll_ = nullptr;

@@ -7,55 +7,85 @@
 #include "platform/numbers.h"
 
 namespace network {
-namespace {
 
-struct Word {
+struct Decoder::Word {
   Kind kind;
   QByteArrayView text;
   int separators;  // "|" that must follow before the last, free field
   bool fixed;      // nothing follows the keyword
+  bool counted;    // a "|" beyond `separators` cannot belong to the message
 };
+
+namespace {
+
+using Word = Decoder::Word;
 
 // Longest first, so that no keyword is taken for a shorter one.
 constexpr Word kWords[] = {
-    {Kind::MainConnected, "MainConnected", 0, true},
-    {Kind::MailFromMain, "MailFromMain", 0, false},
-    {Kind::MailToJudges, "MailToJudges", 0, false},
-    {Kind::MailToMain, "MailToMain", 0, false},
-    {Kind::MailToOne, "MailToOne", 3, false},
-    {Kind::MainMark, "MainMark", 2, false},
-    {Kind::Canceled, "Canceled", 0, true},
-    {Kind::NoReplay, "NoReplay", 0, true},
-    {Kind::Accepted, "Accepted", 0, true},
-    {Kind::Mark, "mark", 4, false},
-    {Kind::Msg, "msg", 0, false},
+    {Kind::MainConnected, "MainConnected", 0, true, false},
+    {Kind::MailFromMain, "MailFromMain", 0, false, false},
+    {Kind::MailToJudges, "MailToJudges", 0, false, false},
+    {Kind::MailToMain, "MailToMain", 0, false, false},
+    {Kind::MailToOne, "MailToOne", 3, false, false},
+    {Kind::MainMark, "MainMark", 2, false, true},
+    {Kind::Canceled, "Canceled", 0, true, false},
+    {Kind::NoReplay, "NoReplay", 0, true, false},
+    {Kind::Accepted, "Accepted", 0, true, false},
+    {Kind::Mark, "mark", 4, false, true},
+    {Kind::Msg, "msg", 0, false, false},
 };
 
 bool numberStart(char c) {
   return (c >= '0' && c <= '9') || c == ' ' || c == '-' || c == '+' || c == '.' || c == ',';
 }
 
-// The keyword that starts at `p`, when what follows it fits: a row number
-// after "mark" and "MainMark", "|" after "MailToOne". A keyword at the very
-// end of the bytes counts, since its fields may still come.
-const Word* wordAt(const QByteArray& b, qsizetype p) {
-  const QByteArrayView rest = QByteArrayView(b).sliced(p);
+bool wordFirst(char c) { return c == 'M' || c == 'C' || c == 'N' || c == 'A' || c == 'm'; }
+
+// The keyword that starts at `p` (of `n` bytes), when what follows it fits:
+// a row number (or the "|" after an empty one) after "mark" and
+// "MainMark", "|" after "MailToOne". A keyword at the very end of the bytes
+// counts, since its fields may come.
+const Word* wordAt(const char* p, qsizetype n) {
+  if (n <= 0 || !wordFirst(*p)) return nullptr;
+  const QByteArrayView rest(p, n);
   for (const Word& w : kWords) {
     if (!rest.startsWith(w.text)) continue;
-    const qsizetype n = w.text.size();
-    if (rest.size() == n) return &w;
-    const char next = rest[n];
-    if ((w.kind == Kind::Mark || w.kind == Kind::MainMark) && !numberStart(next)) return nullptr;
+    const qsizetype k = w.text.size();
+    if (n == k) return &w;
+    const char next = p[k];
+    if ((w.kind == Kind::Mark || w.kind == Kind::MainMark) && !numberStart(next) && next != '|')
+      return nullptr;
     if (w.kind == Kind::MailToOne && next != '|') return nullptr;
     return &w;
   }
   return nullptr;
 }
 
-qsizetype nextWord(const QByteArray& b, qsizetype from) {
-  for (qsizetype p = from; p < b.size(); ++p)
-    if (wordAt(b, p)) return p;
-  return -1;
+const Word* wordAt(const QByteArray& b, qsizetype p) {
+  return wordAt(b.constData() + p, b.size() - p);
+}
+
+// The bytes are the start of some keyword (shorter than it).
+bool keywordStart(const char* p, qsizetype n) {
+  for (const Word& w : kWords)
+    if (n < w.text.size() && w.text.first(n) == QByteArrayView(p, n)) return true;
+  return false;
+}
+
+// A read that begins like this is a new message even while the last one's
+// free field is open: a mark's row number and its "|", or a relay's
+// connection number and its "|". No text a judge types looks like that.
+bool plainlyNew(const QByteArray& b) {
+  const Word* w = wordAt(b, 0);
+  if (!w) return false;
+  qsizetype i = w->text.size();
+  if (w->kind == Kind::MailToOne)
+    ++i;
+  else if (w->kind != Kind::Mark && w->kind != Kind::MainMark)
+    return false;
+  int digits = 0;
+  for (; i < b.size() && numberStart(b[i]); ++i) digits += (b[i] >= '0' && b[i] <= '9') ? 1 : 0;
+  return digits > 0 && i < b.size() && b[i] == '|';
 }
 
 }  // namespace
@@ -72,80 +102,186 @@ QStringList Message::fields() const {
   return (kind == Kind::MailToOne ? text : body()).split(QLatin1Char('|'));
 }
 
-void Decoder::feed(const QByteArray& bytes) {
-  if (overflow_) return;
+std::vector<Message> Decoder::read(const QByteArray& bytes, qint64 ms) {
+  std::vector<Message> out;
+  if (signedOff_ || overflow_ || bytes.isEmpty()) return out;
+  if (state_ == State::Free && ms - lastRead_ >= kQuietMs) finish(out);
+  lastRead_ = ms;
+  // Where a read begins, a new message may begin.
+  switch (state_) {
+    case State::Free:
+      if (plainlyNew(bytes)) finish(out);
+      break;
+    case State::Fields:
+      // An incomplete message never swallows a message that follows.
+      if (wordAt(bytes, 0)) finish(out);
+      break;
+    case State::Prefix:
+      if (wordAt(bytes, 0)) finish(out);
+      break;
+    case State::None: break;
+  }
   buf_ += bytes;
+  parse(out);
   if (buf_.size() > kMaxBuffer) {
     overflow_ = true;
     buf_.clear();
-  }
-}
-
-std::vector<Message> Decoder::take(Quiet quiet) {
-  std::vector<Message> out;
-  while (!buf_.isEmpty()) {
-    const Word* w = wordAt(buf_, 0);
-    if (!w) {
-      // Bytes that start no message: skip to the next keyword.
-      const qsizetype p = nextWord(buf_, 1);
-      if (p > 0) {
-        buf_.remove(0, p);
-        continue;
-      }
-      if (quiet != Quiet::No) {
-        buf_.clear();
-      } else if (buf_.size() > 16) {
-        buf_.remove(0, buf_.size() - 16);  // only the start of a keyword may be left
-      }
-      break;
-    }
-    const qsizetype n = w->text.size();
-    if (w->fixed) {
-      out.push_back({w->kind, QString::fromLatin1(w->text)});
-      buf_.remove(0, n);
-      continue;
-    }
-    // The fields before the free last one.
-    qsizetype last = n;
-    int seen = 0;
-    while (seen < w->separators) {
-      const qsizetype bar = buf_.indexOf('|', last);
-      if (bar < 0) break;
-      last = bar + 1;
-      ++seen;
-    }
-    qsizetype end = -1;
-    if (seen == w->separators) {
-      // The chief's flag character, and a relayed message that begins
-      // with its own keyword, are not the next message.
-      const bool skipOne = w->kind == Kind::MailToOne || w->kind == Kind::MailFromMain ||
-                           w->kind == Kind::MailToJudges;
-      end = nextWord(buf_, last + (skipOne ? 1 : 0));
-    } else {
-      // A field is missing; a message that follows still ends this one.
-      const qsizetype p = nextWord(buf_, n + 1);
-      if (p > 0) end = p;
-    }
-    if (end < 0) {
-      // The last field may still go on; a missing field may still come.
-      if (quiet == Quiet::No || (quiet == Quiet::Short && seen < w->separators)) break;
-      end = buf_.size();
-    }
-    out.push_back({w->kind, decode(buf_.left(end))});
-    buf_.remove(0, end);
+    state_ = State::None;
   }
   return out;
 }
 
+std::vector<Message> Decoder::quiet(qint64 ms) {
+  std::vector<Message> out;
+  if (state_ == State::Free && ms - lastRead_ >= kQuietMs) finish(out);
+  return out;
+}
+
+std::vector<Message> Decoder::close() {
+  std::vector<Message> out;
+  finish(out);
+  return out;
+}
+
+void Decoder::finish(std::vector<Message>& out) {
+  if (state_ == State::Fields || state_ == State::Free) out.push_back({word_->kind, decode(buf_)});
+  buf_.clear();
+  state_ = State::None;
+  scan_ = 0;
+}
+
+// Where the message that the surplus "|" at `surplusBar` belongs to
+// begins (the message being read starts at `start`): a keyword inside the last field, else the
+// latest one in the fields before it; -1 when there is none.
+qsizetype Decoder::cutPoint(qsizetype start, qsizetype surplusBar) const {
+  const char* d = buf_.constData();
+  const qsizetype n = buf_.size();
+  for (qsizetype p = lastField_; p < surplusBar; ++p)
+    if (wordAt(d + p, n - p)) return p;
+  for (qsizetype p = lastBar_ - 1; p > start + word_->text.size(); --p)
+    if (wordAt(d + p, n - p)) return p;
+  return -1;
+}
+
+void Decoder::parse(std::vector<Message>& out) {
+  const char* d = buf_.constData();
+  const qsizetype n = buf_.size();
+  qsizetype start = 0;  // where the message being read begins
+  for (;;) {
+    if (state_ == State::None || state_ == State::Prefix) {
+      // Bytes that start no message are skipped up to the next keyword.
+      const Word* w = nullptr;
+      qsizetype p = start;
+      for (; p < n; ++p)
+        if ((w = wordAt(d + p, n - p))) break;
+      const qsizetype k = w ? w->text.size() : 0;
+      if (!w || (!w->fixed && p + k == n)) {
+        // Only the start of a keyword, or one whose next byte decides
+        // whether it is one, is kept for the next read.
+        qsizetype keep = 0;
+        if (w) {
+          keep = n - p;
+        } else {
+          for (qsizetype m = std::min<qsizetype>(n - start, 12); m > 0 && !keep; --m)
+            if (keywordStart(d + n - m, m)) keep = m;
+        }
+        start = n - keep;
+        state_ = keep ? State::Prefix : State::None;
+        break;
+      }
+      start = p;
+      word_ = w;
+      bars_ = 0;
+      noCut_ = false;
+      scan_ = p + k;
+      lastField_ = lastBar_ = scan_;
+      if (w->fixed) {
+        out.push_back({w->kind, QString::fromLatin1(w->text)});
+        start = scan_;
+        state_ = State::None;
+        if (w->kind == Kind::Canceled) {
+          // Signed off: whatever follows is not read.
+          signedOff_ = true;
+          start = n;
+          break;
+        }
+        continue;
+      }
+      state_ = w->separators == 0 ? State::Free : State::Fields;
+    }
+    // Free text runs to the end of the read.
+    if (state_ == State::Free && !word_->counted) {
+      scan_ = n;
+      break;
+    }
+    qsizetype cut = -1;
+    const qsizetype from = scan_;
+    for (qsizetype i = scan_; i < n && cut < 0; ++i) {
+      if (d[i] != '|') continue;
+      ++bars_;
+      if (bars_ == word_->separators) {
+        state_ = State::Free;
+        lastBar_ = i;
+        lastField_ = i + 1;
+        if (!word_->counted) break;
+      } else if (bars_ > word_->separators && !noCut_) {
+        // More fields than the message holds: another message was glued on.
+        cut = cutPoint(start, i);
+        if (cut < 0) noCut_ = true;
+      }
+    }
+    // The last field of a mark is a judge's name or number, which never
+    // holds a keyword: one there begins the next message (a keyword cut by
+    // the last read is looked at again).
+    if (cut < 0 && state_ == State::Free && word_->counted)
+      for (qsizetype p = std::max(lastField_, from - 12); p < n && cut < 0; ++p)
+        if (wordAt(d + p, n - p)) cut = p;
+    if (cut < 0) {
+      scan_ = n;
+      break;
+    }
+    out.push_back({word_->kind, decode(buf_.mid(start, cut - start))});
+    start = cut;
+    state_ = State::None;
+  }
+  if (start > 0) {
+    buf_.remove(0, start);
+    scan_ -= start;
+    lastField_ -= start;
+    lastBar_ -= start;
+  }
+}
+
+// One converter each way: a single-byte code page keeps no state between
+// texts, and opening a converter costs more than a message.
 QByteArray encode(const QString& text) {
-  QStringEncoder enc("windows-1251");
+  thread_local QStringEncoder enc("windows-1251", QStringConverter::Flag::Stateless);
   return enc.encode(text);
 }
 
 QString decode(const QByteArray& bytes) {
-  QStringDecoder dec("windows-1251");
+  thread_local QStringDecoder dec("windows-1251", QStringConverter::Flag::Stateless);
   return dec.decode(bytes);
 }
+
+namespace {
+
+QString dropControls(const QString& text, bool lines) {
+  QString out;
+  out.reserve(text.size());
+  for (QChar c : text) {
+    if (c.category() == QChar::Other_Control &&
+        !(lines && (c == u'\r' || c == u'\n' || c == u'\t')))
+      continue;
+    out += c;
+  }
+  return out;
+}
+
+}  // namespace
+
+QString cleanText(const QString& text) { return dropControls(text, true); }
+QString cleanName(const QString& text) { return dropControls(text, false); }
 
 std::optional<int> rowNumber(const QString& field) {
   const auto v = platform::parseNumber(field);

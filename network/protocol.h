@@ -10,7 +10,9 @@
 // the Windows Cyrillic code page, a keyword glued to its first field, fields
 // split by "|", and no delimiter between messages. The workplaces send one
 // message per send call, but TCP may glue two together or split one; the
-// decoder keeps a buffer per connection and cuts messages at the keywords.
+// decoder keeps the bytes of one connection and decides where a message
+// ends from its own field count, the boundaries of the reads and the time
+// between them.
 namespace network {
 
 // What a workplace sends, in the order the server tests the keywords.
@@ -40,34 +42,78 @@ struct Message {
 
 const char* keyword(Kind k);
 
-// Bytes of one connection in, messages out.
+// A read that follows the last one of a connection within this time may
+// continue a message whose last field has no end marker; once this long
+// passed, that message has ended.
+inline constexpr int kQuietMs = 15;
+
+// Bytes of one connection in, messages out. A message's free text runs to
+// the end of the read it is in (and on into reads that follow within the
+// quiet time); keywords are looked for only where a message can begin: at
+// the start of a read (within the quiet time after free text, only one that
+// plainly begins a mark), after a message without fields, where a message has
+// more fields than it can hold, and in the last field of a mark (a judge's
+// name or number, which never holds one). A message still missing fields
+// waits for as long as the connection lasts, but never swallows a read
+// that begins a new message.
 class Decoder {
  public:
-  // A connection whose unread bytes pass this is closed: no workplace
-  // sends that much without a break.
+  // A connection whose waiting message passes this is closed: no workplace
+  // sends that much in one message.
   static constexpr int kMaxBuffer = 64 * 1024;
 
-  void feed(const QByteArray& bytes);
-  // How long nothing more came on the connection.
-  enum class Quiet {
-    No,
-    Short,  // a moment: a message whose fields are all there ends
-    Long,   // long enough that whatever waits ends, complete or not
-  };
-  // The messages complete so far.
-  std::vector<Message> take(Quiet quiet = Quiet::No);
+  // One read of the connection, at `ms` on a steady clock.
+  std::vector<Message> read(const QByteArray& bytes, qint64 ms);
+  // Nothing more came by `ms`: a message whose last field is open ends
+  // once the quiet time has passed.
+  std::vector<Message> quiet(qint64 ms);
+  // The connection is gone: a message still waiting ends as it stands
+  // (one missing fields is handed on, to be reported).
+  std::vector<Message> close();
+
+  // A message waits whose last field may still go on.
+  bool open() const { return state_ == State::Free; }
   bool pending() const { return !buf_.isEmpty(); }
-  // The buffer passed its cap; it was emptied and stays so.
+  // The waiting message passed the cap; it was dropped and nothing more
+  // is read.
   bool overflowed() const { return overflow_; }
+  // "Canceled" was read: the rest of the connection is not read.
+  bool signedOff() const { return signedOff_; }
+
+  struct Word;  // a keyword and the shape of its message
 
  private:
+  enum class State {
+    None,    // between messages (buf_ is empty)
+    Prefix,  // buf_ may be the start of a keyword
+    Fields,  // a message still missing fields
+    Free,    // a message in its last, open field
+  };
+  void parse(std::vector<Message>& out);
+  void finish(std::vector<Message>& out);
+  qsizetype cutPoint(qsizetype start, qsizetype surplusBar) const;
+
   QByteArray buf_;
+  State state_ = State::None;
+  const Word* word_ = nullptr;
+  int bars_ = 0;
+  qsizetype scan_ = 0;       // bytes of buf_ already looked at
+  qsizetype lastField_ = 0;  // start of the last field
+  qsizetype lastBar_ = 0;    // the last required "|"
+  bool noCut_ = false;       // surplus fields without a message inside
+  qint64 lastRead_ = 0;
   bool overflow_ = false;
+  bool signedOff_ = false;
 };
 
 // Text <-> the workplaces' code page.
 QByteArray encode(const QString& text);
 QString decode(const QByteArray& bytes);
+
+// A text from a workplace made fit to show or store: NUL and other control
+// characters dropped; a name keeps no line breaks either.
+QString cleanText(const QString& text);
+QString cleanName(const QString& text);
 
 // A table row number from its field: a number rounded half to even, 0..23.
 std::optional<int> rowNumber(const QString& field);

@@ -1,9 +1,11 @@
 #include "network/server.h"
 
 #include <QHostAddress>
+#include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
 
+#include "platform/numbers.h"
 #include "platform/settings.h"
 
 namespace network {
@@ -14,10 +16,18 @@ QString u(const char* t) { return QString::fromUtf8(t); }
 }  // namespace
 
 struct JudgeServer::Conn {
-  QPointer<QTcpSocket> socket;
+  QTcpSocket* socket = nullptr;
   Decoder decoder;
-  QTimer quiet, stale;
+  QTimer quiet;  // the quiet time after a read that left a last field open
   QString address;
+  qint64 since = 0;        // accepted at, on the server's clock
+  bool known = false;      // sent a message the server understands
+  bool chief = false;      // the secretary gave it the chief judge's rights
+  bool signedOff = false;  // "Canceled" was handled
+  bool gone = false;       // closed; tidied up from the event loop
+  bool deferred = false;   // over its reads for this slice: read at its end
+  int reads = 0;
+  qint64 slice = 0;
 };
 
 quint16 configuredPort() {
@@ -28,7 +38,19 @@ quint16 configuredPort() {
   return (p > 0 && p < 65536) ? quint16(p) : kDefaultPort;
 }
 
+namespace {
+
+// An IPv4 peer of the dual-stack socket is shown as IPv4.
+QString addressText(const QHostAddress& a) {
+  bool v4 = false;
+  const quint32 ip = a.toIPv4Address(&v4);
+  return v4 ? QHostAddress(ip).toString() : a.toString();
+}
+
+}  // namespace
+
 JudgeServer::JudgeServer(QObject* parent) : QObject(parent), server_(new QTcpServer(this)) {
+  clock_.start();
   connect(server_, &QTcpServer::newConnection, this, [this] {
     while (server_->hasPendingConnections()) accept();
   });
@@ -38,8 +60,11 @@ JudgeServer::JudgeServer(QObject* parent) : QObject(parent), server_(new QTcpSer
 }
 
 JudgeServer::~JudgeServer() {
-  for (auto& c : conns_)
-    if (c->socket) c->socket->abort();
+  for (auto& [index, c] : conns_)
+    if (c->socket) {
+      c->socket->disconnect(this);
+      c->socket->abort();
+    }
 }
 
 bool JudgeServer::listen(quint16 port) {
@@ -53,27 +78,39 @@ bool JudgeServer::listen(quint16 port) {
 bool JudgeServer::listening() const { return server_->isListening(); }
 quint16 JudgeServer::port() const { return server_->serverPort(); }
 
+JudgeServer::Conn* JudgeServer::find(int index) const {
+  const auto it = conns_.find(index);
+  return it == conns_.end() ? nullptr : it->second.get();
+}
+
 void JudgeServer::accept() {
   QTcpSocket* s = server_->nextPendingConnection();
   if (!s) return;
+  const QString address = addressText(s->peerAddress());
+  if (!makeRoom(address)) {
+    ++refused;
+    s->abort();
+    s->deleteLater();
+    reportLimits();
+    return;
+  }
   ++SocketCount;
   ++ConnectedCount;
   const int index = SocketCount;
   auto c = std::make_unique<Conn>();
   c->socket = s;
-  c->address = s->peerAddress().toString();
+  c->address = address;
+  c->since = clock_.elapsed();
+  // Unread bytes beyond one message's cap wait in the system, not here.
+  s->setReadBufferSize(Decoder::kMaxBuffer);
   c->quiet.setSingleShot(true);
-  c->quiet.setInterval(kQuietMs);
-  c->stale.setSingleShot(true);
-  c->stale.setInterval(kStaleMs);
-  connect(&c->quiet, &QTimer::timeout, this,
-          [this, index] { readFrom(index, Decoder::Quiet::Short); });
-  connect(&c->stale, &QTimer::timeout, this,
-          [this, index] { readFrom(index, Decoder::Quiet::Long); });
-  connect(s, &QTcpSocket::readyRead, this, [this, index] { readFrom(index, Decoder::Quiet::No); });
-  connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
-  conns_.push_back(std::move(c));
-  chief_.resize(size_t(SocketCount) + 1, false);
+  c->quiet.setTimerType(Qt::PreciseTimer);
+  connect(&c->quiet, &QTimer::timeout, this, [this, index] { quietFrom(index); });
+  connect(s, &QTcpSocket::readyRead, this, [this, index] { readFrom(index); });
+  connect(s, &QTcpSocket::disconnected, this, [this, index] { goneFrom(index); });
+  conns_.emplace(index, std::move(c));
+  ++perAddress_[address];
+  ++open_;
   QString reply = okReply(txtSendData, table.layout(), PerformanceGroup);
   if (!txtSendData.isEmpty()) {
     status = u("Ожидание оценок судей");
@@ -83,62 +120,161 @@ void JudgeServer::accept() {
   emit stateChanged();
 }
 
-void JudgeServer::readFrom(int index, Decoder::Quiet quiet) {
-  if (index < 1 || index > int(conns_.size())) return;
-  Conn* c = conns_[size_t(index - 1)].get();
-  if (c->socket) c->decoder.feed(c->socket->readAll());
-  if (c->decoder.overflowed()) {
-    // No workplace sends that much at once: a stray program, cut it off.
-    if (c->socket) c->socket->abort();
+bool JudgeServer::makeRoom(const QString& address) {
+  const bool full = open_ >= limits_.total;
+  const bool fullHere = perAddress_.value(address) >= limits_.perAddress;
+  if (!full && !fullHere) return true;
+  // The oldest connection that never said anything the server understands
+  // gives way, once it has had its time; the lowest index is the oldest.
+  const qint64 now = clock_.elapsed();
+  for (auto& [index, c] : conns_) {
+    if (c->gone || c->known || now - c->since < limits_.idleMs) continue;
+    if (fullHere && c->address != address) continue;
+    ++evicted;
+    drop(index);
+    reportLimits();
+    return true;
+  }
+  return false;
+}
+
+void JudgeServer::reportLimits() {
+  if (!hooks_.limitsReached) return;
+  hooks_.limitsReached(u("Слишком много подключений к серверу оценок: отклонено %1, закрыто "
+                         "молчавших %2. С одного адреса принимается не больше %3 подключений, "
+                         "всего не больше %4.")
+                           .arg(refused)
+                           .arg(evicted)
+                           .arg(limits_.perAddress)
+                           .arg(limits_.total));
+}
+
+void JudgeServer::readFrom(int index) {
+  Conn* c = find(index);
+  if (!c || c->gone || c->deferred) return;
+  const qint64 now = clock_.elapsed();
+  if (now - c->slice >= limits_.sliceMs) {
+    c->slice = now;
+    c->reads = 0;
+  }
+  if (++c->reads > limits_.readsPerSlice) {
+    // A peer that sends in crumbs is read once at the slice's end, so it
+    // cannot keep the window busy; what it sent stays in its buffer.
+    c->deferred = true;
+    QTimer::singleShot(int(std::max<qint64>(1, c->slice + limits_.sliceMs - now)), this,
+                       [this, index] {
+                         if (Conn* d = find(index)) {
+                           d->deferred = false;
+                           d->slice = clock_.elapsed();
+                           d->reads = 0;
+                           readFrom(index);
+                         }
+                       });
     return;
   }
-  const std::vector<Message> messages = c->decoder.take(quiet);
-  if (c->decoder.pending()) {
-    if (quiet == Decoder::Quiet::No) c->quiet.start();
-    c->stale.start();
+  const QByteArray bytes = c->socket->readAll();
+  if (bytes.isEmpty()) return;
+  const std::vector<Message> messages = c->decoder.read(bytes, now);
+  if (c->decoder.overflowed()) {
+    // No workplace sends that much in one message: a stray program.
+    drop(index);
+  } else if (c->decoder.open()) {
+    c->quiet.start(kQuietMs);
   } else {
-    c->stale.stop();
+    c->quiet.stop();
   }
-  for (const Message& m : messages) handle(index, m);
+  dispatch(index, messages);
+}
+
+void JudgeServer::quietFrom(int index) {
+  Conn* c = find(index);
+  if (!c) return;
+  const std::vector<Message> messages = c->decoder.quiet(clock_.elapsed());
+  if (c->decoder.open()) c->quiet.start(1);
+  dispatch(index, messages);
+}
+
+void JudgeServer::goneFrom(int index) {
+  Conn* c = find(index);
+  if (!c || c->gone) return;
+  c->gone = true;
+  --open_;
+  if (--perAddress_[c->address] <= 0) perAddress_.remove(c->address);
+  // Tidied up from the event loop: the signal may come from inside a send.
+  QMetaObject::invokeMethod(
+      this, [this, index] { reap(index); }, Qt::QueuedConnection);
+}
+
+void JudgeServer::drop(int index) {
+  Conn* c = find(index);
+  if (!c || c->gone) return;
+  c->socket->abort();
+  goneFrom(index);  // when abort() gave no signal
+}
+
+void JudgeServer::reap(int index) {
+  const auto it = conns_.find(index);
+  if (it == conns_.end()) return;
+  Conn* c = it->second.get();
+  c->quiet.stop();
+  // What came before the peer closed still counts; what waits ends here.
+  std::vector<Message> messages;
+  if (!c->decoder.overflowed() && c->socket->bytesAvailable() > 0)
+    messages = c->decoder.read(c->socket->readAll(), clock_.elapsed());
+  for (Message& m : c->decoder.close()) messages.push_back(std::move(m));
+  dispatch(index, messages);
+  const auto again = conns_.find(index);
+  if (again == conns_.end()) return;
+  again->second->socket->disconnect(this);
+  again->second->socket->deleteLater();
+  conns_.erase(again);
+}
+
+void JudgeServer::dispatch(int index, const std::vector<Message>& messages) {
+  for (const Message& m : messages) {
+    Conn* c = find(index);
+    if (!c || c->signedOff) return;
+    handle(index, *c, m);
+  }
 }
 
 bool JudgeServer::connected(int index) const {
-  if (index < 1 || index > int(conns_.size())) return false;
-  const QTcpSocket* s = conns_[size_t(index - 1)]->socket;
-  return s && s->state() == QAbstractSocket::ConnectedState;
+  const Conn* c = find(index);
+  return c && !c->gone && c->socket->state() == QAbstractSocket::ConnectedState;
 }
 
 bool JudgeServer::isChief(int index) const {
-  return index >= 0 && index < int(chief_.size()) && chief_[size_t(index)];
+  const Conn* c = find(index);
+  return c && c->chief;
 }
 
 QString JudgeServer::peerAddress(int index) const {
-  if (index < 1 || index > int(conns_.size())) return QString();
-  return conns_[size_t(index - 1)]->address;
+  const Conn* c = find(index);
+  return c ? c->address : QString();
 }
 
 bool JudgeServer::send(int index, const QString& text) {
   if (!connected(index)) return false;
-  return conns_[size_t(index - 1)]->socket->write(encode(text)) >= 0;
+  return find(index)->socket->write(encode(text)) >= 0;
 }
 
 int JudgeServer::sendToAll(const QString& text) {
   int n = 0;
-  for (int i = 1; i <= SocketCount; ++i) n += send(i, text) ? 1 : 0;
+  for (const auto& [index, c] : conns_) n += send(index, text) ? 1 : 0;
   return n;
 }
 
 int JudgeServer::sendToJudges(const QString& text) {
   int n = 0;
-  for (int i = 1; i <= SocketCount; ++i)
-    if (!isChief(i)) n += send(i, text) ? 1 : 0;
+  for (const auto& [index, c] : conns_)
+    if (!c->chief) n += send(index, text) ? 1 : 0;
   return n;
 }
 
 int JudgeServer::sendToChiefs(const QString& text) {
   int n = 0;
-  for (int i = 1; i <= SocketCount; ++i)
-    if (isChief(i)) n += send(i, text) ? 1 : 0;
+  for (const auto& [index, c] : conns_)
+    if (c->chief) n += send(index, text) ? 1 : 0;
   return n;
 }
 
@@ -150,10 +286,10 @@ void JudgeServer::setConnected(int count) {
 
 void JudgeServer::checkConnection() {
   int count = 0, chiefs = 0;
-  for (int i = 1; i <= SocketCount; ++i) {
-    if (!connected(i)) continue;
+  for (const auto& [index, c] : conns_) {
+    if (!connected(index)) continue;
     ++count;
-    if (isChief(i)) ++chiefs;
+    if (c->chief) ++chiefs;
   }
   const bool before = ChiefConnected;
   const int was = ConnectedCount;
@@ -165,7 +301,7 @@ void JudgeServer::checkConnection() {
 
 void JudgeServer::sendMainFormat() {
   bool any = false;
-  for (int i = 1; i <= SocketCount && !any; ++i) any = isChief(i) && connected(i);
+  for (const auto& [index, c] : conns_) any = any || (c->chief && connected(index));
   if (!any) return;
   sendToChiefs(table.snapshot(txtSendData, title, ConnectedCount));
 }
@@ -173,11 +309,13 @@ void JudgeServer::sendMainFormat() {
 void JudgeServer::shutdown() {
   timer1_.stop();
   sendToAll(QStringLiteral("SrvCanceled"));
-  for (auto& c : conns_)
-    if (c->socket) {
-      c->socket->flush();
-      c->socket->disconnectFromHost();
-    }
+  std::vector<QTcpSocket*> sockets;
+  for (auto& [index, c] : conns_)
+    if (!c->gone) sockets.push_back(c->socket);
+  for (QTcpSocket* s : sockets) {
+    s->flush();
+    s->disconnectFromHost();
+  }
   server_->close();
 }
 
@@ -195,12 +333,100 @@ void JudgeServer::box(const QString& text, platform::Icon icon) {
   if (hooks_.box) hooks_.box(text, icon);
 }
 
-void JudgeServer::handle(int index, const Message& m) {
-  const bool chief = isChief(index);
+// The received-data error of the window: the box, and for a judge's mark
+// "errField", so that the workplace knows its mark was refused.
+void JudgeServer::receiveError(int index, int number, const QString& description, bool refuse) {
+  box(u("Ошибка приема данных. ") + QString::number(number) + QStringLiteral(": ") +
+          cleanText(description),
+      platform::Icon::Exclamation);
+  if (refuse) send(index, QStringLiteral("errField"));
+}
+
+namespace {
+
+// The failures of reading a message, numbered as the window reports them.
+constexpr int kMissingField = 9;
+constexpr int kNotANumber = 13;
+constexpr int kNoSuchRow = 340;
+
+QString missingField() { return u("Индекс выходит за пределы допустимого диапазона"); }
+QString notANumber() { return u("Несоответствие типа"); }
+QString noSuchRow(const QString& row) {
+  return u("Элемент массива элементов управления '") + row.trimmed() + u("' не существует");
+}
+
+}  // namespace
+
+std::optional<int> JudgeServer::tableRow(int index, const QString& field, bool refuse) {
+  const auto v = platform::parseNumber(field);
+  if (!v) {
+    receiveError(index, kNotANumber, notANumber(), refuse);
+    return std::nullopt;
+  }
+  const auto row = rowNumber(field);
+  if (!row) receiveError(index, kNoSuchRow, noSuchRow(field), refuse);
+  return row;
+}
+
+void JudgeServer::requestChief(int index, std::deque<int> waiting) {
+  Conn* c = find(index);
+  if (!c || c->gone || c->chief) return;
+  const QString address = c->address;
+  // One question per address while it waits for the secretary; another
+  // connection from there that asks meanwhile waits its turn.
+  if (const auto it = chiefQuestions_.find(address); it != chiefQuestions_.end()) {
+    if (it->asked != index &&
+        std::find(it->waiting.begin(), it->waiting.end(), index) == it->waiting.end())
+      it->waiting.push_back(index);
+    return;
+  }
+  ChiefQuestion& q = chiefQuestions_[address];
+  q.asked = index;
+  q.waiting = std::move(waiting);
+  if (!hooks_.askChief) {
+    chiefAnswered(address, index, false);
+    return;
+  }
+  QPointer<JudgeServer> self(this);
+  hooks_.askChief(index, address, [self, address, index](bool yes) {
+    if (self) self->chiefAnswered(address, index, yes);
+  });
+}
+
+void JudgeServer::chiefAnswered(const QString& address, int index, bool yes) {
+  const auto it = chiefQuestions_.find(address);
+  if (it == chiefQuestions_.end() || it->asked != index) return;
+  std::deque<int> waiting = std::move(it->waiting);
+  chiefQuestions_.erase(it);
+  // The rights go to this connection only, never to its address.
+  Conn* c = find(index);
+  if (yes && c && !c->gone && !c->chief) {
+    c->chief = true;
+    ChiefConnected = true;
+    emit stateChanged();
+    sendMainFormat();
+  }
+  // Refused: those that asked from the same address meanwhile stay judges.
+  if (!yes) return;
+  while (!waiting.empty()) {
+    const int next = waiting.front();
+    waiting.pop_front();
+    const Conn* n = find(next);
+    if (!n || n->gone || n->chief) continue;
+    requestChief(next, std::move(waiting));
+    return;
+  }
+}
+
+void JudgeServer::handle(int index, Conn& c, const Message& m) {
+  const bool chief = c.chief;
+  c.known = true;
   switch (m.kind) {
     case Kind::Canceled: {
-      Conn* c = conns_[size_t(index - 1)].get();
-      if (c->socket) c->socket->disconnectFromHost();
+      // One sign-off per connection, however often it is said.
+      if (c.signedOff) return;
+      c.signedOff = true;
+      c.socket->disconnectFromHost();
       ConnectedCount = std::max(0, ConnectedCount - 1);
       emit stateChanged();
       beep();
@@ -208,22 +434,10 @@ void JudgeServer::handle(int index, const Message& m) {
     }
     case Kind::Msg:
       beep();
-      box(m.body(), platform::Icon::Information);
+      box(cleanText(m.body()), platform::Icon::Information);
       return;
     case Kind::NoReplay: return;
-    case Kind::MainConnected: {
-      if (chief) return;
-      const QString address = peerAddress(index);
-      const bool allowed = allowedChiefs_.contains(address) ||
-                           (hooks_.allowChief && hooks_.allowChief(index, address));
-      if (!allowed) return;
-      allowedChiefs_.insert(address);
-      chief_[size_t(index)] = true;
-      ChiefConnected = true;
-      emit stateChanged();
-      sendMainFormat();
-      return;
-    }
+    case Kind::MainConnected: requestChief(index); return;
     case Kind::Accepted:
       if (!chief) return;
       MarksApproved = true;
@@ -233,16 +447,22 @@ void JudgeServer::handle(int index, const Message& m) {
     case Kind::MainMark: {
       if (!chief) return;
       const QStringList f = m.fields();
-      if (f.size() < 2) return;
-      const auto row = rowNumber(f[0]);
+      if (f.size() < 2 || (!f[1].isEmpty() && f.size() < 3)) {
+        receiveError(index, kMissingField, missingField(), false);
+        return;
+      }
+      const auto row = tableRow(index, f[0], false);
       if (!row) return;
-      const QString name = f.mid(2).join(QLatin1Char('|'));
+      const QString name = cleanName(f.mid(2).join(QLatin1Char('|')));
       const QString before = table.row(*row).mark;
       if (f[1].isEmpty()) {
         table.chiefMark(*row, QString(), QString(), index);
       } else {
         const auto mark = markText(f[1]);
-        if (!mark) return;
+        if (!mark) {
+          receiveError(index, kNotANumber, notANumber(), false);
+          return;
+        }
         table.chiefMark(*row, *mark, name, index);
         beep();
       }
@@ -260,7 +480,7 @@ void JudgeServer::handle(int index, const Message& m) {
       const QString text = composed(header, body.mid(1));
       if (m.kind == Kind::MailFromMain) {
         beep();
-        box(text, platform::Icon::Information);
+        box(cleanText(text), platform::Icon::Information);
         return;
       }
       if (!chief) return;
@@ -277,7 +497,10 @@ void JudgeServer::handle(int index, const Message& m) {
     case Kind::MailToOne: {
       if (!chief) return;
       const QStringList f = m.fields();
-      if (f.size() < 4) return;
+      if (f.size() < 4) {
+        receiveError(index, kMissingField, missingField(), false);
+        return;
+      }
       bool ok = false;
       const int target = f[1].trimmed().toInt(&ok);
       const auto row = rowNumber(f[2]);
@@ -293,21 +516,29 @@ void JudgeServer::handle(int index, const Message& m) {
     }
     case Kind::Mark: {
       const QStringList f = m.fields();
-      if (f.size() < 5) return;
+      if (f.size() < 5) {
+        receiveError(index, kMissingField, missingField(), true);
+        return;
+      }
       const QString judge = f.mid(4).join(QLatin1Char('|'));
       if (f[3] != txtSendData) {
         beep();
-        box(u("Судья ") + judge + u(" прислал оценку другого спортсмена (") + f[3] +
-                QStringLiteral("). ") + u("Вероятно вы не отправили запрос на оценки для ") +
-                txtSendData + QLatin1Char('!'),
+        box(u("Судья ") + cleanName(judge) + u(" прислал оценку другого спортсмена (") +
+                cleanName(f[3]) + QStringLiteral("). ") +
+                u("Вероятно вы не отправили запрос на оценки для ") + txtSendData +
+                QLatin1Char('!'),
             platform::Icon::Exclamation);
         return;
       }
-      const auto row = rowNumber(f[0]);
+      const auto row = tableRow(index, f[0], true);
+      if (!row) return;
       const auto mark = markText(f[1]);
-      if (!row || !mark) return;
+      if (!mark) {
+        receiveError(index, kNotANumber, notANumber(), true);
+        return;
+      }
       const QString before = table.row(*row).mark;
-      if (table.judgeMark(*row, *mark, f[2], index)) {
+      if (table.judgeMark(*row, *mark, cleanName(f[2]), index)) {
         if (table.row(*row).mark != before) markChanged();
         beep();
         emit rowChanged(*row);

@@ -1,12 +1,15 @@
 #pragma once
 
+#include <QElapsedTimer>
+#include <QHash>
 #include <QObject>
-#include <QPointer>
-#include <QSet>
 #include <QString>
 #include <QTimer>
+#include <deque>
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "network/markstable.h"
@@ -23,10 +26,19 @@ class QTcpSocket;
 namespace network {
 
 inline constexpr quint16 kDefaultPort = 1001;
-// Nothing more for this long after a read ends the message that waits;
-// one that still lacks a field waits the longer time.
-inline constexpr int kQuietMs = 15;
-inline constexpr int kStaleMs = 1000;
+
+// What one peer, or a crowd of them, may cost the server.
+struct Limits {
+  int total = 256;      // connections open at once
+  int perAddress = 32;  // connections open at once from one address
+  // A connection that has sent nothing the server understands this long
+  // after connecting gives way to a new one once a limit is reached.
+  int idleMs = 30000;
+  // Reads of one connection handled as they come within one slice of
+  // time; further ones wait for the slice's end and are read together.
+  int readsPerSlice = 50;
+  int sliceMs = 100;
+};
 
 // The port to listen on: TARVEX_NET_PORT when set (0: any free port), else
 // the setting "NetPort" (1001 unless changed).
@@ -37,18 +49,27 @@ class JudgeServer : public QObject {
 
  public:
   // What the server needs of the window; unset hooks do nothing (a chief
-  // with no one to allow it stays a judge).
+  // with no one to allow it stays a judge). None of them may wait for the
+  // secretary: the server goes on while a box is open.
   struct Hooks {
     std::function<void()> beep;
+    // A box for the secretary: a message, a warning about received data.
     std::function<void(const QString& text, platform::Icon icon)> box;
-    // The secretary lets this connection act as the chief judge.
-    std::function<bool(int index, const QString& address)> allowChief;
+    // Asks whether this connection may act as the chief judge; `answer`
+    // is called with the secretary's reply, now or later.
+    std::function<void(int index, const QString& address, std::function<void(bool)> answer)>
+        askChief;
+    // Connections were refused or closed by the limits; the text says how
+    // many so far (one box, kept up to date).
+    std::function<void(const QString& text)> limitsReached;
   };
 
   explicit JudgeServer(QObject* parent = nullptr);
   ~JudgeServer() override;
 
   void setHooks(Hooks h) { hooks_ = std::move(h); }
+  void setLimits(const Limits& l) { limits_ = l; }
+  const Limits& limits() const { return limits_; }
   // Starts listening; false with listenError() when the port is refused.
   bool listen(quint16 port);
   bool listening() const;
@@ -63,7 +84,11 @@ class JudgeServer : public QObject {
   bool send(int index, const QString& text);
   bool connected(int index) const;
   bool isChief(int index) const;
+  // The peer's address as people write it ("127.0.0.1", never
+  // "::ffff:127.0.0.1"); empty once the connection is gone.
   QString peerAddress(int index) const;
+  // Connections held now (open, or closed and not yet tidied up).
+  int openConnections() const { return int(conns_.size()); }
   // To every connected workplace, to the judges only, to the chiefs only;
   // each returns how many were sent.
   int sendToAll(const QString& text);
@@ -86,6 +111,9 @@ class JudgeServer : public QObject {
   int ConnectedCount = 0;
   bool ChiefConnected = false;
   bool MarksApproved = false;
+  // Connections refused by the limits, and silent ones closed to make room.
+  int refused = 0;
+  int evicted = 0;
 
  signals:
   // The counts, the chief's state, the approval or the status changed.
@@ -95,19 +123,43 @@ class JudgeServer : public QObject {
 
  private:
   struct Conn;
+  struct ChiefQuestion {
+    int asked = 0;            // the connection the question is about
+    std::deque<int> waiting;  // others from that address that asked meanwhile
+  };
+  Conn* find(int index) const;
   void accept();
-  void readFrom(int index, Decoder::Quiet quiet);
-  void handle(int index, const Message& m);
+  bool makeRoom(const QString& address);
+  void reportLimits();
+  void readFrom(int index);
+  void quietFrom(int index);
+  void goneFrom(int index);
+  void drop(int index);
+  void reap(int index);
+  void dispatch(int index, const std::vector<Message>& messages);
+  void handle(int index, Conn& c, const Message& m);
+  void receiveError(int index, int number, const QString& description, bool refuse);
+  // A table row from its field, the failure reported.
+  std::optional<int> tableRow(int index, const QString& field, bool refuse);
+  // Asks the secretary about this connection; `waiting` are others from
+  // its address that asked before.
+  void requestChief(int index, std::deque<int> waiting = {});
+  void chiefAnswered(const QString& address, int index, bool yes);
   void beep();
   void box(const QString& text, platform::Icon icon);
   void setConnected(int count);
 
   Hooks hooks_;
+  Limits limits_;
   QTcpServer* server_;
   QString listenError_;
-  std::vector<std::unique_ptr<Conn>> conns_;  // element i-1 is connection i
-  std::vector<bool> chief_;                   // by connection index
-  QSet<QString> allowedChiefs_;               // addresses the secretary allowed
+  // Open connections by index; an index is never given twice, and a
+  // closed connection's memory goes with it.
+  std::map<int, std::unique_ptr<Conn>> conns_;
+  QHash<QString, int> perAddress_;  // connections open from each address
+  int open_ = 0;
+  QHash<QString, ChiefQuestion> chiefQuestions_;  // pending, by address
+  QElapsedTimer clock_;
   QTimer timer1_;
 };
 

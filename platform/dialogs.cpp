@@ -2,11 +2,14 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
+#include <memory>
 
 namespace platform {
 namespace {
@@ -43,25 +46,48 @@ Answer defaultAnswer(Buttons b, int defaultButton) {
   return (i >= 0 && i < int(all.size())) ? all[size_t(i)] : all.front();
 }
 
+// A box with the request's icon, texts and buttons.
+QMessageBox* makeBox(QWidget* parent, const MessageRequest& r) {
+  auto* box = new QMessageBox(toQtIcon(r.icon), r.title.isEmpty() ? appTitle() : r.title, r.text,
+                              QMessageBox::NoButton, parent);
+  // Texts may come from outside (the judges' workplaces): never rich text.
+  box->setTextFormat(Qt::PlainText);
+  const auto answers = answersOf(r.buttons);
+  for (Answer a : answers) box->addButton(toStandard(a));
+  box->setDefaultButton(toStandard(defaultAnswer(r.buttons, r.defaultButton)));
+  // Closing the box with Esc or the title bar gives the cancel-like answer.
+  if (answers.size() == 1) box->setEscapeButton(toStandard(answers.front()));
+  return box;
+}
+
+Answer answerOf(QMessageBox* box, Buttons buttons) {
+  const auto answers = answersOf(buttons);
+  auto* clicked = box->clickedButton();
+  for (Answer a : answers)
+    if (clicked == box->button(toStandard(a))) return a;
+  for (Answer a : answers)
+    if (a == Answer::Cancel || a == Answer::No) return a;
+  return answers.back();
+}
+
 class QtDialogs final : public DialogHandler {
  public:
   Answer message(QWidget* parent, const MessageRequest& r) override {
-    QMessageBox box(toQtIcon(r.icon), r.title.isEmpty() ? appTitle() : r.title, r.text,
-                    QMessageBox::NoButton, parent);
-    // Texts may come from outside (the judges' workplaces): never rich text.
-    box.setTextFormat(Qt::PlainText);
-    const auto answers = answersOf(r.buttons);
-    for (Answer a : answers) box.addButton(toStandard(a));
-    box.setDefaultButton(toStandard(defaultAnswer(r.buttons, r.defaultButton)));
-    // Closing the box with Esc or the title bar gives the cancel-like answer.
-    if (answers.size() == 1) box.setEscapeButton(toStandard(answers.front()));
-    box.exec();
-    auto* clicked = box.clickedButton();
-    for (Answer a : answers)
-      if (clicked == box.button(toStandard(a))) return a;
-    for (Answer a : answers)
-      if (a == Answer::Cancel || a == Answer::No) return a;
-    return answers.back();
+    std::unique_ptr<QMessageBox> box(makeBox(parent, r));
+    box->exec();
+    return answerOf(box.get(), r.buttons);
+  }
+
+  void messageLater(QWidget* parent, const MessageRequest& r,
+                    std::function<void(Answer)> done) override {
+    QMessageBox* box = makeBox(parent, r);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::ApplicationModal);
+    const Buttons buttons = r.buttons;
+    QObject::connect(box, &QMessageBox::finished, box, [box, buttons, done = std::move(done)] {
+      if (done) done(answerOf(box, buttons));
+    });
+    box->show();
   }
 
   std::optional<QString> input(QWidget* parent, const InputRequest& r) override {
@@ -143,6 +169,10 @@ void errorBox(int number, const QString& description, QWidget* parent) {
          Buttons::Ok, Icon::Critical, QString(), parent);
 }
 
+void msgBoxLater(const MessageRequest& r, QWidget* parent, std::function<void(Answer)> done) {
+  handler().messageLater(parent, r, std::move(done));
+}
+
 std::optional<QString> inputBox(const QString& prompt, const QString& title,
                                 const QString& defaultText, QWidget* parent) {
   return handler().input(parent, InputRequest{prompt, title, defaultText});
@@ -192,13 +222,39 @@ QStringList ScriptedDialogs::messages() const {
   return out;
 }
 
-Answer ScriptedDialogs::message(QWidget*, const MessageRequest& r) {
-  shown_.push_back(
-      Shown{Shown::Message, r.text, r.title, r.icon, r.buttons, FileRequest::Open, {}});
+Answer ScriptedDialogs::next(const MessageRequest& r) {
   if (answers_.empty()) return defaultAnswer(r.buttons, r.defaultButton);
   Answer a = answers_.front();
   answers_.pop_front();
   return a;
+}
+
+Answer ScriptedDialogs::message(QWidget*, const MessageRequest& r) {
+  shown_.push_back(
+      Shown{Shown::Message, r.text, r.title, r.icon, r.buttons, FileRequest::Open, {}});
+  mostOpen_ = std::max(mostOpen_, ++open_);
+  if (holdMs_ > 0) {
+    // The box's own loop, as a real one runs it while the user reads.
+    QEventLoop loop;
+    QTimer::singleShot(holdMs_, &loop, &QEventLoop::quit);
+    loop.exec();
+  }
+  --open_;
+  return next(r);
+}
+
+void ScriptedDialogs::messageLater(QWidget*, const MessageRequest& r,
+                                   std::function<void(Answer)> done) {
+  shown_.push_back(
+      Shown{Shown::Message, r.text, r.title, r.icon, r.buttons, FileRequest::Open, {}});
+  mostOpen_ = std::max(mostOpen_, ++open_);
+  // Bound to an object of this answerer, so no answer comes after it is gone.
+  if (!later_) later_ = std::make_unique<QObject>();
+  QTimer::singleShot(holdMs_, later_.get(), [this, r, done = std::move(done)] {
+    --open_;
+    const Answer a = next(r);
+    if (done) done(a);
+  });
 }
 
 std::optional<QString> ScriptedDialogs::input(QWidget*, const InputRequest& r) {

@@ -6,9 +6,11 @@
 #include <QStringList>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
+class QObject;
 class QWidget;
 
 // Message boxes, input boxes and file dialogs go through one service so that
@@ -46,6 +48,10 @@ class DialogHandler {
  public:
   virtual ~DialogHandler();
   virtual Answer message(QWidget* parent, const MessageRequest& r) = 0;
+  // A box that waits for the user without stopping the caller: shown at
+  // once, `done` gets the answer when it is closed. No nested event loop.
+  virtual void messageLater(QWidget* parent, const MessageRequest& r,
+                            std::function<void(Answer)> done) = 0;
   // nullopt: cancelled.
   virtual std::optional<QString> input(QWidget* parent, const InputRequest& r) = 0;
   // Empty: cancelled.
@@ -66,6 +72,10 @@ std::vector<Answer> answersOf(Buttons b);
 
 Answer msgBox(const QString& text, Buttons buttons = Buttons::Ok, Icon icon = Icon::None,
               const QString& title = QString(), QWidget* parent = nullptr, int defaultButton = 1);
+// The box of msgBox, shown without waiting for it (for what arrives from
+// outside and must never stack boxes inside boxes): the box blocks the
+// program's other windows like msgBox's, and `done` gets the answer.
+void msgBoxLater(const MessageRequest& r, QWidget* parent, std::function<void(Answer)> done);
 // "Ошибка N, description" in the system's usual form.
 void errorBox(int number, const QString& description, QWidget* parent = nullptr);
 std::optional<QString> inputBox(const QString& prompt, const QString& title = QString(),
@@ -115,6 +125,13 @@ class ScriptedDialogs : public DialogHandler {
   // Font and colour dialogs with no queued answer are cancelled.
   void answerFont(const QFont& f) { fonts_.push_back(f); }
   void answerColor(const QColor& c) { colors_.push_back(c); }
+  // Each message box stays open this long before it is answered, as a
+  // user reading it: a box that waits runs its own event loop meanwhile,
+  // one shown with msgBoxLater is answered from the event loop later.
+  void holdOpen(int ms) { holdMs_ = ms; }
+  // Message boxes open now, and the most that were open at once.
+  int openNow() const { return open_; }
+  int mostOpen() const { return mostOpen_; }
 
   const std::vector<Shown>& shown() const { return shown_; }
   // The texts of the message boxes shown, in order.
@@ -122,6 +139,8 @@ class ScriptedDialogs : public DialogHandler {
   void clear() { shown_.clear(); }
 
   Answer message(QWidget* parent, const MessageRequest& r) override;
+  void messageLater(QWidget* parent, const MessageRequest& r,
+                    std::function<void(Answer)> done) override;
   std::optional<QString> input(QWidget* parent, const InputRequest& r) override;
   QStringList file(QWidget* parent, const FileRequest& r) override;
   std::optional<QFont> font(QWidget* parent, const QString& title, const QFont& initial) override;
@@ -140,6 +159,11 @@ class ScriptedDialogs : public DialogHandler {
   std::deque<QFont> fonts_;
   std::deque<QColor> colors_;
   std::vector<Shown> shown_;
+  int holdMs_ = 0;
+  int open_ = 0;
+  int mostOpen_ = 0;
+  std::unique_ptr<QObject> later_;
+  Answer next(const MessageRequest& r);
 };
 
 }  // namespace platform

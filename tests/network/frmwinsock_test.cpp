@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <functional>
 
@@ -287,4 +288,51 @@ TEST_F(WinsockTest, ApprovalGoesWhenARowChanges) {
         << c.what;
   }
   EXPECT_EQ(w.table().row(9).mark, QStringLiteral("9.50"));
+}
+
+// Workplaces of eight computers each send one message at the same time,
+// some of them the chief's announcement, while every box stays open a
+// moment: one box is open at a time, never one inside another; the chief's
+// question comes once per computer, and what could not be shown is said.
+TEST_F(WinsockTest, AFloodOfMessagesOpensOneBoxAtATime) {
+  dialogs.holdOpen(5);
+  const int peers = 240;
+  std::vector<std::unique_ptr<Workplace>> all;
+  for (int i = 0; i < peers; ++i) {
+    all.push_back(std::make_unique<Workplace>(w.server().port(),
+                                              QStringLiteral("127.0.1.%1").arg(1 + i % 8)));
+    ASSERT_TRUE(Workplace::pump([&] { return w.server().SocketCount == i + 1; }));
+  }
+  int messages = 0;
+  for (int i = 0; i < peers; ++i) {
+    if (i % 10 == 0) {
+      all[size_t(i)]->chief();
+    } else {
+      all[size_t(i)]->send(u("msgСообщение %1").arg(i));
+      ++messages;
+    }
+  }
+  // Everything read and every box answered.
+  Workplace::pump(
+      [&] {
+        return dialogs.messages().size() > 50 && w.notices().waiting() == 0 &&
+               !w.notices().showing();
+      },
+      20000);
+  Workplace::settle(200);
+  EXPECT_EQ(dialogs.mostOpen(), 1);
+  int shown = 0, questions = 0, dropped = 0;
+  const QRegularExpression summary(
+      u("^Сообщений от рабочих мест пришло больше, чем можно "
+        "показать: (\\d+) из них не показаны\\.$"));
+  for (const QString& m : dialogs.messages()) {
+    if (m.startsWith(u("Сообщение "))) ++shown;
+    if (m.contains(u("рабочее место Главного судьи"))) ++questions;
+    if (const auto match = summary.match(m); match.hasMatch()) dropped += match.captured(1).toInt();
+  }
+  EXPECT_EQ(questions, 4);  // four computers announced a chief, each asked about once
+  EXPECT_GT(dropped, 0);
+  EXPECT_EQ(shown + dropped, messages);
+  EXPECT_EQ(w.notices().dropped(), dropped);
+  EXPECT_FALSE(w.server().ChiefConnected);  // every question answered No by default
 }

@@ -3,6 +3,7 @@
 #include <QRandomGenerator>
 
 #include "network/protocol.h"
+#include "support/printers.h"
 
 using network::Decoder;
 using network::Kind;
@@ -12,13 +13,38 @@ namespace {
 
 QString u(const char* t) { return QString::fromUtf8(t); }
 
-std::vector<Message> decodeAll(const QByteArray& bytes) {
+// One read of a connection: its bytes and when they came.
+struct Read {
+  QByteArray bytes;
+  qint64 at = 0;
+};
+
+// The texts of the messages the reads give, the connection closing at
+// the end (so a message still missing fields is handed on too).
+QStringList decodeReads(const std::vector<Read>& reads) {
   Decoder d;
-  d.feed(bytes);
-  auto out = d.take();
-  for (auto& m : d.take(Decoder::Quiet::Long)) out.push_back(m);
-  return out;
+  std::vector<Message> out;
+  auto add = [&](std::vector<Message> more) {
+    for (Message& m : more) {
+      EXPECT_TRUE(m.text.startsWith(QLatin1String(network::keyword(m.kind))))
+          << m.text.toStdString();
+      out.push_back(std::move(m));
+    }
+  };
+  qint64 last = 0;
+  for (const Read& r : reads) {
+    add(d.quiet(r.at));
+    add(d.read(r.bytes, r.at));
+    last = r.at;
+  }
+  add(d.quiet(last + 5000));
+  add(d.close());
+  QStringList texts;
+  for (const Message& m : out) texts << m.text;
+  return texts;
 }
+
+QStringList decodeAll(const QByteArray& bytes) { return decodeReads({{bytes, 0}}); }
 
 struct Case {
   const char* wire;
@@ -46,7 +72,9 @@ const Case kCases[] = {
 
 TEST(Decoder, EveryMessageOfTheWorkplaces) {
   for (const Case& c : kCases) {
-    const auto out = decodeAll(network::encode(u(c.wire)));
+    Decoder d;
+    auto out = d.read(network::encode(u(c.wire)), 0);
+    for (auto& m : d.quiet(network::kQuietMs)) out.push_back(m);
     ASSERT_EQ(out.size(), 1u) << c.wire;
     EXPECT_EQ(out[0].kind, c.kind) << c.wire;
     EXPECT_EQ(out[0].text, u(c.wire));
@@ -56,81 +84,156 @@ TEST(Decoder, EveryMessageOfTheWorkplaces) {
   }
 }
 
-TEST(Decoder, MessagesWithoutFreeFieldsEndAtOnce) {
-  Decoder d;
-  d.feed("MainConnectedAccepted");
-  const auto out = d.take();
-  ASSERT_EQ(out.size(), 2u);
-  EXPECT_EQ(out[1].kind, Kind::Accepted);
-  EXPECT_FALSE(d.pending());
+// Reads of one connection (text, milliseconds) and the messages they give.
+struct ReadsCase {
+  const char* what;
+  std::vector<std::pair<const char*, int>> reads;
+  std::vector<const char*> messages;
+};
+
+const ReadsCase kReads[] = {
+    // A keyword inside a message's free text is text.
+    {"chief's text",
+     {{"MailToJudges0Оценки пока не Accepted, ждите", 0}},
+     {"MailToJudges0Оценки пока не Accepted, ждите"}},
+    {"judge's text to the chief",
+     {{"MailToMain 3 Canceled the protest", 0}},
+     {"MailToMain 3 Canceled the protest"}},
+    {"message to the secretary",
+     {{"msgI Canceled my last mark", 0}},
+     {"msgI Canceled my last mark"}},
+    {"a mark quoted in a message",
+     {{"MailFromMain0mark6|9.5|Ив|Анна|E1 — так?", 0}},
+     {"MailFromMain0mark6|9.5|Ив|Анна|E1 — так?"}},
+    {"relayed message",
+     {{"MailToOne|2|6|msgПовторите|оценку, Accepted", 0}},
+     {"MailToOne|2|6|msgПовторите|оценку, Accepted"}},
+    // A text split over reads within the quiet time goes on, keyword or not.
+    {"text split before a keyword",
+     {{"msgI ", 0}, {"Canceled my last mark", 5}},
+     {"msgI Canceled my last mark"}},
+    {"text split inside a keyword",
+     {{"MailToMain 3 Canc", 0}, {"eled the protest", 5}},
+     {"MailToMain 3 Canceled the protest"}},
+    // ... but a read after the quiet time is a new message,
+    {"new message after the quiet time", {{"msgI ", 0}, {"Canceled", 40}}, {"msgI ", "Canceled"}},
+    // and so is a read that plainly begins a mark.
+    {"mark right after a message",
+     {{"msgПривет", 0}, {"mark6|9|A|P|E1", 5}},
+     {"msgПривет", "mark6|9|A|P|E1"}},
+    {"approval right after a message stays text",
+     {{"msgПривет", 0}, {"Accepted", 5}},
+     {"msgПриветAccepted"}},
+    // An incomplete message never swallows the next one.
+    {"incomplete mark, then a mark",
+     {{"mark6|9", 0}, {"mark7|8.1|Петрова|Анна|E2", 50}},
+     {"mark6|9", "mark7|8.1|Петрова|Анна|E2"}},
+    {"incomplete mark glued to a mark",
+     {{"mark6|9mark7|8.1|Петрова|Анна|E2", 0}},
+     {"mark6|9", "mark7|8.1|Петрова|Анна|E2"}},
+    {"incomplete chief's mark, then approval",
+     {{"MainMark3|9", 0}, {"Accepted", 2000}},
+     {"MainMark3|9", "Accepted"}},
+    {"incomplete mark waits for the connection to close", {{"mark6|9|Ив", 0}}, {"mark6|9|Ив"}},
+    // A message missing fields waits, however long the pause.
+    {"keyword split with a pause", {{"ma", 0}, {"rk6|9|Ив|Анна|E1", 200}}, {"mark6|9|Ив|Анна|E1"}},
+    {"chief's keyword split", {{"MainConn", 0}, {"ected", 300}}, {"MainConnected"}},
+    {"approval split", {{"Acc", 0}, {"epted", 5}}, {"Accepted"}},
+    {"performance split with a pause",
+     {{"mark6|9.5|Ив|Анна, М", 0}, {"яч|E1", 1300}},
+     {"mark6|9.5|Ив|Анна, Мяч|E1"}},
+    {"mark split at a bar", {{"mark6|9.5", 0}, {"|Ив|Анна|E1", 3000}}, {"mark6|9.5|Ив|Анна|E1"}},
+    // The last field ends with the quiet time; what comes later starts nothing.
+    {"judge field after a pause", {{"mark6|9.5|Ив|Анна|", 0}, {"E1", 300}}, {"mark6|9.5|Ив|Анна|"}},
+    // Messages glued in one read are told apart by their field counts.
+    {"two marks",
+     {{"mark7|8.1|Петрова|Анна, Мяч|E2mark2|7|Сидорова|Анна, Мяч|A1", 0}},
+     {"mark7|8.1|Петрова|Анна, Мяч|E2", "mark2|7|Сидорова|Анна, Мяч|A1"}},
+    {"two chief's marks",
+     {{"MainMark1|9|КимMainMark2|8|Ли", 0}},
+     {"MainMark1|9|Ким", "MainMark2|8|Ли"}},
+    {"messages without fields", {{"MainConnectedAccepted", 0}}, {"MainConnected", "Accepted"}},
+    {"mark and a message with a bar",
+     {{"mark6|9|A|P|E1msgПривет|всем", 0}},
+     {"mark6|9|A|P|E1", "msgПривет|всем"}},
+    // A judge's name or number never holds a keyword.
+    {"approval after a chief's mark",
+     {{"MainMark3|9|ГлавныйAccepted", 0}},
+     {"MainMark3|9|Главный", "Accepted"}},
+    {"approval read right after a chief's mark",
+     {{"MainMark3|9|Главный", 0}, {"Accepted", 5}},
+     {"MainMark3|9|Главный", "Accepted"}},
+    {"sign-off after a mark, split",
+     {{"mark6|9|A|P|E1Can", 0}, {"celed", 5}},
+     {"mark6|9|A|P|E1", "Canceled"}},
+    // Bytes that begin no message.
+    {"junk", {{"hello world, no keyword here", 0}}, {}},
+    {"mark is no keyword before letters", {{"markers and msgs", 0}}, {"msgs"}},
+    {"keyword start after junk", {{"xxma", 0}, {"rk1|2|N|P|J", 10}}, {"mark1|2|N|P|J"}},
+    // Signed off: nothing more is read.
+    {"five sign-offs", {{"CanceledCanceledCanceledCanceledCanceled", 0}}, {"Canceled"}},
+    {"sign-off, then more",
+     {{"Canceled", 0}, {"Canceled", 50}, {"mark1|2|N|P|J", 60}},
+     {"Canceled"}},
+};
+
+TEST(Decoder, ReadsAndTheirMessages) {
+  for (const ReadsCase& c : kReads) {
+    std::vector<Read> reads;
+    for (const auto& [text, at] : c.reads) reads.push_back({network::encode(u(text)), at});
+    QStringList expected;
+    for (const char* m : c.messages) expected << u(m);
+    EXPECT_EQ(decodeReads(reads), expected) << c.what;
+  }
 }
 
-TEST(Decoder, AMarkWaitsForTheQuietTime) {
-  Decoder d;
-  d.feed(network::encode(u("mark1|9.5|Ив")));
-  // A field is missing: a short pause does not end it.
-  EXPECT_TRUE(d.take(Decoder::Quiet::Short).empty());
-  d.feed(network::encode(u("анова|Анна|E")));
-  EXPECT_TRUE(d.take().empty());  // the last field may go on
-  d.feed("2");
-  const auto out = d.take(Decoder::Quiet::Short);
-  ASSERT_EQ(out.size(), 1u);
-  EXPECT_EQ(out[0].fields().join('/'), u("1/9.5/Иванова/Анна/E2"));
-  // Given up only after the long pause.
-  d.feed("mark3|8");
-  EXPECT_TRUE(d.take(Decoder::Quiet::Short).empty());
-  EXPECT_EQ(d.take(Decoder::Quiet::Long).size(), 1u);
-  EXPECT_FALSE(d.pending());
-}
-
-// Two messages that arrive together are both read, whatever the pair.
-TEST(Decoder, TwoMessagesGlued) {
-  for (const Case& a : kCases)
-    for (const Case& b : kCases) {
-      if (a.kind == Kind::Canceled) continue;  // nothing is read after signing off
-      const auto out = decodeAll(network::encode(u(a.wire) + u(b.wire)));
-      ASSERT_EQ(out.size(), 2u) << a.wire << " + " << b.wire;
-      EXPECT_EQ(out[0].text, u(a.wire));
-      EXPECT_EQ(out[1].text, u(b.wire));
+// A list of messages sent back to back arrives in one read or cut into
+// two or three anywhere; every cut gives the same messages.
+TEST(Decoder, EveryCutGivesTheSameMessages) {
+  const std::vector<std::vector<const char*>> lists = {
+      {"MainConnected", "Accepted", "MainMark3|9.5|Петрова", "MainMark7||",
+       "MailToOne|4|7|msgПовторите|оценку"},
+      {"mark6|8,7|Иванова|Анна, Мяч|E1", "mark7|8.1|Петрова|Анна, Мяч|E2",
+       "mark2|7|Сидорова|Анна, Мяч|A1"},
+      {"Accepted", "NoReplay", "msgI Canceled my last mark"},
+      {"MainMark1|9|Ким", "mark2|9|A|P|E3", "MailToOne|2|3|msgОценки пока не Accepted, ждите|"},
+      {"MainMark1|9|Ким", "Accepted", "mark2|9|A|P|E3", "Canceled"},
+  };
+  for (const auto& list : lists) {
+    QStringList expected;
+    QByteArray whole;
+    for (const char* m : list) {
+      expected << u(m);
+      whole += network::encode(u(m));
     }
-}
-
-// One message split at every byte gives the same message.
-TEST(Decoder, OneMessageSplitAtEveryByte) {
-  for (const Case& c : kCases) {
-    const QByteArray bytes = network::encode(u(c.wire));
-    for (int cut = 1; cut < bytes.size(); ++cut) {
-      Decoder d;
-      d.feed(bytes.left(cut));
-      auto out = d.take();
-      d.feed(bytes.mid(cut));
-      for (auto& m : d.take()) out.push_back(m);
-      for (auto& m : d.take(Decoder::Quiet::Long)) out.push_back(m);
-      ASSERT_EQ(out.size(), 1u) << c.wire << " cut at " << cut;
-      EXPECT_EQ(out[0].text, u(c.wire)) << cut;
+    ASSERT_EQ(decodeAll(whole), expected);
+    const int n = int(whole.size());
+    for (int a = 1; a < n; ++a) {
+      ASSERT_EQ(decodeReads({{whole.left(a), 0}, {whole.mid(a), 1}}), expected) << "cut at " << a;
+      for (int b = a + 1; b < n; ++b)
+        ASSERT_EQ(decodeReads({{whole.left(a), 0}, {whole.mid(a, b - a), 1}, {whole.mid(b), 2}}),
+                  expected)
+            << "cuts at " << a << " and " << b;
     }
   }
 }
 
 TEST(Decoder, JunkBeforeAMessageIsSkipped) {
-  const auto out = decodeAll(QByteArray("\x01\xff garbage |||") + "mark2|9|A|P|1");
-  ASSERT_EQ(out.size(), 1u);
-  EXPECT_EQ(out[0].kind, Kind::Mark);
-  EXPECT_TRUE(decodeAll("hello world, no keyword here").empty());
-  // "mark" followed by no row number is no message start.
-  EXPECT_TRUE(decodeAll("markers and msgs").size() == 1);  // only "msgs"
+  EXPECT_EQ(decodeAll(QByteArray("\x01\xff garbage |||") + "mark2|9|A|P|1"),
+            QStringList(QStringLiteral("mark2|9|A|P|1")));
 }
 
-TEST(Decoder, OverlongInputOverflows) {
+TEST(Decoder, AMessageOverTheCapIsDropped) {
   Decoder d;
-  d.feed(QByteArray(Decoder::kMaxBuffer - 10, 'x'));
-  d.take();
+  d.read(QByteArray(Decoder::kMaxBuffer - 10, 'x'), 0);
   EXPECT_FALSE(d.overflowed());  // junk without a keyword is not kept
-  d.feed("msg" + QByteArray(Decoder::kMaxBuffer, 'a'));
+  EXPECT_FALSE(d.pending());
+  d.read("msg" + QByteArray(Decoder::kMaxBuffer / 2, 'a'), 1);
+  EXPECT_FALSE(d.overflowed());
+  d.read(QByteArray(Decoder::kMaxBuffer / 2, 'a'), 2);  // still the same message
   EXPECT_TRUE(d.overflowed());
   EXPECT_FALSE(d.pending());
-  d.feed("Accepted");
-  EXPECT_TRUE(d.take().empty());
+  EXPECT_TRUE(d.read("Accepted", 3).empty());
 }
 
 // Random bytes mixed with pieces of keywords never crash the decoder nor
@@ -142,6 +245,7 @@ TEST(Decoder, RandomInputs) {
   for (int i = 0; i < 300000; ++i) {
     Decoder d;
     const int parts = 1 + int(rng.bounded(6));
+    qint64 at = 0;
     for (int p = 0; p < parts; ++p) {
       QByteArray chunk;
       const int n = int(rng.bounded(5));
@@ -151,13 +255,14 @@ TEST(Decoder, RandomInputs) {
         else
           chunk += char(rng.bounded(256));
       }
-      d.feed(chunk);
-      for (const Message& m : d.take(Decoder::Quiet(rng.bounded(3)))) {
+      at += rng.bounded(40);
+      for (const Message& m : d.read(chunk, at)) {
         ASSERT_TRUE(m.text.startsWith(QLatin1String(network::keyword(m.kind))));
         (void)m.fields();
       }
+      if (rng.bounded(3) == 0) d.quiet(at + rng.bounded(40));
     }
-    d.take(Decoder::Quiet::Long);
+    d.close();
     ASSERT_FALSE(d.pending());
   }
 }

@@ -89,6 +89,20 @@ TEST(NetworkProgram, AJudgesMarkReachesTheWindow) {
     EXPECT_EQ(w->Text3[6]->text(), u("Иванова"));
     EXPECT_EQ(w->Label6->text(), QStringLiteral("1"));
     support::shot(*w, QStringLiteral("winsock_judge"));
+    // The judge's messages while the window is up: one box at a time, each
+    // after the one before is closed, never one inside another.
+    p.dialogs.holdOpen(5);
+    for (int i = 1; i <= 3; ++i) {
+      judge.send(u("msgПроверьте E%1").arg(i));
+      Workplace::settle(30);
+    }
+    Workplace::pump([&] {
+      return p.dialogs.messages().filter(u("Проверьте E")).size() == 3 && !w->notices().showing();
+    });
+    EXPECT_EQ(p.dialogs.messages().filter(u("Проверьте E")),
+              QStringList({u("Проверьте E1"), u("Проверьте E2"), u("Проверьте E3")}));
+    EXPECT_EQ(p.dialogs.mostOpen(), 1);
+    p.dialogs.holdOpen(0);
     // The chief judge connects, is allowed and approves.
     Workplace chief(w->server().port());
     p.dialogs.answer(platform::Answer::Yes);

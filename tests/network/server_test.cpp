@@ -13,14 +13,18 @@ QString u(const char* t) { return QString::fromUtf8(t); }
 // boxes and sounds; the secretary allows every chief.
 struct ServerTest : ::testing::Test {
   JudgeServer server;
-  QStringList boxes;
+  QStringList boxes, asked, said;
   int beeps = 0;
   bool allow = true;
   void SetUp() override {
     JudgeServer::Hooks h;
     h.beep = [this] { ++beeps; };
     h.box = [this](const QString& t, platform::Icon) { boxes << t; };
-    h.allowChief = [this](int, const QString&) { return allow; };
+    h.askChief = [this](int, const QString& address, std::function<void(bool)> answer) {
+      asked << address;
+      answer(allow);
+    };
+    h.limitsReached = [this](const QString& t) { said << t; };
     server.setHooks(h);
     ASSERT_TRUE(server.listen(0));
     core::Discipline d;
@@ -30,8 +34,8 @@ struct ServerTest : ::testing::Test {
     server.txtSendData = p;
     server.PerformanceGroup = u("Группа: Юниорки");
   }
-  std::unique_ptr<Workplace> join() {
-    auto w = std::make_unique<Workplace>(server.port());
+  std::unique_ptr<Workplace> join(const QString& from = QString()) {
+    auto w = std::make_unique<Workplace>(server.port(), from);
     const int before = server.SocketCount;
     Workplace::pump([&] { return server.SocketCount > before; });
     w->waitFor(QStringLiteral("OK"));
@@ -75,7 +79,7 @@ TEST_F(ServerTest, MarksIntoTheTable) {
   EXPECT_TRUE(boxes.isEmpty());
 }
 
-TEST_F(ServerTest, RefusedAndIgnoredMarks) {
+TEST_F(ServerTest, RefusedMarks) {
   perform(u("Анна, Мяч"));
   auto j = join();
   j->clear();
@@ -87,17 +91,129 @@ TEST_F(ServerTest, RefusedAndIgnoredMarks) {
   ASSERT_EQ(boxes.size(), 1);
   EXPECT_EQ(boxes[0], u("Судья E1 прислал оценку другого спортсмена (Вера, Обруч). Вероятно вы "
                         "не отправили запрос на оценки для Анна, Мяч!"));
-  // Rows out of range and marks that are no numbers: nothing happens.
-  j->mark(24, QStringLiteral("9"), u("Иванова"), u("Анна, Мяч"));
-  j->mark(-1, QStringLiteral("9"), u("Иванова"), u("Анна, Мяч"));
-  j->mark(6, u("девять"), u("Иванова"), u("Анна, Мяч"));
-  j->send(QStringLiteral("mark6|9"));
-  Workplace::settle();
   EXPECT_TRUE(j->received().isEmpty());
   EXPECT_EQ(server.table.filledCount(), 0);
-  EXPECT_EQ(boxes.size(), 1);
 }
 
+// Each malformed mark gets the window's box and "errField", and never
+// takes the good mark that follows it with it.
+TEST_F(ServerTest, MalformedMarks) {
+  const QString missing =
+      u("Ошибка приема данных. 9: Индекс выходит за пределы допустимого "
+        "диапазона");
+  const QString notNumber = u("Ошибка приема данных. 13: Несоответствие типа");
+  const struct {
+    const char* wire;
+    QString box;
+  } cases[] = {
+      {"mark6|9", missing},
+      {"mark6|9|Иванова", missing},
+      {"mark6|9|Иванова|Анна, Мяч", missing},
+      {"mark|9|Иванова|Анна, Мяч|E1", notNumber},
+      {"mark 6x|9|Иванова|Анна, Мяч|E1", notNumber},
+      {"mark6||Иванова|Анна, Мяч|E1", notNumber},
+      {"mark6|девять|Иванова|Анна, Мяч|E1", notNumber},
+      {"mark24|9|Иванова|Анна, Мяч|E1",
+       u("Ошибка приема данных. 340: Элемент массива элементов управления '24' не существует")},
+      {"mark-1|9|Иванова|Анна, Мяч|E1",
+       u("Ошибка приема данных. 340: Элемент массива элементов управления '-1' не существует")},
+  };
+  perform(u("Анна, Мяч"));
+  auto j = join();
+  for (const auto& c : cases) {
+    boxes.clear();
+    j->clear();
+    server.table.row(7).mark.clear();
+    j->send(u(c.wire));
+    Workplace::settle(50);
+    j->mark(7, QStringLiteral("8.1"), u("Петрова"), u("Анна, Мяч"), QStringLiteral("E2"));
+    Workplace::pump([&] { return !server.table.row(7).mark.isEmpty(); });
+    EXPECT_EQ(boxes, QStringList(c.box)) << c.wire;
+    EXPECT_EQ(j->received(), QStringLiteral("errField")) << c.wire;
+    EXPECT_EQ(server.table.row(7).mark, QStringLiteral("8.10")) << c.wire;
+    EXPECT_TRUE(server.table.row(6).mark.isEmpty()) << c.wire;
+  }
+  // A mark missing fields is reported when its workplace goes, too.
+  boxes.clear();
+  j->send(QStringLiteral("mark6|9"));
+  Workplace::settle(50);
+  EXPECT_TRUE(boxes.isEmpty());  // it may still come whole
+  j->close();
+  Workplace::pump([&] { return !boxes.isEmpty(); });
+  EXPECT_EQ(boxes, QStringList(missing));
+}
+
+// The chief's marks are checked alike; the chief gets the box's reasons
+// from the secretary, not "errField".
+TEST_F(ServerTest, MalformedChiefsMarks) {
+  auto c = join();
+  c->chief();
+  Workplace::pump([&] { return server.ChiefConnected; });
+  c->clear();
+  c->send(u("MainMark30|9|Главный"));
+  Workplace::settle(40);
+  c->send(u("MainMark3|девять|Главный"));
+  Workplace::settle(40);
+  c->send(u("MainMark7"));
+  Workplace::settle(40);
+  c->send(QStringLiteral("Accepted"));
+  Workplace::pump([&] { return server.MarksApproved; });
+  EXPECT_EQ(boxes,
+            QStringList({u("Ошибка приема данных. 340: Элемент массива элементов управления '30' "
+                           "не существует"),
+                         u("Ошибка приема данных. 13: Несоответствие типа"),
+                         u("Ошибка приема данных. 9: Индекс выходит за пределы допустимого "
+                           "диапазона")}));
+  EXPECT_FALSE(c->received().contains(QStringLiteral("errField")));
+  EXPECT_EQ(server.table.filledCount(), 0);
+}
+
+// A mark delayed in the middle (a lost packet sent again) is still one mark.
+TEST_F(ServerTest, MarksSplitWithAPause) {
+  perform(u("Анна, Мяч"));
+  auto j = join();
+  j->send(QStringLiteral("ma"));
+  Workplace::settle(200);
+  j->send(u("rk6|9.5|Иванова|Анна, Мяч|E1"));
+  Workplace::pump([&] { return !server.table.row(6).mark.isEmpty(); });
+  EXPECT_EQ(server.table.row(6).mark, QStringLiteral("9.50"));
+  j->send(u("mark7|8|Петрова|Анна, М"));
+  Workplace::settle(1300);
+  j->send(u("яч|E2"));
+  Workplace::pump([&] { return !server.table.row(7).mark.isEmpty(); });
+  EXPECT_EQ(server.table.row(7).mark, QStringLiteral("8.00"));
+  EXPECT_EQ(server.table.row(7).judge, u("Петрова"));
+  EXPECT_TRUE(boxes.isEmpty());
+}
+
+// A workplace that sends its mark a byte at a time is read in slices and
+// the mark still arrives whole.
+TEST_F(ServerTest, AMarkInCrumbs) {
+  perform(u("Анна, Мяч"));
+  auto j = join();
+  const QByteArray bytes = network::encode(u("mark6|9.5|Иванова|Анна, Мяч|E1"));
+  for (char b : bytes) {
+    j->sendBytes(QByteArray(1, b));
+    Workplace::settle(1);
+  }
+  Workplace::pump([&] { return !server.table.row(6).mark.isEmpty(); });
+  EXPECT_EQ(server.table.row(6).mark, QStringLiteral("9.50"));
+  EXPECT_EQ(server.table.row(6).judge, u("Иванова"));
+}
+
+// Names and texts lose NUL and control characters before they are shown
+// or stored.
+TEST_F(ServerTest, ControlCharactersDropped) {
+  perform(u("Анна, Мяч"));
+  auto j = join();
+  j->sendBytes(QByteArrayLiteral("mark6|9|\xc8\x00\xe2\x01\xe0\x1b\xed\r\n|") +
+               network::encode(u("Анна, Мяч|E1")));
+  Workplace::pump([&] { return !server.table.row(6).mark.isEmpty(); });
+  EXPECT_EQ(server.table.row(6).judge, u("Иван"));
+  j->sendBytes(QByteArrayLiteral("msg\xcf\x00\xf0\x07\xe8\r\r\xe2\x7f\xf1\xe5\xec"));
+  Workplace::pump([&] { return !boxes.isEmpty(); });
+  EXPECT_EQ(boxes, QStringList(u("При\r\rвсем")));
+}
 TEST_F(ServerTest, TheChiefJudge) {
   perform(u("Анна, Мяч"));
   auto judge = join();
@@ -203,8 +319,11 @@ TEST_F(ServerTest, SignOffDisconnectAndOverflow) {
   auto b = join();
   auto c = join();
   EXPECT_EQ(server.ConnectedCount, 3);
-  a->signOff();
+  // One sign-off per connection, however often it comes.
+  a->sendBytes("CanceledCanceledCanceledCanceledCanceled");
   Workplace::pump([&] { return server.ConnectedCount == 2; });
+  a->signOff();
+  Workplace::settle();
   EXPECT_EQ(server.ConnectedCount, 2);
   b->close();  // gone without a word: the check finds it
   Workplace::pump([&] { return !server.connected(2); });
@@ -214,12 +333,105 @@ TEST_F(ServerTest, SignOffDisconnectAndOverflow) {
   Workplace::pump([&] { return !server.connected(3); });
   EXPECT_FALSE(server.connected(3));
   EXPECT_TRUE(boxes.isEmpty());
-  // A new workplace gets the next index; none is reused.
+  // A new workplace gets the next index; none is reused, and nothing of
+  // the closed ones is kept.
   auto d = join();
   EXPECT_EQ(server.SocketCount, 4);
   EXPECT_TRUE(server.connected(4));
+  Workplace::pump([&] { return server.openConnections() == 1; });
+  EXPECT_EQ(server.openConnections(), 1);
   // The program closes: every workplace is told.
   d->clear();
   server.shutdown();
   EXPECT_TRUE(d->waitFor(QStringLiteral("SrvCanceled")));
+}
+
+// The chief's rights go to the connection the secretary allowed, never to
+// its address; the question is asked once per address while it waits.
+TEST_F(ServerTest, ChiefRightsBelongToAConnection) {
+  std::vector<std::function<void(bool)>> answers;
+  JudgeServer::Hooks h;
+  h.askChief = [&](int, const QString& address, std::function<void(bool)> answer) {
+    asked << address;
+    answers.push_back(std::move(answer));
+  };
+  server.setHooks(h);
+  auto c1 = join();
+  auto c2 = join();
+  c1->chief();
+  Workplace::settle();
+  c2->chief();
+  c1->chief();
+  Workplace::settle();
+  EXPECT_EQ(asked, QStringList(QStringLiteral("127.0.0.1")));
+  EXPECT_EQ(server.peerAddress(1), QStringLiteral("127.0.0.1"));
+  answers[0](true);
+  EXPECT_TRUE(server.isChief(1));
+  EXPECT_FALSE(server.isChief(2));
+  // The second connection is asked about on its own.
+  ASSERT_EQ(answers.size(), 2u);
+  answers[1](false);
+  EXPECT_FALSE(server.isChief(2));
+  auto c3 = join();
+  c3->chief();
+  Workplace::settle();
+  ASSERT_EQ(answers.size(), 3u);
+  answers[2](false);
+  EXPECT_FALSE(server.isChief(3));
+  // Refused: another connection that asked meanwhile is not asked again.
+  auto c4 = join();
+  auto c5 = join();
+  c4->chief();
+  c5->chief();
+  Workplace::settle();
+  ASSERT_EQ(answers.size(), 4u);
+  answers[3](false);
+  Workplace::settle();
+  EXPECT_EQ(answers.size(), 4u);
+  EXPECT_FALSE(server.isChief(5));
+  // An answer after the connection closed gives nothing.
+  auto c6 = join();
+  c6->chief();
+  Workplace::settle();
+  ASSERT_EQ(answers.size(), 5u);
+  c6->close();
+  Workplace::pump([&] { return !server.connected(6); });
+  answers[4](true);
+  EXPECT_FALSE(server.isChief(6));
+}
+
+TEST_F(ServerTest, ConnectionLimits) {
+  Limits l;
+  l.total = 4;
+  l.perAddress = 2;
+  server.setLimits(l);
+  auto a1 = join();
+  auto a2 = join();
+  Workplace a3(server.port());  // a third one from the same address
+  Workplace::pump([&] { return server.refused == 1 && !a3.connected(); });
+  EXPECT_FALSE(a3.connected());
+  auto b = join(QStringLiteral("127.0.0.2"));
+  auto c = join(QStringLiteral("127.0.0.3"));
+  EXPECT_TRUE(b->connected() && c->connected());
+  Workplace d(server.port(), QStringLiteral("127.0.0.4"));  // four are open
+  Workplace::pump([&] { return server.refused == 2 && !d.connected(); });
+  EXPECT_FALSE(d.connected());
+  EXPECT_EQ(server.SocketCount, 4);
+  ASSERT_FALSE(said.isEmpty());
+  EXPECT_EQ(said.last(), u("Слишком много подключений к серверу оценок: отклонено 2, закрыто "
+                           "молчавших 0. С одного адреса принимается не больше 2 подключений, "
+                           "всего не больше 4."));
+  // Silent long enough, a connection that never sent anything understood
+  // makes room; one that did stays.
+  a1->send(QStringLiteral("NoReplay"));
+  Workplace::settle();
+  l.idleMs = 0;
+  server.setLimits(l);
+  auto a4 = join();
+  EXPECT_EQ(server.evicted, 1);
+  Workplace::pump([&] { return !a2->connected(); });
+  EXPECT_FALSE(a2->connected());
+  EXPECT_TRUE(a1->connected());
+  EXPECT_TRUE(a4->connected());
+  EXPECT_EQ(server.SocketCount, 5);
 }

@@ -14,7 +14,10 @@
 // looks for texts in everything received).
 class Workplace {
  public:
-  explicit Workplace(quint16 port) {
+  // `from`: the local address to connect from (any 127.x.y.z is this
+  // machine), so that a test can play several computers.
+  explicit Workplace(quint16 port, const QString& from = QString()) {
+    if (!from.isEmpty()) socket_.bind(QHostAddress(from));
     socket_.connectToHost(QStringLiteral("127.0.0.1"), port);
     socket_.waitForConnected(3000);
     QObject::connect(&socket_, &QTcpSocket::readyRead,

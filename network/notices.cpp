@@ -1,0 +1,84 @@
+#include "network/notices.h"
+
+#include <QTimer>
+
+namespace network {
+namespace {
+
+constexpr char kDroppedKey[] = "dropped";
+
+QString u(const char* t) { return QString::fromUtf8(t); }
+
+QString shown(const QString& text) {
+  if (text.size() <= Notices::kMaxShown) return text;
+  return text.left(Notices::kMaxShown) + QChar(0x2026);
+}
+
+}  // namespace
+
+void Notices::post(const QString& text, platform::Icon icon) {
+  if (messages_ >= kMaxWaiting) {
+    ++dropped_;
+    ++droppedTotal_;
+    say(QLatin1String(kDroppedKey),
+        u("Сообщений от рабочих мест пришло больше, чем можно показать: %1 из них не "
+          "показаны.")
+            .arg(dropped_),
+        platform::Icon::Exclamation);
+    return;
+  }
+  Item item;
+  item.request = {shown(text), QString(), platform::Buttons::Ok, icon, 1};
+  item.counted = true;
+  push(std::move(item));
+}
+
+void Notices::ask(const QString& text, platform::Buttons buttons, int defaultButton,
+                  std::function<void(platform::Answer)> done) {
+  Item item;
+  item.request = {shown(text), QString(), buttons, platform::Icon::Question, defaultButton};
+  item.done = std::move(done);
+  push(std::move(item));
+}
+
+void Notices::say(const QString& key, const QString& text, platform::Icon icon) {
+  for (Item& i : queue_)
+    if (i.key == key) {
+      i.request.text = shown(text);
+      return;
+    }
+  Item item;
+  item.request = {shown(text), QString(), platform::Buttons::Ok, icon, 1};
+  item.key = key;
+  push(std::move(item));
+}
+
+void Notices::push(Item item) {
+  if (item.counted) ++messages_;
+  queue_.push_back(std::move(item));
+  showNext();
+}
+
+void Notices::showNext() {
+  if (showing_ || queue_.empty()) return;
+  Item item = std::move(queue_.front());
+  queue_.pop_front();
+  if (item.counted) --messages_;
+  if (item.key == QLatin1String(kDroppedKey)) dropped_ = 0;
+  showing_ = true;
+  auto closed = [this, alive = alive_, done = std::move(item.done)](platform::Answer a) {
+    if (!*alive) return;
+    showing_ = false;
+    if (done) done(a);
+    QTimer::singleShot(0, &context_, [this] { showNext(); });
+  };
+  if (show_) {
+    show_(item.request, std::move(closed));
+    return;
+  }
+  const auto answers = platform::answersOf(item.request.buttons);
+  const size_t i = size_t(std::max(1, item.request.defaultButton) - 1);
+  closed(i < answers.size() ? answers[i] : answers.front());
+}
+
+}  // namespace network
