@@ -132,6 +132,19 @@ office::TableRef CardTyping::memberBlock(const std::vector<CardRow>& members, in
   return t;
 }
 
+namespace {
+
+// The data rows of a gymnast's card.
+std::vector<std::pair<QString, QString>> personalRows(const CardSheet& s) {
+  return {{QStringLiteral("Год:"), s.birth},
+          {QStringLiteral("Город (страна):"), s.city},
+          {QStringLiteral("Клуб:"), s.club},
+          {QStringLiteral("Тренер:"), s.coach},
+          {QStringLiteral("Разряд:"), s.rank}};
+}
+
+}  // namespace
+
 int listedMembers(const std::vector<CardRow>& members) {
   int k = 0;
   while (k < int(members.size()) && k < 15 && !members[size_t(k)][0].isEmpty()) ++k;
@@ -143,11 +156,7 @@ office::Document fitnessCardDocument(const CardSheet& s, const EventTexts& event
   office::Document doc;
   CardTyping card(doc, progress);
   card.head(event, s.name);
-  card.dataTable({{QStringLiteral("Год:"), s.birth},
-                  {QStringLiteral("Город (страна):"), s.city},
-                  {QStringLiteral("Клуб:"), s.club},
-                  {QStringLiteral("Тренер:"), s.coach},
-                  {QStringLiteral("Разряд:"), s.rank}});
+  card.dataTable(personalRows(s));
   card.heading(QStringLiteral("Результаты ОФП:"));
   const int n = int(s.ofp.tests.size());
   office::TableRef t = card.table(n + 2, {400, 120});
@@ -219,11 +228,7 @@ office::Document cardDocument(const CardSheet& s, const EventTexts& event, Progr
   office::Document doc;
   CardTyping card(doc, progress);
   card.head(event, s.name);
-  card.dataTable({{QStringLiteral("Год:"), s.birth},
-                  {QStringLiteral("Город (страна):"), s.city},
-                  {QStringLiteral("Клуб:"), s.club},
-                  {QStringLiteral("Тренер:"), s.coach},
-                  {QStringLiteral("Разряд:"), s.rank}});
+  card.dataTable(personalRows(s));
 
   card.heading(QStringLiteral("Результаты:"));
   const int n = resultRows(s);
