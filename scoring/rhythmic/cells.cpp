@@ -152,8 +152,9 @@ QString shownDeduction(const QVariant& stored) {
   return twoDecimals(t);
 }
 
-QString scoreText(double x, int decimals) {
-  QString t = platform::formatFixed(x, decimals);
+QString scoreText(double x, int decimals) { return regionalPoint(platform::formatFixed(x, decimals)); }
+
+QString regionalPoint(QString t) {
   const QString point = QLocale().decimalPoint();
   if (point != QLatin1String(".")) t.replace(QLatin1Char('.'), point);
   return t;
