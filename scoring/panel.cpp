@@ -22,6 +22,7 @@
 #include "core/mainwindow.h"
 #include "core/painter.h"
 #include "core/popuphost.h"
+#include "core/settingkeys.h"
 #include "data/fields.h"
 #include "data/records.h"
 #include "platform/twips.h"
@@ -412,6 +413,15 @@ void ScorePanel::buildRhythmic() {
 
   auto* c2 = new QCheckBox(u("Сообщать о недопустимой разнице оценок"), p1);
   c2->setObjectName(QStringLiteral("Check2"));
+  // The box starts from the stored value; the main window writes it back
+  // when it closes. Nothing is shown yet, so nothing needs recomputing.
+  int difControl = core::keys::DifControl.def;
+  try {
+    difControl = core::keys::read(core::keys::DifControl);
+  } catch (const std::exception&) {
+    // A broken setting counts as its default.
+  }
+  c2->setChecked(difControl == 1);
   auto* c3 = new QCheckBox(
       u("НЕ дублировать оценки на аналогичного участника в другой группе (если финал)"), p1);
   c3->setObjectName(QStringLiteral("Check3"));
