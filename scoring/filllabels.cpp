@@ -88,6 +88,24 @@ Selection selection() {
 
 bool judged(const Selection& s) { return s.kind == QLatin1Char('F') || s.kind == QLatin1Char('S'); }
 
+// The list's title names the group (and flow) as the tree now calls them:
+// a paste or a schedule change may have given them new times.
+void showListTitle(const Selection& s) {
+  QString title = u("Список спортсменов: ");
+  if (s.kind == QLatin1Char('F') || s.kind == QLatin1Char('B'))
+    title += s.groupTag;
+  else if (s.kind == QLatin1Char('S') || s.kind == QLatin1Char('K'))
+    title += s.groupTag + u(" \\ ") + s.flowTag;
+  else
+    return;
+  core::MainWindow* mw = core::mainWindow();
+  auto* l = mw ? mw->widget()->findChild<QLabel*>(QStringLiteral("lblTitle(1)")) : nullptr;
+  if (!l || l->text() == title) return;
+  l->setText(title);
+  // A new title refills the find box's names.
+  core::commands().run(cmd::FillFindCombo);
+}
+
 void setTextColor(QWidget* w, const QColor& c) {
   QPalette p = w->palette();
   p.setColor(QPalette::WindowText, c);
@@ -434,6 +452,7 @@ void ScorePanel::FillLabels() {
   }
   ShownKey = row->text(tree::colKey);
   const Selection sel = selection();
+  showListTitle(sel);
 
   data::Database* db = core::hasDb() ? &core::db() : nullptr;
   try {
@@ -620,13 +639,17 @@ void ScorePanel::FillPicVid() {
     if (num) num->setVisible(v >= 0);
     if (v < 0) continue;
     last = v;
+    // The choice slot has no row: its place label is the overall place.
     const QLabel* place = Label("Label4")(2 * v + 1);
-    if (first < 0 && v < 7 && place && place->text().isEmpty()) first = v;
+    if (first < 0 && place && place->text().isEmpty()) first = v;
   }
-  const int target = first >= 0 ? first : last >= 0 && last < 7 ? last : 0;
-  MarkIndex = target;
+  // The choice slot (7) names no row: the current apparatus stays.
+  const int target = first >= 0 ? first : last >= 0 ? last : 0;
   const core::Discipline& d = core::state().discipline;
-  marker(target, d, d.group);
+  if (target <= 6) {
+    MarkIndex = target;
+    marker(target, d, d.group);
+  }
   const bool ofp = d.is(core::Sport::OFP);
   for (const char* n : {"Picture25", "Label19"})
     if (QWidget* w = widget(QString::fromLatin1(n))) {

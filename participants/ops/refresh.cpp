@@ -117,6 +117,7 @@ void Refresh::afterDelete(const Group& g) {
     core::errorBox(e, c_.owner);
   }
   if (entries && !g.mixed) core::commands().run(cmd::CalcPosition);
+  core::commands().run(cmd::SetGirlToolTip);
 }
 
 }  // namespace participants

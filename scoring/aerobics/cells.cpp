@@ -47,7 +47,8 @@ QString plainNumber(double x) { return rhythmic::regionalPoint(platform::formatN
 
 // A single-precision value by its own shortest digits: 1.3f is 1.3.
 QString plainNumber(float x) {
-  return rhythmic::regionalPoint(platform::formatNumber(QString::number(double(x), 'g', 7).toDouble()));
+  return rhythmic::regionalPoint(
+      platform::formatNumber(QString::number(double(x), 'g', 7).toDouble()));
 }
 
 }  // namespace scoring::aerobics

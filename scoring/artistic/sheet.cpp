@@ -7,7 +7,9 @@ namespace {
 
 // A number inside a formula: the shortest form, at most `digits` significant,
 // with the user's decimal sign.
-QString num(double x, int digits) { return rhythmic::regionalPoint(QString::number(x, 'g', digits)); }
+QString num(double x, int digits) {
+  return rhythmic::regionalPoint(QString::number(x, 'g', digits));
+}
 
 bool present(const QString& t) { return !t.isEmpty(); }
 

@@ -152,7 +152,9 @@ QString shownDeduction(const QVariant& stored) {
   return twoDecimals(t);
 }
 
-QString scoreText(double x, int decimals) { return regionalPoint(platform::formatFixed(x, decimals)); }
+QString scoreText(double x, int decimals) {
+  return regionalPoint(platform::formatFixed(x, decimals));
+}
 
 QString regionalPoint(QString t) {
   const QString point = QLocale().decimalPoint();

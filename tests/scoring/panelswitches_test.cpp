@@ -61,8 +61,11 @@ TEST(PanelSwitches, DifControlRoundTrip) {
     bool shown, click;
     int written;
   } cases[] = {
-      {std::nullopt, true, false, 1}, {1, true, false, 1}, {0, false, false, 0},
-      {1, true, true, 0},             {0, false, true, 1},
+      {std::nullopt, true, false, 1},
+      {1, true, false, 1},
+      {0, false, false, 0},
+      {1, true, true, 0},
+      {0, false, true, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "stored " << c.stored.value_or(-1) << " click " << c.click);
