@@ -15,6 +15,7 @@
 #include "data/database.h"
 #include "platform/settings.h"
 #include "tree/competitiontree.h"
+#include "tree/participantlist.h"
 
 RealProgram::RealProgram(const Fill& fill, const QStringList& args,
                          const std::function<void()>& settings) {
@@ -77,6 +78,22 @@ void RealProgram::clickNode(const QString& key, Qt::MouseButton button) {
   const QPoint at(qMin(r.right() - 2, r.left() + tv->iconSize().width() + 12), r.center().y());
   QTest::mouseClick(tv->viewport(), button, Qt::NoModifier, at);
   QCoreApplication::processEvents();
+}
+
+bool RealProgram::clickEntry(const QString& key) {
+  if (!started_.window) return false;
+  QTreeWidget* list = main().lvListView;
+  for (int i = 0; i < list->topLevelItemCount(); ++i)
+    if (list->topLevelItem(i)->text(tree::colKey) == key) {
+      list->scrollToItem(list->topLevelItem(i));
+      const QRect r = list->visualItemRect(list->topLevelItem(i));
+      // Clear of the check box and the picture at the row's start.
+      QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                        QPoint(list->viewport()->width() / 2, r.center().y()));
+      QCoreApplication::processEvents();
+      return true;
+    }
+  return false;
 }
 
 QString RealProgram::label(const QString& name) const {

@@ -48,6 +48,9 @@ class RealProgram {
   // Presses and releases `button` on the node's text, as the user does, then
   // lets the window process what the click queued.
   void clickNode(const QString& key, Qt::MouseButton button = Qt::LeftButton);
+  // Clicks the participant list's row of the entry with this key, as the
+  // user does; false when the list has no such row.
+  bool clickEntry(const QString& key);
   // The caption of a label of the main window by object name ("lblTitle(1)").
   QString label(const QString& name) const;
 

@@ -141,10 +141,7 @@ TEST(PanelSwitches, Check2InARhythmicGroupKeepsTheCurrentApparatus) {
   p->clickNode(group);
   QTreeWidget* lv = p->main().lvListView;
   ASSERT_EQ(lv->topLevelItemCount(), 1);
-  const QRect r = lv->visualItemRect(lv->topLevelItem(0));
-  QTest::mouseClick(lv->viewport(), Qt::LeftButton, Qt::NoModifier,
-                    QPoint(lv->viewport()->width() / 2, r.center().y()));
-  QCoreApplication::processEvents();
+  ASSERT_TRUE(p->clickEntry(lv->topLevelItem(0)->text(tree::colKey)));
   // A D cell of the ball's row (row 3) takes the marker there.
   auto* ball = p->main().findChild<QLineEdit*>(QStringLiteral("Text1(15)"));
   ASSERT_TRUE(ball && ball->isVisible());
