@@ -41,6 +41,7 @@
 #include "platform/dialogs.h"
 #include "platform/numbers.h"
 #include "platform/twips.h"
+#include "results/columns.h"
 #include "results/docoptions.h"
 #include "results/frmresdetalies.h"
 #include "results/listrows.h"
@@ -698,6 +699,7 @@ void frmResults::FillList(int index) {
       setWidth(colResultV1 + s - 1, w);
     }
   }
+  widenToTexts(*lvListView, isNumberColumn);
   sortList();
   if (lvListView->topLevelItemCount() > 0) {
     QTreeWidgetItem* first = lvListView->topLevelItem(0);

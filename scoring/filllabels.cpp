@@ -499,6 +499,7 @@ void ScorePanel::FillLabels() {
     const bool performs = row->checkState(0) == Qt::Checked;
     if (!performs) who += u(" (НЕ ВЫСТУПАЕТ!)");
     put(Label("Label6")(1), who);
+    placeStrip();
     const QColor headColor = performs ? QColor(0, 0, 128) : QColor(128, 128, 128);
     for (int i : {0, 1})
       if (QLabel* l = Label("Label6")(i)) setTextColor(l, headColor);
@@ -643,6 +644,7 @@ void ScorePanel::FillPicVid() {
     const QLabel* place = Label("Label4")(2 * v + 1);
     if (first < 0 && place && place->text().isEmpty()) first = v;
   }
+  placeStrip();
   // The choice slot (7) names no row: the current apparatus stays.
   const int target = first >= 0 ? first : last >= 0 ? last : 0;
   const core::Discipline& d = core::state().discipline;
