@@ -866,7 +866,7 @@ void ScorePanel::placeStrip() {
   if (!top || !first) return;
   // Clear of the right end's buttons: six slots and the music picture.
   int right = top->width();
-  for (const char* n : {"Command5", "Command3", "Check1", "Picture25"})
+  for (const char* n : {"Command5", "Command3", "Check1"})
     if (QWidget* w = widget(QString::fromLatin1(n)); w && !w->isHidden() && w->x() > 420)
       right = std::min(right, w->x());
   const int stripWidth = 30 * 6 + 34;
@@ -882,10 +882,12 @@ void ScorePanel::placeStrip() {
         !elided.isEmpty() && l->text() == elided ? l->property("full").toString() : l->text();
     text = std::max(text, l->x() + l->fontMetrics().horizontalAdvance(full[size_t(i)]));
   }
-  // The strip stands after the longer line; a line too long for the room
-  // is cut with "…" before the strip, and its tip shows it whole.
-  const bool strip = !first->isHidden();
-  const int x = strip ? std::min(std::max(420, text + 16), limit) : std::max(420, limit);
+  // The strip (or the fitness tests' selector in its first place) stands
+  // after the longer line; a line too long for the room is cut with "…"
+  // before it, and its tip shows it whole.
+  QWidget* selector = widget(QStringLiteral("Picture25"));
+  const bool strip = !first->isHidden() || (selector && !selector->isHidden());
+  const int x = std::min(std::max(420, text + 16), limit);
   for (int i : {0, 1}) {
     QLabel* l = Label("Label6")(i);
     if (!l) continue;
@@ -900,14 +902,20 @@ void ScorePanel::placeStrip() {
     l->setToolTip(shown == t ? QString() : t);
   }
   const int dx = x - first->x();
-  if (dx == 0) return;
-  for (int s = 0; s < 6; ++s) {
-    if (QWidget* w = widget(item("Picture11", s))) w->move(x + 30 * s, w->y());
-    if (QLabel* n = Label("Label10")(s)) n->move(x + 6 + 30 * s, n->y());
+  if (dx != 0) {
+    for (int s = 0; s < 6; ++s) {
+      if (QWidget* w = widget(item("Picture11", s))) w->move(x + 30 * s, w->y());
+      if (QLabel* n = Label("Label10")(s)) n->move(x + 6 + 30 * s, n->y());
+    }
+    if (QWidget* m = widget(QStringLiteral("Picture10"))) m->move(x + 30 * 6 + 10, m->y());
+    for (int i = 0; i < 4; ++i)
+      if (QWidget* f = widget(item("Picture14", i))) f->move(f->x() + dx, f->y());
   }
-  if (QWidget* m = widget(QStringLiteral("Picture10"))) m->move(x + 30 * 6 + 10, m->y());
-  for (int i = 0; i < 4; ++i)
-    if (QWidget* f = widget(item("Picture14", i))) f->move(f->x() + dx, f->y());
+  if (selector && !selector->isHidden()) {
+    selector->setGeometry(first->geometry());
+    if (QWidget* n = widget(QStringLiteral("Label19")))
+      n->setGeometry(Label("Label10")(0)->geometry());
+  }
 }
 
 bool ScorePanel::eventFilter(QObject* o, QEvent* e) {
