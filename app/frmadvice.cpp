@@ -115,7 +115,11 @@ QPixmap bulbPicture() {
 frmAdvice::frmAdvice(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("frmAdvice"));
   setWindowTitle(QStringLiteral("Полезные советы (доступны в меню \"Справка\")"));
-  setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint & ~Qt::WindowMinMaxButtonsHint);
+  // A fixed dialog frame: a title and a close button, nothing to minimise
+  // or maximise.
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                 Qt::MSWindowsFixedSizeDialogHint);
 
   Image1 = new QLabel(this);
   Image1->setPixmap(bulbPicture());
@@ -170,6 +174,10 @@ frmAdvice::frmAdvice(QWidget* parent) : QDialog(parent) {
   Command1[0] = new QPushButton(QStringLiteral("Следующий совет>>"), this);
   Command1[2] = new QPushButton(QStringLiteral("Закрыть"), this);
   Command1[0]->setDefault(true);
+  // Room around the captions, which the style's own size leaves tight.
+  for (QPushButton* b : Command1)
+    b->setMinimumWidth(b->fontMetrics().horizontalAdvance(b->text()) +
+                       3 * b->fontMetrics().averageCharWidth());
   connect(Command1[0], &QPushButton::clicked, this, [this] { ShowTip(current_ + 1); });
   connect(Command1[1], &QPushButton::clicked, this, [this] { ShowTip(current_ - 1); });
   connect(Command1[2], &QPushButton::clicked, this, &QDialog::accept);
@@ -216,6 +224,13 @@ frmAdvice::frmAdvice(QWidget* parent) : QDialog(parent) {
     // An unreadable setting shows the first tip, as with none stored.
   }
   Check1->setChecked(show != 0);
+  // Fixed at the size the largest tip needs.
+  QSize size;
+  for (int p = 0; p <= last_; ++p) {
+    ShowTip(p);
+    size = size.expandedTo(sizeHint());
+  }
+  setFixedSize(size);
   ShowTip(0);
 }
 

@@ -44,6 +44,7 @@
 #include "platform/shell.h"
 #include "platform/twips.h"
 #include "tree/participantlist.h"
+#include "update/frmcheckupdates.h"
 
 namespace cmd = core::cmd;
 
@@ -301,6 +302,19 @@ struct DbCheckNotice {
   bool readOnly = false;
   QString openPath;  // the file to open
 };
+
+// The data file is held by another program's transaction: it is sound, and
+// the user may wait for that program and try again. True: try again.
+bool retryFileInUse(QWidget* owner) {
+  return platform::msgBox(
+             QStringLiteral("Файл базы данных \"%1\" сейчас используется другой программой: она "
+                            "выполняет в нем изменения.\n\nЗакройте эту программу (или дождитесь, "
+                            "когда она закончит работу с файлом) и нажмите \"Повторить\". "
+                            "\"Отмена\" завершает работу.")
+                 .arg(QString::fromUtf8(core::kDbFileName)),
+             platform::Buttons::RetryCancel, platform::Icon::Exclamation, QString(),
+             owner) == platform::Answer::Retry;
+}
 
 DbCheckNotice dbCheckNotice(const data::UpgradeResult& res, const QString& dbPath,
                             const QString& templatePath) {
@@ -850,7 +864,7 @@ void frmMain::Form_Load() {
     st.LoadStep = QString::fromLatin1(marker);
     try {
       fn();
-      return true;
+      return !startCancelled_;
     } catch (const data::DbError& e) {
       platform::msgBox(
           QStringLiteral("Error %1 %2. String: %3").arg(e.code()).arg(e.message(), st.LoadStep),
@@ -896,7 +910,14 @@ void frmMain::Form_Load() {
                r.removeTemplate = false;
                r.onlyWhenOlder = true;
              }
-             const data::UpgradeResult res = data::checkBases(r);
+             data::UpgradeResult res = data::checkBases(r);
+             while (res.outcome == data::UpgradeResult::InUse) {
+               if (!retryFileInUse(this)) {
+                 startCancelled_ = true;
+                 return;
+               }
+               res = data::checkBases(r);
+             }
              if (res.outcome == data::UpgradeResult::Upgraded) st.DBUpgraded = true;
              dbNotice = dbCheckNotice(res, av.DBPath, r.templatePath);
              if (dbNotice.openPath != av.DBPath) av.DBPath = dbNotice.openPath;
@@ -965,9 +986,20 @@ void frmMain::Form_Load() {
                  beep->setChecked(readOr(keys::doBeep));
              st.Prog = readOr(keys::Prog);
              st.TimeCheck = true;
-             core::setDb(data::Database::open(av.DBPath, dbNotice.readOnly
-                                                             ? data::Database::Mode::ReadOnly
-                                                             : data::Database::Mode::ReadWrite));
+             for (;;) {
+               try {
+                 core::setDb(data::Database::open(
+                     av.DBPath, dbNotice.readOnly ? data::Database::Mode::ReadOnly
+                                                  : data::Database::Mode::ReadWrite));
+                 break;
+               } catch (const data::DbError& e) {
+                 if (!data::isInUse(e.code())) throw;
+                 if (!retryFileInUse(this)) {
+                   startCancelled_ = true;
+                   return;
+                 }
+               }
+             }
              // A file SQLite could open only for reading (a read-only mount,
              // say) is said now, not at the first change.
              if (!dbNotice.readOnly && core::db().readOnly())
@@ -1026,7 +1058,8 @@ void frmMain::Form_Load() {
           // The updater may still be running or already gone: either way it
           // is no reason to stop the start.
           for (const QString& dir : {platform::programDir(), platform::dataDir()})
-            QFile::remove(QDir(dir).filePath(QString::fromLatin1(kUpdaterFileName)));
+            QFile::remove(QDir(dir).filePath(QString::fromLatin1(update::kUpdaterFileName)));
+          update::removeDownloadFolders(platform::dataDir());
         }
         for (int i = 0; i < 6; ++i) {
           for (const char* n : {"Picture11", "Label10"})

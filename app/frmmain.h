@@ -70,6 +70,9 @@ class frmMain : public QMainWindow, public core::MainWindow {
   // The load: every step under its marker; a failing step ends it with the
   // error box (the flags are released all the same).
   void Form_Load();
+  // The user chose not to wait for a data file another program holds: the
+  // load stopped and the program ends.
+  bool startCancelled() const { return startCancelled_; }
   void LoadPic_mnu();
 
   // ---- core::MainWindow
@@ -181,6 +184,7 @@ class frmMain : public QMainWindow, public core::MainWindow {
   int nodeClicksAtPress_ = -1;
   int treeLnStyle_ = 0;
   int difControl_ = 1;
+  bool startCancelled_ = false;
   // Windows in the order they were first shown, for the shutdown.
   std::vector<QPointer<QWidget>> loaded_;
 };

@@ -2,8 +2,10 @@
 
 #include "app/frmmain.h"
 #include "app/startup.h"
+#include "platform/mediabackend.h"
 
 int main(int argc, char** argv) {
+  platform::prepareMediaBackend();
   QApplication a(argc, argv);
   app::prepareApplication(a);
   QStringList args = QCoreApplication::arguments();

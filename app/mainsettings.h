@@ -48,7 +48,4 @@ inline constexpr core::keys::TextKey VideoUrl{"VideoUrl", ""};
 inline constexpr core::keys::TextKey RulesUrl{"RulesUrl",
                                               "https://www.gymnastics.sport/site/rules/"};
 
-// The updater the update window downloads, removed after it has run.
-inline constexpr const char* kUpdaterFileName = "UpdateMorvane.exe";
-
 }  // namespace app

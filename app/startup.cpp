@@ -3,8 +3,6 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QFont>
-#include <QLibraryInfo>
-#include <QTranslator>
 
 #include "app/framewindows.h"
 #include "app/frmmain.h"
@@ -16,14 +14,18 @@
 #include "core/commands.h"
 #include "core/mainstate.h"
 #include "core/popuphost.h"
+#include "documents/register.h"
 #include "event/register.h"
+#include "exchange/register.h"
 #include "finals/commands.h"
+#include "media/register.h"
 #include "groups/register.h"
 #include "network/register.h"
 #include "participants/register.h"
 #include "platform/dialogs.h"
 #include "platform/folders.h"
 #include "platform/settings.h"
+#include "platform/translations.h"
 #include "results/register.h"
 #include "schedule/register.h"
 #include "scoring/aerobics/panel.h"
@@ -32,6 +34,7 @@
 #include "scoring/kata/panel.h"
 #include "scoring/panel.h"
 #include "tree/register.h"
+#include "update/commands.h"
 
 namespace cmd = core::cmd;
 
@@ -55,10 +58,7 @@ void prepareApplication(QApplication& a) {
   useRussianLocale();
   platform::settings::setApplicationName(QString::fromUtf8(core::kSettingsApp));
   platform::setAppTitle(QStringLiteral("TarvexOrganizer"));
-  auto* qt = new QTranslator(&a);
-  if (qt->load(QLocale(QLocale::Russian), QStringLiteral("qtbase"), QStringLiteral("_"),
-               QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-    QCoreApplication::installTranslator(qt);
+  platform::installQtTranslations(QLocale());
   // Fonts of the saved settings that Linux desktops lack.
   const QStringList sans = {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans"),
                             QStringLiteral("Noto Sans")};
@@ -92,10 +92,17 @@ StartResult Main(const QStringList& args) {
   // 7. The main window and its load.
   r.window = std::make_unique<frmMain>(args);
   r.window->Form_Load();
+  if (r.window->startCancelled()) {
+    r.window.reset();
+    r.ended = true;
+    r.exitCode = 1;
+    return r;
+  }
   r.window->show();
   frmMain& w = *r.window;
   // The board switch and refresh button of the score panel.
   boards::attachPanel();
+  media::attachPanel();
   // 8. Home: the first visible node; a changed selection runs the node click.
   if (w.tvTreeView->topLevelItemCount() > 0) {
     w.tvTreeView->setFocus();
@@ -128,6 +135,10 @@ void registerSubsystems() {
   network::registerCommands(core::commands());
   finals::registerCommands(core::commands());
   boards::registerCommands(core::commands());
+  update::registerCommands(core::commands());
+  exchange::registerCommands(core::commands());
+  media::registerCommands(core::commands());
+  documents::registerCommands(core::commands());
   // Last: the tree's menu commands that need windows registered above.
   tree::registerWindowCommands(core::commands());
 }

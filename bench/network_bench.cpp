@@ -5,11 +5,13 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QRandomGenerator>
 #include <QTcpSocket>
 
 #include <QTemporaryDir>
 
+#include "bench/support/scoringevent.h"
 #include "core/app.h"
 #include "core/commandids.h"
 #include "core/commands.h"
@@ -22,6 +24,7 @@
 #include "network/journal.h"
 #include "network/server.h"
 #include "platform/dialogs.h"
+#include "scoring/panel.h"
 
 namespace {
 
@@ -121,51 +124,48 @@ struct Competition {
   ~Competition() { core::closeDb(); }
 };
 
-// 24 aesthetic marks, approved, from the table into the panel's cells, then
-// the save and places (stand-ins until the scoring's own are part of the
-// program: the entry's result and the places of its group's 100 entries
-// written), and 24 journal records, as one transaction.
+// 24 aesthetic marks, approved, from the table into the real panel's cells,
+// then the panel's own computation and save (the team, its places in a
+// group of 100 of 10,000 entries, the list refreshed) and 24 journal
+// records, as one transaction.
 void BM_TransferOf24Marks(benchmark::State& state) {
-  Competition c;
+  auto e = bench::buildScoringEvent(
+      100, 100, QStringLiteral("Группа %1"), {{fld::FLOW_EST, true}, {fld::FLOW_GROUP, 1}},
+      [](int i, int n) {
+        return bench::personFields(QStringLiteral("Команда %1").arg(n), i,
+                                   {{fld::GIRL_RESULT, 40.0 + (i * 37 % 100) / 10.0}});
+      });
+  bench::PanelMain mw;
+  bench::showGroup(mw, *e);
+  scoring::registerCommands(core::commands());
+  scoring::ScorePanel* panel = scoring::ScorePanel::get();
+  panel->startEvent(core::state().discipline, true, true);
+  mw.lv->setCurrentItem(mw.lv->topLevelItem(0));
+  panel->FillLabels();
   network::frmWinsock w;
   network::MainView main;
-  main.listCount = 1;
+  main.listCount = mw.lv->topLevelItemCount();
   main.selected = true;
-  main.participant = QStringLiteral("Иванова 0-0");
-  main.discipline.sport = core::Sport::EST;
-  main.eventKey = c.eventKey;
-  main.nodeKey = c.groupKey;
+  main.participant = mw.lv->topLevelItem(0)->text(0);
+  main.participantKey = e->judged;
+  main.discipline = core::state().discipline;
+  main.eventKey = e->eventKey;
+  main.nodeKey = e->groups[0];
   main.groupTag = QStringLiteral("09:00-10:00 Группа: 0");
-  std::map<QString, QString> cells;
-  auto key = [](const network::Cell& x) {
-    return QLatin1String(x.array) + QString::number(x.index);
-  };
   w.readMain = [&] { return main; };
   w.transferPoint = [&] {
     network::TransferPoint p;
     p.discipline = main.discipline;
     return p;
   };
-  w.readCell = [&](const network::Cell& x) { return cells[key(x)]; };
-  w.writeCell = [&](const network::Cell& x, const QString& t) { cells[key(x)] = t; };
-  core::commands().set(core::cmd::EST_SaveResults, [&] {
-    data::Database& db = core::db();
-    db.update(data::Table::GIRLS, c.group[0],
-              {{fld::GIRL_RESULT, cells[QStringLiteral("Text120")].toDouble()}});
-    std::vector<std::pair<double, qint64>> results;
-    auto cur =
-        db.cursor(data::Table::GIRLS, data::Where(QStringLiteral("GIRL_ID <= ?"), {c.group.back()}),
-                  QString(), {fld::GIRL_RESULT});
-    while (cur.next()) results.push_back({cur.real(fld::GIRL_RESULT), cur.id()});
-    std::sort(results.begin(), results.end(), std::greater<>());
-    for (size_t i = 0; i < results.size(); ++i)
-      db.update(data::Table::GIRLS, results[i].second, {{fld::GIRL_POS, int(i) + 1}});
-  });
   w.activate();
+  platform::ScriptedDialogs dialogs;
   int round = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    cells.clear();
+    for (const char* stage : {"Text12", "Text13", "Text26", "Text14"})  // the preliminary
+      for (int j = 0; j < 6; ++j)
+        if (QLineEdit* cell = panel->Text(stage)(j)) cell->clear();
     ++round;
     for (int r = 0; r < network::kRows; ++r)
       w.table().judgeMark(r, QStringLiteral("%1.%2").arg(5 + round % 5).arg(r % 10),
@@ -175,8 +175,9 @@ void BM_TransferOf24Marks(benchmark::State& state) {
     state.ResumeTiming();
     w.SendResults();
   }
-  core::commands().remove(core::cmd::EST_SaveResults);
-  if (!w.MarksWritten) state.SkipWithError("transfer did not complete");
+  if (!w.MarksWritten || !dialogs.messages().isEmpty())
+    state.SkipWithError("transfer did not complete");
+  core::closeDb();
 }
 
 // The journal window of one event opened over 100,000 records and shown:

@@ -20,6 +20,18 @@ void errorBox(const data::DbError& e, QWidget* parent) {
   platform::errorBox(e.code(), e.message(), parent);
 }
 
+void errorBoxOrPass(data::Database& db, const data::DbError& e, QWidget* parent) {
+  if (db.transactionDepth() > 0) throw e;
+  errorBox(e, parent);
+}
+
+void errorBoxOrPass(const data::DbError& e, QWidget* parent) {
+  if (g_db)
+    errorBoxOrPass(*g_db, e, parent);
+  else
+    errorBox(e, parent);
+}
+
 data::Database& db() {
   if (!g_db) throw data::DbError(data::kErrNotOpen, QStringLiteral("База данных не открыта"));
   return *g_db;

@@ -40,6 +40,13 @@ void setDb(std::unique_ptr<data::Database> db);
 void closeDb();
 // The error box of a failed database step: "Ошибка <number>, <description>".
 void errorBox(const data::DbError& e, QWidget* parent = nullptr);
+// For a step that reports its own failures and may also run inside a
+// caller's action: while a transaction of `db` is open the failure goes on
+// to that caller (throws e), whose whole action then fails and is reported
+// once; otherwise the error box.
+void errorBoxOrPass(data::Database& db, const data::DbError& e, QWidget* parent = nullptr);
+// The same for the program's connection (when one is open).
+void errorBoxOrPass(const data::DbError& e, QWidget* parent = nullptr);
 
 // The data folder's database path and the program folder's template path.
 QString defaultDbPath();

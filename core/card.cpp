@@ -1,6 +1,7 @@
 #include "core/card.h"
 
 #include <QCloseEvent>
+#include <QComboBox>
 #include <algorithm>
 
 #include "platform/dialogs.h"
@@ -65,5 +66,11 @@ void Card::closeEvent(QCloseEvent* e) {
 }
 
 void Card::reject() { leave(); }
+
+void keepTypedText(QComboBox& c) {
+  c.setEditable(true);
+  c.setInsertPolicy(QComboBox::NoInsert);
+  c.setCompleter(nullptr);
+}
 
 }  // namespace core

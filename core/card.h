@@ -5,6 +5,7 @@
 #include <vector>
 
 class QCloseEvent;
+class QComboBox;
 
 namespace core {
 
@@ -66,5 +67,12 @@ class Card : public QDialog {
   bool finishing_ = false;
   int leaveResult_ = QDialog::Rejected;
 };
+
+// An editable list of a card that also takes free text (grades, years):
+// what the user types stays as typed, where the list's own completion would
+// put in the first item that begins with it ("1-й" becoming "1-й юн.").
+// Enter on a text equal to an item chooses that item; nothing typed is
+// added to the list.
+void keepTypedText(QComboBox& c);
 
 }  // namespace core

@@ -33,7 +33,7 @@
                           X(KAT_CalcResults) /* boards, network window, camera */ X(frmMonitorOFP)                                          \
                               X(frmMonitorEST) X(frmMonitorAER) X(frmMonitorKAT) X(frmMonitor)                                              \
                                   X(frmMonitorNEW) X(UnloadMonitors) X(frmWinsock)                                                          \
-                                      X(frmWEBCamera) /* participants and their numbers */                                                  \
+                                      X(frmWEBCamera) X(frmPlayer) /* participants and their numbers */                                                  \
       X(LoadGirls) X(NewGirl) X(EditGirl) X(CopyGirl) X(PasteGirl) X(DelGirl) X(CalcNumbers)                                                \
           X(frmChangeClub) X(frmChangeCity) X(frmChangeCoach) X(frmChangeCategory) /* schedule */                                           \
       X(TimeControll) X(frmDate) X(frmBrake) X(frmSubFlow) X(frmChangeFlDate)                                                               \
@@ -42,7 +42,7 @@
           X(frmResTable) X(frmMakeFinal) X(frmEventUnload) X(frmEventLoad) X(frmCheckUpdates)                                               \
               X(mnuCalcResults_Click) X(DelResults) /* documents */                                                                         \
       X(frmAllDoc) X(EventInfo) X(EventProg) X(ListOfGirls) X(StartProt) X(JudgesTeam) X(SvodProt)                                          \
-          X(frmDblank) /* the frame's own windows */                                                                                        \
+          X(frmDblank) X(ART_StartProt) X(ART_JudgesProt) X(ART_EventProg) /* the frame's own windows */                                    \
       X(frmLogin) X(frmAdvice) X(frmAbout) X(frmHelpRes) X(frmScreen) X(mnuPassword_Click)                                                  \
           X(mnuHelpFilePDF_Click) X(mnuNetManual_Click) X(mnuHelpFilePDF_FIN_Click)                                                         \
               X(mnuWebCam_Click) /* the main window's procedures, run from the popup host */                                                \

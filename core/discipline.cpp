@@ -39,10 +39,8 @@ Discipline Discipline::fromFlow(const data::Row& f) {
   if (s.OFP.value_or(false)) {
     d.sport = Sport::OFP;
     d.OFP_ExN = num(fld::FLOW_OFP_N);
-    for (int i = 1; i <= 15; ++i) {
-      const QByteArray name = "FLOW_OFP_EX" + QByteArray::number(i);
-      d.OFP_EX << (f.column(name.constData()) >= 0 ? f.text(name.constData()) : QString());
-    }
+    for (const char* name : fld::FLOW_OFP_EX_N)
+      d.OFP_EX << (f.column(name) >= 0 ? f.text(name) : QString());
   } else if (s.EST.value_or(false)) {
     d.sport = Sport::EST;
     d.EST_GR = num(fld::FLOW_EST_GR);

@@ -191,6 +191,16 @@ inline constexpr const char* ShowMembers = "ShowMembers";
 inline constexpr const char* picVar = "picVar";
 inline constexpr const char* aerPrintCity = "aerPrintCity";
 inline constexpr const char* aerPrintCoach = "aerPrintCoach";
+// update check: the maker's version page; the default comes from the build
+#ifndef TARVEX_UPDATE_CHECK_URL
+#define TARVEX_UPDATE_CHECK_URL ""
+#endif
+inline constexpr TextKey UpdateCheckUrl{"UpdateCheckUrl", TARVEX_UPDATE_CHECK_URL};
+// ... and the maker's updater file (its signature at the same address + ".sig")
+#ifndef TARVEX_UPDATER_URL
+#define TARVEX_UPDATER_URL ""
+#endif
+inline constexpr TextKey UpdaterUrl{"UpdaterUrl", TARVEX_UPDATER_URL};
 // music and video
 inline constexpr const char* SavedPath = "SavedPath";
 inline constexpr const char* Seconds = "Seconds";

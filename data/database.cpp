@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QHash>
+#include <QLoggingCategory>
 #include <algorithm>
 
 #include "data/fields.h"
@@ -15,20 +16,52 @@ namespace data {
 
 // ---------------------------------------------------------------- errors
 
-DbError::DbError(int code, const QString& message)
-    : std::runtime_error(message.toStdString()), code_(code), message_(message) {}
+DbError::DbError(int code, const QString& message, const QString& detail)
+    : std::runtime_error(message.toStdString()), code_(code), message_(message), detail_(detail) {}
+
+QString engineErrorText(int rc) {
+  switch (rc & 0xff) {
+    case SQLITE_FULL:
+      return QStringLiteral(
+          "Недостаточно места на диске: изменения в файл базы данных не записаны");
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+      return QStringLiteral(
+          "Файл базы данных занят другой программой: изменения не записаны. Закройте ее и "
+          "повторите действие");
+    case SQLITE_READONLY:
+      return QStringLiteral(
+          "Изменения не могут быть сохранены: файл базы данных открыт только для чтения");
+    case SQLITE_IOERR:
+      return QStringLiteral(
+          "Ошибка чтения или записи файла базы данных: проверьте диск, на котором он лежит");
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB: return QStringLiteral("Файл базы данных поврежден");
+    case SQLITE_CANTOPEN: return QStringLiteral("Не удалось открыть файл базы данных");
+    case SQLITE_PERM:
+    case SQLITE_AUTH: return QStringLiteral("Нет доступа к файлу базы данных");
+    case SQLITE_NOMEM: return QStringLiteral("Недостаточно памяти для работы с базой данных");
+    case SQLITE_CONSTRAINT: return QStringLiteral("База данных отклонила изменение записи");
+    default: return QStringLiteral("Не удалось выполнить действие с базой данных");
+  }
+}
 
 namespace {
 
+Q_LOGGING_CATEGORY(lcData, "tarvex.data")
+
+// How long a statement waits for a file another connection holds.
+constexpr int kChangeWaitMs = 5000;
+constexpr int kOpenWaitMs = 2000;
+
 QString quoted(const QString& name) { return QLatin1Char('"') + name + QLatin1Char('"'); }
 
-// SQLite's own text for a write to a read-only file is English and says
-// nothing of what to do; every such failure reads the same in Russian.
-QString errorText(int rc, const QString& engineText) {
-  if ((rc & 0xff) == SQLITE_READONLY)
-    return QStringLiteral(
-        "Изменения не могут быть сохранены: файл базы данных открыт только для чтения");
-  return engineText;
+// The user sees the program's text; what the engine said, and about which
+// statement, goes to the log.
+DbError engineError(int rc, const QString& engineText, const QString& sql) {
+  const QString detail = engineText + QStringLiteral(" [") + sql + QLatin1Char(']');
+  qCWarning(lcData).noquote() << "SQLite" << rc << detail;
+  return DbError(rc, engineErrorText(rc), detail);
 }
 
 bool isIdentifier(const QString& s) {
@@ -348,10 +381,16 @@ struct Database::StmtCache {
 Database::Database(sqlite3* db, QString path)
     : db_(db), path_(std::move(path)), cache_(std::make_unique<StmtCache>()) {
   registerTextFunctions(db_);
-  sqlite3_busy_timeout(db_, 5000);
+  // A file another program holds is said to be in use after a shorter wait
+  // than a change waits for it later (settle()).
+  sqlite3_busy_timeout(db_, kOpenWaitMs);
+  sqlite3_extended_result_codes(db_, 0);
+}
+
+void Database::settle() {
+  sqlite3_busy_timeout(db_, kChangeWaitMs);
   // A whole competition's entries should stay in memory between queries.
   sqlite3_exec(db_, "PRAGMA cache_size = -65536", nullptr, nullptr, nullptr);
-  sqlite3_extended_result_codes(db_, 0);
 }
 
 Database::~Database() {
@@ -373,7 +412,9 @@ std::unique_ptr<Database> Database::open(const QString& path, Mode mode) {
     const QString msg = h ? QString::fromUtf8(sqlite3_errmsg(h)) : QString();
     sqlite3_close_v2(h);
     throw DbError(rc,
-                  QStringLiteral("Не удалось открыть файл базы данных \"%1\": %2").arg(path, msg));
+                  QStringLiteral("Не удалось открыть файл базы данных \"%1\": %2")
+                      .arg(path, engineErrorText(rc)),
+                  msg);
   }
   std::unique_ptr<Database> db(new Database(h, fi.absoluteFilePath()));
 
@@ -393,6 +434,14 @@ std::unique_ptr<Database> Database::open(const QString& path, Mode mode) {
                   QStringLiteral("Файл базы данных \"%1\" не был закрыт после сбоя, а восстановить "
                                  "его нельзя: файл или папка доступны только для чтения")
                       .arg(path));
+  // Held by another program's transaction: sound, only in use for now.
+  if (r != SQLITE_DONE && isInUse(r & 0xff))
+    throw DbError(
+        kErrBusy,
+        QStringLiteral("Файл базы данных \"%1\" используется другой программой").arg(path));
+  if (r != SQLITE_DONE && (r & 0xff) != SQLITE_NOTADB && (r & 0xff) != SQLITE_CORRUPT)
+    throw DbError(r, QStringLiteral("Не удалось прочитать файл базы данных \"%1\": %2")
+                         .arg(path, engineErrorText(r)));
   if (r != SQLITE_DONE)
     throw DbError(kErrNotDatabase,
                   QStringLiteral("Файл \"%1\" поврежден или не является базой данных").arg(path));
@@ -400,6 +449,7 @@ std::unique_ptr<Database> Database::open(const QString& path, Mode mode) {
     if (!present.contains(tableName(t), Qt::CaseInsensitive))
       throw DbError(kErrNoTable,
                     QStringLiteral("В базе данных \"%1\" нет таблицы %2").arg(path, tableName(t)));
+  db->settle();
   db->repairDerived();
   return db;
 }
@@ -422,9 +472,11 @@ void Database::repairDerived() {
   std::vector<SchemaObject> missing;
   for (const SchemaObject& o : schemaObjects())
     if (!present.contains(o.name, Qt::CaseInsensitive)) missing.push_back(o);
-  // The layer writes the fold with the name; a row without it was added or
-  // renamed by another tool (an index seek, not a pass over every entry).
-  const QString stale = fold + QStringLiteral(" IS NULL AND \"GIRL_NAME\" IS NOT NULL");
+  // The layer writes the fold with the name; a fold that is not the fold of
+  // its name (missing, empty, or left by a rename made without the trigger)
+  // comes from another tool. One pass over the fold's index, which holds
+  // the name as well.
+  const QString stale = QStringLiteral("NOT isfold(") + fold + QStringLiteral(", \"GIRL_NAME\")");
   const bool refold =
       !hasFold || !strings(QStringLiteral("SELECT 1 FROM \"GIRLS\" WHERE %1 LIMIT 1")
                                .arg(stale)
@@ -461,6 +513,7 @@ std::unique_ptr<Database> Database::create(const QString& path) {
     throw DbError(rc, QStringLiteral("Не удалось создать файл \"%1\"").arg(path));
   }
   std::unique_ptr<Database> db(new Database(h, QFileInfo(path).absoluteFilePath()));
+  db->settle();
   Transaction tx(*db);
   for (const QString& sql : schemaSql()) db->exec(sql);
   tx.commit();
@@ -472,6 +525,7 @@ std::unique_ptr<Database> Database::createInMemory() {
   sqlite3_open_v2(":memory:", &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                   nullptr);
   std::unique_ptr<Database> db(new Database(h, QStringLiteral(":memory:")));
+  db->settle();
   Transaction tx(*db);
   for (const QString& sql : schemaSql()) db->exec(sql);
   tx.commit();
@@ -481,17 +535,27 @@ std::unique_ptr<Database> Database::createInMemory() {
 bool Database::readOnly() const { return sqlite3_db_readonly(db_, "main") == 1; }
 
 void Database::fail(int rc, const QString& what) const {
-  throw DbError(rc, errorText(rc, QString::fromUtf8(sqlite3_errmsg(db_))) + QStringLiteral(" [") +
-                        what + QStringLiteral("]"));
+  const DbError e = engineError(rc, QString::fromUtf8(sqlite3_errmsg(db_)), what);
+  doom(e);
+  throw e;
+}
+
+void Database::doom(const DbError& e) const {
+  if (depth_ > 0 && !doomed_) doomed_ = e;
+}
+
+void Database::refuseWhenDoomed() const {
+  if (doomed_) throw *doomed_;
 }
 
 void Database::exec(const QString& sql) {
   char* err = nullptr;
   const int rc = sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &err);
   if (rc != SQLITE_OK) {
-    const QString msg = errorText(rc, err ? QString::fromUtf8(err) : QString());
+    const DbError e = engineError(rc, err ? QString::fromUtf8(err) : QString(), sql);
     sqlite3_free(err);
-    throw DbError(rc, msg + QStringLiteral(" [") + sql + QStringLiteral("]"));
+    doom(e);
+    throw e;
   }
 }
 
@@ -636,6 +700,9 @@ std::optional<Row> Database::first(Table t, const Where& w, const QString& order
 }
 
 int Database::runChange(const QString& sql, const QVariantList& params) {
+  // After a failed step nothing more is written: the engine may already have
+  // ended the transaction, and a change now would be stored on its own.
+  refuseWhenDoomed();
   sqlite3_stmt* st = prepare(sql);
   StatementGuard guard(this, sql, st);
   bindAll(st, params);
@@ -774,15 +841,21 @@ QVariantList Database::distinct(Table t, QAnyStringView field, const Where& w) {
 }
 
 void Database::begin() {
-  if (depth_ == 0)
+  if (depth_ == 0) {
+    doomed_.reset();
     exec(QStringLiteral("BEGIN IMMEDIATE"));
-  else
+  } else {
+    refuseWhenDoomed();
     exec(QStringLiteral("SAVEPOINT tx%1").arg(depth_));
+  }
   ++depth_;
 }
 
 void Database::commit() {
   if (depth_ == 0) throw DbError(kErrUsage, QStringLiteral("Нет открытой транзакции"));
+  // A step inside failed: the unit is not done, whatever its caller made of
+  // that step. The caller's Transaction rolls it back.
+  refuseWhenDoomed();
   if (depth_ == 1)
     exec(QStringLiteral("COMMIT"));
   else
@@ -794,6 +867,7 @@ void Database::rollback() {
   if (depth_ == 0) throw DbError(kErrUsage, QStringLiteral("Нет открытой транзакции"));
   --depth_;
   if (depth_ == 0) {
+    doomed_.reset();
     // A failed statement may already have ended the transaction.
     if (!sqlite3_get_autocommit(db_)) exec(QStringLiteral("ROLLBACK"));
   } else {

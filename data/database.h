@@ -23,16 +23,24 @@ struct sqlite3_stmt;
 // Failures throw DbError, numbered as data/errors.h says.
 namespace data {
 
+// message() is for the user (the program's own text, never SQL); detail()
+// holds what the engine said and the statement, for the log.
 class DbError : public std::runtime_error {
  public:
-  DbError(int code, const QString& message);
+  DbError(int code, const QString& message, const QString& detail = QString());
   int code() const { return code_; }
   QString message() const { return message_; }
+  QString detail() const { return detail_; }
 
  private:
   int code_;
   QString message_;
+  QString detail_;
 };
+
+// The user's text for a failure of the engine with this result code: disk
+// full, file in use, read-only, input/output and the other common causes.
+QString engineErrorText(int rc);
 
 // A WHERE condition with its bound values. The condition text is written in
 // the code (or built from schema field names); values only ever travel as
@@ -214,9 +222,9 @@ class Database {
   // missing, is not a database, or lacks one of the nine tables. ReadOnly:
   // every change then fails with the layer's "cannot be saved" error.
   // Opened for writing, what the layer derives from the rows is put right: a
-  // missing index or trigger is made again and the folded names of rows
-  // another tool added or renamed (or of a file without that column) are
-  // filled in.
+  // missing index or trigger is made again and every folded name that is not
+  // the fold of its name (rows another tool added or renamed, a file without
+  // that column) is put right.
   enum class Mode { ReadWrite, ReadOnly };
   static std::unique_ptr<Database> open(const QString& path, Mode mode = Mode::ReadWrite);
   // Creates a new file holding the empty schema (fails if it exists).
@@ -257,6 +265,9 @@ class Database {
   QVariant scalar(Table t, const QString& expression, const Where& w = Where());
 
   // Transactions nest (inner ones are savepoints). Prefer Transaction.
+  // A statement that fails inside a transaction fails the whole of it, even
+  // when its caller carries on: from then on every change and every commit
+  // throws that failure, until the outermost transaction is rolled back.
   void begin();
   void commit();
   void rollback();
@@ -275,16 +286,21 @@ class Database {
   void release(const QString& sql, sqlite3_stmt* stmt);
   void bindAll(sqlite3_stmt* stmt, const QVariantList& params, int first = 1);
   [[noreturn]] void fail(int rc, const QString& what) const;
+  void doom(const DbError& e) const;
+  void refuseWhenDoomed() const;
   int runChange(const QString& sql, const QVariantList& params);
   std::shared_ptr<const Columns> columnsFor(Table t, const QStringList& fields);
   QString selectSql(Table t, const Columns& c, const Where& w, const QString& orderBy) const;
   void readRow(sqlite3_stmt* stmt, Row& into) const;
   void checkField(Table t, const QString& field) const;
   void repairDerived();
+  void settle();
 
   sqlite3* db_;
   QString path_;
   int depth_ = 0;
+  // The first failure inside the open transaction.
+  mutable std::optional<DbError> doomed_;
   struct StmtCache;
   std::unique_ptr<StmtCache> cache_;
   std::shared_ptr<const Columns> allColumns_[kTableCount];
@@ -309,8 +325,9 @@ class Transaction {
 void bindValue(sqlite3_stmt* stmt, int index, const QVariant& v);
 
 // Registers the collation TEXTORDER (compareText), the function textfold()
-// (foldText), like(), upper() and lower() that fold letter case in every
-// alphabet, and TFOLD, which files of the earlier builds name in their schema.
+// (foldText) with its check isfold(fold, text), like(), upper() and lower()
+// that fold letter case in every alphabet, and TFOLD, which files of the
+// earlier builds name in their schema.
 void registerTextFunctions(sqlite3* db);
 
 }  // namespace data

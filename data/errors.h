@@ -6,6 +6,13 @@
 // is what the program's messages show ("Ошибка 3021, ...").
 namespace data {
 
+// SQLite's: the file is held by another connection's transaction.
+inline constexpr int kErrBusy = 5;
+inline constexpr int kErrLocked = 6;
+inline constexpr int kErrFull = 13;
+// The data file is held by another program (or connection), not damaged.
+inline bool isInUse(int code) { return code == kErrBusy || code == kErrLocked; }
+
 // A row the program looks for is missing; no engine number.
 inline constexpr int kErrNotFound = 0;
 // A call the layer does not allow (no open transaction, a counter field

@@ -279,44 +279,72 @@ int birthYear(QStringView dob) {
 
 // ---------------------------------------------------------------- names
 
-QString typographQuotes(const QString& text) {
+namespace {
+
+// The marks of n straight quotes, from the left; `nested`: the second quote
+// opens a pair inside the first.
+QList<QChar> quoteMarks(qsizetype n, bool nested) {
   static const QChar open(0x00AB), close(0x00BB), apos(QLatin1Char('\''));
+  switch (n) {
+    case 0: return {};
+    case 1: return {open};
+    case 2: return {open, close};
+    case 3: return {open, nested ? open : close, close};
+    case 4:
+      return nested ? QList<QChar>{open, open, close, close}
+                    : QList<QChar>{open, close, open, close};
+    case 5: return {open, open, open, close, close};
+    case 6: return {open, open, open, close, close, close};
+    default: return QList<QChar>(n, apos);
+  }
+}
+
+QList<qsizetype> quotesOf(const QString& text) {
   QList<qsizetype> q;
   for (qsizetype i = 0; i < text.size(); ++i)
     if (text[i] == QLatin1Char('"')) q << i;
-  const qsizetype n = q.size();
-  if (n == 0) return text;
+  return q;
+}
 
+// Only the space itself: a tab at either end survives until it is a space.
+QString trimSpaces(const QString& s) {
+  qsizetype a = 0, b = s.size();
+  while (a < b && s[a] == QLatin1Char(' ')) ++a;
+  while (b > a && s[b - 1] == QLatin1Char(' ')) --b;
+  return s.mid(a, b - a);
+}
+
+}  // namespace
+
+QString typographQuotes(const QString& text) {
+  const QList<qsizetype> q = quotesOf(text);
   auto spaceOrQuoteBefore = [&](qsizetype pos) {
     if (pos == 0) return false;
     const QChar c = text[pos - 1];
-    return c.isSpace() || c == QLatin1Char('"') || c == open || c == close;
+    return c.isSpace() || c == QLatin1Char('"') || c == QChar(0x00AB) || c == QChar(0x00BB);
   };
-  QList<QChar> marks;
-  switch (n) {
-    case 1: marks = {open}; break;
-    case 2: marks = {open, close}; break;
-    case 3: marks = {open, spaceOrQuoteBefore(q[1]) ? open : close, close}; break;
-    case 4:
-      marks = spaceOrQuoteBefore(q[1]) ? QList<QChar>{open, open, close, close}
-                                       : QList<QChar>{open, close, open, close};
-      break;
-    case 5: marks = {open, open, open, close, close}; break;
-    case 6: marks = {open, open, open, close, close, close}; break;
-    default: marks = QList<QChar>(n, apos); break;
-  }
+  const QList<QChar> marks = quoteMarks(q.size(), q.size() > 1 && spaceOrQuoteBefore(q[1]));
   QString out = text;
-  for (qsizetype i = 0; i < n; ++i) out[q[i]] = marks[i];
+  for (qsizetype i = 0; i < q.size(); ++i) out[q[i]] = marks[i];
   return out;
 }
 
-QString cleanName(const QString& text) {
-  QString t = text;
-  for (QChar& c : t)
-    if (c.unicode() < 32) c = QLatin1Char(' ');
-  t = typographQuotes(t);
-  t.replace(QLatin1Char('#'), QChar(0x2116));
-  return t;
+QString cleanName(const QString& text, bool finalTrim) {
+  QString t = trimSpaces(text);
+  const QList<qsizetype> q = quotesOf(t);
+  // Judged on the text as it stands before any quote or control character
+  // is replaced.
+  const bool nested = q.size() > 1 && q[1] > 0 &&
+                      (t[q[1] - 1] == QLatin1Char(' ') || t[q[1] - 1] == QLatin1Char('"'));
+  for (QChar& c : t) {
+    if (c.unicode() < 32)
+      c = QLatin1Char(' ');
+    else if (c == QLatin1Char('#'))
+      c = QChar(0x2116);
+  }
+  const QList<QChar> marks = quoteMarks(q.size(), nested);
+  for (qsizetype i = 0; i < q.size(); ++i) t[q[i]] = marks[i];
+  return finalTrim ? trimSpaces(t) : t;
 }
 
 }  // namespace data

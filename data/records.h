@@ -99,8 +99,11 @@ int birthYear(QStringView dob);
 // ---- names
 // Straight double quotes to « » by their count and positions.
 QString typographQuotes(const QString& text);
-// typographQuotes, control characters to spaces and "#" to "№" (every name
-// editor but the event card).
-QString cleanName(const QString& text);
+// The one cleaning of typed names, cities, clubs, coaches and grades (every
+// name editor but the event card): outer spaces go, control characters
+// become spaces, "#" becomes "№", straight double quotes become « and » by
+// their count (seven or more become apostrophes). With `finalTrim` the
+// spaces at either end go once more, also those made of control characters.
+QString cleanName(const QString& text, bool finalTrim);
 
 }  // namespace data

@@ -12,8 +12,8 @@ using K = FieldKind;
 // Builds a field list; family helpers expand numbered names.
 class Fields {
  public:
-  Fields& add(const std::string& name, K kind) {
-    f_.push_back({name, kind});
+  Fields& add(const std::string& name, K kind, const std::string& defaultValue = std::string()) {
+    f_.push_back({name, kind, defaultValue});
     return *this;
   }
   // prefix + n + suffix for n in [from, to]
@@ -197,7 +197,9 @@ std::vector<FieldDef> girlsFields() {
       .range("GIRL_V", 1, 6, K::Integer)
       .range("GIRL_MUSIC_", 1, 7, K::Text)
       .add("GIRL_CHECKED", K::YesNo)
-      .add("GIRL_MEDAL", K::YesNo)
+      // A new entry's place counts in the medal table until the secretary
+      // takes it out.
+      .add("GIRL_MEDAL", K::YesNo, "-1")
       // rhythmic (and artistic) results
       .add("GIRL_RESULT", K::Real)
       .add("GIRL_POS", K::Integer)
@@ -462,6 +464,8 @@ QStringList schemaSql() {
       sql += QLatin1Char('"') + d.fieldName(i) + QLatin1Char('"');
       const char* type = sqlType(d.field(i).kind);
       if (*type) sql += QLatin1Char(' ') + QLatin1String(type);
+      if (!d.field(i).defaultValue.empty())
+        sql += QStringLiteral(" DEFAULT ") + QString::fromStdString(d.field(i).defaultValue);
     }
     if (d.id() == Table::GIRLS)
       sql += QStringLiteral(", \"") + QLatin1String(kFoldedNameColumn) + QStringLiteral("\" TEXT");

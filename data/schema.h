@@ -34,6 +34,9 @@ enum class FieldKind {
 struct FieldDef {
   std::string name;
   FieldKind kind;
+  // The value a new row takes when nothing is written to the field, as SQL
+  // (empty: Null).
+  std::string defaultValue = {};
 };
 
 class TableDef {
@@ -75,7 +78,7 @@ std::optional<FieldKind> fieldKind(QAnyStringView name);
 // (foldText), kept by the database layer for the indexed lookup by name. It
 // is no field: named field lists, row copies and exports never see it. A
 // trigger empties it when another tool renames an entry, and opening the
-// file fills every empty one.
+// file puts right every one that is not the fold of its name.
 inline constexpr char kFoldedNameColumn[] = "GIRL_NAME_FOLD";
 
 // An index or trigger of the schema.

@@ -121,6 +121,27 @@ void foldFunc(sqlite3_context* ctx, int, sqlite3_value** argv) {
   sqlite3_result_text(ctx, out.constData(), int(out.size()), SQLITE_TRANSIENT);
 }
 
+// isfold(f, s): f is textfold(s) (both Null counts too), compared as they
+// are decoded: opening the file checks every entry's fold with it.
+void isFoldFunc(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  const bool nullF = sqlite3_value_type(argv[0]) == SQLITE_NULL;
+  const bool nullS = sqlite3_value_type(argv[1]) == SQLITE_NULL;
+  if (nullF || nullS) {
+    sqlite3_result_int(ctx, nullF == nullS);
+    return;
+  }
+  const auto* f = sqlite3_value_text(argv[0]);
+  const auto* ef = f + sqlite3_value_bytes(argv[0]);
+  const auto* p = sqlite3_value_text(argv[1]);
+  const auto* e = p + sqlite3_value_bytes(argv[1]);
+  while (p < e && f < ef)
+    if (fold(decodeUtf8(p, e)) != decodeUtf8(f, ef)) {
+      sqlite3_result_int(ctx, 0);
+      return;
+    }
+  sqlite3_result_int(ctx, p == e && f == ef);
+}
+
 // The earlier builds' collation: folded code points, no alphabetical order.
 int foldCompare(void*, int n1, const void* v1, int n2, const void* v2) {
   auto* a = static_cast<const unsigned char*>(v1);
@@ -254,6 +275,8 @@ void registerTextFunctions(sqlite3* db) {
   sqlite3_create_collation_v2(db, "TFOLD", SQLITE_UTF8, nullptr, foldCompare, nullptr);
   sqlite3_create_collation_v2(db, kTextCollation, SQLITE_UTF8, nullptr, orderCollation, nullptr);
   sqlite3_create_function_v2(db, "textfold", 1, flags, nullptr, foldFunc, nullptr, nullptr,
+                             nullptr);
+  sqlite3_create_function_v2(db, "isfold", 2, flags, nullptr, isFoldFunc, nullptr, nullptr,
                              nullptr);
   sqlite3_create_function_v2(db, "like", 2, flags, nullptr, likeFunc, nullptr, nullptr, nullptr);
   sqlite3_create_function_v2(db, "like", 3, flags, nullptr, likeFunc, nullptr, nullptr, nullptr);

@@ -19,6 +19,9 @@
 namespace data {
 namespace {
 
+// How long the start-up check waits for a file another program holds.
+constexpr int kCheckWaitMs = 2000;
+
 class Raw {
  public:
   explicit Raw(const QString& path, bool writable = false) {
@@ -27,11 +30,15 @@ class Raw {
         (writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY) | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
       const QString msg = h_ ? QString::fromUtf8(sqlite3_errmsg(h_)) : QString();
-      throw DbError(kErrCannotOpen,
-                    QStringLiteral("Не удалось открыть файл \"%1\": %2").arg(path, msg));
+      sqlite3_close_v2(h_);
+      throw DbError(
+          kErrCannotOpen,
+          QStringLiteral("Не удалось открыть файл \"%1\": %2").arg(path, engineErrorText(rc)), msg);
     }
     // Indexes of our files use the text collation; reading them needs it.
     registerTextFunctions(h_);
+    // A file another program holds is reported as in use after this wait.
+    sqlite3_busy_timeout(h_, kCheckWaitMs);
   }
   ~Raw() { sqlite3_close_v2(h_); }
   Raw(const Raw&) = delete;
@@ -67,7 +74,8 @@ class Stmt {
     return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s_, i)));
   }
   [[noreturn]] void fail(const QString& what) const {
-    throw DbError(sqlite3_extended_errcode(h_),
+    const int rc = sqlite3_errcode(h_) & 0xff;
+    throw DbError(rc, engineErrorText(rc),
                   QStringLiteral("%1: %2").arg(what, QString::fromUtf8(sqlite3_errmsg(h_))));
   }
 
@@ -83,9 +91,10 @@ QString quoted(const QString& name) {
 }
 
 struct TableInfo {
-  QString name;         // as the file spells it
-  QStringList columns;  // in the file's order
-  QString pk;           // the autonumber column, empty when none
+  QString name;          // as the file spells it
+  QStringList columns;   // in the file's order
+  QStringList defaults;  // each column's default as SQL, empty when none
+  QString pk;            // the autonumber column, empty when none
 };
 
 // The file's own tables (not SQLite's), with their columns.
@@ -96,15 +105,17 @@ std::vector<TableInfo> tablesOf(sqlite3* h) {
             QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY rowid"));
     while (st.step()) {
       const QString n = st.text(0);
-      if (!n.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive)) out.push_back({n, {}, {}});
+      if (!n.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive))
+        out.push_back({n, {}, {}, {}});
     }
   }
   for (auto& t : out) {
-    Stmt st(h, QStringLiteral("SELECT name, pk FROM pragma_table_info(?)"));
+    Stmt st(h, QStringLiteral("SELECT name, pk, dflt_value FROM pragma_table_info(?)"));
     const QByteArray u = t.name.toUtf8();
     sqlite3_bind_text(st.s(), 1, u.constData(), int(u.size()), SQLITE_TRANSIENT);
     while (st.step()) {
       t.columns << st.text(0);
+      t.defaults << st.text(2);
       if (sqlite3_column_int(st.s(), 1) == 1) t.pk = st.text(0);
     }
   }
@@ -147,6 +158,30 @@ constexpr QFile::Permissions kModeBits = kOwnerRW | QFile::ExeOwner | QFile::Rea
 class TempCopy {
  public:
   TempCopy(const QString& from, const QString& besidePath, QFile::Permissions mode, bool exact) {
+    try {
+      make(from, besidePath, mode, exact);
+    } catch (...) {
+      // The destructor does not run for a copy that failed to be made (a
+      // full disk): what was written of it goes here.
+      remove();
+      throw;
+    }
+  }
+  ~TempCopy() { remove(); }
+  TempCopy(const TempCopy&) = delete;
+  TempCopy& operator=(const TempCopy&) = delete;
+  QString path() const { return file_.fileName(); }
+  void release() { owned_ = false; }
+
+ private:
+  void remove() {
+    if (!owned_) return;
+    file_.close();
+    QFile::remove(file_.fileName());
+    QFile::remove(file_.fileName() + QStringLiteral("-journal"));
+    owned_ = false;
+  }
+  void make(const QString& from, const QString& besidePath, QFile::Permissions mode, bool exact) {
     const QFileInfo fi(besidePath);
     static const char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     bool made = false;
@@ -170,25 +205,19 @@ class TempCopy {
       const QByteArray chunk = src.read(1 << 20);
       if (chunk.isEmpty() && src.error() != QFile::NoError) break;
       if (file_.write(chunk) != chunk.size())
-        throw DbError(kErrFile,
-                      QStringLiteral("Не удалось записать файл \"%1\"").arg(file_.fileName()));
+        throw DbError(
+            kErrFile,
+            file_.error() == QFileDevice::ResourceError
+                ? QStringLiteral("Недостаточно места на диске: не удалось "
+                                 "записать файл \"%1\"")
+                      .arg(file_.fileName())
+                : QStringLiteral("Не удалось записать файл \"%1\"").arg(file_.fileName()));
     }
     if (src.error() != QFile::NoError || !file_.flush() || ::fsync(file_.handle()) != 0)
       throw DbError(kErrFile, QStringLiteral("Не удалось скопировать \"%1\"").arg(from));
     file_.close();
   }
-  ~TempCopy() {
-    if (!owned_) return;
-    file_.close();
-    QFile::remove(file_.fileName());
-    QFile::remove(file_.fileName() + QStringLiteral("-journal"));
-  }
-  TempCopy(const TempCopy&) = delete;
-  TempCopy& operator=(const TempCopy&) = delete;
-  QString path() const { return file_.fileName(); }
-  void release() { owned_ = false; }
 
- private:
   QFile file_;
   bool owned_ = false;
 };
@@ -252,7 +281,6 @@ bool journalLeft(const QString& dataPath) {
 // runs the full integrity check. Returns its complaints, empty when sound.
 QStringList recoverAndCheck(const QString& dataPath) {
   Raw db(dataPath, /*writable=*/true);
-  sqlite3_busy_timeout(db.h(), 5000);
   QStringList problems;
   try {
     Stmt st(db.h(), QStringLiteral("PRAGMA integrity_check(20)"));
@@ -261,6 +289,8 @@ QStringList recoverAndCheck(const QString& dataPath) {
       if (line != QLatin1String("ok")) problems << line;
     }
   } catch (const DbError& e) {
+    // The journal is another program's, still writing: nothing is damaged.
+    if (isInUse(e.code())) throw;
     problems << e.message();
   }
   return problems;
@@ -281,6 +311,13 @@ bool namesOwnCollation(sqlite3* h) {
   Stmt st(
       h, QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE instr(upper(sql), 'TFOLD') > 0"));
   return st.step() && sqlite3_column_int64(st.s(), 0) > 0;
+}
+
+UpgradeResult& inUse(UpgradeResult& res, const DbError& e) {
+  res.outcome = UpgradeResult::InUse;
+  res.code = e.code();
+  res.message = e.message();
+  return res;
 }
 
 }  // namespace
@@ -307,8 +344,12 @@ bool schemaOlderThan(const QString& dataPath, const QString& templatePath) {
   for (const auto& table : tt) {
     const TableInfo* have = find(dt, table.name);
     if (!have) return true;
-    for (const auto& c : table.columns)
-      if (indexOf(have->columns, c) < 0) return true;
+    for (int i = 0; i < table.columns.size(); ++i) {
+      const int at = indexOf(have->columns, table.columns[i]);
+      if (at < 0) return true;
+      // New rows of the file would miss a value the template gives them.
+      if (!table.defaults[i].isEmpty() && have->defaults[at] != table.defaults[i]) return true;
+    }
   }
   return false;
 }
@@ -408,6 +449,7 @@ UpgradeResult checkBases(const UpgradeRequest& r) {
     try {
       problems = recoverAndCheck(r.dataPath);
     } catch (const DbError& e) {
+      if (isInUse(e.code())) return inUse(res, e);
       problems << e.message();
     }
     if (!problems.isEmpty()) {
@@ -444,7 +486,8 @@ UpgradeResult checkBases(const UpgradeRequest& r) {
       bool older = false;
       try {
         older = schemaOlderThan(r.dataPath, r.templatePath);
-      } catch (const DbError&) {
+      } catch (const DbError& e) {
+        if (isInUse(e.code())) return inUse(res, e);
         // An unreadable data file is reported when it is opened; a broken
         // shipped template must not stop an ordinary start.
         return res;
@@ -486,6 +529,7 @@ UpgradeResult checkBases(const UpgradeRequest& r) {
   } catch (const DbError& e) {
     res = UpgradeResult();
     res.access = access;
+    if (isInUse(e.code())) return inUse(res, e);
     res.outcome = UpgradeResult::Failed;
     res.code = e.code();
     res.message = e.message();

@@ -35,6 +35,7 @@ struct UpgradeResult {
     Failed,         // nothing was changed; see code and message
     KeptReadOnly,   // an upgrade was due, but the file or folder is read-only
     Damaged,        // after a leftover journal the file failed its check; see message
+    InUse,          // another program holds the file in a transaction; nothing was done
   };
   Outcome outcome = Nothing;
   Access access = Access::Writable;  // of the data file (its folder when there is none)
@@ -64,8 +65,9 @@ struct UpgradeRequest {
 UpgradeResult checkBases(const UpgradeRequest& r);
 
 // True when the data file lacks one of the template's tables or fields
-// (names compared without regard to case), or names a collation of the
-// earlier builds that the template does not. Throws DbError when either file
+// (names compared without regard to case), lacks a field's default that the
+// template declares, or names a collation of the earlier builds that the
+// template does not. Throws DbError when either file
 // cannot be read as a database.
 bool schemaOlderThan(const QString& dataPath, const QString& templatePath);
 

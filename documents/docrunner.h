@@ -1,18 +1,29 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <functional>
+#include <optional>
+
+#include "documents/eventtexts.h"
+#include "documents/writerspec.h"
 
 class QWidget;
 
 namespace office {
 class Workbook;
+class Document;
+}  // namespace office
+
+namespace data {
+class Row;
 }
 
-// The one path every spreadsheet document and export takes: options, save
-// path (or a temporary file), progress window, the workbook filled by the
-// document's own code, output, and the error report. A new document gives
-// its values and a fill function; everything else happens here:
+// The one path every document and export takes: options, save path (or a
+// temporary file), progress window, a new workbook or text document, the
+// event logo, the content filled by the document's own code, output, and
+// the error report. A new document gives its values and a fill function;
+// everything else happens here:
 //
 //   documents::DocumentRun run;
 //   run.fileName = run.progressTitle = QStringLiteral("Итоговый протокол");
@@ -20,6 +31,10 @@ class Workbook;
 //   run.options = [&] { return askOptions(options); };
 //   run.fill = [&](office::Workbook& wb, documents::Progress& p) { buildSheet(wb.sheet(1), rows,
 //   p); }; documents::runDocument(run);
+//
+// The writers about one event (runEventWriter) take their steps, their
+// order and their values from their WriterSpec, and their event from a
+// job: any node of its tree.
 namespace documents {
 
 // The progress window of the run, as the fill function drives it.
@@ -31,10 +46,10 @@ class Progress {
 };
 
 struct DocumentRun {
-  // Where the finished workbook goes.
+  // Where the finished document goes.
   enum class Output {
     // The save dialog proposes `fileName` in the documents folder; the
-    // workbook is saved there (or converted to PDF) and opened.
+    // document is saved there (or converted to PDF) and opened.
     Saved,
     // Written as `fileName` into a fresh temporary folder and opened, for
     // the user to save or not (exports).
@@ -44,8 +59,9 @@ struct DocumentRun {
   QString fileName;
   bool toPDF = false;  // Saved only
   int pdfSheet = 1;
-  // The progress window's title.
+  // The progress window's title, and its maximum when not 0.
   QString progressTitle;
+  int progressMax = 0;
   // Asked first (the options dialog, the export's question); false ends
   // the run without a message.
   std::function<bool()> options;
@@ -53,18 +69,54 @@ struct DocumentRun {
   // thrown (WriterError, data::DbError, office::RangeError, ...) and goes
   // to the error report.
   std::function<void(office::Workbook&, Progress&)> fill;
+  // Set in place of `fill`: a text document, saved as .docx.
+  std::function<void(office::Document&, Progress&)> fillDocument;
+  // The logo at the top, from stored picture bytes: at A1 of sheet 1 in
+  // its own size, or in the document's first paragraph (an empty one when
+  // the bytes are empty or no picture).
+  bool printLogo = false;
+  QByteArray logo;
+  // The column of the error ladder the run reports by.
+  Ladder ladder = Ladder::Spreadsheet;
   QWidget* owner = nullptr;
 };
 
 enum class RunResult {
-  Cancelled,  // options or save dialog cancelled: nothing made, nothing shown
+  Cancelled,  // guard, options or save dialog: nothing made, nothing shown
   Done,       // the document reached the user as asked
-  Failed,     // the error report was shown
+  Failed,     // the error report was shown (or a silent end of the ladder)
 };
 
 // Saved documents report through the writers' frame (writerframe.h, by
 // error number). Exports report a failure of the fill as "Ошибка 5, ..."
 // and a temporary file that cannot be written with its own message.
 RunResult runDocument(const DocumentRun& run);
+
+// What a writer about one event is asked to do. The menu commands fill it
+// from the tree's selection and leave the rest to the dialogs; the report
+// program gives everything.
+struct WriterJob {
+  // Any node of the event's tree (its event is looked up by kind letter);
+  // empty: the tree is empty and nothing happens.
+  QString nodeKey;
+  // Given: no options dialog.
+  std::optional<bool> toPDF;
+  std::optional<int> language;
+  // Given: no save dialog.
+  QString docFileName;
+  QWidget* owner = nullptr;
+};
+
+// The body of a writer about one event.
+struct EventBody {
+  // The writer's own slots of the texts, from the event row.
+  std::function<void(const data::Row& event, EventTexts& texts)> fillTexts;
+  // The content, by the writer's kind. `language` is the document's.
+  std::function<void(office::Document&, const EventTexts&, int language, Progress&)> document;
+  std::function<void(office::Workbook&, const EventTexts&, int language, Progress&)> workbook;
+};
+
+// Runs the steps of `spec` in its order on the job's event.
+RunResult runEventWriter(const WriterSpec& spec, const WriterJob& job, const EventBody& body);
 
 }  // namespace documents

@@ -1,7 +1,6 @@
 #include "finals/commands.h"
 
 #include <QApplication>
-#include <QDate>
 #include <QLabel>
 #include <QTreeWidget>
 
@@ -15,6 +14,7 @@
 #include "documents/frmwait.h"
 #include "finals/classification.h"
 #include "finals/frmmakefinal.h"
+#include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "schedule/host.h"
 #include "tree/competitiontree.h"
@@ -103,7 +103,7 @@ void mnuCalcResults_Click(core::Context& c) {
             QLatin1StringView(fld::FLOW_ID), {fld::FLOW_ART_FIG}))
       artFig = g->yes(fld::FLOW_ART_FIG);
     if (c.st) c.st->ART_FIG = artFig;
-    const int year = competitionYear(db, eventKey, QDate::currentDate().year());
+    const int year = competitionYear(db, eventKey, platform::today().year());
 
     documents::WaitScope wait(QStringLiteral("Распределение по категориям"));
     wait->Label1->setText(

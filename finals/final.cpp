@@ -267,7 +267,7 @@ void Run::makeGroup(const data::Row& src) {
   }
   int n = 0;
   for (int k = 1; k <= 6; ++k) {
-    const QString pos = QStringLiteral("GIRL_POS_V") + QString::number(k);
+    const QString pos = QString::fromLatin1(fld::GIRL_POS_V_N[k - 1]);
     const Where rows = data::branchOf(Table::GIRLS, srcFull) && data::ofKind(Table::GIRLS, 'G') &&
                        Where(pos + QStringLiteral(" > ? AND GIRL_POS < ?"), {0, 1000});
     if (db_.count(Table::GIRLS, rows) == 0) continue;

@@ -1,6 +1,7 @@
 #include "groups/frmflow.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -1003,7 +1004,7 @@ void frmFlow::loadRow(const data::Row& r) {
     default: break;
   }
   for (int i = 0; i < 6; ++i) {
-    const QString f = QStringLiteral("FLOW_V%1").arg(i + 1);
+    const char* f = fld::FLOW_V_N[i];
     if (r.isNull(f)) continue;
     const int item = int(r.integer(f)) + 1;
     if (item >= 0 && item < ImageCombo1[i]->count()) ImageCombo1[i]->setCurrentIndex(item);
@@ -1111,8 +1112,8 @@ void frmFlow::loadRow(const data::Row& r) {
     showPanel(FrameOFP);
     FrameProg->setEnabled(false);
     ListView2->clear();
-    for (int i = 1; i <= OFPExCount; ++i)
-      ListView2->addItem(r.text(QStringLiteral("FLOW_OFP_EX%1").arg(i)));
+    for (int i = 0; i < OFPExCount && i < int(std::size(fld::FLOW_OFP_EX_N)); ++i)
+      ListView2->addItem(r.text(fld::FLOW_OFP_EX_N[i]));
     if (ListView2->count() > 0) ListView2->setCurrentRow(0);
     Label10->setText(QString::number(OFPExCount));
     Label1_5->setText(S("Время выступления:"));
@@ -1156,7 +1157,7 @@ void frmFlow::loadRow(const data::Row& r) {
     kata.prepend(QString());
     for (int i = 0; i < 3; ++i) {
       fillCombo(Combo16[i], kata);
-      const int k = int(r.integer(QStringLiteral("FLOW_KAT_KATA_IND%1").arg(i + 1)));
+      const int k = int(r.integer(fld::FLOW_KAT_KATA_IND_N[i]));
       Combo16[i]->setCurrentIndex(k >= 0 && k < Combo16[i]->count() ? k : 0);
     }
     fillCombo(Combo10, {QStringLiteral("2"), QStringLiteral("3")});
@@ -1328,7 +1329,7 @@ bool frmFlow::SaveFlow() {
     std::array<int, 6> order;
     for (int i = 0; i < 6; ++i) {
       order[size_t(i)] = apparatusValue(i);
-      v.emplace_back(QStringLiteral("FLOW_V%1").arg(i + 1), order[size_t(i)]);
+      v.emplace_back(fld::FLOW_V_N[i], order[size_t(i)]);
     }
     v.emplace_back(fld::FLOW_VERT, Check5->isChecked() ? 1 : 0);
     if (d_.rhythmic() && Combo23->currentIndex() >= 0 &&
@@ -1338,8 +1339,8 @@ bool frmFlow::SaveFlow() {
     }
     if (OFPChanged) {
       v.emplace_back(fld::FLOW_OFP_N, ListView2->count());
-      for (int i = 0; i < ListView2->count() && i < 15; ++i)
-        v.emplace_back(QStringLiteral("FLOW_OFP_EX%1").arg(i + 1), ListView2->item(i)->text());
+      for (int i = 0; i < ListView2->count() && i < int(std::size(fld::FLOW_OFP_EX_N)); ++i)
+        v.emplace_back(fld::FLOW_OFP_EX_N[i], ListView2->item(i)->text());
     }
     if (d_.is(core::Sport::EST)) {
       v.emplace_back(fld::FLOW_EST_GR, Combo9->currentIndex());
@@ -1362,10 +1363,8 @@ bool frmFlow::SaveFlow() {
       v.emplace_back(fld::FLOW_KAT_NAME, Text5->text());
       v.emplace_back(fld::FLOW_KAT_EX, double(leadingInt(Combo10->currentText())));
       for (int i = 0; i < 3; ++i) {
-        v.emplace_back(QStringLiteral("FLOW_KAT_KATA_NAME%1").arg(i + 1),
-                       Combo16[i]->currentText());
-        v.emplace_back(QStringLiteral("FLOW_KAT_KATA_IND%1").arg(i + 1),
-                       Combo16[i]->currentIndex());
+        v.emplace_back(fld::FLOW_KAT_KATA_NAME_N[i], Combo16[i]->currentText());
+        v.emplace_back(fld::FLOW_KAT_KATA_IND_N[i], Combo16[i]->currentIndex());
       }
     }
     st.CurKey = FlowKey;
@@ -1391,8 +1390,7 @@ bool frmFlow::SaveFlow() {
       const auto given = rotationLayout(parents, {Check5->isChecked() ? 1 : 0, n, order});
       for (size_t i = 0; i < ids.size(); ++i) {
         data::FieldValues gv;
-        for (int k = 0; k < 6; ++k)
-          gv.emplace_back(QStringLiteral("GIRL_V%1").arg(k + 1), given[i][size_t(k)]);
+        for (int k = 0; k < 6; ++k) gv.emplace_back(fld::GIRL_V_N[k], given[i][size_t(k)]);
         db.update(Table::GIRLS, ids[i], gv);
       }
     }

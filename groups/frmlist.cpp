@@ -117,6 +117,9 @@ frmList::~frmList() = default;
 void frmList::build() {
   resize(twips(18615), twips(10200));
   auto* root = new QVBoxLayout(this);
+  // The window has no minimum size and never grows by itself; the layout
+  // fits the contents in 18615 by 10200 twips.
+  root->setSizeConstraint(QLayout::SetNoConstraint);
   root->setContentsMargins(0, 0, 0, 0);
   root->setSpacing(2);
   auto* bar = new QMenuBar(this);
@@ -188,6 +191,7 @@ void frmList::build() {
   ListView1->setRootIsDecorated(false);
   ListView1->setAllColumnsShowFocus(true);
   ListView1->setContextMenuPolicy(Qt::CustomContextMenu);
+  ListView1->viewport()->installEventFilter(this);
   (new QVBoxLayout(Frame1))->addWidget(ListView1);
   connect(ListView1, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
     preparePopup();
@@ -197,9 +201,9 @@ void frmList::build() {
   body->addWidget(Frame1, 1);
 
   Frame2 = named(frame(S("Настройки группы"), this), QStringLiteral("Frame2"));
-  Frame2->setFixedWidth(twips(3225));
   auto* pane = new QVBoxLayout(Frame2);
-  pane->setSpacing(1);
+  pane->setContentsMargins(4, 2, 4, 4);
+  pane->setSpacing(2);
   auto section = [&](const char* caption, const QString& name) {
     QGroupBox* f = named(frame(S(caption), Frame2), name);
     pane->addWidget(f);
@@ -217,18 +221,26 @@ void frmList::build() {
   Combo23 = combo(FrameAge, "Combo23");
   (new QVBoxLayout(FrameAge))->addWidget(Combo23);
 
-  FrameYears = section("Год с / по", QStringLiteral("FrameYears"));
   {
+    // The years and the programme side by side, as two frames.
+    auto* row = new QHBoxLayout;
+    FrameYears = named(frame(S("Год с / по"), Frame2), QStringLiteral("FrameYears"));
     auto* h = new QHBoxLayout(FrameYears);
     Combo1 = combo(FrameYears, "Combo1");
     Combo2 = combo(FrameYears, "Combo2");
-    Combo1->setEditable(true);
-    Combo2->setEditable(true);
-    Combo4 = combo(FrameYears, "Combo4");
-    h->addWidget(Combo1);
-    h->addWidget(Combo2);
-    h->addWidget(new QLabel(S("По программе"), FrameYears));
-    h->addWidget(Combo4);
+    for (QComboBox* c : {Combo1, Combo2}) {
+      c->setEditable(true);
+      // Four digits whole, whatever the year.
+      c->setMinimumContentsLength(4);
+      c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+      h->addWidget(c);
+    }
+    FrameProg = named(frame(S("По программе"), Frame2), QStringLiteral("FrameProg"));
+    Combo4 = combo(FrameProg, "Combo4");
+    (new QHBoxLayout(FrameProg))->addWidget(Combo4);
+    row->addWidget(FrameYears);
+    row->addWidget(FrameProg, 1);
+    pane->addLayout(row);
   }
 
   FrameType = section("Тип выступления", QStringLiteral("FrameType"));
@@ -263,15 +275,18 @@ void frmList::build() {
 
   FrameOrder = section("Порядок выступлений", QStringLiteral("FrameOrder"));
   {
+    // Two apparatus a row, each with its label before it.
     auto* g = new QGridLayout(FrameOrder);
     Check5 = named(new QCheckBox(S("\"Вертушка\""), FrameOrder), QStringLiteral("Check5"));
-    g->addWidget(Check5, 0, 0, 1, 6);
+    g->addWidget(Check5, 0, 0, 1, 4);
     for (int i = 0; i < 6; ++i) {
-      g->addWidget(new QLabel(QStringLiteral("В%1").arg(i + 1), FrameOrder), 1 + i / 3 * 2, i % 3);
+      g->addWidget(new QLabel(QStringLiteral("В%1").arg(i + 1), FrameOrder), 1 + i / 2, i % 2 * 2);
       ImageCombo1[size_t(i)] =
           named(new QComboBox(FrameOrder), QStringLiteral("ImageCombo1(%1)").arg(i));
-      g->addWidget(ImageCombo1[size_t(i)], 2 + i / 3 * 2, i % 3);
+      g->addWidget(ImageCombo1[size_t(i)], 1 + i / 2, i % 2 * 2 + 1);
     }
+    g->setColumnStretch(1, 1);
+    g->setColumnStretch(3, 1);
   }
 
   // The discipline panels stand where the rhythmic sections are.
@@ -345,17 +360,18 @@ void frmList::build() {
       Label12[size_t(i)] = named(new QLabel(FrameAER), QStringLiteral("Label12(%1)").arg(i));
       g->addWidget(Label12[size_t(i)], 2, 1 + i);
     }
+    // Options side by side, so the panel fits the window's height.
     auto* sex = named(new QGroupBox(S("Состав"), FrameAER), QStringLiteral("FrameAerSex"));
-    auto* hs = new QVBoxLayout(sex);
+    auto* hs = new QGridLayout(sex);
     const char* sexes[3] = {"Мальчики", "Девочки", "Смешанные"};
     for (int i = 0; i < 3; ++i) {
       Option2[size_t(i)] =
           named(new QRadioButton(S(sexes[i]), sex), QStringLiteral("Option2(%1)").arg(i));
-      hs->addWidget(Option2[size_t(i)]);
+      hs->addWidget(Option2[size_t(i)], i / 2, i % 2);
     }
     g->addWidget(sex, 3, 0, 1, 3);
     auto* stage = named(new QGroupBox(S("Этап"), FrameAER), QStringLiteral("FrameAerStage"));
-    auto* ht = new QVBoxLayout(stage);
+    auto* ht = new QHBoxLayout(stage);
     const char* stages[2] = {"Квалификация", "Финал"};
     for (int i = 0; i < 2; ++i) {
       Option3[size_t(i)] =
@@ -379,7 +395,7 @@ void frmList::build() {
     g->addWidget(new QLabel(S("Тип выступления"), FrameKAT), 2, 0);
     g->addWidget(Combo14, 2, 1, 1, 2);
     auto* sex = named(new QGroupBox(S("Состав"), FrameKAT), QStringLiteral("FrameKatSex"));
-    auto* hs = new QVBoxLayout(sex);
+    auto* hs = new QHBoxLayout(sex);
     const char* sexes[3] = {"Мальчики", "Девочки", "Группа"};
     for (int i = 0; i < 3; ++i) {
       Option4[size_t(i)] =
@@ -440,7 +456,7 @@ void frmList::build() {
     g->addWidget(new QLabel(S("На разряд:"), FrameART), 2, 0, 1, 2);
     g->addWidget(Combo20, 3, 0, 1, 2);
     auto* sf = named(new QGroupBox(S("Этап"), FrameART), QStringLiteral("FrameArtStage"));
-    auto* sv = new QVBoxLayout(sf);
+    auto* sv = new QHBoxLayout(sf);
     const char* stages[2] = {"Квалификация", "Финал"};
     for (int i = 0; i < 2; ++i) {
       Option5[size_t(i)] =
@@ -450,7 +466,7 @@ void frmList::build() {
     g->addWidget(sf, 4, 0, 1, 2);
     auto* rf = named(new QGroupBox(S("Судейство по правилам:"), FrameART),
                      QStringLiteral("FrameArtRules"));
-    auto* rv = new QVBoxLayout(rf);
+    auto* rv = new QHBoxLayout(rf);
     const char* rules[2] = {"FIG", "ДЮСШ (упрощен.)"};
     const char* tips[2] = {"Оценка=D+(10-(среднее арифм. 2-х  средних оценок Е))-Сбавка",
                            "Оценка=(D1+D2)/2-(E1+E2+E3)/3-Сбавка"};
@@ -473,7 +489,9 @@ void frmList::build() {
     h->addWidget(new QLabel(S(kSecLabels[i]), FrameSec[size_t(i)]));
     SecBox[size_t(i)] =
         named(new QLineEdit(FrameSec[size_t(i)]), QString::fromLatin1(kSecNames[i]));
-    h->addWidget(SecBox[size_t(i)]);
+    SecBox[size_t(i)]->setMinimumWidth(
+        SecBox[size_t(i)]->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 12);
+    h->addWidget(SecBox[size_t(i)], 1);
     h->addWidget(new QLabel(S("сек."), FrameSec[size_t(i)]));
   }
 
@@ -487,13 +505,14 @@ void frmList::build() {
     const int lo[2] = {3, 1}, hi[2] = {500, 10};
     for (int i = 0; i < 2; ++i) {
       FlowLabel[size_t(i)] = new QLabel(S(labels[i]), FrameFlows);
+      // The box keeps the value as text; the spin box beside it shows it.
       Text6[size_t(i)] = named(new QLineEdit(FrameFlows), QStringLiteral("Text6(%1)").arg(i));
       Text6[size_t(i)]->setReadOnly(true);
+      Text6[size_t(i)]->hide();
       UpDown1[size_t(i)] = named(new QSpinBox(FrameFlows), QStringLiteral("UpDown1(%1)").arg(i));
       UpDown1[size_t(i)]->setRange(lo[i], hi[i]);
       g->addWidget(FlowLabel[size_t(i)], i, 0);
-      g->addWidget(Text6[size_t(i)], i, 1);
-      g->addWidget(UpDown1[size_t(i)], i, 2);
+      g->addWidget(UpDown1[size_t(i)], i, 1);
     }
   }
   QGroupBox* fs = section("Подгруппа (А,В,С или название)", QStringLiteral("FrameSub"));
@@ -518,6 +537,7 @@ void frmList::build() {
   }
   body->addWidget(Frame2);
   root->addLayout(body, 1);
+  compactPane();
 
   // State no control shows.
   Check2 = named(new QCheckBox(S("ОФП (общая физ. подготовка)"), this), QStringLiteral("Check2"));
@@ -541,7 +561,43 @@ void frmList::build() {
                              QStringLiteral("Panel(%1)").arg(i + 1));
     sb->addWidget(Panel[size_t(i)], i == 7 ? 1 : 0);
   }
+  // A long group name takes the rest of the bar and never widens the window.
+  Panel[7]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   root->addWidget(sb);
+}
+
+// The settings pane is laid out tight enough for every discipline to fit
+// the window's height, and as wide as its widest panel needs, once: so no
+// caption is cut and a change of discipline never changes the window.
+void frmList::compactPane() {
+  // Frames with their titles on the frame line and no more room above the
+  // contents than the title takes.
+  Frame2->setStyleSheet(QStringLiteral(
+      "QGroupBox { border: 1px solid palette(mid); border-radius: 3px; margin-top: 7px;"
+      " padding-top: 6px; }"
+      "QGroupBox::title { subcontrol-origin: margin; left: 6px; padding: 0 2px; }"));
+  for (QGroupBox* g : Frame2->findChildren<QGroupBox*>()) {
+    if (QLayout* l = g->layout()) {
+      l->setContentsMargins(5, 1, 5, 3);
+      l->setSpacing(3);
+    }
+    // The title whole, with the frame line showing on both sides of it.
+    const QFontMetrics fm = g->fontMetrics();
+    g->setMinimumWidth(std::max(
+        g->minimumWidth(), fm.horizontalAdvance(g->title()) + 2 * (fm.averageCharWidth() + 3)));
+  }
+  Frame2->ensurePolished();
+  int w = twips(3225);
+  const QMargins m = Frame2->layout()->contentsMargins();
+  for (QGroupBox* g : Frame2->findChildren<QGroupBox*>(QString(), Qt::FindDirectChildrenOnly))
+    w = std::max(w, g->minimumSizeHint().width() + m.left() + m.right() + 4);
+  // The rows of two frames.
+  for (QWidget* a : {static_cast<QWidget*>(FrameYears), static_cast<QWidget*>(FrameVid)}) {
+    QWidget* b = a == FrameYears ? static_cast<QWidget*>(FrameProg) : FrameStage;
+    w = std::max(
+        w, a->minimumSizeHint().width() + b->minimumSizeHint().width() + m.left() + m.right() + 8);
+  }
+  Frame2->setFixedWidth(w);
 }
 
 void frmList::buildMenus(QWidget* host) {
@@ -872,6 +928,23 @@ void frmList::BuildList() {
   for (const char* t : headers) h << S(t);
   ListView1->setHeaderLabels(h);
   for (int i = 0; i < 16; ++i) ListView1->setColumnWidth(i, twips(widths[i]));
+  // Room for three-digit numbers beside the row's picture and for a whole
+  // flow time.
+  const QFontMetrics fm = ListView1->fontMetrics();
+  const int cell = 2 * ListView1->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 8;
+  ListView1->setColumnWidth(
+      0, std::max(ListView1->columnWidth(0),
+                  fm.horizontalAdvance(QStringLiteral("999")) +
+                      ListView1->style()->pixelMetric(QStyle::PM_SmallIconSize) + 4 + cell));
+  ListView1->setColumnWidth(8,
+                            std::max(ListView1->columnWidth(8),
+                                     fm.horizontalAdvance(QStringLiteral("00:00 - 00:00")) + cell));
+  // The flow column is headed "Команда" in artistic groups.
+  const QHeaderView* head = ListView1->header();
+  ListView1->setColumnWidth(
+      7, std::max(ListView1->columnWidth(7),
+                  head->fontMetrics().horizontalAdvance(S("Команда")) +
+                      2 * head->style()->pixelMetric(QStyle::PM_HeaderMargin) + 8));
   ListView1->setColumnHidden(15, true);
 }
 
@@ -945,8 +1018,10 @@ void frmList::ImageCombo2_Click() {
   for (QGroupBox* f : {FrameEST, FrameAER, FrameKAT, FrameART}) f->setVisible(f == panel);
   FrameOFP->setVisible(Check2->isChecked());
   const bool rhythmic = d == 1 || d == 2 || d == 6;
-  for (QGroupBox* f : {FrameAge, FrameOrder, FrameType, FrameVid}) f->setVisible(rhythmic);
+  for (QGroupBox* f : {FrameAge, FrameOrder, FrameType, FrameVid, FrameStage})
+    f->setVisible(rhythmic);
   FrameYears->setVisible(d <= 3 || d == 6);
+  FrameProg->setVisible(FrameYears->isVisibleTo(this));
   auto names = [this](const char* column, const char* list) {
     ListView1->headerItem()->setText(1, S(column));
     Frame1->setTitle(S(list));
@@ -1588,15 +1663,27 @@ bool frmList::closeStep() {
   return true;
 }
 
-void frmList::resizeEvent(QResizeEvent* e) {
-  core::Card::resizeEvent(e);
-  // The name column takes what the list has beyond the other columns.
-  // The list is as wide as the window less the settings pane and margins.
-  const int w = width() - twips(3225 + 300 + 200) - twips(11900);
+void frmList::resizeEvent(QResizeEvent* e) { core::Card::resizeEvent(e); }
+
+void frmList::fitNameColumn() {
+  // The name column takes what the list shows beyond the other columns.
+  int others = 0;
+  for (int c = 0; c < ListView1->columnCount(); ++c)
+    if (c != 1 && !ListView1->isColumnHidden(c)) others += ListView1->columnWidth(c);
+  // Never narrower than its caption ("Состав Команды" the longest); the
+  // list then scrolls sideways.
+  const QHeaderView* head = ListView1->header();
+  const int caption = head->fontMetrics().horizontalAdvance(S("Название команды")) +
+                      2 * head->style()->pixelMetric(QStyle::PM_HeaderMargin) + 8;
+  const int w = std::max(ListView1->viewport()->width() - others, caption);
   if (w > 0) ListView1->setColumnWidth(1, w);
 }
 
 bool frmList::eventFilter(QObject* o, QEvent* e) {
+  if (o == ListView1->viewport() && e->type() == QEvent::Resize) {
+    fitNameColumn();
+    return false;
+  }
   const bool key = e->type() == QEvent::KeyPress;
   auto* k = key ? static_cast<QKeyEvent*>(e) : nullptr;
   const QString t = k ? k->text() : QString();

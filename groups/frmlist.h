@@ -118,6 +118,7 @@ class frmList : public core::Card {
   QGroupBox* FrameAge = nullptr;
   QComboBox* Combo23 = nullptr;
   QGroupBox* FrameYears = nullptr;
+  QGroupBox* FrameProg = nullptr;
   QComboBox* Combo1 = nullptr;
   QComboBox* Combo2 = nullptr;
   QComboBox* Combo4 = nullptr;
@@ -194,6 +195,8 @@ class frmList : public core::Card {
  private:
   void build();
   void buildMenus(QWidget* host);
+  void compactPane();
+  void fitNameColumn();
   void Form_Load();
   void FillCombo();
   void BuildList();

@@ -36,6 +36,7 @@
 #include "platform/settings.h"
 #include "platform/twips.h"
 #include "scoring/panel.h"
+#include "tree/participantlist.h"
 
 namespace cmd = core::cmd;
 using platform::Answer;
@@ -144,9 +145,19 @@ MainView readMainWindow() {
   if (!mw) return v;
   if (QTreeWidget* lv = mw->listView()) {
     v.listCount = lv->topLevelItemCount();
-    if (QTreeWidgetItem* it = lv->currentItem()) {
+    // The entry the score panel shows: the transfer writes into its cells
+    // and saves into it.
+    QTreeWidgetItem* it = nullptr;
+    if (scoring::ScorePanel* sp = scoring::ScorePanel::get()) {
+      for (int i = 0; i < lv->topLevelItemCount() && !it && !sp->ShownKey.isEmpty(); ++i)
+        if (lv->topLevelItem(i)->text(tree::colKey) == sp->ShownKey) it = lv->topLevelItem(i);
+    } else {
+      it = lv->currentItem();
+    }
+    if (it) {
       v.selected = true;
-      v.participant = it->text(0);
+      v.participant = it->text(tree::colName);
+      v.participantKey = it->text(tree::colKey);
     }
   }
   if (QTreeWidget* tv = mw->treeView())
@@ -529,6 +540,7 @@ void frmWinsock::showState() {
 
 void frmWinsock::ClearTable() {
   table().clear();
+  journaled_.clear();
   server_.MarksApproved = false;
   for (int r = 0; r < kRows; ++r) showRow(r);
   showState();
@@ -566,7 +578,9 @@ bool frmWinsock::activateImpl() {
       core::errorBox(e, this);
     }
   }
-  if (server_.txtSendData != PerformanceText) {
+  // A namesake, or the same person's entry in another group, is another
+  // performance though its text reads the same.
+  if (server_.txtSendData != PerformanceText || PerformanceKey != v.participantKey) {
     int filled = 0;
     for (int r = 0; r < kRows; ++r)
       if (table().row(r).enabled && !table().row(r).mark.isEmpty()) ++filled;
@@ -580,6 +594,7 @@ bool frmWinsock::activateImpl() {
     }
     ClearTable();
     server_.txtSendData = PerformanceText;
+    PerformanceKey = v.participantKey;
     txtSendData->setText(PerformanceText);
     FreshTable = true;
     MarksWritten = false;
@@ -689,7 +704,9 @@ void frmWinsock::cellLeft(int r) {
                ? n.ifYes
                : QString();
   txtOutput[r]->setText(text);
+  const QString before = table().row(r).mark;
   table().leave(r, text, Text5->text());
+  if (table().row(r).mark != before) server_.markChanged();
   showRow(r);
 }
 
@@ -795,12 +812,13 @@ void frmWinsock::SendResults() {
     const MainView now = readMain();
     int kat = KatStage;
     const QString current = now.selected ? performanceText(now, kat) : QString();
-    if (current != server_.txtSendData) {
+    // By key: a namesake's performance reads the same.
+    if (!now.selected || now.participantKey != PerformanceKey || current != server_.txtSendData) {
+      const bool sameText = current.isEmpty() || current == server_.txtSendData;
       platform::msgBox(u("Оценки получены за выступление ") + server_.txtSendData +
                            u(", а в главном окне выбрано ") +
-                           (current.isEmpty() ? u("другое выступление") : current) +
-                           u(". Выберите ") + server_.txtSendData +
-                           u(" и запишите оценки снова. Ничего не записано."),
+                           (sameText ? u("другое выступление") : current) + u(". Выберите ") +
+                           server_.txtSendData + u(" и запишите оценки снова. Ничего не записано."),
                        Buttons::Ok, Icon::Exclamation, QString(), this);
       return;
     }
@@ -846,11 +864,14 @@ void frmWinsock::SendResults() {
       for (int r = 0; r < kRows; ++r)
         if (t.row(r).enabled && !t.row(r).mark.isEmpty())
           marks.push_back({t.row(r).caption, t.row(r).mark, t.row(r).judge});
+      // A second press for the same table adds only the marks changed since.
+      marks = journaled_.fresh(marks);
       writeJournal(core::db(),
                    {server_.txtSendData, PerformanceMember, server_.PerformanceGroup,
                     PerformanceEventKey, PerformanceEventName},
                    marks, QDateTime::currentDateTime());
       tx->commit();
+      journaled_.add(marks);
     }
   } catch (const data::DbError& e) {
     platform::msgBox(u("Ошибка преобразования данных! ") + QString::number(e.code()) +

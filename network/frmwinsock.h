@@ -5,6 +5,7 @@
 #include <array>
 #include <functional>
 
+#include "network/journal.h"
 #include "network/performance.h"
 #include "network/server.h"
 #include "network/transfer.h"
@@ -67,6 +68,8 @@ class frmWinsock : public QDialog {
   void showState();
 
   QString PerformanceText, PerformanceMember, PerformanceEventKey, PerformanceEventName;
+  // GIRL_KEY of the entry whose performance the table holds.
+  QString PerformanceKey;
   int KatStage = 0;
   bool MarksWritten = false;
   bool FreshTable = false;
@@ -101,6 +104,7 @@ class frmWinsock : public QDialog {
   void cellLeft(int r);
 
   JudgeServer server_;
+  JournalSession journaled_;  // what this table's transfers journaled
   QScrollArea* scroll_ = nullptr;
   bool activating_ = false;
 };

@@ -56,11 +56,6 @@ int writeJournal(data::Database& db, const JournalContext& c, const std::vector<
                  const QDateTime& now) {
   int added = 0;
   for (const JournalMark& m : marks) {
-    const Where same =
-        Where::eq(fld::RESTABLE_EVENT_KEY, c.eventKey) &&
-        Where::eq(fld::RESTABLE_MEMBER, c.member) && Where::eq(fld::RESTABLE_JUDGE, m.judge) &&
-        Where::eq(fld::RESTABLE_JUDGENAME, m.judgeName) && Where::eq(fld::RESTABLE_BALL, m.mark);
-    if (db.count(Table::RESTABLE, same) > 0) continue;
     db.insert(Table::RESTABLE,
               {{fld::RESTABLE_DATE, now.date().toString(QStringLiteral("dd.MM.yyyy"))},
                {fld::RESTABLE_JUDGE, m.judge},
@@ -75,6 +70,28 @@ int writeJournal(data::Database& db, const JournalContext& c, const std::vector<
     ++added;
   }
   return added;
+}
+
+std::vector<JournalMark> JournalSession::fresh(const std::vector<JournalMark>& marks) const {
+  std::vector<JournalMark> out;
+  for (const JournalMark& m : marks) {
+    const auto done = std::find_if(last_.begin(), last_.end(),
+                                   [&](const JournalMark& l) { return l.judge == m.judge; });
+    if (done == last_.end() || done->mark != m.mark || done->judgeName != m.judgeName)
+      out.push_back(m);
+  }
+  return out;
+}
+
+void JournalSession::add(const std::vector<JournalMark>& marks) {
+  for (const JournalMark& m : marks) {
+    const auto done = std::find_if(last_.begin(), last_.end(),
+                                   [&](const JournalMark& l) { return l.judge == m.judge; });
+    if (done == last_.end())
+      last_.push_back(m);
+    else
+      *done = m;
+  }
 }
 
 QStringList filterValues(data::Database& db, int filter) {

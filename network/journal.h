@@ -29,11 +29,26 @@ struct JournalContext {
   QString eventName;
 };
 
-// Adds one record per mark, dated now. A mark already journaled for the same
-// performance, workplace and judge is not added again. Returns how many
-// were added. Runs inside the caller's transaction.
+// Adds one record per mark, dated now. Returns how many were added. Runs
+// inside the caller's transaction.
 int writeJournal(data::Database& db, const JournalContext& c, const std::vector<JournalMark>& marks,
                  const QDateTime& now);
+
+// What the transfers of one table (one performance, from its loading until
+// the table is cleared) have journaled, by workplace. Pressing the transfer
+// again adds no second set of the same marks; another table's records, a
+// final on the same apparatus for one, never count.
+class JournalSession {
+ public:
+  // The marks whose workplace has not journaled this mark and judge yet.
+  std::vector<JournalMark> fresh(const std::vector<JournalMark>& marks) const;
+  // The marks of a committed transfer.
+  void add(const std::vector<JournalMark>& marks);
+  void clear() { last_.clear(); }
+
+ private:
+  std::vector<JournalMark> last_;  // the last mark journaled of each workplace
+};
 
 // The five filters of the journal window, in index order.
 inline constexpr int kFilters = 5;

@@ -23,10 +23,11 @@ struct PanelView {
 struct MainView {
   int listCount = 0;
   bool selected = false;
-  QString participant;  // text of the selected list row
-  QString nodeKey;      // the tree's selected node
-  QString groupTag;     // tag of the selected group node, or of a flow's group
-  QString eventKey;     // the event above a selected group or flow, else empty
+  QString participant;     // text of the selected list row
+  QString participantKey;  // its GIRL_KEY
+  QString nodeKey;         // the tree's selected node
+  QString groupTag;        // tag of the selected group node, or of a flow's group
+  QString eventKey;        // the event above a selected group or flow, else empty
   core::Discipline discipline;
   PanelView panel;
 };

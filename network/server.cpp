@@ -181,6 +181,12 @@ void JudgeServer::shutdown() {
   server_->close();
 }
 
+void JudgeServer::markChanged() {
+  if (!MarksApproved) return;
+  MarksApproved = false;
+  emit stateChanged();
+}
+
 void JudgeServer::beep() {
   if (hooks_.beep) hooks_.beep();
 }
@@ -231,6 +237,7 @@ void JudgeServer::handle(int index, const Message& m) {
       const auto row = rowNumber(f[0]);
       if (!row) return;
       const QString name = f.mid(2).join(QLatin1Char('|'));
+      const QString before = table.row(*row).mark;
       if (f[1].isEmpty()) {
         table.chiefMark(*row, QString(), QString(), index);
       } else {
@@ -239,6 +246,7 @@ void JudgeServer::handle(int index, const Message& m) {
         table.chiefMark(*row, *mark, name, index);
         beep();
       }
+      if (table.row(*row).mark != before) markChanged();
       emit rowChanged(*row);
       return;
     }
@@ -298,7 +306,9 @@ void JudgeServer::handle(int index, const Message& m) {
       const auto row = rowNumber(f[0]);
       const auto mark = markText(f[1]);
       if (!row || !mark) return;
+      const QString before = table.row(*row).mark;
       if (table.judgeMark(*row, *mark, f[2], index)) {
+        if (table.row(*row).mark != before) markChanged();
         beep();
         emit rowChanged(*row);
       } else {

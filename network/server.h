@@ -71,6 +71,9 @@ class JudgeServer : public QObject {
   int sendToChiefs(const QString& text);
   // The program closes: "SrvCanceled" to every workplace, then all closed.
   void shutdown();
+  // A row's mark changed (judge, chief or secretary): an approval given
+  // before no longer covers the table.
+  void markChanged();
 
   // The table of the current performance and the window state the
   // protocol reads.

@@ -3,7 +3,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <functional>
 
+#include "office/savefile.h"
 #include "platform/shell.h"
 
 namespace office {
@@ -31,40 +33,42 @@ QString plainFileName(QString name) {
   return name;
 }
 
-}  // namespace
+// What the three ways need of a workbook or a document: how it is saved,
+// under which file name, and which sheet goes into a PDF.
+struct Source {
+  std::function<SaveResult(const QString& path, bool forPdf)> save;
+  QString (*fileName)(const QString&);
+  QString suffix;  // ".xlsx", ".docx"
+  bool workbook;
+};
 
-OutputResult saveAndOpen(const Workbook& wb, const QString& path) {
-  OutputResult r = fromSave(wb.save(xlsxFileName(path)));
+OutputResult saveAndOpenAs(const Source& src, const QString& path) {
+  OutputResult r = fromSave(src.save(src.fileName(path), false));
   if (r) platform::openDocument(r.path);
   return r;
 }
 
-OutputResult exportPdf(const Workbook& wb, const QString& pdfPath, int sheet, int timeoutMs) {
+OutputResult exportPdfAs(const Source& src, const QString& pdfPath, int timeoutMs) {
   const QString pdf = pdfFileName(pdfPath);
   const QFileInfo target(pdf);
   OutputResult r;
   r.path = target.absoluteFilePath();
-  if (target.fileName() == QLatin1String(".pdf") || !QFileInfo(target.absolutePath()).isDir()) {
+  if (target.fileName() == QLatin1String(".pdf")) {
     r.status = OutputResult::InvalidPath;
-    r.detail = QStringLiteral("Папка не найдена");
+    r.detail = QStringLiteral("Недопустимое имя файла");
     return r;
   }
-  if (target.isDir()) {
-    r.status = OutputResult::InvalidPath;
-    r.detail = QStringLiteral("Это имя папки");
-    return r;
-  }
-  if ((target.exists() && !target.isWritable()) ||
-      target.absoluteDir().exists(QStringLiteral(".~lock.") + target.fileName() + u'#')) {
-    r.status = OutputResult::FileBusy;
-    r.detail = QStringLiteral("Файл открыт в другой программе");
+  if (const SaveResult check = savefile::checkTarget(pdf); !check) {
+    const QString where = r.path;
+    r = fromSave(check);
+    r.path = where;
     return r;
   }
   QTemporaryDir tmp(QDir::tempPath() + QStringLiteral("/tarvex-doc-XXXXXX"));
-  const QString xlsx = tmp.filePath(target.completeBaseName().isEmpty()
-                                        ? QStringLiteral("document.xlsx")
-                                        : target.completeBaseName() + QStringLiteral(".xlsx"));
-  const SaveResult saved = wb.save(xlsx, sheet);
+  const QString inTmp =
+      tmp.filePath(target.completeBaseName().isEmpty() ? QStringLiteral("document") + src.suffix
+                                                       : target.completeBaseName() + src.suffix);
+  const SaveResult saved = src.save(inTmp, true);
   if (!saved) return fromSave(saved);
   const ConvertResult conv = convertToPdf(saved.path, r.path, timeoutMs);
   if (conv) {
@@ -75,21 +79,21 @@ OutputResult exportPdf(const Workbook& wb, const QString& pdfPath, int sheet, in
                                                        : OutputResult::ConvertFailed;
   r.detail = conv.detail;
   if (conv.status == ConvertResult::TimedOut) r.detail = QStringLiteral("Превышено время ожидания");
-  // The document is not lost: the whole workbook goes beside the PDF's name.
-  const QString keep =
-      target.absolutePath() + u'/' + target.completeBaseName() + QStringLiteral(".xlsx");
-  const SaveResult kept = wb.save(keep);
-  if (kept) {
-    r.keptXlsx = kept.path;
+  // The document is not lost: the whole of it goes beside the PDF's name.
+  QString& kept = src.workbook ? r.keptXlsx : r.keptDocx;
+  const SaveResult beside =
+      src.save(target.absolutePath() + u'/' + target.completeBaseName() + src.suffix, false);
+  if (beside) {
+    kept = beside.path;
   } else {
     tmp.setAutoRemove(false);
-    const SaveResult inTmp = wb.save(xlsx);
-    if (inTmp) r.keptXlsx = inTmp.path;
+    const SaveResult again = src.save(inTmp, false);
+    if (again) kept = again.path;
   }
   return r;
 }
 
-OutputResult openUnsaved(const Workbook& wb, const QString& fileName) {
+OutputResult openUnsavedAs(const Source& src, const QString& fileName) {
   QTemporaryDir tmp(QDir::tempPath() + QStringLiteral("/tarvex-XXXXXX"));
   OutputResult r;
   if (!tmp.isValid()) {
@@ -99,9 +103,46 @@ OutputResult openUnsaved(const Workbook& wb, const QString& fileName) {
   }
   // The folder stays: the user works in the document after we return.
   tmp.setAutoRemove(false);
-  r = fromSave(wb.save(tmp.filePath(xlsxFileName(plainFileName(fileName)))));
+  r = fromSave(src.save(tmp.filePath(src.fileName(plainFileName(fileName))), false));
   if (r) platform::openDocument(r.path);
   return r;
+}
+
+Source workbookSource(const Workbook& wb, int pdfSheet = 0) {
+  return {
+      [&wb, pdfSheet](const QString& p, bool forPdf) { return wb.save(p, forPdf ? pdfSheet : 0); },
+      &xlsxFileName, QStringLiteral(".xlsx"), true};
+}
+
+Source documentSource(const Document& doc) {
+  return {[&doc](const QString& p, bool) { return doc.save(p); }, &docxFileName,
+          QStringLiteral(".docx"), false};
+}
+
+}  // namespace
+
+OutputResult saveAndOpen(const Workbook& wb, const QString& path) {
+  return saveAndOpenAs(workbookSource(wb), path);
+}
+
+OutputResult exportPdf(const Workbook& wb, const QString& pdfPath, int sheet, int timeoutMs) {
+  return exportPdfAs(workbookSource(wb, sheet), pdfPath, timeoutMs);
+}
+
+OutputResult openUnsaved(const Workbook& wb, const QString& fileName) {
+  return openUnsavedAs(workbookSource(wb), fileName);
+}
+
+OutputResult saveAndOpen(const Document& doc, const QString& path) {
+  return saveAndOpenAs(documentSource(doc), path);
+}
+
+OutputResult exportPdf(const Document& doc, const QString& pdfPath, int timeoutMs) {
+  return exportPdfAs(documentSource(doc), pdfPath, timeoutMs);
+}
+
+OutputResult openUnsaved(const Document& doc, const QString& fileName) {
+  return openUnsavedAs(documentSource(doc), fileName);
 }
 
 }  // namespace office

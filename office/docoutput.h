@@ -2,10 +2,11 @@
 
 #include <QString>
 
+#include "office/document.h"
 #include "office/pdfconvert.h"
 #include "office/workbook.h"
 
-// The ways a finished workbook reaches the user: saved where the user chose
+// The ways a finished workbook or text document reaches the user: saved where the user chose
 // and opened; converted to PDF and the PDF opened; or written into a fresh
 // temporary folder and opened, for the user to save or not. Opening goes
 // through platform::openDocument (switched off by TARVEX_NO_OPEN=1).
@@ -16,13 +17,14 @@ struct OutputResult {
     Ok,
     InvalidPath,    // no such folder, or no usable file name
     FileBusy,       // open in another program, or not writable
-    SaveFailed,     // the .xlsx could not be written
+    SaveFailed,     // the .xlsx (.docx) could not be written
     NoConverter,    // PDF asked for, no converter installed
     ConvertFailed,  // the converter gave no PDF (or ran out of time)
   };
   Status status = Ok;
   QString path;      // the file written and opened (or meant to be)
   QString keptXlsx;  // PDF failures: where the workbook was saved instead
+  QString keptDocx;  // PDF failures: where the text document was saved instead
   QString detail;
   explicit operator bool() const { return status == Ok; }
 };
@@ -41,5 +43,11 @@ OutputResult exportPdf(const Workbook& wb, const QString& pdfPath, int sheet = 1
 // Writes the workbook as `fileName` (.xlsx added) into a fresh temporary
 // folder and opens it, unsaved as far as the user is concerned.
 OutputResult openUnsaved(const Workbook& wb, const QString& fileName);
+
+// The same for a text document, as .docx (".doc" becomes ".docx"); a
+// failed PDF keeps the document beside the PDF's name as .docx (keptDocx).
+OutputResult saveAndOpen(const Document& doc, const QString& path);
+OutputResult exportPdf(const Document& doc, const QString& pdfPath, int timeoutMs = 120000);
+OutputResult openUnsaved(const Document& doc, const QString& fileName);
 
 }  // namespace office

@@ -53,7 +53,7 @@ void prepareProfile(const QString& profile) {
 
 // One run of the converter on `source` into `outDir` with `profile`.
 ConvertResult runConverter(const QString& program, const QString& source, const QString& outDir,
-                           const QString& profile, int timeoutMs) {
+                           const QString& profile, const QString& filter, int timeoutMs) {
   ConvertResult res;
   prepareProfile(profile);
   QProcess proc;
@@ -67,7 +67,7 @@ ConvertResult runConverter(const QString& program, const QString& source, const 
       QStringLiteral("--norestore"),
       QStringLiteral("--nolockcheck"),
       QStringLiteral("--convert-to"),
-      QStringLiteral("pdf"),
+      filter,
       QStringLiteral("--outdir"),
       outDir,
       source};
@@ -105,7 +105,7 @@ ConvertResult runConverter(const QString& program, const QString& source, const 
   }
   const QString output = QString::fromLocal8Bit(proc.readAll()).trimmed();
   const QString produced =
-      outDir + u'/' + QFileInfo(source).completeBaseName() + QStringLiteral(".pdf");
+      outDir + u'/' + QFileInfo(source).completeBaseName() + u'.' + filter.section(u':', 0, 0);
   if (!QFileInfo(produced).isFile() || QFileInfo(produced).size() == 0) {
     res.status = ConvertResult::Failed;
     res.detail = output.isEmpty()
@@ -128,8 +128,18 @@ QString keptProfileDir() {
 }  // namespace
 
 ConvertResult convertToPdf(const QString& sourcePath, const QString& pdfPath, int timeoutMs) {
+  return convertTo(sourcePath, pdfPath, QStringLiteral("pdf"), timeoutMs);
+}
+
+ConvertResult convertTo(const QString& sourcePath, const QString& targetPath, const QString& filter,
+                        int timeoutMs) {
   ConvertResult res;
-  res.pdfPath = pdfPath;
+  res.pdfPath = targetPath;
+  if (filter.section(u':', 0, 0).isEmpty()) {
+    res.status = ConvertResult::Failed;
+    res.detail = QStringLiteral("Не указан формат преобразования");
+    return res;
+  }
   const QString program = findConverter();
   if (program.isEmpty()) {
     res.status = ConvertResult::NoConverter;
@@ -168,7 +178,7 @@ ConvertResult convertToPdf(const QString& sourcePath, const QString& pdfPath, in
     if (!lock->tryLock(0)) lock.reset();
   }
   if (lock) {
-    run = runConverter(program, source, outDir, kept, timeoutMs);
+    run = runConverter(program, source, outDir, kept, filter, timeoutMs);
     if (run.status == ConvertResult::Failed || run.status == ConvertResult::TimedOut) {
       // The kept profile may be what failed: start it afresh next time.
       QDir(kept).removeRecursively();
@@ -176,17 +186,17 @@ ConvertResult convertToPdf(const QString& sourcePath, const QString& pdfPath, in
     }
   }
   if (!lock && run.status != ConvertResult::Ok)
-    run =
-        runConverter(program, source, outDir, work.filePath(QStringLiteral("profile")), timeoutMs);
+    run = runConverter(program, source, outDir, work.filePath(QStringLiteral("profile")), filter,
+                       timeoutMs);
   if (!run) {
-    run.pdfPath = pdfPath;
+    run.pdfPath = targetPath;
     return run;
   }
 
   std::error_code ec;
   const auto from = std::filesystem::path(QFile::encodeName(run.pdfPath).toStdString());
-  const auto to =
-      std::filesystem::path(QFile::encodeName(QFileInfo(pdfPath).absoluteFilePath()).toStdString());
+  const auto to = std::filesystem::path(
+      QFile::encodeName(QFileInfo(targetPath).absoluteFilePath()).toStdString());
   std::filesystem::rename(from, to, ec);
   if (ec) {
     // Another file system: copy, then replace.
@@ -198,7 +208,7 @@ ConvertResult convertToPdf(const QString& sourcePath, const QString& pdfPath, in
     res.detail = QString::fromLocal8Bit(ec.message().c_str());
     return res;
   }
-  res.pdfPath = QFileInfo(pdfPath).absoluteFilePath();
+  res.pdfPath = QFileInfo(targetPath).absoluteFilePath();
   return res;
 }
 

@@ -1,7 +1,10 @@
-// What FreeXL leaves out of .xls files: the kept results of formulas, the
-// booleans and error values, and the number format of each number cell.
-// The workbook stream is taken from the compound file and its records are
-// walked once; every offset and chain is checked against the file.
+// .xls files: the compound file is followed sector by sector from the disk
+// (the file is never held whole) to its workbook stream; the records of the
+// stream are checked before FreeXL walks them, since it trusts every length
+// and count in them; and what FreeXL leaves out (the kept results of
+// formulas, booleans, error values, rich-text labels and the number format
+// of each number cell) is taken from the records here.
+#include <QIODevice>
 #include <QStringDecoder>
 #include <algorithm>
 #include <cstring>
@@ -31,91 +34,89 @@ constexpr uint16_t kMaxRecord = 8224;  // data bytes of the longest BIFF8 record
 constexpr uint32_t kNoSheet = 0xFFFFFFFF;
 
 // The sectors of a compound file: its allocation table and the chains
-// through it, each checked against the file.
-struct Compound {
-  const QByteArray& f;
-  qsizetype sec = 0, mini = 0, sectors = 0;
-  std::vector<uint32_t> fat;
-
-  explicit Compound(const QByteArray& file) : f(file) {
-    if (f.size() < 512 || !f.startsWith(QByteArray::fromHex("D0CF11E0A1B11AE1"))) return;
-    const int shift = u16(f, 0x1E), miniShift = u16(f, 0x20);
-    if (shift != 9 && shift != 12) return;
-    sec = qsizetype(1) << shift;
-    mini = qsizetype(1) << (miniShift > 0 && miniShift < 12 ? miniShift : 6);
-    sectors = (f.size() - sec) / sec + 1;
+// through it, each checked against the file, read from the disk as needed.
+class Compound {
+ public:
+  explicit Compound(QIODevice& file) : f_(file), size_(file.size()) {
+    header_ = readAt(0, 512);
+    if (header_.size() < 512 || !header_.startsWith(QByteArray::fromHex("D0CF11E0A1B11AE1")))
+      throw DamagedError("compound header");
+    const int shift = u16(header_, 0x1E), miniShift = u16(header_, 0x20);
+    if (shift != 9 && shift != 12) throw DamagedError("sector size");
+    sec_ = qsizetype(1) << shift;
+    mini_ = qsizetype(1) << (miniShift > 0 && miniShift < 12 ? miniShift : 6);
+    sectors_ = (size_ - sec_) / sec_ + 1;
     // FAT sectors: 109 in the header, the rest in the DIFAT chain.
     std::vector<uint32_t> fatSectors;
     for (int i = 0; i < 109; ++i) {
-      const uint32_t s = u32(f, 0x4C + i * 4);
-      if (s < kEnd - 1 && qsizetype(s) < sectors) fatSectors.push_back(s);
+      const uint32_t s = u32(header_, 0x4C + i * 4);
+      if (s < kEnd - 1 && qsizetype(s) < sectors_) fatSectors.push_back(s);
     }
-    uint32_t difat = u32(f, 0x44);
-    for (qsizetype guard = 0; difat < kEnd - 1 && qsizetype(difat) < sectors && guard < sectors;
+    uint32_t difat = u32(header_, 0x44);
+    for (qsizetype guard = 0; difat < kEnd - 1 && qsizetype(difat) < sectors_ && guard < sectors_;
          ++guard) {
-      const qsizetype at = offsetOf(difat);
-      for (qsizetype i = 0; i < sec / 4 - 1; ++i) {
-        const uint32_t s = u32(f, at + i * 4);
-        if (s < kEnd - 1 && qsizetype(s) < sectors) fatSectors.push_back(s);
+      const QByteArray d = sector(difat);
+      for (qsizetype i = 0; i < sec_ / 4 - 1; ++i) {
+        const uint32_t s = u32(d, i * 4);
+        if (s < kEnd - 1 && qsizetype(s) < sectors_) fatSectors.push_back(s);
       }
-      difat = u32(f, at + sec - 4);
+      difat = u32(d, sec_ - 4);
     }
-    for (uint32_t s : fatSectors)
-      for (qsizetype i = 0; i < sec / 4; ++i) fat.push_back(u32(f, offsetOf(s) + i * 4));
+    if (qsizetype(fatSectors.size()) > sectors_) throw DamagedError("allocation table");
+    fat_.reserve(fatSectors.size() * size_t(sec_ / 4));
+    for (uint32_t s : fatSectors) {
+      const QByteArray d = sector(s);
+      for (qsizetype i = 0; i < sec_ / 4; ++i) fat_.push_back(u32(d, i * 4));
+    }
   }
-  bool valid() const { return sec > 0; }
-  qsizetype offsetOf(uint32_t s) const { return qsizetype(s + 1) * sec; }
 
-  QByteArray chain(uint32_t start, qint64 size) const {
+  uint32_t headerWord(qsizetype at) const { return u32(header_, at); }
+  qsizetype miniSize() const { return mini_; }
+
+  // The sectors of a chain, up to `size` bytes (-1: the whole chain); at
+  // most `cap` bytes are taken, more is a LimitError.
+  QByteArray chain(uint32_t start, qint64 size, qint64 cap) const {
     QByteArray out;
-    for (qsizetype guard = 0; start < kEnd - 1 && size_t(start) < fat.size() && guard < sectors;
+    if (size > size_) throw DamagedError("stream larger than the file");
+    if (size > cap) throw LimitError("stream size");
+    if (size >= 0) out.reserve(qsizetype(size));
+    for (qsizetype guard = 0; start < kEnd - 1 && size_t(start) < fat_.size() && guard < sectors_;
          ++guard) {
-      const qsizetype at = offsetOf(start);
-      if (at + sec > f.size() + sec) break;
-      out += f.mid(at, sec);
       if (size >= 0 && out.size() >= size) break;
-      start = fat[start];
+      if (size < 0 && out.size() + sec_ > cap) throw LimitError("stream size");
+      out += sector(start);
+      start = fat_[start];
     }
-    if (size >= 0) out.truncate(qsizetype(size));
+    if (size >= 0) {
+      if (out.size() < size) throw DamagedError("chain shorter than its stream");
+      out.truncate(qsizetype(size));
+    }
     return out;
   }
-  QByteArray directory() const { return chain(u32(f, 0x30), -1); }
-};
+  QByteArray directory() const { return chain(headerWord(0x30), -1, 16 << 20); }
 
-// The "Workbook" (or "Book") stream of a compound file; empty when the
-// file is not one or the stream cannot be followed.
-QByteArray workbookStream(const QByteArray& f) {
-  const Compound cf(f);
-  if (!cf.valid()) return {};
-  const QByteArray dir = cf.directory();
-  QByteArray rootStream;
-  for (qsizetype e = 0; e + 128 <= dir.size(); e += 128) {
-    const int nameLen = std::min<int>(u16(dir, e + 0x40), 64);
-    const QString name = QString::fromUtf16(reinterpret_cast<const char16_t*>(dir.constData() + e),
-                                            std::max(0, nameLen / 2 - 1));
-    const uint8_t type = uint8_t(dir[e + 0x42]);
-    const uint32_t start = u32(dir, e + 0x74);
-    const qint64 size = qint64(u32(dir, e + 0x78));
-    if (type == 5) rootStream = cf.chain(start, size);
-    if (type != 2 || (name != QLatin1String("Workbook") && name != QLatin1String("Book"))) continue;
-    if (size > f.size()) return {};
-    if (size >= qint64(u32(f, 0x38))) return cf.chain(start, size);
-    // A small stream lives in the mini stream of the root entry.
-    const QByteArray miniFat = cf.chain(u32(f, 0x3C), -1);
-    QByteArray out;
-    uint32_t s = start;
-    const qsizetype mini = cf.mini;
-    for (qsizetype guard = 0; s < kEnd - 1 && guard < miniFat.size() / 4 && out.size() < size;
-         ++guard) {
-      if (qsizetype(s + 1) * mini > rootStream.size()) return {};
-      out += rootStream.mid(qsizetype(s) * mini, mini);
-      s = u32(miniFat, qsizetype(s) * 4);
-    }
-    out.truncate(qsizetype(size));
-    return out;
+ private:
+  QByteArray readAt(qint64 at, qint64 n) const {
+    if (!f_.seek(at)) return {};
+    return f_.read(n);
   }
-  return {};
-}
+  // A sector past the end of the file reads short: damage.
+  QByteArray sector(uint32_t s) const {
+    QByteArray d = readAt(qint64(s + 1) * sec_, sec_);
+    if (d.size() != sec_) {
+      // The last sector of a file may be cut at the file's end.
+      if (d.isEmpty()) throw DamagedError("sector past the end");
+      d.resize(sec_, '\0');
+    }
+    return d;
+  }
+
+  QIODevice& f_;
+  qint64 size_;
+  QByteArray header_;
+  qsizetype sec_ = 0, mini_ = 0, sectors_ = 0;
+  std::vector<uint32_t> fat_;
+};
 
 QString errorText(uint8_t code) {
   switch (code) {
@@ -135,7 +136,9 @@ struct Reader {
   QString codec = QStringLiteral("windows-1252");
 
   // A string of `chars` characters starting at `at` inside `rec`, BIFF8
-  // style (a flags byte first) or BIFF5 style (8-bit text in the codepage).
+  // style (a flags byte first, then the optional run count and extended
+  // size) or BIFF5 style (8-bit text in the codepage). The records were
+  // checked, so the characters lie inside the record.
   QString text(const QByteArray& rec, qsizetype at, int chars) const {
     if (!biff8) {
       QStringDecoder dec(codec.toLatin1().constData());
@@ -143,23 +146,93 @@ struct Reader {
       return dec.isValid() ? QString(dec.decode(bytes)) : QString::fromLatin1(bytes);
     }
     if (at >= rec.size()) return {};
-    const bool wide = uint8_t(rec[at]) & 1;
-    ++at;
-    if (wide)
+    const uint8_t flags = uint8_t(rec[at]);
+    at += 1 + ((flags & 0x08) ? 2 : 0) + ((flags & 0x04) ? 4 : 0);
+    if (flags & 1)
       return QString::fromUtf16(reinterpret_cast<const char16_t*>(rec.constData() + at),
-                                std::min<qsizetype>(chars, (rec.size() - at) / 2));
-    return QString::fromLatin1(rec.constData() + at, std::min<qsizetype>(chars, rec.size() - at));
+                                std::clamp<qsizetype>(chars, 0, (rec.size() - at) / 2));
+    return QString::fromLatin1(rec.constData() + at,
+                               std::clamp<qsizetype>(chars, 0, rec.size() - at));
   }
 };
 
+// Bytes a BIFF8 string takes in its record from its flags byte at `at`:
+// the flags, the optional run count and extended size, the characters.
+// -1 when the header itself does not fit before `end`.
+qint64 biff8StringBytes(const QByteArray& s, qsizetype at, qsizetype end, int chars) {
+  if (at + 1 > end) return -1;
+  const uint8_t flags = uint8_t(s[at]);
+  const qint64 head = 1 + ((flags & 0x08) ? 2 : 0) + ((flags & 0x04) ? 4 : 0);
+  if (at + head > end) return -1;
+  return head + qint64(chars) * ((flags & 1) ? 2 : 1);
+}
+
+// The string table (SST and the CONTINUE records after it) walked the way
+// FreeXL walks it: each string's header whole in one record, its characters
+// in that record or split once into the next, its formatting runs and
+// extended data carried past at most one record end. A table FreeXL would
+// read past, or read wrongly, is damaged.
+void checkStringTable(const QByteArray& s,
+                      const std::vector<std::pair<qsizetype, qsizetype>>& segs) {
+  if (segs.empty() || segs[0].second < 8) throw DamagedError("string table");
+  const uint32_t unique = u32(s, segs[0].first + 4);
+  size_t seg = 0;
+  qsizetype pos = 8;  // within the current record's data
+  auto len = [&]() { return segs[seg].second; };
+  auto byteAt = [&](qsizetype p) { return uint8_t(s[segs[seg].first + p]); };
+  auto wordAt = [&](qsizetype p) { return u16(s, segs[seg].first + p); };
+  auto next = [&]() {
+    if (++seg >= segs.size()) throw DamagedError("string table cut");
+    pos = 0;
+  };
+  for (uint32_t i = 0; i < unique; ++i) {
+    if (pos == len()) next();
+    if (pos + 3 > len()) throw DamagedError("string header");
+    const int chars = wordAt(pos);
+    const uint8_t flags = byteAt(pos + 2);
+    const qsizetype head = 3 + ((flags & 0x08) ? 2 : 0) + ((flags & 0x04) ? 4 : 0);
+    if (chars == 0 || pos + head > len()) throw DamagedError("string header");
+    const qint64 extra =
+        ((flags & 0x08) ? 4 * qint64(wordAt(pos + 3)) : 0) +
+        ((flags & 0x04) ? qint64(u32(s, segs[seg].first + pos + 3 + ((flags & 0x08) ? 2 : 0))) : 0);
+    pos += head;
+    const qint64 need = qint64(chars) * ((flags & 1) ? 2 : 1);
+    bool split = false;
+    if (need <= len() - pos) {
+      pos += qsizetype(need);
+    } else {
+      const qsizetype avail = len() - pos;
+      if ((flags & 1) && avail % 2 != 0) throw DamagedError("split character");
+      const qint64 left = chars - ((flags & 1) ? avail / 2 : avail);
+      next();
+      const uint8_t flags2 = byteAt(0);
+      pos = 1;
+      const qint64 need2 = left * ((flags2 & 1) ? 2 : 1);
+      if (need2 > len() - pos) throw DamagedError("string over more than two records");
+      pos += qsizetype(need2);
+      split = true;
+    }
+    if (extra <= len() - pos) {
+      pos += qsizetype(extra);
+    } else {
+      const qint64 over = extra - (len() - pos);
+      if (i + 1 == unique) break;  // nothing is read after the last string
+      if (split) throw DamagedError("string data carried twice");
+      next();
+      if (over >= len()) throw DamagedError("string data past a record");
+      pos = qsizetype(over);
+    }
+  }
+}
+
 }  // namespace
 
-void checkCompoundFile(const QByteArray& file) {
+QByteArray xlsWorkbookStream(QIODevice& file, Store& store) {
   const Compound cf(file);
-  if (!cf.valid()) throw DamagedError("compound header");
   const QByteArray dir = cf.directory();
   const qsizetype count = dir.size() / 128;
   if (count == 0) throw DamagedError("no directory");
+  // FreeXL trusts the directory: entries no writer makes are refused here.
   for (qsizetype i = 0; i < count; ++i) {
     const qsizetype e = i * 128;
     const uint8_t type = uint8_t(dir[e + 0x42]);
@@ -174,18 +247,75 @@ void checkCompoundFile(const QByteArray& file) {
       if (id != 0xFFFFFFFF && qsizetype(id) >= count) throw DamagedError("directory link");
     }
   }
+  auto nameOf = [&](qsizetype e) {
+    const int nameLen = u16(dir, e + 0x40);
+    return QString::fromUtf16(reinterpret_cast<const char16_t*>(dir.constData() + e),
+                              std::max(0, nameLen / 2 - 1));
+  };
+  // A password-protected .xlsx is a compound file holding the encrypted
+  // package beside its "EncryptionInfo" stream.
+  for (qsizetype e = 0; e + 128 <= dir.size(); e += 128)
+    if (uint8_t(dir[e + 0x42]) == 2 && nameOf(e) == QLatin1String("EncryptionInfo"))
+      throw ReadFailure(ReadError::Encrypted, QStringLiteral("Файл защищён паролем"));
+
+  const qint64 room = store.limits.maxExpandedBytes - store.expanded;
+  for (qsizetype e = 0; e + 128 <= dir.size(); e += 128) {
+    const QString name = nameOf(e);
+    if (uint8_t(dir[e + 0x42]) != 2 ||
+        (name != QLatin1String("Workbook") && name != QLatin1String("Book")))
+      continue;
+    const uint32_t start = u32(dir, e + 0x74);
+    const qint64 size = qint64(u32(dir, e + 0x78));
+    if (size > file.size()) throw DamagedError("stream size");
+    if (size > room) throw LimitError("stream size");
+    store.charge(size);
+    if (size >= qint64(cf.headerWord(0x38))) return cf.chain(start, size, room);
+    // A small stream lives in the mini stream of the root entry.
+    const QByteArray rootStream = cf.chain(u32(dir, 0x74), qint64(u32(dir, 0x78)), room);
+    const QByteArray miniFat = cf.chain(cf.headerWord(0x3C), -1, room);
+    QByteArray out;
+    uint32_t m = start;
+    const qsizetype mini = cf.miniSize();
+    for (qsizetype guard = 0; m < kEnd - 1 && guard < miniFat.size() / 4 && out.size() < size;
+         ++guard) {
+      if (qsizetype(m + 1) * mini > rootStream.size()) throw DamagedError("mini stream");
+      out += rootStream.mid(qsizetype(m) * mini, mini);
+      m = u32(miniFat, qsizetype(m) * 4);
+    }
+    if (out.size() < size) throw DamagedError("mini stream");
+    out.truncate(qsizetype(size));
+    return out;
+  }
+  return {};
 }
 
-void checkWorkbookRecords(const QByteArray& file) {
-  const QByteArray s = workbookStream(file);
+XlsLayout checkWorkbookRecords(const QByteArray& s) {
   if (s.size() < 8 || u16(s, 0) != 0x0809) throw DamagedError("workbook stream");
+  XlsLayout out;
   const uint16_t version = u16(s, 4);
-  if (version != 0x0600 && version != 0x0500) return;  // BIFF2-4: FreeXL alone
+  if (version != 0x0600 && version != 0x0500) return out;  // BIFF2-4: FreeXL alone
   const bool biff8 = version == 0x0600;
+  out.biff58 = true;
   std::vector<uint32_t> bofs, sheetOffsets;
-  uint32_t rows = 0, cols = 0;  // the substream's declared range, 0: none yet
+  uint32_t rows = 0, cols = 0;        // the substream's declared range, 0: none yet
+  qint64 usedRows = 0, usedCols = 0;  // what its records reach
+  auto endRange = [&] {
+    out.usedCells += usedRows * usedCols;
+    usedRows = usedCols = 0;
+  };
+  int depth = 0;  // substreams open: a sheet, a chart inside it
+  bool strings = false;
+  std::vector<std::pair<qsizetype, qsizetype>> sst;  // SST and its CONTINUEs: data, length
+  bool inSst = false;
   for (qsizetype at = 0; at + 4 <= s.size();) {
     const uint16_t type = u16(s, at), len = u16(s, at + 2);
+    if (depth == 0 && type != 0x0809) {
+      // Between substreams and after the last one only the zeros a writer
+      // pads the stream with may stand.
+      for (qsizetype k = at; k < s.size(); ++k)
+        if (s[k] != 0) throw DamagedError("records outside a substream");
+      break;
+    }
     if (len > kMaxRecord || at + 4 + len > s.size()) throw DamagedError("record length");
     const qsizetype rec = at + 4;
     auto need = [&](int n) {
@@ -196,16 +326,66 @@ void checkWorkbookRecords(const QByteArray& file) {
       need(n);
       if (rows != 0 && (u16(s, rec) >= rows || u16(s, rec + 2) >= cols))
         throw DamagedError("cell outside the range");
+      usedRows = std::max<qint64>(usedRows, u16(s, rec) + 1);
+      usedCols = std::max<qint64>(usedCols, u16(s, rec + 2) + 1);
     };
+    // A string of `chars` characters whose flags byte (BIFF8) or first
+    // character (BIFF5) stands at `from`: inside the record, or FreeXL
+    // reads past it.
+    auto string = [&](qsizetype from, int chars) {
+      const qint64 bytes =
+          biff8 ? biff8StringBytes(s, rec + from, rec + len, chars) : qint64(chars);
+      if (bytes < 0 || from + bytes > len) throw DamagedError("string longer than its record");
+    };
+    if (inSst && type != 0x003C) {
+      checkStringTable(s, sst);
+      inSst = false;
+    }
     switch (type) {
+      case 0x0000: throw DamagedError("empty record");  // a zeroed block
       case 0x0809:
         need(biff8 ? 16 : 8);
         bofs.push_back(uint32_t(at));
+        ++depth;
+        endRange();
         rows = cols = 0;
         break;
-      case 0x0085:
+      case 0x000A: --depth; break;  // EOF
+      case 0x0208:                  // ROW: a row's height and format
+        need(6);
+        usedRows = std::max<qint64>(usedRows, u16(s, rec) + 1);
+        break;
+      case 0x0085:  // BOUNDSHEET: offset, state, kind, name
         need(biff8 ? 8 : 7);
         sheetOffsets.push_back(u32(s, rec));
+        if (uint8_t(s[rec + 6]) == 0) throw DamagedError("sheet name");
+        if (biff8) {
+          // FreeXL takes any flags but 0 as UTF-16.
+          const int w = uint8_t(s[rec + 7]) == 0 ? 1 : 2;
+          if (8 + uint8_t(s[rec + 6]) * w > len) throw DamagedError("sheet name");
+        } else if (7 + uint8_t(s[rec + 6]) > len) {
+          throw DamagedError("sheet name");
+        }
+        break;
+      case 0x041E:  // FORMAT
+        if (biff8) {
+          need(5);
+          if (u16(s, rec + 2) == 0) throw DamagedError("format code");
+          string(4, u16(s, rec + 2));
+        } else {
+          need(3);
+          string(3, uint8_t(s[rec + 2]));
+        }
+        break;
+      case 0x00FC:  // SST
+        if (!biff8 || strings) throw DamagedError("string table");
+        strings = true;
+        need(8);
+        sst.assign(1, {rec, len});
+        inSst = true;
+        break;
+      case 0x003C:  // CONTINUE
+        if (inSst) sst.emplace_back(rec, len);
         break;
       case 0x0200:  // DIMENSION
         need(biff8 ? 14 : 10);
@@ -213,34 +393,53 @@ void checkWorkbookRecords(const QByteArray& file) {
         cols = biff8 ? u16(s, rec + 10) : u16(s, rec + 6);
         if (rows > 65536 || cols > 256) throw DamagedError("range");
         if (rows == 0 || cols == 0) rows = cols = 0;
+        out.gridCells += qint64(rows) * cols;
         break;
-      case 0x0203: cell(14); break;             // NUMBER
-      case 0x027E: cell(10); break;             // RK
-      case 0x0205: cell(8); break;              // BOOLERR
-      case 0x0201: cell(6); break;              // BLANK
-      case 0x00FD: cell(10); break;             // LABELSST
-      case 0x0204: cell(biff8 ? 9 : 8); break;  // LABEL
-      case 0x0006: cell(20); break;             // FORMULA
-      case 0x00BD:                              // MULRK
-      case 0x00BE: {                            // MULBLANK
+      case 0x0203: cell(14); break;  // NUMBER
+      case 0x027E: cell(10); break;  // RK
+      case 0x0205: cell(8); break;   // BOOLERR
+      case 0x0201: cell(6); break;   // BLANK
+      case 0x00FD: cell(10); break;  // LABELSST
+      case 0x0204:                   // LABEL
+        cell(biff8 ? 9 : 8);
+        if (biff8 && u16(s, rec + 6) == 0) throw DamagedError("label");
+        string(8, u16(s, rec + 6));
+        break;
+      case 0x00D6:  // RSTRING: a label with formatting runs
+        cell(biff8 ? 9 : 8);
+        string(8, u16(s, rec + 6));
+        break;
+      case 0x0207:  // STRING, the text result of a formula
+        need(biff8 ? 3 : 2);
+        string(2, u16(s, rec));
+        break;
+      case 0x0006: cell(20); break;  // FORMULA
+      case 0x00BD:                   // MULRK
+      case 0x00BE: {                 // MULBLANK
         cell(6);
         const int each = type == 0x00BD ? 6 : 2;
         if ((len - 6) % each != 0) throw DamagedError("cell list");
         const int last = u16(s, rec + 2) + (len - 6) / each - 1;
         if (rows != 0 && last >= int(cols)) throw DamagedError("cell outside the range");
+        usedCols = std::max<qint64>(usedCols, last + 1);
         break;
       }
       default: break;
     }
     at = rec + len;
   }
+  endRange();
+  if (inSst) checkStringTable(s, sst);
+  // A stream that ends inside a sheet was cut.
+  if (depth != 0) throw DamagedError("substream not ended");
   for (uint32_t o : sheetOffsets)
     if (std::find(bofs.begin(), bofs.end(), o) == bofs.end()) throw DamagedError("sheet offset");
+  return out;
 }
 
-void supplementXls(const QByteArray& file, Store& store, int firstSheet) {
+void supplementXls(const QByteArray& stream, Store& store, int firstSheet) {
   Reader rd;
-  rd.s = workbookStream(file);
+  rd.s = stream;
   const QByteArray& s = rd.s;
   // FreeXL read the file, so a stream this walk cannot follow is damage.
   if (s.size() < 8 || u16(s, 0) != 0x0809) throw DamagedError("workbook stream");
@@ -365,6 +564,9 @@ void supplementXls(const QByteArray& file, Store& store, int firstSheet) {
         store.put(sheet, pendingRow, pendingCol, CellKind::Text).text =
             store.addString(rd.text(rec, 2, chars));
         pendingRow = -1;
+      } else if (type == 0x00D6) {  // RSTRING: FreeXL passes these labels over
+        store.put(sheet, u16(rec, 0), u16(rec, 2), CellKind::Text).text =
+            store.addString(rd.text(rec, 8, u16(rec, 6)));
       } else if (type == 0x0205 && rec.size() >= 8) {  // BOOLERR
         const int row = u16(rec, 0), col = u16(rec, 2);
         if (rec[7])
@@ -379,7 +581,7 @@ void supplementXls(const QByteArray& file, Store& store, int firstSheet) {
     if (xfOf.empty()) continue;
     for (Cell& c : store.sheets[size_t(sheet)].cells) {
       if (c.kind != CellKind::Number) continue;
-      const auto it = xfOf.find(c.key);
+      const auto it = xfOf.find(c.key());
       if (it == xfOf.end()) continue;
       c.format = formatOfXf(it->second);
       if (isDate(c.format)) c.kind = CellKind::DateTime;

@@ -3,6 +3,7 @@
 // formulas in .ods files, so this reader takes the cells itself: every
 // value as the file keeps it, formulas by their stored result.
 #include <QHash>
+#include <QUrl>
 #include <QXmlStreamReader>
 #include <algorithm>
 #include <cmath>
@@ -20,6 +21,11 @@ const QString kText = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:text
 const QString kStyle = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:style:1.0");
 const QString kNumber = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:datastyle:1.0");
 const QString kDraw = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:drawing:1.0");
+const QString kXlink = QStringLiteral("http://www.w3.org/1999/xlink");
+// The office suite marks an error value (#N/A, ...) in its own namespace;
+// the value type says "string" with an empty value.
+const QString kCalcExt =
+    QStringLiteral("urn:org:documentfoundation:names:experimental:calc:xmlns:calcext:1.0");
 // Booleans are numbers under a boolean style in .ods.
 const QString kBooleanCode = QStringLiteral("\"TRUE\";\"TRUE\";\"FALSE\"");
 
@@ -47,7 +53,7 @@ struct Styles {
       const auto t = r.readNext();
       if (t == QXmlStreamReader::EndElement && depth-- == 0) return;
       if (t == QXmlStreamReader::StartElement) {
-        ++depth;
+        if (++depth > kMaxXmlDepth) throw LimitError("nesting");
         const auto a = r.attributes();
         if (r.namespaceUri() == kStyle && r.name() == QLatin1String("style")) {
           const QString data = a.value(kStyle, QLatin1String("data-style-name")).toString();
@@ -139,6 +145,15 @@ double dateValue(QStringView s) {
   return v;
 }
 
+// The package entry a draw:image shows, when it is one of the package's
+// pictures (linked images are never fetched).
+QString pictureOf(const QXmlStreamReader& r) {
+  QString href = r.attributes().value(kXlink, QLatin1String("href")).toString();
+  if (href.startsWith(QLatin1String("./"))) href = href.mid(2);
+  href = QUrl::fromPercentEncoding(href.toUtf8());
+  return href.startsWith(QLatin1String("Pictures/")) ? href : QString();
+}
+
 struct PendingCell {
   int col;
   CellKind kind;
@@ -147,24 +162,41 @@ struct PendingCell {
   uint32_t format;
 };
 
+// Reads past the element the reader stands on, noting the first picture
+// inside it: a draw:image of the package's own Pictures folder.
+void skipNotingPicture(QXmlStreamReader& r, QString& picture) {
+  int depth = 1;
+  while (depth > 0 && !r.atEnd()) {
+    const auto t = r.readNext();
+    if (t == QXmlStreamReader::EndElement) {
+      --depth;
+    } else if (t == QXmlStreamReader::StartElement) {
+      if (++depth > kMaxXmlDepth) throw LimitError("nesting");
+      if (picture.isEmpty() && r.namespaceUri() == kDraw && r.name() == QLatin1String("image"))
+        picture = pictureOf(r);
+    }
+  }
+}
+
 // The text of a cell: its paragraphs, with the spaces, tabs and line
 // breaks they spell out; notes and drawings inside the cell are left out.
 // Blanks spelt as a count grow the text only within what is left of the
 // store's budget.
-QString cellText(QXmlStreamReader& r, const Store& store) {
+QString cellText(QXmlStreamReader& r, const Store& store, QString& picture) {
   const qint64 room = (store.limits.maxExpandedBytes - store.expanded) / 2;
   QString out;
   int paragraphs = 0, depth = 1;
   while (depth > 0 && !r.atEnd()) {
     const auto t = r.readNext();
     if (t == QXmlStreamReader::StartElement) {
-      ++depth;
+      if (++depth > kMaxXmlDepth) throw LimitError("nesting");
       const QStringView ns = r.namespaceUri();
       if (ns == kOffice && r.name() == QLatin1String("annotation")) {
-        r.skipCurrentElement();
+        skipElement(r);
         --depth;
       } else if (ns == kDraw) {
-        r.skipCurrentElement();
+        if (picture.isEmpty() && r.name() == QLatin1String("image")) picture = pictureOf(r);
+        skipNotingPicture(r, picture);
         --depth;
       } else if (ns == kText &&
                  (r.name() == QLatin1String("p") || r.name() == QLatin1String("h"))) {
@@ -180,8 +212,6 @@ QString cellText(QXmlStreamReader& r, const Store& store) {
       }
     } else if (t == QXmlStreamReader::EndElement) {
       --depth;
-    } else if (t == QXmlStreamReader::Characters && !r.isWhitespace()) {
-      out += r.text();
     } else if (t == QXmlStreamReader::Characters) {
       out += r.text();  // blanks inside a paragraph are part of the text
     }
@@ -191,23 +221,17 @@ QString cellText(QXmlStreamReader& r, const Store& store) {
 
 }  // namespace
 
-void readOdsContent(const QByteArray& content, const QByteArray& stylesXml, Store& store) {
+void readOdsContent(EntryStream& content, EntryStream* stylesPart, Store& store) {
   Styles styles;
-  if (!stylesXml.isEmpty()) {
-    QXmlStreamReader sr(stylesXml);
-    styles.read(sr);
-  }
-  {
-    // Automatic styles come before the body; read them in a first pass
-    // that stops at the body.
-    QXmlStreamReader r(content);
-    while (!r.atEnd()) {
-      if (r.readNext() == QXmlStreamReader::StartElement && r.namespaceUri() == kOffice &&
-          r.name() == QLatin1String("automatic-styles")) {
-        styles.read(r);
-        break;
-      }
+  if (stylesPart) {
+    QXmlStreamReader sr(stylesPart);
+    if (!toRoot(sr) || sr.namespaceUri() != kOffice ||
+        sr.name() != QLatin1String("document-styles")) {
+      stylesPart->check();
+      throw DamagedError("styles");
     }
+    styles.read(sr);
+    if (sr.hasError()) xmlFailed(sr, stylesPart);
   }
 
   QHash<QString, uint32_t> formatIndex;
@@ -230,22 +254,36 @@ void readOdsContent(const QByteArray& content, const QByteArray& stylesXml, Stor
     return idx;
   };
 
-  QXmlStreamReader r(content);
-  int sheet = -1, tableDepth = 0, row = 0, col = 0;
+  QXmlStreamReader r(&content);
+  // The root in the document namespace; any other (a letter changed) names
+  // a structure this reader does not know.
+  if (!toRoot(r) || r.namespaceUri() != kOffice || r.name() != QLatin1String("document-content")) {
+    content.check();
+    throw DamagedError("content");
+  }
+  int sheet = -1, tableDepth = 0, row = 0, col = 0, depth = 1;
   std::vector<QString> columnStyles;  // default cell style per column of the table
   std::vector<PendingCell> rowCells;
   int rowRepeat = 1;
+  QString picture;  // the first of the current table
+  auto endTable = [&] {
+    if (sheet >= 0 && store.sheets[size_t(sheet)].pictureEntry.isEmpty())
+      store.sheets[size_t(sheet)].pictureEntry = picture;
+  };
   while (!r.atEnd()) {
     const auto t = r.readNext();
     if (t == QXmlStreamReader::EndElement) {
+      --depth;
       if (r.namespaceUri() == kTable && r.name() == QLatin1String("table")) {
         --tableDepth;
+        endTable();
       } else if (tableDepth == 1 && r.namespaceUri() == kTable &&
                  r.name() == QLatin1String("table-row")) {
         if (!rowCells.empty()) {
           const qint64 total = qint64(rowCells.size()) * rowRepeat;
           if (store.cellCount + total > store.limits.maxCells) throw LimitError("cells");
-          for (int k = 0; k < rowRepeat && row + k < 1048576; ++k)
+          // Rows past the sheet's end are refused by the store, not dropped.
+          for (int k = 0; k < rowRepeat; ++k)
             for (const PendingCell& p : rowCells) {
               Cell& c = store.put(sheet, row + k, p.col, p.kind);
               c.number = p.number;
@@ -259,26 +297,37 @@ void readOdsContent(const QByteArray& content, const QByteArray& stylesXml, Stor
       continue;
     }
     if (t != QXmlStreamReader::StartElement) continue;
+    if (++depth > kMaxXmlDepth) throw LimitError("nesting");
     const QStringView ns = r.namespaceUri();
+    if (ns == kOffice && r.name() == QLatin1String("automatic-styles")) {
+      styles.read(r);  // reads to the end of the element
+      --depth;
+      continue;
+    }
+    if (tableDepth == 1 && ns == kDraw && r.name() == QLatin1String("image") && picture.isEmpty())
+      picture = pictureOf(r);
     const auto a = r.attributes();
     if (ns == kTable && r.name() == QLatin1String("table")) {
       if (++tableDepth > 1) {
-        r.skipCurrentElement();
+        skipElement(r);
         --tableDepth;
+        --depth;
         continue;
       }
       store.addSheet(a.value(kTable, QLatin1String("name")).toString());
       sheet = int(store.sheets.size()) - 1;
       row = 0;
       columnStyles.clear();
+      picture.clear();
     } else if (tableDepth == 1 && ns == kTable && r.name() == QLatin1String("table-column")) {
-      const int rep =
-          std::clamp(intAttr(a, kTable, QLatin1StringView("number-columns-repeated"), 1), 1, 16384);
+      const int rep = std::clamp(
+          intAttr(a, kTable, QLatin1StringView("number-columns-repeated"), 1), 1, kMaxColumns);
       const QString style = a.value(kTable, QLatin1String("default-cell-style-name")).toString();
-      for (int k = 0; k < rep && columnStyles.size() < 16384; ++k) columnStyles.push_back(style);
+      for (int k = 0; k < rep && columnStyles.size() < size_t(kMaxColumns); ++k)
+        columnStyles.push_back(style);
     } else if (tableDepth == 1 && ns == kTable && r.name() == QLatin1String("table-row")) {
       rowRepeat =
-          std::clamp(intAttr(a, kTable, QLatin1StringView("number-rows-repeated"), 1), 1, 1048576);
+          std::clamp(intAttr(a, kTable, QLatin1StringView("number-rows-repeated"), 1), 1, kMaxRows);
       col = 0;
       rowCells.clear();
     } else if (tableDepth == 1 && ns == kTable &&
@@ -287,17 +336,18 @@ void readOdsContent(const QByteArray& content, const QByteArray& stylesXml, Stor
       // One pass over the attributes: cells are most of the file.
       int rep = 1;
       QStringView type, value, dateV, timeV, boolV, stringV, styleV, formula;
-      bool hasStringValue = false;
+      bool hasStringValue = false, error = false;
       for (const QXmlStreamAttribute& at : a) {
         const QStringView n = at.name();
         if (n == QLatin1String("value-type")) {
           if (at.namespaceUri() == kOffice) type = at.value();
+          if (at.namespaceUri() == kCalcExt && at.value() == QLatin1String("error")) error = true;
         } else if (n == QLatin1String("value")) {
           value = at.value();
         } else if (n == QLatin1String("style-name")) {
           styleV = at.value();
         } else if (n == QLatin1String("number-columns-repeated")) {
-          rep = std::clamp(at.value().toInt(), 1, 16384);
+          rep = std::clamp(at.value().toInt(), 1, kMaxColumns);
         } else if (n == QLatin1String("date-value")) {
           dateV = at.value();
         } else if (n == QLatin1String("time-value")) {
@@ -317,8 +367,10 @@ void readOdsContent(const QByteArray& content, const QByteArray& stylesXml, Stor
       QString stringValue;
       if (type == QLatin1String("float") || type == QLatin1String("percentage") ||
           type == QLatin1String("currency")) {
+        bool ok = false;
         p.kind = CellKind::Number;
-        p.number = value.toDouble();
+        p.number = value.toDouble(&ok);
+        if (!ok || !std::isfinite(p.number)) throw DamagedError("number");
         p.format = formatOf(style);
         // A boolean typed in: a boolean style, or the bare TRUE()/FALSE() the
         // office suite writes for booleans it took from another format.
@@ -330,7 +382,8 @@ void readOdsContent(const QByteArray& content, const QByteArray& stylesXml, Stor
         }
       } else if (type == QLatin1String("date")) {
         p.number = dateValue(dateV);
-        p.kind = std::isnan(p.number) ? CellKind::Empty : CellKind::DateTime;
+        if (std::isnan(p.number)) throw DamagedError("date");
+        p.kind = CellKind::DateTime;
         p.format = formatOf(style);
       } else if (type == QLatin1String("time")) {
         p.kind = CellKind::DateTime;
@@ -343,16 +396,20 @@ void readOdsContent(const QByteArray& content, const QByteArray& stylesXml, Stor
       } else if (type == QLatin1String("string")) {
         p.kind = CellKind::Text;
         stringValue = stringV.toString();
+      } else if (!type.isEmpty() && type != QLatin1String("void")) {
+        throw DamagedError("value type");
       }
       if (p.kind == CellKind::Text) {
-        const QString shown = cellText(r, store);  // consumes the cell's element
-        p.text = store.addString(hasStringValue ? stringValue : shown);
+        const QString shown = cellText(r, store, picture);        // consumes the cell's element
+        if (error && !shown.isEmpty()) p.kind = CellKind::Error;  // its code as shown
+        p.text = store.addString(hasStringValue && !error ? stringValue : shown);
       } else {
-        r.skipCurrentElement();
+        skipNotingPicture(r, picture);
       }
+      --depth;
       if (p.kind != CellKind::Empty) {
         if (qint64(rowCells.size()) + rep > store.limits.maxCells) throw LimitError("cells");
-        for (int k = 0; k < rep && col + k < 16384; ++k) {
+        for (int k = 0; k < rep; ++k) {
           p.col = col + k;
           rowCells.push_back(p);
         }
@@ -361,7 +418,9 @@ void readOdsContent(const QByteArray& content, const QByteArray& stylesXml, Stor
       // The end element of the cell has been consumed above.
     }
   }
-  if (r.hasError()) throw std::runtime_error(r.errorString().toStdString());
+  if (r.hasError()) xmlFailed(r, &content);
+  // A spreadsheet has at least one table; none is never a read workbook.
+  if (store.sheets.empty()) throw DamagedError("no sheets");
 }
 
 }  // namespace office::sheetread

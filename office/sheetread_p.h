@@ -4,8 +4,11 @@
 // readers fill, and the readers themselves. Not for use outside office/.
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QString>
+#include <QXmlStreamReader>
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
 #include <string_view>
 #include <unordered_map>
@@ -35,17 +38,24 @@ struct ReadFailure : std::runtime_error {
 
 constexpr uint32_t kNoText = UINT32_MAX;
 
-struct Cell {
-  uint64_t key = 0;         // row << 16 | column, both 0-based
-  double number = 0;        // number, boolean 1/0, date as a day count since 30.12.1899
-  uint32_t text = kNoText;  // text or error code; for CSV also the text as written
-  uint32_t format = 0;      // index into Store::formats (0 = General)
-  CellKind kind = CellKind::Empty;
-};
-
 inline uint64_t cellKey(int row0, int col0) {
   return (uint64_t(uint32_t(row0)) << 16) | uint32_t(col0);
 }
+
+// 24 bytes: a full sheet of cells must fit the memory the reader may take.
+struct Cell {
+  double number = 0;        // number, boolean 1/0, date as a day count since 30.12.1899
+  uint32_t row = 0;         // 0-based
+  uint32_t text = kNoText;  // text or error code; for CSV also the text as written
+  uint32_t format = 0;      // index into Store::formats (0 = General)
+  uint16_t col = 0;         // 0-based
+  CellKind kind = CellKind::Empty;
+  uint64_t key() const { return cellKey(int(row), col); }
+};
+
+// The size of a sheet; a cell beyond it is refused, never dropped.
+constexpr int kMaxRows = 1048576;
+constexpr int kMaxColumns = 16384;
 
 struct Sheet {
   QString name;
@@ -83,40 +93,124 @@ struct Store {
   uint32_t addFormat(const QString& code);  // deduplicated
   Sheet& addSheet(const QString& name);
   // Appends a cell; a later cell at the same place replaces an earlier one.
+  // A place beyond the sheet's size is a ReadFailure (TooLarge) that names
+  // the limit.
   Cell& put(int sheet, int row0, int col0, CellKind kind);
   // Sorts the cells, drops replaced ones and works out the used range.
   void finish();
 };
+
+// ---- zip containers
+
+// One entry of a zip, inflated as it is read. Every byte counts against the
+// package's budget as it comes; an entry that inflates to other than its
+// declared size, or fails its checksum, is damaged. Reading stops at the
+// first failure, which finish() (or check()) throws.
+class EntryStream final : public QIODevice {
+ public:
+  EntryStream(void* file, qint64 declared, qint64 budget, qint64& used);
+  ~EntryStream() override;
+  bool isSequential() const override { return true; }
+  // Throws the failure seen so far, if any: DamagedError or LimitError.
+  void check() const;
+  // Reads what the parser left, so that a cut or a bad checksum anywhere
+  // in the entry counts, then check().
+  void finish();
+
+ protected:
+  qint64 readData(char* data, qint64 maxSize) override;
+  qint64 writeData(const char*, qint64) override { return -1; }
+
+ private:
+  void* file_;
+  qint64 declared_, budget_, got_ = 0;
+  qint64& used_;
+  enum class Failure { None, Damaged, Limit } failure_ = Failure::None;
+  bool ended_ = false;
+};
+
+// A zip container (.xlsx, .xlsm, .ods): its entries by name.
+class Package {
+ public:
+  // `used` counts what was inflated, against `budget`; the store's count
+  // when reading a workbook, so its text and its parts share one cap.
+  Package(const QString& path, qint64 budget, qint64& used);
+  ~Package();
+  Package(const Package&) = delete;
+  Package& operator=(const Package&) = delete;
+
+  const QString& name() const { return name_; }
+  bool has(const QString& entry) const { return entries_.count(entry) != 0; }
+  // The entry of a part name: part names compare without regard to case,
+  // zip entries keep the case the writer gave. Empty when there is none.
+  QString find(const QString& part) const;
+  // The entry streamed; a missing entry is damage.
+  std::unique_ptr<EntryStream> stream(const QString& entry);
+  // The whole entry, for the small parts (relationships, workbook, styles).
+  QByteArray read(const QString& entry);
+
+ private:
+  struct Entry {
+    uint64_t index = 0;
+    qint64 size = -1;
+    bool encrypted = false;
+  };
+  QString name_;
+  void* zip_ = nullptr;
+  std::unordered_map<QString, Entry> entries_;
+  mutable std::unordered_map<QString, QString> folded_;  // lower case -> entry, built on demand
+  qint64 budget_;
+  qint64& used_;
+};
+
+ReadFailure damagedFile(const QString& fileName);
+ReadFailure notWorkbookFile(const QString& fileName);
 
 // Format readers. Each fills the store or throws ReadFailure / LimitError.
 void readZipWorkbook(const QString& path, Store& store, QString& format);
 void readXls(const QString& path, Store& store);
 // Adds to what FreeXL read of an .xls file: formula results, booleans,
 // error values and number formats.
-void supplementXls(const QByteArray& file, Store& store, int firstSheet);
+void supplementXls(const QByteArray& stream, Store& store, int firstSheet);
 void readCsv(const QByteArray& bytes, Store& store, const QString& sheetName);
 
-// Hands a zip of .xlsx parts to liborcus.
-void parseXlsx(std::string_view zipBytes, Store& store);
-// The cells of an .ods content.xml, with the number styles of both parts.
-void readOdsContent(const QByteArray& content, const QByteArray& stylesXml, Store& store);
+// The workbook of an .xlsx/.xlsm package, transitional or strict.
+void readXlsx(Package& pkg, Store& store);
+// The cells of an .ods content.xml, with the number styles of both parts
+// (`styles` may be null).
+void readOdsContent(EntryStream& content, EntryStream* styles, Store& store);
 
 // Deepest element nesting a part may have; real files stay far below.
 constexpr int kMaxXmlDepth = 256;
-// Walks the whole of an XML part: throws DamagedError when it is not
-// well-formed (cut short, a bad character reference, ...) and LimitError
-// when it nests deeper than kMaxXmlDepth.
-void checkXml(const QByteArray& xml);
+// After a parse of a streamed part: the stream's own failure first (a cut
+// entry, the budget), else the parser's error as damage.
+[[noreturn]] void xmlFailed(const QXmlStreamReader& r, const EntryStream* stream);
+// Reads past the element the reader stands on; deeper nesting than
+// kMaxXmlDepth is a LimitError.
+void skipElement(QXmlStreamReader& r);
+// Moves to the root element; false when the part has none.
+bool toRoot(QXmlStreamReader& r);
 
-// Refuses a compound file whose directory holds entries no writer makes
-// (a name longer than its field, an unknown type), before any library
-// walks it; throws DamagedError.
-void checkCompoundFile(const QByteArray& file);
-// Walks every record of an .xls workbook stream: lengths within the stream
-// and the format's bounds, cells of the fixed-size kinds whole and inside
-// their sheet's declared range, sheet offsets at a sheet's start. Throws
+// The workbook stream of an .xls compound file, followed sector by sector
+// through the file (never held whole). A directory no writer makes (a name
+// longer than its field, an unknown type), a chain that leaves the file or
+// ends short is damage; an encrypted package says so. The stream's size
+// counts against the store's budget. Empty when the file has no workbook.
+QByteArray xlsWorkbookStream(QIODevice& file, Store& store);
+
+struct XlsLayout {
+  bool biff58 = false;   // BIFF5 or BIFF8; the older kinds are left to FreeXL
+  qint64 gridCells = 0;  // the cells FreeXL allocates: every sheet's declared range
+  qint64 usedCells = 0;  // the ranges the sheets' records reach
+};
+// Walks every record of an .xls workbook stream before FreeXL does: lengths
+// within the stream and the format's bounds; every string (sheet names,
+// formats, labels, the string table over its CONTINUE records) inside the
+// records it is read from; cells of the fixed-size kinds whole and inside
+// their sheet's declared range; substreams begun and ended, with nothing
+// but padding between them; sheet offsets at a sheet's start. Throws
 // DamagedError; FreeXL trusts all of these.
-void checkWorkbookRecords(const QByteArray& file);
+XlsLayout checkWorkbookRecords(const QByteArray& stream);
 
 // Bounded read of one entry of a zip file; empty on any failure.
 QByteArray readZipEntry(const QString& path, const QString& entry, qint64 maxBytes);

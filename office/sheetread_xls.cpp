@@ -65,20 +65,36 @@ void readXls(const QString& path, Store& store) {
   const QString name = QFileInfo(path).fileName();
   const QByteArray file = QFile::encodeName(path);
   unsigned int sheets = 0;
-  QByteArray bytes;
+  QByteArray stream;
   {
     QFile f(path);
-    if (f.open(QIODevice::ReadOnly)) bytes = f.readAll();
+    if (!f.open(QIODevice::ReadOnly))
+      throw ReadFailure(ReadError::NoAccess,
+                        QStringLiteral("Файл недоступен для чтения: %1").arg(path));
+    try {
+      stream = xlsWorkbookStream(f, store);
+    } catch (const ReadFailure& e) {
+      if (e.error == ReadError::Encrypted)
+        throw ReadFailure(ReadError::Encrypted,
+                          QStringLiteral("Файл защищён паролем: %1").arg(name));
+      throw;
+    }
   }
-  // A password-protected .xlsx is a compound file holding the encrypted
-  // package beside its "EncryptionInfo" stream.
-  if (bytes.contains(QByteArray("E\0n\0c\0r\0y\0p\0t\0i\0o\0n\0I\0n\0f\0o\0", 28)))
-    throw ReadFailure(ReadError::Encrypted, QStringLiteral("Файл защищён паролем: %1").arg(name));
-
-  // FreeXL trusts the compound file's directory: impossible entries are
-  // refused before it walks them.
-  checkCompoundFile(bytes);
-  checkWorkbookRecords(bytes);
+  if (stream.isEmpty())
+    throw ReadFailure(
+        ReadError::NotWorkbook,
+        QStringLiteral("В файле нет книги Excel (или он защищён паролем): %1").arg(name));
+  const XlsLayout layout = checkWorkbookRecords(stream);
+  // FreeXL holds every cell of each sheet's declared range while it reads:
+  // that memory counts against the cap too, for as long as it is held.
+  constexpr qint64 kFreeXlCell = 16;
+  const qint64 grid = layout.gridCells * kFreeXlCell;
+  // A small file whose sheets claim a range far beyond what their records
+  // reach is damaged, not too large.
+  if (store.expanded + grid > store.limits.maxExpandedBytes &&
+      store.expanded + layout.usedCells * kFreeXlCell <= store.limits.maxExpandedBytes)
+    throw DamagedError("declared range");
+  store.charge(grid);
 
   // The sheets' sizes first, from the metadata pass: FreeXL allocates every
   // cell of a sheet's declared range when it loads the cells.
@@ -93,6 +109,8 @@ void readXls(const QString& path, Store& store) {
     if (freexl_get_info(info.h, FREEXL_BIFF_SHEET_COUNT, &sheets) != FREEXL_OK)
       throw failure(-1, name);
     if (sheets > unsigned(store.limits.maxSheets)) throw LimitError("sheets");
+    // A workbook has at least one sheet; none read is never a read workbook.
+    if (sheets == 0) throw failure(-1, name);
   }
 
   Handle x;
@@ -145,7 +163,8 @@ void readXls(const QString& path, Store& store) {
       }
   }
   x = Handle();
-  supplementXls(bytes, store, 0);
+  store.expanded -= grid;  // given back with FreeXL's cells
+  if (layout.biff58) supplementXls(stream, store, 0);
 }
 
 }  // namespace office::sheetread

@@ -34,17 +34,22 @@ Sheet& Store::addSheet(const QString& name) {
 }
 
 Cell& Store::put(int sheet, int row0, int col0, CellKind kind) {
-  thread_local Cell discard;
-  if (sheet < 0 || sheet >= int(sheets.size()) || row0 < 0 || col0 < 0 || row0 > 1048575 ||
-      col0 > 16383) {
-    discard = Cell();
-    return discard;
-  }
+  if (sheet < 0 || sheet >= int(sheets.size()) || row0 < 0 || col0 < 0)
+    throw DamagedError("cell place");
+  if (row0 >= kMaxRows)
+    throw ReadFailure(ReadError::TooLarge,
+                      QStringLiteral("Файл слишком велик для загрузки: в нём больше 1 048 576 "
+                                     "строк, столько на листе не помещается."));
+  if (col0 >= kMaxColumns)
+    throw ReadFailure(ReadError::TooLarge,
+                      QStringLiteral("Файл слишком велик для загрузки: в нём больше 16 384 "
+                                     "столбцов, столько на листе не помещается."));
   if (++cellCount > limits.maxCells) throw LimitError("cells");
   Sheet& s = sheets[size_t(sheet)];
   s.cells.push_back(Cell());
   Cell& c = s.cells.back();
-  c.key = cellKey(row0, col0);
+  c.row = uint32_t(row0);
+  c.col = uint16_t(col0);
   c.kind = kind;
   return c;
 }
@@ -52,14 +57,12 @@ Cell& Store::put(int sheet, int row0, int col0, CellKind kind) {
 void Store::finish() {
   for (Sheet& s : sheets) {
     auto& v = s.cells;
-    if (!std::is_sorted(v.begin(), v.end(),
-                        [](const Cell& a, const Cell& b) { return a.key < b.key; }))
-      std::stable_sort(v.begin(), v.end(),
-                       [](const Cell& a, const Cell& b) { return a.key < b.key; });
+    const auto before = [](const Cell& a, const Cell& b) { return a.key() < b.key(); };
+    if (!std::is_sorted(v.begin(), v.end(), before)) std::stable_sort(v.begin(), v.end(), before);
     // Keep the last cell written at each place, and only cells with a value.
     size_t out = 0;
     for (size_t i = 0; i < v.size(); ++i) {
-      if (i + 1 < v.size() && v[i + 1].key == v[i].key) continue;
+      if (i + 1 < v.size() && v[i + 1].key() == v[i].key()) continue;
       Cell c = v[i];
       if (c.text != kNoText && c.text >= strings.size()) throw DamagedError("text index");
       if (c.kind == CellKind::Text && (c.text == kNoText || strings[c.text].isEmpty()))
@@ -68,11 +71,12 @@ void Store::finish() {
       v[out++] = c;
     }
     v.resize(out);
-    v.shrink_to_fit();
+    // Shrinking copies the whole block: only worth it when much was dropped.
+    if (v.capacity() - v.size() > v.size() / 2) v.shrink_to_fit();
     s.lastRow = s.lastColumn = 0;
     for (const Cell& c : v) {
-      s.lastRow = std::max(s.lastRow, int(c.key >> 16) + 1);
-      s.lastColumn = std::max(s.lastColumn, int(c.key & 0xFFFF) + 1);
+      s.lastRow = std::max(s.lastRow, int(c.row) + 1);
+      s.lastColumn = std::max(s.lastColumn, int(c.col) + 1);
     }
   }
 }
@@ -93,8 +97,8 @@ struct SheetReader::Impl {
     if (!s || row < 1 || col < 1 || row > 1048576 || col > 16384) return nullptr;
     const uint64_t key = cellKey(row - 1, col - 1);
     const auto it = std::lower_bound(s->cells.begin(), s->cells.end(), key,
-                                     [](const Cell& c, uint64_t k) { return c.key < k; });
-    return it != s->cells.end() && it->key == key ? &*it : nullptr;
+                                     [](const Cell& c, uint64_t k) { return c.key() < k; });
+    return it != s->cells.end() && it->key() == key ? &*it : nullptr;
   }
   const QString& str(const Cell& c) const {
     static const QString empty;
@@ -157,6 +161,9 @@ QString SheetReader::open(const QString& path, const ReadLimits& limits) {
         return fail(ReadError::NotWorkbook,
                     QStringLiteral("Файл не является книгой Excel или OpenDocument: %1")
                         .arg(fi.fileName()));
+      // The text is held whole while it is read: past the cap it is not
+      // read at all.
+      if (f.size() > limits.maxExpandedBytes) return fail(ReadError::TooLarge, tooLargeText());
       f.seek(0);
       const QByteArray bytes = f.readAll();
       f.close();

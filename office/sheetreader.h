@@ -3,20 +3,25 @@
 #include <QByteArray>
 #include <QString>
 #include <QVariant>
+#include <cstdint>
 #include <memory>
 #include <optional>
 
 // Reading spreadsheet files: participant, team member and judges lists and
 // the event exchange workbook.
 //
-// .xlsx and .xlsm go through liborcus, .xls through FreeXL, .csv through
-// liborcus's parser; .ods is read by a stream reader of its own. The format
-// is taken from the file's content, not its name, so an .xlsx saved under an
-// ".xls" name still opens. Only cell values are read:
-// a formula gives the value the file keeps for it and is never evaluated;
-// macros, external links, embedded objects, charts and comments are never
-// handed to the parser. The expanded size and the number of cells are
-// capped, so a hostile or broken file ends in an error text, never a hang.
+// .xlsx and .xlsm (transitional or strict) and .ods are read by stream
+// readers of their own over libzip, .xls through FreeXL once its records are
+// checked, .csv by a parser of its own. The format is taken from the file's
+// content, not its name, so an .xlsx saved under an ".xls" name still
+// opens. Only cell values are read: a formula gives the value the file
+// keeps for it and is never evaluated; macros, external links, embedded
+// objects, charts and comments are never opened. A file is read whole or
+// not at all: a part it names and lacks, a part cut short, a main namespace
+// this reader does not know, a workbook without sheets is an error text,
+// never a workbook with cells missing. The expanded size, the memory the texts take and the
+// number of cells are capped, so a hostile or broken file ends in an error
+// text, never a hang.
 //
 // All indexes are 1-based, like the spreadsheet application's: sheets are
 // 1..sheetCount() in workbook order, rows 1.., columns 1 (A).. . A cell
@@ -36,7 +41,7 @@ struct ReadLimits {
   int maxSheets = 1024;
 };
 
-enum class CellKind { Empty, Text, Number, Boolean, DateTime, Error };
+enum class CellKind : uint8_t { Empty, Text, Number, Boolean, DateTime, Error };
 
 enum class ReadError {
   None,

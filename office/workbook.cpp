@@ -598,6 +598,10 @@ Range& Range::unmerge() {
   sheet_->unmerge(r_);
   return *this;
 }
+Range& Range::select() {
+  sheet_->select(r_);
+  return *this;
+}
 Range& Range::setColumnWidth(double characters) {
   for (int c = r_.col1; c <= r_.col2; ++c) sheet_->setColumnWidth(c, characters);
   return *this;
@@ -952,6 +956,8 @@ void Sheet::unmerge(const Rect& rect) {
                 merges_.end());
 }
 
+void Sheet::select(const Rect& r) { selection_ = normalized(r); }
+
 std::optional<Rect> Sheet::mergeAt(int row, int col) const {
   for (const Rect& m : merges_)
     if (m.contains(row, col)) return m;
@@ -979,6 +985,10 @@ void Sheet::insertRows(int row, int count) {
     if (p.row >= row) p.row += count;
   if (freeze_ && freeze_->first > row) freeze_->first += count;
   if (filter_) spanInsert(filter_->row1, filter_->row2, row, count);
+  if (selection_) {
+    spanInsert(selection_->row1, selection_->row2, row, count);
+    selection_ = normalized(*selection_);
+  }
   if (page_.titleRowFirst > 0) spanInsert(page_.titleRowFirst, page_.titleRowLast, row, count);
 }
 
@@ -1009,6 +1019,9 @@ void Sheet::deleteRows(int row, int count) {
     else
       filter_.reset();
   }
+  // A selection deleted whole stays where its rows were.
+  if (selection_ && !spanDelete(selection_->row1, selection_->row2, row, count))
+    selection_->row2 = selection_->row1 = row;
   if (page_.titleRowFirst > 0 && !spanDelete(page_.titleRowFirst, page_.titleRowLast, row, count))
     page_.titleRowFirst = page_.titleRowLast = 0;
 }
@@ -1033,6 +1046,10 @@ void Sheet::insertColumns(int col, int count) {
     if (p.col >= col) p.col += count;
   if (freeze_ && freeze_->second > col) freeze_->second += count;
   if (filter_) spanInsert(filter_->col1, filter_->col2, col, count);
+  if (selection_) {
+    spanInsert(selection_->col1, selection_->col2, col, count);
+    selection_ = normalized(*selection_);
+  }
 }
 
 void Sheet::deleteColumns(int col, int count) {
@@ -1067,6 +1084,8 @@ void Sheet::deleteColumns(int col, int count) {
     else
       filter_.reset();
   }
+  if (selection_ && !spanDelete(selection_->col1, selection_->col2, col, count))
+    selection_->col2 = selection_->col1 = col;
 }
 
 // ---- sizes

@@ -348,6 +348,8 @@ class Range {
   // merges that overlap the range are taken into it.
   Range& merge();
   Range& unmerge();
+  // Makes the range the sheet's selection (Sheet::select).
+  Range& select();
 
   // Column and row sizes of the columns and rows the range spans.
   Range& setColumnWidth(double characters);
@@ -481,6 +483,11 @@ class Sheet {
   std::optional<Rect> autoFilter() const { return filter_; }
   bool showGridlines = true;
   int viewZoom = 100;
+  // The selected cell or range, where the sheet opens (A1 when none was
+  // selected). It moves with inserted and deleted rows and columns.
+  void select(const Rect& r);
+  void select(int row, int col) { select(Rect{row, col, row, col}); }
+  std::optional<Rect> selection() const { return selection_; }
 
   PageSetup& pageSetup() { return page_; }
   const PageSetup& pageSetup() const { return page_; }
@@ -528,6 +535,7 @@ class Sheet {
   std::vector<Picture> pictures_;
   std::optional<std::pair<int, int>> freeze_;
   std::optional<Rect> filter_;
+  std::optional<Rect> selection_;
   PageSetup page_;
 };
 

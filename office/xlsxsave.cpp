@@ -2,16 +2,14 @@
 // file sees the library.
 #include <xlsxwriter.h>
 
-#include <QDir>
 #include <QFileInfo>
 #include <QHash>
-#include <QRandomGenerator>
 #include <cmath>
-#include <filesystem>
 #include <map>
 #include <unordered_map>
 
 #include "office/formulaeval.h"
+#include "office/savefile.h"
 #include "office/workbook.h"
 
 namespace office {
@@ -304,6 +302,8 @@ void writeSheet(Saver& sv, lxw_worksheet* ws, const Sheet& sh) {
 
   if (auto fz = sh.frozenAt(); fz && (fz->first > 1 || fz->second > 1))
     worksheet_freeze_panes(ws, fz->first - 1, fz->second - 1);
+  if (auto sel = sh.selection())
+    worksheet_set_selection(ws, sel->row1 - 1, sel->col1 - 1, sel->row2 - 1, sel->col2 - 1);
   if (auto f = sh.autoFilter())
     worksheet_autofilter(ws, f->row1 - 1, f->col1 - 1, f->row2 - 1, f->col2 - 1);
   if (!sh.showGridlines) worksheet_gridlines(ws, LXW_HIDE_ALL_GRIDLINES);
@@ -359,46 +359,13 @@ void writeSheet(Saver& sv, lxw_worksheet* ws, const Sheet& sh) {
   }
 }
 
-bool lockedElsewhere(const QFileInfo& fi) {
-  const QDir dir = fi.absoluteDir();
-  // Lock files the office suites keep beside an open document.
-  return dir.exists(QStringLiteral(".~lock.") + fi.fileName() + u'#') ||
-         dir.exists(QStringLiteral("~$") + fi.fileName());
-}
-
 }  // namespace
 
 SaveResult Workbook::save(const QString& path, int onlySheet) const {
-  SaveResult res;
-  res.path = path;
+  SaveResult res = savefile::checkTarget(path);
+  if (!res) return res;
   const QFileInfo fi(path);
-  if (path.trimmed().isEmpty() || fi.fileName().isEmpty() || path.contains(QChar(0)) ||
-      fi.fileName().toUtf8().size() > 255) {
-    res.status = SaveResult::InvalidPath;
-    res.detail = QStringLiteral("Недопустимое имя файла");
-    return res;
-  }
-  const QFileInfo dirInfo(fi.absolutePath());
-  if (!dirInfo.isDir()) {
-    res.status = SaveResult::InvalidPath;
-    res.detail = QStringLiteral("Папка не найдена");
-    return res;
-  }
-  if (fi.isDir()) {
-    res.status = SaveResult::InvalidPath;
-    res.detail = QStringLiteral("Это имя папки");
-    return res;
-  }
-  if (lockedElsewhere(fi) || (fi.exists() && !fi.isWritable()) || !dirInfo.isWritable()) {
-    res.status = SaveResult::FileBusy;
-    res.detail = lockedElsewhere(fi) ? QStringLiteral("Файл открыт в другой программе")
-                                     : QStringLiteral("Нет доступа на запись");
-    return res;
-  }
-
-  const QString tmp = fi.absolutePath() + QStringLiteral("/.~tarvex-") +
-                      QString::number(QRandomGenerator::global()->generate64(), 36) +
-                      QStringLiteral(".xlsx");
+  const QString tmp = savefile::tempBeside(fi, QStringLiteral(".xlsx"));
   const QByteArray tmpName = QFile::encodeName(tmp);
   lxw_workbook_options opts{};
   Saver sv(*this);
@@ -425,18 +392,7 @@ SaveResult Workbook::save(const QString& path, int onlySheet) const {
     res.detail = QString::fromUtf8(lxw_strerror(err));
     return res;
   }
-  std::error_code ec;
-  std::filesystem::rename(
-      std::filesystem::path(tmpName.toStdString()),
-      std::filesystem::path(QFile::encodeName(fi.absoluteFilePath()).toStdString()), ec);
-  if (ec) {
-    QFile::remove(tmp);
-    res.status = SaveResult::FileBusy;
-    res.detail = QString::fromLocal8Bit(ec.message().c_str());
-    return res;
-  }
-  res.path = fi.absoluteFilePath();
-  return res;
+  return savefile::moveOver(tmp, fi);
 }
 
 }  // namespace office

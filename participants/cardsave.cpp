@@ -1,5 +1,7 @@
 #include "participants/cardsave.h"
 
+#include <iterator>
+
 #include "data/database.h"
 #include "data/fields.h"
 
@@ -12,13 +14,7 @@ using data::Table;
 
 QString S(const char* s) { return QString::fromUtf8(s); }
 
-// A numbered field: the name of field 1 with its number replaced.
-QString numbered(const char* first, int n) {
-  return QLatin1StringView(first).chopped(1) + QString::number(n);
-}
-
-const char* const kVidFields[kSlots] = {fld::GIRL_V1, fld::GIRL_V2, fld::GIRL_V3,
-                                        fld::GIRL_V4, fld::GIRL_V5, fld::GIRL_V6};
+static_assert(std::size(fld::GIRL_V_N) == size_t(kSlots));
 
 // What every entry of the person shares.
 data::FieldValues personal(const CardData& c) {
@@ -35,18 +31,19 @@ data::FieldValues personal(const CardData& c) {
 
 data::FieldValues memberFields(const CardData& c, bool est) {
   data::FieldValues v;
+  static_assert(std::size(fld::TEAM_MEMBER_N) >= size_t(kMemberRows));
   for (int i = 0; i < int(c.members.size()) && i < kMemberRows; ++i) {
     const Member& m = c.members[size_t(i)];
-    v.emplace_back(numbered(fld::TEAM_MEMBER1, i + 1), m.name);
-    v.emplace_back(numbered(fld::TEAM_DOB1, i + 1), m.dob);
-    v.emplace_back(numbered(fld::TEAM_CATEGORY1, i + 1), m.grade);
-    if (est) v.emplace_back(numbered(fld::TEAM_ACTIVE1, i + 1), m.active);
+    v.emplace_back(fld::TEAM_MEMBER_N[i], m.name);
+    v.emplace_back(fld::TEAM_DOB_N[i], m.dob);
+    v.emplace_back(fld::TEAM_CATEGORY_N[i], m.grade);
+    if (est) v.emplace_back(fld::TEAM_ACTIVE_N[i], m.active);
   }
   return v;
 }
 
 void addVids(data::FieldValues& v, const Order& o) {
-  for (int s = 0; s < kSlots; ++s) v.emplace_back(kVidFields[s], o[size_t(s)]);
+  for (int s = 0; s < kSlots; ++s) v.emplace_back(fld::GIRL_V_N[s], o[size_t(s)]);
 }
 
 }  // namespace

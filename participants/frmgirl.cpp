@@ -1,6 +1,7 @@
 #include "participants/frmgirl.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -34,8 +35,8 @@
 #include "data/database.h"
 #include "data/fields.h"
 #include "data/records.h"
+#include "documents/cards/cardframe.h"
 #include "participants/memberimport.h"
-#include "participants/namecleaning.h"
 #include "platform/dialogs.h"
 #include "platform/twips.h"
 #include "platform/wheel.h"
@@ -52,11 +53,6 @@ using data::Table;
 namespace cmd = core::cmd;
 
 constexpr core::keys::TextKey kUsePrompt{core::keys::UsePrompt, "0"};
-
-// A numbered field: the name of field 1 with its number replaced.
-QString numbered(const char* first, int n) {
-  return QLatin1StringView(first).chopped(1) + QString::number(n);
-}
 
 QStringList grades() {
   return {QString(), S("3-й юн."), S("2-й юн."), S("1-й юн."), S("3-й"),          S("2-й"),
@@ -332,8 +328,8 @@ QWidget* frmGirl::buildTopBar() {
     connect(Command1[size_t(i)], &QToolButton::clicked, this, [this, i] { Command1_Click(i); });
     connect(Command2[size_t(i)], &QToolButton::clicked, this, [this, i] { Command2_Click(i); });
   }
-  // The card document and the team presentation come with their own
-  // writers; until then their buttons stay disabled.
+  // The team presentation comes with its own writer; until then its
+  // button stays disabled. The card button follows the card's writer.
   Command1[2]->setEnabled(false);
   Command2[2]->setEnabled(false);
   return bar;
@@ -365,7 +361,7 @@ QWidget* frmGirl::buildMainTab() {
   }
   for (int i = 0; i < 2; ++i) {
     Combo1[size_t(i)] = new QComboBox;
-    Combo1[size_t(i)]->setEditable(true);
+    core::keepTypedText(*Combo1[size_t(i)]);
     Combo1[size_t(i)]->setObjectName(QStringLiteral("Combo1(%1)").arg(i));
     connect(Combo1[size_t(i)], &QComboBox::currentTextChanged, this, [this] {
       if (!Loading) setChanged();
@@ -433,14 +429,14 @@ QWidget* frmGirl::buildTeamTab() {
     Text2[k] = new QLineEdit;
     Text2[k]->setObjectName(QStringLiteral("Text2(%1)").arg(i));
     Combo2[k] = new QComboBox;
-    Combo2[k]->setEditable(true);
+    core::keepTypedText(*Combo2[k]);
     Combo2[k]->addItems(years);
     Combo2[k]->setCurrentIndex(-1);
     Combo2[k]->setObjectName(QStringLiteral("Combo2(%1)").arg(i));
     Combo2[k]->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9./]*")), Combo2[k]));
     Combo3[k] = new QComboBox;
-    Combo3[k]->setEditable(true);
+    core::keepTypedText(*Combo3[k]);
     Combo3[k]->addItems(grade);
     Combo3[k]->setCurrentIndex(-1);
     Combo3[k]->setObjectName(QStringLiteral("Combo3(%1)").arg(i));
@@ -778,6 +774,8 @@ void frmGirl::applyPresentation() {
   Command1[2]->setToolTip(l.docTooltip);
   for (QToolButton* b : Command2) b->setVisible(l.teamButtons);
   setWindowIcon(iconOf(l.icon));
+  Command1[2]->setEnabled(
+      documents::cards::cardWriterReady(documents::cards::cardWriterFor(IsOFP, d_)));
 }
 
 void frmGirl::setWindowHeight(bool results) {
@@ -1004,8 +1002,8 @@ void frmGirl::CheckAddOFP() {
   OFPCount = int(g->integer(fld::FLOW_OFP_N));
   ListView1->clear();
   List1->clear();
-  for (int n = 1; n <= OFPCount && n <= 15; ++n) {
-    const QString ex = g->text(numbered(fld::FLOW_OFP_EX1, n));
+  for (int n = 1; n <= OFPCount && n <= int(std::size(fld::FLOW_OFP_EX_N)); ++n) {
+    const QString ex = g->text(fld::FLOW_OFP_EX_N[n - 1]);
     new QTreeWidgetItem(ListView1, {ex});
     List1->addItem(ex);
   }
@@ -1051,8 +1049,10 @@ void frmGirl::fillResults(const data::Row& girl) {
   ResultPlace->setText(total ? place(fld::GIRL_POS, true) : QString());
 
   if (IsOFP && girl.yes(fld::GIRL_OFP)) {
-    for (int n = 1; n <= OFPCount && n <= ListView1->topLevelItemCount(); ++n) {
-      const double m = girl.real(numbered(fld::GIRL_RESULT_OFP1, n));
+    for (int n = 1; n <= OFPCount && n <= ListView1->topLevelItemCount() &&
+                    n <= int(std::size(fld::GIRL_RESULT_OFP_N));
+         ++n) {
+      const double m = girl.real(fld::GIRL_RESULT_OFP_N[n - 1]);
       ListView1->topLevelItem(n - 1)->setText(1, m > 0 ? sys.toString(m, 'f', 1) : QString());
     }
     Label15[1]->setText(oneDecimal(fld::GIRL_RESULT));
@@ -1152,11 +1152,11 @@ void frmGirl::LoadCard() {
     const data::Recordset team = data::membersOf(db(), EntryKey);
     if (team.recordCount() > 0) {
       const data::Row& t = team.at(0);
-      for (int i = 0; i <= MaxMember; ++i) {
-        Text2[size_t(i)]->setText(t.text(numbered(fld::TEAM_MEMBER1, i + 1)));
-        Combo2[size_t(i)]->setEditText(t.text(numbered(fld::TEAM_DOB1, i + 1)));
-        Combo3[size_t(i)]->setEditText(t.text(numbered(fld::TEAM_CATEGORY1, i + 1)));
-        const QString active = numbered(fld::TEAM_ACTIVE1, i + 1);
+      for (int i = 0; i <= MaxMember && i < int(std::size(fld::TEAM_MEMBER_N)); ++i) {
+        Text2[size_t(i)]->setText(t.text(fld::TEAM_MEMBER_N[i]));
+        Combo2[size_t(i)]->setEditText(t.text(fld::TEAM_DOB_N[i]));
+        Combo3[size_t(i)]->setEditText(t.text(fld::TEAM_CATEGORY_N[i]));
+        const char* active = fld::TEAM_ACTIVE_N[i];
         if (d_.is(Sport::EST) && !t.isNull(active))
           Check6[size_t(i)]->setChecked(t.integer(active) == 1);
       }
@@ -1281,6 +1281,28 @@ CardData frmGirl::cardData() const {
   return c;
 }
 
+documents::cards::CardSheet frmGirl::cardSheet() const {
+  documents::cards::CardSheet s;
+  s.name = Text1[0]->text();
+  s.birth = Combo1[1]->currentText();
+  s.city = Text1[1]->text();
+  s.club = Text1[2]->text();
+  s.coach = Text1[3]->text();
+  s.rank = Combo1[0]->currentText();
+  for (size_t r = 0; r < s.apparatus.size(); ++r)
+    s.apparatus[r] = {ResultRowName[r]->text(), ResultRowValue[r]->text(),
+                      ResultRowPlace[r]->text()};
+  s.total[1] = ResultTotal->text();
+  s.total[2] = ResultPlace->text();
+  s.team = Check1->isChecked();
+  for (size_t i = 0; i < Text2.size(); ++i)
+    s.members.push_back({Text2[i]->text(), Combo2[i]->currentText(), Combo3[i]->currentText()});
+  s.composer = Text1[4]->text();
+  s.ART = d_.is(Sport::ART);
+  s.ART_MAN = d_.ART_MAN;
+  return s;
+}
+
 void frmGirl::Command1_Click(int index) {
   switch (index) {
     case 0: save(); break;
@@ -1288,6 +1310,19 @@ void frmGirl::Command1_Click(int index) {
       rememberSwitches();
       leave();
       break;
+    case 2: {
+      namespace cards = documents::cards;
+      if (platform::msgBox(cards::cardQuestion(), platform::Buttons::YesNo,
+                           platform::Icon::Question, QString(), this) == platform::Answer::No)
+        return;
+      switch (cards::cardWriterFor(IsOFP, d_)) {
+        case cards::CardWriter::CardToWord:
+          cards::CardToWord(db(), EventKey, cardSheet(), this);
+          break;
+        default: break;
+      }
+      break;
+    }
     default: break;
   }
 }
@@ -1306,7 +1341,8 @@ void frmGirl::setCaption() {
 void frmGirl::save() {
   if (Loading) return;
   SaveRefused = false;
-  for (int i = 0; i < 4; ++i) Text1[size_t(i)]->setText(cleanName(Text1[size_t(i)]->text(), true));
+  for (int i = 0; i < 4; ++i)
+    Text1[size_t(i)]->setText(data::cleanName(Text1[size_t(i)]->text(), true));
 
   const CardData typed = cardData();
   if (memberNamed(d_)) {
@@ -1502,8 +1538,9 @@ void frmGirl::InpName(QLineEdit* box, TypeAhead::List list, int memberRow) {
   try {
     for (const data::Row& t : data::membersOf(db(), who.key))
       for (int n = 1; n <= 6; ++n) {
-        const QString m = numbered(fld::TEAM_MEMBER1, n), y = numbered(fld::TEAM_DOB1, n),
-                      g = numbered(fld::TEAM_CATEGORY1, n);
+        const char* m = fld::TEAM_MEMBER_N[n - 1];
+        const char* y = fld::TEAM_DOB_N[n - 1];
+        const char* g = fld::TEAM_CATEGORY_N[n - 1];
         if (!t.isNull(m)) Text2[size_t(n - 1)]->setText(t.text(m));
         if (!t.isNull(y)) Combo2[size_t(n - 1)]->setEditText(t.text(y));
         if (!t.isNull(g)) Combo3[size_t(n - 1)]->setEditText(t.text(g));

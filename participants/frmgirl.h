@@ -9,6 +9,7 @@
 #include "core/card.h"
 #include "core/context.h"
 #include "core/discipline.h"
+#include "documents/cards/cardsheet.h"
 #include "participants/cardlayout.h"
 #include "participants/cardsave.h"
 #include "participants/typeahead.h"
@@ -69,6 +70,8 @@ class frmGirl : public core::Card {
   void InpName(QLineEdit* box, TypeAhead::List list, int memberRow);
   // The boxes as the save takes them.
   CardData cardData() const;
+  // The texts the card document prints, as the controls stand.
+  documents::cards::CardSheet cardSheet() const;
   const TypeAhead& typeAhead() const { return lists_; }
 
   const CardLayout& layoutInUse() const { return layout_; }

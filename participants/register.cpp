@@ -100,7 +100,7 @@ void numbersOf(bool byTime) {
     showNumbers(ctx.lv, byTime ? calcNumbersFlowChange(ctx.database(), group)
                                : calcNumbers(ctx.database(), group));
   } catch (const data::DbError& e) {
-    core::errorBox(e);
+    core::errorBoxOrPass(ctx.database(), e);
   }
 }
 

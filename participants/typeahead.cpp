@@ -15,10 +15,6 @@ QString straightQuotes(QString s) {
   return s;
 }
 
-QString numbered(const char* first, int n) {
-  return QLatin1StringView(first).chopped(1) + QString::number(n);
-}
-
 }  // namespace
 
 void TypeAhead::load(data::Database& db) {
@@ -40,9 +36,9 @@ void TypeAhead::load(data::Database& db) {
   }
   {
     QStringList fields;
-    for (int i = 1; i <= 6; ++i)
-      fields << numbered(fld::TEAM_MEMBER1, i) << numbered(fld::TEAM_DOB1, i)
-             << numbered(fld::TEAM_CATEGORY1, i);
+    for (int i = 0; i < 6; ++i)
+      fields << QLatin1StringView(fld::TEAM_MEMBER_N[i]) << QLatin1StringView(fld::TEAM_DOB_N[i])
+             << QLatin1StringView(fld::TEAM_CATEGORY_N[i]);
     auto c = db.cursor(Table::TEAMS, data::Where(), QLatin1StringView(fld::TEAM_ID), fields);
     while (c.next())
       for (int i = 0; i < 6; ++i) {

@@ -7,11 +7,13 @@
 #include "data/database.h"
 #include "platform/dialogs.h"
 #include "platform/settings.h"
+#include "platform/translations.h"
 
 int main(int argc, char** argv) {
   QApplication a(argc, argv);
   platform::settings::setApplicationName(QString::fromUtf8(core::kReportSettingsApp));
   platform::setAppTitle(QStringLiteral("Pellory"));
+  platform::installQtTranslations(QLocale(QLocale::Russian, QLocale::Russia));
 
   const QString dbPath = core::defaultDbPath();
   if (!QFileInfo(dbPath).isFile()) {

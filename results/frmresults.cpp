@@ -36,13 +36,14 @@
 #include "data/records.h"
 #include "data/text.h"
 #include "data/values.h"
+#include "documents/docoptions.h"
 #include "documents/docrunner.h"
+#include "documents/frmdocformat.h"
 #include "office/workbook.h"
 #include "platform/dialogs.h"
 #include "platform/numbers.h"
 #include "platform/twips.h"
 #include "results/columns.h"
-#include "results/docoptions.h"
 #include "results/frmresdetalies.h"
 #include "results/listrows.h"
 #include "results/resultdocs.h"
@@ -1103,17 +1104,18 @@ void frmResults::toExcel() {
 }
 
 void frmResults::ComSvod() {
-  const auto options = askDocOptions(this);
-  if (!options) return;
+  if (!documents::askDocFormat(QStringLiteral("Excel"), documents::DocFormatLayout::entryList(),
+                               this))
+    return;
   Rtype = Combo2->currentIndex();
   Protocol p;
-  p.language = options->language;
+  p.language = core::app().DocLanguage;
   p.basis = basis();
   documents::DocumentRun run;
   run.output = documents::DocumentRun::Output::Saved;
   run.fileName = S("Итоговый протокол (Командный зачет)");
   run.progressTitle = S("Итоговый протокол");
-  run.toPDF = options->toPDF;
+  run.toPDF = documents::docOptions().toPDF;
   run.owner = this;
   run.fill = [this, &p](office::Workbook& wb, documents::Progress&) {
     // The list as it is printed: by total, highest first.

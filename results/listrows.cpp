@@ -1,6 +1,7 @@
 #include "results/listrows.h"
 
 #include <QLocale>
+#include <iterator>
 #include "data/fields.h"
 
 #include "data/records.h"
@@ -14,11 +15,6 @@ namespace {
 
 QString S(const char* s) { return QString::fromUtf8(s); }
 QString F(const char* f) { return QString::fromLatin1(f); }
-
-// A numbered field: the name of field 1 with its number replaced.
-QString numbered(const char* first, int n) {
-  return QLatin1StringView(first).chopped(1) + QString::number(n);
-}
 
 const QString& outText() {
   static const QString t = S("ВК");
@@ -89,10 +85,9 @@ QString columnField(int column) {
                                      fld::GIRL_CITY,    fld::GIRL_TEAM,   fld::GIRL_COACH,
                                      fld::GIRL_START_N, fld::GIRL_RESULT, fld::GIRL_POS};
   if (column >= 0 && column <= colPos) return F(base[column]);
-  if (column >= colPosV1 && column < colPosV1 + 7)
-    return numbered(fld::GIRL_POS_V1, column - colPosV1 + 1);
+  if (column >= colPosV1 && column < colPosV1 + 7) return F(fld::GIRL_POS_V_N[column - colPosV1]);
   if (column >= colResultV1 && column < colResultV1 + 7)
-    return numbered(fld::GIRL_RESULT_V1, column - colResultV1 + 1);
+    return F(fld::GIRL_RESULT_V_N[column - colResultV1]);
   return QString();
 }
 
@@ -209,8 +204,7 @@ QStringList rowFields() {
                         fld::GIRL_KAT_1_RES,
                         fld::GIRL_KAT_2_RES})
     f << F(n);
-  for (int i = 1; i <= 7; ++i)
-    f << numbered(fld::GIRL_RESULT_V1, i) << numbered(fld::GIRL_POS_V1, i);
+  for (int i = 0; i < 7; ++i) f << F(fld::GIRL_RESULT_V_N[i]) << F(fld::GIRL_POS_V_N[i]);
   return f;
 }
 
@@ -294,7 +288,7 @@ ListRow individualRow(const data::Row& g, const RowContext& ctx) {
   const auto pos = data::optInt(g, fld::GIRL_POS);
   if (pos && *pos != 0) c[colPos] = *pos > kOutOfCompetition ? outText() : paddedWhole(*pos);
   for (int i = 1; i <= 7; ++i) {
-    const auto sp = data::optInt(g, numbered(fld::GIRL_POS_V1, i));
+    const auto sp = data::optInt(g, fld::GIRL_POS_V_N[i - 1]);
     QString& cell = c[size_t(colPosV1 + i - 1)];
     if (!sp || *sp == 0 || (pos && *pos == 0)) {
       // empty
@@ -303,7 +297,7 @@ ListRow individualRow(const data::Row& g, const RowContext& ctx) {
     } else {
       cell = paddedWhole(*sp);
     }
-    c[size_t(colResultV1 + i - 1)] = scoreOrEmpty(g, numbered(fld::GIRL_RESULT_V1, i), 3, true);
+    c[size_t(colResultV1 + i - 1)] = scoreOrEmpty(g, F(fld::GIRL_RESULT_V_N[i - 1]), 3, true);
   }
   c[colKey] = g.text(fld::GIRL_KEY);
   const QString full = g.text(fld::GIRL_FULLKEY);
@@ -331,7 +325,9 @@ std::vector<ListRow> individualRows(data::Database& db, const QString& eventKey,
       data::Table::GIRLS, data::Where::keyPrefix(fld::GIRL_FULLKEY, scopeKey + QLatin1Char('.')),
       orderField.isEmpty() ? F(fld::GIRL_ID) : orderField + QStringLiteral(", ") + F(fld::GIRL_ID),
       rowFields());
-  const QString slotField = slot > 0 ? numbered(fld::GIRL_RESULT_V1, slot) : QString();
+  const QString slotField = slot > 0 && slot <= int(std::size(fld::GIRL_RESULT_V_N))
+                                ? F(fld::GIRL_RESULT_V_N[slot - 1])
+                                : QString();
   if (anyEntry) *anyEntry = false;
   while (cur.next()) {
     if (anyEntry) *anyEntry = true;

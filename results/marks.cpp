@@ -1,6 +1,7 @@
 #include "results/marks.h"
 
 #include <QLocale>
+#include <iterator>
 
 #include "data/fields.h"
 #include "data/values.h"
@@ -14,9 +15,6 @@ namespace {
 
 QString S(const char* s) { return QString::fromUtf8(s); }
 
-QString numbered(const char* first, int n) {
-  return QLatin1StringView(first).chopped(1) + QString::number(n);
-}
 // RES_V<slot><letter><judge>, RES_TV<slot><letter>, RES_PV<slot>K
 QString judgeMark(int slot, char letter, int judge) {
   return QLatin1StringView(fld::RES_V1D1).left(5) + QString::number(slot) + QLatin1Char(letter) +
@@ -102,10 +100,10 @@ ArtTable artTable(const data::Row& g) {
     if (*p > 1000) return outText();
     return asStored(double(*p));
   };
-  for (int n = 1; n <= t.count; ++n) {
-    const double v = data::optReal(g, numbered(fld::GIRL_RESULT_V1, n)).value_or(0);
+  for (int n = 1; n <= t.count && n <= int(std::size(fld::GIRL_RESULT_V_N)); ++n) {
+    const double v = data::optReal(g, fld::GIRL_RESULT_V_N[n - 1]).value_or(0);
     if (v != 0) t.score[size_t(n - 1)] = regional(v, 2);
-    t.place[size_t(n - 1)] = placeText(data::optInt(g, numbered(fld::GIRL_POS_V1, n)));
+    t.place[size_t(n - 1)] = placeText(data::optInt(g, fld::GIRL_POS_V_N[n - 1]));
   }
   if (const auto r = data::optReal(g, fld::GIRL_RESULT)) t.score[6] = regional(*r, 2);
   t.place[6] = placeText(data::optInt(g, fld::GIRL_POS));
@@ -162,9 +160,9 @@ std::array<QString, 12> aestheticCells(const data::Row& g) {
 FitnessTable fitnessTable(const data::Row& g, const data::Row* group) {
   FitnessTable t;
   const int count = group ? int(data::optInt(*group, fld::FLOW_OFP_N).value_or(0)) : 0;
-  for (int n = 1; n <= count && n <= 15; ++n) {
-    const QString name = group->text(numbered(fld::FLOW_OFP_EX1, n));
-    const double v = data::optReal(g, numbered(fld::GIRL_RESULT_OFP1, n)).value_or(0);
+  for (int n = 1; n <= count && n <= int(std::size(fld::FLOW_OFP_EX_N)); ++n) {
+    const QString name = group->text(fld::FLOW_OFP_EX_N[n - 1]);
+    const double v = data::optReal(g, fld::GIRL_RESULT_OFP_N[n - 1]).value_or(0);
     t.rows.emplace_back(name, v > 0 ? regional(v, 1) : QString());
   }
   t.sum = storedOrEmpty(g, fld::GIRL_RESULT);

@@ -49,10 +49,9 @@ core::Context mainContext() {
   c.db = []() -> data::Database& { return core::db(); };
   c.owner = w->widget();
   c.rebuildTree = [] {
-    if (core::MainWindow* m = core::mainWindow()) {
-      m->treeView()->clear();
-      m->BuildTree();
-    }
+    // BuildTree clears the tree quietly: a clear that told the node click
+    // would fill the list for nodes on their way out.
+    if (core::MainWindow* m = core::mainWindow()) m->BuildTree();
   };
   c.selectNode = [](const QString& key) {
     core::MainWindow* m = core::mainWindow();

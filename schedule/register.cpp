@@ -42,7 +42,7 @@ void registerCommands(core::Commands& c) {
     try {
       TimeControll();
     } catch (const data::DbError& e) {
-      core::errorBox(e);
+      core::errorBoxOrPass(e);
     }
   });
   c.set(cmd::frmDate, [] { showModal<frmDate>(); });

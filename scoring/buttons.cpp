@@ -13,6 +13,8 @@
 #include "core/mainwindow.h"
 #include "core/popuphost.h"
 #include "data/database.h"
+#include "data/fields.h"
+#include "data/records.h"
 #include "platform/dialogs.h"
 #include "platform/shell.h"
 #include "scoring/deletemarks.h"
@@ -106,25 +108,29 @@ void ScorePanel::Command1Click(int index) {
       QTreeWidgetItem* row = lv ? lv->currentItem() : nullptr;
       if (!row) return;
       const QString path = row->text(tree::colMusic1 + slot);
+      bool exMusicFile = true;
       if (path.isEmpty()) {
-        platform::msgBox(u("Для данного выступления музыкальный файл не указан! Вы можете выбрать "
-                           "и сохранить путь к файлу из аудиоплейера. Открыть аудиоплейер?"),
-                         Buttons::YesNo, Icon::Question, QString(), mainWidget());
-        return;
+        exMusicFile = false;
+        if (platform::msgBox(u("Для данного выступления музыкальный файл не указан! Вы можете "
+                               "выбрать и сохранить путь к файлу из аудиоплейера. Открыть "
+                               "аудиоплейер?"),
+                             Buttons::YesNo, Icon::Question, QString(), mainWidget()) != Answer::Yes)
+          return;
+      } else if (!QFileInfo::exists(path)) {
+        exMusicFile = false;
+        if (platform::msgBox(u("Файл по адресу \"") + path +
+                                 u("\" поврежден или отсутствует! Вы можете выбрать и сохранить "
+                                   "путь к файлу из аудиоплейера. Открыть аудиоплейер?."),
+                             Buttons::YesNo, Icon::Question, QString(), mainWidget()) != Answer::Yes)
+          return;
       }
-      if (!QFileInfo::exists(path)) {
-        platform::msgBox(u("Файл по адресу \"") + path +
-                             u("\" поврежден или отсутствует! Вы можете выбрать и сохранить путь к "
-                               "файлу из аудиоплейера. Открыть аудиоплейер?."),
-                         Buttons::YesNo, Icon::Question, QString(), mainWidget());
-        return;
-      }
-      // Until the player window lands the desktop's player plays the file.
-      platform::openDocument(path);
+      core::commands().run(cmd::frmPlayer, exMusicFile ? 1 : 0);
       return;
     }
     case 7: {
-      if (!lv || !lv->currentItem()) return;
+      // The marks that go are those of the entry the panel shows, whatever
+      // rows are selected now.
+      if (ShownKey.isEmpty()) return;
       auto shown = [this](const char* n) {
         QWidget* w = widget(QString::fromLatin1(n));
         return w && !w->isHidden();
@@ -133,9 +139,10 @@ void ScorePanel::Command1Click(int index) {
                                          d.is(core::Sport::ART), d.ART_MAN, d.is(core::Sport::OFP));
       if (kind == DeleteKind::Fitness) return deleteFitnessMarks();
       if (kind != DeleteKind::Rhythmic) return deleteTableMarks(kind);
-      const auto* combo = qobject_cast<QComboBox*>(widget(QStringLiteral("ImageCombo1")));
+      // The apparatus chooser belongs to the main window's Picture1.
+      const auto* combo = picture1_->findChild<QComboBox*>(QStringLiteral("ImageCombo1"));
       const Answer a = platform::msgBox(
-          u("Вы хотите удалить все результаты \"") + lv->currentItem()->text(0) +
+          u("Вы хотите удалить все результаты \"") + shownName() +
               u("\" или только выделенный вид (") + (combo ? combo->currentText() : QString()) +
               u(")?") + QChar(13) + u("('Да' - все, 'Нет' - выделенный вид) "),
           Buttons::YesNoCancel, Icon::Question, QString(), mainWidget());
@@ -145,7 +152,7 @@ void ScorePanel::Command1Click(int index) {
         MarksClipboard::clearAll(s);
       else
         MarksClipboard::clearRow(s, std::clamp(SMarkIndex, 0, rhythmic::kRows - 1));
-      storeMarks(s);
+      inOneTransaction([&] { storeMarks(s); });
       return;
     }
     default: return;
@@ -166,14 +173,19 @@ QString ScorePanel::kOnlyFloorMusic() {
       "вольных упражнений.");
 }
 
-void ScorePanel::inOneTransaction(const std::function<void()>& work) {
-  if (!core::hasDb()) return work();
+bool ScorePanel::inOneTransaction(const std::function<void()>& work) {
+  if (!core::hasDb()) {
+    work();
+    return true;
+  }
   try {
     data::Transaction tx(core::db());
     work();
     tx.commit();
+    return true;
   } catch (const data::DbError& e) {
     core::errorBox(e, mainWidget());
+    return false;
   }
 }
 
@@ -217,14 +229,32 @@ void ScorePanel::deleteTableMarks(DeleteKind kind) {
   marksChanged = false;
 }
 
+QString ScorePanel::shownName() const {
+  if (ShownKey.isEmpty()) return QString();
+  if (core::MainWindow* mw = core::mainWindow())
+    if (QTreeWidget* lv = mw->listView())
+      for (int i = 0; i < lv->topLevelItemCount(); ++i)
+        if (QTreeWidgetItem* it = lv->topLevelItem(i); it->text(tree::colKey) == ShownKey)
+          return it->text(tree::colName);
+  if (core::hasDb()) {
+    try {
+      if (const auto g =
+              core::db().first(data::Table::GIRLS, data::keyIs(data::Table::GIRLS, ShownKey),
+                               QString(), {fld::GIRL_NAME}))
+        return g->text(fld::GIRL_NAME);
+    } catch (const data::DbError&) {
+      // Unreadable: the question goes without the name.
+    }
+  }
+  return QString();
+}
+
 void ScorePanel::deleteFitnessMarks() {
   core::Commands& c = core::commands();
-  core::MainWindow* mw = core::mainWindow();
-  QTreeWidget* lv = mw ? mw->listView() : nullptr;
-  if (!lv || !lv->currentItem() || !c.has(QString::fromLatin1(cmd::OFP_SaveResults))) return;
-  if (platform::msgBox(u("Вы хотите удалить все результаты по ОФП спортмена \"") +
-                           lv->currentItem()->text(0) + u("\"?"),
-                       Buttons::YesNo, Icon::Question, QString(), mainWidget()) != Answer::Yes)
+  if (ShownKey.isEmpty() || !c.has(QString::fromLatin1(cmd::OFP_SaveResults))) return;
+  if (platform::msgBox(
+          u("Вы хотите удалить все результаты по ОФП спортмена \"") + shownName() + u("\"?"),
+          Buttons::YesNo, Icon::Question, QString(), mainWidget()) != Answer::Yes)
     return;
   loadingMarks = true;
   for (int i = 0; i < core::state().OFP_ExN; ++i)
@@ -256,6 +286,7 @@ void ScorePanel::storeMarks(const rhythmic::Sheet& s) {
   }
   loadingMarks = false;
   for (int r = 0; r < rhythmic::kRows; ++r) DefCells(5 * r + 1);
+  // A failed save throws before the panel counts as stored.
   SaveResults();
   marksChanged = false;
 }
@@ -277,7 +308,7 @@ void ScorePanel::CopyBalls() {
 void ScorePanel::MoveBalls() {
   rhythmic::Sheet s = readSheet();
   clipboard_.cutRow(s, std::clamp(MarkIndex, 0, 6), shownOrigin());
-  storeMarks(s);
+  inOneTransaction([&] { storeMarks(s); });
 }
 
 void ScorePanel::PasteBalls() {
@@ -290,7 +321,7 @@ void ScorePanel::PasteBalls() {
   }
   QString why;
   if (!clipboard_.pasteRow(s, r, shownOrigin(), enabled, &why)) return refused(why);
-  storeMarks(s);
+  inOneTransaction([&] { storeMarks(s); });
 }
 
 void ScorePanel::DelBalls(bool ask) {
@@ -304,7 +335,7 @@ void ScorePanel::DelBalls(bool ask) {
   }
   rhythmic::Sheet s = readSheet();
   MarksClipboard::clearRow(s, r);
-  storeMarks(s);
+  inOneTransaction([&] { storeMarks(s); });
 }
 
 void ScorePanel::CopyAllMarks() {
@@ -336,11 +367,9 @@ void ScorePanel::PasteAllMarks() {
 }
 
 void ScorePanel::DelAllMarks() {
-  core::MainWindow* mw = core::mainWindow();
-  QTreeWidget* lv = mw ? mw->listView() : nullptr;
-  if (!lv || !lv->currentItem()) return;
-  if (platform::msgBox(u("Удалить все оценки спортсмена ") + lv->currentItem()->text(0) + u("?"),
-                       Buttons::YesNo, Icon::Question, QString(), mainWidget()) != Answer::Yes)
+  if (ShownKey.isEmpty()) return;
+  if (platform::msgBox(u("Удалить все оценки спортсмена ") + shownName() + u("?"), Buttons::YesNo,
+                       Icon::Question, QString(), mainWidget()) != Answer::Yes)
     return;
   rhythmic::Sheet s = readSheet();
   MarksClipboard::clearAll(s);

@@ -260,13 +260,8 @@ void ScorePanel::SaveResults() {
   const Selection sel = selection();
   if (!judged(sel) || ShownKey.isEmpty() || !core::hasDb()) return;
   const auto* c3 = qobject_cast<QCheckBox*>(widget(QStringLiteral("Check3")));
-  try {
-    const SaveResult r = saveSheet(core::db(), readSheet(), ShownKey, c3 && c3->isChecked());
-    if (!r.groups.isEmpty()) core::state().FlowKey = r.groups.back();
-  } catch (const data::DbError& e) {
-    core::errorBox(e, picture1_->window());
-    return;
-  }
+  const SaveResult r = saveSheet(core::db(), readSheet(), ShownKey, c3 && c3->isChecked());
+  if (!r.groups.isEmpty()) core::state().FlowKey = r.groups.back();
   RefreshPlaces();
 }
 
@@ -345,6 +340,8 @@ void ScorePanel::emptyPanel() {
   for (int r : {1, 6, 11, 16, 21, 26, 31}) DefCells(r);
   picture1_->setEnabled(false);
   marksChanged = false;
+  // No entry shown: no save may write into the one shown before.
+  ShownKey.clear();
   // No entry shown, no twin to spare: the switch would name the last one.
   if (QWidget* c3 = widget(QStringLiteral("Check3"))) c3->hide();
 
@@ -430,8 +427,10 @@ void ScorePanel::FillLabels() {
   loadingMarks = true;
   for (const char* n : {"Text2", "Text8"})
     for (int i = 0; i <= 33; ++i) setStruck(Text(n)(i), false);
-  QTreeWidgetItem* row = lv->currentItem();
-  if (lv->topLevelItemCount() == 0 || !row) {
+  // The load follows the selection, never the current row alone: a Ctrl+click
+  // can leave the current row deselected, and no mark may go to it.
+  const QList<QTreeWidgetItem*> selected = lv->selectedItems();
+  if (lv->topLevelItemCount() == 0 || selected.isEmpty()) {
     emptyPanel();
     return;
   }
@@ -446,10 +445,14 @@ void ScorePanel::FillLabels() {
           p.setColor(QPalette::Text, windowText);
           t->setPalette(p);
         }
-  if (lv->selectedItems().size() > 1) {
+  if (selected.size() > 1) {
     loadingMarks = false;
     return;
   }
+  QTreeWidgetItem* row = selected.front();
+  // Whatever reads the current row (the apparatus strip, the artistic grid,
+  // the music button) reads the entry shown.
+  if (lv->currentItem() != row) lv->setCurrentItem(row, 0, QItemSelectionModel::NoUpdate);
   ShownKey = row->text(tree::colKey);
   const Selection sel = selection();
   showListTitle(sel);
@@ -852,7 +855,7 @@ void ScorePanel::leaveCell(const QString& array, int index) {
   put(cell, normalise(kind, cell->text()));
   if (!marksChanged) return;
   DefCells(kind == CellKind::Penalty ? 5 * index + 4 : index);
-  SaveResults();
+  inOneTransaction([this] { SaveResults(); });
   marksChanged = false;
 }
 
@@ -881,7 +884,7 @@ void registerLoadCommands(core::Commands& commands) {
     try {
       calcPosition(core::db(), core::state().FlowKey);
     } catch (const data::DbError& e) {
-      core::errorBox(e, mw ? mw->widget() : nullptr);
+      core::errorBoxOrPass(e, mw ? mw->widget() : nullptr);
       return;
     }
     if (ScorePanel* p = ScorePanel::get()) p->RefreshPlaces();

@@ -515,7 +515,7 @@ void ScorePanel::buildSubPanels() {
   for (int i = 0; i < 2; ++i)
     if (auto* c = qobject_cast<QCheckBox*>(widgets_.at(item("Check4", i))))
       connect(c, &QCheckBox::clicked, this, [this] {
-        if (!loadingMarks) core::commands().run(cmd::KAT_SaveResults);
+        if (!loadingMarks) inOneTransaction([] { core::commands().run(cmd::KAT_SaveResults); });
       });
 }
 

@@ -82,7 +82,9 @@ class ScorePanel : public QObject {
   // computed) and the totals.
   void DefCells(int ind);
   void CalcResults();
-  // Stores the panel for the entry shown and ranks the groups touched.
+  // Stores the panel for the entry shown and ranks the groups touched. A
+  // failed write throws data::DbError: the caller reports it (the saves of
+  // every discipline work so, and their commands too).
   void SaveResults();
   // The list's places and results and the panel's place labels, after a
   // ranking.
@@ -118,14 +120,18 @@ class ScorePanel : public QObject {
   void putGridRow(int first, const GridRow& cells);
   // The sheet's marks into the cells, every row computed, then saved.
   void storeMarks(const rhythmic::Sheet& s);
+  // The name of the entry the panel shows (ShownKey), as the list or the
+  // database has it; the deletion questions name it.
+  QString shownName() const;
   // The marks deletion of the disciplines judged in tables, and of fitness tests.
   void deleteTableMarks(DeleteKind kind);
   void deleteFitnessMarks();
   // The women's artistic highlight stands on the floor exercise.
   bool artisticFloorMarked() const;
   static QString kOnlyFloorMusic();
-  // Runs the writes of one command as one unit; a failure is shown.
-  static void inOneTransaction(const std::function<void()>& work);
+  // Runs the writes of one command as one unit; a failure is shown and
+  // undoes them all. False when it failed.
+  static bool inOneTransaction(const std::function<void()>& work);
 
   // ---- music per apparatus, pictures, the strip popup, the covers (handlers.cpp)
   void mnuMusicPath_Click();

@@ -7,12 +7,14 @@
 #include <QTemporaryDir>
 
 #include "platform/faults.h"
+#include "platform/mediabackend.h"
 #include "platform/settings.h"
 #include "platform/shell.h"
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   qputenv("TARVEX_NO_OPEN", "1");
+  platform::prepareMediaBackend();
   // The judges' server of the network edition listens on any free port.
   if (!qEnvironmentVariableIsSet("TARVEX_NET_PORT")) qputenv("TARVEX_NET_PORT", "0");
   QApplication app(argc, argv);

@@ -85,7 +85,7 @@ void sfNumeration(core::Context& c) {
         n->setData(0, core::kNodeTagRole, r.fullName);
       }
   } catch (const data::DbError& e) {
-    core::errorBox(e, c.owner);
+    core::errorBoxOrPass(c.database(), e, c.owner);
     return;
   }
   c.calcGirls();

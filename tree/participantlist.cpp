@@ -406,8 +406,8 @@ const QStringList& listFields() {
                      fld::GIRL_KAT_1_2_POS,
                      fld::GIRL_KAT_F_RES,
                      fld::GIRL_KAT_F_POS};
-    for (int i = 1; i <= 7; ++i) l << QStringLiteral("GIRL_RESULT_V%1").arg(i);
-    for (int i = 1; i <= 7; ++i) l << QStringLiteral("GIRL_MUSIC_%1").arg(i);
+    for (const char* f : fld::GIRL_RESULT_V_N) l << QLatin1StringView(f);
+    for (const char* f : fld::GIRL_MUSIC_N) l << QLatin1StringView(f);
     return l;
   }();
   return f;
@@ -439,8 +439,7 @@ ListRow makeListRow(const data::Row& g, const QString& flowName, const QString& 
   c[colTeam] = g.text(fld::GIRL_TEAM);
   c[colCoach] = g.text(fld::GIRL_COACH);
   row.checked = optYes(g, fld::GIRL_PERFORM).value_or(false);
-  for (int i = 0; i < 7; ++i)
-    c[size_t(colMusic1 + i)] = g.text(QStringLiteral("GIRL_MUSIC_%1").arg(i + 1));
+  for (int i = 0; i < 7; ++i) c[size_t(colMusic1 + i)] = g.text(fld::GIRL_MUSIC_N[i]);
   if (const auto n = optInt(g, fld::GIRL_START_N)) c[colStartN] = QString::number(*n);
   c[colResult] = decimalsOrEmpty(g, fld::GIRL_RESULT, 3);
   const qint64 pos = optInt(g, fld::GIRL_POS).value_or(0);
@@ -459,8 +458,7 @@ ListRow makeListRow(const data::Row& g, const QString& flowName, const QString& 
   row.aer = optYes(g, fld::GIRL_AER).value_or(false);
   c[colFlowName] = flowName;
   c[colFlowKey] = flowKey;
-  for (int i = 0; i < 7; ++i)
-    c[size_t(colV1 + i)] = decimalsOrEmpty(g, QStringLiteral("GIRL_RESULT_V%1").arg(i + 1), 3);
+  for (int i = 0; i < 7; ++i) c[size_t(colV1 + i)] = decimalsOrEmpty(g, fld::GIRL_RESULT_V_N[i], 3);
   return row;
 }
 

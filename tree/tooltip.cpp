@@ -1,6 +1,8 @@
 #include "tree/tooltip.h"
 
 #include <QTreeWidget>
+#include <algorithm>
+#include <iterator>
 
 #include "core/mainstate.h"
 #include "data/fields.h"
@@ -131,14 +133,14 @@ QString girlToolTipText(const ToolTipInput& in) {
                                             : QStringLiteral("Состав Команды:")) +
          kCrLf;
     int listed = 0;
-    for (int i = 1; i <= kind.memberSlots && in.team; ++i) {
-      const QString member = in.team->text(QStringLiteral("TEAM_MEMBER%1").arg(i));
+    const int members = std::min(kind.memberSlots, int(std::size(fld::TEAM_MEMBER_N)));
+    for (int i = 0; i < members && in.team; ++i) {
+      const QString member = in.team->text(fld::TEAM_MEMBER_N[i]);
       if (member.trimmed().isEmpty()) continue;
-      if (d.is(core::Sport::EST) && intOf(in.team, QStringLiteral("TEAM_ACTIVE%1").arg(i)) != 1)
-        continue;
+      if (d.is(core::Sport::EST) && intOf(in.team, fld::TEAM_ACTIVE_N[i]) != 1) continue;
       if (listed++ > 0) t += kCrLf;
       t += QString::number(listed) + QStringLiteral(". ") + member + QStringLiteral(", ") +
-           in.team->text(QStringLiteral("TEAM_DOB%1").arg(i)) + QStringLiteral(" год");
+           in.team->text(fld::TEAM_DOB_N[i]) + QStringLiteral(" год");
     }
   }
 
@@ -165,9 +167,11 @@ QString girlToolTipText(const ToolTipInput& in) {
 
   if (d.is(core::Sport::OFP)) {
     const int n = int(intOf(in.group, fld::FLOW_OFP_N).value_or(0));
-    for (int i = 1; i <= n && i <= 20; ++i) {
-      const QString field = QStringLiteral("GIRL_RESULT_OFP%1").arg(i);
-      const QString exField = QStringLiteral("FLOW_OFP_EX%1").arg(i);
+    const int tests =
+        std::min({n, int(std::size(fld::GIRL_RESULT_OFP_N)), int(std::size(fld::FLOW_OFP_EX_N))});
+    for (int i = 0; i < tests; ++i) {
+      const QString field = QLatin1StringView(fld::GIRL_RESULT_OFP_N[i]);
+      const QString exField = QLatin1StringView(fld::FLOW_OFP_EX_N[i]);
       // Tests past the last stored one have no fields: their lines are left out.
       if (!in.group || in.group->column(exField) < 0 || !in.girl || in.girl->column(field) < 0)
         continue;
@@ -206,7 +210,7 @@ QString girlToolTipText(const ToolTipInput& in) {
       if (cellNumber(v) <= 0) continue;
       t += labels[i - 1] + kTab + v;
       if (d.artTeam()) continue;
-      const auto pv = intOf(in.girl, QStringLiteral("GIRL_POS_V%1").arg(i));
+      const auto pv = intOf(in.girl, fld::GIRL_POS_V_N[i - 1]);
       t += kTab + (pv.value_or(0) > 1000
                        ? QStringLiteral("   (ВК)")
                        : QStringLiteral("   (") + (pv ? QString::number(*pv) : QString()) +

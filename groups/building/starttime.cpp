@@ -65,16 +65,20 @@ QStringList startChoices(data::Database& db, const QString& dayKey) {
   return out;
 }
 
-QString CheckTiming(data::Database& db, QTreeWidget& tv, int start) {
-  QTreeWidgetItem* day = dayNodeOf(tv.currentItem());
-  if (!day) return QString();
-  selectQuietly(tv, day);
+QString CheckTiming(data::Database& db, const QString& dayKey, int start) {
   schedule::TimingInput in;
-  in.dayKey = tree::nodeKey(day);
+  in.dayKey = dayKey;
   in.start = start;
   in.endTest = false;
   QString full;
   return schedule::CheckTiming(db, in, &full) ? full : QString();
+}
+
+QString CheckTiming(data::Database& db, QTreeWidget& tv, int start) {
+  QTreeWidgetItem* day = dayNodeOf(tv.currentItem());
+  if (!day) return QString();
+  selectQuietly(tv, day);
+  return CheckTiming(db, tree::nodeKey(day), start);
 }
 
 }  // namespace groups::building

@@ -38,11 +38,14 @@ int onFiveMinuteGrid(int hour, int minute);
 // groups and day-level items, "hh : mm".
 QStringList startChoices(data::Database& db, const QString& dayKey);
 
-// The builder's day timeline check: the tree's selection moves to the day
-// of its selected node (without the node handling), and the group that
-// starts at `start` makes room as on the cards; the builder tests 24:00
-// itself, so this never refuses. Returns the day's full key, empty when
-// the day is not found.
+// The builder's day timeline check on the day `dayKey`: the group that
+// starts at `start` makes room as on the cards. The builder tests 24:00
+// itself, so this never refuses, not even on a day that already ends
+// after midnight. Returns the day's full key, empty when the day is not
+// found.
+QString CheckTiming(data::Database& db, const QString& dayKey, int start);
+// The same on the day of the tree's selected node; the selection moves to
+// that day (without the node handling).
 QString CheckTiming(data::Database& db, QTreeWidget& tv, int start);
 
 }  // namespace groups::building

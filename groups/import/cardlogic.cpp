@@ -4,6 +4,7 @@
 
 #include "data/database.h"
 #include "data/fields.h"
+#include "data/records.h"
 #include "groups/import/importlogic.h"
 
 namespace groups {
@@ -11,11 +12,6 @@ namespace groups {
 namespace {
 
 QString S(const char* s) { return QString::fromUtf8(s); }
-
-// A numbered field: the name of field 1 with its number replaced.
-QString numbered(const char* first, int n) {
-  return QLatin1StringView(first).chopped(1) + QString::number(n);
-}
 
 // Stored names show « and » as the straight quote a user types.
 QString plainQuotes(QString s) {
@@ -133,11 +129,11 @@ CardRefusal checkCard(const CardInput& in, const CardKind& kind) {
 
 BuilderRow cardRow(const CardInput& in, const CardKind& kind) {
   BuilderRow r;
-  r.name = cleanName(in.name);
+  r.name = data::cleanName(in.name, true);
   r.birth = in.year;
-  r.city = cleanName(in.city);
-  r.club = cleanName(in.club);
-  r.coach = cleanName(in.coach);
+  r.city = data::cleanName(in.city, true);
+  r.club = data::cleanName(in.club, true);
+  r.coach = data::cleanName(in.coach, true);
   r.grade = in.grade;
   if (kind.team) {
     Members m;
@@ -190,13 +186,13 @@ TypeAheadLists loadTypeAhead(data::Database& db) {
                        t(c, fld::GIRL_KEY)});
   }
   for (data::Cursor c = db.cursor(data::Table::TEAMS); c.next();)
-    for (int n = 1; n <= 6; ++n) {
-      const QString f = numbered(fld::TEAM_MEMBER1, n);
+    for (int n = 0; n < 6; ++n) {
+      const char* f = fld::TEAM_MEMBER_N[n];
       if (c.isNull(f)) continue;
       NameEntry e;
       e.name = c.text(f);
-      e.birth = c.text(numbered(fld::TEAM_DOB1, n));
-      e.grade = c.text(numbered(fld::TEAM_CATEGORY1, n));
+      e.birth = c.text(fld::TEAM_DOB_N[n]);
+      e.grade = c.text(fld::TEAM_CATEGORY_N[n]);
       l.names.push_back(e);
     }
   l.cities = distinctList(db, fld::GIRL_CITY);
@@ -229,10 +225,9 @@ std::vector<Member> storedTeam(data::Database& db, const QString& key) {
   for (const data::Row& r :
        db.select(data::Table::TEAMS, data::Where::eq(QLatin1StringView(fld::TEAM_PARENT), key))) {
     out.assign(6, Member{});
-    for (int n = 1; n <= 6; ++n)
-      out[size_t(n - 1)] = {r.text(numbered(fld::TEAM_MEMBER1, n)),
-                            r.text(numbered(fld::TEAM_DOB1, n)),
-                            r.text(numbered(fld::TEAM_CATEGORY1, n))};
+    for (int n = 0; n < 6; ++n)
+      out[size_t(n)] = {r.text(fld::TEAM_MEMBER_N[n]), r.text(fld::TEAM_DOB_N[n]),
+                        r.text(fld::TEAM_CATEGORY_N[n])};
   }
   return out;
 }

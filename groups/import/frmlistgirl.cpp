@@ -45,8 +45,7 @@ void warn(const QString& text, QWidget* parent) {
 QComboBox* editableCombo(const QStringList& items, const QString& name, const QString& allowed) {
   auto* c = new QComboBox;
   c->setObjectName(name);
-  c->setEditable(true);
-  c->setInsertPolicy(QComboBox::NoInsert);
+  core::keepTypedText(*c);
   c->addItems(items);
   c->setCurrentIndex(-1);
   if (!allowed.isEmpty())

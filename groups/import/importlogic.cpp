@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "core/discipline.h"
+#include "data/records.h"
 #include "office/sheetreader.h"
 
 namespace groups {
@@ -26,55 +27,6 @@ QString trimSpaces(const QString& text) {
   while (a < b && text[a] == QLatin1Char(' ')) ++a;
   while (b > a && text[b - 1] == QLatin1Char(' ')) --b;
   return text.mid(a, b - a);
-}
-
-QString cleanName(const QString& text) {
-  QString s = trimSpaces(text);
-  std::vector<qsizetype> q;
-  for (qsizetype i = 0; i < s.size(); ++i) {
-    const QChar c = s[i];
-    if (c == QLatin1Char('"'))
-      q.push_back(i);
-    else if (c.unicode() < 32)
-      s[i] = QLatin1Char(' ');
-    else if (c == QLatin1Char('#'))
-      s[i] = QChar(0x2116);
-  }
-  const QChar open(0x00AB), close(0x00BB);
-  // Whether the quote at p opens a word: it follows a blank or a quote.
-  auto opensAt = [&](qsizetype p) {
-    return p > 0 && (s[p - 1] == QLatin1Char(' ') || s[p - 1] == QLatin1Char('"'));
-  };
-  switch (q.size()) {
-    case 0: break;
-    case 1: s[q[0]] = open; break;
-    case 2:
-      s[q[0]] = open;
-      s[q[1]] = close;
-      break;
-    case 3: {
-      const bool second = opensAt(q[1]);
-      s[q[0]] = open;
-      s[q[1]] = second ? open : close;
-      s[q[2]] = close;
-      break;
-    }
-    case 4: {
-      const bool second = opensAt(q[1]);
-      s[q[0]] = open;
-      s[q[1]] = second ? open : close;
-      s[q[2]] = second ? close : open;
-      s[q[3]] = close;
-      break;
-    }
-    case 5:
-    case 6:
-      for (size_t i = 0; i < q.size(); ++i) s[q[i]] = i < 3 ? open : close;
-      break;
-    default:
-      for (qsizetype p : q) s[p] = QLatin1Char('\'');
-  }
-  return trimSpaces(s);
 }
 
 double leadingNumber(const QString& text) {
@@ -252,7 +204,7 @@ std::vector<PreviewRow> readPreview(const office::SheetReader& book, const Previ
     for (int k = 0; k < kListParams; ++k) {
       if (col(k) <= 0 || m.flag[size_t(k)] <= 0) continue;
       p.cells[size_t(k)] = k == 6 ? (m.flag[6] == 1 ? sub : normaliseSubgroup(cell(row, 6)))
-                                  : cleanName(cell(row, k));
+                                  : data::cleanName(cell(row, k), true);
     }
     out.push_back(std::move(p));
   }

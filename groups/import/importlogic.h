@@ -21,10 +21,7 @@ struct Discipline;
 // limit of a team.
 namespace groups {
 
-// ---- text cleaning of names
-// Trimmed of spaces, control characters to spaces, "#" to "№", straight
-// double quotes to « and » by their count (seven and more to apostrophes).
-QString cleanName(const QString& text);
+// ---- text of cells and boxes
 // Spaces only, as the spreadsheet application trims.
 QString trimSpaces(const QString& text);
 // The value of the leading number of a text (blanks skipped, "," not a

@@ -11,17 +11,18 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTreeWidget>
+#include <iterator>
 
 #include "core/app.h"
 #include "core/mainstate.h"
 #include "data/fields.h"
 #include "data/records.h"
 #include "groups/builderdefaults.h"
+#include "groups/building/starttime.h"
 #include "groups/flowlogic.h"
 #include "groups/frmlist.h"
 #include "groups/saving/groupload.h"
 #include "platform/dialogs.h"
-#include "schedule/brake.h"
 #include "schedule/host.h"
 #include "schedule/timing.h"
 #include "tree/competitiontree.h"
@@ -216,9 +217,9 @@ void BuildFlows(frmList& w, core::Context& c) {
   const std::vector<FlowSpan> flows = flowTable(rows, start);
   CheckInput ci;
   ci.rows = int(rows.size());
-  // The day-end test counts from the proposed start (lowered by a
-  // re-build), not from a start picked in the list.
-  ci.start = w.StartSeconds / 60;
+  // The day-end test counts from the start the group is saved with, the
+  // one picked in the start-time list.
+  ci.start = flows.front().from;
   ci.duration = flows.back().to - flows.front().from;
   ci.s = s;
   ci.ofpTicked = w.Label9->text().toInt();
@@ -281,32 +282,27 @@ void BuildFlows(frmList& w, core::Context& c) {
   c.selectNode(dayKey);
   SavedGroup saved;
   data::Database& db = c.database();
+  // The group and what follows from it (the day's schedule recomputed, the
+  // flows renumbered) are one change of the file: a failure on the way
+  // leaves the file as it was, and the tree shows it so again.
   try {
     data::Transaction tx(db);
     const auto day =
         db.first(Table::DATES, data::keyIs(Table::DATES, dayKey), QString(), {fld::DATE_VALUE});
     in.date = day ? day->text(fld::DATE_VALUE) : QString();
-    // The builder's timeline check never refuses: it only makes room at
-    // the start.
-    schedule::CheckTiming(db, {dayKey, QString(), false, in.flows.front().from, 0, 0});
+    building::CheckTiming(db, dayKey, in.flows.front().from);
     saved = saveGroup(db, in);
-    tx.commit();
-  } catch (const data::DbError& e) {
-    core::errorBox(e, &w);
-    return;
-  }
 
-  writeDefaults(w, s, rebuild);
+    writeDefaults(w, s, rebuild);
 
-  // The tree shows the group only now that it is stored.
-  if (c.tv) {
-    if (saved.replaced)
-      if (QTreeWidgetItem* old = tree::FindNode(*c.tv, in.replaces)) delete old;
-    if (c.addNode(dayKey, saved.group.key, saved.group.text, saved.picture, saved.picture)) {
-      for (const SavedNode& f : saved.flows) c.addNode(saved.group.key, f.key, f.text, 1, 2);
-      c.selectNode(saved.group.key);
-    }
-    try {
+    // The tree shows the group only now that it is stored.
+    if (c.tv) {
+      if (saved.replaced)
+        if (QTreeWidgetItem* old = tree::FindNode(*c.tv, in.replaces)) delete old;
+      if (c.addNode(dayKey, saved.group.key, saved.group.text, saved.picture, saved.picture)) {
+        for (const SavedNode& f : saved.flows) c.addNode(saved.group.key, f.key, f.text, 1, 2);
+        c.selectNode(saved.group.key);
+      }
       c.nodeClick();
       c.selectNode(saved.group.key);
       schedule::TimeControll(c);
@@ -316,9 +312,16 @@ void BuildFlows(frmList& w, core::Context& c) {
       c.fillFindCombo();
       c.sortTree();
       tree::SetTvForeColor(*c.tv, st.tvForeColor);
-    } catch (const data::DbError& e) {
-      core::errorBox(e, &w);
     }
+    tx.commit();
+  } catch (const data::DbError& e) {
+    core::errorBox(e, &w);
+    if (c.tv) {
+      c.rebuildTree();
+      c.selectNode(dayKey);
+      c.nodeClick();
+    }
+    return;
   }
 
   frmList::SaveDone = true;
@@ -384,9 +387,8 @@ bool LoadGroup(frmList& w) {
   if (yes(fld::FLOW_OFP)) {
     ExerciseList& ex = w.exercises();
     ex.items().clear();
-    const int n = std::clamp(whole(fld::FLOW_OFP_N), 0, 15);
-    for (int i = 1; i <= n; ++i)
-      ex.items().push_back({r.text(QStringLiteral("FLOW_OFP_EX%1").arg(i)), true});
+    const int n = std::clamp(whole(fld::FLOW_OFP_N), 0, int(std::size(fld::FLOW_OFP_EX_N)));
+    for (int i = 0; i < n; ++i) ex.items().push_back({r.text(fld::FLOW_OFP_EX_N[i]), true});
     if (ex.items().empty()) ex = ExerciseList::builtIn();
     w.showExercises();
     w.OFP_CheckExN();
@@ -459,7 +461,7 @@ bool LoadGroup(frmList& w) {
         if (has(fld::FLOW_KAT_SEX)) setOption(w, "Option4", whole(fld::FLOW_KAT_SEX));
         for (int i = 0; i < 3; ++i)
           setPos(w.findChild<QComboBox*>(QStringLiteral("Combo16(%1)").arg(i)),
-                 int(r.integer(QStringLiteral("FLOW_KAT_KATA_IND%1").arg(i + 1))));
+                 int(r.integer(fld::FLOW_KAT_KATA_IND_N[i])));
         w.Combo14->setEnabled(false);
         break;
       case 8: {
@@ -493,7 +495,7 @@ bool LoadGroup(frmList& w) {
 
   // Apparatus order, on the lists the switch gave.
   for (int k = 0; k < 6; ++k) {
-    const QString f = QStringLiteral("FLOW_V%1").arg(k + 1);
+    const char* f = fld::FLOW_V_N[k];
     if (!r.isNull(f)) setPos(w.ImageCombo1[size_t(k)], int(r.integer(f)) + 1);
   }
   const int d = w.discipline();

@@ -4,6 +4,7 @@
 #include "data/records.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace groups::saving {
 
@@ -33,12 +34,9 @@ std::optional<StoredGroup> readStoredGroup(data::Database& db, const QString& ke
     if (auto t = db.first(Table::TEAMS, data::Where::eq(fld::TEAM_PARENT, r.text(fld::GIRL_KEY)),
                           QLatin1StringView(fld::TEAM_ID))) {
       std::vector<Member> m;
-      for (int k = 1; k <= 15; ++k) {
-        const QString i = QString::number(k);
-        m.push_back({t->text(QStringLiteral("TEAM_MEMBER") + i),
-                     t->text(QStringLiteral("TEAM_DOB") + i),
-                     t->text(QStringLiteral("TEAM_CATEGORY") + i)});
-      }
+      for (size_t k = 0; k < std::size(fld::TEAM_MEMBER_N); ++k)
+        m.push_back({t->text(fld::TEAM_MEMBER_N[k]), t->text(fld::TEAM_DOB_N[k]),
+                     t->text(fld::TEAM_CATEGORY_N[k])});
       e.members = std::move(m);
     }
     g.entries.push_back(std::move(e));

@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 #include <cmath>
+#include <iterator>
 
 #include "data/errors.h"
 #include "data/fields.h"
@@ -16,8 +17,6 @@ using data::Table;
 namespace {
 
 QString S(const char* s) { return QString::fromUtf8(s); }
-
-QString numbered(const char* prefix, int i) { return QLatin1String(prefix) + QString::number(i); }
 
 QString hhmm(int t) { return twoDigits(t / 60) + QLatin1Char(':') + twoDigits(t % 60); }
 
@@ -162,7 +161,7 @@ data::FieldValues groupFields(const GroupSettings& s) {
       {fld::FLOW_ART, d == 8},
   };
   for (int k = 0; k < 6; ++k)
-    v.emplace_back(numbered("FLOW_V", k + 1), std::max(s.orderPos[size_t(k)], 0) - 1);
+    v.emplace_back(fld::FLOW_V_N[k], std::max(s.orderPos[size_t(k)], 0) - 1);
   if (s.maxDPos >= 0 && s.maxDPos <= 2)
     v.emplace_back(fld::FLOW_MAX_D, s.maxDPos == 0 ? 8 : s.maxDPos == 1 ? 10 : 20);
   int ex = s.ex;
@@ -200,8 +199,8 @@ data::FieldValues groupFields(const GroupSettings& s) {
     v.emplace_back(fld::FLOW_KAT_NAME, s.katName);
     if (auto n = platform::parseNumber(s.katEx)) v.emplace_back(fld::FLOW_KAT_EX, *n);
     for (int i = 0; i < 3; ++i) {
-      v.emplace_back(numbered("FLOW_KAT_KATA_NAME", i + 1), s.kataNames[size_t(i)]);
-      v.emplace_back(numbered("FLOW_KAT_KATA_IND", i + 1), s.kataPos[size_t(i)]);
+      v.emplace_back(fld::FLOW_KAT_KATA_NAME_N[i], s.kataNames[size_t(i)]);
+      v.emplace_back(fld::FLOW_KAT_KATA_IND_N[i], s.kataPos[size_t(i)]);
     }
   }
   if (d == 8) {
@@ -216,8 +215,8 @@ data::FieldValues groupFields(const GroupSettings& s) {
   if (s.ofp) {
     v.emplace_back(fld::FLOW_OFP_N, s.ofpN);
     // The schema holds fifteen; the list never ticks more.
-    for (int i = 0; i < s.ofpExercises.size() && i < 15; ++i)
-      v.emplace_back(numbered("FLOW_OFP_EX", i + 1), s.ofpExercises[i]);
+    for (int i = 0; i < s.ofpExercises.size() && i < int(std::size(fld::FLOW_OFP_EX_N)); ++i)
+      v.emplace_back(fld::FLOW_OFP_EX_N[i], s.ofpExercises[i]);
     ex = 1;
   }
   v.emplace_back(fld::FLOW_EX, ex);
@@ -262,7 +261,7 @@ data::FieldValues entryFields(const SaveInput& in, const BuilderRow& r) {
       {fld::GIRL_ART_BOY, s.discipline == 8 && s.artSex == 0},
   };
   for (int k = 0; k < 6; ++k)
-    v.emplace_back(numbered("GIRL_V", k + 1), apparatusCode(r.vid[size_t(k)], in.orderItems));
+    v.emplace_back(fld::GIRL_V_N[k], apparatusCode(r.vid[size_t(k)], in.orderItems));
   if (s.discipline == 7) v.emplace_back(fld::GIRL_KAT_TYPE, s.katType);
   return v;
 }
@@ -271,25 +270,25 @@ data::FieldValues entryFields(const SaveInput& in, const BuilderRow& r) {
 // missing items as empty.
 void addTeam(data::Database& db, const SaveInput& in, const QString& girlKey, qint64 girlId,
              const QString& members) {
-  const int n = std::clamp(in.s.memberSlots, 1, 15);
+  const int n = std::clamp(in.s.memberSlots, 1, int(std::size(fld::TEAM_MEMBER_N)));
   data::FieldValues v = {{fld::TEAM_PARENT, girlKey}};
   const QStringList items = members.split(QLatin1Char('|'));
   for (int m = 1; m <= n; ++m) {
     if (members.isEmpty()) {
-      v.emplace_back(numbered("TEAM_MEMBER", m), QString());
-      v.emplace_back(numbered("TEAM_DOB", m), QString());
-      v.emplace_back(numbered("TEAM_CATEGORY", m), QString());
-      v.emplace_back(numbered("TEAM_ACTIVE", m), 0);
+      v.emplace_back(fld::TEAM_MEMBER_N[m - 1], QString());
+      v.emplace_back(fld::TEAM_DOB_N[m - 1], QString());
+      v.emplace_back(fld::TEAM_CATEGORY_N[m - 1], QString());
+      v.emplace_back(fld::TEAM_ACTIVE_N[m - 1], 0);
       continue;
     }
     const QString item = m - 1 < items.size() ? items[m - 1] : QString();
     if (item.isEmpty()) continue;
     const QStringList p = item.split(QLatin1Char('*'));
     const QString name = p.value(0);
-    v.emplace_back(numbered("TEAM_MEMBER", m), name);
-    v.emplace_back(numbered("TEAM_DOB", m), p.value(1));
-    v.emplace_back(numbered("TEAM_CATEGORY", m), p.value(2));
-    if (!name.isEmpty()) v.emplace_back(numbered("TEAM_ACTIVE", m), 1);
+    v.emplace_back(fld::TEAM_MEMBER_N[m - 1], name);
+    v.emplace_back(fld::TEAM_DOB_N[m - 1], p.value(1));
+    v.emplace_back(fld::TEAM_CATEGORY_N[m - 1], p.value(2));
+    if (!name.isEmpty()) v.emplace_back(fld::TEAM_ACTIVE_N[m - 1], 1);
   }
   db.insert(Table::TEAMS, v);
   if (members.isEmpty())

@@ -78,6 +78,9 @@ DelResult DelGirl(core::Context& c) {
       platform::Buttons::YesNoCancel, platform::Icon::Question, platform::appTitle(), c.owner);
   if (a != platform::Answer::Yes && a != platform::Answer::No) return DelResult::Cancelled;
 
+  // The rows and what follows from them (schedule, start numbers, rotation,
+  // places) are one change of the file: a failure on the way leaves it as
+  // it was, and the windows show it so again.
   try {
     data::Transaction tx(db);
     for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
@@ -88,26 +91,27 @@ DelResult DelGirl(core::Context& c) {
       else
         db.updateWhere(Table::GIRLS, data::keyIs(Table::GIRLS, key), {{fld::GIRL_PERFORM, false}});
     }
+
+    const bool blocked = c.lv->blockSignals(true);
+    for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
+      if (a == platform::Answer::Yes) {
+        delete *it;
+      } else {
+        (*it)->setCheckState(0, Qt::Unchecked);
+      }
+    }
+    c.lv->blockSignals(blocked);
+    // The marked rows take their picture and tip; the schedule follows below.
+    if (a == platform::Answer::No && c.st)
+      for (QTreeWidgetItem* r : rows) tree::ListCheckChanged(r, db, groupKey, *c.st);
+
+    Refresh(c).afterDelete(group);
     tx.commit();
   } catch (const data::DbError& e) {
     core::errorBox(e, c.owner);
+    Refresh(c).afterFailure(nodeKey);
     return DelResult::Failed;
   }
-
-  const bool blocked = c.lv->blockSignals(true);
-  for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
-    if (a == platform::Answer::Yes) {
-      delete *it;
-    } else {
-      (*it)->setCheckState(0, Qt::Unchecked);
-    }
-  }
-  c.lv->blockSignals(blocked);
-  // The marked rows take their picture and tip; the schedule follows below.
-  if (a == platform::Answer::No && c.st)
-    for (QTreeWidgetItem* r : rows) tree::ListCheckChanged(r, db, groupKey, *c.st);
-
-  Refresh(c).afterDelete(group);
   return a == platform::Answer::Yes ? DelResult::Deleted : DelResult::Marked;
 }
 

@@ -374,26 +374,33 @@ PasteResult PasteGirl(core::Context& c, EntryClipboard& cb, const ChooseFlow& ch
     return PasteResult::Failed;
   }
 
+  // The rows and their follow-up (schedule, start numbers, places, rotation
+  // of both groups) are one change of the file.
   QStringList pasted;
+  QCheckBox* c3 = c.owner ? c.owner->findChild<QCheckBox*>(QStringLiteral("Check3")) : nullptr;
+  const bool c3Was = c3 && c3->isChecked();
   try {
+    data::Transaction tx(db);
     pasted = pasteEntries(db, cb.CopyKeys, t, plan);
+    if (plan.copy) {
+      cb.PastedKeys = pasted;
+      if (!pasted.isEmpty() && c3) c3->setChecked(!plan.marks);
+    }
+
+    // The source group lost entries only when a cut took them to another group.
+    std::optional<Refresh::Group> from;
+    if (!quiet && !plan.copy && !plan.sameGroup && source) from = Refresh::groupOf(*source);
+    Refresh r(c);
+    r.afterPaste(target, from, pasted);
+    tx.commit();
   } catch (const data::DbError& e) {
     // Nothing was written: the recording stays for another try.
+    if (plan.copy) cb.PastedKeys.clear();
+    if (c3) c3->setChecked(c3Was);
     core::errorBox(e, c.owner);
+    Refresh(c).afterFailure(nodeKey);
     return PasteResult::Failed;
   }
-  if (plan.copy) {
-    cb.PastedKeys = pasted;
-    if (!pasted.isEmpty() && c.owner)
-      if (auto* c3 = c.owner->findChild<QCheckBox*>(QStringLiteral("Check3")))
-        c3->setChecked(!plan.marks);
-  }
-
-  // The source group lost entries only when a cut took them to another group.
-  std::optional<Refresh::Group> from;
-  if (!quiet && !plan.copy && !plan.sameGroup && source) from = Refresh::groupOf(*source);
-  Refresh r(c);
-  r.afterPaste(target, from, pasted);
 
   cb.CopyKeys.clear();
   cb.PasteReady = false;

@@ -40,7 +40,7 @@ void Refresh::rotation(const Group& g) {
   try {
     MakeVert(c_.database(), g.key);
   } catch (const data::DbError& e) {
-    core::errorBox(e, c_.owner);
+    core::errorBoxOrPass(c_.database(), e, c_.owner);
   }
 }
 
@@ -99,6 +99,14 @@ void Refresh::afterPaste(const Group& target, const std::optional<Group>& source
   core::commands().run(cmd::SetGirlToolTip);
 }
 
+void Refresh::afterFailure(const QString& nodeKey) {
+  // Node texts (times, counts), list rows and places may show what was
+  // rolled back; nothing of it is worth keeping.
+  c_.rebuildTree();
+  c_.selectNode(nodeKey);
+  c_.nodeClick();
+}
+
 void Refresh::afterDelete(const Group& g) {
   c_.calcGirls();
   c_.fillFindCombo();
@@ -114,7 +122,7 @@ void Refresh::afterDelete(const Group& g) {
   try {
     entries = c_.database().count(Table::GIRLS, data::branchOf(Table::GIRLS, g.fullKey)) > 0;
   } catch (const data::DbError& e) {
-    core::errorBox(e, c_.owner);
+    core::errorBoxOrPass(c_.database(), e, c_.owner);
   }
   if (entries && !g.mixed) core::commands().run(cmd::CalcPosition);
   core::commands().run(cmd::SetGirlToolTip);

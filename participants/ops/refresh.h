@@ -37,6 +37,9 @@ class Refresh {
                   const QStringList& select);
   // After entries of `group` were deleted or marked.
   void afterDelete(const Group& group);
+  // After an operation whose changes were rolled back: the tree and the
+  // list of the node `nodeKey` show what the file holds again.
+  void afterFailure(const QString& nodeKey);
 
  private:
   void numbers();

@@ -24,12 +24,7 @@ const RenameDef& renameDef(tree::RenameField f) {
   return defs[int(f)];
 }
 
-QString cleanRenamed(const QString& text) {
-  qsizetype from = 0, to = text.size();
-  while (from < to && text[from] == QLatin1Char(' ')) ++from;
-  while (to > from && text[to - 1] == QLatin1Char(' ')) --to;
-  return data::cleanName(text.mid(from, to - from));
-}
+QString cleanRenamed(const QString& text) { return data::cleanName(text, false); }
 
 int renameInEvent(data::Database& db, const QString& eventKey, const QString& field,
                   const QString& oldValue, const QString& newValue) {

@@ -1,7 +1,9 @@
-// Writes the short signal sound "Beep.wav" (16-bit PCM, mono) at build time.
+// Writes a short signal sound (16-bit PCM, mono) at build time:
+// mkbeep <file> [frequency in Hz] [seconds]; 880 Hz for 0.18 s by default.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -19,12 +21,14 @@ void tag(std::vector<unsigned char>& b, const char* t) { b.insert(b.end(), t, t 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: mkbeep <file>\n");
+  if (argc < 2 || argc > 4) {
+    std::fprintf(stderr, "usage: mkbeep <file> [frequency] [seconds]\n");
     return 2;
   }
   const int rate = 44100;
-  const double seconds = 0.18, freq = 880.0, pi = 3.14159265358979323846;
+  const double freq = argc > 2 ? std::atof(argv[2]) : 880.0;
+  const double seconds = argc > 3 ? std::atof(argv[3]) : 0.18;
+  const double pi = 3.14159265358979323846;
   const int n = int(rate * seconds);
   const int fade = rate / 100;  // 10 ms in and out, so the sound does not click
   std::vector<int16_t> samples(static_cast<size_t>(n));

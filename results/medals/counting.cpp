@@ -3,6 +3,7 @@
 #include <QStringBuilder>
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <set>
 #include <unordered_map>
 #include <unordered_set>
@@ -51,10 +52,18 @@ Where eventEntries(const QString& eventKey) {
   return Where::keyPrefix(fld::GIRL_FULLKEY, eventKey + QLatin1Char('.'));
 }
 
+// The counting's identity: each field equal to the person's, letter case
+// ignored, with Null as the empty text. So a tick reaches exactly the
+// entries that count as this person, never a namesake whose field is Null.
+Where fieldIs(const char* field, const QString& value) {
+  if (value.isEmpty()) return Where::eq(field, value) || Where::isNull(field);
+  return Where::eq(field, value);
+}
+
 Where personIs(const Person& p) {
-  return Where::eqOrNull(fld::GIRL_NAME, p.name) && Where::eqOrNull(fld::GIRL_DOB, p.dob) &&
-         Where::eqOrNull(fld::GIRL_CITY, p.city) && Where::eqOrNull(fld::GIRL_TEAM, p.team) &&
-         Where::eqOrNull(fld::GIRL_COACH, p.coach);
+  return fieldIs(fld::GIRL_NAME, p.name) && fieldIs(fld::GIRL_DOB, p.dob) &&
+         fieldIs(fld::GIRL_CITY, p.city) && fieldIs(fld::GIRL_TEAM, p.team) &&
+         fieldIs(fld::GIRL_COACH, p.coach);
 }
 
 }  // namespace
@@ -149,8 +158,8 @@ EventData loadEvent(data::Database& db, const QString& eventKey) {
   for (size_t i = 0; i < ev.entries.size(); ++i) byKey.emplace(ev.entries[i].key, i);
   static const auto teamFields = [] {
     QStringList f{L(fld::TEAM_PARENT)};
-    for (int k = 1; k <= 15; ++k)
-      f << QStringLiteral("TEAM_MEMBER%1").arg(k) << QStringLiteral("TEAM_DOB%1").arg(k);
+    for (size_t k = 0; k < std::size(fld::TEAM_MEMBER_N); ++k)
+      f << L(fld::TEAM_MEMBER_N[k]) << L(fld::TEAM_DOB_N[k]);
     return f;
   }();
   // Probing the parent index once per entry costs more than reading every

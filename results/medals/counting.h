@@ -112,6 +112,8 @@ struct AthleteList {
 AthleteList athletes(const EventData& ev, Key k, const QString& value);
 
 // ---- writes, each one transaction
+// A person as the counting tells people apart: the five fields, letter case
+// ignored, a Null field the same as an empty one.
 struct Person {
   QString name, dob, city, team, coach;
 };

@@ -17,10 +17,6 @@ namespace {
 QString S(const char* s) { return QString::fromUtf8(s); }
 QString F(const char* f) { return QString::fromLatin1(f); }
 
-QString numbered(const char* first, int n) {
-  return QLatin1StringView(first).chopped(1) + QString::number(n);
-}
-
 const QString& outText() {
   static const QString t = S("ВК");
   return t;
@@ -140,10 +136,9 @@ QString sortField(int column) {
                                      fld::GIRL_KAT_F_RES,
                                      fld::GIRL_KAT_F_POS};
   if (column >= 0 && column <= fcPos) return F(base[column]);
-  if (column >= fcPosV1 && column < fcPosV1 + 7)
-    return numbered(fld::GIRL_POS_V1, column - fcPosV1 + 1);
+  if (column >= fcPosV1 && column < fcPosV1 + 7) return F(fld::GIRL_POS_V_N[column - fcPosV1]);
   if (column >= fcResultV1 && column < fcResultV1 + 7)
-    return numbered(fld::GIRL_RESULT_V1, column - fcResultV1 + 1);
+    return F(fld::GIRL_RESULT_V_N[column - fcResultV1]);
   if (column >= fcKey && column < kFoundColumns) return F(tail[column - fcKey]);
   return F(fld::GIRL_NAME);
 }
@@ -230,8 +225,8 @@ FoundRow foundRow(const data::Row& g, const GroupRows& groups) {
   c[fcResult] = score(g, F(fld::GIRL_RESULT), 3);
   c[fcPos] = place(g, F(fld::GIRL_POS));
   for (int i = 1; i <= 7; ++i) {
-    c[size_t(fcPosV1 + i - 1)] = place(g, numbered(fld::GIRL_POS_V1, i));
-    c[size_t(fcResultV1 + i - 1)] = score(g, numbered(fld::GIRL_RESULT_V1, i), 3);
+    c[size_t(fcPosV1 + i - 1)] = place(g, F(fld::GIRL_POS_V_N[i - 1]));
+    c[size_t(fcResultV1 + i - 1)] = score(g, F(fld::GIRL_RESULT_V_N[i - 1]), 3);
   }
   c[fcKey] = g.text(fld::GIRL_KEY);
   c[fcEstPred] = score(g, F(fld::GIRL_RESULT_EST_PRED), 3);

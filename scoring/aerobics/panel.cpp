@@ -241,7 +241,7 @@ void AerobicsCells::leave(QLineEdit* t) {
   }
   if (!changed) return;
   CalcResults();
-  SaveResults();
+  ScorePanel::inOneTransaction([this] { SaveResults(); });
   changed = false;
 }
 
@@ -347,15 +347,11 @@ void AerobicsCells::SaveResults() {
   if (!lv || lv->topLevelItemCount() == 0 || p_.ShownKey.isEmpty() || !core::hasDb()) return;
   const QString node = mw->SelectedKey();
   const bool rank = judgedNode(node);
-  try {
-    data::Database& db = core::db();
-    const QString group = save(db, p_.ShownKey, read(), rank);
-    if (group.isEmpty()) return;
-    core::state().FlowKey = group;
-    if (rank) put(cell(0, 12), fitness::refreshListPlaces(*lv, db, node, core::state().discipline));
-  } catch (const data::DbError& e) {
-    core::errorBox(e, mw->widget());
-  }
+  data::Database& db = core::db();
+  const QString group = save(db, p_.ShownKey, read(), rank);
+  if (group.isEmpty()) return;
+  core::state().FlowKey = group;
+  if (rank) put(cell(0, 12), fitness::refreshListPlaces(*lv, db, node, core::state().discipline));
 }
 
 void registerCommands(core::Commands& commands) {

@@ -29,7 +29,8 @@ class AerobicsCells : public QObject {
   // The brigades, the difficulty, the penalties and the score into the
   // computed cells, with struck and disputed marks.
   void CalcResults();
-  // Writes the panel into the shown entry and places its group.
+  // Writes the panel into the shown entry and places its group; a failed
+  // write throws data::DbError for the caller to report.
   void SaveResults();
   // The row marker onto the caption Label21(mrk): 8 E, 9 A, 10 D1D2.
   void Marker(int mrk);

@@ -59,8 +59,8 @@ QString save(data::Database& db, const QString& girlKey, const Panel& p, bool ra
   data::Transaction tx(db);
   const auto g = db.first(data::Table::GIRLS, data::keyIs(data::Table::GIRLS, girlKey), QString(),
                           {fld::GIRL_FULLKEY});
-  if (!g) return QString();
-  db.update(data::Table::GIRLS, g->id(), storedValues(p));
+  if (!g || db.update(data::Table::GIRLS, g->id(), storedValues(p)) == 0)
+    throw rhythmic::entryMissing(girlKey);
   const QString group = g->text(fld::GIRL_FULLKEY).section(QLatin1Char('.'), 2, 2);
   if (rank) calcPosition(db, group);
   tx.commit();

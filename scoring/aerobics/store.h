@@ -29,8 +29,8 @@ Marks loadMarks(const data::Row& girl);
 bool calcPosition(data::Database& db, const QString& groupKey);
 
 // Writes the panel into the entry `girlKey` alone and, when `rank`, places
-// its group; one transaction. Returns the entry's group, empty when the
-// entry is missing. Throws data::DbError.
+// its group; one transaction. Returns the entry's group. Throws
+// data::DbError, also when the entry is missing.
 QString save(data::Database& db, const QString& girlKey, const Panel& p, bool rank);
 
 }  // namespace scoring::aerobics

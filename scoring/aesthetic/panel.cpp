@@ -322,13 +322,8 @@ void Panel::EST_SaveResults() {
   // The entry the panel loaded, whatever rows are selected now.
   if (sp_.ShownKey.isEmpty() || !core::hasDb()) return;
   const auto* c3 = qobject_cast<QCheckBox*>(sp_.widget(QStringLiteral("Check3")));
-  try {
-    const SaveResult r = saveSheet(core::db(), readSheet(), sp_.ShownKey, c3 && c3->isChecked());
-    if (!r.groups.isEmpty()) core::state().FlowKey = r.groups.back();
-  } catch (const data::DbError& e) {
-    core::errorBox(e, sp_.widget(QStringLiteral("Picture27")));
-    return;
-  }
+  const SaveResult r = saveSheet(core::db(), readSheet(), sp_.ShownKey, c3 && c3->isChecked());
+  if (!r.groups.isEmpty()) core::state().FlowKey = r.groups.back();
   refreshPlaces();
 }
 
@@ -470,7 +465,7 @@ void Panel::leaveCell(QLineEdit* t) {
   if (n != t->text()) t->setText(n);
   if (changed) {
     EST_CalcResults();
-    EST_SaveResults();
+    ScorePanel::inOneTransaction([this] { EST_SaveResults(); });
     changed = false;
   }
   leaving_ = false;

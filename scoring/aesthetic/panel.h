@@ -35,6 +35,7 @@ class Panel : public QObject {
 
   void EST_LoadMarks();
   void EST_CalcResults();
+  // A failed write throws data::DbError for the caller to report.
   void EST_SaveResults();
   // The list's aesthetic results, places and pictures, and the panel's
   // three place cells, after a ranking.

@@ -89,7 +89,7 @@ SaveResult saveSheet(data::Database& db, const Sheet& sheet, const QString& girl
   const data::FieldValues res = resValues(sheet);
   const data::FieldValues girl = girlValues(sheet);
   for (const auto& t : targets) {
-    db.update(data::Table::GIRLS, t.id, girl);
+    rhythmic::writeEntry(db, t, girl);
     const auto existing = db.first(data::Table::RES, data::Where::eq(fld::RES_PARENT, t.key),
                                    QLatin1StringView(fld::RES_ID), {fld::RES_ID});
     if (existing) {

@@ -381,16 +381,11 @@ void Grid::SaveResults() {
   bool listed = false;
   for (int i = 0; i < lv->topLevelItemCount() && !listed; ++i)
     listed = lv->topLevelItem(i)->text(tree::colKey) == loadedKey_;
-  if (loadedKey_.isEmpty() || !listed) return;
+  if (loadedKey_.isEmpty() || !listed || loadedKey_ != panel_.ShownKey) return;
   const auto* c3 = qobject_cast<QCheckBox*>(panel_.widget(QStringLiteral("Check3")));
-  try {
-    const SaveResult r = saveSheet(core::db(), readSheet(), loadedKey_, c3 && c3->isChecked());
-    if (!r.lastGroup.isEmpty()) core::state().FlowKey = r.lastGroup;
-    if (r.ownRanked) showPlaces();
-  } catch (const data::DbError& e) {
-    core::errorBox(e, mw->widget());
-    return;
-  }
+  const SaveResult r = saveSheet(core::db(), readSheet(), loadedKey_, c3 && c3->isChecked());
+  if (!r.lastGroup.isEmpty()) core::state().FlowKey = r.lastGroup;
+  if (r.ownRanked) showPlaces();
   panel_.RefreshPlaces();
 }
 
@@ -403,7 +398,7 @@ void Grid::leaveCell(QLineEdit* c) {
   // Cleared first: a message shown by the save takes the focus again.
   ArtCellChanged = false;
   CalcResults();
-  SaveResults();
+  ScorePanel::inOneTransaction([this] { SaveResults(); });
 }
 
 void Grid::openKeypad(int i) {
@@ -421,7 +416,7 @@ void Grid::openKeypad(int i) {
         const int b = baseOfScore(Text10Index);
         for (int c = 0; c < 5; ++c) put(cell("Text28", b + c), marks[size_t(c)]);
         CalcResults();
-        SaveResults();
+        ScorePanel::inOneTransaction([this] { SaveResults(); });
       },
       score->window());
   pad.placeBeside(score);

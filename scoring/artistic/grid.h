@@ -31,7 +31,8 @@ class Grid : public QObject {
   // ART_CalcResults: every apparatus score, its formula and the total.
   void CalcResults();
   // ART_SaveResults: the grid for the gymnast loaded and the same person's
-  // entries judged alike; the groups ranked and the places shown.
+  // entries judged alike; the groups ranked and the places shown. A failed
+  // write throws data::DbError for the caller to report.
   void SaveResults();
 
   // The shown panel's cells and computed cells as a sheet.

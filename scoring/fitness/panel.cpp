@@ -170,7 +170,7 @@ void FitnessCells::leave(QLineEdit* cell) {
   }
   if (!changed) return;
   CalcResults();
-  SaveResults();
+  ScorePanel::inOneTransaction([this] { SaveResults(); });
   changed = false;
 }
 
@@ -238,15 +238,11 @@ void FitnessCells::SaveResults() {
   auto* label = qobject_cast<QLabel*>(p_.widget(QStringLiteral("Label16")));
   const double shown = storedTotal(label ? label->text() : QString());
   const auto* c3 = qobject_cast<QCheckBox*>(p_.widget(QStringLiteral("Check3")));
-  try {
-    data::Database& db = core::db();
-    const auto r = save(db, p_.ShownKey, tests, shown, c3 && c3->isChecked());
-    if (!r.groups.isEmpty()) core::state().FlowKey = r.groups.back();
-    put(qobject_cast<QLabel*>(p_.widget(QStringLiteral("Label18"))),
-        refreshListPlaces(*lv, db, node, core::state().discipline));
-  } catch (const data::DbError& e) {
-    core::errorBox(e, mw->widget());
-  }
+  data::Database& db = core::db();
+  const auto r = save(db, p_.ShownKey, tests, shown, c3 && c3->isChecked());
+  if (!r.groups.isEmpty()) core::state().FlowKey = r.groups.back();
+  put(qobject_cast<QLabel*>(p_.widget(QStringLiteral("Label18"))),
+      refreshListPlaces(*lv, db, node, core::state().discipline));
 }
 
 void registerCommands(core::Commands& commands) {

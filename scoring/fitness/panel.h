@@ -35,7 +35,8 @@ class FitnessCells : public QObject {
   // The total of the counted cells into Label16.
   void CalcResults();
   // Stores the shown entry's tests and total (and the same person's
-  // fitness-test entries' unless Check3), ranks, refreshes the list.
+  // fitness-test entries' unless Check3), ranks, refreshes the list. A
+  // failed write throws data::DbError for the caller to report.
   void SaveResults();
   // Picture25 and its number Label19 onto the strip's first place.
   void placeSelector();

@@ -56,7 +56,7 @@ rhythmic::SaveResult save(data::Database& db, const QString& girlKey,
   for (size_t i = 0; i < tests.size() && i < 15; ++i)
     values.emplace_back(rhythmic::slotField(fld::GIRL_RESULT_OFP1, int(i) + 1), tests[i]);
   for (const rhythmic::Target& t : targets) {
-    db.update(data::Table::GIRLS, t.id, values);
+    rhythmic::writeEntry(db, t, values);
     out.written << t.key;
     if (!out.groups.contains(t.group)) out.groups << t.group;
   }

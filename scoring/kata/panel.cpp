@@ -218,13 +218,8 @@ void KataPanel::SaveResults() {
       !core::hasDb())
     return;
   const auto* c3 = qobject_cast<QCheckBox*>(p_.widget(QStringLiteral("Check3")));
-  try {
-    const auto r = saveSheet(core::db(), readSheet(), p_.ShownKey, c3 && c3->isChecked());
-    if (!r.groups.isEmpty()) core::state().FlowKey = r.groups.back();
-  } catch (const data::DbError& e) {
-    core::errorBox(e, mw->widget());
-    return;
-  }
+  const auto r = saveSheet(core::db(), readSheet(), p_.ShownKey, c3 && c3->isChecked());
+  if (!r.groups.isEmpty()) core::state().FlowKey = r.groups.back();
   refreshPlaces();
 }
 
@@ -323,7 +318,7 @@ void KataPanel::leave(int round, int index) {
   if (!changed) return;
   changed = false;
   CalcResults();
-  SaveResults();
+  ScorePanel::inOneTransaction([this] { SaveResults(); });
 }
 
 bool KataPanel::eventFilter(QObject* o, QEvent* e) {

@@ -35,6 +35,7 @@ class KataPanel : public QObject {
   void CalcResults();
   // KAT_SaveResults: the panel into the loaded entry (and the same person's
   // kata entries unless Check3), then the places of every group touched.
+  // A failed write throws data::DbError for the caller to report.
   void SaveResults();
   // KAT_Marker: the row marker onto round caption Label23(mrk), mrk 1..3.
   void Marker(int mrk);

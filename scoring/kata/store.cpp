@@ -85,7 +85,7 @@ rhythmic::SaveResult saveSheet(data::Database& db, const Sheet& s, const QString
       row.emplace_back(QLatin1StringView(fld::GIRL_RESULT), total);
     else if (i->second == 3)
       row.emplace_back(QLatin1StringView(fld::GIRL_RESULT), finalSum);
-    db.update(data::Table::GIRLS, t.id, row);
+    rhythmic::writeEntry(db, t, row);
     out.written << t.key;
     if (!out.groups.contains(t.group)) out.groups << t.group;
   }

@@ -171,7 +171,7 @@ std::vector<SaveTarget> saveTargets(data::Database& db, const QString& girlKey, 
                                     const SameJudging& alike) {
   std::vector<SaveTarget> targets;
   const auto p = personOf(db, girlKey);
-  if (!p) return targets;
+  if (!p) throw entryMissing(girlKey);
   {
     const auto g = db.first(data::Table::GIRLS, data::keyIs(data::Table::GIRLS, girlKey));
     data::FieldValues blanks;
@@ -195,14 +195,29 @@ std::vector<SaveTarget> saveTargets(data::Database& db, const QString& girlKey, 
     targets.push_back({p->id, p->key, ownGroup, own});
     return targets;
   }
+  bool self = false;
   for (const data::Row& r :
        data::sameAthleteRows(db, p->fullKey.section(QLatin1Char('.'), 0, 0), p->identity)) {
     const QString group = groupOf(r.text(fld::GIRL_FULLKEY));
     const auto other = discipline(group);
     if (r.id() != p->id && !alike(own, other)) continue;
+    self = self || r.id() == p->id;
     targets.push_back({r.id(), r.text(fld::GIRL_KEY), group, other});
   }
+  // The entry asked for is written whatever the lookup by its values found.
+  if (!self) targets.insert(targets.begin(), {p->id, p->key, ownGroup, own});
   return targets;
+}
+
+data::DbError entryMissing(const QString& girlKey) {
+  return data::DbError(
+      data::kErrNotFound,
+      QStringLiteral("Участник (запись %1) не найден в базе данных: оценки не сохранены")
+          .arg(girlKey));
+}
+
+void writeEntry(data::Database& db, const SaveTarget& t, const data::FieldValues& values) {
+  if (db.update(data::Table::GIRLS, t.id, values) == 0) throw entryMissing(t.key);
 }
 
 std::vector<Target> samePersonTargets(data::Database& db, const QString& girlKey, bool onlyThis) {
@@ -234,7 +249,7 @@ SaveResult saveSheet(data::Database& db, const Sheet& sheet, const QString& girl
       v.emplace_back(QLatin1StringView(fld::RES_PARENT), t.key);
       db.insert(data::Table::RES, v);
     }
-    db.update(data::Table::GIRLS, t.id, girl);
+    writeEntry(db, t, girl);
     out.written << t.key;
     if (!out.groups.contains(t.group)) out.groups << t.group;
   }

@@ -8,13 +8,9 @@
 #include <vector>
 
 #include "core/discipline.h"
+#include "data/database.h"
 
 #include "scoring/rhythmic/sheet.h"
-
-namespace data {
-class Database;
-class Row;
-}  // namespace data
 
 // The rhythmic marks between the panel and the database: the load of a
 // participant's RES row into a sheet, and the save of a computed sheet into
@@ -61,9 +57,14 @@ using SameJudging = std::function<bool(const std::optional<core::Discipline>& ow
 // `onlyThis`, every other entry of the same person in the event whose group
 // `alike` accepts, in the order they were added. The entry's Null identity fields become empty
 // texts, so the same person is found by its values from then on; run it inside the save's
-// transaction. Empty when the entry is missing.
+// transaction. A missing entry throws data::DbError: the save stores nothing.
 std::vector<SaveTarget> saveTargets(data::Database& db, const QString& girlKey, bool onlyThis,
                                     const SameJudging& alike);
+// Writes a target's GIRLS fields; throws data::DbError when no row took them
+// (the entry went meanwhile), so that a save never reports a mark it lost.
+void writeEntry(data::Database& db, const SaveTarget& t, const data::FieldValues& values);
+// The failure of a save whose entry `girlKey` is not in the file.
+data::DbError entryMissing(const QString& girlKey);
 using Target = SaveTarget;
 // saveTargets for groups judged in the same discipline as the entry's own.
 std::vector<Target> samePersonTargets(data::Database& db, const QString& girlKey, bool onlyThis);

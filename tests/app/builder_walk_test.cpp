@@ -21,6 +21,7 @@
 #include "data/records.h"
 #include "groups/frmlist.h"
 #include "realprogram.h"
+#include "support/builder.h"
 #include "support/shots.h"
 #include "tree/competitiontree.h"
 
@@ -121,6 +122,20 @@ void screen(const QString& name) {
   QProcess::execute("import", {"-window", "root", support::shotsFolder() + "/" + name + ".png"});
 }
 
+// A list of these gymnasts, one apparatus, drawn.
+void listOf(groups::frmList& w, std::initializer_list<const char*> names) {
+  for (const char* n : names) {
+    groups::BuilderRow r;
+    r.name = S(n);
+    r.birth = "2015";
+    w.list().add(r);
+  }
+  w.Combo3->setCurrentIndex(1);
+  w.ImageCombo1[0]->setCurrentIndex(5);
+  w.CalcLabels();
+  w.MixDone = true;
+}
+
 TEST(BuilderWalk, ANewGroupThenItsRebuildInTheRealProgram) {
   standInLoadGirls();
   Keys k;
@@ -131,16 +146,7 @@ TEST(BuilderWalk, ANewGroupThenItsRebuildInTheRealProgram) {
   // A new group of three on the day.
   bool saved = false;
   whenBuilderOpens([&](groups::frmList& w) {
-    for (const char* n : {"Анна", "Вера", "Оля"}) {
-      groups::BuilderRow r;
-      r.name = S(n);
-      r.birth = "2015";
-      w.list().add(r);
-    }
-    w.Combo3->setCurrentIndex(1);
-    w.ImageCombo1[0]->setCurrentIndex(5);
-    w.CalcLabels();
-    w.MixDone = true;
+    listOf(w, {"Анна", "Вера", "Оля"});
     rp.dialogs.answer(platform::Answer::Yes);  // close
     screen("builder-walk-open");
     w.findChild<QAction*>("tlbBuild")->trigger();
@@ -184,6 +190,81 @@ TEST(BuilderWalk, ANewGroupThenItsRebuildInTheRealProgram) {
   EXPECT_EQ(core::db().count(Table::GIRLS, data::Where(QStringLiteral("\"GIRL_RESULT\" > 0"))), 0);
   support::shot(rp.main(), "builder-walk-rebuilt");
   screen("builder-walk-rebuilt");
+}
+
+// The day's tables as the file holds them.
+std::vector<std::vector<QVariantList>> dayTables() {
+  std::vector<std::vector<QVariantList>> out;
+  for (Table t : {Table::FLOWS, Table::SUBFLOWS, Table::GIRLS, Table::DATES})
+    out.push_back(support::snapshot(core::db(), t));
+  return out;
+}
+
+// Saves the builder once with the day's schedule recomputation refused:
+// the file and the tree stay as they were, the builder stays open.
+void saveRefusingTheSchedule(RealProgram& rp, groups::frmList& w, const QString& day) {
+  core::db().exec(
+      QStringLiteral("CREATE TEMP TRIGGER refuse BEFORE UPDATE OF SUBFLOW_HOUR_TO ON SUBFLOWS "
+                     "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+  const auto before = dayTables();
+  const int groups = rp.node(day)->childCount();
+  groups::frmList::SaveDone = false;
+  rp.dialogs.clear();
+  w.findChild<QAction*>("tlbBuild")->trigger();
+  EXPECT_TRUE(dayTables() == before);
+  ASSERT_FALSE(rp.dialogs.messages().isEmpty());
+  EXPECT_TRUE(rp.dialogs.messages().last().contains(S("База данных отклонила изменение записи")))
+      << rp.dialogs.messages().join('|').toStdString();
+  EXPECT_EQ(rp.node(day)->childCount(), groups);
+  EXPECT_FALSE(groups::frmList::SaveDone);
+  core::db().exec(QStringLiteral("DROP TRIGGER refuse"));
+}
+
+// A new group and a re-build whose follow-up fails store nothing; saved
+// again, each is stored with the day's new times.
+TEST(BuilderWalk, ASaveIsStoredWithTheDaysScheduleOrNotAtAll) {
+  standInLoadGirls();
+  Keys k;
+  RealProgram rp([&k](data::Database& db) { k = fill(db); });
+  ASSERT_TRUE(rp.started());
+  rp.clickNode(k.day);
+  auto stored = [&k] {
+    const auto g = core::db().first(Table::FLOWS, data::keyIs(Table::FLOWS, k.group));
+    return g->text(fld::FLOW_HOUR_TO) + ":" + g->text(fld::FLOW_MIN_TO);
+  };
+  ASSERT_EQ(stored(), "10:00");
+
+  bool saved = false;
+  whenBuilderOpens([&](groups::frmList& w) {
+    listOf(w, {"Анна", "Вера"});
+    saveRefusingTheSchedule(rp, w, k.day);
+    rp.dialogs.answer(platform::Answer::Yes);  // close
+    w.findChild<QAction*>("tlbBuild")->trigger();
+    saved = true;
+  });
+  core::commands().run(cmd::frmMain_mnuNewFlow3_Click);
+  ASSERT_TRUE(waitClosed(saved));
+  ASSERT_EQ(rp.node(k.day)->childCount(), 2);
+  // The day recomputed with the save: the stored group, which has no
+  // apparatus count, takes the least length of five minutes.
+  EXPECT_EQ(stored(), "09:05");
+
+  rp.clickNode(k.group);
+  rp.dialogs.answer(platform::Answer::Yes);  // go on despite the marks
+  bool rebuilt = false;
+  whenBuilderOpens([&](groups::frmList& w) {
+    rp.dialogs.answer(platform::Answer::No);  // no draw
+    saveRefusingTheSchedule(rp, w, k.day);
+    EXPECT_TRUE(rp.node(k.group)) << "the group being re-built stays";
+    rp.dialogs.answer(platform::Answer::No);
+    w.findChild<QAction*>("tlbBuild")->trigger();
+    rebuilt = true;
+  });
+  core::commands().run(cmd::frmMain_mnuChangeGroup_Click);
+  ASSERT_TRUE(waitClosed(rebuilt));
+  EXPECT_EQ(rp.dialogs.messages().last(), S("Группа пересоздана."));
+  EXPECT_FALSE(rp.node(k.group));
+  EXPECT_FALSE(core::db().first(Table::FLOWS, data::keyIs(Table::FLOWS, k.group)));
 }
 
 }  // namespace

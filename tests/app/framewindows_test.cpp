@@ -28,6 +28,7 @@
 #include "fixture.h"
 #include "platform/password.h"
 #include "platform/shell.h"
+#include "support/layoutcheck.h"
 
 using namespace app;
 namespace keys = core::keys;
@@ -212,6 +213,26 @@ TEST(TipsWindow, StepsThroughElevenTipsAndKeepsTheSwitch) {
   frmAdvice again;
   EXPECT_TRUE(again.Check1->isChecked());
   EXPECT_EQ(again.current(), 0);
+}
+
+// A fixed dialog frame without minimise and maximise buttons, every caption
+// whole on every tip.
+TEST(TipsWindow, FixedFrameAndWholeCaptions) {
+  AppFixture f;
+  keys::write(FaqUrl, QStringLiteral("https://example.org/faq"));
+  keys::write(SupportMail, QStringLiteral("help@example.org"));
+  frmAdvice w;
+  w.show();
+  const Qt::WindowFlags flags = w.windowFlags();
+  EXPECT_TRUE(flags & Qt::CustomizeWindowHint) << "no buttons added by the platform";
+  EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+  EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+  EXPECT_EQ(w.minimumSize(), w.maximumSize()) << "a fixed frame";
+  for (int i = 0; i < 11; ++i) {
+    QApplication::processEvents();
+    EXPECT_EQ(support::cutTexts(w), QStringList()) << "tip " << i + 1;
+    w.Command1[0]->click();
+  }
 }
 
 TEST(RulesWindow, FileByDisciplineAndTheMessageForAMissingFile) {

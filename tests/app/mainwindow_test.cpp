@@ -16,6 +16,7 @@
 #include "platform/shell.h"
 #include "platform/twips.h"
 #include "support/asuser.h"
+#include "update/frmcheckupdates.h"
 
 using platform::ScriptedDialogs;
 namespace keys = core::keys;
@@ -284,10 +285,14 @@ TEST(Start, UpdateSwitchTellsTheVersionAndRemovesTheUpdater) {
   f.putTemplate(f.dbFile);
   for (bool updaterPresent : {true, false}) {
     SCOPED_TRACE(updaterPresent);
-    const QString updater = f.data + "/" + app::kUpdaterFileName;
+    const QString updater = f.data + "/" + update::kUpdaterFileName;
+    // An earlier download's private folder goes too.
+    const QString folder = update::newDownloadFolder(f.data);
     if (updaterPresent) {
       QFile u(updater);
       ASSERT_TRUE(u.open(QIODevice::WriteOnly));
+      QFile inFolder(folder + "/" + update::kUpdaterFileName);
+      ASSERT_TRUE(inFolder.open(QIODevice::WriteOnly));
     }
     ScriptedDialogs dialogs;
     auto r = f.start({"U"});
@@ -297,6 +302,7 @@ TEST(Start, UpdateSwitchTellsTheVersionAndRemovesTheUpdater) {
         "Обновления установлены, текущая версия программы: NT.4.0.7. \n\n"));
     EXPECT_EQ(dialogs.shown()[0].icon, platform::Icon::Information);
     EXPECT_FALSE(QFileInfo::exists(updater));
+    EXPECT_FALSE(QFileInfo::exists(folder));
     // A missing updater does not cut the load short: the menu pictures are on.
     EXPECT_FALSE(r.window->action("mnuFileClose")->icon().isNull());
     EXPECT_FALSE(core::state().NodeClickLock);

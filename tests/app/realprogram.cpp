@@ -80,19 +80,18 @@ void RealProgram::clickNode(const QString& key, Qt::MouseButton button) {
   QCoreApplication::processEvents();
 }
 
-bool RealProgram::clickEntry(const QString& key) {
-  if (!started_.window) return false;
-  QTreeWidget* list = main().lvListView;
-  for (int i = 0; i < list->topLevelItemCount(); ++i)
-    if (list->topLevelItem(i)->text(tree::colKey) == key) {
-      list->scrollToItem(list->topLevelItem(i));
-      const QRect r = list->visualItemRect(list->topLevelItem(i));
-      // Clear of the check box and the picture at the row's start.
-      QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
-                        QPoint(list->viewport()->width() / 2, r.center().y()));
-      QCoreApplication::processEvents();
-      return true;
-    }
+bool RealProgram::clickListRow(const QString& key, Qt::KeyboardModifiers modifiers) {
+  QTreeWidget* lv = main().lvListView;
+  for (int i = 0; i < lv->topLevelItemCount(); ++i) {
+    QTreeWidgetItem* it = lv->topLevelItem(i);
+    if (it->text(tree::colKey) != key) continue;
+    lv->scrollToItem(it);
+    const QRect r = lv->visualItemRect(it);
+    QTest::mouseClick(lv->viewport(), Qt::LeftButton, modifiers,
+                      QPoint(lv->viewport()->width() / 2, r.center().y()));
+    QCoreApplication::processEvents();
+    return true;
+  }
   return false;
 }
 

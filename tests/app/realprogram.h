@@ -48,9 +48,9 @@ class RealProgram {
   // Presses and releases `button` on the node's text, as the user does, then
   // lets the window process what the click queued.
   void clickNode(const QString& key, Qt::MouseButton button = Qt::LeftButton);
-  // Clicks the participant list's row of the entry with this key, as the
-  // user does; false when the list has no such row.
-  bool clickEntry(const QString& key);
+  // Clicks the participant list's row of this entry key, as the user does;
+  // false when the list has no such row.
+  bool clickListRow(const QString& key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
   // The caption of a label of the main window by object name ("lblTitle(1)").
   QString label(const QString& name) const;
 

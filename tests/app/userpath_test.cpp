@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
+#include <QAbstractFileIconProvider>
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -237,3 +243,27 @@ TEST(UserPath, NarrowWindowKeepsToolbarAndStatusBarReadable) {
   EXPECT_TRUE(version->isVisible());
   EXPECT_LE(version->mapTo(&m, QPoint(version->width(), 0)).x(), m.width());
 }
+
+namespace {
+
+// Qt's own dialogs speak the program's language, whatever the machine's.
+TEST(UserPath, QtsOwnDialogsAreRussian) {
+  RealProgram p;
+  ASSERT_TRUE(p.started());
+  QFileDialog open(&p.main(), QString(), p.dataDir());
+  open.setOption(QFileDialog::DontUseNativeDialog);
+  open.setAcceptMode(QFileDialog::AcceptOpen);
+  EXPECT_EQ(open.windowTitle(), QStringLiteral("Открыть"));
+  auto* box = open.findChild<QDialogButtonBox*>();
+  ASSERT_TRUE(box);
+  EXPECT_EQ(box->button(QDialogButtonBox::Open)->text().remove('&'), QStringLiteral("Открыть"));
+  EXPECT_EQ(box->button(QDialogButtonBox::Cancel)->text().remove('&'), QStringLiteral("Отмена"));
+  // The kind of a folder in its list.
+  EXPECT_EQ(QAbstractFileIconProvider().type(QFileInfo(p.dataDir())), QStringLiteral("Папка"));
+
+  QMessageBox ask(QMessageBox::Question, QString(), QString(), QMessageBox::Yes | QMessageBox::No);
+  EXPECT_EQ(ask.button(QMessageBox::Yes)->text().remove('&'), QStringLiteral("Да"));
+  EXPECT_EQ(ask.button(QMessageBox::No)->text().remove('&'), QStringLiteral("Нет"));
+}
+
+}  // namespace

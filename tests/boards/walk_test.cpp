@@ -203,7 +203,7 @@ struct BoardsProgram : ::testing::Test {
     ASSERT_TRUE(boardSwitch && refresh);
   }
   void TearDown() override { p->close(); }
-  void clickEntry(const QString& key) { ASSERT_TRUE(p->clickEntry(key)) << key.toStdString(); }
+  void clickEntry(const QString& key) { ASSERT_TRUE(p->clickListRow(key)) << key.toStdString(); }
   void toggle() {
     QStyleOptionButton box;
     box.initFrom(boardSwitch);

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "data/database.h"
+#include "support/fulldisk.h"
 #include "support/printers.h"
 
 using namespace data;
@@ -118,6 +121,118 @@ TEST(Database, TransactionsRollBackUnlessCommitted) {
   }
   EXPECT_EQ(db->count(Table::EVENTS), 1);
   EXPECT_EQ(db->transactionDepth(), 0);
+}
+
+// A caller that catches a failed step and carries on cannot store half an
+// action: every later change and the commit fail with that step's failure.
+TEST(Database, AFailedStepFailsItsWholeTransaction) {
+  auto db = memDb();
+  db->exec(
+      QStringLiteral("CREATE TEMP TRIGGER refuse BEFORE INSERT ON JUDGES "
+                     "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+  {
+    Transaction tx(*db);
+    db->insert(Table::EVENTS, {});
+    try {
+      Transaction inner(*db);
+      db->insert(Table::JUDGES, {});
+      inner.commit();
+    } catch (const DbError&) {
+      // a step that shows its own failure and goes on
+    }
+    EXPECT_THROW(db->insert(Table::EVENTS, {}), DbError);
+    EXPECT_THROW(tx.commit(), DbError);
+  }
+  EXPECT_EQ(db->count(Table::EVENTS), 0);
+  EXPECT_EQ(db->transactionDepth(), 0);
+  // The next action starts afresh.
+  {
+    Transaction tx(*db);
+    db->insert(Table::EVENTS, {});
+    tx.commit();
+  }
+  EXPECT_EQ(db->count(Table::EVENTS), 1);
+}
+
+// The user reads the program's words for the usual causes, never a
+// statement; the statement goes to the failure's detail (for the log).
+TEST(Database, FailuresAreToldInTheProgramsWordsWithoutSql) {
+  struct Case {
+    int rc;
+    const char* text;
+  };
+  const Case cases[] = {
+      {SQLITE_FULL, "Недостаточно места на диске"},
+      {SQLITE_BUSY, "занят другой программой"},
+      {SQLITE_LOCKED, "занят другой программой"},
+      {SQLITE_READONLY, "открыт только для чтения"},
+      {SQLITE_IOERR, "Ошибка чтения или записи"},
+      {SQLITE_IOERR_WRITE, "Ошибка чтения или записи"},
+  };
+  for (const Case& c : cases)
+    EXPECT_TRUE(engineErrorText(c.rc).contains(QString::fromUtf8(c.text)))
+        << c.rc << " " << engineErrorText(c.rc).toStdString();
+
+  auto db = memDb();
+  db->exec(
+      QStringLiteral("CREATE TEMP TRIGGER refuse BEFORE INSERT ON JUDGES "
+                     "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+  try {
+    db->insert(Table::JUDGES, {{"JUDGE_NAME", QStringLiteral("Судья")}});
+    FAIL() << "the trigger refuses";
+  } catch (const DbError& e) {
+    EXPECT_EQ(e.message(), engineErrorText(SQLITE_CONSTRAINT));
+    EXPECT_FALSE(e.message().contains(QLatin1String("INSERT")));
+    EXPECT_FALSE(QString::fromUtf8(e.what()).contains(QLatin1String("JUDGES")));
+    EXPECT_TRUE(e.detail().contains(QLatin1String("INSERT INTO \"JUDGES\"")))
+        << e.detail().toStdString();
+  }
+
+  // A file that cannot grow when the commit writes it (as on a full disk).
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("VelskoDB.mdb"));
+  auto file = Database::create(path);
+  file->insert(Table::EVENTS, {{"EVENT_NAME", QStringLiteral("Кубок")}});
+  try {
+    const support::FullDisk full(rlim_t(QFileInfo(path).size()) + 100);
+    Transaction tx(*file);
+    for (int i = 0; i < 200; ++i)
+      file->insert(Table::EVENTS, {{"EVENT_NAME", QString(2000, QLatin1Char('x'))}});
+    tx.commit();
+    FAIL() << "the disk is full";
+  } catch (const DbError& e) {
+    EXPECT_EQ(e.message(), engineErrorText(SQLITE_IOERR)) << e.detail().toStdString();
+    EXPECT_FALSE(e.message().contains(QLatin1String("COMMIT")));
+  }
+  EXPECT_EQ(file->count(Table::EVENTS), 1);
+  EXPECT_EQ(file->transactionDepth(), 0);
+}
+
+// Held by another program's write transaction, the file is in use: the
+// open says so, and never calls it damaged.
+TEST(Database, AFileHeldByAnotherProgramIsInUseNotDamaged) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("VelskoDB.mdb"));
+  Database::create(path);
+  sqlite3* other = nullptr;
+  ASSERT_EQ(
+      sqlite3_open_v2(QFile::encodeName(path).constData(), &other, SQLITE_OPEN_READWRITE, nullptr),
+      SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE; INSERT INTO EVENTS (EVENT_NAME) VALUES ('x')",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  try {
+    Database::open(path);
+    ADD_FAILURE() << "opened a file another connection holds";
+  } catch (const DbError& e) {
+    EXPECT_TRUE(isInUse(e.code())) << e.code();
+    EXPECT_TRUE(e.message().contains(QStringLiteral("используется другой программой")))
+        << e.message().toStdString();
+    EXPECT_FALSE(e.message().contains(QStringLiteral("поврежден")));
+  }
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close_v2(other);
+  EXPECT_EQ(Database::open(path)->count(Table::EVENTS), 0);
 }
 
 TEST(Database, IdsAreNeverReused) {

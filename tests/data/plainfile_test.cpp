@@ -215,3 +215,57 @@ TEST(PlainTool, TheLayerWritesTheFoldWithTheName) {
   EXPECT_EQ(p.query(QStringLiteral("SELECT GIRL_NAME_FOLD FROM GIRLS ORDER BY GIRL_ID")),
             (QStringList{QStringLiteral("орлова ёжина"), QStringLiteral("щукина ася")}));
 }
+
+// Folds a tool left wrong: missing, empty, or stale after a rename made
+// while the trigger was gone. Opening the file puts each right, so every
+// lookup by name (the plain one and the same-person rule) finds the entry
+// by its name and no longer by the old one.
+TEST(PlainTool, FoldsAToolLeftWrongAreFoundByEveryLookupAfterOpen) {
+  struct Case {
+    const char* what;
+    QStringList sql;
+    const char* name;     // the entry's name afterwards
+    const char* oldName;  // a name it must no longer answer to, if any
+  };
+  const QString where = QStringLiteral(" WHERE GIRL_NAME = 'Ёлкина Юлия'");
+  const Case cases[] = {
+      {"Null",
+       {QStringLiteral("UPDATE GIRLS SET GIRL_NAME_FOLD = NULL") + where},
+       "Ёлкина Юлия",
+       nullptr},
+      {"empty",
+       {QStringLiteral("UPDATE GIRLS SET GIRL_NAME_FOLD = ''") + where},
+       "Ёлкина Юлия",
+       nullptr},
+      {"stale",
+       {QStringLiteral("DROP TRIGGER TR_GIRLS_GIRL_NAME_FOLD"),
+        QStringLiteral("UPDATE GIRLS SET GIRL_NAME = 'Орлова Ия'") + where},
+       "Орлова Ия",
+       "Ёлкина Юлия"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Written w;
+    {
+      Plain p(w.path);
+      for (const QString& sql : c.sql) EXPECT_EQ(p.query(sql), QStringList()) << sql.toStdString();
+    }
+    const QString name = QString::fromUtf8(c.name);
+    auto db = Database::open(w.path);
+    const auto found = db->first(Table::GIRLS, Where::eq("GIRL_NAME", name.toUpper()));
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->text("GIRL_KEY"), w.girl.key);
+    const auto same =
+        sameAthleteRows(*db, w.ev.key, {name.toLower(), {}, QStringLiteral("тверь"), {}, {}});
+    ASSERT_EQ(same.recordCount(), 1);
+    EXPECT_EQ(same.at(0).text("GIRL_KEY"), w.girl.key);
+    if (c.oldName) {
+      EXPECT_EQ(db->count(Table::GIRLS, Where::eq("GIRL_NAME", QString::fromUtf8(c.oldName))), 0);
+    }
+    db.reset();
+    Plain p(w.path);
+    EXPECT_EQ(p.one(QStringLiteral("SELECT GIRL_NAME_FOLD FROM GIRLS WHERE GIRL_KEY = '%1'")
+                        .arg(w.girl.key)),
+              foldText(name));
+  }
+}

@@ -236,8 +236,43 @@ TEST(Names, QuotesByCountAndPosition) {
     EXPECT_EQ(typographQuotes(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
 }
 
-TEST(Names, CleanNameAlsoFixesControlCharsAndNumberSign) {
-  EXPECT_EQ(cleanName(QStringLiteral("Школа #5\t\"Юность\"")), QStringLiteral("Школа №5 «Юность»"));
+// The one name cleaning of the cards, the builder's card, the list import
+// and the renames.
+TEST(Names, CleaningOfTypedNames) {
+  struct Case {
+    const char* in;
+    bool trim;
+    const char* out;
+  };
+  const Case cases[] = {
+      {" СК \"Олимп\" ", true, "СК «Олимп»"},
+      {" СК \"Олимп\" ", false, "СК «Олимп»"},
+      {"\"Олимп", true, "«Олимп"},
+      // a space before the second quote opens a nested pair
+      {"\"Клуб \"Олимп\"\"", true, "«Клуб «Олимп»»"},
+      {"\"Клуб\" и \"Олимп\"", true, "«Клуб» и «Олимп»"},
+      {"\"А\"Б\"", true, "«А»Б»"},
+      {"\"Кубок \"Надежда\"", true, "«Кубок «Надежда»"},
+      {"\"\"A\"\"", true, "««A»»"},  // four, the second after a quote
+      {"\"\"\"\"\"", true, "«««»»"},
+      {"\"\"\"\"\"\"", true, "«««»»»"},
+      {"\"1\"2\"3\"4\"5\"6\"7", true, "'1'2'3'4'5'6'7"},
+      {"\"", true, "«"},
+      {"Школа #5", true, "Школа №5"},
+      {"  Иванова\tАнна #1 ", true, "Иванова Анна №1"},
+      {"Тверь\t", true, "Тверь"},
+      {"Тверь\t", false, "Тверь "},
+      {"\tТверь ", false, " Тверь"},
+      // a tab before the second quote is no space when the quotes are judged
+      {"\"А\t\"Б\"", true, "«А »Б»"},
+      {"   ", true, ""},
+      {"   ", false, ""},
+      // letters, hyphens and «» already typed are not touched
+      {"ЁЛКИНА-петрова Алёна", true, "ЁЛКИНА-петрова Алёна"},
+      {"«Юность»", true, "«Юность»"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(cleanName(QString::fromUtf8(c.in), c.trim), QString::fromUtf8(c.out)) << c.in;
   // The event card keeps "#" and control characters.
   EXPECT_EQ(typographQuotes(QStringLiteral("Кубок #1")), QStringLiteral("Кубок #1"));
 }

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <iterator>
+
 #include "data/database.h"
+#include "data/fields.h"
 #include "data/schema.h"
 #include "support/printers.h"
 
@@ -49,6 +52,20 @@ TEST(Schema, FamiliesAreComplete) {
     EXPECT_TRUE(res.has(f)) << f;
   EXPECT_TRUE(tableDef(Table::FLOWS).has("FLOW_OFP_EX15"));
   EXPECT_TRUE(tableDef(Table::TEAMS).has("TEAM_ACTIVE15"));
+}
+
+// The numbered fields as arrays by number: TEAM_MEMBER_N[k - 1] is
+// TEAM_MEMBER<k>, the whole family and nothing past it.
+TEST(Schema, NumberedFieldsAsArrays) {
+  EXPECT_EQ(std::size(fld::TEAM_MEMBER_N), 15u);
+  EXPECT_STREQ(fld::TEAM_MEMBER_N[0], "TEAM_MEMBER1");
+  EXPECT_STREQ(fld::TEAM_MEMBER_N[14], "TEAM_MEMBER15");
+  EXPECT_EQ(std::size(fld::GIRL_MUSIC_N), 7u);
+  EXPECT_STREQ(fld::GIRL_MUSIC_N[6], "GIRL_MUSIC_7");
+  EXPECT_EQ(std::size(fld::FLOW_V_N), 6u);
+  EXPECT_EQ(std::size(fld::GIRL_RESULT_V_N), 7u);
+  EXPECT_EQ(std::size(fld::FLOW_KAT_KATA_IND_N), 3u);
+  for (const char* f : fld::TEAM_DOB_N) EXPECT_TRUE(tableDef(Table::TEAMS).has(f)) << f;
 }
 
 TEST(Schema, FieldLookupIgnoresCase) {

@@ -6,11 +6,13 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <map>
+#include <optional>
 
 #include "data/database.h"
 #include "data/records.h"
 #include "data/upgrade.h"
 #include "support/asuser.h"
+#include "support/fulldisk.h"
 #include "support/printers.h"
 
 using namespace data;
@@ -252,6 +254,31 @@ TEST(Upgrade, OlderFileGetsNewFieldsAndMissingTables) {
   EXPECT_EQ(checkBases(f.request(true)).outcome, UpgradeResult::Nothing);
 }
 
+// A file whose medal flag has no default (the earlier builds') takes the
+// template's: its entries keep their flags, new ones count for medals.
+TEST(Upgrade, AFieldWithoutTheTemplatesDefaultIsBroughtToIt) {
+  Files f;
+  {
+    auto db = Database::create(f.data);
+    fill(*db);
+    db->exec(QStringLiteral("ALTER TABLE GIRLS DROP COLUMN GIRL_MEDAL"));
+    db->exec(QStringLiteral("ALTER TABLE GIRLS ADD COLUMN GIRL_MEDAL BOOLEAN"));
+    db->exec(QStringLiteral("UPDATE GIRLS SET GIRL_MEDAL = 0 WHERE GIRL_ID = 1"));
+  }
+  EXPECT_TRUE(schemaOlderThan(f.data, f.tmpl));
+  ASSERT_EQ(checkBases(f.request(/*onlyWhenOlder=*/true)).outcome, UpgradeResult::Upgraded);
+  auto db = Database::open(f.data);
+  const auto g = db->select(Table::GIRLS, Where(), QStringLiteral("GIRL_ID"));
+  ASSERT_EQ(g.recordCount(), 2);
+  EXPECT_FALSE(g.at(0).isNull("GIRL_MEDAL"));
+  EXPECT_FALSE(g.at(0).yes("GIRL_MEDAL"));
+  EXPECT_TRUE(g.at(1).isNull("GIRL_MEDAL")) << "a stored Null stays";
+  const qint64 id = db->insert(Table::GIRLS, {{"GIRL_NAME", QStringLiteral("Новая")}});
+  EXPECT_TRUE(db->first(Table::GIRLS, Where::eq("GIRL_ID", id))->yes("GIRL_MEDAL"));
+  db.reset();
+  EXPECT_EQ(checkBases(f.request(true)).outcome, UpgradeResult::Nothing);
+}
+
 TEST(Upgrade, TemplateEventsAreDroppedOtherShippedRowsStay) {
   Files f;
   {
@@ -274,14 +301,18 @@ TEST(Upgrade, FailuresLeaveTheDataFileAsItWas) {
     const char* name;
     bool corruptTemplate;
     bool corruptData;
+    bool fullDisk;  // the copy of the template cannot be written whole
   };
   for (const Case c :
-       {Case{"corrupt template", true, false}, Case{"corrupt data file", false, true}}) {
+       {Case{"corrupt template", true, false, false}, Case{"corrupt data file", false, true, false},
+        Case{"full disk", false, false, true}}) {
     SCOPED_TRACE(c.name);
     Files f;
     {
       auto db = Database::create(f.data);
       fill(*db);
+      // An older file, so that the upgrade has to copy the template.
+      if (c.fullDisk) db->exec(QStringLiteral("ALTER TABLE EVENTS DROP COLUMN EVENT_ART"));
     }
     auto spoil = [](const QString& path) {
       QFile file(path);
@@ -292,7 +323,10 @@ TEST(Upgrade, FailuresLeaveTheDataFileAsItWas) {
     if (c.corruptTemplate) spoil(f.tmpl);
     if (c.corruptData) spoil(f.data);
     const QByteArray dataBefore = bytesOf(f.data);
-    const UpgradeResult r = checkBases(f.request());
+    std::optional<support::FullDisk> full;
+    if (c.fullDisk) full.emplace(16 * 1024);
+    const UpgradeResult r = checkBases(f.request(c.fullDisk));
+    full.reset();
     EXPECT_EQ(r.outcome, UpgradeResult::Failed);
     EXPECT_FALSE(r.message.isEmpty());
     EXPECT_EQ(bytesOf(f.data), dataBefore);
@@ -590,6 +624,41 @@ TEST(Upgrade, DamageFoundAfterAJournalNamesTheNewestBackup) {
   r = checkBases(f.request(true));
   EXPECT_EQ(r.outcome, UpgradeResult::Damaged);
   EXPECT_TRUE(r.backupPath.isEmpty());
+}
+
+// A file another program holds in a write transaction: the check waits a
+// little, then says the file is in use and changes nothing; it is never
+// taken for damaged, with its journal or without one.
+TEST(Upgrade, AFileHeldByAnotherProgramIsInUseNotDamaged) {
+  for (bool journal : {false, true}) {
+    SCOPED_TRACE(journal ? "with its journal" : "without a journal");
+    Files f;
+    {
+      auto db = Database::create(f.data);
+      fill(*db);
+      db->exec(QStringLiteral("ALTER TABLE EVENTS DROP COLUMN EVENT_ART"));
+    }
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(f.data).constData(), &other, SQLITE_OPEN_READWRITE,
+                              nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    if (journal) {
+      ASSERT_EQ(sqlite3_exec(other, "DELETE FROM JUDGES", nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+    EXPECT_EQ(QFileInfo(f.data + QStringLiteral("-journal")).size() > 0, journal);
+    const QByteArray before = bytesOf(f.data);
+    const UpgradeResult r = checkBases(f.request(/*onlyWhenOlder=*/true));
+    EXPECT_EQ(r.outcome, UpgradeResult::InUse) << r.message.toStdString();
+    EXPECT_TRUE(isInUse(r.code)) << r.code;
+    EXPECT_EQ(bytesOf(f.data), before);
+    EXPECT_TRUE(f.strays().isEmpty() || f.strays() == QStringList{"VelskoDB.mdb-journal"})
+        << f.strays().join(',').toStdString();
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close_v2(other);
+    // Released, the same start carries the file into the template.
+    EXPECT_EQ(checkBases(f.request(true)).outcome, UpgradeResult::Upgraded);
+  }
 }
 
 // Folders the program cannot write in, tried as a user without the

@@ -394,6 +394,39 @@ TEST_F(CardTest, ImportWindowSaysADamagedFileAndKeepsItsList) {
   EXPECT_EQ(w.ListView1->topLevelItemCount(), 2);
 }
 
+TEST_F(CardTest, ImportWindowReadsEachSheetOfAMovedWorkbookAndRefusesWhatItCannotRead) {
+  const QString readers = QStringLiteral(TARVEX_SOURCE_DIR "/tests/office/fixtures/readers/");
+  const QString hostile = QStringLiteral(TARVEX_SOURCE_DIR "/tests/office/fixtures/hostile/");
+  editMode(storedEvent().key);
+  frmEvent c;
+  {
+    // Sheet ids 3 and 7: the judges' sheet gives the judges, with the
+    // texts its formulas keep.
+    frmOpenJudges w(&c);
+    w.openWorkbook(readers + "sheetid_gap.xlsx");
+    ASSERT_EQ(w.Combo1->count(), 2);
+    w.Combo1->setCurrentIndex(1);
+    w.Preview();
+    ASSERT_EQ(w.ListView1->topLevelItemCount(), 12);
+    EXPECT_EQ(w.ListView1->topLevelItem(0)->text(0), QStringLiteral("Судья 1 Ф.И.О."));
+    EXPECT_EQ(w.ListView1->topLevelItem(0)->text(2), QStringLiteral("E1"));
+    EXPECT_EQ(w.ListView1->topLevelItem(11)->text(0), QStringLiteral("Судья 12 Ф.И.О."));
+    EXPECT_EQ(w.ListView1->topLevelItem(11)->text(2), QStringLiteral("E4"));
+  }
+  for (const char* f :
+       {"nostyles.xlsx", "nosheets.xlsx", "badns.ods", "zeroblock.xls", "zipbit.xlsx"}) {
+    dialogs.clear();
+    frmOpenJudges w(&c);
+    w.openWorkbook(hostile + QString::fromLatin1(f));
+    EXPECT_EQ(dialogs.messages(),
+              QStringList{QStringLiteral("Файл повреждён или имеет неверный формат: ") +
+                          QString::fromLatin1(f)});
+    EXPECT_EQ(w.Combo1->count(), 0) << f;
+    EXPECT_EQ(w.ListView1->topLevelItemCount(), 0);
+    EXPECT_EQ(w.Label4->text(), QStringLiteral("0"));
+  }
+}
+
 TEST_F(CardTest, ImportWindowPreviewsAndAppends) {
   QTemporaryDir dir;
   std::vector<std::array<QString, 6>> rows;

@@ -15,6 +15,7 @@
 #include "core/popuphost.h"
 #include "data/records.h"
 #include "finals/frmmakefinal.h"
+#include "platform/clock.h"
 #include "realprogram.h"
 #include "support/builder.h"
 #include "support/printers.h"
@@ -112,6 +113,11 @@ TEST(FinalsInTheProgram, AFinalMadeWithRealClicksAppearsInTheTree) {
 // grade, "Перераспределить" on the section makes it afresh, and "Удалить
 // Итоги" removes it with everything beneath it.
 TEST(FinalsInTheProgram, ClassifyReclassifyAndDeleteTheResultsSection) {
+  // The clock in another year: the competition's year decides the classes.
+  platform::setToday(QDate(2031, 6, 1));
+  struct Back {
+    ~Back() { platform::setToday(std::nullopt); }
+  } back;
   QString eventKey, day2Key;
   RealProgram p([&](data::Database& db) {
     support::Builder b(db);
@@ -151,6 +157,11 @@ TEST(FinalsInTheProgram, ClassifyReclassifyAndDeleteTheResultsSection) {
   const QString first = sectionOf(p, eventKey);
   ASSERT_FALSE(first.isEmpty());
   EXPECT_EQ(p.node(first)->childCount(), 3);  // a group per class and grade
+  QStringList groups;
+  for (int i = 0; i < p.node(first)->childCount(); ++i) groups << p.node(first)->child(i)->text(0);
+  const QString all = groups.join('|');
+  for (const char* c : {"Девушки (10 лет)", "Юниорки (13-15 лет)", "Юноши (12-13 лет)"})
+    EXPECT_TRUE(all.contains(S(c))) << c << " in " << all.toStdString();
   EXPECT_EQ(db.count(data::Table::FLOWS), flows + 3);
   EXPECT_EQ(db.count(data::Table::GIRLS), girls + 4);
 

@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSpinBox>
@@ -28,6 +29,7 @@
 #include "platform/settings.h"
 #include "platform/shell.h"
 #include "platform/twips.h"
+#include "support/layoutcheck.h"
 #include "support/shots.h"
 
 using namespace groups;
@@ -243,7 +245,57 @@ TEST_F(FrmListTest, FigRulesCarryOverAndTheNameColumnFollowsTheWidth) {
   EXPECT_TRUE(w.Option6[0]->isChecked());
   w.resize(platform::twips(18615), platform::twips(10200));
   w.show();
-  EXPECT_NEAR(w.ListView1->columnWidth(1), platform::twips(2990), 2);
+  QApplication::processEvents();
+  auto others = [&w] {
+    int sum = 0;
+    for (int c = 0; c < w.ListView1->columnCount(); ++c)
+      if (c != 1 && !w.ListView1->isColumnHidden(c)) sum += w.ListView1->columnWidth(c);
+    return sum;
+  };
+  EXPECT_GE(w.ListView1->columnWidth(1), w.ListView1->viewport()->width() - others());
+  w.resize(1366, 700);
+  QApplication::processEvents();
+  EXPECT_EQ(w.ListView1->columnWidth(1), w.ListView1->viewport()->width() - others());
+}
+
+// The window opens at its given size, keeps it whatever the discipline, and
+// on a 1366x768 screen shows every control whole, also with two-digit
+// numbers in the list.
+TEST_F(FrmListTest, FitsASmallScreenWithEveryCaptionWhole) {
+  frmList w;
+  for (int i = 0; i < 12; ++i) {
+    BuilderRow r;
+    r.name = QStringLiteral("Участница %1").arg(i + 1);
+    r.birth = "2014";
+    w.list().add(r);
+  }
+  w.CalcLabels();
+  w.move(0, 0);
+  w.show();
+  const QSize opened(platform::twips(18615), platform::twips(10200));
+  EXPECT_EQ(w.size(), opened);
+  const QRect screen(0, 0, 1366, 768);
+  for (int d = 1; d <= 8; ++d) {
+    SCOPED_TRACE(d);
+    w.ImageCombo2->setCurrentIndex(d - 1);
+    w.ImageCombo2_Click();
+    QApplication::processEvents();
+    EXPECT_EQ(w.size(), opened) << "the discipline changes nothing of the size";
+    EXPECT_EQ(w.FrameStage->isVisible(), d == 1 || d == 2 || d == 6) << "the rhythmic stage";
+    EXPECT_LE(w.minimumSizeHint().height(), opened.height());
+    EXPECT_EQ(support::outside(w, screen), QStringList());
+    EXPECT_EQ(support::cutTexts(w), QStringList());
+    support::shot(w, QStringLiteral("builder-discipline-%1").arg(d));
+  }
+  // Maximised on the small screen, below its title bar.
+  w.resize(screen.width() - (w.frameGeometry().width() - w.width()), 738);
+  QApplication::processEvents();
+  EXPECT_EQ(support::outside(w, screen), QStringList());
+  EXPECT_EQ(support::cutTexts(w), QStringList());
+  // Four-digit years.
+  w.ImageCombo2->setCurrentIndex(0);
+  w.ImageCombo2_Click();
+  EXPECT_EQ(w.Combo1->currentText().size(), 4);
 }
 
 TEST_F(FrmListTest, SixteenthTickIsRefused) {

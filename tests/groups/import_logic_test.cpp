@@ -14,25 +14,6 @@ using importfixture::S;
 
 namespace {
 
-TEST(ImportText, CleaningOfNames) {
-  struct Case {
-    const char* in;
-    const char* out;
-  } cases[] = {
-      {"Клуб \"Олимп\"", "Клуб «Олимп»"},
-      {"\"Олимп", "«Олимп"},
-      {"  Иванова\tАнна #1 ", "Иванова Анна №1"},
-      {"\"A \"B\" C", "«A «B» C"},  // three: the second opens after a blank
-      {"\"A\"B\"", "«A»B»"},        // three: the second closes
-      {"\"A\" \"B\"", "«A» «B»"},   // four
-      {"\"\"A\"\"", "««A»»"},       // four, the second after a quote
-      {"\"\"\"a\"\"", "«««a»»"},    // five
-      {"a\"b\"c\"d\"e\"f\"g\"", "a'b'c'd'e'f'g'"},
-      {"   ", ""},
-  };
-  for (const Case& c : cases) EXPECT_EQ(cleanName(S(c.in)), S(c.out)) << c.in;
-}
-
 TEST(ImportColumnMap, DefaultRoundTripAndBrokenTextsFallBack) {
   const ColumnMap m = parseColumnMap(S(kDefaultListMap), 7, kDefaultListMap, 999);
   EXPECT_EQ(m.column, (std::vector<int>{0, 1, 2, 3, 4, 5, 6}));

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QDate>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -136,6 +137,35 @@ TEST_F(ImportWindowTest, AthleteCardSavesCleanedRowsAndStaysOpenForTheNext) {
   EXPECT_EQ(dialogs.messages().last(), S("Должен быть указан год рождения!"));
   EXPECT_EQ(b.list().count(), 1);
   EXPECT_TRUE(c.focusWidget() == c.Combo1[1] || c.focusWidget() == c.Combo1[1]->lineEdit());
+}
+
+// A typed grade is saved as typed, not as the first item beginning with it.
+TEST_F(ImportWindowTest, TypedGradesStayAsTyped) {
+  frmList b;
+  b.AddListGirl = true;
+  frmListGirl c(&b);
+  c.show();
+  c.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&c));
+  const char* typed[] = {"1-й", "2-й", "3-й", "1-й юн.", "кмс"};
+  int n = 0;
+  for (const char* t : typed) {
+    c.Text1[0]->setText(QStringLiteral("E%1").arg(++n));
+    c.Combo1[1]->setCurrentText(S("2012"));
+    c.Combo1[0]->setFocus();
+    c.Combo1[0]->setEditText(QString());
+    type(c.Combo1[0]->lineEdit(), S(t));
+    c.Text1[1]->setFocus();
+    c.Command1[0]->click();
+    ASSERT_EQ(b.list().count(), n);
+    EXPECT_EQ(b.list().rows().back().grade, S(t));
+  }
+  // Enter on a text that is an item chooses that item.
+  c.Combo1[0]->setFocus();
+  c.Combo1[0]->setEditText(QString());
+  type(c.Combo1[0]->lineEdit(), S("1-й"));
+  QTest::keyClick(c.Combo1[0]->lineEdit(), Qt::Key_Return);
+  EXPECT_EQ(c.Combo1[0]->currentIndex(), c.Combo1[0]->findText(S("1-й"), Qt::MatchExactly));
 }
 
 TEST_F(ImportWindowTest, AerobicsTrioComposesItsNameAndAsksForMissingMembers) {
@@ -624,6 +654,60 @@ TEST_F(ImportWindowTest, ListImportOfOtherFormatsAndOfFilesThatFailToRead) {
   EXPECT_EQ(v.ListView1->topLevelItemCount(), 0);
   v.Command1[0]->click();
   EXPECT_TRUE(b.list().empty());
+}
+
+TEST_F(ImportWindowTest, ListImportOfFilesSpreadsheetToolsWriteAndOfFilesItRefuses) {
+  const QString readers = QStringLiteral(TARVEX_SOURCE_DIR "/tests/office/fixtures/readers/");
+  const QString hostile = QStringLiteral(TARVEX_SOURCE_DIR "/tests/office/fixtures/hostile/");
+  frmList b;
+  b.Combo1->setCurrentText(S("2000"));
+  b.Combo2->setCurrentText(S("2020"));
+  {
+    // Saved after its sheets were moved (sheet ids 3 and 7): each column of
+    // the participants' sheet, the formula's year included, is its own.
+    frmOpenFile w(&b);
+    w.openWorkbook(readers + "sheetid_gap.xlsx");
+    ASSERT_EQ(w.Combo1->count(), 2);
+    EXPECT_EQ(w.Combo1->itemText(0), S("Участники"));
+    // name B, birth date C, city E, club F, coach: the YEAR() of D, grade: points G
+    for (const auto& [param, col] : {std::pair{0, 1}, {1, 2}, {2, 4}, {3, 5}, {4, 3}, {5, 6}})
+      w.Combo2[param]->setCurrentIndex(col);
+    w.Command3_Click();
+    ASSERT_EQ(w.ListView1->topLevelItemCount(), 60);  // the header's year is no year
+    const QTreeWidgetItem* first = w.ListView1->topLevelItem(0);
+    EXPECT_EQ(first->text(1), S("Сидорова Дарья"));
+    EXPECT_EQ(first->text(2), S("12.03.2013"));
+    EXPECT_EQ(first->text(3), S("Санкт-Петербург"));
+    EXPECT_EQ(first->text(4), S("50% & <club>"));
+    EXPECT_EQ(first->text(5), S("2013"));
+    EXPECT_EQ(first->text(6), S("27.447"));
+  }
+  {
+    // Written by a Python library: shared strings, numbers, absolute targets.
+    frmOpenFile w(&b);
+    w.openWorkbook(readers + "openpyxl_shared.xlsx");
+    w.Command3_Click();
+    ASSERT_EQ(w.ListView1->topLevelItemCount(), 15);
+    EXPECT_EQ(w.ListView1->topLevelItem(0)->text(1), S("Алексеева Мария"));
+    EXPECT_EQ(w.ListView1->topLevelItem(0)->text(2), S("2015"));
+    EXPECT_EQ(w.ListView1->topLevelItem(0)->text(4), S("СШ «Олимп»"));
+    EXPECT_EQ(w.ListView1->topLevelItem(14)->text(5), S("Уварова Р."));
+  }
+  // What the reader refuses: its message, and nothing to choose or load.
+  for (const QString& f :
+       {hostile + "nostyles.xlsx", hostile + "badns_workbook.xlsx", hostile + "nosheets.xlsx",
+        hostile + "nosheets.ods", hostile + "zeroblock.xls", hostile + "zipsize.xlsx",
+        readers + "format_long_string.xls"}) {
+    dialogs.clear();
+    frmOpenFile w(&b);
+    w.openWorkbook(f);
+    EXPECT_EQ(dialogs.messages(), QStringList{S("Файл повреждён или имеет неверный формат: ") +
+                                              QFileInfo(f).fileName()});
+    EXPECT_EQ(w.Combo1->count(), 0) << f.toStdString();
+    EXPECT_EQ(w.Text1->text(), QString());
+    w.Command1[0]->click();
+    EXPECT_TRUE(b.list().empty());
+  }
 }
 
 TEST_F(ImportWindowTest, BuilderCommandsOpenTheCardAndTheImport) {

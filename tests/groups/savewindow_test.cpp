@@ -136,6 +136,91 @@ TEST_F(SaveWindowTest, RefusalsAndTheDrawQuestionWriteNothing) {
   EXPECT_EQ(db().count(Table::GIRLS), 2);
 }
 
+// The day-end test follows the start picked in the start-time list, not
+// the proposed one (the end of the day's latest-starting item).
+TEST_F(SaveWindowTest, TheDayEndTestCountsFromThePickedStart) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<const char*, const char*>> items;  // the day's groups
+    const char* proposed;
+    const char* picked;
+    int minutes;
+    bool saved;
+  };
+  const Case cases[] = {
+      {"a day ending 23:30, 40 minutes picked at 09:00",
+       {{"09:00", "23:30"}},
+       "23:30",
+       "09 : 00",
+       40,
+       true},
+      {"the same picked at the day's end", {{"09:00", "23:30"}}, "23:30", "23 : 30", 40, false},
+      {"a long item ends after the latest-starting one",
+       {{"09:00", "23:40"}, {"10:00", "10:30"}},
+       "10:30",
+       "23 : 40",
+       40,
+       false},
+      {"ending at 24:00 exactly", {{"09:00", "23:15"}}, "23:15", "23 : 15", 45, false},
+      {"ending at 23:55", {{"09:00", "23:15"}}, "23:15", "23 : 15", 40, true},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    main.reset();
+    comp.reset();
+    core::setDb(data::Database::createInMemory());
+    comp = std::make_unique<grtest::Competition>();
+    main = std::make_unique<TreeFakeMain>();
+    int n = 0;
+    for (const auto& [from, to] : k.items)
+      comp->group(QStringLiteral("g%1").arg(++n), {}, nullptr, from, to);
+    showTree(comp->day.key);
+    frmList w;
+    EXPECT_EQ(w.Text2->text() + ":" + w.Text3->text(), k.proposed);
+    // One flow of ten entries: the seconds make the group's minutes.
+    w.UpDown1[0]->setValue(100);
+    w.SecBox[0]->setText(QString::number(k.minutes * 6));
+    addRows(w, 10);
+    ball(w);
+    w.MixDone = true;
+    const int i = w.Combo7->findText(k.picked);
+    ASSERT_GE(i, 0) << k.picked;
+    w.Combo7->setCurrentIndex(i);
+    emit w.Combo7->activated(i);
+    ASSERT_EQ(w.flowTable().duration, k.minutes);
+    dialogs.clear();
+    dialogs.answer(Answer::Yes);  // close
+    save(w);
+    ASSERT_FALSE(dialogs.messages().isEmpty());
+    EXPECT_EQ(dialogs.messages().last() == kCloseQuestion, k.saved)
+        << dialogs.messages().last().toStdString();
+    EXPECT_EQ(db().count(Table::FLOWS), qint64(k.items.size()) + (k.saved ? 1 : 0));
+  }
+}
+
+// The builder's timeline check never refuses: on a day that already ends
+// after midnight the group at the new start still makes room.
+TEST_F(SaveWindowTest, TheTimelineCheckMakesRoomOnADayEndingAfterMidnight) {
+  const data::NewRow late = comp->group("late", {}, nullptr, "09:00", "23:50");
+  db().update(Table::DATES, comp->day.id, {{fld::DATE_HOUR_TO, "24"}, {fld::DATE_MIN_TO, "10"}});
+  showTree(comp->day.key);
+  frmList w;
+  addRows(w, 1);
+  ball(w);
+  const int i = w.Combo7->findText("09 : 00");
+  ASSERT_GE(i, 0);
+  w.Combo7->setCurrentIndex(i);
+  emit w.Combo7->activated(i);
+  dialogs.answer(Answer::Yes);
+  save(w);
+  ASSERT_EQ(dialogs.messages().last(), kCloseQuestion);
+  // The new group comes first and the old one follows it.
+  const auto old = db().first(Table::FLOWS, data::keyIs(Table::FLOWS, late.key));
+  ASSERT_TRUE(old);
+  EXPECT_EQ(old->text(fld::FLOW_HOUR_FROM) + ":" + old->text(fld::FLOW_MIN_FROM),
+            QString("09:%1").arg(w.flowTable().duration, 2, 10, QChar('0')));
+}
+
 TEST_F(SaveWindowTest, AnEmptyGroupOnATwoDayEventAndSavingAgain) {
   const data::NewRow day2 = comp->Builder::day(comp->event, S("2-й день"),
                                                {{"DATE_HOUR_FROM", "10"},
@@ -186,7 +271,7 @@ TEST_F(SaveWindowTest, AFailedSaveIsShownAndNothingReachesTheTree) {
   const int nodes = node(comp->day.key)->childCount();
   save(w);
   ASSERT_EQ(dialogs.messages().size(), 1);
-  EXPECT_TRUE(dialogs.messages().front().contains("disk full"))
+  EXPECT_TRUE(dialogs.messages().front().contains(S("База данных отклонила изменение записи")))
       << dialogs.messages().front().toStdString();
   EXPECT_EQ(db().count(Table::FLOWS), 0);
   EXPECT_EQ(db().count(Table::SUBFLOWS), 0);

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <functional>
 
 #include "core/mainstate.h"
 #include "network/frmwinsock.h"
@@ -50,6 +51,14 @@ struct WinsockTest : ::testing::Test {
     Workplace::pump([&] { return w.server().SocketCount > before; });
     p->waitFor(QStringLiteral("OK"));
     return p;
+  }
+  // A workplace that announces the chief judge, allowed by the secretary.
+  std::unique_ptr<Workplace> joinChief() {
+    auto chief = join();
+    dialogs.answer(Answer::Yes);
+    chief->chief();
+    Workplace::pump([&] { return w.server().ChiefConnected; });
+    return chief;
   }
 };
 
@@ -146,10 +155,7 @@ TEST_F(WinsockTest, SecretarysCommandsWithNobodyThere) {
 TEST_F(WinsockTest, MessagesToJudgesChiefAndOneWorkplace) {
   w.activate();
   auto judge = join();
-  auto chief = join();
-  dialogs.answer(Answer::Yes);  // allow the chief
-  chief->chief();
-  Workplace::pump([&] { return w.server().ChiefConnected; });
+  auto chief = joinChief();
   EXPECT_TRUE(dialogs.messages().value(0).contains(QStringLiteral("127.0.0.1")));
   EXPECT_EQ(w.Label11->text(), u("Главный судья подключен"));
   w.Text2->setText(u("Пауза"));
@@ -224,4 +230,61 @@ TEST_F(WinsockTest, ClosingOnlyHides) {
   j->mark(2, QStringLiteral("8"), u("Ли"), w.txtSendData->text());
   Workplace::settle();
   EXPECT_EQ(w.table().row(2).mark, QStringLiteral("8.00"));
+}
+
+// An approval covers the table as it stood: a judge's mark, the chief's
+// mark and a mark the secretary types each take it back; the same mark
+// sent again does not.
+TEST_F(WinsockTest, ApprovalGoesWhenARowChanges) {
+  w.show();
+  w.activate();
+  auto judge = join();
+  auto chief = joinChief();
+  judge->mark(6, QStringLiteral("9"), u("Сидорова"), w.txtSendData->text());
+  Workplace::pump([&] { return !w.table().row(6).mark.isEmpty(); });
+  auto approve = [&] {
+    chief->send(QStringLiteral("Accepted"));
+    return Workplace::pump([&] { return w.server().MarksApproved; });
+  };
+  struct {
+    const char* what;
+    std::function<void()> change;
+    bool clears;
+  } cases[] = {
+      {"the judge sends the same mark again",
+       [&] { judge->mark(6, QStringLiteral("9"), u("Сидорова"), w.txtSendData->text()); }, false},
+      {"the judge corrects the mark",
+       [&] { judge->mark(6, QStringLiteral("9.1"), u("Сидорова"), w.txtSendData->text()); }, true},
+      {"another judge's first mark",
+       [&] { judge->mark(7, QStringLiteral("8.8"), u("Ли"), w.txtSendData->text()); }, true},
+      {"the chief sets a mark", [&] { chief->send(u("MainMark8|9.2|Главный")); }, true},
+      {"the chief empties a row", [&] { chief->send(u("MainMark6||")); }, true},
+      {"the secretary types a mark",
+       [&] {
+         w.txtOutput[9]->setFocus();
+         QApplication::processEvents();
+         type(w.txtOutput[9], QStringLiteral("95"));
+         w.txtOutput[10]->setFocus();
+         QApplication::processEvents();
+       },
+       true},
+      {"the secretary leaves a cell unchanged",
+       [&] {
+         w.txtOutput[9]->setFocus();
+         QApplication::processEvents();
+         w.txtOutput[10]->setFocus();
+         QApplication::processEvents();
+       },
+       false},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(approve()) << c.what;
+    c.change();
+    Workplace::settle();
+    EXPECT_EQ(w.server().MarksApproved, !c.clears) << c.what;
+    EXPECT_EQ(w.Label12->text(),
+              c.clears ? u("Не утверждено Главным судьей") : u("Утверждено Главным судьей"))
+        << c.what;
+  }
+  EXPECT_EQ(w.table().row(9).mark, QStringLiteral("9.50"));
 }

@@ -16,7 +16,7 @@ JournalContext context(const char* event = "1R") {
 }
 }  // namespace
 
-TEST(Journal, OneRecordPerMarkAndNoDoubles) {
+TEST(Journal, OneRecordPerMark) {
   support::Builder b;
   data::Database& db = b.database();
   const std::vector<JournalMark> marks = {
@@ -32,12 +32,46 @@ TEST(Journal, OneRecordPerMarkAndNoDoubles) {
   EXPECT_EQ(r->text(fld::RESTABLE_BALL), QStringLiteral("9.50"));
   EXPECT_EQ(r->text(fld::RESTABLE_GROUP), u("Группа: Юниорки"));
   EXPECT_EQ(r->text(fld::RESTABLE_EVENT), u("Кубок"));
-  // The same marks again add nothing; a changed one is added.
-  EXPECT_EQ(writeJournal(db, context(), marks, kAt.addSecs(60)), 0);
-  auto changed = marks;
-  changed[0].mark = QStringLiteral("9.60");
-  EXPECT_EQ(writeJournal(db, context(), changed, kAt.addSecs(60)), 1);
-  EXPECT_EQ(db.count(data::Table::RESTABLE), 3);
+  // The writer skips nothing: equal records of another performance (a
+  // final on the same apparatus) are real records.
+  EXPECT_EQ(writeJournal(db, context(), marks, kAt.addSecs(60)), 2);
+  EXPECT_EQ(db.count(data::Table::RESTABLE), 4);
+}
+
+// What a transfer of the same table journals again: only a workplace whose
+// mark or judge changed since that table's last committed transfer.
+TEST(Journal, ASessionSkipsOnlyRepeatsOfItsOwnTable) {
+  const JournalMark e1{QStringLiteral("E1"), QStringLiteral("9.50"), u("Иванова")};
+  const JournalMark e2{QStringLiteral("E2"), QStringLiteral("9.40"), u("Ким")};
+  auto with = [](JournalMark m, const char* mark, const char* judge = nullptr) {
+    m.mark = QString::fromLatin1(mark);
+    if (judge) m.judgeName = u(judge);
+    return m;
+  };
+  struct {
+    const char* what;
+    std::vector<std::vector<JournalMark>> before;  // committed transfers of the table
+    std::vector<JournalMark> now;
+    std::vector<QString> fresh;  // workplaces journaled now
+  } cases[] = {
+      {"first transfer", {}, {e1, e2}, {"E1", "E2"}},
+      {"same transfer again", {{e1, e2}}, {e1, e2}, {}},
+      {"one mark corrected", {{e1, e2}}, {with(e1, "9.60"), e2}, {"E1"}},
+      {"another judge, same mark", {{e1}}, {with(e1, "9.50", "Ли")}, {"E1"}},
+      {"corrected, then back", {{e1}, {with(e1, "9.60")}}, {e1}, {"E1"}},
+      {"a late judge", {{e1}}, {e1, e2}, {"E2"}},
+  };
+  for (const auto& c : cases) {
+    JournalSession s;
+    for (const auto& t : c.before) s.add(s.fresh(t));
+    std::vector<QString> got;
+    for (const JournalMark& m : s.fresh(c.now)) got.push_back(m.judge);
+    EXPECT_EQ(got, c.fresh) << c.what;
+  }
+  JournalSession s;
+  s.add({e1});
+  s.clear();  // a new performance's table
+  EXPECT_EQ(s.fresh({e1}).size(), 1u);
 }
 
 TEST(Journal, FiltersListsAndDescription) {

@@ -20,6 +20,7 @@
 #include "network/frmwinsock.h"
 #include "realprogram.h"
 #include "scoring/panel.h"
+#include "support/builder.h"
 #include "support/shots.h"
 #include "workplace.h"
 
@@ -35,7 +36,7 @@ QString u(const char* t) { return QString::fromUtf8(t); }
 // the network button, a judge's workplace connects, is asked for marks and
 // its mark stands in the window's table.
 TEST(NetworkProgram, AJudgesMarkReachesTheWindow) {
-  QString group;
+  QString group, gymnast;
   RealProgram p([&](data::Database& db) {
     const auto ev = data::addTreeRow(db, Table::EVENTS, 'R', QString(),
                                      {{"EVENT_FULLNAME", u("Кубок")}, {"EVENT_NAME", u("Кубок")}});
@@ -48,9 +49,10 @@ TEST(NetworkProgram, AJudgesMarkReachesTheWindow) {
     const auto fl =
         data::addTreeRow(db, Table::SUBFLOWS, 'S', g.fullKey,
                          {{"SUBFLOW_NAME", u("1")}, {"SUBFLOW_FULLNAME", u("Поток 1")}});
-    data::addTreeRow(
-        db, Table::GIRLS, 'G', fl.fullKey,
-        {{"GIRL_NAME", u("Анна Петрова")}, {"GIRL_START_N", 1}, {"GIRL_PERFORM", true}});
+    gymnast = data::addTreeRow(
+                  db, Table::GIRLS, 'G', fl.fullKey,
+                  {{"GIRL_NAME", u("Анна Петрова")}, {"GIRL_START_N", 1}, {"GIRL_PERFORM", true}})
+                  .key;
   });
   ASSERT_TRUE(p.started());
   frmWinsock* w = frmWinsock::instance();
@@ -101,18 +103,10 @@ TEST(NetworkProgram, AJudgesMarkReachesTheWindow) {
     checked = !w->isVisible();
     if (w->isVisible()) w->Command1->click();  // a failed transfer leaves it up
   });
-  // The save of the rhythmic panel belongs to the scoring; a stand-in
-  // records the call where it is not part of the program yet.
-  int saves = 0;
-  const bool standIn = !core::commands().has(core::cmd::SaveResults);
-  if (standIn) core::commands().set(core::cmd::SaveResults, [&] { ++saves; });
   QPushButton* net = p.main().findChild<QPushButton*>(QStringLiteral("Command5"));
   QWidget* button =
       net ? static_cast<QWidget*>(net) : p.main().findChild<QWidget*>(QStringLiteral("Command5"));
   ASSERT_TRUE(button && button->isVisible());
-  // Loading the gymnast's marks enables the score panel; until that is part
-  // of the program the test stands in for it.
-  if (!button->isEnabled()) p.main().scorePanel()->setEnabled(true);
   ASSERT_TRUE(button->isEnabled());
   QTest::mouseClick(button, Qt::LeftButton);
   EXPECT_TRUE(checked);
@@ -122,9 +116,10 @@ TEST(NetworkProgram, AJudgesMarkReachesTheWindow) {
   ASSERT_NE(panel, nullptr);
   EXPECT_EQ(panel->Text("Text2")(0)->text(), QStringLiteral("9.40"));  // E1 of the first row
   EXPECT_EQ(core::db().count(data::Table::RESTABLE), 1);
-  if (standIn) {
-    EXPECT_EQ(saves, 1);
-  }
+  // The panel's own save stored the mark.
+  const auto res = core::db().first(Table::RES, data::Where::eq("RES_PARENT", gymnast));
+  ASSERT_TRUE(res);
+  EXPECT_DOUBLE_EQ(res->real("RES_V1E1"), 9.4);
 
   // The journal, from the main window's menu.
   QAction* journal = p.main().action(QStringLiteral("mnuResTable"));
@@ -139,9 +134,79 @@ TEST(NetworkProgram, AJudgesMarkReachesTheWindow) {
   });
   journal->trigger();
   EXPECT_EQ(listed, QStringLiteral("1"));
-  if (standIn) core::commands().remove(core::cmd::SaveResults);
   // Hidden, the server goes on; at the program's end every workplace is told.
   judge.clear();
   p.close();
   EXPECT_TRUE(judge.waitFor(QStringLiteral("SrvCanceled")));
+}
+
+// In every discipline a transfer whose save the database refuses is no
+// stored transfer: the message of the transfer, nothing of the entry and no
+// journal record stored, the window still up and the marks not written.
+TEST(NetworkProgram, ARefusedSaveOfEveryDisciplineStoresNothing) {
+  std::vector<std::pair<QString, QString>> cases;  // group, entry
+  RealProgram p([&](data::Database& db) {
+    support::Builder b(db);
+    const auto day = b.event(u("Кубок")).day(u("1-й день"));
+    auto add = [&](const char* name, support::Sport s, const data::FieldValues& group,
+                   const data::FieldValues& girl = {}) {
+      const auto g = day.group(u(name), s, group);
+      cases.emplace_back(g.key, g.flow(u("Поток 1")).girl(u("Анна Петрова"), 1, girl).key);
+    };
+    add("Юниорки", support::Sport::Rhythmic, {}, {{"GIRL_V1", 1}});
+    add("Эстетика", support::Sport::Aesthetic, {{"FLOW_GROUP", 1}});
+    add("Женщины", support::Sport::Artistic, {{"FLOW_ART_MAN", false}, {"FLOW_ART_FIG", true}});
+    add("Аэробика", support::Sport::Aerobics, {{"FLOW_AER_CAT", 0}, {"FLOW_AER_DD_K", 2.0}},
+        {{"GIRL_AER", true}});
+    add("Ката", support::Sport::Kata, {{"FLOW_KAT_EX", 2}});
+    add("ОФП", support::Sport::Fitness, {{"FLOW_OFP_N", 3}});
+  });
+  ASSERT_TRUE(p.started());
+  p.main().resize(1366, 740);
+  p.main().action(QStringLiteral("Start"))->trigger();
+  QCoreApplication::processEvents();
+  frmWinsock* w = frmWinsock::instance();
+  ASSERT_TRUE(w);
+  QTreeWidget* lv = p.main().findChild<QTreeWidget*>(QStringLiteral("lvListView"));
+  bool first = true;
+  for (const auto& [group, entry] : cases) {
+    p.clickNode(group);
+    ASSERT_TRUE(lv && lv->topLevelItemCount() == 1);
+    QTest::mouseClick(lv->viewport(), Qt::LeftButton, {},
+                      lv->visualItemRect(lv->topLevelItem(0)).center());
+    QApplication::processEvents();
+    core::db().exec(QStringLiteral("CREATE TEMP TRIGGER refuse BEFORE UPDATE ON GIRLS WHEN "
+                                   "NEW.GIRL_KEY = '%1' BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                        .arg(entry));
+    const auto girls = support::snapshot(core::db(), Table::GIRLS);
+    const auto res = support::snapshot(core::db(), Table::RES);
+    p.dialogs.clear();
+    // The last performance's marks were not written: load this one anyway.
+    if (!first) p.dialogs.answer(platform::Answer::Yes);
+    QStringList shown;
+    bool up = false;
+    QTimer::singleShot(0, [&] {
+      for (int r = 0; r < network::kRows; ++r)
+        if (w->table().row(r).enabled) w->table().judgeMark(r, QStringLiteral("5.00"), u("Ли"), 1);
+      w->server().MarksApproved = true;
+      QTest::mouseClick(w->Command3, Qt::LeftButton);
+      shown = p.dialogs.messages();
+      up = w->isVisible();
+      w->Command1->click();
+    });
+    QWidget* net = p.main().findChild<QWidget*>(QStringLiteral("Command5"));
+    ASSERT_TRUE(net && net->isVisible() && net->isEnabled()) << group.toStdString();
+    QTest::mouseClick(net, Qt::LeftButton);
+    ASSERT_EQ(shown.size(), first ? 1 : 2) << group.toStdString() << shown.join('|').toStdString();
+    EXPECT_TRUE(shown.last().startsWith(u("Ошибка преобразования данных! ")))
+        << group.toStdString();
+    first = false;
+    EXPECT_TRUE(up) << group.toStdString();
+    EXPECT_FALSE(w->MarksWritten) << group.toStdString();
+    EXPECT_EQ(support::snapshot(core::db(), Table::GIRLS), girls) << group.toStdString();
+    EXPECT_EQ(support::snapshot(core::db(), Table::RES), res) << group.toStdString();
+    EXPECT_EQ(core::db().count(Table::RESTABLE), 0) << group.toStdString();
+    core::db().exec(QStringLiteral("DROP TRIGGER temp.refuse"));
+  }
+  p.close();
 }

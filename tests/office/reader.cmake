@@ -1,8 +1,10 @@
 # Spreadsheet reader tests. The .xlsx fixtures are made at run time with
-# libxlsxwriter; fixtures/list.xls and list.ods are the office suite's
-# conversions of the list workbook, made once and kept.
+# libxlsxwriter; fixtures/list.xls, list.ods and rows300.xls are the office
+# suite's conversions of the list workbook and of a 300-row list, made once
+# and kept; fixtures/readers/ holds files other tools wrote, hostile/ damaged
+# ones (their READMEs say what each must give).
 pkg_check_modules(READER_XLSXWRITER REQUIRED IMPORTED_TARGET xlsxwriter)
 pkg_check_modules(READER_LIBZIP REQUIRED IMPORTED_TARGET libzip)
 tarvex_test(tests_office_reader
-  SOURCES sheetread_test.cpp sheetread_hostile_test.cpp sheetread_numfmt_test.cpp sheetread_fixture.cpp sheetread_fixture.h
+  SOURCES sheetread_test.cpp sheetread_files_test.cpp sheetread_hostile_test.cpp sheetread_numfmt_test.cpp sheetread_fixture.cpp sheetread_fixture.h
   LIBS office PkgConfig::READER_XLSXWRITER PkgConfig::READER_LIBZIP)

@@ -83,6 +83,8 @@ struct HostileCase {
   ReadError error;  // None: it opens, with bounded work
 };
 
+void PrintTo(const HostileCase& c, std::ostream* os) { *os << c.file; }
+
 class HostileFile : public ::testing::TestWithParam<HostileCase> {};
 
 TEST_P(HostileFile, GivesItsErrorWithoutCrashing) {
@@ -109,7 +111,18 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, HostileFile,
                                            HostileCase{"bad_boundsheet.xls", ReadError::Damaged},
                                            HostileCase{"mindigits.ods", ReadError::None},
                                            HostileCase{"decplaces.ods", ReadError::None},
-                                           HostileCase{"spaces.ods", ReadError::TooLarge}),
+                                           HostileCase{"spaces.ods", ReadError::TooLarge},
+                                           HostileCase{"nostyles.xlsx", ReadError::Damaged},
+                                           HostileCase{"badns_workbook.xlsx", ReadError::Damaged},
+                                           HostileCase{"badns_sheet.xlsx", ReadError::Damaged},
+                                           HostileCase{"nosheets.xlsx", ReadError::Damaged},
+                                           HostileCase{"nosheets.ods", ReadError::Damaged},
+                                           HostileCase{"badns.ods", ReadError::Damaged},
+                                           HostileCase{"nostyles.ods", ReadError::Damaged},
+                                           HostileCase{"zeroblock.xls", ReadError::Damaged},
+                                           HostileCase{"zipsize.xlsx", ReadError::Damaged},
+                                           HostileCase{"zipsize_small.xlsx", ReadError::Damaged},
+                                           HostileCase{"zipbit.xlsx", ReadError::Damaged}),
                          [](const auto& info) {
                            std::string n = info.param.file;
                            for (char& c : n)
@@ -243,6 +256,33 @@ TEST(SheetReaderBounds, SharedStringsCountAgainstTheCap) {
   EXPECT_FALSE(r.open(path, limits).isEmpty());
   EXPECT_EQ(r.error(), ReadError::TooLarge);
   EXPECT_EQ(r.open(path), QString());  // within the default cap it reads
+}
+
+TEST(SheetReaderBounds, StringsJustUnderTheCapStayWithinIt) {
+  // A string table of 31 MB under a 32 MB cap: the error comes before the
+  // strings take more than the cap allows (it once took several times the
+  // part's size before failing).
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("bigsst.xlsx"));
+  sheetfixture::writeListWorkbook(path);
+  const QByteArray item = "<si><t>" + QByteArray(1000, 'x') + "</t></si>";
+  QByteArray sst = "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">";
+  while (sst.size() + item.size() < (31 << 20)) sst += item;
+  sst += "</sst>";
+  ASSERT_TRUE(sheetfixture::addZipEntries(path, {{QStringLiteral("xl/sharedStrings.xml"), sst}}));
+  sst.clear();
+  sst.squeeze();
+  const Outcome out = inChild([&] {
+    ReadLimits limits;
+    limits.maxExpandedBytes = 32 << 20;
+    SheetReader r;
+    r.open(path, limits);
+    return r.error() == ReadError::TooLarge ? 2 : 3;
+  });
+  EXPECT_EQ(out.code, 2);
+#ifndef __SANITIZE_ADDRESS__
+  EXPECT_LT(out.grownMb, 48);
+#endif
 }
 
 // ---- generated damage: cuts and flipped bytes never crash, and a file that

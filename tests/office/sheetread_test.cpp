@@ -248,8 +248,7 @@ TEST(SheetReaderXlsx, MacrosLinksAndObjectsAreNotRead) {
 }
 
 TEST(SheetReaderXlsx, InlineStringsErrorsAndIsoDates) {
-  // Cells other writers produce that liborcus passes over; some without
-  // their "r" reference.
+  // Cells other writers produce; some without their "r" reference.
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("inline.xlsx"));
   ASSERT_TRUE(QFile::copy(files().xlsx, path));
@@ -264,7 +263,9 @@ TEST(SheetReaderXlsx, InlineStringsErrorsAndIsoDates) {
                   "</t></is></c>"
                   "<c t=\"inlineStr\"><is><r><t>Мария</t></r><r><t> "
                   "Ивановна</t></r><rPh><t>x</t></rPh></is></c>"
-                  "<c r=\"D1\" t=\"e\"><f>NA()</f><v>#N/A</v></c></row>"
+                  "<c r=\"D1\" t=\"e\"><f>NA()</f><v>#N/A</v></c>"
+                  "<c t=\"str\"><f>\"a\"&amp;CHAR(13)</f><v>a_x000D_</v></c>"
+                  "<c s=\"0\"><v/></c></row>"
                   "<row><c t=\"d\"><v>2010-05-12T00:00:00</v></c><c "
                   "t=\"d\"><v>2011-01-03T14:30:00</v></c>"
                   "<c><v>7</v></c></row>"
@@ -276,12 +277,14 @@ TEST(SheetReaderXlsx, InlineStringsErrorsAndIsoDates) {
   EXPECT_EQ(r.text(3, 1, 2), "Мария Ивановна");
   EXPECT_EQ(r.kind(3, 1, 4), CellKind::Error);
   EXPECT_EQ(r.text(3, 1, 4), "#N/A");
-  EXPECT_FALSE(r.isEmpty(3, 1, 4));  // an error in a name cell does not end a list
+  EXPECT_FALSE(r.isEmpty(3, 1, 4));   // an error in a name cell does not end a list
+  EXPECT_EQ(r.text(3, 1, 5), "a\r");  // a character written as _xHHHH_
+  EXPECT_TRUE(r.isEmpty(3, 1, 6));    // an empty value is no value
   EXPECT_EQ(r.value(3, 2, 1).toDate(), QDate(2010, 5, 12));
   EXPECT_EQ(r.text(3, 2, 2), "03.01.2011 14:30:00");
   EXPECT_EQ(r.text(3, 2, 3), "7");
   EXPECT_EQ(r.lastRow(3), 2);
-  EXPECT_EQ(r.lastColumn(3), 4);
+  EXPECT_EQ(r.lastColumn(3), 5);
 }
 
 QByteArray rec(uint16_t type, const QByteArray& data) {
@@ -460,13 +463,68 @@ TEST(SheetReaderSafety, MissingUnreadableAndForeignFiles) {
   EXPECT_EQ(r.error(), ReadError::NotWorkbook);
 }
 
+// A compound file of 512-byte sectors holding the given streams, each in
+// whole sectors of its own (sector 0 is the allocation table, sector 1 the
+// directory: at most three streams).
+QByteArray compoundFile(const QList<QPair<QString, QByteArray>>& streams) {
+  auto put32 = [](QByteArray& b, int at, quint32 v) {
+    for (int k = 0; k < 4; ++k) b[at + k] = char((v >> (8 * k)) & 0xFF);
+  };
+  auto put16 = [](QByteArray& b, int at, quint16 v) {
+    b[at] = char(v & 0xFF);
+    b[at + 1] = char(v >> 8);
+  };
+  QByteArray head(512, '\0');
+  head.replace(0, 8, QByteArray::fromHex("D0CF11E0A1B11AE1"));
+  put16(head, 0x18, 0x3E);
+  put16(head, 0x1A, 3);
+  put16(head, 0x1C, 0xFFFE);
+  put16(head, 0x1E, 9);
+  put16(head, 0x20, 6);
+  put32(head, 0x2C, 1);  // one allocation table sector
+  put32(head, 0x30, 1);  // the directory at sector 1
+  put32(head, 0x38, 4096);
+  put32(head, 0x3C, 0xFFFFFFFE);
+  put32(head, 0x44, 0xFFFFFFFE);
+  for (int i = 0; i < 109; ++i) put32(head, 0x4C + i * 4, i == 0 ? 0 : 0xFFFFFFFF);
+  QByteArray fat(512, '\xFF');
+  put32(fat, 0, 0xFFFFFFFD);
+  put32(fat, 4, 0xFFFFFFFE);
+  QByteArray dir(512, '\0'), data;
+  auto entry = [&](int i, const QString& name, int type, quint32 start, quint32 size) {
+    const int e = i * 128;
+    for (int k = 0; k < name.size(); ++k) put16(dir, e + 2 * k, name[k].unicode());
+    put16(dir, e + 0x40, quint16(2 * (name.size() + 1)));
+    dir[e + 0x42] = char(type);
+    put32(dir, e + 0x44, 0xFFFFFFFF);
+    put32(dir, e + 0x48, i > 0 && i < streams.size() ? quint32(i + 1) : 0xFFFFFFFF);
+    put32(dir, e + 0x4C, i == 0 && !streams.isEmpty() ? 1 : 0xFFFFFFFF);
+    put32(dir, e + 0x74, start);
+    put32(dir, e + 0x78, size);
+  };
+  entry(0, QStringLiteral("Root Entry"), 5, 0xFFFFFFFE, 0);
+  quint32 next = 2;
+  for (int i = 0; i < streams.size(); ++i) {
+    QByteArray bytes = streams[i].second;
+    const quint32 size = quint32(bytes.size());
+    bytes.resize(((bytes.size() + 511) / 512) * 512, '\0');
+    const quint32 count = quint32(bytes.size() / 512);
+    for (quint32 k = 0; k < count; ++k)
+      put32(fat, int(4 * (next + k)), k + 1 < count ? next + k + 1 : 0xFFFFFFFE);
+    entry(i + 1, streams[i].first, 2, next, size);
+    next += count;
+    data += bytes;
+  }
+  return head + fat + dir + data;
+}
+
 TEST(SheetReaderSafety, PasswordProtectedWorkbook) {
   // The shape of an encrypted .xlsx: a compound file with an
-  // "EncryptionInfo" stream.
+  // "EncryptionInfo" stream beside the encrypted package.
   QTemporaryDir dir;
-  QByteArray bytes = QByteArray::fromHex("D0CF11E0A1B11AE1") + QByteArray(1024, '\0');
-  bytes +=
-      QByteArray(reinterpret_cast<const char*>(u"EncryptionInfo"), 28) + QByteArray(1024, '\0');
+  const QByteArray bytes =
+      compoundFile({{QStringLiteral("EncryptionInfo"), QByteArray(4096, '\1')},
+                    {QStringLiteral("EncryptedPackage"), QByteArray(8192, '\2')}});
   SheetReader r;
   EXPECT_FALSE(r.open(writeFile(dir, QStringLiteral("secret.xlsx"), bytes)).isEmpty());
   EXPECT_EQ(r.error(), ReadError::Encrypted);

@@ -244,6 +244,37 @@ TEST_F(SavedWorkbook, SavedThenOpenedOrLeftOpenUnsaved) {
   EXPECT_EQ(platform::openedDocuments().size(), 2);
 }
 
+TEST_F(SavedWorkbook, OpensOnTheSelectedCellOfEachSheet) {
+  Workbook wb;
+  Sheet& protocol = wb.sheet(1);
+  protocol.setText(1, 1, "Протокол");
+  protocol.range("A6:A6").select();
+  Sheet& list = wb.addSheet("Список");
+  list.select(4, 1);
+  list.insertRows(2, 3);  // the selection moves with its cells
+  Sheet& frozen = wb.addSheet("Судьи");
+  frozen.freezePanes(5, 1);
+  frozen.range("B7:C9").select();
+  wb.addSheet("Пустой");  // nothing selected: A1, as a new sheet opens
+  EXPECT_EQ(list.selection(), (Rect{7, 1, 7, 1}));
+  ASSERT_TRUE(wb.save(path("sel.xlsx")));
+  const QRegularExpression sel("<selection[^>]*/>");
+  EXPECT_EQ(sel.match(part(path("sel.xlsx"), "xl/worksheets/sheet1.xml")).captured(0),
+            "<selection activeCell=\"A6\" sqref=\"A6\"/>");
+  EXPECT_EQ(sel.match(part(path("sel.xlsx"), "xl/worksheets/sheet2.xml")).captured(0),
+            "<selection activeCell=\"A7\" sqref=\"A7\"/>");
+  const QString third = sel.match(part(path("sel.xlsx"), "xl/worksheets/sheet3.xml")).captured(0);
+  EXPECT_TRUE(third.contains("activeCell=\"B7\"") && third.contains("sqref=\"B7:C9\""))
+      << third;
+  EXPECT_FALSE(part(path("sel.xlsx"), "xl/worksheets/sheet4.xml").contains("<selection"));
+
+  // Deleted with its rows, it stays where they were.
+  list.deleteRows(6, 4);
+  EXPECT_EQ(list.selection(), (Rect{6, 1, 6, 1}));
+  list.deleteColumns(1, 1);
+  EXPECT_EQ(list.selection(), (Rect{6, 1, 6, 1}));
+}
+
 TEST_F(SavedWorkbook, ReadsBackThroughTheSpreadsheetReader) {
   Workbook wb;
   Sheet& events = wb.sheet(1);

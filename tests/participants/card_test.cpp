@@ -8,6 +8,7 @@
 #include <QLocale>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QTest>
 #include <QTreeWidget>
 
 #include "cardfixture.h"
@@ -26,6 +27,7 @@ namespace {
 
 using cardtest::Card;
 using cardtest::S;
+using cardtest::typeText;
 
 TEST_F(Card, NewRhythmicEntryTakesTheGroupOrderUnrotated) {
   auto g = day.group(S("10:00-11:00 Группа: Юниорки"), support::Sport::Rhythmic,
@@ -67,6 +69,39 @@ TEST_F(Card, NewRhythmicEntryTakesTheGroupOrderUnrotated) {
   card.Combo4_Click();
   EXPECT_EQ(card.EntryVids[0], (Order{1, 4, -1, -1, -1, -1}));
   EXPECT_TRUE(card.VidChanged);
+}
+
+// Typed grades and years stay as typed; Enter on a text that is an item
+// chooses that very item, not the first one beginning with it.
+TEST_F(Card, TypedGradesStayAsTyped) {
+  auto g = day.group(S("Группа: Аэробика"), support::Sport::Aerobics, {{"FLOW_AER_CAT", 3}});
+  auto f = g.flow(S("Поток 1"));
+  frmGirl card(open(f.key, discOf(g), true));
+  card.show();
+  card.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&card));
+  const char* typed[] = {"1-й", "2-й", "3-й", "1-й юн.", "К", "кмс"};
+  for (QComboBox* box : {card.Combo1[0], card.Combo3[0]}) {
+    ASSERT_TRUE(box->isEnabled());
+    card.SSTab1->setCurrentIndex(box == card.Combo3[0] ? 1 : 0);
+    for (const char* t : typed) {
+      box->setFocus();
+      box->setEditText(QString());
+      typeText(box->lineEdit(), S(t));
+      EXPECT_EQ(box->currentText(), S(t)) << box->objectName().toStdString();
+    }
+    box->setFocus();
+    box->setEditText(QString());
+    typeText(box->lineEdit(), S("2-й"));
+    QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(box->currentIndex(), box->findText(S("2-й"), Qt::MatchExactly));
+    EXPECT_EQ(box->currentText(), S("2-й"));
+  }
+  card.SSTab1->setCurrentIndex(1);
+  card.Combo2[0]->setFocus();
+  card.Combo2[0]->setEditText(QString());
+  typeText(card.Combo2[0]->lineEdit(), S("20"));
+  EXPECT_EQ(card.Combo2[0]->currentText(), S("20")) << "no year put in";
 }
 
 TEST_F(Card, NewEntryFromAGroupTakesItsFirstFlowAndMayChoose) {

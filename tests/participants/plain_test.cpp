@@ -2,7 +2,6 @@
 #include <map>
 
 #include "data/fields.h"
-#include "participants/namecleaning.h"
 #include "participants/numbers.h"
 #include "participants/typeahead.h"
 #include "support/builder.h"
@@ -13,36 +12,6 @@ using data::Table;
 namespace {
 
 QString S(const char* s) { return QString::fromUtf8(s); }
-
-TEST(NameCleaning, QuotesSpacesAndSigns) {
-  struct Case {
-    const char* in;
-    bool trim;
-    const char* out;
-  };
-  const Case cases[] = {
-      {" СК \"Олимп\" ", true, "СК «Олимп»"},
-      // a space before the second quote opens a nested pair
-      {"\"Клуб \"Олимп\"\"", true, "«Клуб «Олимп»»"},
-      {"\"Клуб\" и \"Олимп\"", true, "«Клуб» и «Олимп»"},
-      {"\"А\"Б\"", true, "«А»Б»"},
-      {"\"Кубок \"Надежда\"", true, "«Кубок «Надежда»"},
-      {"\"\"\"\"\"", true, "«««»»"},
-      {"\"\"\"\"\"\"", true, "«««»»»"},
-      {"\"1\"2\"3\"4\"5\"6\"7", true, "'1'2'3'4'5'6'7"},
-      {"\"", true, "«"},
-      {"Школа #5", true, "Школа №5"},
-      {"Тверь\tКлин", true, "Тверь Клин"},
-      {"Тверь\t", true, "Тверь"},
-      {"Тверь\t", false, "Тверь "},
-      {"\tТверь ", false, " Тверь"},
-      {"   ", true, ""},
-      // letters, hyphens and «» already typed are not touched
-      {"ЁЛКИНА-петрова Алёна", true, "ЁЛКИНА-петрова Алёна"},
-      {"«Юность»", true, "«Юность»"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(cleanName(S(c.in), c.trim), S(c.out)) << c.in;
-}
 
 // ---------------------------------------------------------------- start numbers
 

@@ -110,6 +110,55 @@ TEST(MedalCounting, TickReachesThePersonNotHerNamesake) {
             S("Омск"));
 }
 
+// Namesakes that differ only by an empty field: a Null city and an empty
+// one are the same person to the counting, a filled city another. A tick
+// reaches exactly the entries the counting puts under the winner ticked.
+TEST(MedalCounting, TicksOfNamesakesWithEmptyFieldsKeepToTheirPerson) {
+  struct Case {
+    const char* city;  // of the winner ticked off
+    int written;
+    bool omsk, nullCity, emptyCity, nullCoach;
+    int unfilledGold, omskGold;
+  };
+  const Case cases[] = {
+      {"Омск", 1, false, true, true, true, 1, 1},
+      {"", 2, true, false, false, true, 0, 2},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.city);
+    support::Builder b;
+    auto ev = b.event(S("Кубок"));
+    auto f = ev.day(S("01")).group(S("Юниорки")).flow(S("Поток 1"));
+    auto other = ev.day(S("02")).group(S("Многоборье")).flow(S("Поток 1"));
+    auto anna = [](const support::Node& fl, int n, data::FieldValues v) {
+      v.insert(v.end(), {{"GIRL_DOB", S("2010")}, {"GIRL_TEAM", S("Олимп")}, {"GIRL_POS", 1}});
+      return fl.girl(S("Анна"), n, v);
+    };
+    const auto omsk = anna(f, 1, {{"GIRL_CITY", S("Омск")}, {"GIRL_COACH", S("Петрова")}});
+    const auto nullCity = anna(other, 1, {{"GIRL_COACH", S("Петрова")}});
+    const auto emptyCity = anna(f, 2, {{"GIRL_CITY", S("")}, {"GIRL_COACH", S("Петрова")}});
+    const auto nullCoach = anna(other, 2, {{"GIRL_CITY", S("Омск")}});
+    data::Database& db = b.database();
+    // New entries count: the field's default.
+    for (const auto& n : {omsk, nullCity, emptyCity, nullCoach}) ASSERT_TRUE(medalOf(db, n));
+    expectMedals(medalTable(loadEvent(db, ev.key), Key::City, {}),
+                 {{S(""), 1, 0, 0, 3}, {S("Омск"), 2, 0, 0, 6}});
+
+    EXPECT_EQ(setMedalInEvent(db, ev.key, false,
+                              {{S("Анна"), S("2010"), S(k.city), S("Олимп"), S("Петрова")}}, false),
+              k.written);
+    EXPECT_EQ(medalOf(db, omsk), k.omsk);
+    EXPECT_EQ(medalOf(db, nullCity), k.nullCity);
+    EXPECT_EQ(medalOf(db, emptyCity), k.emptyCity);
+    EXPECT_EQ(medalOf(db, nullCoach), k.nullCoach) << "another coach is another person";
+    // The table counts what the tick wrote: the person ticked off lost her gold.
+    const auto rows = medalTable(loadEvent(db, ev.key), Key::City, {});
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].gold, k.unfilledGold);
+    EXPECT_EQ(rows[1].gold, k.omskGold);
+  }
+}
+
 TEST(RegionCounting, AthletesMembersAndMedalsByCity) {
   support::Builder b;
   medalstest::Cup cup(b);

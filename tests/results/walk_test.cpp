@@ -1,19 +1,25 @@
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
+#include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
 
 #include "app/frmmain.h"
+#include "core/app.h"
 #include "core/popuphost.h"
 #include "data/records.h"
+#include "documents/frmdocformat.h"
 #include "fixture.h"
+#include "office/sheetreader.h"
 #include "realprogram.h"
 #include "results/frmresdetalies.h"
 #include "results/frmresults.h"
@@ -82,42 +88,58 @@ TEST(ResultsInTheProgram, MenuOpensTheResultsOfTheSelectedGroup) {
   QStringList names, cities, totals;
   QString heading, athlete;
   bool closed = false, popupShown = false, detailsOn = false, findOn = true, picture = false;
-  whenShown([] { return results::frmResults::current(); },
-            [&] {
-              auto* w = results::frmResults::current();
-              heading = w->Label2->text();
-              for (int i = 0; i < w->lvListView->topLevelItemCount(); ++i)
-                names << w->lvListView->topLevelItem(i)->text(results::colName);
-              // A click on Вера's row and the toolbar's marks button.
-              QTreeWidgetItem* vera = w->lvListView->topLevelItem(1);
-              QTest::mouseClick(w->lvListView->viewport(), Qt::LeftButton, Qt::NoModifier,
-                                w->lvListView->visualItemRect(vera).center());
-              whenShown([] { return QApplication::activeModalWidget(); },
-                        [&] {
-                          auto* v = qobject_cast<results::frmResDetalies*>(
-                              QApplication::activeModalWidget());
-                          if (!v) return;
-                          athlete = v->Label5->text();
-                          picture = !v->Picture2[1]->pixmap().isNull();
-                          QTest::mouseClick(v->Command1[0], Qt::LeftButton);
-                        });
-              clickTool(w->Toolbar1, w->tlb[S("tlbTable")]);
-              // A right click on the list pops up the host's menu for one entry.
-              QTest::mouseClick(w->lvListView->viewport(), Qt::RightButton, Qt::NoModifier,
-                                w->lvListView->visualItemRect(vera).center());
-              QMenu* popup = core::popupHost()->popup(8);
-              popupShown = popup->isVisible();
-              detailsOn = core::popupHost()->item(S("mnuDetalies"))->isEnabled();
-              findOn = core::popupHost()->item(S("mnuFind"))->isEnabled();
-              popup->hide();
-              clickTool(w->Toolbar1, w->tlb[S("tlbTeam")]);
-              for (int i = 0; i < w->lvListView->topLevelItemCount(); ++i) {
-                cities << w->lvListView->topLevelItem(i)->text(results::colCity);
-                totals << w->lvListView->topLevelItem(i)->text(results::colResult);
-              }
-              clickTool(w->Toolbar1, w->tlb[S("tlbExit")]);
-              closed = true;
-            });
+  bool optionsShown = false;
+  QTemporaryDir dir;
+  const QString protocol = dir.filePath(S("Командный.xlsx"));
+  whenShown(
+      [] { return results::frmResults::current(); },
+      [&] {
+        auto* w = results::frmResults::current();
+        heading = w->Label2->text();
+        for (int i = 0; i < w->lvListView->topLevelItemCount(); ++i)
+          names << w->lvListView->topLevelItem(i)->text(results::colName);
+        // A click on Вера's row and the toolbar's marks button.
+        QTreeWidgetItem* vera = w->lvListView->topLevelItem(1);
+        QTest::mouseClick(w->lvListView->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          w->lvListView->visualItemRect(vera).center());
+        whenShown([] { return QApplication::activeModalWidget(); },
+                  [&] {
+                    auto* v =
+                        qobject_cast<results::frmResDetalies*>(QApplication::activeModalWidget());
+                    if (!v) return;
+                    athlete = v->Label5->text();
+                    picture = !v->Picture2[1]->pixmap().isNull();
+                    QTest::mouseClick(v->Command1[0], Qt::LeftButton);
+                  });
+        clickTool(w->Toolbar1, w->tlb[S("tlbTable")]);
+        // A right click on the list pops up the host's menu for one entry.
+        QTest::mouseClick(w->lvListView->viewport(), Qt::RightButton, Qt::NoModifier,
+                          w->lvListView->visualItemRect(vera).center());
+        QMenu* popup = core::popupHost()->popup(8);
+        popupShown = popup->isVisible();
+        detailsOn = core::popupHost()->item(S("mnuDetalies"))->isEnabled();
+        findOn = core::popupHost()->item(S("mnuFind"))->isEnabled();
+        popup->hide();
+        clickTool(w->Toolbar1, w->tlb[S("tlbTeam")]);
+        for (int i = 0; i < w->lvListView->topLevelItemCount(); ++i) {
+          cities << w->lvListView->topLevelItem(i)->text(results::colCity);
+          totals << w->lvListView->topLevelItem(i)->text(results::colResult);
+        }
+        // The team protocol asks the program's options dialog: Ukrainian.
+        whenShown([] { return QApplication::activeModalWidget(); },
+                  [&] {
+                    auto* d =
+                        qobject_cast<documents::frmDocFormat*>(QApplication::activeModalWidget());
+                    if (!d) return;
+                    optionsShown = d->Frame2->isVisible() && !d->Frame4->isVisible();
+                    d->Combo1->setCurrentIndex(1);
+                    QTest::mouseClick(d->Command1[0], Qt::LeftButton);
+                  });
+        p.dialogs.answerFile(protocol);
+        clickTool(w->Toolbar1, w->tlb[S("tlbSvod")]);
+        clickTool(w->Toolbar1, w->tlb[S("tlbExit")]);
+        closed = true;
+      });
 
   QMenuBar* bar = p.main().menuBar();
   QAction* stats = nullptr;
@@ -146,8 +168,14 @@ TEST(ResultsInTheProgram, MenuOpensTheResultsOfTheSelectedGroup) {
   EXPECT_FALSE(findOn) << "the team composition belongs to team mode";
   EXPECT_EQ(cities, (QStringList{S("Омск"), S("Тверь")}));
   EXPECT_EQ(totals, (QStringList{S(" 18,500"), S(" 17,250")}));
+  EXPECT_TRUE(optionsShown) << "format and language";
+  office::SheetReader r;
+  ASSERT_TRUE(r.open(protocol).isEmpty());
+  EXPECT_EQ(r.text(1, 3, 1), S("Підсумковий протокол"));
+  EXPECT_EQ(r.text(1, 5, 2), S("Омск"));
   EXPECT_EQ(results::frmResults::current(), nullptr);
   p.close();
+  core::app().DocLanguage = 0;
 }
 
 // In the real program: the toolbar's "Результаты" on a day, a click on the

@@ -18,11 +18,12 @@
 #include "core/app.h"
 #include "core/settingkeys.h"
 #include "data/records.h"
+#include "documents/docdialogscript.h"
+#include "documents/docoptions.h"
 #include "fixture.h"
 #include "office/sheetreader.h"
 #include "platform/dialogs.h"
 #include "platform/shell.h"
-#include "results/docoptions.h"
 #include "results/frmresdetalies.h"
 #include "results/frmresults.h"
 #include "results/listrows.h"
@@ -99,7 +100,6 @@ class Window : public ::testing::Test {
     main.reset();
     core::closeDb();
     delete b;
-    setDocOptionsAsker({});
   }
   support::Node girl(const support::Node& flow, const char* name, const char* city, double result,
                      int pos, const data::FieldValues& more) {
@@ -301,7 +301,8 @@ TEST_F(Window, ExportAndTeamProtocolReadBack) {
     QFile::copy(platform::openedDocuments().first(),
                 support::shotsFolder() + S("/results-export.xlsx"));
   w.tlb[S("tlbTeam")]->trigger();
-  setDocOptionsAsker([] { return DocOptions{false, 0}; });
+  documents::ScriptedDocDialogs options;
+  options.answer({.toPDF = false, .language = 0});
   QTemporaryDir dir;
   const QString path = dir.filePath(S("Протокол.xlsx"));
   dialogs.answerFile(path);
@@ -316,6 +317,24 @@ TEST_F(Window, ExportAndTeamProtocolReadBack) {
   EXPECT_EQ(r.text(1, 8, 2), S("Главный судья"));
   if (!support::shotsFolder().isEmpty())
     QFile::copy(path, support::shotsFolder() + S("/results-protocol.xlsx"));
+  // The options dialog as the protocol asks it: format and language alone.
+  ASSERT_EQ(options.shown().size(), 1u);
+  EXPECT_EQ(options.shown()[0].docFormat, S("Excel"));
+  EXPECT_TRUE(options.shown()[0].layout.language);
+  EXPECT_FALSE(options.shown()[0].layout.days || options.shown()[0].layout.apparatus);
+  // The language chosen there is the protocol's; a cancel writes nothing.
+  options.answer({.language = 1});
+  const QString ua = dir.filePath(S("Протокол-ua.xlsx"));
+  dialogs.answerFile(ua);
+  w.ComSvod();
+  office::SheetReader u;
+  ASSERT_TRUE(u.open(ua).isEmpty());
+  EXPECT_EQ(u.text(1, 3, 1), S("Підсумковий протокол"));
+  options.cancel();
+  dialogs.clear();
+  w.ComSvod();
+  EXPECT_TRUE(dialogs.shown().empty()) << "no save dialog after a cancel";
+  core::app().DocLanguage = 0;
 
   // An empty list starts nothing.
   platform::clearOpenedDocuments();
@@ -438,36 +457,6 @@ TEST(MarksViewDisciplines, EachDisciplineShowsItsTable) {
   EXPECT_TRUE(v.Text14[4]->isHidden()) << "women's rows 5 and 6 hidden again";
   core::closeDb();
   delete b;
-}
-
-}  // namespace
-
-namespace {
-
-TEST(DocOptionsDialog, OkTakesFormatAndLanguageCancelTakesNothing) {
-  core::app().DocLanguage = 0;
-  QTimer::singleShot(0, [] {
-    auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-    ASSERT_TRUE(d);
-    EXPECT_EQ(d->windowTitle(), S("Сформировать документ"));
-    d->findChild<QRadioButton*>(S("Option1(1)"))->click();
-    d->findChild<QComboBox*>(S("Combo1"))->setCurrentIndex(1);
-    d->findChild<QPushButton*>(S("cmdOK"))->click();
-  });
-  const auto chosen = askDocOptions(nullptr);
-  ASSERT_TRUE(chosen);
-  EXPECT_TRUE(chosen->toPDF);
-  EXPECT_EQ(chosen->language, 1);
-  EXPECT_EQ(core::app().DocLanguage, 1);
-  EXPECT_EQ(core::keys::read(core::keys::DocLang), 1);
-  QTimer::singleShot(0, [] {
-    auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-    ASSERT_TRUE(d);
-    EXPECT_EQ(d->findChild<QComboBox*>(S("Combo1"))->currentIndex(), 1) << "starts at the language";
-    d->findChild<QPushButton*>(S("cmdCancel"))->click();
-  });
-  EXPECT_FALSE(askDocOptions(nullptr));
-  core::app().DocLanguage = 0;
 }
 
 }  // namespace

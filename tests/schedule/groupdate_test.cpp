@@ -33,7 +33,7 @@ struct TwoDays : SchedFixture {
                              {"GIRL_POS", 1},
                              {"GIRL_RESULT_OFP1", 3.0},
                              {"GIRL_KAT_1_RES", 4.0},
-                             {"GIRL_MEDAL", 1}});
+                             {"GIRL_MEDAL", false}});
     db->insert(Table::RES, {{"RES_PARENT", girl.key}, {"RES_V1D1", 2.5}});
     db->insert(Table::TEAMS, {{"TEAM_PARENT", girl.key}, {"TEAM_MEMBER1", "Петрова"}});
   }
@@ -100,7 +100,7 @@ TEST(GroupDate, CopyWithAndWithoutMarks) {
     EXPECT_EQ(c.isNull("GIRL_RESULT"), !marks);
     EXPECT_EQ(c.isNull("GIRL_POS"), !marks);
     EXPECT_TRUE(c.isNull("GIRL_KAT_1_RES"));
-    EXPECT_TRUE(c.isNull("GIRL_MEDAL"));
+    EXPECT_TRUE(c.yes("GIRL_MEDAL")) << "not copied: a new entry's default";
     const QString ck = c.text("GIRL_KEY");
     EXPECT_EQ(f.db->count(Table::RES, Where::eq("RES_PARENT", ck)), marks ? 1 : 0);
     if (marks) {

@@ -344,7 +344,8 @@ TEST_F(AestheticStore, AFailedSaveStoresNothing) {
   EXPECT_EQ(support::describeDiff(db(), data::Table::GIRLS, before,
                                   support::snapshot(db(), data::Table::GIRLS)),
             QString());
-  EXPECT_TRUE(saveSheet(db(), judged(), QStringLiteral("404G"), false).written.isEmpty());
+  // A save that finds no entry to write is a failure, never a quiet success.
+  EXPECT_THROW(saveSheet(db(), judged(), QStringLiteral("404G"), false), data::DbError);
 }
 
 // ---------------------------------------------------------------- places

@@ -103,6 +103,18 @@ struct ArtisticPanel : ::testing::Test {
 
 }  // namespace
 
+// The keypad: a fixed frame with a title and no buttons in it.
+TEST(Keypad, FixedFrameWithoutButtons) {
+  QWidget owner;
+  frmTotal pad(true, [](const std::array<QString, 5>&) {}, &owner);
+  const Qt::WindowFlags flags = pad.windowFlags();
+  EXPECT_TRUE(flags & Qt::CustomizeWindowHint);
+  EXPECT_TRUE(flags & Qt::WindowTitleHint);
+  EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
+                        Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint));
+  EXPECT_EQ(pad.minimumSize(), pad.maximumSize());
+}
+
 TEST_F(ArtisticPanel, LoadShowsTheStoredMarksRecomputedAndThePlacesAsStored) {
   const auto g = group(false, true);
   const auto a = g.flow(QStringLiteral("П"))

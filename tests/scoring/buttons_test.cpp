@@ -31,7 +31,7 @@ namespace {
 // A group of two flows, one entry each... and a second entry in the first
 // flow; beside it a men's group with one entry.
 struct Buttons : ::testing::Test {
-  QString event, emptyDay, group, flow1, flow2, men, anna, vera, oleg;
+  QString event, emptyDay, group, flow1, flow2, men, anna, vera, oleg, ofp, olga, inna;
   std::unique_ptr<RealProgram> p;
 
   void SetUp() override {
@@ -53,6 +53,13 @@ struct Buttons : ::testing::Test {
                                {{"FLOW_DATE", QStringLiteral("11.03.2026")}});
       oleg =
           m.flow(QStringLiteral("Поток 1")).girl(QStringLiteral("Олег"), 1, {{"GIRL_V1", 1}}).key;
+      // Fitness tests the day after.
+      const auto o = day.group(QStringLiteral("ОФП"), Sport::Fitness,
+                               {{"FLOW_DATE", QStringLiteral("13.03.2026")}, {"FLOW_OFP_N", 3}});
+      const auto of = o.flow(QStringLiteral("Поток 1"));
+      olga = of.girl(QStringLiteral("Ольга"), 1, {{"GIRL_RESULT_OFP1", 6.0}}).key;
+      inna = of.girl(QStringLiteral("Инна"), 2, {{"GIRL_RESULT_OFP1", 7.0}}).key;
+      ofp = o.key;
       group = g.key;
       flow1 = f1.key;
       flow2 = f2.key;
@@ -84,16 +91,43 @@ struct Buttons : ::testing::Test {
     return p->main().findChild<QLineEdit*>(
         QStringLiteral("%1(%2)").arg(QLatin1String(array)).arg(i));
   }
-  void clickRow(const QString& key) {
+  // A click on the row; with Ctrl selected rows are added or taken away.
+  void pressRow(const QString& key, Qt::KeyboardModifiers m = Qt::NoModifier) {
     for (int i = 0; i < list()->topLevelItemCount(); ++i)
       if (list()->topLevelItem(i)->text(tree::colKey) == key) {
         const QRect r = list()->visualItemRect(list()->topLevelItem(i));
-        QTest::mouseClick(list()->viewport(), Qt::LeftButton, Qt::NoModifier,
+        QTest::mouseClick(list()->viewport(), Qt::LeftButton, m,
                           QPoint(list()->viewport()->width() / 2, r.center().y()));
         QCoreApplication::processEvents();
       }
+  }
+  void clickRow(const QString& key) {
+    pressRow(key);
     ASSERT_EQ(currentEntry(), key);
   }
+  void ctrlClickRow(const QString& key) { pressRow(key, Qt::ControlModifier); }
+  void type(const char* array, int i, const char* text) {
+    QLineEdit* c = cell(array, i);
+    ASSERT_TRUE(c && c->isEnabled());
+    QTest::mouseClick(c, Qt::LeftButton);
+    QTest::keyClicks(c, QString::fromLatin1(text));
+    QTest::keyClick(c, Qt::Key_Return);
+    QCoreApplication::processEvents();
+  }
+  // The rope row of the entry shown, typed with real keys: two D, two A and
+  // two E judges and a penalty (one A and one E judge give no score).
+  void judgeRope() {
+    for (auto [array, i, text] : {std::tuple{"Text1", 5, "45"},
+                                  {"Text1", 6, "43"},
+                                  {"Text8", 5, "03"},
+                                  {"Text8", 6, "04"},
+                                  {"Text2", 5, "05"},
+                                  {"Text2", 6, "05"},
+                                  {"Text6", 1, "03"}})
+      type(array, i, text);
+  }
+  QString shownKey() { return scoring::ScorePanel::get()->ShownKey; }
+  QString headLine() { return find<QLabel>(QStringLiteral("Label6(1)"))->text(); }
   template <class T = QWidget>
   T* find(const QString& name) {
     return p->main().findChild<T*>(name);
@@ -148,25 +182,11 @@ TEST_F(Buttons, FlowAndParticipantButtonsStopAtTheEnds) {
   support::shot(p->main(), QStringLiteral("panel_buttons"));
 }
 
-// One A and one E judge give no score: two of each make a result.
 TEST_F(Buttons, AllMarksCopiedToAnotherEntryButNotToAMensGroup) {
   platform::ScriptedDialogs dialogs;
   p->clickNode(group);
   clickRow(anna);
-  for (auto [array, i, text] : {std::tuple{"Text1", 5, "45"},
-                                {"Text1", 6, "43"},
-                                {"Text8", 5, "03"},
-                                {"Text8", 6, "04"},
-                                {"Text2", 5, "05"},
-                                {"Text2", 6, "05"},
-                                {"Text6", 1, "03"}}) {
-    QLineEdit* c = cell(array, i);
-    ASSERT_TRUE(c);
-    QTest::mouseClick(c, Qt::LeftButton);
-    QTest::keyClicks(c, QString::fromLatin1(text));
-    QTest::keyClick(c, Qt::Key_Return);
-    QCoreApplication::processEvents();
-  }
+  judgeRope();
   // D 4.5 + 4.3, A 10 - 0.35, E 10 - 0.5, less the 0.3 penalty.
   const double annas = stored(anna);
   ASSERT_NEAR(annas, 27.65, 1e-6);
@@ -271,4 +291,88 @@ TEST_F(Buttons, RowsChosenByKeysPicturesAndLabels) {
   }
   // The score sheet writers are not there yet.
   EXPECT_FALSE(find(QStringLiteral("Command1(6)"))->isEnabled());
+}
+
+// With two rows selected the panel keeps the entry it showed, and every
+// deletion question names that entry, whose marks are the ones that go.
+TEST_F(Buttons, DeleteQuestionsNameTheEntryShown) {
+  platform::ScriptedDialogs dialogs;
+  p->clickNode(group);
+  clickRow(anna);
+  judgeRope();
+  ASSERT_NEAR(stored(anna), 27.65, 1e-6);
+  clickRow(vera);
+  judgeRope();
+  const double veras = stored(vera);
+  ASSERT_NEAR(veras, 27.65, 1e-6);
+  clickRow(anna);
+  ctrlClickRow(vera);  // both selected, Vera the current row
+  ASSERT_EQ(list()->selectedItems().size(), 2);
+  EXPECT_EQ(shownKey(), anna);
+  EXPECT_TRUE(headLine().startsWith(QStringLiteral("Анна")));
+
+  dialogs.clear();
+  dialogs.answer(platform::Answer::No);
+  allMarks("mnuDelAllMarks");
+  EXPECT_EQ(dialogs.messages(), QStringList(QStringLiteral("Удалить все оценки спортсмена Анна?")));
+
+  // The rhythmic question names the current apparatus too: Anna's first
+  // apparatus, the rope.
+  dialogs.clear();
+  dialogs.answer(platform::Answer::Yes);
+  press(7);
+  ASSERT_EQ(dialogs.messages().size(), 1);
+  EXPECT_EQ(dialogs.messages()[0],
+            QStringLiteral("Вы хотите удалить все результаты \"Анна\" или только выделенный вид "
+                           "(Скакалка)?\r('Да' - все, 'Нет' - выделенный вид) "));
+  EXPECT_EQ(stored(anna), 0);
+  EXPECT_DOUBLE_EQ(stored(vera), veras);
+
+  // Fitness tests, two rows selected: the question names the entry shown;
+  // No keeps its results.
+  p->clickNode(ofp);
+  clickRow(olga);
+  ctrlClickRow(inna);
+  dialogs.clear();
+  dialogs.answer(platform::Answer::No);
+  press(7);
+  EXPECT_EQ(dialogs.messages(),
+            QStringList(QStringLiteral("Вы хотите удалить все результаты по ОФП спортмена "
+                                       "\"Ольга\"?")));
+  EXPECT_EQ(cell("Text11", 0)->text().toDouble(), 6.0);
+}
+
+// A Ctrl+click that takes the current row out of the selection moves the
+// panel to the row still selected; taking the last one out leaves nothing
+// loaded, so no mark can go anywhere.
+TEST_F(Buttons, LoadFollowsTheSelection) {
+  platform::ScriptedDialogs dialogs;
+  p->clickNode(group);
+  clickRow(anna);
+  ctrlClickRow(vera);
+  ASSERT_EQ(shownKey(), anna);  // two selected: the panel keeps Anna
+  ctrlClickRow(vera);           // Vera, the current row, out again
+  ASSERT_EQ(list()->selectedItems().size(), 1);
+  ASSERT_EQ(list()->selectedItems()[0]->text(tree::colKey), anna);
+  EXPECT_EQ(shownKey(), anna);
+  EXPECT_EQ(currentEntry(), anna);
+  EXPECT_TRUE(headLine().startsWith(QStringLiteral("Анна")));
+  judgeRope();
+  EXPECT_NEAR(stored(anna), 27.65, 1e-6);
+  EXPECT_EQ(stored(vera), 0);
+
+  // Anna out as well: nothing selected, nothing loaded.
+  const auto girls = support::snapshot(core::db(), Table::GIRLS);
+  const auto res = support::snapshot(core::db(), Table::RES);
+  ctrlClickRow(anna);
+  ASSERT_TRUE(list()->selectedItems().isEmpty());
+  EXPECT_EQ(shownKey(), QString());
+  EXPECT_EQ(headLine(), QString());
+  EXPECT_FALSE(find(QStringLiteral("Picture1"))->isEnabled());
+  EXPECT_EQ(cell("Text1", 5)->text(), QString());
+  dialogs.clear();
+  press(7);
+  EXPECT_TRUE(dialogs.messages().isEmpty());
+  EXPECT_EQ(support::snapshot(core::db(), Table::GIRLS), girls);
+  EXPECT_EQ(support::snapshot(core::db(), Table::RES), res);
 }

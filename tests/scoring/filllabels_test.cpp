@@ -678,7 +678,7 @@ TEST_F(Panel, KataRowDeletionEmptiesTheRoundAndBothPlaces) {
   core::commands().remove(core::cmd::KAT_SaveResults);
 }
 
-TEST_F(Panel, MusicButtonPlaysTheStoredPathOrSaysWhatIsMissing) {
+TEST_F(Panel, MusicButtonOpensThePlayerOrSaysWhatIsMissing) {
   QTemporaryDir dir;
   const QString folder = dir.filePath(QStringLiteral("Моя музыка"));
   ASSERT_TRUE(QDir().mkpath(folder));
@@ -691,20 +691,25 @@ TEST_F(Panel, MusicButtonPlaysTheStoredPathOrSaysWhatIsMissing) {
       .girl(QStringLiteral("Анна"), 1, {{"GIRL_V1", 1}, {"GIRL_MUSIC_2", file}});
   show(g);
   select(0);
+  QList<int> opened;  // the player's argument: did the opener find the file
+  core::commands().set(core::cmd::frmPlayer, [&](int found) { opened << found; });
   platform::ScriptedDialogs dialogs;
-  platform::setNoOpen(true);
-  platform::clearOpenedDocuments();
   panel->marker(1, core::state().discipline, false);
   panel->Command1Click(5);
   EXPECT_TRUE(dialogs.messages().isEmpty());
-  EXPECT_EQ(platform::openedDocuments(), QStringList{file});
-  // The file gone: the question names the path as stored.
+  EXPECT_EQ(opened, QList<int>{1});
+  // The file gone: the question names the path as stored; No opens nothing.
   QFile::remove(file);
+  dialogs.answer(platform::Answer::No);
   panel->Command1Click(5);
   ASSERT_EQ(dialogs.messages().size(), 1);
   EXPECT_TRUE(dialogs.messages()[0].startsWith(QStringLiteral("Файл по адресу \"") + file +
                                                QStringLiteral("\" поврежден или отсутствует!")));
-  EXPECT_EQ(platform::openedDocuments().size(), 1);
+  EXPECT_EQ(opened.size(), 1);
+  dialogs.answer(platform::Answer::Yes);
+  panel->Command1Click(5);
+  EXPECT_EQ(opened, (QList<int>{1, 0}));
+  core::commands().remove(core::cmd::frmPlayer);
 }
 
 TEST_F(Panel, ArtisticMusicOnlyForTheWomensFloorExercise) {

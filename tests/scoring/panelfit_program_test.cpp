@@ -139,7 +139,7 @@ TEST_F(PanelFit, SpreadWarningAndApparatusStripKeepClear) {
     if (!w().findChild<QWidget*>(QStringLiteral("Picture1"))->isVisible())
       p->main().action(QStringLiteral("Start"))->trigger();
     p->clickNode(g.key);
-    ASSERT_TRUE(p->clickEntry(g.girl));
+    ASSERT_TRUE(p->clickListRow(g.girl));
     auto* e1 = w().findChild<QLineEdit*>(QStringLiteral("Text2(5)"));  // the rope's E1
     ASSERT_TRUE(e1 && e1->isVisible());
     QTest::mouseClick(e1, Qt::LeftButton, Qt::NoModifier, e1->rect().center());
@@ -178,7 +178,7 @@ TEST_F(PanelFit, EveryTextFitsItsBoxAtBothScreenSizes) {
       p->main().action(QStringLiteral("Start"))->trigger();
     for (const G& g : groups) {
       p->clickNode(g.key);
-      ASSERT_TRUE(p->clickEntry(g.girl));
+      ASSERT_TRUE(p->clickListRow(g.girl));
       expectAllFit(g, size);
       support::shot(w(), QStringLiteral("panelfit_%1_%2").arg(S(g.name)).arg(size.width()));
     }

@@ -141,7 +141,7 @@ TEST(PanelSwitches, Check2InARhythmicGroupKeepsTheCurrentApparatus) {
   p->clickNode(group);
   QTreeWidget* lv = p->main().lvListView;
   ASSERT_EQ(lv->topLevelItemCount(), 1);
-  ASSERT_TRUE(p->clickEntry(lv->topLevelItem(0)->text(tree::colKey)));
+  ASSERT_TRUE(p->clickListRow(lv->topLevelItem(0)->text(tree::colKey)));
   // A D cell of the ball's row (row 3) takes the marker there.
   auto* ball = p->main().findChild<QLineEdit*>(QStringLiteral("Text1(15)"));
   ASSERT_TRUE(ball && ball->isVisible());

@@ -529,6 +529,21 @@ TEST_F(Competition, EmptyIdentityFieldsBecomeEmptyTextsOnSave) {
   EXPECT_EQ(girl(a).text(fld::GIRL_COACH), QString());
 }
 
+// The entry the panel loaded is written even when the lookup by its values
+// misses it (a fold gone wrong while the program runs), and a save with no
+// entry to write fails instead of storing nothing in silence.
+TEST_F(Competition, TheLoadedEntryIsWrittenOrTheSaveFails) {
+  const auto a = qualFlow.girl(QStringLiteral("Анна"), 1, anna);
+  db().exec(QStringLiteral("UPDATE GIRLS SET GIRL_NAME_FOLD = 'другая' WHERE GIRL_KEY = '%1'")
+                .arg(a.key));
+  const auto r = saveSheet(db(), judged(), a.key, false);
+  EXPECT_EQ(r.written, QStringList{a.key});
+  EXPECT_TRUE(res(a));
+  EXPECT_NEAR(girl(a).real(fld::GIRL_RESULT), 27.65, 1e-9);
+  EXPECT_THROW(saveSheet(db(), judged(), QStringLiteral("404G"), false), data::DbError);
+  EXPECT_THROW(saveSheet(db(), judged(), QStringLiteral("404G"), true), data::DbError);
+}
+
 TEST_F(Competition, AFailedSaveStoresNothing) {
   const auto a = qualFlow.girl(QStringLiteral("Анна"), 1, anna);
   const auto inFinal = finFlow.girl(QStringLiteral("Анна"), 1, anna);

@@ -4,8 +4,12 @@
 #include <QWidget>
 
 #include "core/app.h"
+#include "core/discipline.h"
+#include "core/mainstate.h"
 #include "core/mainwindow.h"
+#include "data/records.h"
 #include "tree/competitiontree.h"
+#include "tree/participantlist.h"
 
 // A stand-in main window for tests of windows that call the main window:
 // a tree and nothing else; a test overrides what it watches.
@@ -60,4 +64,19 @@ class PanelFakeMain : public FakeMainBase {
   QWidget* p1 = new QWidget(&window);
   QTreeWidget* listView() override { return lv; }
   QWidget* scorePanel() override { return p1; }
+
+  // The group selected in a fresh tree, its discipline the current one and
+  // its list filled, as the node selection leaves them; false when the
+  // tree has no such group.
+  bool showGroup(const QString& group, const QString& day) {
+    core::state() = core::MainState();
+    tree::BuildTree(*tv, core::db(), 0, 1);
+    if (!tree::SelectNode(*tv, group)) return false;
+    const auto g = core::db().first(data::Table::FLOWS, data::keyIs(data::Table::FLOWS, group));
+    if (!g) return false;
+    core::state().setDiscipline(core::Discipline::fromFlow(*g));
+    tree::BuildList(*lv, core::state());
+    tree::FillTable(*lv, core::db(), group, day, core::state());
+    return true;
+  }
 };

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include "office/document.h"
 #include "office/workbook.h"
 
 namespace support {
@@ -204,7 +205,107 @@ QString runsText(const std::vector<TextRun>& runs) {
   return QStringLiteral("runs=[") + parts.join(QStringLiteral(", ")) + u']';
 }
 
+// What differs from font `base`, space-separated.
+QString fontText(const Font& f, const Font& base) {
+  FontPatch p;
+  if (f.name != base.name) p.name = f.name;
+  if (f.size != base.size) p.size = f.size;
+  if (f.bold != base.bold) p.bold = f.bold;
+  if (f.italic != base.italic) p.italic = f.italic;
+  if (f.underline != base.underline) p.underline = f.underline;
+  if (f.strike != base.strike) p.strike = f.strike;
+  if (f.color != base.color) p.color = f.color;
+  QStringList out;
+  fontDiff(p, out);
+  return out.join(u' ');
+}
+
+const char* paraAlignName(ParaAlign a) {
+  switch (a) {
+    case ParaAlign::Left: return "left";
+    case ParaAlign::Center: return "center";
+    case ParaAlign::Right: return "right";
+  }
+  return "?";
+}
+
+void dumpParagraph(const Document& doc, const Paragraph& p, const QString& indent,
+                   QStringList& out) {
+  const ParagraphFormat& base = doc.defaultParagraph();
+  const ParagraphFormat& f = p.format;
+  QStringList props{QString::fromLatin1(paraAlignName(f.align))};
+  if (f.leftIndent != base.leftIndent) props << QStringLiteral("indent=") + size(f.leftIndent);
+  if (f.spaceBefore != base.spaceBefore) props << QStringLiteral("before=") + size(f.spaceBefore);
+  if (f.spaceAfter != base.spaceAfter) props << QStringLiteral("after=") + size(f.spaceAfter);
+  if (f.lineSpacing != base.lineSpacing) props << QStringLiteral("line=") + size(f.lineSpacing);
+  if (p.isEmpty())
+    if (const QString m = fontText(p.markFont, doc.defaultFont()); !m.isEmpty())
+      props << QStringLiteral("mark ") + m;
+  out << indent + QStringLiteral("paragraph ") + props.join(u' ');
+  for (const Run& r : p.runs) {
+    const QString font = fontText(r.font, doc.defaultFont());
+    if (r.isPicture())
+      out << indent + QStringLiteral("  picture %1x%2px %3x%4pt")
+                          .arg(r.picture->widthPx)
+                          .arg(r.picture->heightPx)
+                          .arg(size(r.picture->width), size(r.picture->height));
+    else
+      out << indent + QStringLiteral("  run ") + quoted(r.text) +
+                 (font.isEmpty() ? QString() : u' ' + font);
+  }
+}
+
+void dumpTable(const Document& doc, const Table& t, QStringList& out) {
+  QStringList widths;
+  for (double w : t.widths) widths << size(w);
+  out << QStringLiteral("table %1x%2 widths=%3 lines=%4")
+             .arg(t.rows)
+             .arg(t.cols)
+             .arg(widths.join(u','), border(t.lines));
+  const std::pair<const char*, Edge> edges[] = {
+      {"left", Edge::Left}, {"top", Edge::Top}, {"right", Edge::Right}, {"bottom", Edge::Bottom}};
+  for (int r = 1; r <= t.rows; ++r)
+    for (int c = 1; c <= t.cols; ++c) {
+      const TableCell& cell = t.at(r, c);
+      if (cell.covered) continue;
+      QStringList props;
+      if (cell.span > 1) props << QStringLiteral("span=%1").arg(cell.span);
+      if (cell.vMerge == TableCell::VMerge::Restart) props << QStringLiteral("vmerge=restart");
+      if (cell.vMerge == TableCell::VMerge::Continue) props << QStringLiteral("vmerge=continue");
+      if (cell.vAlign == CellVAlign::Center) props << QStringLiteral("v=center");
+      if (cell.vAlign == CellVAlign::Bottom) props << QStringLiteral("v=bottom");
+      if (cell.shading) props << QStringLiteral("shading=") + color(*cell.shading);
+      for (const auto& [name, e] : edges)
+        if (const auto& b = cell.edges[std::size_t(edgeIndex(e))])
+          props << QString::fromLatin1(name) + u'=' + border(*b);
+      out << QStringLiteral("  cell %1,%2").arg(r).arg(c) +
+                 (props.isEmpty() ? QString() : u' ' + props.join(u' '));
+      for (const Paragraph& p : cell.paragraphs) dumpParagraph(doc, p, QStringLiteral("    "), out);
+    }
+}
+
 }  // namespace
+
+QString dumpDocument(const Document& doc) {
+  QStringList out;
+  const PageLayout& pg = doc.page();
+  out << QStringLiteral("page %1 margins=%2,%3,%4,%5")
+             .arg(pg.orientation == Orientation::Landscape ? QStringLiteral("landscape")
+                                                           : QStringLiteral("portrait"),
+                  size(pg.leftMargin), size(pg.rightMargin), size(pg.topMargin),
+                  size(pg.bottomMargin));
+  out << QStringLiteral("default font ") + quoted(doc.defaultFont().name) + u' ' +
+             num(doc.defaultFont().size);
+  for (const Block& b : doc.blocks()) {
+    if (const auto* p = std::get_if<Paragraph>(&b))
+      dumpParagraph(doc, *p, QString(), out);
+    else if (std::holds_alternative<PageBreak>(b))
+      out << QStringLiteral("page break");
+    else
+      dumpTable(doc, *std::get<std::unique_ptr<Table>>(b), out);
+  }
+  return out.join(u'\n') + u'\n';
+}
 
 QString dumpSheet(const Sheet& sh) {
   QStringList out;
@@ -234,6 +335,7 @@ QString dumpSheet(const Sheet& sh) {
   if (const auto fr = sh.frozenAt())
     out << QStringLiteral("freeze ") + cellName(fr->first, fr->second);
   if (const auto flt = sh.autoFilter()) out << QStringLiteral("filter ") + rect(*flt);
+  if (const auto sel = sh.selection()) out << QStringLiteral("select ") + rect(*sel);
   if (const QString p = pageDiff(sh.pageSetup()); !p.isEmpty()) out << QStringLiteral("page ") + p;
   for (const Picture& p : sh.pictures())
     out << QStringLiteral("picture %1 %2x%3px offset=%4,%5 scale=%6,%7 %8")

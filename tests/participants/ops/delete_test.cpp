@@ -141,7 +141,9 @@ TEST_F(Delete, AFailureMidwayDeletesNothingAndIsShown) {
   EXPECT_EQ(db.count(Table::RES), 1);
   EXPECT_EQ(lv->topLevelItemCount(), 5);
   ASSERT_EQ(dialogs.messages().size(), 2);
-  EXPECT_TRUE(dialogs.messages()[1].contains("locked"));
+  EXPECT_TRUE(dialogs.messages()[1].contains(S("База данных отклонила изменение записи")))
+      << dialogs.messages()[1].toStdString();
+  EXPECT_FALSE(dialogs.messages()[1].contains("DELETE")) << "no SQL is shown";
   EXPECT_TRUE(log.isEmpty());
 }
 

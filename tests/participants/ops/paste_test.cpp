@@ -224,7 +224,9 @@ TEST_F(Paste, AFailureMidwayLeavesBothGroupsAsTheyWere) {
               QString());
     EXPECT_TRUE(support::snapshot(db, Table::RES) == res);
     ASSERT_EQ(dialogs.messages().size(), 1) << "the failure is shown";
-    EXPECT_TRUE(dialogs.messages()[0].contains("disk full"));
+    EXPECT_TRUE(dialogs.messages()[0].contains(S("База данных отклонила изменение записи")))
+        << dialogs.messages()[0].toStdString();
+    EXPECT_FALSE(dialogs.messages()[0].contains("GIRLS")) << "no SQL is shown";
     EXPECT_FALSE(log.contains("numbers " + gb.key)) << "nothing to refresh";
     EXPECT_EQ(cb.CopyKeys.size(), 2) << "the recording stays";
     db.exec(QStringLiteral("DROP TRIGGER fail_paste"));

@@ -251,4 +251,178 @@ TEST(EntryOpsInTheProgram, TooltipAndTitleFollowTheCardTheDeleteAndThePaste) {
   p.close();
 }
 
+// A judged group with rotation and places (Анна, Бета, Вера: places 2, 1,
+// 3) and a second group after it on the same day (Галя), so that every
+// follow-up of a delete or a cut changes the file: start numbers, rotation,
+// the day's times and the places.
+struct Judged {
+  QString flowA, flowB, anna, beta, vera, galya;
+};
+
+Judged fillJudged(data::Database& db) {
+  Judged k;
+  const auto ev =
+      data::addTreeRow(db, Table::EVENTS, 'R', QString(), {{"EVENT_FULLNAME", S("Кубок")}});
+  const auto d = data::addTreeRow(db, Table::DATES, 'D', ev.fullKey,
+                                  {{"DATE_NAME", S("1-й день")},
+                                   {"DATE_N", 1},
+                                   {"DATE_VALUE", "05.03.2026"},
+                                   {"DATE_HOUR_FROM", "10"},
+                                   {"DATE_MIN_FROM", "00"}});
+  auto group = [&](const char* name, int from, int to, data::FieldValues more) {
+    auto hh = [](int m) { return QStringLiteral("%1").arg(m / 60, 2, 10, QLatin1Char('0')); };
+    auto mm = [](int m) { return QStringLiteral("%1").arg(m % 60, 2, 10, QLatin1Char('0')); };
+    more.insert(more.end(), {{"FLOW_FULLNAME", S(name)},
+                             {"FLOW_HOUR_FROM", hh(from)},
+                             {"FLOW_MIN_FROM", mm(from)},
+                             {"FLOW_HOUR_TO", hh(to)},
+                             {"FLOW_MIN_TO", mm(to)},
+                             {"FLOW_GROUP", 0},
+                             {"FLOW_SEC", 300}});
+    const auto g = data::addTreeRow(db, Table::FLOWS, 'F', d.fullKey, more);
+    return data::addTreeRow(db, Table::SUBFLOWS, 'S', g.fullKey,
+                            {{"SUBFLOW_NAME", S("Поток 1")},
+                             {"SUBFLOW_FULLNAME", S("Поток 1")},
+                             {"SUBFLOW_HOUR_FROM", hh(from)},
+                             {"SUBFLOW_MIN_FROM", mm(from)},
+                             {"SUBFLOW_HOUR_TO", hh(to)},
+                             {"SUBFLOW_MIN_TO", mm(to)}});
+  };
+  const auto a = group("10:00-10:30 Группа: Юниорки", 600, 630,
+                       {{"FLOW_VERT", 1}, {"FLOW_EX", 2}, {"FLOW_V1", 1}, {"FLOW_V2", 2}});
+  const auto b =
+      group("10:30-10:35 Группа: Сеньорки", 630, 635, {{"FLOW_VERT", 0}, {"FLOW_EX", 1}});
+  k.flowA = a.key;
+  k.flowB = b.key;
+  auto girl = [&](const data::NewRow& f, const char* name, int n, double result, int pos, int v1,
+                  int v2) {
+    return data::addTreeRow(db, Table::GIRLS, 'G', f.fullKey,
+                            {{"GIRL_NAME", S(name)},
+                             {"GIRL_START_N", n},
+                             {"GIRL_PERFORM", true},
+                             {"GIRL_RESULT", result},
+                             {"GIRL_POS", pos},
+                             {"GIRL_V1", v1},
+                             {"GIRL_V2", v2}})
+        .key;
+  };
+  k.anna = girl(a, "Анна", 1, 10.0, 2, 1, 2);
+  k.beta = girl(a, "Бета", 2, 12.0, 1, 2, 1);
+  k.vera = girl(a, "Вера", 3, 8.0, 3, 1, 2);
+  k.galya = girl(b, "Галя", 1, 9.0, 1, -1, -1);
+  return k;
+}
+
+data::Row entry(const QString& key) {
+  return *core::db().first(Table::GIRLS, data::keyIs(Table::GIRLS, key));
+}
+
+// A write of the follow-up refused; the rows of the action itself pass.
+struct Refusal {
+  const char* what;
+  const char* trigger;  // after "CREATE TEMP TRIGGER refuse BEFORE "
+};
+const Refusal kRefusals[] = {
+    {"start numbers", "UPDATE OF GIRL_START_N ON GIRLS WHEN new.GIRL_START_N < 999"},
+    {"rotation", "UPDATE OF GIRL_V1 ON GIRLS"},
+    {"schedule", "UPDATE OF SUBFLOW_HOUR_TO ON SUBFLOWS"},
+    {"places", "UPDATE OF GIRL_POS ON GIRLS"},
+};
+
+struct FileState {
+  std::vector<std::vector<QVariantList>> tables;
+  explicit FileState(data::Database& db) {
+    for (Table t : {Table::FLOWS, Table::SUBFLOWS, Table::GIRLS, Table::RES})
+      tables.push_back(support::snapshot(db, t));
+  }
+  bool operator==(const FileState&) const = default;
+};
+
+void refuse(const Refusal& r) {
+  core::db().exec(QStringLiteral("CREATE TEMP TRIGGER refuse BEFORE %1 BEGIN "
+                                 "SELECT RAISE(ABORT, 'refused'); END")
+                      .arg(QLatin1String(r.trigger)));
+}
+
+// In the real program: a delete whose follow-up fails at any step leaves the
+// file as it was and the list as the file has it; without a failure every
+// follow-up is stored with the rows.
+TEST(EntryOpsInTheProgram, ADeleteIsStoredWithItsFollowUpOrNotAtAll) {
+  Judged k;
+  RealProgram p([&](data::Database& db) { k = fillJudged(db); });
+  ASSERT_TRUE(p.started());
+  QTreeWidget* lv = core::mainWindow()->listView();
+  p.clickNode(k.flowA);
+  ASSERT_EQ(lv->topLevelItemCount(), 3);
+  for (const Refusal& r : kRefusals) {
+    SCOPED_TRACE(r.what);
+    refuse(r);
+    const FileState before(core::db());
+    p.dialogs.clear();
+    p.dialogs.answer(platform::Answer::Yes);  // delete for good
+    ASSERT_TRUE(menuOnRow(lv, rowNamed(lv, S("Бета")), QStringLiteral("mnuDelGirl")));
+    EXPECT_TRUE(FileState(core::db()) == before);
+    ASSERT_EQ(p.dialogs.messages().size(), 2);
+    EXPECT_TRUE(p.dialogs.messages()[1].contains(S("База данных отклонила изменение записи")))
+        << p.dialogs.messages()[1].toStdString();
+    EXPECT_EQ(lv->topLevelItemCount(), 3) << "the list shows the file";
+    core::db().exec(QStringLiteral("DROP TRIGGER refuse"));
+  }
+  p.dialogs.clear();
+  p.dialogs.answer(platform::Answer::Yes);
+  ASSERT_TRUE(menuOnRow(lv, rowNamed(lv, S("Бета")), QStringLiteral("mnuDelGirl")));
+  EXPECT_EQ(p.dialogs.messages().size(), 1) << p.dialogs.messages().join('|').toStdString();
+  EXPECT_FALSE(core::db().first(Table::GIRLS, data::keyIs(Table::GIRLS, k.beta)));
+  const data::Row vera = entry(k.vera);
+  EXPECT_EQ(vera.integer("GIRL_START_N"), 2);
+  EXPECT_EQ(vera.integer("GIRL_V1"), 2) << "the second performer starts on the second apparatus";
+  EXPECT_EQ(vera.integer("GIRL_POS"), 2);
+  EXPECT_EQ(entry(k.anna).integer("GIRL_POS"), 1);
+  const auto a = core::db().first(Table::SUBFLOWS, data::keyIs(Table::SUBFLOWS, k.flowA));
+  EXPECT_EQ(a->text("SUBFLOW_HOUR_TO") + ":" + a->text("SUBFLOW_MIN_TO"), "10:20");
+  EXPECT_EQ(lv->topLevelItemCount(), 2);
+  p.close();
+}
+
+// In the real program: a cut into another group is stored with the follow-up
+// of both groups, or not at all; the recording stays for another try.
+TEST(EntryOpsInTheProgram, ACutIsStoredWithItsFollowUpOrNotAtAll) {
+  Judged k;
+  RealProgram p([&](data::Database& db) { k = fillJudged(db); });
+  ASSERT_TRUE(p.started());
+  QTreeWidget* lv = core::mainWindow()->listView();
+  p.clickNode(k.flowA);
+  ASSERT_TRUE(menuOnRow(lv, rowNamed(lv, S("Анна")), QStringLiteral("mnuCutGirl")));
+  p.clickNode(k.flowB);
+  ASSERT_EQ(lv->topLevelItemCount(), 1);
+  for (const Refusal& r : kRefusals) {
+    SCOPED_TRACE(r.what);
+    refuse(r);
+    const FileState before(core::db());
+    p.dialogs.clear();
+    ASSERT_TRUE(menuOnRow(lv, lv->topLevelItem(0), QStringLiteral("mnuPasteGirl")));
+    EXPECT_TRUE(FileState(core::db()) == before);
+    ASSERT_EQ(p.dialogs.messages().size(), 1);
+    EXPECT_TRUE(p.dialogs.messages()[0].contains(S("База данных отклонила изменение записи")));
+    EXPECT_EQ(lv->topLevelItemCount(), 1) << "the list shows the file";
+    core::db().exec(QStringLiteral("DROP TRIGGER refuse"));
+  }
+  p.dialogs.clear();
+  ASSERT_TRUE(menuOnRow(lv, lv->topLevelItem(0), QStringLiteral("mnuPasteGirl")));
+  EXPECT_TRUE(p.dialogs.messages().isEmpty()) << p.dialogs.messages().join('|').toStdString();
+  const data::Row anna = entry(k.anna);
+  EXPECT_EQ(anna.text("GIRL_PARENT"), k.flowB);
+  EXPECT_EQ(anna.integer("GIRL_START_N"), 2);
+  EXPECT_EQ(anna.integer("GIRL_POS"), 1);
+  EXPECT_EQ(entry(k.galya).integer("GIRL_POS"), 2);
+  EXPECT_EQ(entry(k.beta).integer("GIRL_START_N"), 1);
+  EXPECT_EQ(entry(k.vera).integer("GIRL_START_N"), 2);
+  EXPECT_EQ(entry(k.vera).integer("GIRL_V1"), 2) << "the source group's rotation follows";
+  const auto b = core::db().first(Table::SUBFLOWS, data::keyIs(Table::SUBFLOWS, k.flowB));
+  EXPECT_EQ(b->text("SUBFLOW_HOUR_FROM") + ":" + b->text("SUBFLOW_MIN_FROM"), "10:20");
+  EXPECT_EQ(b->text("SUBFLOW_HOUR_TO") + ":" + b->text("SUBFLOW_MIN_TO"), "10:30");
+  EXPECT_EQ(lv->topLevelItemCount(), 2);
+  p.close();
+}
+
 }  // namespace

@@ -1,0 +1,132 @@
+// The export of one event of 10,000 entries in 100 groups, each entry with a
+// result and a marks row of twelve marks, one in ten a team with members, a
+// logo and a journal of 5,000 network marks; kept in a database file.
+#include <benchmark/benchmark.h>
+#include <QApplication>
+#include <QBuffer>
+#include <QImage>
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+#include "data/fields.h"
+#include "data/records.h"
+#include "exchange/format.h"
+#include "exchange/frmeventunload.h"
+#include "office/workbook.h"
+#include "platform/dialogs.h"
+
+using namespace data;
+
+namespace {
+
+constexpr int kGroups = 100;
+constexpr int kEntries = 10000;
+
+QByteArray logo() {
+  QImage img(128, 128, QImage::Format_ARGB32);
+  img.fill(Qt::darkBlue);
+  QByteArray bytes;
+  QBuffer buf(&bytes);
+  buf.open(QIODevice::WriteOnly);
+  img.save(&buf, "PNG");
+  return bytes;
+}
+
+struct Loaded {
+  QTemporaryDir dir;
+  QString eventKey;
+  std::unique_ptr<Database> db;
+  Loaded() {
+    const QString file = dir.filePath(QStringLiteral("VelskoDB.mdb"));
+    Database::create(file).reset();
+    db = Database::open(file);
+    Transaction tx(*db);
+    const auto ev = addTreeRow(*db, Table::EVENTS, 'R', QString(),
+                               {{fld::EVENT_NAME, QStringLiteral("Кубок")},
+                                {fld::EVENT_FULLNAME, QStringLiteral("Кубок города")},
+                                {fld::EVENT_LOGO, logo()}});
+    eventKey = ev.key;
+    const auto day =
+        addTreeRow(*db, Table::DATES, 'D', ev.fullKey, {{fld::DATE_NAME, QStringLiteral("01")}});
+    std::vector<NewRow> flows;
+    for (int g = 0; g < kGroups; ++g) {
+      const auto grp = addTreeRow(
+          *db, Table::FLOWS, 'F', day.fullKey,
+          {{fld::FLOW_FULLNAME, QStringLiteral("09:00-10:00 Группа: %1 г.р.").arg(2000 + g)}});
+      flows.push_back(addTreeRow(*db, Table::SUBFLOWS, 'S', grp.fullKey,
+                                 {{fld::SUBFLOW_NAME, QStringLiteral("1")}}));
+    }
+    for (int i = 0; i < kEntries; ++i) {
+      const auto e = addTreeRow(*db, Table::GIRLS, 'G', flows[size_t(i % kGroups)].fullKey,
+                                {{fld::GIRL_NAME, QStringLiteral("Иванова Мария %1").arg(i)},
+                                 {fld::GIRL_DOB, QStringLiteral("2012")},
+                                 {fld::GIRL_CITY, QStringLiteral("Город %1").arg(i % 40)},
+                                 {fld::GIRL_TEAM, QStringLiteral("Олимп %1").arg(i % 50)},
+                                 {fld::GIRL_COACH, QStringLiteral("Тренер %1").arg(i % 60)},
+                                 {fld::GIRL_START_N, i + 1},
+                                 {fld::GIRL_PERFORM, true},
+                                 {fld::GIRL_IS_GROUP, i % 10 == 0 ? 1 : 0},
+                                 {fld::GIRL_RESULT, 20.0 + (i % 100) / 10.0},
+                                 {fld::GIRL_POS, i / kGroups % 10 + 1}});
+      FieldValues marks{{fld::RES_PARENT, e.key}};
+      for (int m = 1; m <= 4; ++m)
+        for (const char* k : {"D", "E", "A"})
+          marks.emplace_back(QStringLiteral("RES_V1%1%2").arg(QLatin1String(k)).arg(m),
+                             5.0 + m / 10.0);
+      db->insert(Table::RES, marks);
+      if (i % 10 == 0)
+        db->insert(Table::TEAMS, {{fld::TEAM_PARENT, e.key},
+                                  {fld::TEAM_MEMBER1, QStringLiteral("А")},
+                                  {fld::TEAM_MEMBER2, QStringLiteral("Б")},
+                                  {fld::TEAM_MEMBER3, QStringLiteral("В")}});
+    }
+    for (int j = 0; j < 5000; ++j)
+      db->insert(Table::RESTABLE, {{fld::RESTABLE_EVENT_KEY, eventKey},
+                                   {fld::RESTABLE_DATETIME, QDateTime::currentDateTime()},
+                                   {fld::RESTABLE_JUDGE, QStringLiteral("E%1").arg(j % 4 + 1)},
+                                   {fld::RESTABLE_BALL, 8.5}});
+    tx.commit();
+  }
+};
+
+Loaded& loaded() {
+  static Loaded l;
+  return l;
+}
+
+// The nine sheets filled in memory from the database.
+void BM_WriteEventModel(benchmark::State& state) {
+  Loaded& l = loaded();
+  for (auto _ : state) {
+    office::Workbook wb;
+    exchange::writeEvent(*l.db, l.eventKey, wb);
+    benchmark::DoNotOptimize(wb.sheetCount());
+  }
+}
+BENCHMARK(BM_WriteEventModel)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The window's export from the click to the saved file, progress shown.
+void BM_ExportThroughTheWindow(benchmark::State& state) {
+  Loaded& l = loaded();
+  platform::ScriptedDialogs dialogs;
+  const QString path = l.dir.filePath(QStringLiteral("out.xlsx"));
+  for (auto _ : state) {
+    QFile::remove(path);
+    dialogs.answer(platform::Answer::No);
+    exchange::frmEventUnload w(*l.db, l.eventKey);
+    w.Text1->setText(path);
+    if (!w.UnloadEvent()) state.SkipWithError("export failed");
+  }
+  state.counters["MB"] = double(QFileInfo(path).size()) / 1e6;
+}
+BENCHMARK(BM_ExportThroughTheWindow)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  return 0;
+}

@@ -1,0 +1,90 @@
+#include "documents/cards/cardframe.h"
+
+#include <QLabel>
+
+#include "core/discipline.h"
+#include "data/database.h"
+#include "documents/clearname.h"
+#include "documents/docrunner.h"
+#include "documents/eventtexts.h"
+#include "documents/frmwait.h"
+#include "documents/writererror.h"
+#include "office/docoutput.h"
+#include "platform/dialogs.h"
+
+namespace documents::cards {
+
+CardWriter cardWriterFor(bool cardOFP, const core::Discipline& d) {
+  if (cardOFP) return CardWriter::OFP_CardToWord;
+  if (d.is(core::Sport::EST)) return CardWriter::EST_CardToWord;
+  if (d.is(core::Sport::AER)) return CardWriter::AER_CardToWord;
+  if (d.is(core::Sport::KAT)) return CardWriter::KAT_CardToWord;
+  return CardWriter::CardToWord;
+}
+
+bool cardWriterReady(CardWriter w) { return w == CardWriter::CardToWord; }
+
+QString cardQuestion() {
+  // The question has always begun with a Latin "C"; it stays as users know it.
+  return QStringLiteral("C") + QStringLiteral("формировать документ 'Карточка спортсмена'?");
+}
+
+QString cardFileName(const QString& name) {
+  return QStringLiteral("Карточка ") + ClearName(name) + QStringLiteral(".docx");
+}
+
+namespace {
+
+void report(int number, const QString& description, QWidget* owner) {
+  // The progress window goes first: it has no close box of its own.
+  frmWait::unload();
+  platform::msgBox(QStringLiteral("Ошибка ") + QString::number(number) + u'.' + description,
+                   platform::Buttons::Ok, platform::Icon::Critical, QString(), owner);
+}
+
+}  // namespace
+
+bool writeCard(data::Database& db, const QString& eventKey, const QString& name,
+               const CardBody& body, QWidget* owner) {
+  try {
+    frmWait& wait = frmWait::get();
+    wait.setRange(10);
+    wait.setStep(0);
+    wait.Label2->setText(QStringLiteral("Карточка"));
+    wait.showWait();
+
+    const EventTexts event = cardEventTexts(eventRow(db, eventKey));
+    Progress progress;
+    const office::Document doc = body(event, progress);
+    progress.setStep(10);
+
+    const office::OutputResult out = office::openUnsaved(doc, cardFileName(name));
+    if (!out) {
+      report(75,
+             QStringLiteral("Ошибка записи файла ") + out.path +
+                 (out.detail.isEmpty() ? QString() : QStringLiteral(": ") + out.detail),
+             owner);
+      return false;
+    }
+    frmWait::unload();
+    return true;
+  } catch (const WriterError& e) {
+    report(e.number, e.description, owner);
+  } catch (const data::DbError& e) {
+    report(e.code(), e.message(), owner);
+  } catch (const office::RangeError& e) {
+    report(1004, QString::fromUtf8(e.what()), owner);
+  } catch (const std::exception& e) {
+    report(5, QString::fromUtf8(e.what()), owner);
+  }
+  return false;
+}
+
+bool CardToWord(data::Database& db, const QString& eventKey, const CardSheet& sheet,
+                QWidget* owner) {
+  return writeCard(
+      db, eventKey, sheet.name,
+      [&](const EventTexts& event, Progress& p) { return cardDocument(sheet, event, p); }, owner);
+}
+
+}  // namespace documents::cards

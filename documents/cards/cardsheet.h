@@ -1,0 +1,118 @@
+#pragma once
+
+#include <QString>
+#include <array>
+#include <utility>
+#include <vector>
+
+#include "office/document.h"
+
+namespace data {
+class Row;
+}
+
+namespace documents {
+class Progress;
+}
+
+// The participant card as a text document: the texts the card window shows
+// (CardSheet), the event they are about (EventTexts), and the document
+// built from them. Every card layout is typed from the same parts
+// (CardTyping): the event head and the name, the data table, headings,
+// tables with grey heading rows, the member table.
+namespace documents::cards {
+
+// Three cells of a results or member row.
+using CardRow = std::array<QString, 3>;
+
+// What the card window shows, as text, unsaved edits included.
+struct CardSheet {
+  QString name;  // of the gymnast or the team
+  // The data rows.
+  QString birth, city, club, coach, rank;
+  // The results grid: heading, the seven apparatus slots (name, result,
+  // place), total.
+  CardRow resultsHeading{QStringLiteral("Вид"), QStringLiteral("Результат"),
+                         QStringLiteral("Место")};
+  std::array<CardRow, 7> apparatus{};
+  CardRow total{QStringLiteral("Итого:"), QString(), QString()};
+  // The group performance switch, and the member rows as the card holds
+  // them (name, year of birth, rank), every row of the card.
+  bool team = false;
+  std::vector<CardRow> members;
+  QString composer;
+  // The group's discipline as far as the layout needs it.
+  bool ART = false, ART_MAN = false;
+};
+
+// The texts of the event a card is about.
+struct EventTexts {
+  QString name, city, start, end;
+  // The start date, and " - " and the end date when the two differ.
+  QString dates() const;
+};
+// From an EVENTS row; a Null field gives the empty text.
+EventTexts cardEventTexts(const data::Row& event);
+
+// The grey of heading and total rows: the first background colour of the
+// theme darkened by a quarter.
+inline constexpr office::Rgb kCardGrey = office::rgb(191, 191, 191);
+inline constexpr const char* kCardFont = "Times New Roman";
+
+// Rows of the results table: heading, one per apparatus slot, total; 9 for
+// any discipline but artistic gymnastics, 8 for men's and 6 for women's
+// artistic gymnastics.
+int resultRows(const CardSheet& s);
+// Members printed: the first nine.
+inline constexpr int kCardMembers = 9;
+
+// The parts of a card, typed at the end of one document in the order they
+// are called, with the card's progress steps.
+class CardTyping {
+ public:
+  CardTyping(office::Document& doc, Progress& progress);
+  office::TypingPoint& at() { return at_; }
+  Progress& progress() { return progress_; }
+
+  // Page set-up, the event name centred, the event table (dates left, city
+  // right), an empty line, the name bold and centred, an empty line.
+  // Progress 1.
+  void head(const EventTexts& ev, const QString& name);
+  // The data table, labels in column 1, values in column 2, no lines;
+  // progress 2 once the table stands, then 3, 4 ... after each row but the
+  // last. Bold as the name left it, 14 points.
+  office::TableRef dataTable(const std::vector<std::pair<QString, QString>>& rows,
+                             double labelWidth = 150, double valueWidth = 370);
+  // Bold off, a new paragraph holding `text`; what follows is added right
+  // after it.
+  void heading(const QString& text);
+  // A table with lines and these column widths, added where typing is.
+  office::TableRef table(int rows, const std::vector<double>& widths);
+  // Cell looks: grey and centred both ways; or one alignment, centred
+  // vertically.
+  static void greyCell(office::TableRef& t, int row, int col);
+  static void greyRow(office::TableRef& t, int row);
+  static void placeCell(office::TableRef& t, int row, int col, office::ParaAlign a);
+  // A row of three texts: a heading or total row grey, a body row with the
+  // first cell left and the others centred.
+  static void headRow(office::TableRef& t, int row, const CardRow& cells);
+  static void bodyRow(office::TableRef& t, int row, const CardRow& cells);
+  // "Состав команды:" and a table of the heading "Спортсмен", "Год",
+  // "Разряд" and `rows` member rows (the absent ones empty), widths 300,
+  // 110, 110. Progress `headStep` after the heading row.
+  office::TableRef memberBlock(const std::vector<CardRow>& members, int rows, int headStep);
+  // A new paragraph holding `text`.
+  void line(const QString& text);
+
+ private:
+  office::Document& doc_;
+  office::TypingPoint at_;
+  Progress& progress_;
+};
+
+// The card of rhythmic and artistic gymnastics: head, data table
+// ("Год:", "Город (страна):", "Клуб:", "Тренер:", "Разряд:"), the results
+// table, and for a team entry (not artistic) its members and composer.
+office::Document cardDocument(const CardSheet& sheet, const EventTexts& event, Progress& progress);
+
+}  // namespace documents::cards

@@ -1,0 +1,32 @@
+#include "documents/register.h"
+
+#include <QTreeWidget>
+
+#include "core/commandids.h"
+#include "core/commands.h"
+#include "core/mainwindow.h"
+#include "documents/programme/eventinfo.h"
+
+namespace documents {
+
+namespace {
+
+// The job of a menu command: the tree's selected node, the dialogs for the
+// rest. An empty tree leaves the key empty, and the writer does nothing.
+WriterJob jobOfSelection() {
+  WriterJob job;
+  if (core::MainWindow* mw = core::mainWindow()) {
+    job.owner = mw->widget();
+    if (QTreeWidget* tv = mw->treeView(); tv && tv->topLevelItemCount() > 0)
+      job.nodeKey = mw->SelectedKey();
+  }
+  return job;
+}
+
+}  // namespace
+
+void registerCommands(core::Commands& commands) {
+  commands.set(QString::fromLatin1(core::cmd::EventInfo), [] { EventInfo(jobOfSelection()); });
+}
+
+}  // namespace documents

@@ -1,0 +1,13 @@
+#include "exchange/register.h"
+
+#include "core/commandids.h"
+#include "core/commands.h"
+#include "exchange/frmeventunload.h"
+
+namespace exchange {
+
+void registerCommands(core::Commands& commands) {
+  commands.set(QString::fromLatin1(core::cmd::frmEventUnload), [] { showEventUnload(); });
+}
+
+}  // namespace exchange

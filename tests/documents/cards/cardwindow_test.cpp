@@ -1,0 +1,184 @@
+// The card button of the real participant card, offscreen: the question,
+// the writer it runs, what the document prints and the progress the user
+// sees.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QTest>
+#include <QToolButton>
+
+#include "cardfixture.h"
+#include "documents/cards/cardframe.h"
+#include "documents/frmwait.h"
+#include "opened.h"
+#include "platform/shell.h"
+#include "support/docxread.h"
+#include "support/shots.h"
+
+using cardtest::S;
+using documents::frmWait;
+using participants::frmGirl;
+
+namespace {
+
+// What the progress window's percentage line reads, step after step: the
+// text before each move of the bar, and the last one when the window goes.
+class ProgressLog : public QObject {
+ public:
+  ProgressLog() {
+    frmWait& w = frmWait::get();
+    connect(w.ProgressBar1, &QProgressBar::valueChanged, this,
+            [this, &w] { add(w.Label2->text()); });
+    w.installEventFilter(this);
+    label_ = w.Label2;
+  }
+  QStringList texts;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Hide) add(label_->text());
+    return false;
+  }
+
+ private:
+  void add(const QString& t) {
+    // The design caption before the run started is no step of it.
+    if (texts.isEmpty() && t == QLatin1String("0%")) return;
+    if (texts.isEmpty() || texts.back() != t) texts << t;
+  }
+  QLabel* label_ = nullptr;
+};
+
+struct CardButton : cardtest::Card {
+  void SetUp() override {
+    cardtest::Card::SetUp();
+    platform::clearOpenedDocuments();
+  }
+  void TearDown() override {
+    frmWait::unload();
+    cardtest::removeOpenedCards();
+  }
+
+  // Presses the card button, answering the question with `answer`.
+  void press(frmGirl& card, platform::Answer answer = platform::Answer::Yes) {
+    dialogs.answer(answer);
+    QTest::mouseClick(card.Command1[2], Qt::LeftButton);
+  }
+  support::Docx openedCard() {
+    const QStringList opened = platform::openedDocuments();
+    EXPECT_EQ(opened.size(), 1);
+    return opened.isEmpty() ? support::Docx{} : support::readDocx(opened.back());
+  }
+};
+
+const QStringList kIndividualSteps = {S("Карточка"), "10%", "20%", "30%", "40%",
+                                      "50%",         "60%", "70%", "80%", "100%"};
+
+TEST_F(CardButton, PrintsTheUnsavedNameAndRunsTheIndividualProgress) {
+  auto g = day.group(S("10:00-11:00 Группа: Юниорки"));
+  auto f = g.flow(S("Поток 1"));
+  auto anna = f.girl(S("Анна"), 1,
+                     {{"GIRL_CITY", S("Тверь")},
+                      {"GIRL_RESULT_V2", 12.5},
+                      {"GIRL_POS_V2", 3},
+                      {"GIRL_RESULT", 12.5},
+                      {"GIRL_POS", 3},
+                      {"GIRL_POST", S("Сидорова")}});
+  listRow(anna, f);
+  frmGirl card(open(f.key, discOf(g), false));
+  ASSERT_TRUE(card.Command1[2]->isEnabled());
+  card.Text1[0]->clear();
+  cardtest::typeText(card.Text1[0], S("Анна Петрова"));
+
+  ProgressLog log;
+  press(card);
+  ASSERT_GE(dialogs.shown().size(), 1u);
+  EXPECT_EQ(dialogs.shown()[0].text, S("Cформировать документ 'Карточка спортсмена'?"));
+  EXPECT_EQ(dialogs.shown()[0].text[0], QLatin1Char('C'));  // Latin, as the users know it
+  EXPECT_EQ(dialogs.shown()[0].buttons, platform::Buttons::YesNo);
+  EXPECT_EQ(dialogs.shown()[0].icon, platform::Icon::Question);
+  EXPECT_EQ(dialogs.shown().size(), 1u) << dialogs.messages().join(u'\n').toStdString();
+
+  EXPECT_EQ(log.texts, kIndividualSteps);
+  EXPECT_EQ(frmWait::loaded(), nullptr);
+  const support::Docx d = openedCard();
+  ASSERT_TRUE(d.ok) << d.error.toStdString();
+  EXPECT_EQ(d.texts().first(), S("Кубок"));  // the entry's own event
+  EXPECT_TRUE(d.texts().contains(S("Анна Петрова")));
+  EXPECT_TRUE(d.texts().contains(S("Тверь")));
+  EXPECT_FALSE(d.texts().contains(S("Анна")));
+  // No team block for an individual gymnast, composer or not.
+  EXPECT_EQ(d.tables().size(), 3u);
+  const auto& results = d.tables()[2]->rows;
+  ASSERT_EQ(results.size(), 9u);
+  EXPECT_EQ(results[2][0].text(), S("Скакалка"));
+  EXPECT_EQ(results[2][2].text(), "3");
+  EXPECT_EQ(results[8][0].text(), S("Итого:"));
+  EXPECT_EQ(results[8][2].text(), "3");
+  // The card window stays as it is.
+  EXPECT_EQ(card.Text1[0]->text(), S("Анна Петрова"));
+}
+
+TEST_F(CardButton, TeamProgressShowsNinetyAndPrintsTheMembers) {
+  auto g = day.group(S("Группа: Команды"), support::Sport::Rhythmic, {{"FLOW_GROUP", 1}});
+  auto f = g.flow(S("Поток 1"));
+  auto t = f.girl(S("Звезда"), 1, {{"GIRL_IS_GROUP", 1}, {"GIRL_POST", S("Сидорова")}});
+  t.team({S("Анна"), S("Вера"), S("Оля")});
+  listRow(t, f);
+  frmGirl card(open(f.key, discOf(g), false));
+  ASSERT_TRUE(card.Check1->isChecked());
+  ProgressLog log;
+  press(card);
+  QStringList want = kIndividualSteps;
+  want.insert(9, "90%");
+  EXPECT_EQ(log.texts, want);
+  const support::Docx d = openedCard();
+  ASSERT_EQ(d.tables().size(), 4u);
+  EXPECT_EQ(d.tables()[3]->rows.size(), 10u);
+  EXPECT_EQ(d.tables()[3]->rows[3][0].text(), S("Оля"));
+  EXPECT_EQ(d.texts().back(), S("Постановщик: Сидорова"));
+}
+
+TEST_F(CardButton, ArtisticTeamLeavesTheTeamBlockOut) {
+  auto g = day.group(S("Группа: Мужчины"), support::Sport::Artistic,
+                     {{"FLOW_ART_MAN", 1}, {"FLOW_GROUP", 1}});
+  auto f = g.flow(S("Поток 1"));
+  auto t = f.girl(S("Сборная"), 1, {{"GIRL_IS_GROUP", 1}, {"GIRL_POST", S("Сидорова")}});
+  t.team({S("Иван"), S("Пётр")});
+  listRow(t, f);
+  frmGirl card(open(f.key, discOf(g), false));
+  card.Check1->setChecked(true);
+  ASSERT_TRUE(card.Command1[2]->isEnabled());
+  press(card);
+  const support::Docx d = openedCard();
+  ASSERT_EQ(d.tables().size(), 3u);
+  EXPECT_EQ(d.tables()[2]->rows.size(), 8u);
+  EXPECT_EQ(d.tables()[2]->rows[6][0].text(), S("Перекладина"));
+  EXPECT_FALSE(d.texts().contains(S("Состав команды:")));
+}
+
+TEST_F(CardButton, NoWritesNothingAndOtherDisciplinesWaitForTheirCards) {
+  auto g = day.group(S("Группа: Юниорки"));
+  auto f = g.flow(S("Поток 1"));
+  auto anna = f.girl(S("Анна"), 1);
+  listRow(anna, f);
+  {
+    frmGirl card(open(f.key, discOf(g), false));
+    press(card, platform::Answer::No);
+    EXPECT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_TRUE(platform::openedDocuments().isEmpty());
+    EXPECT_EQ(frmWait::loaded(), nullptr);
+  }
+  for (support::Sport s : {support::Sport::Aerobics, support::Sport::Kata,
+                           support::Sport::Aesthetic, support::Sport::Fitness}) {
+    auto other = day.group(S("Группа: другая"), s);
+    auto of = other.flow(S("Поток 1"));
+    frmGirl card(open(of.key, discOf(other), true));
+    EXPECT_FALSE(card.Command1[2]->isEnabled()) << int(s);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,103 @@
+// In the real program: the card button of an entry's card writes the card
+// document of the entry's own event and leaves it open, unsaved.
+#include <gtest/gtest.h>
+
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include "core/card.h"
+#include "core/mainwindow.h"
+#include "data/fields.h"
+#include "data/records.h"
+#include "documents/frmwait.h"
+#include "opened.h"
+#include "participants/frmgirl.h"
+#include "platform/shell.h"
+#include "realprogram.h"
+#include "support/docxread.h"
+
+using data::Table;
+
+namespace {
+
+QString S(const char* s) { return QString::fromUtf8(s); }
+
+TEST(CardDocumentInTheProgram, TheCardButtonOpensTheEntrysCard) {
+  QString flowKey;
+  RealProgram p([&](data::Database& db) {
+    // Another event first: the card must take its entry's own.
+    data::addTreeRow(db, Table::EVENTS, 'R', QString(), {{"EVENT_NAME", S("Первенство")}});
+    const auto ev = data::addTreeRow(db, Table::EVENTS, 'R', QString(),
+                                     {{"EVENT_FULLNAME", S("Кубок")},
+                                      {"EVENT_NAME", S("Кубок города")},
+                                      {"EVENT_CITY", S("Тверь")},
+                                      {"EVENT_START", S("10.05.2026")},
+                                      {"EVENT_END", S("11.05.2026")}});
+    const auto d = data::addTreeRow(db, Table::DATES, 'D', ev.fullKey,
+                                    {{"DATE_NAME", S("1-й день")}, {"DATE_N", 1}});
+    const auto g = data::addTreeRow(
+        db, Table::FLOWS, 'F', d.fullKey,
+        {{"FLOW_FULLNAME", S("10:00-11:00 Группа: Дети")}, {"FLOW_V1", 1}, {"FLOW_V2", 2}});
+    const auto f = data::addTreeRow(db, Table::SUBFLOWS, 'S', g.fullKey,
+                                    {{"SUBFLOW_NAME", "1"}, {"SUBFLOW_FULLNAME", S("Поток 1")}});
+    flowKey = f.key;
+    data::addTreeRow(db, Table::GIRLS, 'G', f.fullKey,
+                     {{"GIRL_NAME", S("Анна")},
+                      {"GIRL_DOB", "2014"},
+                      {"GIRL_V1", 2},
+                      {"GIRL_RESULT_V2", 8.35},
+                      {"GIRL_POS_V2", 1},
+                      {"GIRL_START_N", 1},
+                      {"GIRL_PERFORM", true}});
+  });
+  ASSERT_TRUE(p.started());
+  platform::clearOpenedDocuments();
+  p.clickNode(flowKey);
+  QTreeWidget* lv = core::mainWindow()->listView();
+  ASSERT_EQ(lv->topLevelItemCount(), 1);
+
+  bool seen = false, stayed = false;
+  QTimer::singleShot(0, [&] {
+    auto* card = core::Card::current<participants::frmGirl>();
+    if (!card) return;
+    seen = true;
+    p.dialogs.answer(platform::Answer::Yes);
+    QTest::mouseClick(card->Command1[2], Qt::LeftButton);
+    stayed = card->isVisible() && card->isModal();
+    QTest::mouseClick(card->Command1[1], Qt::LeftButton);
+  });
+  QTreeWidgetItem* row = lv->topLevelItem(0);
+  const QPoint at(lv->header()->sectionViewportPosition(0) + lv->header()->sectionSize(0) / 2,
+                  lv->visualItemRect(row).center().y());
+  QTest::mouseClick(lv->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+  QTest::mouseDClick(lv->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(seen) << "the double click opened no card";
+  EXPECT_TRUE(stayed);
+  EXPECT_EQ(p.dialogs.messages(), QStringList{S("Cформировать документ 'Карточка спортсмена'?")});
+  EXPECT_EQ(documents::frmWait::loaded(), nullptr);
+
+  const QStringList opened = platform::openedDocuments();
+  ASSERT_EQ(opened.size(), 1);
+  EXPECT_TRUE(opened[0].endsWith(S("/Карточка Анна.docx"))) << opened[0].toStdString();
+  EXPECT_FALSE(opened[0].startsWith(p.dataDir()));
+  const support::Docx d = support::readDocx(opened[0]);
+  ASSERT_TRUE(d.ok) << d.error.toStdString();
+  const QStringList texts = d.texts();
+  ASSERT_GE(texts.size(), 4);
+  EXPECT_EQ(texts.mid(0, 4),
+            (QStringList{S("Кубок города"), S("10.05.2026 - 11.05.2026"), S("Тверь"), ""}));
+  EXPECT_TRUE(texts.contains(S("Анна")));
+  EXPECT_TRUE(texts.contains(S("2014")));
+  ASSERT_EQ(d.tables().size(), 3u);
+  EXPECT_EQ(d.tables()[2]->rows[2][0].text(), S("Скакалка"));
+  EXPECT_EQ(d.tables()[2]->rows[2][2].text(), "1");
+  cardtest::removeOpenedCards();
+  p.close();
+}
+
+}  // namespace

@@ -1,0 +1,97 @@
+// In the real program: the event information document from the main menu
+// and from the event node's popup, with real clicks.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+
+#include "app/frmmain.h"
+#include "core/app.h"
+#include "core/popuphost.h"
+#include "documents/docdialogscript.h"
+#include "documents/frmwait.h"
+#include "platform/shell.h"
+#include "realprogram.h"
+#include "support/builder.h"
+#include "support/docxread.h"
+
+namespace {
+
+QString S(const char* s) { return QString::fromUtf8(s); }
+
+void clickIn(QWidget* host, const QRect& geometry) {
+  QTest::mouseClick(host, Qt::LeftButton, Qt::NoModifier, geometry.center());
+  QCoreApplication::processEvents();
+}
+
+}  // namespace
+
+TEST(EventInfoInTheProgram, FromTheMenuAndThePopupOfAGroupAndOfTheEvent) {
+  QString eventKey, groupKey;
+  RealProgram p([&](data::Database& db) {
+    support::Builder b(db);
+    auto ev = b.event(S("Кубок"), {{"EVENT_PARENT", S("0")},
+                                   {"EVENT_CITY", S("Тверь")},
+                                   {"EVENT_START", S("01.03.2024")},
+                                   {"EVENT_END", S("02.03.2024")},
+                                   {"EVENT_ORGANIZER", S("Федерация")}});
+    eventKey = ev.key;
+    groupKey = ev.day(S("1-й день"), {{"DATE_VALUE", S("01.03.2024")}})
+                   .group(S("10:00-11:00 Группа: Юниорки"))
+                   .key;
+  });
+  ASSERT_TRUE(p.started());
+  platform::clearOpenedDocuments();
+  documents::ScriptedDocDialogs options;
+  const QString file = p.dataDir() + S("/Инфо.docx");
+
+  // The main menu on a group: its event's document.
+  p.clickNode(groupKey);
+  options.ok();
+  p.dialogs.answerFile(file);
+  QMenuBar* bar = p.main().menuBar();
+  QAction* docs = nullptr;
+  for (QAction* a : bar->actions())
+    if (a->text().remove(QLatin1Char('&')) == S("Документы")) docs = a;
+  ASSERT_TRUE(docs);
+  clickIn(bar, bar->actionGeometry(docs));
+  QMenu* menu = docs->menu();
+  ASSERT_TRUE(menu && menu->isVisible());
+  QAction* info = p.main().action(S("mnuInfo"));
+  ASSERT_TRUE(info && info->isEnabled());
+  clickIn(menu, menu->actionGeometry(info));
+  ASSERT_EQ(platform::openedDocuments(), QStringList{file});
+  support::Docx d = support::readDocx(file);
+  ASSERT_TRUE(d.ok) << d.error.toStdString();
+  EXPECT_EQ(d.body[1].paragraph.text(), S("Кубок"));
+  EXPECT_EQ(d.tables()[0]->rows[0][1].text(), S("Тверь, "));
+  EXPECT_EQ(d.tables()[0]->rows[1][1].text(), S("01 марта 2024 - 02 марта 2024"));
+  ASSERT_FALSE(p.dialogs.shown().empty());
+  EXPECT_EQ(p.dialogs.shown().back().path,
+            core::documentsDir() + S("/Общая информация 01.03.2024-02.03.2024"));
+  EXPECT_EQ(documents::frmWait::loaded(), nullptr);
+
+  // The event node's popup, in English.
+  platform::clearOpenedDocuments();
+  documents::ScriptedDocDialogs::Answer english;
+  english.language = 2;
+  options.answer(english);
+  p.dialogs.answerFile(file);
+  p.clickNode(eventKey, Qt::RightButton);
+  QAction* item = core::popupHost()->item(S("mnuInfo1"));
+  ASSERT_TRUE(item);
+  QMenu* popup = nullptr;
+  for (QObject* o : item->associatedObjects())
+    if (auto* m = qobject_cast<QMenu*>(o); m && m->isVisible()) popup = m;
+  ASSERT_TRUE(popup);
+  ASSERT_TRUE(item->isVisible() && item->isEnabled());
+  clickIn(popup, popup->actionGeometry(item));
+  ASSERT_EQ(platform::openedDocuments(), QStringList{file});
+  d = support::readDocx(file);
+  EXPECT_EQ(d.body[0].paragraph.text(), S("General information about the Event"));
+  EXPECT_EQ(d.tables()[0]->rows[1][1].text(), S("01 MAR 2024 - 02 MAR 2024"));
+  p.close();
+  core::app().DocLanguage = 0;
+}

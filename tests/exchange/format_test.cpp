@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QDateTime>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include "data/fields.h"
+#include "exchange/format.h"
+#include "office/sheetreader.h"
+#include "office/workbook.h"
+#include "support/builder.h"
+
+using data::Table;
+
+namespace {
+
+QByteArray logoPng() {
+  QImage img(40, 20, QImage::Format_ARGB32);
+  img.fill(Qt::red);
+  QByteArray bytes;
+  QBuffer buf(&bytes);
+  buf.open(QIODevice::WriteOnly);
+  img.save(&buf, "PNG");
+  return bytes;
+}
+
+const QDateTime kJournalMoment(QDate(2021, 3, 12), QTime(10, 15, 30, 250));
+
+// An event with a logo, a results day, schedule items, marks that are and
+// are not written, a team, a flow left without its group, no judges and a
+// journal row; beside it a second event that must not travel.
+struct Fixture {
+  support::Builder b;
+  support::Node ev = b.event(QStringLiteral("Кубок: весна..."), {{fld::EVENT_LOGO, logoPng()}});
+  QString annaKey, veraKey, teamKey, noMarksKey, orphanFlowKey;
+
+  Fixture() {
+    b.day(ev, QStringLiteral("Итоги"), QLatin1Char('V'));
+    const auto day = ev.day(QStringLiteral("1-й день"));
+    b.brake(day, QStringLiteral("Открытие"));
+    const auto group = day.group(QStringLiteral("Юниорки"));
+    const auto flow = group.flow(QStringLiteral("Поток 1"));
+    b.flow(group, QStringLiteral("Награждение"), {}, QLatin1Char('K'));
+    // A Null in the middle of the row: no city, but a coach after it.
+    const auto anna = flow.girl(QStringLiteral("Анна"), 1,
+                                {{fld::GIRL_RESULT, 27.5}, {fld::GIRL_DOB, QStringLiteral("09")},
+                                 {fld::GIRL_TEAM, QStringLiteral("=1+1")},
+                                 {fld::GIRL_COACH, QStringLiteral("Петрова")}});
+    anna.marks({{"RES_V1D1", 2.5}});
+    annaKey = anna.key;
+    const auto vera = flow.girl(QStringLiteral("Вера"), 2, {{fld::GIRL_RESULT, 0.0}});
+    vera.marks({{"RES_V1D1", 1.0}});
+    veraKey = vera.key;
+    const auto team = flow.girl(QStringLiteral("Команда"), 3,
+                                {{fld::GIRL_IS_GROUP, 1}, {fld::GIRL_RESULT, 20.0}});
+    team.team({QStringLiteral("Оля"), QStringLiteral("Катя")});
+    teamKey = team.key;
+    noMarksKey = flow.girl(QStringLiteral("Без оценок"), 4, {{fld::GIRL_RESULT, 15.0}}).key;
+    // A flow whose group is deleted afterwards (deletes do not cascade).
+    const auto gone = day.group(QStringLiteral("Удалённая"));
+    orphanFlowKey = gone.flow(QStringLiteral("Сирота")).key;
+    b.database().remove(Table::FLOWS, gone.id);
+    b.database().insert(Table::RESTABLE, {{fld::RESTABLE_EVENT_KEY, ev.key},
+                                          {fld::RESTABLE_DATETIME, kJournalMoment},
+                                          {fld::RESTABLE_JUDGE, QStringLiteral("E1")}});
+    // The other event.
+    auto other = b.event(QStringLiteral("Другое"));
+    other.day(QStringLiteral("День")).group(QStringLiteral("Г")).flow(QStringLiteral("П"))
+        .girl(QStringLiteral("Чужая"), 1, {{fld::GIRL_RESULT, 9.0}})
+        .marks({{"RES_V1D1", 3.0}});
+    b.judge(other.key, QStringLiteral("Судья"), 1);
+  }
+};
+
+// Column of a header name on a sheet read back, 0 when missing.
+int columnOf(const office::SheetReader& r, int sheet, const char* name) {
+  for (int c = 1; c <= r.lastColumn(sheet); ++c)
+    if (r.text(sheet, 1, c) == QLatin1String(name)) return c;
+  return 0;
+}
+
+}  // namespace
+
+TEST(ExchangeFormat, CellsFollowTheFieldKind) {
+  using data::FieldKind;
+  using K = exchange::CellOut;
+  EXPECT_EQ(exchange::cellOf(FieldKind::Text, QStringLiteral("09")).kind, K::Text);
+  EXPECT_EQ(exchange::cellOf(FieldKind::Key, QStringLiteral("12R")).text, QStringLiteral("12R"));
+  EXPECT_EQ(exchange::cellOf(FieldKind::Integer, qint64(5)).kind, K::Number);
+  const auto yes = exchange::cellOf(FieldKind::YesNo, qint64(-1));
+  EXPECT_EQ(yes.kind, K::Boolean);
+  EXPECT_TRUE(yes.boolean);
+  EXPECT_FALSE(exchange::cellOf(FieldKind::YesNo, qint64(0)).boolean);
+  EXPECT_EQ(exchange::cellOf(FieldKind::Real, QVariant()).kind, K::Empty);
+  EXPECT_EQ(exchange::cellOf(FieldKind::Picture, QByteArray("png")).kind, K::Empty);
+  const auto dt = exchange::cellOf(FieldKind::DateTime, QStringLiteral("2021-03-12 12:00:00.000"));
+  EXPECT_EQ(dt.kind, K::DateTime);
+  // 12.03.2021 is day 44267 of the spreadsheet; noon is half a day.
+  EXPECT_DOUBLE_EQ(dt.number, 44267.5);
+  EXPECT_EQ(exchange::cellOf(FieldKind::DateTime, QStringLiteral("вчера")).kind, K::Text);
+}
+
+TEST(ExchangeFormat, WorkbookHoldsTheEventAndNothingElse) {
+  Fixture f;
+  office::Workbook wb;
+  exchange::writeEvent(f.b.database(), f.ev.key, wb);
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("out.xlsx"));
+  ASSERT_TRUE(wb.save(path));
+
+  office::SheetReader r;
+  ASSERT_EQ(r.open(path), QString());
+  ASSERT_EQ(r.sheetCount(), 9);
+  const char* names[] = {"EVENTS", "DATES", "JUDGES", "FLOWS", "SUBFLOWS",
+                         "GIRLS",  "RES",   "TEAMS",  "RESTABLE"};
+  for (int s = 1; s <= 9; ++s) EXPECT_EQ(r.sheetName(s), QLatin1String(names[s - 1]));
+
+  // Headers: every field in table order, the autonumber in column A.
+  const QStringList girlFields = data::fieldNames(Table::GIRLS);
+  ASSERT_EQ(r.lastColumn(6), girlFields.size());
+  for (int c = 1; c <= girlFields.size(); ++c) EXPECT_EQ(r.text(6, 1, c), girlFields[c - 1]);
+
+  // Rows per sheet: header plus records; no judges leaves JUDGES wholly empty.
+  const int expectedRows[] = {2, 3, 0, 3, 4, 5, 2, 2, 2};
+  for (int s = 1; s <= 9; ++s) EXPECT_EQ(r.lastRow(s), expectedRows[s - 1]) << names[s - 1];
+  EXPECT_TRUE(r.isEmpty(3, 1, 1));
+
+  // The logo lies over the cells, which still hold the header and the row.
+  const QImage logo = QImage::fromData(r.firstPicture(1));
+  EXPECT_EQ(logo.size(), QSize(40, 20));
+  EXPECT_EQ(r.text(1, 1, 1), QStringLiteral("EVENT_ID"));
+  EXPECT_EQ(r.text(1, 1, 2), QStringLiteral("EVENT_KEY"));
+  EXPECT_EQ(r.text(1, 2, columnOf(r, 1, "EVENT_KEY")), f.ev.key);
+
+  // Only Anna's marks travel: Vera has no result, the fourth entry no row.
+  EXPECT_EQ(r.text(7, 2, columnOf(r, 7, "RES_PARENT")), f.annaKey);
+  EXPECT_EQ(r.text(8, 2, columnOf(r, 8, "TEAM_PARENT")), f.teamKey);
+  EXPECT_EQ(r.text(8, 2, columnOf(r, 8, "TEAM_MEMBER1")), QStringLiteral("Оля"));
+
+  // The flow of the deleted group still travels.
+  bool orphan = false;
+  for (int row = 2; row <= r.lastRow(5); ++row)
+    orphan = orphan || r.text(5, row, columnOf(r, 5, "SUBFLOW_KEY")) == f.orphanFlowKey;
+  EXPECT_TRUE(orphan);
+
+  // Anna's row: texts that look like numbers or formulas stay text, a Null
+  // leaves its cell empty and the later cells filled, numbers and yes/no keep
+  // their kinds.
+  const int anna = 2;
+  EXPECT_EQ(r.text(6, anna, columnOf(r, 6, "GIRL_NAME")), QStringLiteral("Анна"));
+  EXPECT_EQ(r.kind(6, anna, columnOf(r, 6, "GIRL_DOB")), office::CellKind::Text);
+  EXPECT_EQ(r.text(6, anna, columnOf(r, 6, "GIRL_DOB")), QStringLiteral("09"));
+  EXPECT_EQ(r.kind(6, anna, columnOf(r, 6, "GIRL_TEAM")), office::CellKind::Text);
+  EXPECT_EQ(r.text(6, anna, columnOf(r, 6, "GIRL_TEAM")), QStringLiteral("=1+1"));
+  EXPECT_TRUE(r.isEmpty(6, anna, columnOf(r, 6, "GIRL_CITY")));
+  EXPECT_EQ(r.text(6, anna, columnOf(r, 6, "GIRL_COACH")), QStringLiteral("Петрова"));
+  EXPECT_EQ(r.value(6, anna, columnOf(r, 6, "GIRL_RESULT")).toDouble(), 27.5);
+  EXPECT_EQ(r.kind(6, anna, columnOf(r, 6, "GIRL_PERFORM")), office::CellKind::Boolean);
+  EXPECT_TRUE(r.value(6, anna, columnOf(r, 6, "GIRL_PERFORM")).toBool());
+
+  // The journal's moment comes back as the same instant.
+  const int dtCol = columnOf(r, 9, "RESTABLE_DATETIME");
+  ASSERT_TRUE(r.number(9, 2, dtCol));
+  EXPECT_EQ(exchange::fromDateSerial(*r.number(9, 2, dtCol)), kJournalMoment);
+}
+
+TEST(ExchangeFormat, EventWithoutLogoHasNoPicture) {
+  support::Builder b;
+  const auto ev = b.event(QStringLiteral("Без логотипа"));
+  office::Workbook wb;
+  exchange::writeEvent(b.database(), ev.key, wb);
+  EXPECT_TRUE(wb.sheet(1).pictures().empty());
+  EXPECT_EQ(wb.sheet(1).text(2, 2), ev.key);
+  for (int s = 2; s <= 9; ++s) EXPECT_TRUE(wb.sheet(s).text(1, 1).isEmpty()) << s;
+}
