@@ -42,17 +42,28 @@ int startApparatusIndex(int stored, bool man, bool duet, bool trio) {
 
 QString startApparatusName(int index) {
   static const std::map<int, const char*> names = {
-      {0, "Без предмета"},       {1, "Скакалка"},
-      {2, "Обруч"},              {3, "Мяч"},
-      {4, "Булавы"},             {5, "Лента"},
-      {6, "Три+Два"},            {7, "На выбор"},
-      {17, "Без предмета"},      {18, "Скакалка"},
-      {19, "Кольца"},            {20, "Палка"},
-      {21, "Булавы"},            {22, "1+2 обяательные"},
-      {23, "1+1 произвольные"},  {24, "На выбор"},
-      {25, "Три+Два"},           {27, "Один тип предмета"},
-      {28, "Два типа предмета"}, {35, "Один тип предмета"},
-      {36, "Два типа предмета"}, {37, "Три типа предмета"},
+      {0, "Без предмета"},
+      {1, "Скакалка"},
+      {2, "Обруч"},
+      {3, "Мяч"},
+      {4, "Булавы"},
+      {5, "Лента"},
+      {6, "Три+Два"},
+      {7, "На выбор"},
+      {17, "Без предмета"},
+      {18, "Скакалка"},
+      {19, "Кольца"},
+      {20, "Палка"},
+      {21, "Булавы"},
+      {22, "1+2 обяательные"},
+      {23, "1+1 произвольные"},
+      {24, "На выбор"},
+      {25, "Три+Два"},
+      {27, "Один тип предмета"},
+      {28, "Два типа предмета"},
+      {35, "Один тип предмета"},
+      {36, "Два типа предмета"},
+      {37, "Три типа предмета"},
   };
   const auto it = names.find(index);
   return it == names.end() ? QString() : S(it->second);
@@ -130,8 +141,7 @@ QString startFlowHeading(const data::Row& f, bool artistic, int language) {
 QString artStartGroupHeading(const data::Row& g) {
   if (g.yes(fld::FLOW_ART)) return g.text(fld::FLOW_FULLNAME).mid(12);
   const QString from = g.text(fld::FLOW_AGE_FROM), to = g.text(fld::FLOW_AGE_TO);
-  const QString years =
-      (to == from ? from : from + u'-' + to) + S(" г.");
+  const QString years = (to == from ? from : from + u'-' + to) + S(" г.");
   QString age = g.text(fld::FLOW_ART_AGE_NAME);
   // "Юниоры (14-15 лет)" -> "Юниоры": the bracket and the blank before it go.
   if (const qsizetype p = age.indexOf(u'('); p >= 0) age = age.left(std::max<qsizetype>(p - 1, 0));
@@ -234,8 +244,8 @@ void StartListWriter::write(const StartListDay& day) {
     sh_.cell(row_, titleCol).setFontSize(16).setBold(true);
     row_ += 2;
 
-    for (const data::Row& f :
-         inTreeOrder(db_, Table::SUBFLOWS, key, fld::SUBFLOW_ID, fld::SUBFLOW_FULLNAME, u'S', u'K')) {
+    for (const data::Row& f : inTreeOrder(db_, Table::SUBFLOWS, key, fld::SUBFLOW_ID,
+                                          fld::SUBFLOW_FULLNAME, u'S', u'K')) {
       if (data::kindOf(f.text(fld::SUBFLOW_KEY)) == u'S') {
         sh_.setText(row_, kColB, startFlowHeading(f, o_.artistic, o_.language));
         sh_.cell(row_, kColB).setFontSize(14).setBold(true);
@@ -260,14 +270,14 @@ void StartListWriter::flowBlock(const QString& flowFullKey, const Group& g) {
     int number = 1;
     for (const data::Row& e : entries) {
       const bool man = e.yes(fld::GIRL_MAN);
-      const bool team = g.exercise || e.yes(fld::GIRL_EST) ||
-                        (man && (g.manCat == 1 || g.manCat == 2));
+      const bool team =
+          g.exercise || e.yes(fld::GIRL_EST) || (man && (g.manCat == 1 || g.manCat == 2));
       sh_.setText(row_, kColB, QString::number(number++));
       entryRow(e, g, team);
       ++row_;
       if (o_.ShowCom != 0 && team)
         memberLines(e.text(fld::GIRL_KEY), startMemberLimit(e.yes(fld::GIRL_EST), g.exercise,
-                                                             g.duet, g.trio, man, g.manCat));
+                                                            g.duet, g.trio, man, g.manCat));
       ++counter_;
       if (progress_) progress_->setStep(counter_);
     }
@@ -284,8 +294,9 @@ void StartListWriter::entryRow(const data::Row& e, const Group& g, bool team) {
   if (!e.isNull(fld::GIRL_CATEGORY))
     grade = e.text(fld::GIRL_CATEGORY) + (e.yes(fld::GIRL_ART_VK) ? S(" ВК") : QString());
   // B holds the running number already.
-  const QString texts[] = {sh_.text(row_, kColB), name, yearOf(e.text(fld::GIRL_DOB)), place,
-                           grade, e.text(fld::GIRL_COACH)};
+  const QString texts[] = {
+      sh_.text(row_, kColB),  name, yearOf(e.text(fld::GIRL_DOB)), place, grade,
+      e.text(fld::GIRL_COACH)};
   const int last = o_.ShowJudge ? kColG : kColG - 1;
   for (int col = kColB; col <= last; ++col) {
     sh_.setText(row_, col, texts[col - kColB]);

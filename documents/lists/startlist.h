@@ -56,11 +56,11 @@ int startMemberLimit(bool est, bool groupExercise, bool duet, bool trio, bool ma
 // What the list prints, from the options dialog.
 struct StartListOptions {
   int language = 0;
-  bool artistic = false;  // the standard list chosen in the artistic dialog
-  int ShowCom = 0;        // team members under team entries when not 0
-  bool FullFIO = false;   // names with patronymic
+  bool artistic = false;   // the standard list chosen in the artistic dialog
+  int ShowCom = 0;         // team members under team entries when not 0
+  bool FullFIO = false;    // names with patronymic
   bool ShowJudge = false;  // the coach column
-  int picVar = 0;         // apparatus as 0 names, 1 and 2 pictures, 3 nothing
+  int picVar = 0;          // apparatus as 0 names, 1 and 2 pictures, 3 nothing
 };
 
 struct StartListDay {

@@ -146,10 +146,10 @@ RunResult StartProt(const WriterJob& job, bool artGroup) {
                                     data::Where::kindIs(fld::FLOW_KEY, u'F'),
                                 QStringLiteral("FLOW_ID")))
       firstGroup = core::DisciplineFields::of(*g);
-    const data::Recordset days = db.select(Table::DATES,
-                                           data::Where::eq(fld::DATE_PARENT, at.eventKey) &&
-                                               data::Where::kindIs(fld::DATE_KEY, u'D'),
-                                           QStringLiteral("DATE_NAME, DATE_ID"));
+    const data::Recordset days = db.select(
+        Table::DATES,
+        data::Where::eq(fld::DATE_PARENT, at.eventKey) && data::Where::kindIs(fld::DATE_KEY, u'D'),
+        QStringLiteral("DATE_NAME, DATE_ID"));
     if (!days.empty() && days.at(0).yes(fld::DATE_ART)) art = true;
     for (const data::Row& d : days) {
       if (d.text(fld::DATE_KEY) == at.dayKey) selected = int(dayKeys.size());
@@ -179,7 +179,8 @@ RunResult StartProt(const WriterJob& job, bool artGroup) {
   const int language = core::app().DocLanguage;
   const bool pdf = startOffersPdf(o.toPDF, art, kind);
   QString title;
-  if (!runWriter([&] { title = startTitlePrefix(language, art, kind) + lngDate(dateText, language); }))
+  if (!runWriter(
+          [&] { title = startTitlePrefix(language, art, kind) + lngDate(dateText, language); }))
     return RunResult::Failed;
   const QString file =
       !job.docFileName.isEmpty() ? job.docFileName : askDocFileName(title, pdf, job.owner);
@@ -187,8 +188,8 @@ RunResult StartProt(const WriterJob& job, bool artGroup) {
   lastChoice() = {at.eventKey, dayKey, file};
 
   if (art && kind != 2) {
-    core::commands().run(QString::fromLatin1(artStartCommand(kind)));
-    return RunResult::Done;
+    return core::commands().run(QString::fromLatin1(artStartCommand(kind))) ? RunResult::Done
+                                                                            : RunResult::Failed;
   }
 
   StartListOptions opt;

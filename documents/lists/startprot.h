@@ -41,7 +41,9 @@ struct StartChoice {
 const StartChoice& startChoice();
 
 // The command on the job's node. `artGroup`: the last node clicked belongs
-// to an artistic group, which takes the artistic path.
+// to an artistic group, which takes the artistic path. The dialog is always
+// shown (it chooses the day); a given docFileName stands for the save
+// dialog.
 RunResult StartProt(const WriterJob& job, bool artGroup);
 
 }  // namespace documents

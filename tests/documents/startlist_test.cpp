@@ -4,6 +4,7 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -25,8 +26,8 @@
 #include "support/references.h"
 
 using namespace documents;
-using support::Sport;
 using support::overlay;
+using support::Sport;
 
 namespace {
 
@@ -85,8 +86,10 @@ struct StartDay : ::testing::Test {
     rgQuiet = rg.flow(S("Поток 2"), times("10:30", "11:00"));
     rgItem = b.flow(rg, S("Совещание"), {}, QLatin1Char('K'));
     rgFlow.girl(S("Сидорова Анна Мария Петровна"), 3,
-                overlay({{"GIRL_DOB", S("2009")}, {"GIRL_CITY", S("Тверь")},
-                         {"GIRL_ART_VK", true}, {"GIRL_COACH", S("Орлова")}},
+                overlay({{"GIRL_DOB", S("2009")},
+                         {"GIRL_CITY", S("Тверь")},
+                         {"GIRL_ART_VK", true},
+                         {"GIRL_COACH", S("Орлова")}},
                         apparatus({-1, QVariant(), -1, -1, -1, -1})));
     rgFlow.girl(S("Иванова Анна"), 1,
                 overlay({{"GIRL_DOB", S("01.02.2008")},
@@ -265,9 +268,15 @@ TEST_F(StartDay, DayOfEveryKindOfNode) {
     QString node, event, day;
   };
   const Case cases[] = {
-      {rgFlow.key, ev.key, day.key},   {rgItem.key, ev.key, day.key}, {rg.key, ev.key, day.key},
-      {brake.key, ev.key, day.key},    {day2.key, ev.key, day2.key},  {results.key, ev.key, results.key},
-      {resFlow.key, ev.key, results.key}, {ev.key, ev.key, day.key},  {S("99S"), "", ""},
+      {rgFlow.key, ev.key, day.key},
+      {rgItem.key, ev.key, day.key},
+      {rg.key, ev.key, day.key},
+      {brake.key, ev.key, day.key},
+      {day2.key, ev.key, day2.key},
+      {results.key, ev.key, results.key},
+      {resFlow.key, ev.key, results.key},
+      {ev.key, ev.key, day.key},
+      {S("99S"), "", ""},
   };
   for (const Case& c : cases) {
     const StartDayOfNode at = startDayOfNode(core::db(), c.node);
@@ -288,8 +297,9 @@ TEST_F(StartDay, SheetWithNamesCoachAndMembers) {
   EXPECT_EQ(sh.text(2, 2), S("Стартовый протокол на 12 марта 2021"));
   EXPECT_EQ(sh.text(4, 2), S("10:00-11:00 Группа: Юниорки вида Б.П."));
   EXPECT_EQ(sh.text(6, 2), S("Поток 1      10:00-10:30"));
-  const QStringList row7 = {S("1"), S("Иванова Анна"), S("2008"), S("Москва СШ 1"), S("КМС"),
-                            S("Петрова И."), S("Скакалка"), QString(), S("Мяч")};
+  const QStringList row7 = {S("1"),           S("Иванова Анна"), S("2008"),
+                            S("Москва СШ 1"), S("КМС"),          S("Петрова И."),
+                            S("Скакалка"),    QString(),         S("Мяч")};
   for (int c = 0; c < row7.size(); ++c) EXPECT_EQ(sh.text(7, 2 + c), row7[c]) << c;
   EXPECT_EQ(sh.text(8, 3), S("Петрова Мария"));
   EXPECT_EQ(sh.text(8, 5), S(" Юность"));
@@ -351,8 +361,10 @@ TEST_F(StartDay, SheetInEnglishWithoutApparatus) {
 TEST_F(StartDay, ArtisticHeadings) {
   auto& db = core::db();
   auto artDay = b.day(ev, S("3-й день"), {{"DATE_VALUE", S("14.03.2021")}});
-  const data::FieldValues times = {{"FLOW_HOUR_FROM", S("09")}, {"FLOW_MIN_FROM", S("00")},
-                                   {"FLOW_HOUR_TO", S("10")},   {"FLOW_MIN_TO", S("30")}};
+  const data::FieldValues times = {{"FLOW_HOUR_FROM", S("09")},
+                                   {"FLOW_MIN_FROM", S("00")},
+                                   {"FLOW_HOUR_TO", S("10")},
+                                   {"FLOW_MIN_TO", S("30")}};
   auto classGroup = b.group(artDay, S("09:00-10:30 Группа: класс"),
                             support::overlay({{"FLOW_ART", false},
                                               {"FLOW_AGE_FROM", S("2010")},
@@ -421,7 +433,9 @@ TEST_F(StartDay, DialogShowsTheEventsDaysWithTheNodesDayPreselected) {
     bool full;  // the apparatus display, coach and full names are offered
   };
   const Case cases[] = {
-      {rgFlow.key, 0, true}, {rgItem.key, 0, true}, {brake.key, 0, true},
+      {rgFlow.key, 0, true},
+      {rgItem.key, 0, true},
+      {brake.key, 0, true},
       {ev.key, 0, true},
       // A day without groups gets the whole dialog.
       {day2.key, 1, true},
@@ -514,7 +528,8 @@ TEST_F(StartDay, ChosenDayIsWrittenAndSaved) {
   dlg.answerFile(file);
   EXPECT_EQ(StartProt(jobOn(rgFlow.key), false), RunResult::Done);
   ASSERT_EQ(dlg.shown().size(), 1u);
-  EXPECT_EQ(dlg.shown()[0].path, core::documentsDir() + S("/Стартовий протокол на 13 березня 2021"));
+  EXPECT_EQ(dlg.shown()[0].path,
+            core::documentsDir() + S("/Стартовий протокол на 13 березня 2021"));
   EXPECT_EQ(platform::openedDocuments(), QStringList{file});
   office::SheetReader r = readBack(file);
   EXPECT_EQ(r.text(1, 1, 2), S("Кубок города"));
@@ -537,4 +552,33 @@ TEST_F(StartDay, EventWithoutDaysIsReported) {
   ASSERT_EQ(dlg.shown().size(), 1u);
   EXPECT_TRUE(dlg.shown()[0].text.startsWith(S("Ошибка 91.")));
   EXPECT_TRUE(docDlg.shown().empty());
+}
+
+TEST_F(StartDay, ProgressCountsEntryRowsOverTheDay) {
+  auto eight = b.day(ev, S("3-й день"), {{"DATE_VALUE", S("14.03.2021")}});
+  auto g = b.group(eight, S("10:00-11:00 Группа: Восемь"));
+  auto f1 = b.flow(g, S("Поток 1")), f2 = b.flow(g, S("Поток 2"));
+  for (int i = 1; i <= 8; ++i)
+    (i <= 3 ? f1 : f2).girl(QStringLiteral("Участница %1").arg(i), i, {{"GIRL_V1", 1}});
+  EXPECT_EQ(startListEntryCount(core::db(), eight.key), 8);
+  EXPECT_EQ(startListEntryCount(core::db(), day.key), 7);  // performing entries only
+
+  // Each entry's picture is placed before its step: the label then shows
+  // the entries before it.
+  frmWait::get().setRange(8);
+  QStringList seen;
+  StartListOptions o;
+  o.picVar = 1;
+  office::Workbook wb;
+  Progress progress;
+  writeStartList(
+      wb, core::db(), {ev.key, eight.key, S("14.03.2021")}, o,
+      [&](int n) {
+        seen << frmWait::get().Label2->text();
+        return picture(n);
+      },
+      &progress);
+  EXPECT_EQ(seen, (QStringList{S("0%"), S("12%"), S("25%"), S("38%"), S("50%"), S("62%"), S("75%"),
+                               S("88%")}));
+  EXPECT_EQ(frmWait::get().Label2->text(), S("100%"));
 }
