@@ -98,19 +98,24 @@ documents::ApparatusPictures pictures() {
   };
 }
 
-void BM_StartListDay(benchmark::State& state) {
-  Day day;
-  QTemporaryDir dir;
-  const QString path = dir.filePath(QStringLiteral("start.xlsx"));
+// The list with pictures (v1), the coach column and team members.
+void writeList(office::Workbook& wb, const Day& day, const documents::ApparatusPictures& pics) {
   documents::StartListOptions o;
   o.picVar = 1;
   o.ShowJudge = true;
   o.ShowCom = 1;
+  documents::writeStartList(wb, *day.db, {day.eventKey, day.dayKey, QStringLiteral("12.03.2021")},
+                            o, pics);
+}
+
+void BM_StartListDay(benchmark::State& state) {
+  Day day;
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("start.xlsx"));
   const documents::ApparatusPictures pics = pictures();
   for (auto _ : state) {
     office::Workbook wb;
-    documents::writeStartList(wb, *day.db, {day.eventKey, day.dayKey, QStringLiteral("12.03.2021")},
-                              o, pics);
+    writeList(wb, day, pics);
     if (!wb.save(path)) state.SkipWithError("save failed");
   }
   state.counters["file_KB"] = static_cast<double>(QFileInfo(path).size() / 1024);
@@ -120,15 +125,10 @@ BENCHMARK(BM_StartListDay)->Unit(benchmark::kMillisecond);
 // The sheet alone, without the save.
 void BM_StartListSheet(benchmark::State& state) {
   Day day;
-  documents::StartListOptions o;
-  o.picVar = 1;
-  o.ShowJudge = true;
-  o.ShowCom = 1;
   const documents::ApparatusPictures pics = pictures();
   for (auto _ : state) {
     office::Workbook wb;
-    documents::writeStartList(wb, *day.db, {day.eventKey, day.dayKey, QStringLiteral("12.03.2021")},
-                              o, pics);
+    writeList(wb, day, pics);
     benchmark::DoNotOptimize(wb.sheet(1).pictures().size());
   }
 }
