@@ -261,7 +261,7 @@ void StartListWriter::write(const StartListDay& day) {
 }
 
 void StartListWriter::flowBlock(const QString& flowFullKey, const Group& g) {
-  // A group-level schedule item has no entries under it.
+  // A row without a full key has nothing under it.
   if (!flowFullKey.isEmpty()) {
     const data::Recordset entries = db_.select(
         Table::GIRLS,
