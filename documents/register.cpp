@@ -4,7 +4,9 @@
 
 #include "core/commandids.h"
 #include "core/commands.h"
+#include "core/mainstate.h"
 #include "core/mainwindow.h"
+#include "documents/lists/startprot.h"
 #include "documents/programme/eventinfo.h"
 
 namespace documents {
@@ -27,6 +29,8 @@ WriterJob jobOfSelection() {
 
 void registerCommands(core::Commands& commands) {
   commands.set(QString::fromLatin1(core::cmd::EventInfo), [] { EventInfo(jobOfSelection()); });
+  commands.set(QString::fromLatin1(core::cmd::StartProt),
+               [] { StartProt(jobOfSelection(), core::state().ART); });
 }
 
 }  // namespace documents
