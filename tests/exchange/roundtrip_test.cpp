@@ -5,126 +5,30 @@
 
 #include <QDir>
 #include <QFile>
-#include <QImage>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <csignal>
 #include <cstring>
 
 #include "data/fields.h"
 #include "data/records.h"
-#include "event/logo.h"
 #include "exchange/format.h"
 #include "exchange/loader.h"
 #include "office/sheetreader.h"
 #include "office/workbook.h"
 #include "support/asuser.h"
 #include "support/builder.h"
+#include "support/filledevent.h"
 
 using data::FieldKind;
 using data::Table;
 
 namespace {
 
-// A value for every field of a row of kind `k`: texts that look like
-// numbers or dates, empty texts, single-precision scores; about one field
-// in nine left Null.
-data::FieldValues filled(Table t, int i, QRandomGenerator& rng) {
-  const data::TableDef& d = data::tableDef(t);
-  data::FieldValues v;
-  for (int f = 1; f < d.fieldCount(); ++f) {
-    const FieldKind k = d.field(f).kind;
-    if (k == FieldKind::Key || k == FieldKind::Autonumber || k == FieldKind::Picture) continue;
-    if ((i * 13 + f) % 9 == 0) continue;
-    QVariant x;
-    switch (k) {
-      case FieldKind::Text:
-      case FieldKind::Variant:
-        switch ((i + f) % 5) {
-          case 0: x = QStringLiteral("09"); break;
-          case 1: x = QStringLiteral("Значение %1.%2").arg(i).arg(f); break;
-          case 2: x = QStringLiteral(""); break;
-          case 3: x = QStringLiteral("0012"); break;
-          default: x = QStringLiteral("12.03.2021"); break;
-        }
-        break;
-      case FieldKind::Integer: x = qint64(i * 7 + f); break;
-      case FieldKind::Real: x = double(float(rng.generateDouble() * 30.0)); break;
-      case FieldKind::YesNo: x = (i + f) % 2 == 0; break;
-      case FieldKind::DateTime:
-        x = QDateTime(QDate(2021, 3, 12), QTime(10, 15, 30, 250)).addSecs(i * 61 + f);
-        break;
-      default: break;
-    }
-    v.emplace_back(d.fieldName(f), x);
-  }
-  return v;
-}
-
-QByteArray logo() {
-  QImage img(64, 64, QImage::Format_ARGB32);
-  img.fill(Qt::darkGreen);
-  return event::storedLogo(img, 64);
-}
-
-// An event of `entries` entries in 100 groups of one day, a results day,
-// every field filled; each entry with a marks row, one in ten a team with
-// its members; twelve judges and a journal of half as many rows as entries.
+// The source event: see addFilledEvent.
 struct Source {
   support::Builder b;
   QString eventKey;
-  explicit Source(int entries) {
-    QRandomGenerator rng(72);
-    data::Database& db = b.database();
-    data::Transaction tx(db);
-    const auto event =
-        b.event(QStringLiteral("Кубок города"),
-                support::overlay(filled(Table::EVENTS, 0, rng),
-                                 {{fld::EVENT_NAME, QStringLiteral("Кубок")},
-                                  {fld::EVENT_FULLNAME, QStringLiteral("Кубок города")},
-                                  {fld::EVENT_LOGO, logo()}}));
-    eventKey = event.key;
-    const auto day = b.add(Table::DATES, u'D', event.fullKey, filled(Table::DATES, 1, rng));
-    b.add(Table::DATES, u'V', event.fullKey, filled(Table::DATES, 2, rng));
-    for (int j = 0; j < 12; ++j) {
-      data::FieldValues v = filled(Table::JUDGES, j, rng);
-      v.emplace_back(fld::JUDGE_EVENT, eventKey);
-      db.insert(Table::JUDGES, v);
-    }
-    std::vector<data::NewRow> flows;
-    for (int g = 0; g < 100; ++g) {
-      const auto group =
-          b.add(Table::FLOWS, g % 10 == 9 ? u'B' : u'F', day.fullKey, filled(Table::FLOWS, g, rng));
-      flows.push_back(b.add(Table::SUBFLOWS, u'S', group.fullKey, filled(Table::SUBFLOWS, g, rng)));
-    }
-    for (int i = 0; i < entries; ++i) {
-      const bool team = i % 10 == 0;
-      data::FieldValues v = support::overlay(filled(Table::GIRLS, i, rng),
-                                             {{fld::GIRL_NAME, QStringLiteral("Иванова %1").arg(i)},
-                                              {fld::GIRL_RESULT, double(float(1 + i % 29))},
-                                              {fld::GIRL_IS_GROUP, team ? 1 : 0},
-                                              {fld::GIRL_EST, false},
-                                              {fld::GIRL_AER, false},
-                                              {fld::GIRL_MAN, false},
-                                              {fld::GIRL_KAT, false}});
-      // Entries of a flow lie apart in the source: the load brings them together.
-      const auto girl = b.add(Table::GIRLS, u'G', flows[size_t(i % 100)].fullKey, v);
-      data::FieldValues marks = filled(Table::RES, i, rng);
-      marks.emplace_back(fld::RES_PARENT, girl.key);
-      db.insert(Table::RES, marks);
-      if (team) {
-        data::FieldValues m = filled(Table::TEAMS, i, rng);
-        m.emplace_back(fld::TEAM_PARENT, girl.key);
-        db.insert(Table::TEAMS, m);
-      }
-    }
-    for (int j = 0; j < entries / 2; ++j) {
-      data::FieldValues v = filled(Table::RESTABLE, j, rng);
-      v.emplace_back(fld::RESTABLE_EVENT_KEY, eventKey);
-      db.insert(Table::RESTABLE, v);
-    }
-    tx.commit();
-  }
+  explicit Source(int entries) : eventKey(support::addFilledEvent(b.database(), entries)) {}
 
   void save(const QString& path) {
     office::Workbook wb;
@@ -274,7 +178,7 @@ TEST(ExchangeRoundTrip, TenThousandEntriesComeBackFieldByField) {
                            *dst.first(Table::EVENTS, data::keyIs(Table::EVENTS, loaded.key)), {});
   EXPECT_EQ(
       dst.first(Table::EVENTS, data::keyIs(Table::EVENTS, loaded.key))->bytes(fld::EVENT_LOGO),
-      logo());
+      support::filledEventLogo());
   const std::vector<Compare::Link> root{event};
   const auto days = c.level(Table::DATES, root);
   c.flat(Table::JUDGES, event);
