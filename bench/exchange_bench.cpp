@@ -100,17 +100,6 @@ Loaded& loaded() {
   return l;
 }
 
-// The nine sheets filled in memory from the database.
-void BM_WriteEventModel(benchmark::State& state) {
-  Loaded& l = loaded();
-  for (auto _ : state) {
-    office::Workbook wb;
-    exchange::writeEvent(*l.db, l.eventKey, wb);
-    benchmark::DoNotOptimize(wb.sheetCount());
-  }
-}
-BENCHMARK(BM_WriteEventModel)->Unit(benchmark::kMillisecond)->Iterations(3);
-
 // The window's export from the click to the saved file, progress shown.
 void BM_ExportThroughTheWindow(benchmark::State& state) {
   Loaded& l = loaded();
@@ -171,6 +160,17 @@ Database& target() {
   }();
   return *db;
 }
+
+// The nine sheets filled in memory from the database.
+void BM_WriteEventModel(benchmark::State& state) {
+  const auto [db, key] = source(int(state.range(0)));
+  for (auto _ : state) {
+    office::Workbook wb;
+    exchange::writeEvent(*db, key, wb);
+    benchmark::DoNotOptimize(wb.sheetCount());
+  }
+}
+BENCHMARK(BM_WriteEventModel)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // The export's way: the workbook written from the database and saved.
 void BM_ExportToFile(benchmark::State& state) {
