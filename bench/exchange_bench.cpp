@@ -5,8 +5,6 @@
 // many entries with every field of every row filled.
 #include <benchmark/benchmark.h>
 #include <QApplication>
-#include <QBuffer>
-#include <QImage>
 #include <QLineEdit>
 #include <QTemporaryDir>
 
@@ -28,16 +26,6 @@ namespace {
 constexpr int kGroups = 100;
 constexpr int kEntries = 10000;
 
-QByteArray logo() {
-  QImage img(128, 128, QImage::Format_ARGB32);
-  img.fill(Qt::darkBlue);
-  QByteArray bytes;
-  QBuffer buf(&bytes);
-  buf.open(QIODevice::WriteOnly);
-  img.save(&buf, "PNG");
-  return bytes;
-}
-
 struct Loaded {
   QTemporaryDir dir;
   QString eventKey;
@@ -50,7 +38,7 @@ struct Loaded {
     const auto ev = addTreeRow(*db, Table::EVENTS, 'R', QString(),
                                {{fld::EVENT_NAME, QStringLiteral("Кубок")},
                                 {fld::EVENT_FULLNAME, QStringLiteral("Кубок города")},
-                                {fld::EVENT_LOGO, logo()}});
+                                {fld::EVENT_LOGO, support::filledEventLogo()}});
     eventKey = ev.key;
     const auto day =
         addTreeRow(*db, Table::DATES, 'D', ev.fullKey, {{fld::DATE_NAME, QStringLiteral("01")}});

@@ -656,6 +656,8 @@ qint64 Database::insert(Table t, const FieldValues& values) {
     shape.append(char(n >> 8));
   };
   put(int(t));
+  // GIRL_NAME brings its fold along.
+  const int nameCol = t == Table::GIRLS ? d.indexOf(fld::GIRL_NAME) : -1;
   QVariantList params;
   params.reserve(qsizetype(values.size()) + 1);
   for (const auto& [f, v] : values) {
@@ -665,7 +667,7 @@ qint64 Database::insert(Table t, const FieldValues& values) {
       throw DbError(kErrUsage, QStringLiteral("Поле счетчика %1 не записывается").arg(f));
     put(pos);
     params << v;
-    if (t == Table::GIRLS && pos == d.indexOf(fld::GIRL_NAME)) params << foldedValue(v);
+    if (pos == nameCol) params << foldedValue(v);
   }
   if (cache_->inserts.size() >= 64 && !cache_->inserts.contains(shape)) cache_->inserts.clear();
   QString& sql = cache_->inserts[shape];
@@ -683,7 +685,7 @@ qint64 Database::insert(Table t, const FieldValues& values) {
         }
         names += quoted(d.fieldName(pos));
         marks += QLatin1Char('?');
-        if (t == Table::GIRLS && pos == d.indexOf(fld::GIRL_NAME)) {
+        if (pos == nameCol) {
           names += QStringLiteral(",") + quoted(QLatin1String(kFoldedNameColumn));
           marks += QStringLiteral(",?");
         }

@@ -4,7 +4,6 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFile>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -13,7 +12,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStyle>
-#include <QThread>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -26,6 +24,7 @@
 #include "data/records.h"
 #include "exchange/loader.h"
 #include "exchange/progress.h"
+#include "exchange/windowparts.h"
 #include "office/sheetreader.h"
 #include "platform/dialogs.h"
 #include "platform/folders.h"
@@ -75,32 +74,11 @@ frmEventLoad::frmEventLoad(data::Database& db, QWidget* parent)
   frame2->addLayout(fileRow);
   frame2->addWidget(Check1);
 
-  Frame3 = new QGroupBox(QStringLiteral("Прогресс"), this);
-  ProgressBar1 = new QProgressBar(Frame3);
-  ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
-  ProgressBar1->setTextVisible(false);
-  auto* prog = new QVBoxLayout(Frame3);
-  prog->addWidget(ProgressBar1);
-  auto* labels = new QHBoxLayout;
-  for (int i = 0; i < 3; ++i) {
-    Label1[size_t(i)] = new QLabel(Frame3);
-    Label1[size_t(i)]->setObjectName(QStringLiteral("Label1(%1)").arg(i));
-    labels->addWidget(Label1[size_t(i)], 1);
-  }
+  Frame3 = progressFrame(this, ProgressBar1, Label1);
   Label1[0]->setAlignment(Qt::AlignCenter);
   Label1[2]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  Label1[0]->setText(QStringLiteral("0%"));
   Label1[1]->setText(QStringLiteral("Загружено:"));
-  prog->addLayout(labels);
-
-  Command1[0] = new QPushButton(QStringLiteral("Загрузить"), this);
-  Command1[1] = new QPushButton(QStringLiteral("Выход"), this);
-  Command1[0]->setObjectName(QStringLiteral("Command1(0)"));
-  Command1[1]->setObjectName(QStringLiteral("Command1(1)"));
-  Command1[0]->setDefault(true);
-  auto* buttons = new QHBoxLayout;
-  buttons->addWidget(Command1[0]);
-  buttons->addWidget(Command1[1]);
+  QBoxLayout* buttons = buttonRow(this, QStringLiteral("Загрузить"), Command1);
 
   auto* all = new QVBoxLayout(this);
   all->addWidget(Frame2);
@@ -169,15 +147,7 @@ bool frmEventLoad::LoadEvent() {
   Frame3->setTitle(QStringLiteral("Чтение файла"));
   office::SheetReader book;
   QString readError;
-  {
-    QThread* worker = QThread::create([&] { readError = book.open(path, readLimits()); });
-    QEventLoop wait;
-    connect(worker, &QThread::finished, &wait, &QEventLoop::quit);
-    worker->start();
-    wait.exec(QEventLoop::ExcludeUserInputEvents);
-    worker->wait();
-    delete worker;
-  }
+  runAside([&] { readError = book.open(path, readLimits()); });
   if (!readError.isEmpty()) {
     idle();
     const office::ReadError why = book.error();

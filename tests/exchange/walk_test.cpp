@@ -55,8 +55,7 @@ TEST(EventUnloadProgram, MenuExportsTheSelectedEvent) {
   EXPECT_EQ(r.text(6, 2, 1 + data::tableDef(data::Table::GIRLS).indexOf(fld::GIRL_NAME)),
             QStringLiteral("Анна"));
   ASSERT_FALSE(p.dialogs.messages().isEmpty());
-  EXPECT_TRUE(
-      p.dialogs.messages().last().startsWith(QStringLiteral("Выгрузка успешно завершена.")));
+  EXPECT_TRUE(p.dialogs.messages().last().startsWith(QStringLiteral("Выгрузка успешно завершена.")));
 }
 
 // In the real program: "Загрузить соревнование" from the menu, the exported

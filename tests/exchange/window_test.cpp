@@ -50,9 +50,9 @@ TEST(EventUnloadWindow, PreselectsTheEventOfTheSelectedNode) {
   Tree t;
   const QString proposed = QDir(platform::dataDir()).filePath(QStringLiteral("А  Кубок.xlsx"));
   const std::pair<QString, bool> rows[] = {
-      {t.ev.key, true},       {t.day.key, true},   {t.group.key, true},
-      {t.brake.key, true},    {t.flow.key, true},  {t.item.key, true},
-      {t.results.key, false}, {t.girl.key, false}, {QString(), false},
+      {t.ev.key, true},    {t.day.key, true},   {t.group.key, true}, {t.brake.key, true},
+      {t.flow.key, true},  {t.item.key, true},  {t.results.key, false},
+      {t.girl.key, false}, {QString(), false},
   };
   for (const auto& [node, chosen] : rows) {
     frmEventUnload w(t.b.database(), node);
@@ -67,8 +67,7 @@ TEST(EventUnloadWindow, PreselectsTheEventOfTheSelectedNode) {
   frmEventUnload w(t.b.database(), t.ev.key);
   w.Combo1->setCurrentIndex(1);
   w.Combo1_Click();
-  EXPECT_EQ(w.Text1->text(),
-            QDir(platform::dataDir()).filePath(QStringLiteral("Б-первенство.xlsx")));
+  EXPECT_EQ(w.Text1->text(), QDir(platform::dataDir()).filePath(QStringLiteral("Б-первенство.xlsx")));
 }
 
 TEST(EventUnloadWindow, EmptyDatabaseAndMissingChoices) {
