@@ -381,3 +381,31 @@ TEST(EventLoadWindow, FailureOnTheLastSheetKeepsNothing) {
   // The tree was left as it was.
   EXPECT_EQ(t.main.tv->topLevelItemCount(), 1);
 }
+
+// An event whose day has no groups: the levels below it have nothing to
+// walk (a bar maximum of 0) and the load still ends in success.
+TEST(EventLoadWindow, EmptyLevelsStillLoad) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("empty.xlsx"));
+  {
+    support::Builder b;
+    auto ev = b.event(s8("Пустое"));
+    ev.day(s8("1-й день"));
+    office::Workbook wb;
+    exchange::writeEvent(b.database(), ev.key, wb);
+    ASSERT_TRUE(wb.save(path));
+  }
+  Target t;
+  platform::ScriptedDialogs dialogs;
+  exchange::frmEventLoad w(t.db(), &t.main.window);
+  w.Text1->setText(path);
+  std::vector<QString> unitsOf;
+  w.onUnit = [&](int sheet, qint64) {
+    unitsOf.push_back(data::tableName(data::kAllTables[size_t(sheet)]));
+  };
+  EXPECT_TRUE(w.LoadEvent());
+  EXPECT_EQ(dialogs.messages().last(), s8("Загрузка соревнования 'Пустое' успешно завершена."));
+  // Units came for the day and its (empty) group level only.
+  EXPECT_EQ(unitsOf, (std::vector<QString>{QStringLiteral("DATES"), QStringLiteral("FLOWS")}));
+  EXPECT_EQ(tree::nodeKey(t.main.tv->currentItem()), t.newEvent());
+}
