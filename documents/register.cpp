@@ -6,6 +6,8 @@
 #include "core/commands.h"
 #include "core/mainwindow.h"
 #include "documents/programme/eventinfo.h"
+#include "documents/programme/eventprog.h"
+#include "documents/programme/grouppredst.h"
 
 namespace documents {
 
@@ -27,6 +29,8 @@ WriterJob jobOfSelection() {
 
 void registerCommands(core::Commands& commands) {
   commands.set(QString::fromLatin1(core::cmd::EventInfo), [] { EventInfo(jobOfSelection()); });
+  commands.set(QString::fromLatin1(core::cmd::EventProg), [] { EventProg(jobOfSelection()); });
+  commands.set(QString::fromLatin1(core::cmd::frmMain_mnuPredst1_Click), [] { mnuPredst1_Click(); });
 }
 
 }  // namespace documents
