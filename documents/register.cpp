@@ -30,7 +30,8 @@ WriterJob jobOfSelection() {
 void registerCommands(core::Commands& commands) {
   commands.set(QString::fromLatin1(core::cmd::EventInfo), [] { EventInfo(jobOfSelection()); });
   commands.set(QString::fromLatin1(core::cmd::EventProg), [] { EventProg(jobOfSelection()); });
-  commands.set(QString::fromLatin1(core::cmd::frmMain_mnuPredst1_Click), [] { mnuPredst1_Click(); });
+  commands.set(QString::fromLatin1(core::cmd::frmMain_mnuPredst1_Click),
+               [] { mnuPredst1_Click(); });
 }
 
 }  // namespace documents

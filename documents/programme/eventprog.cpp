@@ -26,8 +26,8 @@ const ProgrammeTexts& programmeTexts(int language) {
 
 ProgrammeGroup programmeGroup(const data::Row& f) {
   ProgrammeGroup g;
-  for (const char* flag : {fld::FLOW_EST, fld::FLOW_AER, fld::FLOW_MAN, fld::FLOW_KAT,
-                           fld::FLOW_ART, fld::FLOW_OFP})
+  for (const char* flag :
+       {fld::FLOW_EST, fld::FLOW_AER, fld::FLOW_MAN, fld::FLOW_KAT, fld::FLOW_ART, fld::FLOW_OFP})
     if (f.yes(flag)) g.discipline = true;
   g.fullName = f.text(fld::FLOW_FULLNAME);
   g.ageFrom = f.text(fld::FLOW_AGE_FROM);
@@ -120,10 +120,10 @@ void writeEventProg(data::Database& db, const QString& eventKey, office::Sheet& 
   int row = 4;
 
   const office::Border line = office::thinLine();
-  const data::Recordset days =
-      db.select(Table::DATES,
-                data::branchOf(Table::DATES, eventKey) && data::ofKind(Table::DATES, QLatin1Char('D')),
-                QStringLiteral("DATE_NAME, DATE_ID"));
+  const data::Recordset days = db.select(
+      Table::DATES,
+      data::branchOf(Table::DATES, eventKey) && data::ofKind(Table::DATES, QLatin1Char('D')),
+      QStringLiteral("DATE_NAME, DATE_ID"));
   for (const data::Row& day : days) {
     ++row;
     sh.cell(row, 1).setNumberFormat(QStringLiteral("@"));

@@ -54,7 +54,8 @@ QString memberLine(int slot, const QString& name, const QString& birth, const QS
 }
 
 void writePresentations(data::Database& db, office::Document& doc, const QStringList& girlKeys,
-                        const QString& groupKey, int memberSlots, int language, Progress& progress) {
+                        const QString& groupKey, int memberSlots, int language,
+                        Progress& progress) {
   using data::Table;
   const PresentationTexts& words = presentationTexts(language);
   for (qsizetype i = 0; i < girlKeys.size(); ++i) {
@@ -71,7 +72,8 @@ void writePresentations(data::Database& db, office::Document& doc, const QString
     };
     std::vector<Member> members;
     // A team whose members were never entered is presented without them.
-    if (std::optional<data::Row> team = db.first(Table::TEAMS, data::Where::eq(fld::TEAM_PARENT, key)))
+    if (std::optional<data::Row> team =
+            db.first(Table::TEAMS, data::Where::eq(fld::TEAM_PARENT, key)))
       for (int p = 1; p <= memberSlots; ++p) {
         const QString n = QString::number(p);
         const QString name = team->text(QStringLiteral("TEAM_MEMBER") + n);
@@ -134,8 +136,7 @@ void writePresentations(data::Database& db, office::Document& doc, const QString
 RunResult GroupPredst(const PresentationJob& job) {
   const QString question =
       job.several ? QStringLiteral("Сформировать представления для всех команд группы?")
-                  : QStringLiteral("Сформировать представление команды ") + job.selectedText +
-                        u'?';
+                  : QStringLiteral("Сформировать представление команды ") + job.selectedText + u'?';
   if (platform::msgBox(question, platform::Buttons::YesNo, platform::Icon::Question, QString(),
                        job.owner) != platform::Answer::Yes)
     return RunResult::Cancelled;

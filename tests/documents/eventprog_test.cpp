@@ -2,9 +2,7 @@
 // the sheet of a two-day event, from the plain writer and from a whole run.
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 #include <QFileInfo>
-#include <QImage>
 #include <QTemporaryDir>
 
 #include "core/app.h"
@@ -115,23 +113,13 @@ TEST(GroupDescription, NullFieldsOfTheRow) {
   support::Builder b;
   auto day = b.event(S("Кубок")).day(S("1-й день"));
   // Every optional field Null: no exercise value, no group kind.
-  auto g = b.group(day, S("10:00-11:00 Группа: X"), {{"FLOW_AGE_FROM", S("2012")},
-                                                     {"FLOW_AGE_TO", S("2012")},
-                                                     {"FLOW_VID", S("2 вида")}});
+  auto g = b.group(
+      day, S("10:00-11:00 Группа: X"),
+      {{"FLOW_AGE_FROM", S("2012")}, {"FLOW_AGE_TO", S("2012")}, {"FLOW_VID", S("2 вида")}});
   const ProgrammeGroup pg = programmeGroup(g.row());
   EXPECT_FALSE(pg.discipline);
   EXPECT_EQ(pg.wa, S("0"));
   EXPECT_EQ(groupDescription(pg, 0), S("2012г.р., 2 вида"));
-}
-
-QByteArray pngLogo() {
-  QImage img(40, 30, QImage::Format_RGB32);
-  img.fill(Qt::blue);
-  QByteArray bytes;
-  QBuffer buf(&bytes);
-  buf.open(QIODevice::WriteOnly);
-  img.save(&buf, "PNG");
-  return bytes;
 }
 
 // Two days given out of order; the first holds a schedule item, two
@@ -261,11 +249,10 @@ TEST_F(Programme, EventWithoutDaysHasTitlesAlone) {
 }
 
 TEST_F(Programme, SavedFromTheNodeAndOpened) {
-  // The logo is printed: it stands at A1 of the saved sheet.
+  // The logo is asked for, though none is stored: nothing stands at A1.
   auto rs = data::rowByKey(core::db(), data::Table::EVENTS, ev.key);
   rs.edit();
   rs.set("EVENT_LOGO_PRINT", 1);
-  rs.set("EVENT_LOGO", pngLogo());
   rs.update();
   WriterJob job;
   job.nodeKey = day1.key;

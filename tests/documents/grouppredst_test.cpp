@@ -20,9 +20,8 @@ const QString kPad(15, u' ');
 
 TEST(PresentationTexts, LabelsKeepTheirBlanks) {
   // Lengths of the title and items 1 to 6 in each language.
-  const int lengths[3][7] = {{22, 19, 27, 14, 19, 27, 19},
-                             {16, 19, 27, 14, 18, 27, 19},
-                             {18, 19, 27, 14, 18, 27, 19}};
+  const int lengths[3][7] = {
+      {22, 19, 27, 14, 19, 27, 19}, {16, 19, 27, 14, 18, 27, 19}, {18, 19, 27, 14, 18, 27, 19}};
   for (int l = 0; l < 3; ++l) {
     const PresentationTexts& t = presentationTexts(l);
     EXPECT_EQ(t.title.size(), lengths[l][0]) << l;
@@ -171,11 +170,11 @@ TEST_F(Presentation, LanguagesAndEmptyFields) {
                 {{"GIRL_CITY", QVariant()}, {"GIRL_POST", QVariant()}, {"GIRL_COACH", QVariant()}});
   b.team(g, {S("Анна")});
   const support::Docx uk = present({g.key}, true, 1);
-  EXPECT_EQ(uk.texts(), (QStringList{S("Подання команди Грация"), S("1. Команда міста:  "),
-                                     S("2. Спортивна організація:  Олимп"),
-                                     S("3. Програма:  Юниорки, КМС"), S("4. Склад команди: "),
-                                     kPad + S("1. Анна  г.р. "), S("5. Постановник композиції: "),
-                                     S("6. Тренер команди: ")}));
+  EXPECT_EQ(uk.texts(),
+            (QStringList{S("Подання команди Грация"), S("1. Команда міста:  "),
+                         S("2. Спортивна організація:  Олимп"), S("3. Програма:  Юниорки, КМС"),
+                         S("4. Склад команди: "), kPad + S("1. Анна  г.р. "),
+                         S("5. Постановник композиції: "), S("6. Тренер команди: ")}));
   const support::Docx en = present({g.key}, true, 2);
   EXPECT_EQ(en.texts().first(), S("Team presentation Грация"));
   EXPECT_EQ(en.texts()[2], S("2. Sports Organization:    Олимп"));

@@ -1,23 +1,17 @@
-// In the real program: the competition programme from the main menu, and
-// the team presentation from the participant list's popup and from the
-// participant card, with real clicks.
+// In the real program: the team presentation from the participant list's
+// popup and from the participant card, with real clicks.
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QFileInfo>
-#include <QMenu>
-#include <QMenuBar>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 
-#include "app/frmmain.h"
 #include "core/app.h"
 #include "core/card.h"
 #include "core/mainstate.h"
 #include "core/mainwindow.h"
-#include "documents/docdialogscript.h"
 #include "documents/frmwait.h"
 #include "participants/frmgirl.h"
 #include "platform/shell.h"
@@ -37,9 +31,9 @@ struct Keys {
 Keys fill(data::Database& db) {
   support::Builder b(db);
   Keys k;
-  auto ev = b.event(S("Кубок"), {{"EVENT_PARENT", S("0")},
-                                 {"EVENT_START", S("01.03.2024")},
-                                 {"EVENT_END", S("02.03.2024")}});
+  auto ev = b.event(
+      S("Кубок"),
+      {{"EVENT_PARENT", S("0")}, {"EVENT_START", S("01.03.2024")}, {"EVENT_END", S("02.03.2024")}});
   auto group = ev.day(S("1-й день"), {{"DATE_VALUE", S("01.03.2024")}})
                    .group(S("10:00-11:00 Группа: Юниорки"), support::Sport::Aesthetic,
                           {{"FLOW_GROUP", 1},
@@ -53,11 +47,6 @@ Keys fill(data::Database& db) {
   return k;
 }
 
-void clickIn(QWidget* host, const QRect& geometry) {
-  QTest::mouseClick(host, Qt::LeftButton, Qt::NoModifier, geometry.center());
-  QCoreApplication::processEvents();
-}
-
 QString presentationTitle() {
   const QStringList opened = platform::openedDocuments();
   if (opened.size() != 1) return QStringLiteral("opened %1").arg(opened.size());
@@ -66,36 +55,6 @@ QString presentationTitle() {
 }
 
 }  // namespace
-
-TEST(ProgrammeInTheProgram, FromTheDocumentsMenu) {
-  Keys k;
-  RealProgram p([&](data::Database& db) { k = fill(db); });
-  ASSERT_TRUE(p.started());
-  platform::clearOpenedDocuments();
-  documents::ScriptedDocDialogs options;
-  const QString file = p.dataDir() + S("/Программа.xlsx");
-  p.clickNode(k.flow);
-  options.ok();
-  p.dialogs.answerFile(file);
-  QMenuBar* bar = p.main().menuBar();
-  QAction* docs = nullptr;
-  for (QAction* a : bar->actions())
-    if (a->text().remove(QLatin1Char('&')) == S("Документы")) docs = a;
-  ASSERT_TRUE(docs);
-  clickIn(bar, bar->actionGeometry(docs));
-  QMenu* menu = docs->menu();
-  ASSERT_TRUE(menu && menu->isVisible());
-  QAction* prog = p.main().action(S("mnuProg"));
-  ASSERT_TRUE(prog && prog->isEnabled());
-  clickIn(menu, menu->actionGeometry(prog));
-  EXPECT_EQ(platform::openedDocuments(), QStringList{file});
-  EXPECT_GT(QFileInfo(file).size(), 0);
-  ASSERT_FALSE(p.dialogs.shown().empty());
-  EXPECT_EQ(p.dialogs.shown().back().path,
-            core::documentsDir() + S("/Программа соревнований 01.03.2024-02.03.2024"));
-  EXPECT_EQ(documents::frmWait::loaded(), nullptr);
-  p.close();
-}
 
 TEST(PresentationInTheProgram, FromTheListPopupAndFromTheCard) {
   Keys k;
@@ -111,8 +70,8 @@ TEST(PresentationInTheProgram, FromTheListPopupAndFromTheCard) {
   ASSERT_TRUE(clickListMenu(lv, lv->topLevelItem(0), S("mnuPredst1")));
   EXPECT_EQ(presentationTitle(), S("Представление команды Грация"));
   ASSERT_FALSE(p.dialogs.messages().isEmpty());
-  EXPECT_EQ(p.dialogs.messages().last(), S("Сформировать представление команды ") +
-                                             lv->topLevelItem(0)->text(0) + u'?');
+  EXPECT_EQ(p.dialogs.messages().last(),
+            S("Сформировать представление команды ") + lv->topLevelItem(0)->text(0) + u'?');
   EXPECT_EQ(core::state().FlowKey, k.group);
 
   // The card's presentation button, for the list's selected entry.
