@@ -24,6 +24,13 @@ data::Row onlyRow(data::Database& db, data::Table t, QAnyStringView field, const
   return db.select(t, data::Where::eq(field, key)).row();
 }
 
+// The participant list's selected entry, or null.
+QTreeWidgetItem* selectedEntry(QTreeWidget* lv) {
+  if (QTreeWidgetItem* sel = lv->currentItem(); sel && sel->isSelected()) return sel;
+  const auto items = lv->selectedItems();
+  return items.isEmpty() ? nullptr : items.first();
+}
+
 QString nodeKey(const QTreeWidgetItem* n) {
   return n ? n->data(0, core::kNodeKeyRole).toString() : QString();
 }
@@ -162,10 +169,7 @@ RunResult GroupPredst(int n1, int n2) {
   PresentationJob job;
   job.owner = mw->widget();
   job.several = n1 != n2;
-  if (QTreeWidgetItem* sel = lv->currentItem(); sel && sel->isSelected())
-    job.selectedText = sel->text(0);
-  else if (const auto items = lv->selectedItems(); !items.isEmpty())
-    job.selectedText = items.first()->text(0);
+  if (QTreeWidgetItem* sel = selectedEntry(lv)) job.selectedText = sel->text(0);
   for (int i = n1; i <= n2; ++i) {
     // A position past the list reads no entry, as an empty key reads no row.
     QTreeWidgetItem* row = i >= 1 ? lv->topLevelItem(i - 1) : nullptr;
@@ -189,11 +193,7 @@ void mnuPredst1_Click() {
   core::MainWindow* mw = core::mainWindow();
   QTreeWidget* lv = mw ? mw->listView() : nullptr;
   if (!lv) return;
-  QTreeWidgetItem* sel = lv->currentItem();
-  if (!sel || !sel->isSelected()) {
-    const auto items = lv->selectedItems();
-    sel = items.isEmpty() ? nullptr : items.first();
-  }
+  QTreeWidgetItem* sel = selectedEntry(lv);
   if (!sel) return;
   const int pos = lv->indexOfTopLevelItem(sel) + 1;
   if (pos < 1) return;
