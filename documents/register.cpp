@@ -8,6 +8,8 @@
 #include "core/mainwindow.h"
 #include "documents/lists/startprot.h"
 #include "documents/programme/eventinfo.h"
+#include "documents/programme/eventprog.h"
+#include "documents/programme/grouppredst.h"
 
 namespace documents {
 
@@ -31,6 +33,9 @@ void registerCommands(core::Commands& commands) {
   commands.set(QString::fromLatin1(core::cmd::EventInfo), [] { EventInfo(jobOfSelection()); });
   commands.set(QString::fromLatin1(core::cmd::StartProt),
                [] { StartProt(jobOfSelection(), core::state().ART); });
+  commands.set(QString::fromLatin1(core::cmd::EventProg), [] { EventProg(jobOfSelection()); });
+  commands.set(QString::fromLatin1(core::cmd::frmMain_mnuPredst1_Click),
+               [] { mnuPredst1_Click(); });
 }
 
 }  // namespace documents

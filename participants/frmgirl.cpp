@@ -37,6 +37,7 @@
 #include "data/records.h"
 #include "groups/flowlogic.h"
 #include "documents/cards/cardframe.h"
+#include "documents/programme/grouppredst.h"
 #include "participants/memberimport.h"
 #include "platform/dialogs.h"
 #include "platform/twips.h"
@@ -329,10 +330,8 @@ QWidget* frmGirl::buildTopBar() {
     connect(Command1[size_t(i)], &QToolButton::clicked, this, [this, i] { Command1_Click(i); });
     connect(Command2[size_t(i)], &QToolButton::clicked, this, [this, i] { Command2_Click(i); });
   }
-  // The team presentation comes with its own writer; until then its
-  // button stays disabled. The card button follows the card's writer.
+  // The card button follows the card's writer.
   Command1[2]->setEnabled(false);
-  Command2[2]->setEnabled(false);
   return bar;
 }
 
@@ -1517,6 +1516,11 @@ void frmGirl::afterNewEntry() {
 }
 
 void frmGirl::Command2_Click(int index) {
+  if (index == 2) {
+    // The presentation of the main list's selected entry.
+    documents::mnuPredst1_Click();
+    return;
+  }
   if (index != 1) return;
   if (platform::msgBox(S("Удалить всех участников из состава команды?"), platform::Buttons::YesNo,
                        platform::Icon::Question, QString(), this) != platform::Answer::Yes)

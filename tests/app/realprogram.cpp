@@ -1,9 +1,11 @@
 #include "realprogram.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMenu>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -99,4 +101,30 @@ QString RealProgram::label(const QString& name) const {
   if (!started_.window) return QString();
   auto* l = started_.window->findChild<QLabel*>(name);
   return l ? l->text() : QString();
+}
+
+bool clickListMenu(QTreeWidget* lv, QTreeWidgetItem* row, const QString& item) {
+  // Inside the row and the viewport, clear of the check box.
+  const QPoint at(lv->viewport()->width() / 2, lv->visualItemRect(row).center().y());
+  QTest::mouseClick(lv->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+  QTest::mouseClick(lv->viewport(), Qt::RightButton, Qt::NoModifier, at);
+  QCoreApplication::processEvents();
+  if (!QApplication::activePopupWidget()) {
+    // The offscreen platform sends no context-menu event for the right
+    // button; send the one a desktop sends.
+    QContextMenuEvent e(QContextMenuEvent::Mouse, at, lv->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(lv->viewport(), &e);
+    QCoreApplication::processEvents();
+  }
+  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  if (!menu) return false;
+
+  for (QAction* a : menu->actions())
+    if (a->objectName() == item && a->isEnabled()) {
+      QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(a).center());
+      QCoreApplication::processEvents();
+      return true;
+    }
+  menu->close();
+  return false;
 }

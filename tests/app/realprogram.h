@@ -10,6 +10,7 @@
 #include "app/startup.h"
 #include "platform/dialogs.h"
 
+class QTreeWidget;
 class QTreeWidgetItem;
 namespace app {
 class frmMain;
@@ -61,3 +62,7 @@ class RealProgram {
   QString oldStore_;
   app::StartResult started_;
 };
+
+// Left-clicks a list row, right-clicks it and clicks the popup's enabled
+// item of this object name; false when the popup shows no such item.
+bool clickListMenu(QTreeWidget* lv, QTreeWidgetItem* row, const QString& item);

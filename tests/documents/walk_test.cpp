@@ -1,8 +1,10 @@
 // In the real program: the event information document from the main menu
-// and from the event node's popup, with real clicks.
+// and from the event node's popup, and the competition programme from the
+// main menu, with real clicks.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
@@ -24,6 +26,22 @@ QString S(const char* s) { return QString::fromUtf8(s); }
 void clickIn(QWidget* host, const QRect& geometry) {
   QTest::mouseClick(host, Qt::LeftButton, Qt::NoModifier, geometry.center());
   QCoreApplication::processEvents();
+}
+
+// Opens the main menu "Документы" and clicks its item `name`; false when
+// the menu or an enabled item is missing.
+bool clickDocumentsMenu(RealProgram& p, const char* name) {
+  QMenuBar* bar = p.main().menuBar();
+  QAction* docs = nullptr;
+  for (QAction* a : bar->actions())
+    if (a->text().remove(QLatin1Char('&')) == S("Документы")) docs = a;
+  if (!docs) return false;
+  clickIn(bar, bar->actionGeometry(docs));
+  QMenu* menu = docs->menu();
+  QAction* item = p.main().action(QString::fromLatin1(name));
+  if (!menu || !menu->isVisible() || !item || !item->isEnabled()) return false;
+  clickIn(menu, menu->actionGeometry(item));
+  return true;
 }
 
 }  // namespace
@@ -51,17 +69,7 @@ TEST(EventInfoInTheProgram, FromTheMenuAndThePopupOfAGroupAndOfTheEvent) {
   p.clickNode(groupKey);
   options.ok();
   p.dialogs.answerFile(file);
-  QMenuBar* bar = p.main().menuBar();
-  QAction* docs = nullptr;
-  for (QAction* a : bar->actions())
-    if (a->text().remove(QLatin1Char('&')) == S("Документы")) docs = a;
-  ASSERT_TRUE(docs);
-  clickIn(bar, bar->actionGeometry(docs));
-  QMenu* menu = docs->menu();
-  ASSERT_TRUE(menu && menu->isVisible());
-  QAction* info = p.main().action(S("mnuInfo"));
-  ASSERT_TRUE(info && info->isEnabled());
-  clickIn(menu, menu->actionGeometry(info));
+  ASSERT_TRUE(clickDocumentsMenu(p, "mnuInfo"));
   ASSERT_EQ(platform::openedDocuments(), QStringList{file});
   support::Docx d = support::readDocx(file);
   ASSERT_TRUE(d.ok) << d.error.toStdString();
@@ -94,4 +102,36 @@ TEST(EventInfoInTheProgram, FromTheMenuAndThePopupOfAGroupAndOfTheEvent) {
   EXPECT_EQ(d.tables()[0]->rows[1][1].text(), S("01 MAR 2024 - 02 MAR 2024"));
   p.close();
   core::app().DocLanguage = 0;
+}
+
+TEST(ProgrammeInTheProgram, FromTheDocumentsMenu) {
+  QString groupKey;
+  RealProgram p([&](data::Database& db) {
+    support::Builder b(db);
+    auto ev = b.event(S("Кубок"), {{"EVENT_PARENT", S("0")},
+                                   {"EVENT_START", S("01.03.2024")},
+                                   {"EVENT_END", S("02.03.2024")}});
+    groupKey = ev.day(S("1-й день"), {{"DATE_VALUE", S("01.03.2024")}})
+                   .group(S("10:00-11:00 Группа: Юниорки"), support::Sport::Rhythmic,
+                          {{"FLOW_HOUR_FROM", S("10")},
+                           {"FLOW_MIN_FROM", S("00")},
+                           {"FLOW_AGE_FROM", S("2012")},
+                           {"FLOW_AGE_TO", S("2012")}})
+                   .key;
+  });
+  ASSERT_TRUE(p.started());
+  platform::clearOpenedDocuments();
+  documents::ScriptedDocDialogs options;
+  const QString file = p.dataDir() + S("/Программа.xlsx");
+  p.clickNode(groupKey);
+  options.ok();
+  p.dialogs.answerFile(file);
+  ASSERT_TRUE(clickDocumentsMenu(p, "mnuProg"));
+  EXPECT_EQ(platform::openedDocuments(), QStringList{file});
+  EXPECT_GT(QFileInfo(file).size(), 0);
+  ASSERT_FALSE(p.dialogs.shown().empty());
+  EXPECT_EQ(p.dialogs.shown().back().path,
+            core::documentsDir() + S("/Программа соревнований 01.03.2024-02.03.2024"));
+  EXPECT_EQ(documents::frmWait::loaded(), nullptr);
+  p.close();
 }

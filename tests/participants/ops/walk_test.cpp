@@ -70,33 +70,6 @@ QTreeWidgetItem* rowNamed(QTreeWidget* lv, const QString& name) {
   return nullptr;
 }
 
-// Left-clicks a list row, right-clicks it and clicks the popup's item.
-bool menuOnRow(QTreeWidget* lv, QTreeWidgetItem* row, const QString& item) {
-  // Inside the row and the viewport, clear of the check box.
-  const QPoint at(lv->viewport()->width() / 2, lv->visualItemRect(row).center().y());
-  QTest::mouseClick(lv->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-  QTest::mouseClick(lv->viewport(), Qt::RightButton, Qt::NoModifier, at);
-  QCoreApplication::processEvents();
-  if (!QApplication::activePopupWidget()) {
-    // The offscreen platform sends no context-menu event for the right
-    // button; send the one a desktop sends.
-    QContextMenuEvent e(QContextMenuEvent::Mouse, at, lv->viewport()->mapToGlobal(at));
-    QApplication::sendEvent(lv->viewport(), &e);
-    QCoreApplication::processEvents();
-  }
-  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-  if (!menu) return false;
-
-  for (QAction* a : menu->actions())
-    if (a->objectName() == item && a->isEnabled()) {
-      QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(a).center());
-      QCoreApplication::processEvents();
-      return true;
-    }
-  menu->close();
-  return false;
-}
-
 // In the real program: copy an entry from the list's popup, click another
 // group's flow, paste it there from the popup.
 TEST(EntryOpsInTheProgram, CopyAnEntryAndPasteItIntoAnotherGroup) {
@@ -107,11 +80,11 @@ TEST(EntryOpsInTheProgram, CopyAnEntryAndPasteItIntoAnotherGroup) {
 
   p.clickNode(k.flowA);
   ASSERT_EQ(lv->topLevelItemCount(), 2);
-  ASSERT_TRUE(menuOnRow(lv, rowNamed(lv, S("Бета")), QStringLiteral("mnuCopyGirl")));
+  ASSERT_TRUE(clickListMenu(lv, rowNamed(lv, S("Бета")), QStringLiteral("mnuCopyGirl")));
 
   p.clickNode(k.flowB);
   ASSERT_EQ(lv->topLevelItemCount(), 1);
-  ASSERT_TRUE(menuOnRow(lv, lv->topLevelItem(0), QStringLiteral("mnuPasteGirl")));
+  ASSERT_TRUE(clickListMenu(lv, lv->topLevelItem(0), QStringLiteral("mnuPasteGirl")));
 
   ASSERT_EQ(lv->topLevelItemCount(), 2);
   QTreeWidgetItem* copy = rowNamed(lv, S("Бета"));
@@ -147,7 +120,7 @@ TEST(EntryOpsInTheProgram, RenameAClubFromThePopup) {
     QTest::mouseClick(w->Command1[0], Qt::LeftButton);
   });
   poll.start(10);
-  ASSERT_TRUE(menuOnRow(lv, lv->topLevelItem(0), QStringLiteral("mnuChangeClub")));
+  ASSERT_TRUE(clickListMenu(lv, lv->topLevelItem(0), QStringLiteral("mnuChangeClub")));
   EXPECT_TRUE(seen);
   EXPECT_EQ(p.dialogs.messages(), QStringList{S("Выполнено замен - 3")});
   EXPECT_EQ(lv->topLevelItem(1)->text(tree::colTeam), S("Сокол"));
@@ -360,7 +333,7 @@ TEST(EntryOpsInTheProgram, ADeleteIsStoredWithItsFollowUpOrNotAtAll) {
     const FileState before(core::db());
     p.dialogs.clear();
     p.dialogs.answer(platform::Answer::Yes);  // delete for good
-    ASSERT_TRUE(menuOnRow(lv, rowNamed(lv, S("Бета")), QStringLiteral("mnuDelGirl")));
+    ASSERT_TRUE(clickListMenu(lv, rowNamed(lv, S("Бета")), QStringLiteral("mnuDelGirl")));
     EXPECT_TRUE(FileState(core::db()) == before);
     ASSERT_EQ(p.dialogs.messages().size(), 2);
     EXPECT_TRUE(p.dialogs.messages()[1].contains(S("База данных отклонила изменение записи")))
@@ -370,7 +343,7 @@ TEST(EntryOpsInTheProgram, ADeleteIsStoredWithItsFollowUpOrNotAtAll) {
   }
   p.dialogs.clear();
   p.dialogs.answer(platform::Answer::Yes);
-  ASSERT_TRUE(menuOnRow(lv, rowNamed(lv, S("Бета")), QStringLiteral("mnuDelGirl")));
+  ASSERT_TRUE(clickListMenu(lv, rowNamed(lv, S("Бета")), QStringLiteral("mnuDelGirl")));
   EXPECT_EQ(p.dialogs.messages().size(), 1) << p.dialogs.messages().join('|').toStdString();
   EXPECT_FALSE(core::db().first(Table::GIRLS, data::keyIs(Table::GIRLS, k.beta)));
   const data::Row vera = entry(k.vera);
@@ -392,7 +365,7 @@ TEST(EntryOpsInTheProgram, ACutIsStoredWithItsFollowUpOrNotAtAll) {
   ASSERT_TRUE(p.started());
   QTreeWidget* lv = core::mainWindow()->listView();
   p.clickNode(k.flowA);
-  ASSERT_TRUE(menuOnRow(lv, rowNamed(lv, S("Анна")), QStringLiteral("mnuCutGirl")));
+  ASSERT_TRUE(clickListMenu(lv, rowNamed(lv, S("Анна")), QStringLiteral("mnuCutGirl")));
   p.clickNode(k.flowB);
   ASSERT_EQ(lv->topLevelItemCount(), 1);
   for (const Refusal& r : kRefusals) {
@@ -400,7 +373,7 @@ TEST(EntryOpsInTheProgram, ACutIsStoredWithItsFollowUpOrNotAtAll) {
     refuse(r);
     const FileState before(core::db());
     p.dialogs.clear();
-    ASSERT_TRUE(menuOnRow(lv, lv->topLevelItem(0), QStringLiteral("mnuPasteGirl")));
+    ASSERT_TRUE(clickListMenu(lv, lv->topLevelItem(0), QStringLiteral("mnuPasteGirl")));
     EXPECT_TRUE(FileState(core::db()) == before);
     ASSERT_EQ(p.dialogs.messages().size(), 1);
     EXPECT_TRUE(p.dialogs.messages()[0].contains(S("База данных отклонила изменение записи")));
@@ -408,7 +381,7 @@ TEST(EntryOpsInTheProgram, ACutIsStoredWithItsFollowUpOrNotAtAll) {
     core::db().exec(QStringLiteral("DROP TRIGGER refuse"));
   }
   p.dialogs.clear();
-  ASSERT_TRUE(menuOnRow(lv, lv->topLevelItem(0), QStringLiteral("mnuPasteGirl")));
+  ASSERT_TRUE(clickListMenu(lv, lv->topLevelItem(0), QStringLiteral("mnuPasteGirl")));
   EXPECT_TRUE(p.dialogs.messages().isEmpty()) << p.dialogs.messages().join('|').toStdString();
   const data::Row anna = entry(k.anna);
   EXPECT_EQ(anna.text("GIRL_PARENT"), k.flowB);
