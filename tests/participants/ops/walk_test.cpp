@@ -192,7 +192,7 @@ TEST(EntryOpsInTheProgram, TooltipAndTitleFollowTheCardTheDeleteAndThePaste) {
     QTest::mouseClick(card->Command1[1], Qt::LeftButton);
   });
   poll.start(10);
-  ASSERT_TRUE(menuOnRow(lv, anna, QStringLiteral("mnuEditGirl")));
+  ASSERT_TRUE(clickListMenu(lv, anna, QStringLiteral("mnuEditGirl")));
   ASSERT_TRUE(seen);
   EXPECT_EQ(core::db()
                 .first(Table::GIRLS, data::keyIs(Table::GIRLS, anna->text(tree::colKey)))
@@ -202,9 +202,9 @@ TEST(EntryOpsInTheProgram, TooltipAndTitleFollowTheCardTheDeleteAndThePaste) {
   EXPECT_FALSE(listTip().contains(S("Петрова"))) << listTip().toStdString();
 
   // Анна copied for the paste below; Бета deleted: the tooltip no longer shows her.
-  ASSERT_TRUE(menuOnRow(lv, rowNamed(lv, S("Анна")), QStringLiteral("mnuCopyGirl")));
+  ASSERT_TRUE(clickListMenu(lv, rowNamed(lv, S("Анна")), QStringLiteral("mnuCopyGirl")));
   p.dialogs.answer(platform::Answer::Yes);
-  ASSERT_TRUE(menuOnRow(lv, rowNamed(lv, S("Бета")), QStringLiteral("mnuDelGirl")));
+  ASSERT_TRUE(clickListMenu(lv, rowNamed(lv, S("Бета")), QStringLiteral("mnuDelGirl")));
   ASSERT_EQ(lv->topLevelItemCount(), 1);
   EXPECT_FALSE(listTip().contains(S("Бета"))) << listTip().toStdString();
 
@@ -212,7 +212,7 @@ TEST(EntryOpsInTheProgram, TooltipAndTitleFollowTheCardTheDeleteAndThePaste) {
   // list's title names them with their new times.
   p.clickNode(to);
   const QString title = p.label(QStringLiteral("lblTitle(1)"));
-  ASSERT_TRUE(menuOnRow(lv, lv->topLevelItem(0), QStringLiteral("mnuPasteGirl")));
+  ASSERT_TRUE(clickListMenu(lv, lv->topLevelItem(0), QStringLiteral("mnuPasteGirl")));
   ASSERT_EQ(lv->topLevelItemCount(), 2);
   QTreeWidgetItem* flow = p.node(to);
   const QString now =
