@@ -83,9 +83,8 @@ frmResDetalies::frmResDetalies(QTreeWidget* source, QWidget* parent)
       new QPushButton(style()->standardIcon(QStyle::SP_FileDialogDetailedView), QString());
   Command1[1]->setObjectName(QStringLiteral("Command1(1)"));
   Command1[1]->setToolTip(S("Выгрузить таблицу оценок в Excel"));
-  // The score sheets belong to the documents that are not built yet.
-  Command1[1]->setEnabled(false);
   connect(Command1[0], &QPushButton::clicked, this, &QDialog::reject);
+  connect(Command1[1], &QPushButton::clicked, this, [this] { Command1_Click1(); });
   bar->addWidget(Command1[0]);
   bar->addWidget(Command1[1]);
   bar->addStretch();
@@ -125,6 +124,8 @@ frmResDetalies::frmResDetalies(QTreeWidget* source, QWidget* parent)
   nav->addWidget(Command2[1]);
   nav->addWidget(Command2[3]);
   top->addLayout(nav);
+  buildProgress();
+  top->addWidget(Picture8);
 
   setButtons();
   refresh();
@@ -380,6 +381,7 @@ void frmResDetalies::refresh() {
     src.slotScore[size_t(a)] = row->text(colResultV1 + a);
   }
   src.key = row->text(colKey);
+  ShownName = src.name;
   std::optional<data::Row> girl, group, res;
   try {
     data::Database& db = core::db();
@@ -467,6 +469,7 @@ void frmResDetalies::refresh() {
   Label5->setText(line);
   for (QGroupBox* f : {Frame1, Frame2, Frame4, Frame5, Frame6}) f->setVisible(f == shown);
   Picture3->setVisible(shown == nullptr);
+  enableScoreSheet();
   // Apparatus pictures of the entry's kind.
   const int base = IsMAN ? 14 : IsDUET ? 21 : IsTRIO ? 28 : 7;
   core::PopupHost* host = core::popupHost();

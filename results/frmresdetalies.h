@@ -6,6 +6,7 @@
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QProgressBar;
 class QPushButton;
 class QTreeWidget;
 class QWidget;
@@ -51,11 +52,21 @@ class frmResDetalies : public QDialog {
   std::array<QLabel*, 6> Label27{};              // kata cells
   std::array<QLabel*, 10> Label7{};              // artistic: header and apparatus names
   std::array<QLineEdit*, 7> Text14{}, Text15{};  // artistic scores and places
+  // The score sheet's progress panel, hidden while no export runs.
+  QWidget* Picture8 = nullptr;
+  QProgressBar* ProgressBar1 = nullptr;
+  QLabel* Label4 = nullptr;
+  QString ShownName;  // the performer's name, for the sheet's file
+  // Command1(1): the score sheet of the performer's discipline.
+  void Command1_Click1();
+  void ToExcelTable();
 
  private:
   void buildRhythmic();
   void buildFrames();
   void setButtons();
+  void buildProgress();
+  void enableScoreSheet();
   int selectedIndex() const;
   QTreeWidget* source_;
 };
