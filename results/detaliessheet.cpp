@@ -1,6 +1,7 @@
 // The marks view's score sheet: its own progress panel, the rhythmic sheet
 // from its fields, the other disciplines' writers by their names.
 #include <QHBoxLayout>
+#include <QLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -129,7 +130,11 @@ void frmResDetalies::ToExcelTable() {
   ProgressBar1->setValue(0);
   Label4->setText(QStringLiteral("0%"));
   Picture8->hide();
-  if (shown) resize(width(), resting);
+  if (shown) {
+    // The layout lets the view shrink only once it knows the panel is gone.
+    if (layout()) layout()->activate();
+    resize(width(), resting);
+  }
 }
 
 }  // namespace results
