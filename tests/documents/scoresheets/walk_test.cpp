@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -26,6 +27,7 @@
 #include "support/builder.h"
 #include "support/fulldisk.h"
 #include "support/printers.h"
+#include "support/shots.h"
 #include "tree/participantlist.h"
 
 using platform::Answer;
@@ -160,6 +162,17 @@ TEST_F(ScoreSheetWalk, MarksViewKeepsItsHeightAndHidesItsPanel) {
   const int resting = v.height();
   ASSERT_TRUE(v.Command1[1]->isEnabled());
   ASSERT_TRUE(v.Picture8->isHidden());
+  // The progress panel as it shows during an export.
+  v.Picture8->show();
+  v.ProgressBar1->setValue(45);
+  v.Label4->setText(S("50%"));
+  v.resize(v.width(), resting + 37);
+  support::shot(v, S("marks_view_score_sheet_progress"));
+  v.Picture8->hide();
+  v.ProgressBar1->setValue(0);
+  v.Label4->setText(S("0%"));
+  v.layout()->activate();
+  v.resize(v.width(), resting);
 
   p->dialogs.answer(Answer::No);
   QTest::mouseClick(v.Command1[1], Qt::LeftButton);
