@@ -28,7 +28,6 @@
 #include "support/fulldisk.h"
 #include "support/printers.h"
 #include "support/shots.h"
-#include "tree/participantlist.h"
 
 using platform::Answer;
 
@@ -76,16 +75,6 @@ struct ScoreSheetWalk : ::testing::Test {
     QTest::keyClick(c, Qt::Key_Return);
     QCoreApplication::processEvents();
   }
-  void clickRow(const QString& key) {
-    QTreeWidget* lv = p->main().lvListView;
-    for (int i = 0; i < lv->topLevelItemCount(); ++i)
-      if (lv->topLevelItem(i)->text(tree::colKey) == key) {
-        const QRect r = lv->visualItemRect(lv->topLevelItem(i));
-        QTest::mouseClick(lv->viewport(), Qt::LeftButton, Qt::NoModifier,
-                          QPoint(lv->viewport()->width() / 2, r.center().y()));
-        QCoreApplication::processEvents();
-      }
-  }
   // A number as the reader gives it; a text that is not one gives -1.
   static double number(const office::SheetReader& r, int row, int col) {
     const QVariant v = r.value(1, row, col);
@@ -97,7 +86,7 @@ struct ScoreSheetWalk : ::testing::Test {
 
 TEST_F(ScoreSheetWalk, PanelButtonWritesTheTypedMarks) {
   p->clickNode(group);
-  clickRow(duet);
+  ASSERT_TRUE(p->clickListRow(duet));
   type(cell("Text1", 0), S("45"));
   type(cell("Text1", 1), S("43"));
   type(cell("Text8", 0), S("03"));
