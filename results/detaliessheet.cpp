@@ -1,8 +1,8 @@
 // The marks view's score sheet: its own progress panel, the rhythmic sheet
 // from its fields, the other disciplines' writers by their names.
 #include <QHBoxLayout>
-#include <QLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>

@@ -69,9 +69,9 @@ void layOut(office::Sheet& s, Progress& p) {
   s.range(kTotalRow, colG, kTotalRow, colJ).setAlign(HAlign::Center, VAlign::Center);
   s.range(3, colH, 5, colH).setWrap();
   const office::Rgb navy = office::rgb(0, 32, 96);
-  for (const office::Rect& r : {office::Rect{1, 1, 5, kLastCol}, office::Rect{5, colB, 26, colB},
-                                office::Rect{kTotalRow, 1, kTotalRow, kLastCol},
-                                office::Rect{kFirstBlock, colJ, 26, colJ}})
+  for (const office::Rect& r :
+       {office::Rect{1, 1, 5, kLastCol}, office::Rect{5, colB, 26, colB},
+        office::Rect{kTotalRow, 1, kTotalRow, kLastCol}, office::Rect{kFirstBlock, colJ, 26, colJ}})
     s.range(r.row1, r.col1, r.row2, r.col2).setBold().setFontColor(navy);
   s.range(kFirstBlock, colC, 26, 6).setNumberFormat(QStringLiteral("0.00"));
   s.range(kFirstBlock, colH, kTotalRow, colH).setNumberFormat(QStringLiteral("0.00"));
@@ -174,8 +174,8 @@ void fillRhythmicSheet(office::Sheet& s, const RhythmicSnapshot& snap, Progress&
   s.select(office::Rect{1, 1, 2, kLastCol});
 }
 
-RunResult writeRhythmicSheet(const RhythmicSnapshot& s, const QString& participant,
-                             QWidget* owner, ProgressSink* progress) {
+RunResult writeRhythmicSheet(const RhythmicSnapshot& s, const QString& participant, QWidget* owner,
+                             ProgressSink* progress) {
   ScoreSheetRun run;
   run.participant = participant;
   run.progress = progress;

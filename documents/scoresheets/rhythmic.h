@@ -47,7 +47,7 @@ inline constexpr std::array<double, 7> kPictureRight = {4, 4, 5, 8, 11, 4, 4};
 void fillRhythmicSheet(office::Sheet& sheet, const RhythmicSnapshot& s, Progress& progress);
 
 // The whole export: question, sheet, file "Оценки <participant>", opened.
-RunResult writeRhythmicSheet(const RhythmicSnapshot& s, const QString& participant,
-                             QWidget* owner, ProgressSink* progress = nullptr);
+RunResult writeRhythmicSheet(const RhythmicSnapshot& s, const QString& participant, QWidget* owner,
+                             ProgressSink* progress = nullptr);
 
 }  // namespace documents::scoresheets

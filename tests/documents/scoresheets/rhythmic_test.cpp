@@ -41,7 +41,8 @@ RhythmicSnapshot menDuet() {
   for (int b = 0; b < 7; ++b) {
     RhythmicSnapshot::Row& r = s.rows[size_t(b)];
     for (int j = 0; j < 4; ++j) {
-      r.D[size_t(j)] = QStringLiteral("%1.%2").arg(4 + j % 2).arg(b * 10 + 5 * j, 2, 10, QChar('0'));
+      r.D[size_t(j)] =
+          QStringLiteral("%1.%2").arg(4 + j % 2).arg(b * 10 + 5 * j, 2, 10, QChar('0'));
       r.A[size_t(j)] = QStringLiteral("8.%1").arg(50 + 5 * j);
       r.E[size_t(j)] = QStringLiteral("7.%1").arg(b * 5 + j, 2, 10, QChar('0'));
     }

@@ -120,12 +120,15 @@ TEST_F(ScoreSheetWalk, PanelButtonWritesTheTypedMarks) {
   EXPECT_EQ(number(r, 8, 3), 0.5);
   EXPECT_EQ(number(r, 6, 8), 0.3);
   EXPECT_TRUE(r.value(1, 6, 5).isNull() || r.value(1, 6, 5).toString().isEmpty());
-  const auto asNumber = [](QString t) { return t.replace(QLatin1Char(','), QLatin1Char('.')).toDouble(); };
+  const auto asNumber = [](QString t) {
+    return t.replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
+  };
   EXPECT_NEAR(number(r, 6, 7), asNumber(cell("Text3", 0)->text()), 1e-9);
   EXPECT_NEAR(number(r, 6, 9), asNumber(label(0)), 1e-9);
   EXPECT_NEAR(number(r, 27, 8), asNumber(label(16)), 1e-9) << "H27 is Label4(16)";
   EXPECT_NEAR(number(r, 27, 9), asNumber(label(14)), 1e-9);
-  EXPECT_EQ(r.value(1, 1, 1).toString().section(QLatin1Char('\n'), 0, 0), find<QLabel>(S("Label6(1)"))->text());
+  EXPECT_EQ(r.value(1, 1, 1).toString().section(QLatin1Char('\n'), 0, 0),
+            find<QLabel>(S("Label6(1)"))->text());
   EXPECT_EQ(r.value(1, 3, 3).toString(), S("DB1,2(DB1)"));
 
   // Men's duets take the men's pictures.
