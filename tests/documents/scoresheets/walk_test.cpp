@@ -14,6 +14,9 @@
 #include <QTreeWidget>
 
 #include "app/frmmain.h"
+#include "core/app.h"
+#include "core/commandids.h"
+#include "core/commands.h"
 #include "core/mainstate.h"
 #include "core/popuphost.h"
 #include "documents/frmwait.h"
@@ -197,4 +200,52 @@ TEST_F(ScoreSheetWalk, MarksViewKeepsItsHeightAndHidesItsPanel) {
   EXPECT_EQ(r.value(1, 3, 3).toString(), S("DB1,2"));
   EXPECT_EQ(r.value(1, 3, 4).toString(), S("DA1,2(DB3,4)"));
   EXPECT_EQ(number(r, 27, 9), 20.5) << "the view's comma total";
+}
+
+// A discipline judged in tables runs its own writer by name, and its
+// buttons wait until that writer is there.
+TEST_F(ScoreSheetWalk, OtherDisciplinesRunTheirWritersByName) {
+  QString fitnessGroup, fitness;
+  {
+    support::Builder b(core::db());
+    const auto ev = b.event(S("Первенство"));
+    const auto g = ev.day(S("д")).group(S("ОФП"), support::Sport::Fitness, {{"FLOW_OFP_N", 2}});
+    fitness = g.flow(S("1")).girl(S("Вера"), 1, {{"GIRL_OFP", true}}).key;
+    fitnessGroup = g.key;
+  }
+  // The tree shows the new event after it is built again.
+  core::commands().run(core::cmd::BuildTree);
+  QCoreApplication::processEvents();
+  p->clickNode(fitnessGroup);
+  auto* button = find<QPushButton>(S("Command1(6)"));
+  ASSERT_TRUE(button);
+  EXPECT_FALSE(button->isEnabled());
+
+  QTreeWidget lv;
+  lv.setColumnCount(results::kColumns);
+  auto* row = new QTreeWidgetItem(&lv);
+  row->setText(results::colName, S("Вера"));
+  row->setText(results::colKey, fitness);
+  lv.setCurrentItem(row);
+  {
+    results::frmResDetalies v(&lv);
+    EXPECT_FALSE(v.Command1[1]->isEnabled());
+  }
+
+  int panelRuns = 0, viewRuns = 0;
+  core::commands().set(QString::fromLatin1(core::cmd::OFP_ToExcelTable), [&] { ++panelRuns; });
+  core::commands().set(QString::fromLatin1(core::cmd::frmResDetalies_OFP_ToExcelTable),
+                       [&] { ++viewRuns; });
+  p->clickNode(group);
+  p->clickNode(fitnessGroup);
+  ASSERT_TRUE(button->isEnabled());
+  QTest::mouseClick(button, Qt::LeftButton);
+  results::frmResDetalies v(&lv);
+  ASSERT_TRUE(v.Command1[1]->isEnabled());
+  QTest::mouseClick(v.Command1[1], Qt::LeftButton);
+  EXPECT_EQ(panelRuns, 1);
+  EXPECT_EQ(viewRuns, 1);
+  EXPECT_TRUE(p->dialogs.messages().isEmpty()) << "the writer asks its own question";
+  core::commands().remove(QString::fromLatin1(core::cmd::OFP_ToExcelTable));
+  core::commands().remove(QString::fromLatin1(core::cmd::frmResDetalies_OFP_ToExcelTable));
 }
