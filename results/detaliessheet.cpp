@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <utility>
 
 #include "core/commands.h"
 #include "documents/frmwait.h"
@@ -111,20 +112,28 @@ void frmResDetalies::ToExcelTable() {
   s.total = textOf(Text7).trimmed();
   s.place = textOf(Text8).trimmed();
 
+  ss::ScoreSheetRun run;
+  run.participant = ShownName.isEmpty() ? Label5->text() : ShownName;
+  run.fill = [&s](office::Sheet& sheet, documents::Progress& p) {
+    ss::fillRhythmicSheet(sheet, s, p);
+  };
+  runSheet(std::move(run));
+}
+
+void frmResDetalies::runSheet(ss::ScoreSheetRun run) {
   // The panel shows only once the user said yes; the view grows by it and
   // goes back to where it was, whatever the run's end.
   const int resting = height();
   ViewProgress progress(*this);
-  ss::ScoreSheetRun run;
-  run.participant = ShownName.isEmpty() ? Label5->text() : ShownName;
   run.owner = this;
   run.progress = &progress;
   bool shown = false;
+  auto fill = std::move(run.fill);
   run.fill = [&](office::Sheet& sheet, documents::Progress& p) {
     Picture8->show();
     resize(width(), resting + platform::twips(kProgressTwips));
     shown = true;
-    ss::fillRhythmicSheet(sheet, s, p);
+    if (fill) fill(sheet, p);
   };
   ss::runScoreSheet(run);
   ProgressBar1->setValue(0);

@@ -68,10 +68,19 @@ QLabel* box(const QString& name) {
 
 bool yes(const data::Row& r, const char* f) { return data::optYes(r, f).value_or(false); }
 
+frmResDetalies* g_current = nullptr;
+
 }  // namespace
+
+frmResDetalies* frmResDetalies::current() { return g_current; }
+
+frmResDetalies::~frmResDetalies() {
+  if (g_current == this) g_current = nullptr;
+}
 
 frmResDetalies::frmResDetalies(QTreeWidget* source, QWidget* parent)
     : QDialog(parent), source_(source) {
+  g_current = this;
   setObjectName(QStringLiteral("frmResDetalies"));
   setWindowTitle(S("Оценки судей (только для просмотра)"));
   auto* top = new QVBoxLayout(this);

@@ -15,6 +15,10 @@ class QWidget;
 // selected in a list of entries (the results window's list or the search
 // window's), read-only, in the layout of the entry's discipline. Its
 // buttons walk that list, moving the list's own selection.
+namespace documents::scoresheets {
+struct ScoreSheetRun;
+}
+
 namespace results {
 
 class frmResDetalies : public QDialog {
@@ -60,6 +64,13 @@ class frmResDetalies : public QDialog {
   // Command1(1): the score sheet of the performer's discipline.
   void Command1_Click1();
   void ToExcelTable();
+  // A score sheet run with the view's progress panel: the view grows while
+  // the panel shows and is back at its height after success or failure.
+  // The disciplines' writers registered by name run theirs through it.
+  void runSheet(documents::scoresheets::ScoreSheetRun run);
+  // The view open now (the last one opened), or nullptr.
+  static frmResDetalies* current();
+  ~frmResDetalies() override;
 
  private:
   void buildRhythmic();
