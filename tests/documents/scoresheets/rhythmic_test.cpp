@@ -123,7 +123,7 @@ TEST(RhythmicSheet, PictureBaseByKindOfGroup) {
     EXPECT_EQ(pictureBase(c.man, c.duet, c.trio), c.base) << c.man << c.duet << c.trio;
 }
 
-TEST(RhythmicSheet, FullMenDuetPanelAndEmptyPanelMatchTheirReferences) {
+TEST(RhythmicSheet, FullMenDuetPanelAndEmptySheetMatchTheirReferences) {
   EXPECT_TRUE(support::matchesReference(support::dumpWorkbook(*sheetOf(menDuet())),
                                         "documents/scoresheets/references/rhythmic_full.txt"));
   RhythmicSnapshot empty;
