@@ -119,6 +119,7 @@
                       W(frmRegions, mnuChangeName_Click) W(frmWinsock, Load)                                                                \
                           W(frmWinsock,                                                                                                     \
                             mnuSend_Click) /* the scoring procedures the network transfer runs */                                           \
+      X(OFP_ToExcelTable) X(EST_ToExcelTable) X(AER_ToExcelTable) X(KAT_ToExcelTable) X(ART_ToExcelTable) W(frmResDetalies, OFP_ToExcelTable) W(frmResDetalies, EST_ToExcelTable) W(frmResDetalies, AER_ToExcelTable) W(frmResDetalies, KAT_ToExcelTable) W(frmResDetalies, ART_ToExcelTable) /* score sheets of the disciplines judged in tables */ \
       X(SaveResults) X(ART_CalcResults) X(ART_SaveResults) X(EST_SaveResults) X(AER_SaveResults)                                            \
           X(OFP_SaveResults) W(frmResTable, mnuDelMark_Click)
 

@@ -15,8 +15,18 @@
 
 namespace documents {
 
-void Progress::setRange(int maximum) { frmWait::get().setRange(maximum); }
-void Progress::setStep(int k) { frmWait::get().setStep(k); }
+void Progress::setRange(int maximum) {
+  if (sink_)
+    sink_->setRange(maximum);
+  else
+    frmWait::get().setRange(maximum);
+}
+void Progress::setStep(int k) {
+  if (sink_)
+    sink_->setStep(k);
+  else
+    frmWait::get().setStep(k);
+}
 
 namespace {
 
@@ -31,6 +41,7 @@ struct Frame {
   QString fileName;  // proposed, or the temporary file's name
   QString progressTitle;
   int progressMax = 0;
+  ProgressSink* sink = nullptr;
   int pdfSheet = 1;
   bool tickAfterApplication = false, tickAtFinish = false;
   std::function<bool()> options;
@@ -61,7 +72,7 @@ struct Frame {
 };
 
 bool Frame::step(Step s) {
-  Progress progress;
+  Progress progress(sink);
   switch (s) {
     case Step::Guard: return job == nullptr || !job->nodeKey.isEmpty();
     case Step::Options:
@@ -91,7 +102,7 @@ bool Frame::step(Step s) {
       path = askDocFileName(fileName, toPDF, owner, kind);
       return !path.isEmpty();
     case Step::Progress:
-      wait = std::make_unique<WaitScope>(progressTitle);
+      if (!sink) wait = std::make_unique<WaitScope>(progressTitle);
       if (progressMax > 0) progress.setRange(progressMax);
       return true;
     case Step::Application:
@@ -140,7 +151,7 @@ void Frame::finish() {
           platform::Buttons::Ok, platform::Icon::Critical, QString(), owner);
     }
   }
-  if (delivered && tickAtFinish && progressMax > 0) Progress().setStep(progressMax);
+  if (delivered && tickAtFinish && progressMax > 0) Progress(sink).setStep(progressMax);
 }
 
 // Runs the steps; a failure after the guard goes to the ladder.
@@ -171,6 +182,7 @@ void setUp(Frame& f, const DocumentRun& run) {
   f.pdfSheet = run.pdfSheet;
   f.progressTitle = run.progressTitle;
   f.progressMax = run.progressMax;
+  f.sink = run.progressSink;
   f.printLogo = run.printLogo;
   f.logo = run.logo;
   f.fillWorkbook = run.fill;

@@ -37,12 +37,26 @@ class Row;
 // job: any node of its tree.
 namespace documents {
 
-// The progress window of the run, as the fill function drives it.
+// Where a run shows its progress instead of the progress window (a
+// window's own bar).
+class ProgressSink {
+ public:
+  virtual ~ProgressSink() = default;
+  virtual void setRange(int maximum) = 0;
+  virtual void setStep(int k) = 0;
+};
+
+// The progress of the run, as the fill function drives it: the progress
+// window, or the run's sink when it has one.
 class Progress {
  public:
+  explicit Progress(ProgressSink* sink = nullptr) : sink_(sink) {}
   void setRange(int maximum);
   // Bar at k of the maximum, and the percentage beneath it.
   void setStep(int k);
+
+ private:
+  ProgressSink* sink_;
 };
 
 struct DocumentRun {
@@ -64,6 +78,8 @@ struct DocumentRun {
   // The progress window's title, and its maximum when not 0.
   QString progressTitle;
   int progressMax = 0;
+  // Set: the run shows its progress there and no progress window.
+  ProgressSink* progressSink = nullptr;
   // Asked first (the options dialog, the export's question); false ends
   // the run without a message.
   std::function<bool()> options;

@@ -6,4 +6,5 @@ list(APPEND OFFICE_SOURCES
   formulaeval.h formulaeval.cpp
   pdfconvert.h pdfconvert.cpp
   docoutput.h docoutput.cpp
+  cellvalue.h cellvalue.cpp
 )

@@ -68,10 +68,19 @@ QLabel* box(const QString& name) {
 
 bool yes(const data::Row& r, const char* f) { return data::optYes(r, f).value_or(false); }
 
+frmResDetalies* g_current = nullptr;
+
 }  // namespace
+
+frmResDetalies* frmResDetalies::current() { return g_current; }
+
+frmResDetalies::~frmResDetalies() {
+  if (g_current == this) g_current = nullptr;
+}
 
 frmResDetalies::frmResDetalies(QTreeWidget* source, QWidget* parent)
     : QDialog(parent), source_(source) {
+  g_current = this;
   setObjectName(QStringLiteral("frmResDetalies"));
   setWindowTitle(S("Оценки судей (только для просмотра)"));
   auto* top = new QVBoxLayout(this);
@@ -83,9 +92,8 @@ frmResDetalies::frmResDetalies(QTreeWidget* source, QWidget* parent)
       new QPushButton(style()->standardIcon(QStyle::SP_FileDialogDetailedView), QString());
   Command1[1]->setObjectName(QStringLiteral("Command1(1)"));
   Command1[1]->setToolTip(S("Выгрузить таблицу оценок в Excel"));
-  // The score sheets belong to the documents that are not built yet.
-  Command1[1]->setEnabled(false);
   connect(Command1[0], &QPushButton::clicked, this, &QDialog::reject);
+  connect(Command1[1], &QPushButton::clicked, this, [this] { Command1_Click1(); });
   bar->addWidget(Command1[0]);
   bar->addWidget(Command1[1]);
   bar->addStretch();
@@ -125,6 +133,8 @@ frmResDetalies::frmResDetalies(QTreeWidget* source, QWidget* parent)
   nav->addWidget(Command2[1]);
   nav->addWidget(Command2[3]);
   top->addLayout(nav);
+  buildProgress();
+  top->addWidget(Picture8);
 
   setButtons();
   refresh();
@@ -380,6 +390,7 @@ void frmResDetalies::refresh() {
     src.slotScore[size_t(a)] = row->text(colResultV1 + a);
   }
   src.key = row->text(colKey);
+  ShownName = src.name;
   std::optional<data::Row> girl, group, res;
   try {
     data::Database& db = core::db();
@@ -467,6 +478,7 @@ void frmResDetalies::refresh() {
   Label5->setText(line);
   for (QGroupBox* f : {Frame1, Frame2, Frame4, Frame5, Frame6}) f->setVisible(f == shown);
   Picture3->setVisible(shown == nullptr);
+  enableScoreSheet();
   // Apparatus pictures of the entry's kind.
   const int base = IsMAN ? 14 : IsDUET ? 21 : IsTRIO ? 28 : 7;
   core::PopupHost* host = core::popupHost();

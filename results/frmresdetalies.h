@@ -6,6 +6,7 @@
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QProgressBar;
 class QPushButton;
 class QTreeWidget;
 class QWidget;
@@ -14,6 +15,10 @@ class QWidget;
 // selected in a list of entries (the results window's list or the search
 // window's), read-only, in the layout of the entry's discipline. Its
 // buttons walk that list, moving the list's own selection.
+namespace documents::scoresheets {
+struct ScoreSheetRun;
+}
+
 namespace results {
 
 class frmResDetalies : public QDialog {
@@ -51,11 +56,28 @@ class frmResDetalies : public QDialog {
   std::array<QLabel*, 6> Label27{};              // kata cells
   std::array<QLabel*, 10> Label7{};              // artistic: header and apparatus names
   std::array<QLineEdit*, 7> Text14{}, Text15{};  // artistic scores and places
+  // The score sheet's progress panel, hidden while no export runs.
+  QWidget* Picture8 = nullptr;
+  QProgressBar* ProgressBar1 = nullptr;
+  QLabel* Label4 = nullptr;
+  QString ShownName;  // the performer's name, for the sheet's file
+  // Command1(1): the score sheet of the performer's discipline.
+  void Command1_Click1();
+  void ToExcelTable();
+  // A score sheet run with the view's progress panel: the view grows while
+  // the panel shows and is back at its height after success or failure.
+  // The disciplines' writers registered by name run theirs through it.
+  void runSheet(documents::scoresheets::ScoreSheetRun run);
+  // The view open now (the last one opened), or nullptr.
+  static frmResDetalies* current();
+  ~frmResDetalies() override;
 
  private:
   void buildRhythmic();
   void buildFrames();
   void setButtons();
+  void buildProgress();
+  void enableScoreSheet();
   int selectedIndex() const;
   QTreeWidget* source_;
 };

@@ -20,6 +20,7 @@
 #include "scoring/deletemarks.h"
 #include "scoring/navigation.h"
 #include "scoring/panel.h"
+#include "scoring/scoresheet.h"
 #include "tree/competitiontree.h"
 #include "tree/participantlist.h"
 
@@ -127,6 +128,7 @@ void ScorePanel::Command1Click(int index) {
       core::commands().run(cmd::frmPlayer, exMusicFile ? 1 : 0);
       return;
     }
+    case 6: scoreSheetButton(*this, d); return;
     case 7: {
       // The marks that go are those of the entry the panel shows, whatever
       // rows are selected now.

@@ -31,6 +31,7 @@
 #include "scoring/filllabels.h"
 #include "scoring/marker.h"
 #include "scoring/rhythmic/store.h"
+#include "scoring/scoresheet.h"
 
 namespace cmd = core::cmd;
 using platform::toTwips;
@@ -264,8 +265,6 @@ void ScorePanel::buildRhythmic() {
     b->setObjectName(item("Command1", i));
     b->setGeometry(4 + 110 * (i == 9 ? 6 : i), 2, 106, 24);
     if (i == 9) b->hide();
-    // The score sheet writers join later.
-    if (i == 6) b->setEnabled(false);
     if (i < 8) connect(b, &QPushButton::clicked, this, [this, i] { Command1Click(i); });
     // Eight captions share the strip: each takes the largest face up to the
     // panel's that fits its button, whatever width the layout gives it, and
@@ -563,6 +562,7 @@ void ScorePanel::format(const core::Discipline& d) {
   g_[QStringLiteral("Picture1")].height = p1Height;
   shown_ = d;
   apply();
+  enableScoreSheetButton(*this, d);
   // A sub-panel takes the rhythmic rows' place: their header would show above it.
   if (QWidget* rows = widget(QStringLiteral("Picture2(0)")))
     rows->setVisible(subPanelOf(d).isEmpty());

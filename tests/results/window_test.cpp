@@ -386,7 +386,7 @@ TEST_F(MarksView, NavigationMovesTheSourceListsSelection) {
   support::shot(v, QStringLiteral("results-marks-rhythmic"));
   v.Command2[1]->click();
   EXPECT_EQ(v.Label5->text(), S("Белла, Омск"));
-  EXPECT_FALSE(v.Command1[1]->isEnabled()) << "score sheets are not in the program yet";
+  EXPECT_TRUE(v.Command1[1]->isEnabled()) << "the rhythmic score sheet";
 }
 
 TEST(MarksViewDisciplines, EachDisciplineShowsItsTable) {

@@ -289,8 +289,8 @@ TEST_F(Buttons, RowsChosenByKeysPicturesAndLabels) {
     support::shot(*m, QStringLiteral("strip_popup"));
     m->close();
   }
-  // The score sheet writers are not there yet.
-  EXPECT_FALSE(find(QStringLiteral("Command1(6)"))->isEnabled());
+  // Rhythmic gymnastics has its score sheet.
+  EXPECT_TRUE(find(QStringLiteral("Command1(6)"))->isEnabled());
 }
 
 // With two rows selected the panel keeps the entry it showed, and every

@@ -1,0 +1,149 @@
+// The marks view's score sheet: its own progress panel, the rhythmic sheet
+// from its fields, the other disciplines' writers by their names.
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <utility>
+
+#include "core/commands.h"
+#include "documents/frmwait.h"
+#include "documents/scoresheets/rhythmic.h"
+#include "documents/scoresheets/run.h"
+#include "platform/twips.h"
+#include "results/frmresdetalies.h"
+
+namespace results {
+
+namespace ss = documents::scoresheets;
+
+namespace {
+
+// How much taller the view grows while its progress panel shows.
+constexpr int kProgressTwips = 555;
+
+// The view's bar and percentage as the run's progress.
+class ViewProgress : public documents::ProgressSink {
+ public:
+  explicit ViewProgress(frmResDetalies& v) : v_(v) {}
+  void setRange(int maximum) override { v_.ProgressBar1->setMaximum(maximum); }
+  void setStep(int k) override {
+    v_.ProgressBar1->setValue(k);
+    v_.Label4->setText(
+        QStringLiteral("%1%").arg(documents::waitPercent(k, v_.ProgressBar1->maximum())));
+    v_.Picture8->repaint();
+  }
+
+ private:
+  frmResDetalies& v_;
+};
+
+ss::SheetFlags flagsOf(const frmResDetalies& v) {
+  ss::SheetFlags f;
+  f.OFP = v.IsOFP;
+  f.EST = v.IsEST;
+  f.AER = v.IsAER;
+  f.KAT = v.IsKAT;
+  f.ART = v.IsART;
+  return f;
+}
+
+QString textOf(const QLineEdit* t) { return t ? t->text() : QString(); }
+
+}  // namespace
+
+void frmResDetalies::buildProgress() {
+  Picture8 = new QWidget(this);
+  Picture8->setObjectName(QStringLiteral("Picture8"));
+  Picture8->setFixedHeight(platform::twips(kProgressTwips) - 6);
+  auto* l = new QHBoxLayout(Picture8);
+  l->setContentsMargins(4, 2, 4, 2);
+  ProgressBar1 = new QProgressBar(Picture8);
+  ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+  ProgressBar1->setTextVisible(false);
+  ProgressBar1->setRange(0, 90);
+  ProgressBar1->setValue(0);
+  Label4 = new QLabel(QStringLiteral("0%"), Picture8);
+  Label4->setObjectName(QStringLiteral("Label4"));
+  Label4->setMinimumWidth(40);
+  Label4->setAlignment(Qt::AlignCenter);
+  l->addWidget(ProgressBar1, 1);
+  l->addWidget(Label4);
+  Picture8->hide();
+}
+
+void frmResDetalies::enableScoreSheet() {
+  const QString name = ss::scoreSheetCommand(flagsOf(*this), true);
+  Command1[1]->setEnabled(name.isEmpty() || core::commands().has(name));
+}
+
+void frmResDetalies::Command1_Click1() {
+  const QString name = ss::scoreSheetCommand(flagsOf(*this), true);
+  if (name.isEmpty())
+    ToExcelTable();
+  else
+    core::commands().run(name);
+}
+
+void frmResDetalies::ToExcelTable() {
+  ss::RhythmicSnapshot s;
+  s.title = Label5->text();
+  s.header = ss::viewHeader();
+  for (int b = 0; b < 7; ++b) {
+    ss::RhythmicSnapshot::Row& r = s.rows[size_t(b)];
+    for (int k = 0; k < 4; ++k) {
+      r.D[size_t(k)] = textOf(Text1[size_t(5 * b + k)]);
+      r.A[size_t(k)] = textOf(Text3[size_t(5 * b + k)]);
+      r.E[size_t(k)] = textOf(Text2[size_t(5 * b + k)]);
+    }
+    r.scoreD = textOf(Text9[size_t(b)]);
+    r.scoreA = textOf(Text4[size_t(b)]);
+    r.scoreE = textOf(Text10[size_t(b)]);
+    r.deduction = textOf(Text11[size_t(b)]);
+    r.score = textOf(Text5[size_t(b)]).trimmed();
+    r.place = textOf(Text6[size_t(b)]).trimmed();
+    const QPixmap pm = Picture2[size_t(b)]->pixmap();
+    if (!pm.isNull()) s.pictures[size_t(b)] = pm.toImage();
+  }
+  s.scoreSum = textOf(Text13);
+  s.deductionSum = textOf(Text12);
+  s.total = textOf(Text7).trimmed();
+  s.place = textOf(Text8).trimmed();
+
+  ss::ScoreSheetRun run;
+  run.participant = ShownName.isEmpty() ? Label5->text() : ShownName;
+  run.fill = [&s](office::Sheet& sheet, documents::Progress& p) {
+    ss::fillRhythmicSheet(sheet, s, p);
+  };
+  runSheet(std::move(run));
+}
+
+void frmResDetalies::runSheet(ss::ScoreSheetRun run) {
+  // The panel shows only once the user said yes; the view grows by it and
+  // goes back to where it was, whatever the run's end.
+  const int resting = height();
+  ViewProgress progress(*this);
+  run.owner = this;
+  run.progress = &progress;
+  bool shown = false;
+  auto fill = std::move(run.fill);
+  run.fill = [&](office::Sheet& sheet, documents::Progress& p) {
+    Picture8->show();
+    resize(width(), resting + platform::twips(kProgressTwips));
+    shown = true;
+    if (fill) fill(sheet, p);
+  };
+  ss::runScoreSheet(run);
+  ProgressBar1->setValue(0);
+  Label4->setText(QStringLiteral("0%"));
+  Picture8->hide();
+  if (shown) {
+    // The layout lets the view shrink only once it knows the panel is gone.
+    if (layout()) layout()->activate();
+    resize(width(), resting);
+  }
+}
+
+}  // namespace results

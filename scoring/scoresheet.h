@@ -1,0 +1,22 @@
+#pragma once
+
+#include "core/discipline.h"
+#include "documents/scoresheets/rhythmic.h"
+
+// The score panel's "Оценки в Excel": the rhythmic sheet from the panel's
+// cells and labels, the other disciplines' writers by their names.
+namespace scoring {
+
+class ScorePanel;
+
+// The panel's fields as the sheet takes them; `d` chooses the pictures.
+documents::scoresheets::RhythmicSnapshot panelSnapshot(const ScorePanel& panel,
+                                                       const core::Discipline& d);
+// The rhythmic writer of the panel.
+void ToExcelTable(const ScorePanel& panel, const core::Discipline& d);
+// Command1(6): the writer of the discipline.
+void scoreSheetButton(const ScorePanel& panel, const core::Discipline& d);
+// Command1(6) is enabled while the discipline's writer is there.
+void enableScoreSheetButton(const ScorePanel& panel, const core::Discipline& d);
+
+}  // namespace scoring

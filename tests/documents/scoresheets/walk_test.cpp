@@ -1,0 +1,251 @@
+// In the real program: marks typed into the rhythmic panel of a men's duet,
+// the panel's "Оценки в Excel", and the marks view's button, with the
+// written files read back.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+#include "app/frmmain.h"
+#include "core/app.h"
+#include "core/commandids.h"
+#include "core/commands.h"
+#include "core/mainstate.h"
+#include "core/popuphost.h"
+#include "documents/frmwait.h"
+#include "office/sheetreader.h"
+#include "platform/shell.h"
+#include "realprogram.h"
+#include "results/frmresdetalies.h"
+#include "results/listrows.h"
+#include "scoring/panel.h"
+#include "scoring/scoresheet.h"
+#include "support/builder.h"
+#include "support/fulldisk.h"
+#include "support/printers.h"
+#include "support/shots.h"
+
+using platform::Answer;
+
+namespace {
+
+QString S(const char* s) { return QString::fromUtf8(s); }
+
+struct ScoreSheetWalk : ::testing::Test {
+  QString group, duet;
+  std::unique_ptr<RealProgram> p;
+
+  void SetUp() override {
+    p = std::make_unique<RealProgram>([this](data::Database& db) {
+      support::Builder b(db);
+      const auto g = b.event(S("Кубок"))
+                         .day(S("1-й день"))
+                         .group(S("Мужчины, дуэты"), support::Sport::Men,
+                                {{"FLOW_GROUP", 1}, {"FLOW_GROUP_TYPE", 1}, {"FLOW_MAX_D", 10}});
+      duet = g.flow(S("Поток 1")).girl(S("Петров/Сидоров"), 1, {{"GIRL_CITY", S("Тверь")}}).key;
+      group = g.key;
+    });
+    ASSERT_TRUE(p->started());
+    p->main().resize(1366, 740);
+    p->main().action(QStringLiteral("Start"))->trigger();
+    QCoreApplication::processEvents();
+    platform::clearOpenedDocuments();
+  }
+
+  template <class T = QWidget>
+  T* find(const QString& name) {
+    return p->main().findChild<T*>(name);
+  }
+  QLineEdit* cell(const char* array, int i) {
+    return find<QLineEdit>(QStringLiteral("%1(%2)").arg(QLatin1String(array)).arg(i));
+  }
+  QString label(int i) {
+    QLabel* l = find<QLabel>(QStringLiteral("Label4(%1)").arg(i));
+    return l ? l->text() : QString();
+  }
+  void type(QLineEdit* c, const QString& text) {
+    ASSERT_TRUE(c);
+    QTest::mouseClick(c, Qt::LeftButton, Qt::NoModifier, c->rect().center());
+    QCoreApplication::processEvents();
+    QTest::keyClicks(c, text);
+    QTest::keyClick(c, Qt::Key_Return);
+    QCoreApplication::processEvents();
+  }
+  // A number as the reader gives it; a text that is not one gives -1.
+  static double number(const office::SheetReader& r, int row, int col) {
+    const QVariant v = r.value(1, row, col);
+    return v.typeId() == QMetaType::Double ? v.toDouble() : -1;
+  }
+};
+
+}  // namespace
+
+TEST_F(ScoreSheetWalk, PanelButtonWritesTheTypedMarks) {
+  p->clickNode(group);
+  ASSERT_TRUE(p->clickListRow(duet));
+  type(cell("Text1", 0), S("45"));
+  type(cell("Text1", 1), S("43"));
+  type(cell("Text8", 0), S("03"));
+  type(cell("Text8", 1), S("04"));
+  type(cell("Text2", 0), S("05"));
+  type(cell("Text2", 1), S("06"));
+  type(cell("Text6", 0), S("03"));
+  ASSERT_FALSE(label(0).isEmpty());
+
+  auto* button = find<QPushButton>(S("Command1(6)"));
+  ASSERT_TRUE(button && button->isEnabled() && button->isVisible());
+  // No: nothing written, nothing opened, no progress window.
+  p->dialogs.answer(Answer::No);
+  QTest::mouseClick(button, Qt::LeftButton);
+  EXPECT_EQ(p->dialogs.messages(), QStringList{S("Выгрузить таблицу оценок в Excel?")});
+  EXPECT_TRUE(platform::openedDocuments().isEmpty());
+  EXPECT_EQ(documents::frmWait::loaded(), nullptr);
+
+  p->dialogs.clear();
+  p->dialogs.answer(Answer::Yes);
+  QTest::mouseClick(button, Qt::LeftButton);
+  ASSERT_EQ(platform::openedDocuments().size(), 1) << p->dialogs.messages().join("|");
+  EXPECT_EQ(documents::frmWait::loaded(), nullptr);
+  const QString file = platform::openedDocuments()[0];
+  EXPECT_EQ(QFileInfo(file).fileName(), S("Оценки ПетровСидоров.xlsx"));
+  office::SheetReader r;
+  ASSERT_EQ(r.open(file), QString());
+  EXPECT_EQ(number(r, 6, 3), 4.5);
+  EXPECT_EQ(number(r, 6, 4), 4.3);
+  EXPECT_EQ(number(r, 7, 3), 0.3);
+  EXPECT_EQ(number(r, 8, 3), 0.5);
+  EXPECT_EQ(number(r, 6, 8), 0.3);
+  EXPECT_TRUE(r.value(1, 6, 5).isNull() || r.value(1, 6, 5).toString().isEmpty());
+  const auto asNumber = [](QString t) {
+    return t.replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
+  };
+  EXPECT_NEAR(number(r, 6, 7), asNumber(cell("Text3", 0)->text()), 1e-9);
+  EXPECT_NEAR(number(r, 6, 9), asNumber(label(0)), 1e-9);
+  EXPECT_NEAR(number(r, 27, 8), asNumber(label(16)), 1e-9) << "H27 is Label4(16)";
+  EXPECT_NEAR(number(r, 27, 9), asNumber(label(14)), 1e-9);
+  EXPECT_EQ(r.value(1, 1, 1).toString().section(QLatin1Char('\n'), 0, 0),
+            find<QLabel>(S("Label6(1)"))->text());
+  EXPECT_EQ(r.value(1, 3, 3).toString(), S("DB1,2(DB1)"));
+
+  // Men's duets take the men's pictures.
+  const auto snap = scoring::panelSnapshot(*scoring::ScorePanel::get(), core::state().discipline);
+  for (int b = 0; b < 7; ++b) {
+    const QPixmap* pm = core::popupHost()->Picture7(14 + b);
+    ASSERT_TRUE(pm);
+    EXPECT_EQ(snap.pictures[size_t(b)], pm->toImage()) << b;
+  }
+}
+
+TEST_F(ScoreSheetWalk, MarksViewKeepsItsHeightAndHidesItsPanel) {
+  QTreeWidget lv;
+  lv.setColumnCount(results::kColumns);
+  auto* row = new QTreeWidgetItem(&lv);
+  row->setText(results::colName, S("Петров/Сидоров"));
+  row->setText(results::colKey, duet);
+  row->setText(results::colResult, S("20,500"));
+  lv.setCurrentItem(row);
+  results::frmResDetalies v(&lv);
+  v.show();
+  QCoreApplication::processEvents();
+  const int resting = v.height();
+  ASSERT_TRUE(v.Command1[1]->isEnabled());
+  ASSERT_TRUE(v.Picture8->isHidden());
+  // The progress panel as it shows during an export.
+  v.Picture8->show();
+  v.ProgressBar1->setValue(45);
+  v.Label4->setText(S("50%"));
+  v.resize(v.width(), resting + 37);
+  support::shot(v, S("marks_view_score_sheet_progress"));
+  v.Picture8->hide();
+  v.ProgressBar1->setValue(0);
+  v.Label4->setText(S("0%"));
+  v.layout()->activate();
+  v.resize(v.width(), resting);
+
+  p->dialogs.answer(Answer::No);
+  QTest::mouseClick(v.Command1[1], Qt::LeftButton);
+  EXPECT_TRUE(platform::openedDocuments().isEmpty());
+  EXPECT_EQ(v.height(), resting);
+  EXPECT_TRUE(v.Picture8->isHidden());
+
+  p->dialogs.answer(Answer::Yes);
+  {
+    support::FullDisk full(512);
+    QTest::mouseClick(v.Command1[1], Qt::LeftButton);
+  }
+  EXPECT_TRUE(platform::openedDocuments().isEmpty());
+  EXPECT_EQ(p->dialogs.messages().size(), 3) << p->dialogs.messages().join("|");
+  EXPECT_EQ(v.height(), resting);
+  EXPECT_TRUE(v.Picture8->isHidden());
+  EXPECT_EQ(v.ProgressBar1->value(), 0);
+  EXPECT_EQ(v.Label4->text(), S("0%"));
+
+  p->dialogs.clear();
+  p->dialogs.answer(Answer::Yes);
+  QTest::mouseClick(v.Command1[1], Qt::LeftButton);
+  ASSERT_EQ(platform::openedDocuments().size(), 1) << p->dialogs.messages().join("|");
+  EXPECT_EQ(v.height(), resting);
+  EXPECT_TRUE(v.Picture8->isHidden());
+  EXPECT_EQ(documents::frmWait::loaded(), nullptr);
+  office::SheetReader r;
+  ASSERT_EQ(r.open(platform::openedDocuments()[0]), QString());
+  EXPECT_EQ(r.value(1, 1, 1).toString(), v.Label5->text());
+  EXPECT_EQ(r.value(1, 3, 3).toString(), S("DB1,2"));
+  EXPECT_EQ(r.value(1, 3, 4).toString(), S("DA1,2(DB3,4)"));
+  EXPECT_EQ(number(r, 27, 9), 20.5) << "the view's comma total";
+}
+
+// A discipline judged in tables runs its own writer by name, and its
+// buttons wait until that writer is there.
+TEST_F(ScoreSheetWalk, OtherDisciplinesRunTheirWritersByName) {
+  QString fitnessGroup, fitness;
+  {
+    support::Builder b(core::db());
+    const auto ev = b.event(S("Первенство"));
+    const auto g = ev.day(S("д")).group(S("ОФП"), support::Sport::Fitness, {{"FLOW_OFP_N", 2}});
+    fitness = g.flow(S("1")).girl(S("Вера"), 1, {{"GIRL_OFP", true}}).key;
+    fitnessGroup = g.key;
+  }
+  // The tree shows the new event after it is built again.
+  core::commands().run(core::cmd::BuildTree);
+  QCoreApplication::processEvents();
+  p->clickNode(fitnessGroup);
+  auto* button = find<QPushButton>(S("Command1(6)"));
+  ASSERT_TRUE(button);
+  EXPECT_FALSE(button->isEnabled());
+
+  QTreeWidget lv;
+  lv.setColumnCount(results::kColumns);
+  auto* row = new QTreeWidgetItem(&lv);
+  row->setText(results::colName, S("Вера"));
+  row->setText(results::colKey, fitness);
+  lv.setCurrentItem(row);
+  {
+    results::frmResDetalies v(&lv);
+    EXPECT_FALSE(v.Command1[1]->isEnabled());
+  }
+
+  int panelRuns = 0, viewRuns = 0;
+  core::commands().set(QString::fromLatin1(core::cmd::OFP_ToExcelTable), [&] { ++panelRuns; });
+  core::commands().set(QString::fromLatin1(core::cmd::frmResDetalies_OFP_ToExcelTable),
+                       [&] { ++viewRuns; });
+  p->clickNode(group);
+  p->clickNode(fitnessGroup);
+  ASSERT_TRUE(button->isEnabled());
+  QTest::mouseClick(button, Qt::LeftButton);
+  results::frmResDetalies v(&lv);
+  ASSERT_TRUE(v.Command1[1]->isEnabled());
+  QTest::mouseClick(v.Command1[1], Qt::LeftButton);
+  EXPECT_EQ(panelRuns, 1);
+  EXPECT_EQ(viewRuns, 1);
+  EXPECT_TRUE(p->dialogs.messages().isEmpty()) << "the writer asks its own question";
+  core::commands().remove(QString::fromLatin1(core::cmd::OFP_ToExcelTable));
+  core::commands().remove(QString::fromLatin1(core::cmd::frmResDetalies_OFP_ToExcelTable));
+}
