@@ -1,5 +1,6 @@
 #include "documents/lists/entrylist.h"
 
+#include <QHash>
 #include <algorithm>
 
 #include "core/app.h"
@@ -70,18 +71,41 @@ GroupOrder orderOf(const data::Row& g) {
   return o;
 }
 
-std::vector<EntryListMember> membersOf(data::Database& db, const QString& girlKey, int limit) {
-  std::vector<EntryListMember> out;
-  const auto team = db.first(data::Table::TEAMS, data::Where::eq(fld::TEAM_PARENT, girlKey));
-  if (!team) return out;
-  for (int n = 1; n <= limit; ++n) {
-    const QString name = team->text(fld::TEAM_MEMBER_N[n - 1]);
-    // The members end at the first empty name.
-    if (name.isEmpty()) break;
-    out.push_back(
-        {name, team->text(fld::TEAM_DOB_N[n - 1]), team->text(fld::TEAM_CATEGORY_N[n - 1])});
+// The member lines of team entries, keys[i] being the key of entries[i]:
+// the TEAMS rows are read a few hundred entries a query.
+void readMembers(data::Database& db, const QStringList& keys, std::vector<EntryListEntry>& entries,
+                 int limit) {
+  constexpr qsizetype kChunk = 500;
+  QStringList fields;
+  for (int n = 1; n <= limit; ++n)
+    fields << fld::TEAM_MEMBER_N[n - 1] << fld::TEAM_DOB_N[n - 1] << fld::TEAM_CATEGORY_N[n - 1];
+  fields << fld::TEAM_PARENT;
+  QHash<QString, data::Row> teams;
+  for (qsizetype from = 0; from < keys.size(); from += kChunk) {
+    const QStringList part = keys.mid(from, kChunk);
+    QString in = QStringLiteral("TEAM_PARENT IN (?");
+    in += QStringLiteral(",?").repeated(part.size() - 1) + u')';
+    QVariantList values;
+    for (const QString& k : part) values << k;
+    data::Cursor c =
+        db.cursor(data::Table::TEAMS, data::Where(in, values), QStringLiteral("TEAM_ID"), fields);
+    // At most one row an entry; should there be more, the first counts.
+    while (c.next()) {
+      const QString parent = c.text(fld::TEAM_PARENT);
+      if (!teams.contains(parent)) teams.insert(parent, c.row());
+    }
   }
-  return out;
+  for (qsizetype i = 0; i < keys.size(); ++i) {
+    const auto team = teams.constFind(keys[i]);
+    if (team == teams.cend()) continue;
+    for (int n = 1; n <= limit; ++n) {
+      const QString name = team->text(fld::TEAM_MEMBER_N[n - 1]);
+      // The members end at the first empty name.
+      if (name.isEmpty()) break;
+      entries[size_t(i)].members.push_back(
+          {name, team->text(fld::TEAM_DOB_N[n - 1]), team->text(fld::TEAM_CATEGORY_N[n - 1])});
+    }
+  }
 }
 
 int entriesUnder(data::Database& db, const QString& fullKey) {
@@ -235,6 +259,7 @@ EntryList readEntryList(data::Database& db, const QString& eventKey) {
     data::Cursor c =
         db.cursor(Table::GIRLS, data::branchOf(Table::GIRLS, g.text(fld::FLOW_FULLKEY)),
                   QStringLiteral("GIRL_START_N, GIRL_ID"), entryFields());
+    QStringList keys;
     while (c.next()) {
       EntryListEntry e;
       e.startN = c.value(fld::GIRL_START_N);
@@ -245,9 +270,10 @@ EntryList readEntryList(data::Database& db, const QString& eventKey) {
       e.coach = c.text(fld::GIRL_COACH);
       e.grade = c.text(fld::GIRL_CATEGORY);
       if (c.yes(fld::GIRL_ART_VK)) e.grade += QStringLiteral(" ВК");
-      if (group.team) e.members = membersOf(db, c.text(fld::GIRL_KEY), limit);
+      if (group.team) keys << c.text(fld::GIRL_KEY);
       group.entries.push_back(std::move(e));
     }
+    if (group.team) readMembers(db, keys, group.entries, limit);
     list.groups.push_back(std::move(group));
   }
   return list;
