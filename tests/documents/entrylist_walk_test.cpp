@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QMenu>
-#include <QMenuBar>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -25,17 +23,6 @@
 namespace {
 
 QString S(const char* s) { return QString::fromUtf8(s); }
-
-void clickIn(QWidget* host, const QRect& geometry) {
-  QTest::mouseClick(host, Qt::LeftButton, Qt::NoModifier, geometry.center());
-  QCoreApplication::processEvents();
-}
-
-QMenu* visibleMenuOf(QAction* item) {
-  for (QObject* o : item->associatedObjects())
-    if (auto* m = qobject_cast<QMenu*>(o); m && m->isVisible()) return m;
-  return nullptr;
-}
 
 }  // namespace
 
@@ -85,17 +72,7 @@ TEST(EntryListInTheProgram, FromTheMenuTheToolbarAndTheEventPopup) {
   p.clickNode(flowKey);
   options.ok();
   p.dialogs.answerFile(file);
-  QMenuBar* bar = p.main().menuBar();
-  QAction* docs = nullptr;
-  for (QAction* a : bar->actions())
-    if (a->text().remove(QLatin1Char('&')) == S("Документы")) docs = a;
-  ASSERT_TRUE(docs);
-  clickIn(bar, bar->actionGeometry(docs));
-  QMenu* menu = docs->menu();
-  ASSERT_TRUE(menu && menu->isVisible());
-  QAction* list = p.main().action(S("mnuListOfGirls"));
-  ASSERT_TRUE(list && list->isEnabled());
-  clickIn(menu, menu->actionGeometry(list));
+  ASSERT_TRUE(p.clickMenuItem(S("Документы"), S("mnuListOfGirls")));
   check("01 марта 2024", "Список спортсменов");
   ASSERT_FALSE(p.dialogs.shown().empty());
   EXPECT_EQ(p.dialogs.shown().back().path,
@@ -117,12 +94,7 @@ TEST(EntryListInTheProgram, FromTheMenuTheToolbarAndTheEventPopup) {
   ASSERT_TRUE(item && item->isEnabled());
   bool clicked = false;
   // The drop-down runs its own loop: the item is clicked from inside it.
-  QTimer::singleShot(50, [&] {
-    if (QMenu* m = visibleMenuOf(item)) {
-      clicked = true;
-      clickIn(m, m->actionGeometry(item));
-    }
-  });
+  QTimer::singleShot(50, [&] { clicked = RealProgram::clickPopupItem(item); });
   const QRect arrow(button->width() - 6, 0, 6, button->height());
   QTest::mousePress(button, Qt::LeftButton, Qt::NoModifier, arrow.center());
   QCoreApplication::processEvents();
@@ -133,12 +105,7 @@ TEST(EntryListInTheProgram, FromTheMenuTheToolbarAndTheEventPopup) {
   options.ok();
   p.dialogs.answerFile(file);
   p.clickNode(eventKey, Qt::RightButton);
-  QAction* popupItem = core::popupHost()->item(S("mnuListOfGirls1"));
-  ASSERT_TRUE(popupItem);
-  QMenu* popup = visibleMenuOf(popupItem);
-  ASSERT_TRUE(popup);
-  ASSERT_TRUE(popupItem->isVisible() && popupItem->isEnabled());
-  clickIn(popup, popup->actionGeometry(popupItem));
+  ASSERT_TRUE(RealProgram::clickPopupItem(core::popupHost()->item(S("mnuListOfGirls1"))));
   check("01 березня 2024", "Список учасниць");  // the language of the last options
   p.close();
   core::app().DocLanguage = 0;

@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QMenu>
-#include <QMenuBar>
 #include <QTest>
 
 #include "app/frmmain.h"
@@ -20,11 +18,6 @@
 namespace {
 
 QString S(const char* s) { return QString::fromUtf8(s); }
-
-void clickIn(QWidget* host, const QRect& geometry) {
-  QTest::mouseClick(host, Qt::LeftButton, Qt::NoModifier, geometry.center());
-  QCoreApplication::processEvents();
-}
 
 }  // namespace
 
@@ -51,17 +44,7 @@ TEST(EventInfoInTheProgram, FromTheMenuAndThePopupOfAGroupAndOfTheEvent) {
   p.clickNode(groupKey);
   options.ok();
   p.dialogs.answerFile(file);
-  QMenuBar* bar = p.main().menuBar();
-  QAction* docs = nullptr;
-  for (QAction* a : bar->actions())
-    if (a->text().remove(QLatin1Char('&')) == S("Документы")) docs = a;
-  ASSERT_TRUE(docs);
-  clickIn(bar, bar->actionGeometry(docs));
-  QMenu* menu = docs->menu();
-  ASSERT_TRUE(menu && menu->isVisible());
-  QAction* info = p.main().action(S("mnuInfo"));
-  ASSERT_TRUE(info && info->isEnabled());
-  clickIn(menu, menu->actionGeometry(info));
+  ASSERT_TRUE(p.clickMenuItem(S("Документы"), S("mnuInfo")));
   ASSERT_EQ(platform::openedDocuments(), QStringList{file});
   support::Docx d = support::readDocx(file);
   ASSERT_TRUE(d.ok) << d.error.toStdString();
@@ -80,14 +63,7 @@ TEST(EventInfoInTheProgram, FromTheMenuAndThePopupOfAGroupAndOfTheEvent) {
   options.answer(english);
   p.dialogs.answerFile(file);
   p.clickNode(eventKey, Qt::RightButton);
-  QAction* item = core::popupHost()->item(S("mnuInfo1"));
-  ASSERT_TRUE(item);
-  QMenu* popup = nullptr;
-  for (QObject* o : item->associatedObjects())
-    if (auto* m = qobject_cast<QMenu*>(o); m && m->isVisible()) popup = m;
-  ASSERT_TRUE(popup);
-  ASSERT_TRUE(item->isVisible() && item->isEnabled());
-  clickIn(popup, popup->actionGeometry(item));
+  ASSERT_TRUE(RealProgram::clickPopupItem(core::popupHost()->item(S("mnuInfo1"))));
   ASSERT_EQ(platform::openedDocuments(), QStringList{file});
   d = support::readDocx(file);
   EXPECT_EQ(d.body[0].paragraph.text(), S("General information about the Event"));
