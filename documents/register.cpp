@@ -10,6 +10,7 @@
 #include "documents/programme/eventinfo.h"
 #include "documents/programme/eventprog.h"
 #include "documents/programme/grouppredst.h"
+#include "documents/lists/entrylist.h"
 
 namespace documents {
 
@@ -36,6 +37,7 @@ void registerCommands(core::Commands& commands) {
   commands.set(QString::fromLatin1(core::cmd::EventProg), [] { EventProg(jobOfSelection()); });
   commands.set(QString::fromLatin1(core::cmd::frmMain_mnuPredst1_Click),
                [] { mnuPredst1_Click(); });
+  commands.set(QString::fromLatin1(core::cmd::ListOfGirls), [] { ListOfGirls(jobOfSelection()); });
 }
 
 }  // namespace documents

@@ -189,6 +189,22 @@ const WriterSpec& writerSpec(Writer w) {
        false,
        false,
        Ladder::ART_EventProg},
+      {Writer::ListOfGirls,
+       QStringLiteral("ListOfGirls"),
+       DocKind::Workbook,
+       QStringLiteral("Excel"),
+       QStringLiteral("Список спортсменов "),
+       NameSuffix::Dates,
+       QStringLiteral("Список спортсменов"),
+       0,
+       true,
+       true,
+       true,
+       {S::Guard, S::Options, S::LookUp, S::EventRow, S::SaveDialog, S::Progress, S::Application,
+        S::Logo, S::Body, S::Finish},
+       false,
+       false,
+       Ladder::Spreadsheet},
   };
   return specs[size_t(w)];
 }

@@ -70,6 +70,7 @@ enum class Writer {
   GroupPredst,
   ART_JudgesProt,
   ART_EventProg,
+  ListOfGirls,
 };
 
 struct WriterSpec {

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -80,6 +81,33 @@ void RealProgram::clickNode(const QString& key, Qt::MouseButton button) {
   const QPoint at(qMin(r.right() - 2, r.left() + tv->iconSize().width() + 12), r.center().y());
   QTest::mouseClick(tv->viewport(), button, Qt::NoModifier, at);
   QCoreApplication::processEvents();
+}
+
+bool RealProgram::clickMenuItem(const QString& title, const QString& item) {
+  QMenuBar* bar = main().menuBar();
+  QAction* top = nullptr;
+  for (QAction* a : bar->actions())
+    if (a->text().remove(QLatin1Char('&')) == title) top = a;
+  QAction* a = main().action(item);
+  if (!top || !top->menu() || !a) return false;
+  QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(top).center());
+  QCoreApplication::processEvents();
+  QMenu* menu = top->menu();
+  if (!menu->isVisible() || !a->isVisible() || !a->isEnabled()) return false;
+  QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(a).center());
+  QCoreApplication::processEvents();
+  return true;
+}
+
+bool RealProgram::clickPopupItem(QAction* item) {
+  if (!item || !item->isVisible() || !item->isEnabled()) return false;
+  for (QObject* o : item->associatedObjects())
+    if (auto* m = qobject_cast<QMenu*>(o); m && m->isVisible()) {
+      QTest::mouseClick(m, Qt::LeftButton, Qt::NoModifier, m->actionGeometry(item).center());
+      QCoreApplication::processEvents();
+      return true;
+    }
+  return false;
 }
 
 bool RealProgram::clickListRow(const QString& key, Qt::KeyboardModifiers modifiers) {

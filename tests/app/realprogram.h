@@ -11,6 +11,7 @@
 #include "platform/dialogs.h"
 
 class QTreeWidget;
+class QAction;
 class QTreeWidgetItem;
 namespace app {
 class frmMain;
@@ -52,6 +53,12 @@ class RealProgram {
   // Clicks the participant list's row of this entry key, as the user does;
   // false when the list has no such row.
   bool clickListRow(const QString& key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+  // Opens the main menu titled `title` ("Документы") and clicks its item
+  // named `item` ("mnuInfo"), as the user does; false when the menu or the
+  // item is missing, hidden or disabled.
+  bool clickMenuItem(const QString& title, const QString& item);
+  // Clicks `item` in the popup menu that shows it; false when none does.
+  static bool clickPopupItem(QAction* item);
   // The caption of a label of the main window by object name ("lblTitle(1)").
   QString label(const QString& name) const;
 

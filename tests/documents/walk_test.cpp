@@ -23,27 +23,6 @@ namespace {
 
 QString S(const char* s) { return QString::fromUtf8(s); }
 
-void clickIn(QWidget* host, const QRect& geometry) {
-  QTest::mouseClick(host, Qt::LeftButton, Qt::NoModifier, geometry.center());
-  QCoreApplication::processEvents();
-}
-
-// Opens the main menu "Документы" and clicks its item `name`; false when
-// the menu or an enabled item is missing.
-bool clickDocumentsMenu(RealProgram& p, const char* name) {
-  QMenuBar* bar = p.main().menuBar();
-  QAction* docs = nullptr;
-  for (QAction* a : bar->actions())
-    if (a->text().remove(QLatin1Char('&')) == S("Документы")) docs = a;
-  if (!docs) return false;
-  clickIn(bar, bar->actionGeometry(docs));
-  QMenu* menu = docs->menu();
-  QAction* item = p.main().action(QString::fromLatin1(name));
-  if (!menu || !menu->isVisible() || !item || !item->isEnabled()) return false;
-  clickIn(menu, menu->actionGeometry(item));
-  return true;
-}
-
 }  // namespace
 
 TEST(EventInfoInTheProgram, FromTheMenuAndThePopupOfAGroupAndOfTheEvent) {
@@ -69,7 +48,7 @@ TEST(EventInfoInTheProgram, FromTheMenuAndThePopupOfAGroupAndOfTheEvent) {
   p.clickNode(groupKey);
   options.ok();
   p.dialogs.answerFile(file);
-  ASSERT_TRUE(clickDocumentsMenu(p, "mnuInfo"));
+  ASSERT_TRUE(p.clickMenuItem(S("Документы"), S("mnuInfo")));
   ASSERT_EQ(platform::openedDocuments(), QStringList{file});
   support::Docx d = support::readDocx(file);
   ASSERT_TRUE(d.ok) << d.error.toStdString();
@@ -88,14 +67,7 @@ TEST(EventInfoInTheProgram, FromTheMenuAndThePopupOfAGroupAndOfTheEvent) {
   options.answer(english);
   p.dialogs.answerFile(file);
   p.clickNode(eventKey, Qt::RightButton);
-  QAction* item = core::popupHost()->item(S("mnuInfo1"));
-  ASSERT_TRUE(item);
-  QMenu* popup = nullptr;
-  for (QObject* o : item->associatedObjects())
-    if (auto* m = qobject_cast<QMenu*>(o); m && m->isVisible()) popup = m;
-  ASSERT_TRUE(popup);
-  ASSERT_TRUE(item->isVisible() && item->isEnabled());
-  clickIn(popup, popup->actionGeometry(item));
+  ASSERT_TRUE(RealProgram::clickPopupItem(core::popupHost()->item(S("mnuInfo1"))));
   ASSERT_EQ(platform::openedDocuments(), QStringList{file});
   d = support::readDocx(file);
   EXPECT_EQ(d.body[0].paragraph.text(), S("General information about the Event"));
@@ -126,7 +98,7 @@ TEST(ProgrammeInTheProgram, FromTheDocumentsMenu) {
   p.clickNode(groupKey);
   options.ok();
   p.dialogs.answerFile(file);
-  ASSERT_TRUE(clickDocumentsMenu(p, "mnuProg"));
+  ASSERT_TRUE(p.clickMenuItem(S("Документы"), S("mnuProg")));
   EXPECT_EQ(platform::openedDocuments(), QStringList{file});
   EXPECT_GT(QFileInfo(file).size(), 0);
   ASSERT_FALSE(p.dialogs.shown().empty());
