@@ -6,6 +6,7 @@
 #include "core/commands.h"
 #include "core/mainwindow.h"
 #include "documents/programme/eventinfo.h"
+#include "documents/protocols/svodprot.h"
 
 namespace documents {
 
@@ -27,6 +28,7 @@ WriterJob jobOfSelection() {
 
 void registerCommands(core::Commands& commands) {
   commands.set(QString::fromLatin1(core::cmd::EventInfo), [] { EventInfo(jobOfSelection()); });
+  commands.set(QString::fromLatin1(core::cmd::SvodProt), [] { SvodProt(); });
 }
 
 }  // namespace documents
