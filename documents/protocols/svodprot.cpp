@@ -220,7 +220,8 @@ void fourBorders(office::Range r) {
 
 // "A1:I1" ... for the last column.
 QString titleRange(int row, int last) {
-  return QStringLiteral("A%1:%2%1").arg(row).arg(QChar(u'A' + last - 1));
+  const QString r = QString::number(row);
+  return u'A' + r + u':' + QChar(u'A' + last - 1) + r;
 }
 
 }  // namespace
