@@ -483,3 +483,25 @@ TEST_F(CommandOnTree, HandOverStartsTheReportProgram) {
   EXPECT_TRUE(started.isEmpty());
   EXPECT_EQ(docDlg.shown().size(), 1u);
 }
+
+TEST_F(Summary, AGivenJobAsksNothingAndAFailedSaveIsReported) {
+  flow.girl(S("Анна"), 1, {{"GIRL_RESULT", 9.5}, {"GIRL_POS", 1}});
+  SummaryJob job;
+  job.groupKey = group.key;
+  job.eventKey = ev.key;
+  job.options = allAround();
+  job.language = 0;
+  job.docFileName = dir.filePath(S("нет такой папки/Протокол.xlsx"));
+  EXPECT_EQ(rhythmicSummary(job), RunResult::Failed);
+  EXPECT_TRUE(docDlg.shown().empty());
+  ASSERT_EQ(dlg.messages().size(), 1);
+  EXPECT_TRUE(dlg.messages()[0].startsWith(S("Ошибка 20477."))) << dlg.messages()[0];
+  EXPECT_EQ(frmWait::loaded(), nullptr);
+  EXPECT_TRUE(platform::openedDocuments().isEmpty());
+
+  dlg.clear();
+  job.docFileName = dir.filePath(S("Протокол.xlsx"));
+  EXPECT_EQ(rhythmicSummary(job), RunResult::Done);
+  EXPECT_TRUE(dlg.shown().empty());
+  EXPECT_EQ(platform::openedDocuments(), QStringList{job.docFileName});
+}
