@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -78,6 +80,40 @@ void RealProgram::clickNode(const QString& key, Qt::MouseButton button) {
   const QPoint at(qMin(r.right() - 2, r.left() + tv->iconSize().width() + 12), r.center().y());
   QTest::mouseClick(tv->viewport(), button, Qt::NoModifier, at);
   QCoreApplication::processEvents();
+}
+
+namespace {
+
+void clickIn(QWidget* host, const QRect& geometry) {
+  QTest::mouseClick(host, Qt::LeftButton, Qt::NoModifier, geometry.center());
+  QCoreApplication::processEvents();
+}
+
+}  // namespace
+
+bool RealProgram::clickMenuItem(const QString& title, const QString& item) {
+  QMenuBar* bar = main().menuBar();
+  QAction* top = nullptr;
+  for (QAction* a : bar->actions())
+    if (a->text().remove(QLatin1Char('&')) == title) top = a;
+  if (!top) return false;
+  clickIn(bar, bar->actionGeometry(top));
+  QMenu* menu = top->menu();
+  QAction* a = main().action(item);
+  if (!menu || !menu->isVisible() || !a || !a->isVisible() || !a->isEnabled()) return false;
+  clickIn(menu, menu->actionGeometry(a));
+  return true;
+}
+
+bool RealProgram::clickPopupItem(const QString& item) {
+  QAction* a = core::popupHost()->item(item);
+  if (!a || !a->isVisible() || !a->isEnabled()) return false;
+  for (QObject* o : a->associatedObjects())
+    if (auto* m = qobject_cast<QMenu*>(o); m && m->isVisible()) {
+      clickIn(m, m->actionGeometry(a));
+      return true;
+    }
+  return false;
 }
 
 bool RealProgram::clickListRow(const QString& key, Qt::KeyboardModifiers modifiers) {

@@ -51,6 +51,13 @@ class RealProgram {
   // Clicks the participant list's row of this entry key, as the user does;
   // false when the list has no such row.
   bool clickListRow(const QString& key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+  // Opens the main menu `title` ("Документы") and clicks its item of this
+  // object name, as the user does; false when either is missing, hidden or
+  // disabled.
+  bool clickMenuItem(const QString& title, const QString& item);
+  // Clicks the item of the popup host open on the screen (after a right
+  // click on a node); false when no open popup shows it enabled.
+  bool clickPopupItem(const QString& item);
   // The caption of a label of the main window by object name ("lblTitle(1)").
   QString label(const QString& name) const;
 

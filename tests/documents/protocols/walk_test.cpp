@@ -2,10 +2,6 @@
 // node and from the group node's popup, with real clicks.
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QMenu>
-#include <QMenuBar>
-#include <QTest>
 
 #include "app/frmmain.h"
 #include "core/app.h"
@@ -21,11 +17,6 @@
 namespace {
 
 QString S(const char* s) { return QString::fromUtf8(s); }
-
-void clickIn(QWidget* host, const QRect& geometry) {
-  QTest::mouseClick(host, Qt::LeftButton, Qt::NoModifier, geometry.center());
-  QCoreApplication::processEvents();
-}
 
 }  // namespace
 
@@ -55,17 +46,7 @@ TEST(SummaryProtocolInTheProgram, FromTheMenuOnAFlowAndFromTheGroupPopup) {
   p.clickNode(flowKey);
   options.ok();
   p.dialogs.answerFile(file);
-  QMenuBar* bar = p.main().menuBar();
-  QAction* docs = nullptr;
-  for (QAction* a : bar->actions())
-    if (a->text().remove(QLatin1Char('&')) == S("Документы")) docs = a;
-  ASSERT_TRUE(docs);
-  clickIn(bar, bar->actionGeometry(docs));
-  QMenu* menu = docs->menu();
-  ASSERT_TRUE(menu && menu->isVisible());
-  QAction* svod = p.main().action(S("mnuSvod"));
-  ASSERT_TRUE(svod && svod->isEnabled());
-  clickIn(menu, menu->actionGeometry(svod));
+  ASSERT_TRUE(p.clickMenuItem(S("Документы"), S("mnuSvod")));
   ASSERT_EQ(platform::openedDocuments(), QStringList{file});
   EXPECT_EQ(core::mainWindow()->SelectedKey(), groupKey);
   ASSERT_EQ(options.shown().size(), 1u);
@@ -86,14 +67,7 @@ TEST(SummaryProtocolInTheProgram, FromTheMenuOnAFlowAndFromTheGroupPopup) {
   const size_t asked = p.dialogs.shown().size();
   options.cancel();
   p.clickNode(groupKey, Qt::RightButton);
-  QAction* item = core::popupHost()->item(S("mnuSvod2"));
-  ASSERT_TRUE(item);
-  QMenu* popup = nullptr;
-  for (QObject* o : item->associatedObjects())
-    if (auto* m = qobject_cast<QMenu*>(o); m && m->isVisible()) popup = m;
-  ASSERT_TRUE(popup);
-  ASSERT_TRUE(item->isVisible() && item->isEnabled());
-  clickIn(popup, popup->actionGeometry(item));
+  ASSERT_TRUE(p.clickPopupItem(S("mnuSvod2")));
   EXPECT_EQ(options.shown().size(), 2u);
   EXPECT_EQ(p.dialogs.shown().size(), asked);
   EXPECT_TRUE(platform::openedDocuments().isEmpty());
