@@ -11,6 +11,7 @@
 #include "documents/programme/eventprog.h"
 #include "documents/programme/grouppredst.h"
 #include "documents/lists/entrylist.h"
+#include "documents/protocols/svodprot.h"
 
 namespace documents {
 
@@ -38,6 +39,7 @@ void registerCommands(core::Commands& commands) {
   commands.set(QString::fromLatin1(core::cmd::frmMain_mnuPredst1_Click),
                [] { mnuPredst1_Click(); });
   commands.set(QString::fromLatin1(core::cmd::ListOfGirls), [] { ListOfGirls(jobOfSelection()); });
+  commands.set(QString::fromLatin1(core::cmd::SvodProt), [] { SvodProt(); });
 }
 
 }  // namespace documents

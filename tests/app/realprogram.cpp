@@ -110,6 +110,10 @@ bool RealProgram::clickPopupItem(QAction* item) {
   return false;
 }
 
+bool RealProgram::clickPopupItem(const QString& item) {
+  return clickPopupItem(core::popupHost()->item(item));
+}
+
 bool RealProgram::clickListRow(const QString& key, Qt::KeyboardModifiers modifiers) {
   QTreeWidget* lv = main().lvListView;
   for (int i = 0; i < lv->topLevelItemCount(); ++i) {

@@ -59,6 +59,8 @@ class RealProgram {
   bool clickMenuItem(const QString& title, const QString& item);
   // Clicks `item` in the popup menu that shows it; false when none does.
   static bool clickPopupItem(QAction* item);
+  // The same for the popup host's item of this object name ("mnuInfo1").
+  static bool clickPopupItem(const QString& item);
   // The caption of a label of the main window by object name ("lblTitle(1)").
   QString label(const QString& name) const;
 
