@@ -143,14 +143,17 @@ std::vector<std::pair<QString, QString>> personalRows(const CardSheet& s) {
           {QStringLiteral("Разряд:"), s.rank}};
 }
 
-// The data rows of a card that names the category and the composer.
-std::vector<std::pair<QString, QString>> categoryRows(const QString& category,
-                                                      const CardSheet& s) {
-  return {{QStringLiteral("Категория:"), category},
-          {QStringLiteral("Город (страна):"), s.city},
-          {QStringLiteral("Клуб:"), s.club},
-          {QStringLiteral("Тренер:"), s.coach},
-          {QStringLiteral("Постановщик:"), s.composer}};
+// The head, the data rows with the category and the composer, and the
+// results heading of the aesthetic, aerobics and kata cards.
+void categoryHead(CardTyping& card, const EventTexts& event, const QString& category,
+                  const CardSheet& s) {
+  card.head(event, s.name);
+  card.dataTable({{QStringLiteral("Категория:"), category},
+                  {QStringLiteral("Город (страна):"), s.city},
+                  {QStringLiteral("Клуб:"), s.club},
+                  {QStringLiteral("Тренер:"), s.coach},
+                  {QStringLiteral("Постановщик:"), s.composer}});
+  card.heading(QStringLiteral("Результаты:"));
 }
 
 }  // namespace
@@ -194,9 +197,7 @@ office::Document aestheticCardDocument(const CardSheet& s, const EventTexts& eve
                                        Progress& progress) {
   office::Document doc;
   CardTyping card(doc, progress);
-  card.head(event, s.name);
-  card.dataTable(categoryRows(s.est.category, s));
-  card.heading(QStringLiteral("Результаты:"));
+  categoryHead(card, event, s.est.category, s);
   // Column 1 is narrow; the others keep the width a new table gives them.
   office::TableRef t = card.at().insertTable(3, 8);
   t.setColumnWidth(1, 60);
@@ -234,9 +235,7 @@ office::Document aerobicsCardDocument(const CardSheet& s, const EventTexts& even
                                       Progress& progress) {
   office::Document doc;
   CardTyping card(doc, progress);
-  card.head(event, s.name);
-  card.dataTable(categoryRows(s.group, s));
-  card.heading(QStringLiteral("Результаты:"));
+  categoryHead(card, event, s.group, s);
   office::TableRef t = card.table(4, {180, 85, 85, 85, 85});
   const auto& h = s.aer.heading;
   const auto& v = s.aer.results;
@@ -267,13 +266,10 @@ office::Document aerobicsCardDocument(const CardSheet& s, const EventTexts& even
   return doc;
 }
 
-office::Document kataCardDocument(const CardSheet& s, const EventTexts& event,
-                                  Progress& progress) {
+office::Document kataCardDocument(const CardSheet& s, const EventTexts& event, Progress& progress) {
   office::Document doc;
   CardTyping card(doc, progress);
-  card.head(event, s.name);
-  card.dataTable(categoryRows(s.group, s));
-  card.heading(QStringLiteral("Результаты:"));
+  categoryHead(card, event, s.group, s);
   // Columns 2 and 7 to 9 keep the width a new table gives them.
   office::TableRef t = card.at().insertTable(4, 9);
   t.setColumnWidth(1, 90);

@@ -94,9 +94,9 @@ struct CardSheet {
   struct Kata {
     std::array<QString, 12> captions{
         QStringLiteral("Этап\\Судья"), QStringLiteral(" 1-й круг"), QStringLiteral(" 2-й круг"),
-        QStringLiteral(" Финал"),       QStringLiteral("Рефери"),    QStringLiteral("1"),
-        QStringLiteral("2"),            QStringLiteral("3"),         QStringLiteral("4"),
-        QStringLiteral("Итого"),        QStringLiteral("Всего"),     QStringLiteral("Место")};
+        QStringLiteral(" Финал"),      QStringLiteral("Рефери"),    QStringLiteral("1"),
+        QStringLiteral("2"),           QStringLiteral("3"),         QStringLiteral("4"),
+        QStringLiteral("Итого"),       QStringLiteral("Всего"),     QStringLiteral("Место")};
     std::array<std::array<QString, 8>, 3> cells{};
     // The marks the round's sum leaves out.
     std::array<std::array<bool, 5>, 3> struck{};

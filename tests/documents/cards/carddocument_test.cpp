@@ -443,10 +443,10 @@ TEST(CardDocument, AerobicsMembersAlwaysUpToTheFirstEmptyBox) {
     int rows;
   };
   const Case cases[] = {
-      {{}, false, 1},                                            // an individual athlete
-      {{S("Анна"), S("Иван")}, true, 3},                         // a mixed pair
-      {{S("Анна"), S("Иван"), QString(), S("Оля")}, true, 3},    // a gap ends the list
-      {{S("А"), S("Б"), S("В"), S("Г"), S("Д")}, false, 6},      // unticked team switch
+      {{}, false, 1},                                          // an individual athlete
+      {{S("Анна"), S("Иван")}, true, 3},                       // a mixed pair
+      {{S("Анна"), S("Иван"), QString(), S("Оля")}, true, 3},  // a gap ends the list
+      {{S("А"), S("Б"), S("В"), S("Г"), S("Д")}, false, 6},    // unticked team switch
       {fifteen, true, 16},
   };
   documents::Progress p;
@@ -527,7 +527,8 @@ TEST(CardDocument, KataCardCopiesThePanelWithItsStruckMarksAndSpans) {
     EXPECT_EQ(r.at(row, 1).paragraphs[0].format.align, office::ParaAlign::Left);
   }
   EXPECT_EQ(r.at(1, 1).text().count(u'\\'), 1);
-  const QStringList colHeads = {S("Рефери"), "1", "2", "3", "4", S("Итого"), S("Всего"), S("Место")};
+  const QStringList colHeads = {S("Рефери"), "1",        "2",        "3",
+                                "4",         S("Итого"), S("Всего"), S("Место")};
   for (int c = 2; c <= 9; ++c) {
     EXPECT_EQ(r.at(1, c).text(), colHeads[c - 2]);
     EXPECT_EQ(r.at(1, c).shading, kCardGrey);

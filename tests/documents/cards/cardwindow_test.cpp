@@ -174,8 +174,8 @@ TEST_F(CardButton, NoWritesNothingAndEveryDisciplineHasItsCard) {
     EXPECT_EQ(frmWait::loaded(), nullptr);
   }
   for (support::Sport s : {support::Sport::Rhythmic, support::Sport::Men, support::Sport::Aesthetic,
-                           support::Sport::Aerobics, support::Sport::Kata,
-                           support::Sport::Artistic, support::Sport::Fitness}) {
+                           support::Sport::Aerobics, support::Sport::Kata, support::Sport::Artistic,
+                           support::Sport::Fitness}) {
     auto other = day.group(S("Группа: другая"), s);
     auto of = other.flow(S("Поток 1"));
     frmGirl card(open(of.key, discOf(other), true));
@@ -249,15 +249,13 @@ TEST_F(CardButton, AerobicsCardPrintsTheShownCategoryResultsAndMembers) {
   auto g = day.group(S("10:00-11:00 Группа: Смешанные пары"), support::Sport::Aerobics,
                      {{"FLOW_GROUP", 1}, {"FLOW_AER_CAT", 1}});
   auto f = g.flow(S("Поток 1"));
-  const data::FieldValues person = {{"GIRL_DOB", "2010"}, {"GIRL_CITY", S("Тверь")},
-                                    {"GIRL_POST", S("Сидорова")}};
-  data::FieldValues marks = person;
-  for (const auto& [field, value] :
-       data::FieldValues{{"GIRL_AER", true},        {"GIRL_IS_GROUP", 1},
-                         {"GIRL_RESULT_AER_E", 8.1}, {"GIRL_RESULT_AER_A", 7.9},
-                         {"GIRL_RESULT_AER_D", 0.85}, {"GIRL_PENALTY_AER", 0.0},
-                         {"GIRL_RESULT_AER", 16.85}, {"GIRL_POS", 2}})
-    marks.push_back({field, value});
+  const data::FieldValues person = {
+      {"GIRL_DOB", "2010"}, {"GIRL_CITY", S("Тверь")}, {"GIRL_POST", S("Сидорова")}};
+  data::FieldValues marks = {{"GIRL_AER", true},          {"GIRL_IS_GROUP", 1},
+                             {"GIRL_RESULT_AER_E", 8.1},  {"GIRL_RESULT_AER_A", 7.9},
+                             {"GIRL_RESULT_AER_D", 0.85}, {"GIRL_PENALTY_AER", 0.0},
+                             {"GIRL_RESULT_AER", 16.85},  {"GIRL_POS", 2}};
+  marks.insert(marks.end(), person.begin(), person.end());
   auto pair = f.girl(S("Орлова - Орлов"), 1, marks);
   pair.team({S("Анна Орлова"), S("Иван Орлов")});
   // The same pair on the second day, in another group.
@@ -322,10 +320,24 @@ namespace {
 // Round 1 of five marks (8.5 highest, 7.9 lowest), round 2 of four; no
 // stored sums: the card computes them.
 data::FieldValues kataMarks() {
-  return {{"GIRL_KAT", true},         {"GIRL_KAT_1_RES_0", 8.5}, {"GIRL_KAT_1_RES_1", 8.2},
+  return {{"GIRL_KAT", true},        {"GIRL_KAT_1_RES_0", 8.5}, {"GIRL_KAT_1_RES_1", 8.2},
           {"GIRL_KAT_1_RES_2", 8.0}, {"GIRL_KAT_1_RES_3", 7.9}, {"GIRL_KAT_1_RES_4", 8.3},
           {"GIRL_KAT_2_RES_0", 8.0}, {"GIRL_KAT_2_RES_1", 8.1}, {"GIRL_KAT_2_RES_2", 7.9},
           {"GIRL_KAT_2_RES_3", 8.2}, {"GIRL_KAT_1_2_POS", 1}};
+}
+
+// A kata group of `type` with one entry of `kataMarks()` in its flow,
+// selected in the list.
+struct KataEntry {
+  support::Node group, flow, entry;
+};
+KataEntry kataEntry(cardtest::Card& t, const char* group, int type, const QString& name) {
+  auto g =
+      t.day.group(S(group), support::Sport::Kata, {{"FLOW_KAT_TYPE", type}, {"FLOW_KAT_EX", 3}});
+  auto f = g.flow(S("Поток 1"));
+  auto e = f.girl(name, 1, kataMarks());
+  t.listRow(e, f);
+  return {g, f, e};
 }
 
 bool struck(const support::DocxCell& c) {
@@ -335,17 +347,13 @@ bool struck(const support::DocxCell& c) {
 }  // namespace
 
 TEST_F(CardButton, KataCardComputesTheEntrysOwnMarks) {
-  auto g = day.group(S("10:00-11:00 Группа: Юноши. Ката"), support::Sport::Kata,
-                     {{"FLOW_KAT_TYPE", 0}, {"FLOW_KAT_EX", 3}});
-  auto f = g.flow(S("Поток 1"));
-  auto kim = f.girl(S("Ким"), 1, kataMarks());
-  listRow(kim, f);
-  frmGirl card(open(f.key, discOf(g), false));
+  const KataEntry k = kataEntry(*this, "10:00-11:00 Группа: Юноши. Ката", 0, S("Ким"));
+  frmGirl card(open(k.flow.key, discOf(k.group), false));
   ASSERT_FALSE(card.Check1->isChecked());
   ProgressLog log;
   press(card);
-  EXPECT_EQ(log.texts, (QStringList{S("Карточка"), "10%", "20%", "30%", "40%", "50%", "60%",
-                                    "100%"}));
+  EXPECT_EQ(log.texts,
+            (QStringList{S("Карточка"), "10%", "20%", "30%", "40%", "50%", "60%", "100%"}));
   const support::Docx d = openedCard();
   ASSERT_TRUE(d.ok) << d.error.toStdString();
   // No member block for an individual athlete.
@@ -370,13 +378,9 @@ TEST_F(CardButton, KataCardComputesTheEntrysOwnMarks) {
 }
 
 TEST_F(CardButton, KataGroupOfThreeListsItsMembers) {
-  auto g = day.group(S("10:00-11:00 Группа: Ката-группы"), support::Sport::Kata,
-                     {{"FLOW_KAT_TYPE", 1}, {"FLOW_KAT_EX", 2}});
-  auto f = g.flow(S("Поток 1"));
-  auto t = f.girl(S("Сборная"), 1, kataMarks());
-  t.team({S("Ким"), S("Пак"), S("Ли")});
-  listRow(t, f);
-  frmGirl card(open(f.key, discOf(g), false));
+  const KataEntry k = kataEntry(*this, "10:00-11:00 Группа: Ката-группы", 1, S("Сборная"));
+  k.entry.team({S("Ким"), S("Пак"), S("Ли")});
+  frmGirl card(open(k.flow.key, discOf(k.group), false));
   ProgressLog log;
   press(card);
   EXPECT_EQ(log.texts, kCategorySteps);
@@ -389,12 +393,8 @@ TEST_F(CardButton, KataGroupOfThreeListsItsMembers) {
 // A new entry has no marks of its own: its card's table is empty, whatever
 // entry was looked at before.
 TEST_F(CardButton, KataCardOfANewEntryHasAnEmptyTable) {
-  auto g = day.group(S("10:00-11:00 Группа: Юноши. Ката"), support::Sport::Kata,
-                     {{"FLOW_KAT_TYPE", 0}, {"FLOW_KAT_EX", 3}});
-  auto f = g.flow(S("Поток 1"));
-  auto kim = f.girl(S("Ким"), 1, kataMarks());
-  listRow(kim, f);
-  frmGirl card(open(f.key, discOf(g), true));
+  const KataEntry k = kataEntry(*this, "10:00-11:00 Группа: Юноши. Ката", 0, S("Ким"));
+  frmGirl card(open(k.flow.key, discOf(k.group), true));
   card.Text1[0]->setText(S("Пак"));
   card.Check1->setChecked(true);  // an individual card with the switch ticked lists members
   press(card);

@@ -12,8 +12,8 @@
 
 #include "app/frmmain.h"
 #include "core/card.h"
-#include "core/popuphost.h"
 #include "core/mainwindow.h"
+#include "core/popuphost.h"
 #include "data/fields.h"
 #include "data/records.h"
 #include "documents/frmwait.h"
