@@ -42,6 +42,8 @@
 #include "platform/dialogs.h"
 #include "platform/twips.h"
 #include "platform/wheel.h"
+#include "scoring/kata/sheet.h"
+#include "scoring/kata/store.h"
 #include "tree/icons.h"
 #include "tree/values.h"
 
@@ -671,10 +673,10 @@ QWidget* frmGirl::buildResults() {
   {
     auto* fg = new QGridLayout(Frame9);
     const char* cols[] = {" Бригада", "Итого", "Сбавка", "Оценка", "Место"};
-    for (int c = 0; c < 5; ++c) caption(fg, cols[c], 0, c);
+    for (int c = 0; c < 5; ++c) Label22[size_t(c == 0 ? 0 : c + 6)] = caption(fg, cols[c], 0, c);
     const char* rows[] = {"Оценка Исполнения (Е)", "Оценка Артистизма (А)", "Оценка Сложности (D)"};
     for (int r = 0; r < 3; ++r) {
-      caption(fg, rows[r], r + 1, 0);
+      Label22[size_t(r + 4)] = caption(fg, rows[r], r + 1, 0);
       Label24[size_t(r)] = cell(fg, r + 1, 1);
     }
     Label24[3] = cell(fg, 1, 2, 3);
@@ -1313,7 +1315,38 @@ documents::cards::CardSheet frmGirl::cardSheet() const {
     for (size_t c = 0; c < s.est.stages.size(); ++c) s.est.stages[c] = Label17[c]->text();
     for (size_t c = 0; c < s.est.results.size(); ++c) s.est.results[c] = Label18[c]->text();
   }
+  s.group = Text3->text();
+  if (d_.is(Sport::AER)) {
+    for (size_t c = 0; c < Label22.size(); ++c)
+      if (Label22[c]) s.aer.heading[c] = Label22[c]->text();
+    for (size_t c = 0; c < Label24.size(); ++c) s.aer.results[c] = Label24[c]->text();
+  }
+  if (d_.is(Sport::KAT)) {
+    // The entry's own stored marks: the score panel may hold another's.
+    s.kat.type = d_.KAT_TYPE;
+    if (!EntryKey.isEmpty())
+      if (const auto g = db().first(Table::GIRLS, data::keyIs(Table::GIRLS, EntryKey)))
+        kataCells(*g, s.kat);
+  }
   return s;
+}
+
+void kataCells(const data::Row& girl, documents::cards::CardSheet::Kata& k) {
+  namespace kata = scoring::kata;
+  kata::Sheet s = kata::loadSheet(girl);
+  kata::compute(s);
+  for (int r = 0; r < kata::kRounds; ++r) {
+    const kata::Round& round = s.rounds[size_t(r)];
+    auto& cells = k.cells[size_t(r)];
+    for (int m = 0; m < kata::kMarks; ++m) {
+      cells[size_t(m)] = round.marks[size_t(m)];
+      k.struck[size_t(r)][size_t(m)] = round.struck[size_t(m)];
+    }
+    cells[5] = round.sum;
+  }
+  k.cells[0][6] = s.total;
+  k.cells[0][7] = s.place12;
+  k.cells[2][7] = s.placeF;
 }
 
 QString frmGirl::estCategoryName() const {
@@ -1351,7 +1384,12 @@ void frmGirl::Command1_Click(int index) {
         case cards::CardWriter::EST_CardToWord:
           cards::EST_CardToWord(db(), EventKey, cardSheet(), this);
           break;
-        default: break;
+        case cards::CardWriter::AER_CardToWord:
+          cards::AER_CardToWord(db(), EventKey, cardSheet(), this);
+          break;
+        case cards::CardWriter::KAT_CardToWord:
+          cards::KAT_CardToWord(db(), EventKey, cardSheet(), this);
+          break;
       }
       break;
     }

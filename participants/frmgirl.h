@@ -195,6 +195,7 @@ class frmGirl : public core::Card {
   std::array<QLabel*, 2> Label17{};  // its stage names
   std::array<QLabel*, 12> Label18{};
   QGroupBox* Frame9 = nullptr;
+  std::array<QLabel*, 11> Label22{};  // the aerobics grid's captions; 1 to 3 have none
   std::array<QLabel*, 6> Label24{};
   QGroupBox* Frame11 = nullptr;
   std::array<QLabel*, 6> Label27{};
@@ -202,6 +203,11 @@ class frmGirl : public core::Card {
   std::array<QToolButton*, 4> Command3{};
   QLabel* Label13 = nullptr;
 };
+
+// The kata card's cells from an entry's GIRLS row: its stored marks as the
+// score panel shows them once computed (sums, struck marks, total), and its
+// stored places.
+void kataCells(const data::Row& girl, documents::cards::CardSheet::Kata& k);
 
 // Text of a stored value with a point and `decimals` decimals whatever the
 // system's separator; empty for an empty value.

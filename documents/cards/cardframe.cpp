@@ -23,8 +23,14 @@ CardWriter cardWriterFor(bool cardOFP, const core::Discipline& d) {
 }
 
 bool cardWriterReady(CardWriter w) {
-  return w == CardWriter::CardToWord || w == CardWriter::OFP_CardToWord ||
-         w == CardWriter::EST_CardToWord;
+  switch (w) {
+    case CardWriter::OFP_CardToWord:
+    case CardWriter::EST_CardToWord:
+    case CardWriter::AER_CardToWord:
+    case CardWriter::KAT_CardToWord:
+    case CardWriter::CardToWord: return true;
+  }
+  return false;
 }
 
 QString cardQuestion() {
@@ -109,6 +115,16 @@ bool OFP_CardToWord(data::Database& db, const QString& eventKey, const CardSheet
 bool EST_CardToWord(data::Database& db, const QString& eventKey, const CardSheet& sheet,
                     QWidget* owner) {
   return writeLayout(db, eventKey, sheet, &aestheticCardDocument, owner);
+}
+
+bool AER_CardToWord(data::Database& db, const QString& eventKey, const CardSheet& sheet,
+                    QWidget* owner) {
+  return writeLayout(db, eventKey, sheet, &aerobicsCardDocument, owner);
+}
+
+bool KAT_CardToWord(data::Database& db, const QString& eventKey, const CardSheet& sheet,
+                    QWidget* owner) {
+  return writeLayout(db, eventKey, sheet, &kataCardDocument, owner);
 }
 
 }  // namespace documents::cards

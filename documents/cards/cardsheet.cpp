@@ -143,6 +143,19 @@ std::vector<std::pair<QString, QString>> personalRows(const CardSheet& s) {
           {QStringLiteral("Разряд:"), s.rank}};
 }
 
+// The head, the data rows with the category and the composer, and the
+// results heading of the aesthetic, aerobics and kata cards.
+void categoryHead(CardTyping& card, const EventTexts& event, const QString& category,
+                  const CardSheet& s) {
+  card.head(event, s.name);
+  card.dataTable({{QStringLiteral("Категория:"), category},
+                  {QStringLiteral("Город (страна):"), s.city},
+                  {QStringLiteral("Клуб:"), s.club},
+                  {QStringLiteral("Тренер:"), s.coach},
+                  {QStringLiteral("Постановщик:"), s.composer}});
+  card.heading(QStringLiteral("Результаты:"));
+}
+
 }  // namespace
 
 int listedMembers(const std::vector<CardRow>& members) {
@@ -184,13 +197,7 @@ office::Document aestheticCardDocument(const CardSheet& s, const EventTexts& eve
                                        Progress& progress) {
   office::Document doc;
   CardTyping card(doc, progress);
-  card.head(event, s.name);
-  card.dataTable({{QStringLiteral("Категория:"), s.est.category},
-                  {QStringLiteral("Город (страна):"), s.city},
-                  {QStringLiteral("Клуб:"), s.club},
-                  {QStringLiteral("Тренер:"), s.coach},
-                  {QStringLiteral("Постановщик:"), s.composer}});
-  card.heading(QStringLiteral("Результаты:"));
+  categoryHead(card, event, s.est.category, s);
   // Column 1 is narrow; the others keep the width a new table gives them.
   office::TableRef t = card.at().insertTable(3, 8);
   t.setColumnWidth(1, 60);
@@ -221,6 +228,84 @@ office::Document aestheticCardDocument(const CardSheet& s, const EventTexts& eve
   // The member block always follows, members up to the first empty box.
   const int k = listedMembers(s.members);
   card.memberBlock(s.members, k, 9);
+  return doc;
+}
+
+office::Document aerobicsCardDocument(const CardSheet& s, const EventTexts& event,
+                                      Progress& progress) {
+  office::Document doc;
+  CardTyping card(doc, progress);
+  categoryHead(card, event, s.group, s);
+  office::TableRef t = card.table(4, {180, 85, 85, 85, 85});
+  const auto& h = s.aer.heading;
+  const auto& v = s.aer.results;
+  t.setText(1, 1, h[0]);
+  CardTyping::greyCell(t, 1, 1);
+  t.setAlignment(1, 1, ParaAlign::Left);
+  for (int c = 2; c <= 5; ++c) {
+    t.setText(1, c, h[size_t(c + 5)]);
+    CardTyping::greyCell(t, 1, c);
+  }
+  // The brigade names keep the alignment typing has; their results stay at
+  // the top of their cells.
+  for (int r = 2; r <= 4; ++r) {
+    t.setVerticalAlignment(r, 1, CellVAlign::Center);
+    t.setText(r, 1, h[size_t(r + 2)]);
+  }
+  for (int r = 2; r <= 4; ++r) {
+    t.setText(r, 2, v[size_t(r - 2)]);
+    t.setAlignment(r, 2, ParaAlign::Center);
+  }
+  // The penalty, the score and the place each span the three brigades.
+  for (int c = 3; c <= 5; ++c) {
+    t.setText(2, c, v[size_t(c)]);
+    CardTyping::placeCell(t, 2, c, ParaAlign::Center);
+  }
+  for (int c = 3; c <= 5; ++c) t.merge(2, c, 4, c);
+  card.memberBlock(s.members, listedMembers(s.members), 9);
+  return doc;
+}
+
+office::Document kataCardDocument(const CardSheet& s, const EventTexts& event, Progress& progress) {
+  office::Document doc;
+  CardTyping card(doc, progress);
+  categoryHead(card, event, s.group, s);
+  // Columns 2 and 7 to 9 keep the width a new table gives them.
+  office::TableRef t = card.at().insertTable(4, 9);
+  t.setColumnWidth(1, 90);
+  t.setBorders(true);
+  for (int c = 3; c <= 6; ++c) t.setColumnWidth(c, 50);
+  const auto& h = s.kat.captions;
+  for (int r = 1; r <= 4; ++r) {
+    t.setText(r, 1, h[size_t(r - 1)]);
+    CardTyping::greyCell(t, r, 1);
+    t.setAlignment(r, 1, ParaAlign::Left);
+  }
+  for (int c = 2; c <= 9; ++c) {
+    CardTyping::greyCell(t, 1, c);
+    t.setText(1, c, h[size_t(c + 2)]);
+  }
+  // The second round shows no total and no place of its own.
+  const int lastColumn[] = {9, 7, 9};
+  for (int round = 0; round < 3; ++round) {
+    const int row = round + 2;
+    for (int c = 2; c <= lastColumn[round]; ++c) {
+      const int cell = c - 2;
+      CardTyping::placeCell(t, row, c, ParaAlign::Center);
+      t.setText(row, c, s.kat.cells[size_t(round)][size_t(cell)]);
+      if (cell < 5 && s.kat.struck[size_t(round)][size_t(cell)]) {
+        office::FontPatch struck;
+        struck.strike = true;
+        t.setFont(row, c, struck);
+      }
+    }
+  }
+  // The total and the place after two rounds span both rounds; the final's
+  // sum spans "Итого" and "Всего".
+  t.merge(2, 8, 3, 8);
+  t.merge(2, 9, 3, 9);
+  t.merge(4, 7, 4, 8);
+  if (s.kat.type == 1 || s.team) card.memberBlock(s.members, listedMembers(s.members), 9);
   return doc;
 }
 

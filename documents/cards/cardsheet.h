@@ -63,6 +63,46 @@ struct CardSheet {
     std::array<QString, 2> stages{QStringLiteral("Пред"), QStringLiteral("Финал")};
     std::array<QString, 12> results{};
   } est;
+
+  // The caption of the card's group (Text3) as the card shows it: the
+  // category of aerobics and kata cards.
+  QString group;
+
+  // Aerobics: the grid's captions (Label22; 1 to 3 have none) and the six
+  // results as the card shows them (Label24: E, A, D, penalty, score,
+  // place). The letters of (Е) and (А) are Cyrillic, of (D) Latin.
+  struct Aerobics {
+    std::array<QString, 11> heading{QStringLiteral(" Бригада"),
+                                    QString(),
+                                    QString(),
+                                    QString(),
+                                    QStringLiteral("Оценка Исполнения (Е)"),
+                                    QStringLiteral("Оценка Артистизма (А)"),
+                                    QStringLiteral("Оценка Сложности (D)"),
+                                    QStringLiteral("Итого"),
+                                    QStringLiteral("Сбавка"),
+                                    QStringLiteral("Оценка"),
+                                    QStringLiteral("Место")};
+    std::array<QString, 6> results{};
+  } aer;
+
+  // Kata: the score panel's fixed captions, and its three rows (first
+  // round, second round, final) of eight cells: the referee and judges 1
+  // to 4, the round's sum, then in the first round the total of rounds 1
+  // and 2 and the place after them, in the final an empty cell and the
+  // final's place. The second round's cells 6 and 7 are not printed.
+  struct Kata {
+    std::array<QString, 12> captions{
+        QStringLiteral("Этап\\Судья"), QStringLiteral(" 1-й круг"), QStringLiteral(" 2-й круг"),
+        QStringLiteral(" Финал"),      QStringLiteral("Рефери"),    QStringLiteral("1"),
+        QStringLiteral("2"),           QStringLiteral("3"),         QStringLiteral("4"),
+        QStringLiteral("Итого"),       QStringLiteral("Всего"),     QStringLiteral("Место")};
+    std::array<std::array<QString, 8>, 3> cells{};
+    // The marks the round's sum leaves out.
+    std::array<std::array<bool, 5>, 3> struck{};
+    // The group's kata type: 1 a kata group, whose card lists its members.
+    int type = 0;
+  } kat;
 };
 
 // The texts of the event a card is about.
@@ -142,6 +182,16 @@ office::Document fitnessCardDocument(const CardSheet& sheet, const EventTexts& e
 // composer, the two-stage results table, and always the member table.
 office::Document aestheticCardDocument(const CardSheet& sheet, const EventTexts& event,
                                        Progress& progress);
+
+// The aerobics card: head, data table with the category and the composer,
+// the brigades' results with the penalty, score and place spanning them,
+// and always the member table.
+office::Document aerobicsCardDocument(const CardSheet& sheet, const EventTexts& event,
+                                      Progress& progress);
+// The kata card: as the aerobics card with the kata panel's rounds for
+// results, and the member table for a kata group or a ticked team switch.
+office::Document kataCardDocument(const CardSheet& sheet, const EventTexts& event,
+                                  Progress& progress);
 
 // The card of rhythmic and artistic gymnastics: head, data table
 // ("Год:", "Город (страна):", "Клуб:", "Тренер:", "Разряд:"), the results

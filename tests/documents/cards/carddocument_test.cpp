@@ -358,3 +358,252 @@ TEST_F(CardFrame, AnEventThatIsNotThereEndsInTheStopMessage) {
   }
   EXPECT_TRUE(platform::openedDocuments().isEmpty());
 }
+
+CardSheet withMembers(CardSheet s, const QStringList& names) {
+  s.members.clear();
+  for (const QString& n : names) s.members.push_back({n, S("2009"), S("МС")});
+  // The boxes of the card after the named ones stay empty.
+  while (s.members.size() < 15) s.members.push_back({});
+  return s;
+}
+
+CardSheet aerobics(const QStringList& names) {
+  CardSheet s = withMembers(individual(), names);
+  s.name = S("Орлова - Орлов");
+  s.group = S("Смешанные пары 12-14 лет");
+  s.composer = S("Сидорова");
+  s.aer.results = {S("8.100"), S("7.900"), S("0.850"), S("0.30"), S("16.550"), S("2")};
+  return s;
+}
+
+TEST(CardDocument, AerobicsCardSpansPenaltyScoreAndPlaceOverTheBrigades) {
+  documents::Progress p;
+  const office::Document doc =
+      aerobicsCardDocument(aerobics({S("Анна Орлова"), S("Иван Орлов")}), kEvent, p);
+  EXPECT_TRUE(support::matchesReference(support::dumpDocument(doc),
+                                        "documents/cards/references/aerobics-pair.txt"));
+  const auto t = tables(doc);
+  ASSERT_EQ(t.size(), 4u);
+  const QStringList labels = {S("Категория:"), S("Город (страна):"), S("Клуб:"), S("Тренер:"),
+                              S("Постановщик:")};
+  for (int r = 1; r <= 5; ++r) EXPECT_EQ(t[1]->at(r, 1).text(), labels[r - 1]);
+  EXPECT_EQ(t[1]->at(1, 2).text(), S("Смешанные пары 12-14 лет"));
+  EXPECT_EQ(t[1]->at(5, 2).text(), S("Сидорова"));
+
+  const office::Table& r = *t[2];
+  ASSERT_EQ(r.rows, 4);
+  ASSERT_EQ(r.cols, 5);
+  EXPECT_EQ(r.widths, (std::vector<double>{180, 85, 85, 85, 85}));
+  const QStringList heading = {S(" Бригада"), S("Итого"), S("Сбавка"), S("Оценка"), S("Место")};
+  for (int c = 1; c <= 5; ++c) {
+    EXPECT_EQ(r.at(1, c).text(), heading[c - 1]);
+    EXPECT_EQ(r.at(1, c).shading, kCardGrey);
+    EXPECT_EQ(r.at(1, c).paragraphs[0].format.align,
+              c == 1 ? office::ParaAlign::Left : office::ParaAlign::Center);
+  }
+  // Е and А Cyrillic, D Latin.
+  EXPECT_EQ(r.at(2, 1).text(), S("Оценка Исполнения (\u0415)"));
+  EXPECT_EQ(r.at(3, 1).text(), S("Оценка Артистизма (\u0410)"));
+  EXPECT_EQ(r.at(4, 1).text(), S("Оценка Сложности (D)"));
+  for (int row = 2; row <= 4; ++row) {
+    EXPECT_EQ(r.at(row, 1).vAlign, office::CellVAlign::Center);
+    EXPECT_EQ(r.at(row, 2).vAlign, office::CellVAlign::Top);
+    EXPECT_EQ(r.at(row, 2).paragraphs[0].format.align, office::ParaAlign::Center);
+  }
+  EXPECT_EQ(r.at(2, 2).text(), S("8.100"));
+  EXPECT_EQ(r.at(3, 2).text(), S("7.900"));
+  EXPECT_EQ(r.at(4, 2).text(), S("0.850"));
+  const char* spanning[] = {"0.30", "16.550", "2"};
+  for (int c = 3; c <= 5; ++c) {
+    EXPECT_EQ(r.at(2, c).text(), S(spanning[c - 3]));
+    EXPECT_EQ(r.at(2, c).vMerge, office::TableCell::VMerge::Restart);
+    EXPECT_EQ(r.at(2, c).vAlign, office::CellVAlign::Center);
+    for (int row : {3, 4}) {
+      EXPECT_EQ(r.at(row, c).vMerge, office::TableCell::VMerge::Continue);
+      EXPECT_EQ(r.at(row, c).text(), "");
+    }
+  }
+  EXPECT_EQ(doc.plainText().count(S("16.550")), 1);
+
+  // Members, then nothing: the composer stands in the data table.
+  EXPECT_EQ(t[3]->rows, 3);
+  EXPECT_EQ(t[3]->widths, (std::vector<double>{300, 110, 110}));
+  EXPECT_EQ(t[3]->at(3, 1).text(), S("Иван Орлов"));
+  EXPECT_FALSE(doc.plainText().contains(S("Постановщик: ")));
+  EXPECT_TRUE(doc.lastParagraph().isEmpty());
+  documents::frmWait::unload();
+}
+
+TEST(CardDocument, AerobicsMembersAlwaysUpToTheFirstEmptyBox) {
+  QStringList fifteen;
+  for (int i = 1; i <= 15; ++i) fifteen << S("Спортсмен ") + QString::number(i);
+  struct Case {
+    QStringList names;
+    bool team;
+    int rows;
+  };
+  const Case cases[] = {
+      {{}, false, 1},                                          // an individual athlete
+      {{S("Анна"), S("Иван")}, true, 3},                       // a mixed pair
+      {{S("Анна"), S("Иван"), QString(), S("Оля")}, true, 3},  // a gap ends the list
+      {{S("А"), S("Б"), S("В"), S("Г"), S("Д")}, false, 6},    // unticked team switch
+      {fifteen, true, 16},
+  };
+  documents::Progress p;
+  for (const Case& c : cases) {
+    CardSheet s = aerobics(c.names);
+    s.team = c.team;
+    const office::Document doc = aerobicsCardDocument(s, kEvent, p);
+    const auto t = tables(doc);
+    ASSERT_EQ(t.size(), 4u);
+    EXPECT_EQ(t[3]->rows, c.rows) << c.names.join(u',').toStdString();
+    EXPECT_EQ(t[3]->at(1, 1).text(), S("Спортсмен"));
+    EXPECT_TRUE(doc.plainText().contains(S("Состав команды:")));
+    EXPECT_FALSE(doc.plainText().contains(S("Оля")));
+  }
+  documents::frmWait::unload();
+}
+
+TEST(CardDocument, AerobicsWithoutResultsKeepsHeadingsAndBrigadeNames) {
+  CardSheet s = aerobics({});
+  s.aer.results = {};
+  s.composer.clear();
+  documents::Progress p;
+  const office::Document doc = aerobicsCardDocument(s, kEvent, p);
+  const auto t = tables(doc);
+  ASSERT_EQ(t.size(), 4u);
+  EXPECT_EQ(t[1]->at(5, 1).text(), S("Постановщик:"));
+  EXPECT_EQ(t[1]->at(5, 2).text(), "");
+  const office::Table& r = *t[2];
+  for (int row = 2; row <= 4; ++row)
+    for (int c = 2; c <= 5; ++c) EXPECT_EQ(r.at(row, c).text(), "") << row << "," << c;
+  EXPECT_EQ(r.at(1, 5).text(), S("Место"));
+  EXPECT_EQ(r.at(4, 1).text(), S("Оценка Сложности (D)"));
+  documents::frmWait::unload();
+}
+
+// A kata athlete: round 1 of five marks (two struck), round 2 of four, the
+// final of five.
+CardSheet kata(int type, bool team, const QStringList& names) {
+  CardSheet s = withMembers(individual(), names);
+  s.name = S("Ким Сергей");
+  s.group = S("Юноши 14-15 лет. Ката");
+  s.team = team;
+  s.kat.type = type;
+  s.kat.cells[0] = {S("8.5"), S("8.2"), S("8.0"), S("7.9"), S("8.3"), S("24.5"), S("48.5"), S("1")};
+  s.kat.struck[0] = {true, false, false, true, false};
+  s.kat.cells[1] = {S("8.0"), S("8.1"), S("7.9"), S("8.2"), "", S("24.0"), "", ""};
+  s.kat.cells[2] = {S("8.6"), S("8.4"), S("8.5"), S("8.3"), S("8.7"), S("25.5"), "", S("2")};
+  s.kat.struck[2] = {false, false, false, true, true};
+  return s;
+}
+
+TEST(CardDocument, KataCardCopiesThePanelWithItsStruckMarksAndSpans) {
+  documents::Progress p;
+  const office::Document doc = kataCardDocument(kata(0, false, {S("Лишний")}), kEvent, p);
+  EXPECT_TRUE(support::matchesReference(support::dumpDocument(doc),
+                                        "documents/cards/references/kata-individual.txt"));
+  const auto t = tables(doc);
+  // No member block for an individual athlete without the team switch.
+  ASSERT_EQ(t.size(), 3u);
+  EXPECT_FALSE(doc.plainText().contains(S("Состав команды:")));
+  EXPECT_EQ(t[1]->at(1, 1).text(), S("Категория:"));
+  EXPECT_EQ(t[1]->at(1, 2).text(), S("Юноши 14-15 лет. Ката"));
+
+  const office::Table& r = *t[2];
+  ASSERT_EQ(r.rows, 4);
+  ASSERT_EQ(r.cols, 9);
+  EXPECT_EQ(r.widths[0], 90);
+  for (int c = 3; c <= 6; ++c) EXPECT_EQ(r.widths[size_t(c - 1)], 50);
+  // The others as a new table has them: equal parts of the text width.
+  const double share = doc.page().textWidth() / 9;
+  for (int c : {2, 7, 8, 9}) EXPECT_DOUBLE_EQ(r.widths[size_t(c - 1)], share) << c;
+
+  const QStringList rowHeads = {QStringLiteral("Этап") + QChar(u'\\') + S("Судья"), S(" 1-й круг"),
+                                S(" 2-й круг"), S(" Финал")};
+  for (int row = 1; row <= 4; ++row) {
+    EXPECT_EQ(r.at(row, 1).text(), rowHeads[row - 1]);
+    EXPECT_EQ(r.at(row, 1).shading, kCardGrey);
+    EXPECT_EQ(r.at(row, 1).paragraphs[0].format.align, office::ParaAlign::Left);
+  }
+  EXPECT_EQ(r.at(1, 1).text().count(u'\\'), 1);
+  const QStringList colHeads = {S("Рефери"), "1",        "2",        "3",
+                                "4",         S("Итого"), S("Всего"), S("Место")};
+  for (int c = 2; c <= 9; ++c) {
+    EXPECT_EQ(r.at(1, c).text(), colHeads[c - 2]);
+    EXPECT_EQ(r.at(1, c).shading, kCardGrey);
+    EXPECT_EQ(r.at(1, c).paragraphs[0].format.align, office::ParaAlign::Center);
+  }
+  auto struck = [&](int row, int c) {
+    const auto& runs = r.at(row, c).paragraphs[0].runs;
+    return !runs.empty() && runs[0].font.strike;
+  };
+  // Round 1: the referee's 8.5 and judge 3's 7.9 are left out.
+  for (int c = 2; c <= 6; ++c) EXPECT_EQ(struck(2, c), c == 2 || c == 5) << c;
+  for (int c = 2; c <= 6; ++c) EXPECT_FALSE(struck(3, c)) << c;
+  for (int c = 2; c <= 6; ++c) EXPECT_EQ(struck(4, c), c == 5 || c == 6) << c;
+  for (int row = 2; row <= 4; ++row)
+    for (int c = 7; c <= 9; ++c) EXPECT_FALSE(struck(row, c));
+  EXPECT_EQ(r.at(2, 7).text(), S("24.5"));
+  EXPECT_EQ(r.at(3, 7).text(), S("24.0"));
+  // The total and the place after two rounds span both rounds.
+  EXPECT_EQ(r.at(2, 8).text(), S("48.5"));
+  EXPECT_EQ(r.at(2, 9).text(), "1");
+  for (int c : {8, 9}) {
+    EXPECT_EQ(r.at(2, c).vMerge, office::TableCell::VMerge::Restart);
+    EXPECT_EQ(r.at(3, c).vMerge, office::TableCell::VMerge::Continue);
+  }
+  // The final's sum under "Итого" and "Всего", its place under "Место".
+  EXPECT_EQ(r.at(4, 7).text(), S("25.5"));
+  EXPECT_EQ(r.at(4, 7).span, 2);
+  EXPECT_TRUE(r.at(4, 8).covered);
+  EXPECT_EQ(r.at(4, 9).text(), "2");
+  EXPECT_EQ(r.at(2, 5).paragraphs[0].format.align, office::ParaAlign::Center);
+  EXPECT_EQ(r.at(2, 5).vAlign, office::CellVAlign::Center);
+  documents::frmWait::unload();
+}
+
+TEST(CardDocument, KataMemberBlockForAKataGroupOrATickedSwitch) {
+  struct Case {
+    int type;
+    bool team;
+    QStringList names;
+    int memberRows;  // 0: no block
+  };
+  const Case cases[] = {
+      {0, false, {S("Анна")}, 0},
+      {1, false, {S("Анна"), S("Вера"), S("Оля")}, 4},
+      {1, true, {S("Анна"), S("Вера"), S("Оля")}, 4},
+      {0, true, {}, 1},
+      {0, true, {S("Анна"), QString(), S("Оля")}, 2},
+  };
+  documents::Progress p;
+  for (const Case& c : cases) {
+    const office::Document doc = kataCardDocument(kata(c.type, c.team, c.names), kEvent, p);
+    const auto t = tables(doc);
+    ASSERT_EQ(t.size(), c.memberRows ? 4u : 3u) << c.type << c.team;
+    EXPECT_EQ(doc.plainText().contains(S("Состав команды:")), c.memberRows > 0);
+    if (c.memberRows) {
+      EXPECT_EQ(t[3]->rows, c.memberRows);
+    }
+  }
+  documents::frmWait::unload();
+}
+
+TEST(CardDocument, KataWithOnlyTheFirstRoundLeavesTheOtherRowsEmpty) {
+  CardSheet s = kata(0, false, {});
+  s.kat.cells[0][6].clear();
+  s.kat.cells[0][7].clear();
+  s.kat.cells[1] = {};
+  s.kat.cells[2] = {};
+  s.kat.struck[2] = {};
+  documents::Progress p;
+  const office::Document doc = kataCardDocument(s, kEvent, p);
+  const office::Table& r = *tables(doc)[2];
+  for (int row : {3, 4})
+    for (int c = 2; c <= 9; ++c) EXPECT_EQ(r.at(row, c).text(), "") << row << "," << c;
+  EXPECT_EQ(r.at(2, 2).text(), S("8.5"));
+  EXPECT_EQ(r.at(2, 7).text(), S("24.5"));
+  EXPECT_EQ(r.at(4, 1).text(), S(" Финал"));
+  documents::frmWait::unload();
+}
