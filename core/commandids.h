@@ -42,6 +42,7 @@
           X(frmResTable) X(frmMakeFinal) X(frmEventUnload) X(frmEventLoad) X(frmCheckUpdates)                                               \
               X(mnuCalcResults_Click) X(DelResults) /* documents */                                                                         \
       X(frmAllDoc) X(EventInfo) X(EventProg) X(ListOfGirls) X(StartProt) X(JudgesTeam) X(SvodProt)                                          \
+          X(JudgesTeam_)                                                                                                                    \
           X(frmDblank) X(ART_StartProt) X(ART_JudgesProt) X(ART_EventProg) /* the frame's own windows */                                    \
       X(frmLogin) X(frmAdvice) X(frmAbout) X(frmHelpRes) X(frmScreen) X(mnuPassword_Click)                                                  \
           X(mnuHelpFilePDF_Click) X(mnuNetManual_Click) X(mnuHelpFilePDF_FIN_Click)                                                         \

@@ -5,7 +5,14 @@
 #include "core/commandids.h"
 #include "core/commands.h"
 #include "core/mainwindow.h"
+#include "documents/judges/artjudgesprot.h"
+#include "documents/judges/judgeslist.h"
+#include "documents/judges/judgesteam.h"
 #include "documents/programme/eventinfo.h"
+#if __has_include("documents/lists/startprot.h")
+#include "documents/lists/startprot.h"
+#define TARVEX_HAS_START_CHOICE 1
+#endif
 
 namespace documents {
 
@@ -27,6 +34,19 @@ WriterJob jobOfSelection() {
 
 void registerCommands(core::Commands& commands) {
   commands.set(QString::fromLatin1(core::cmd::EventInfo), [] { EventInfo(jobOfSelection()); });
+  commands.set(QString::fromLatin1(core::cmd::JudgesTeam), [] { JudgesTeam(jobOfSelection()); });
+  commands.set(QString::fromLatin1(core::cmd::JudgesTeam_), [] { JudgesTeam_(jobOfSelection()); });
+#ifdef TARVEX_HAS_START_CHOICE
+  // Run by the start list command once it has the day and the file.
+  commands.set(QString::fromLatin1(core::cmd::ART_JudgesProt), [] {
+    const StartChoice& c = startChoice();
+    ArtDayJob job;
+    job.dayKey = c.dayKey;
+    job.docFileName = c.docFileName;
+    if (core::MainWindow* mw = core::mainWindow()) job.owner = mw->widget();
+    ART_JudgesProt(job);
+  });
+#endif
 }
 
 }  // namespace documents
