@@ -41,8 +41,6 @@ void writeJudgesList(office::Workbook& wb, const EventTexts& t, int language,
   office::Sheet& sh = wb.sheet(1);
   const JudgesListTexts words = judgesListTexts(language);
   const office::Border line{office::LineStyle::Continuous, office::Weight::Thin, {}};
-  const auto lined = {office::Edge::Left, office::Edge::Right, office::Edge::Top,
-                      office::Edge::Bottom};
 
   sh.setText(1, 2, t.slot[0]);
   sh.cell(1, 2).setFontSize(16).setBold();
@@ -53,7 +51,7 @@ void writeJudgesList(office::Workbook& wb, const EventTexts& t, int language,
 
   const int n = int(judges.size());
   if (n > 0) progress.setRange(n);
-  sh.range(5, 2, 5, 6).setFontSize(12).setHAlign(office::HAlign::Center).setBorders(lined, line);
+  sh.range(5, 2, 5, 6).setFontSize(12).setHAlign(office::HAlign::Center).setGrid(line);
   for (int c = 0; c < 5; ++c)
     if (!words.header[size_t(c)].isEmpty()) sh.setText(5, 2 + c, words.header[size_t(c)]);
 
