@@ -1,5 +1,6 @@
-// In the real program: the event information document from the main menu
-// and from the event node's popup, with real clicks.
+// In the real program, with real clicks: the event information document
+// from the main menu and from the event node's popup, and the judges'
+// documents from the main menu.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -24,6 +25,21 @@ QString S(const char* s) { return QString::fromUtf8(s); }
 void clickIn(QWidget* host, const QRect& geometry) {
   QTest::mouseClick(host, Qt::LeftButton, Qt::NoModifier, geometry.center());
   QCoreApplication::processEvents();
+}
+
+// Opens "Документы" and clicks its item `name`.
+void clickDocumentsItem(RealProgram& p, const char* name) {
+  QMenuBar* bar = p.main().menuBar();
+  QAction* docs = nullptr;
+  for (QAction* a : bar->actions())
+    if (a->text().remove(QLatin1Char('&')) == S("Документы")) docs = a;
+  ASSERT_TRUE(docs);
+  clickIn(bar, bar->actionGeometry(docs));
+  QMenu* menu = docs->menu();
+  ASSERT_TRUE(menu && menu->isVisible());
+  QAction* item = p.main().action(QString::fromLatin1(name));
+  ASSERT_TRUE(item && item->isEnabled()) << name;
+  clickIn(menu, menu->actionGeometry(item));
 }
 
 }  // namespace
@@ -51,17 +67,7 @@ TEST(EventInfoInTheProgram, FromTheMenuAndThePopupOfAGroupAndOfTheEvent) {
   p.clickNode(groupKey);
   options.ok();
   p.dialogs.answerFile(file);
-  QMenuBar* bar = p.main().menuBar();
-  QAction* docs = nullptr;
-  for (QAction* a : bar->actions())
-    if (a->text().remove(QLatin1Char('&')) == S("Документы")) docs = a;
-  ASSERT_TRUE(docs);
-  clickIn(bar, bar->actionGeometry(docs));
-  QMenu* menu = docs->menu();
-  ASSERT_TRUE(menu && menu->isVisible());
-  QAction* info = p.main().action(S("mnuInfo"));
-  ASSERT_TRUE(info && info->isEnabled());
-  clickIn(menu, menu->actionGeometry(info));
+  clickDocumentsItem(p, "mnuInfo");
   ASSERT_EQ(platform::openedDocuments(), QStringList{file});
   support::Docx d = support::readDocx(file);
   ASSERT_TRUE(d.ok) << d.error.toStdString();
@@ -94,4 +100,49 @@ TEST(EventInfoInTheProgram, FromTheMenuAndThePopupOfAGroupAndOfTheEvent) {
   EXPECT_EQ(d.tables()[0]->rows[1][1].text(), S("01 MAR 2024 - 02 MAR 2024"));
   p.close();
   core::app().DocLanguage = 0;
+}
+
+TEST(JudgesInTheProgram, CertificateAndListFromTheMenu) {
+  QString flowKey, eventKey;
+  RealProgram p([&](data::Database& db) {
+    support::Builder b(db);
+    auto ev = b.event(S("Кубок"), {{"EVENT_PARENT", S("0")},
+                                   {"EVENT_CITY", S("Тверь")},
+                                   {"EVENT_START", S("01.03.2024")},
+                                   {"EVENT_END", S("01.03.2024")}});
+    eventKey = ev.key;
+    flowKey = ev.day(S("1-й день"), {{"DATE_VALUE", S("01.03.2024")}})
+                  .group(S("10:00-11:00 Группа: Юниорки"))
+                  .flow(S("Поток 1"))
+                  .key;
+    b.judge(ev.key, S("Орлова О."), 3, {{"JUDGE_CATEGORY", S("Главный судья")}});
+    b.judge(ev.key, S("Белова Б."), QVariant(), {{"JUDGE_CATEGORY", S("Судья")}});
+  });
+  ASSERT_TRUE(p.started());
+  platform::clearOpenedDocuments();
+  documents::ScriptedDocDialogs options;
+
+  p.clickNode(flowKey);
+  const QString docx = p.dataDir() + S("/Бригада.docx");
+  options.ok();
+  p.dialogs.answerFile(docx);
+  clickDocumentsItem(p, "mnuJudges");
+  ASSERT_EQ(platform::openedDocuments(), QStringList{docx});
+  EXPECT_EQ(p.dialogs.shown().back().path, core::documentsDir() + S("/Судейская бригада 01.03.2024"));
+  const support::Docx d = support::readDocx(docx);
+  ASSERT_TRUE(d.ok) << d.error.toStdString();
+  EXPECT_EQ(d.body[4].paragraph.text(), S("Главный судья"));
+  EXPECT_EQ(d.body[7].paragraph.text(), S("Судья"));
+  // The unnumbered judge now stands after the highest number.
+  EXPECT_EQ(core::db().scalar(data::Table::JUDGES, S("MAX(JUDGE_POS)")).toInt(), 4);
+  EXPECT_EQ(documents::frmWait::loaded(), nullptr);
+
+  platform::clearOpenedDocuments();
+  const QString xlsx = p.dataDir() + S("/Судьи.xlsx");
+  options.ok();
+  p.dialogs.answerFile(xlsx);
+  clickDocumentsItem(p, "mnuJudgesList");
+  ASSERT_EQ(platform::openedDocuments(), QStringList{xlsx});
+  EXPECT_EQ(p.dialogs.shown().back().path, core::documentsDir() + S("/Судейская бригада"));
+  p.close();
 }
