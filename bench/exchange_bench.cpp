@@ -1,19 +1,23 @@
-// The export of one event of 10,000 entries in 100 groups, each entry with a
-// result and a marks row of twelve marks, one in ten a team with members, a
-// logo and a journal of 5,000 network marks; kept in a database file.
+// The export and the import of one event of 10,000 entries in 100 groups,
+// each entry with a result and a marks row of twelve marks, one in ten a team
+// with members, a logo and a journal of 5,000 network marks; kept in a
+// database file. The import and the round trip also run on an event of as
+// many entries with every field of every row filled.
 #include <benchmark/benchmark.h>
 #include <QApplication>
-#include <QBuffer>
-#include <QImage>
 #include <QLineEdit>
 #include <QTemporaryDir>
 
 #include "data/fields.h"
 #include "data/records.h"
 #include "exchange/format.h"
+#include "exchange/frmeventload.h"
 #include "exchange/frmeventunload.h"
+#include "exchange/loader.h"
+#include "office/sheetreader.h"
 #include "office/workbook.h"
 #include "platform/dialogs.h"
+#include "tests/support/filledevent.h"
 
 using namespace data;
 
@@ -21,16 +25,6 @@ namespace {
 
 constexpr int kGroups = 100;
 constexpr int kEntries = 10000;
-
-QByteArray logo() {
-  QImage img(128, 128, QImage::Format_ARGB32);
-  img.fill(Qt::darkBlue);
-  QByteArray bytes;
-  QBuffer buf(&bytes);
-  buf.open(QIODevice::WriteOnly);
-  img.save(&buf, "PNG");
-  return bytes;
-}
 
 struct Loaded {
   QTemporaryDir dir;
@@ -44,7 +38,7 @@ struct Loaded {
     const auto ev = addTreeRow(*db, Table::EVENTS, 'R', QString(),
                                {{fld::EVENT_NAME, QStringLiteral("Кубок")},
                                 {fld::EVENT_FULLNAME, QStringLiteral("Кубок города")},
-                                {fld::EVENT_LOGO, logo()}});
+                                {fld::EVENT_LOGO, support::filledEventLogo()}});
     eventKey = ev.key;
     const auto day =
         addTreeRow(*db, Table::DATES, 'D', ev.fullKey, {{fld::DATE_NAME, QStringLiteral("01")}});
@@ -94,17 +88,6 @@ Loaded& loaded() {
   return l;
 }
 
-// The nine sheets filled in memory from the database.
-void BM_WriteEventModel(benchmark::State& state) {
-  Loaded& l = loaded();
-  for (auto _ : state) {
-    office::Workbook wb;
-    exchange::writeEvent(*l.db, l.eventKey, wb);
-    benchmark::DoNotOptimize(wb.sheetCount());
-  }
-}
-BENCHMARK(BM_WriteEventModel)->Unit(benchmark::kMillisecond)->Iterations(3);
-
 // The window's export from the click to the saved file, progress shown.
 void BM_ExportThroughTheWindow(benchmark::State& state) {
   Loaded& l = loaded();
@@ -120,6 +103,116 @@ void BM_ExportThroughTheWindow(benchmark::State& state) {
   state.counters["MB"] = double(QFileInfo(path).size()) / 1e6;
 }
 BENCHMARK(BM_ExportThroughTheWindow)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The event with every field of every row filled (tests/support/filledevent.h).
+struct Filled {
+  QTemporaryDir dir;
+  QString eventKey;
+  std::unique_ptr<Database> db;
+  Filled() {
+    const QString file = dir.filePath(QStringLiteral("VelskoDB.mdb"));
+    Database::create(file).reset();
+    db = Database::open(file);
+    eventKey = support::addFilledEvent(*db, kEntries);
+  }
+};
+
+// Data set 0: the export's event above; 1: every field filled.
+std::pair<Database*, QString> source(int set) {
+  if (set == 0) return {loaded().db.get(), loaded().eventKey};
+  static Filled f;
+  return {f.db.get(), f.eventKey};
+}
+
+QString saveWorkbook(int set, const QString& file) {
+  const auto [db, key] = source(set);
+  office::Workbook wb;
+  exchange::writeEvent(*db, key, wb);
+  return wb.save(file) ? file : QString();
+}
+
+// The event's workbook in a file, written once for the import benchmarks.
+const QString& workbookFile(int set) {
+  static QString paths[2];
+  if (paths[set].isEmpty())
+    paths[set] = saveWorkbook(set, loaded().dir.filePath(QStringLiteral("event%1.xlsx").arg(set)));
+  return paths[set];
+}
+
+// A second database file the imports go into.
+Database& target() {
+  static std::unique_ptr<Database> db = [] {
+    const QString file = loaded().dir.filePath(QStringLiteral("target.mdb"));
+    Database::create(file).reset();
+    return Database::open(file);
+  }();
+  return *db;
+}
+
+// The nine sheets filled in memory from the database.
+void BM_WriteEventModel(benchmark::State& state) {
+  const auto [db, key] = source(int(state.range(0)));
+  for (auto _ : state) {
+    office::Workbook wb;
+    exchange::writeEvent(*db, key, wb);
+    benchmark::DoNotOptimize(wb.sheetCount());
+  }
+}
+BENCHMARK(BM_WriteEventModel)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The export's way: the workbook written from the database and saved.
+void BM_ExportToFile(benchmark::State& state) {
+  const QString file = loaded().dir.filePath(QStringLiteral("export.xlsx"));
+  for (auto _ : state)
+    if (saveWorkbook(int(state.range(0)), file).isEmpty()) state.SkipWithError("save failed");
+}
+BENCHMARK(BM_ExportToFile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// Reading the workbook file alone.
+void BM_ReadWorkbook(benchmark::State& state) {
+  const QString& file = workbookFile(int(state.range(0)));
+  for (auto _ : state) {
+    office::SheetReader r;
+    if (!r.open(file, exchange::readLimits()).isEmpty()) state.SkipWithError("read failed");
+  }
+  state.counters["MB"] = double(QFileInfo(file).size()) / 1e6;
+}
+BENCHMARK(BM_ReadWorkbook)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The rows written from the read workbook, in one transaction.
+void BM_LoadEventRows(benchmark::State& state) {
+  office::SheetReader r;
+  r.open(workbookFile(int(state.range(0))), exchange::readLimits());
+  for (auto _ : state) benchmark::DoNotOptimize(exchange::loadEvent(target(), r).key);
+}
+BENCHMARK(BM_LoadEventRows)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The import window's run from the click to the success message: the file
+// read, the rows written, progress shown.
+void BM_ImportThroughTheWindow(benchmark::State& state) {
+  const QString& file = workbookFile(int(state.range(0)));
+  platform::ScriptedDialogs dialogs;
+  for (auto _ : state) {
+    exchange::frmEventLoad w(target());
+    w.Text1->setText(file);
+    if (!w.LoadEvent()) state.SkipWithError("import failed");
+  }
+}
+BENCHMARK(BM_ImportThroughTheWindow)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// Export and import back to back: the workbook written, saved, read and
+// loaded into the second database.
+void BM_RoundTrip(benchmark::State& state) {
+  const int set = int(state.range(0));
+  const QString file = loaded().dir.filePath(QStringLiteral("round.xlsx"));
+  for (auto _ : state) {
+    if (saveWorkbook(set, file).isEmpty()) state.SkipWithError("save failed");
+    office::SheetReader r;
+    if (!r.open(file, exchange::readLimits()).isEmpty()) state.SkipWithError("read failed");
+    benchmark::DoNotOptimize(exchange::loadEvent(target(), r).key);
+  }
+}
+BENCHMARK(BM_RoundTrip)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace
 

@@ -1,10 +1,12 @@
 #include "boards/board.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFontDatabase>
+#include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -27,11 +29,13 @@
 #include "core/itemroles.h"
 #include "core/mainstate.h"
 #include "core/mainwindow.h"
+#include "core/popuphost.h"
 #include "data/database.h"
 #include "data/fields.h"
 #include "data/records.h"
 #include "platform/colors.h"
 #include "platform/dialogs.h"
+#include "platform/twips.h"
 #include "scoring/panel.h"
 
 namespace cmd = core::cmd;
@@ -67,6 +71,48 @@ QTreeWidgetItem* up(QTreeWidgetItem* n, int levels) {
 }
 QString keyOf(QTreeWidgetItem* n) {
   return n ? n->data(0, core::kNodeKeyRole).toString() : QString();
+}
+
+QTreeWidgetItem* selectedNode() {
+  core::MainWindow* mw = core::mainWindow();
+  QTreeWidget* tv = mw ? mw->treeView() : nullptr;
+  return tv ? tv->currentItem() : nullptr;
+}
+
+// The group of the selected group or flow node (and the event two or three
+// levels up); another node keeps the last ones.
+void takeSelection(bool event) {
+  QTreeWidgetItem* n = selectedNode();
+  const QString key = keyOf(n);
+  if (key.endsWith(QLatin1Char('F'))) {
+    if (event) gEventKey = keyOf(up(n, 2));
+    gGroupKey = key;
+  } else if (key.endsWith(QLatin1Char('S'))) {
+    if (event) gEventKey = keyOf(up(n, 3));
+    gGroupKey = keyOf(up(n, 1));
+  }
+}
+
+// PNG bytes of the picture the popup host holds for the board's apparatus
+// row (pictures 7 to 13 are rows 0 to 6); empty when there is none.
+QByteArray apparatusPicture(const BoardModel& m) {
+  core::PopupHost* host = core::popupHost();
+  const QPixmap* px = host && m.apparatusRow >= 0 ? host->Picture7(7 + m.apparatusRow) : nullptr;
+  if (!px || px->isNull()) return {};
+  QByteArray png;
+  QBuffer buf(&png);
+  buf.open(QIODevice::WriteOnly);
+  px->save(&buf, "PNG");
+  return png;
+}
+
+// A box's background and text colours (colour numbers).
+void colorBox(QWidget* w, qint32 back, qint32 fore) {
+  QPalette pal = w->palette();
+  pal.setColor(QPalette::Window, platform::toQColor(back));
+  pal.setColor(QPalette::WindowText, platform::toQColor(fore));
+  w->setPalette(pal);
+  w->setAutoFillBackground(true);
 }
 
 QCheckBox* panelBox(const char* name) {
@@ -120,19 +166,7 @@ void Board::load() {
       if (!windowHandle()) create();
       windowHandle()->setScreen(s);
     }
-  // The event above the selected group (two levels up) or flow (three).
-  if (core::MainWindow* mw = core::mainWindow())
-    if (QTreeWidget* tv = mw->treeView())
-      if (QTreeWidgetItem* n = tv->currentItem()) {
-        const QString key = keyOf(n);
-        if (key.endsWith(QLatin1Char('F'))) {
-          gEventKey = keyOf(up(n, 2));
-          gGroupKey = key;
-        } else if (key.endsWith(QLatin1Char('S'))) {
-          gEventKey = keyOf(up(n, 3));
-          gGroupKey = keyOf(up(n, 1));
-        }
-      }
+  takeSelection(true);
   try {
     if (auto row =
             core::db().first(data::Table::EVENTS, data::Where::eq(fld::EVENT_KEY, gEventKey))) {
@@ -151,6 +185,7 @@ void Board::load() {
 
 void Board::refresh(const Source& s) {
   model.fill(s);
+  if (kind() == Kind::NEW) model.scene[QStringLiteral("Image1")].picture = apparatusPicture(model);
   relayout();
   if (kind() == Kind::AER) {
     strip_ = Strip::Scroll;
@@ -226,14 +261,18 @@ void Board::paintEvent(QPaintEvent* e) {
       case ItemKind::Image: {
         if (it.name == QLatin1String("Image3")) {
           p.fillRect(r, Qt::white);
-        } else if (it.name == QLatin1String("Image1") &&
-                   (kind() == Kind::NEW || kind() == Kind::ART)) {
-          // The current apparatus: a mark on the white backdrop.
-          p.setPen(QPen(QColor(40, 40, 160), std::max(1.0, 2 * f.scale)));
-          p.drawEllipse(r.adjusted(r.width() / 5, r.height() / 5, -r.width() / 5, -r.height() / 5));
         } else if (!it.picture.isEmpty()) {
           QPixmap px;
-          if (px.loadFromData(it.picture)) p.drawPixmap(r, px, px.rect());
+          if (!px.loadFromData(it.picture)) break;
+          if (it.name == QLatin1String("Image1")) {
+            // The apparatus picture keeps its proportions, centred in its box.
+            QSizeF sz = QSizeF(px.size()).scaled(r.size(), Qt::KeepAspectRatio);
+            p.setRenderHint(QPainter::SmoothPixmapTransform);
+            p.drawPixmap(QRectF(r.center() - QPointF(sz.width() / 2, sz.height() / 2), sz), px,
+                         px.rect());
+          } else {
+            p.drawPixmap(r, px, px.rect());
+          }
         }
         break;
       }
@@ -301,7 +340,18 @@ AppearanceDialog::AppearanceDialog(Board& b) : QDialog(&b), board_(b) {
   setWindowTitle(u("Настроить вид"));
   setWindowFlags(Qt::Dialog | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
   look = b.model.look;
-  auto* lay = new QVBoxLayout(this);
+  auto* outer = new QVBoxLayout(this);
+  auto* columns = new QHBoxLayout;
+  outer->addLayout(columns);
+  // The rhythmic dialog has a second column: the marks table's sample and
+  // the two pictures.
+  auto* lay = new QVBoxLayout;
+  columns->addLayout(lay);
+  QVBoxLayout* second = nullptr;
+  if (k == Kind::NEW) {
+    second = new QVBoxLayout;
+    columns->addLayout(second);
+  }
   auto* sampleBox = new QGroupBox(u("Образец"), this);
   Label1 = new QLabel(u("Текст"), sampleBox);
   Label1->setObjectName(QStringLiteral("Label1"));
@@ -354,16 +404,7 @@ AppearanceDialog::AppearanceDialog(Board& b) : QDialog(&b), board_(b) {
     connect(btn, &QPushButton::clicked, this, [this, i] { pickColor(i); });
     cl->addWidget(btn);
   }
-  if (k == Kind::NEW) {
-    const char* table[] = {"Цвет фона оценок", "Цвет шрифта оценок", "Цвет шрифта заголовка",
-                           "Цвет фона заголовка"};
-    for (int i = 0; i < 4; ++i) {
-      auto* btn = new QPushButton(u(table[i]), colorBox);
-      btn->setObjectName(item("Command3", i));
-      connect(btn, &QPushButton::clicked, this, [this, i] { pickColor(10 + i); });
-      cl->addWidget(btn);
-    }
-  }
+  if (second) buildTableSample(*second);
   cl->addStretch();  // the buttons stay together at the top
   right->addWidget(colorBox);
   if (k == Kind::NEW || k == Kind::ART) {
@@ -378,13 +419,14 @@ AppearanceDialog::AppearanceDialog(Board& b) : QDialog(&b), board_(b) {
   row->addLayout(right);
   lay->addLayout(row);
 
-  auto check = [&](const char* frame, const char* name, const char* caption, bool on) {
+  auto check = [&](const char* frame, const char* name, const char* caption, bool on,
+                   QVBoxLayout* into = nullptr) {
     auto* g = new QGroupBox(u(frame), this);
     auto* c = new QCheckBox(u(caption), g);
     c->setObjectName(QString::fromLatin1(name));
     c->setChecked(on);
-    (new QVBoxLayout(g))->addWidget(c);
-    lay->addWidget(g);
+    (new QHBoxLayout(g))->addWidget(c, 1);
+    (into ? into : lay)->addWidget(g);
     return c;
   };
   const bool small = k == Kind::KAT || k == Kind::OFP;
@@ -397,13 +439,20 @@ AppearanceDialog::AppearanceDialog(Board& b) : QDialog(&b), board_(b) {
     Check4 = check(small ? "Название соревнований" : "Название соревнования", "Check4",
                    small ? "Показывать название соревнований" : "Показывать название соревнования",
                    look.eventName);
-    Check2 = check("Логотип соревнований", "Check2", "Показывать логотип соревнований", look.logo);
+    Check2 = check("Логотип соревнований", "Check2", "Показывать логотип соревнований", look.logo,
+                   second);
   }
   if (k == Kind::NEW || k == Kind::ART) {
-    Check1 = check("Картинка предмета", "Check1", "Показывать картинку предмета", look.picture);
+    Check1 =
+        check("Картинка предмета", "Check1", "Показывать картинку предмета", look.picture, second);
     // An artistic group has no apparatus picture to choose.
     if (core::state().ART) Check1->parentWidget()->hide();
   }
+  if (second) {
+    addThumbnails();
+    second->addStretch();
+  }
+  lay->addStretch();
   // Switches that act on the open board at once.
   if (Check3 && k != Kind::EST)
     connect(Check3, &QCheckBox::toggled, this, [this](bool on) {
@@ -424,7 +473,7 @@ AppearanceDialog::AppearanceDialog(Board& b) : QDialog(&b), board_(b) {
   buttons->addStretch();
   buttons->addWidget(ok);
   buttons->addWidget(cancel);
-  lay->addLayout(buttons);
+  outer->addLayout(buttons);
   connect(ok, &QPushButton::clicked, this, [this] { apply(); });
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
   showSample();
@@ -440,6 +489,95 @@ void AppearanceDialog::showSample() {
   pal.setColor(QPalette::Window, platform::toQColor(look.back));
   pal.setColor(QPalette::WindowText, platform::toQColor(look.fore));
   Label1->setPalette(pal);
+  if (!tableSurround_) return;
+  // The marks table's sample: the board's background around it, the
+  // header's and the body's colours, the chosen face and style.
+  colorBox(tableSurround_, look.back, look.fore);
+  QFont cf(family(look.font));
+  cf.setPointSizeF(13.5);
+  cf.setBold(look.bold);
+  cf.setItalic(look.italic);
+  for (QLabel* h : tableHeads_) {
+    colorBox(h, look.hedBack, look.hedFore);
+    h->setFont(cf);
+  }
+  for (QLabel* c : tableCells_) {
+    colorBox(c, look.tabBack, look.tabFore);
+    c->setFont(cf);
+  }
+}
+
+void AppearanceDialog::buildTableSample(QVBoxLayout& into) {
+  auto* g = new QGroupBox(u("Таблица оценок (образец)"), this);
+  auto* v = new QVBoxLayout(g);
+  tableSurround_ = new QFrame(g);
+  tableSurround_->setObjectName(QStringLiteral("Picture1"));
+  tableSurround_->setAutoFillBackground(true);
+  auto* grid = new QGridLayout(tableSurround_);
+  grid->setSpacing(0);
+  grid->setContentsMargins(8, 8, 8, 8);
+  auto cell = [&](const char* array, int i, const char* text, int row, int col) {
+    auto* l = new QLabel(u(text), tableSurround_);
+    l->setObjectName(item(array, i));
+    l->setAlignment(Qt::AlignCenter);
+    l->setFrameShape(QFrame::Box);
+    l->setAutoFillBackground(true);
+    l->setMinimumHeight(28);
+    grid->addWidget(l, row, col);
+    return l;
+  };
+  const char* heads[] = {"Вид", "DB", "DA", "D"};
+  for (int c = 0; c < 4; ++c) tableHeads_.push_back(cell("Label2", c, heads[c], 0, c));
+  const char* body[] = {"Булавы", "4.50", "4.90", "9.400", "Лента", "5.30", "5.10", "10.400"};
+  for (int i = 0; i < 8; ++i) tableCells_.push_back(cell("Label3", i, body[i], 1 + i / 4, i % 4));
+  v->addWidget(tableSurround_);
+  // Left to right: the body's background and text, the header's background and text.
+  auto* buttons = new QHBoxLayout;
+  const char* captions[] = {"Цвет фона оценок", "Цвет шрифта оценок", "Цвет шрифта заголовка",
+                            "Цвет фона заголовка"};
+  for (int i : {0, 1, 3, 2}) {
+    auto* btn = new QPushButton(u(captions[i]), g);
+    btn->setObjectName(item("Command3", i));
+    connect(btn, &QPushButton::clicked, this, [this, i] { pickColor(10 + i); });
+    buttons->addWidget(btn);
+  }
+  v->addLayout(buttons);
+  into.addWidget(g);
+}
+
+void AppearanceDialog::addThumbnails() {
+  // The board's logo beside its switch, shown while the switch is on.
+  if (Check2) {
+    Image2 = new QLabel(Check2->parentWidget());
+    Image2->setObjectName(QStringLiteral("Image2"));
+    Image2->setFixedSize(platform::twips(555), platform::twips(555));
+    Image2->setFrameShape(QFrame::Box);
+    Image2->setScaledContents(true);
+    QPixmap logo;
+    if (logo.loadFromData(board_.model.logo)) Image2->setPixmap(logo);
+    Check2->parentWidget()->layout()->addWidget(Image2);
+    Image2->setVisible(Check2->isChecked());
+    connect(Check2, &QCheckBox::toggled, Image2, &QWidget::setVisible);
+  }
+  // The board's apparatus picture on its white backdrop.
+  if (Check1) {
+    Image3 = new QLabel(Check1->parentWidget());
+    Image3->setObjectName(QStringLiteral("Image3"));
+    Image3->setFixedSize(platform::twips(570), platform::twips(570));
+    Image3->setFrameShape(QFrame::Box);
+    colorBox(Image3, platform::rgbValue(255, 255, 255), 0);
+    Image1 = new QLabel(Image3);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setAlignment(Qt::AlignCenter);
+    Image1->setGeometry(Image3->rect());
+    QPixmap pic;
+    if (pic.loadFromData(board_.model.scene[QStringLiteral("Image1")].picture))
+      Image1->setPixmap(
+          pic.scaled(Image3->size() - QSize(6, 6), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    Check1->parentWidget()->layout()->addWidget(Image3);
+    Image3->setVisible(Check1->isChecked());
+    connect(Check1, &QCheckBox::toggled, Image3, &QWidget::setVisible);
+  }
 }
 
 void AppearanceDialog::pickColor(int which) {
@@ -583,8 +721,10 @@ Source readMainWindow(Kind k) {
     if (QTreeWidgetItem* r = lv->currentItem()) {
       s.row = {true, r->text(0), r->text(3), r->text(4), r->text(6), r->text(9)};
     }
-  if (QTreeWidget* tv = mw->treeView())
-    if (QTreeWidgetItem* n = tv->currentItem()) s.nodeText = n->text(0);
+  // A flow's caption names no group: the group line comes from its group.
+  if (QTreeWidgetItem* n = selectedNode())
+    s.nodeText =
+        keyOf(n).endsWith(QLatin1Char('S')) && n->parent() ? n->parent()->text(0) : n->text(0);
   scoring::ScorePanel* p = scoring::ScorePanel::get();
   if (!p) return s;
   s.SMarkIndex = p->SMarkIndex;
@@ -631,6 +771,8 @@ Source readMainWindow(Kind k) {
       break;
     }
     case Kind::KAT: {
+      // The ranking of the group selected now, not of the one the board opened on.
+      takeSelection(false);
       for (const char* a : {"Text23", "Text24", "Text25"}) takeTexts(a);
       const int marker = top(QStringLiteral("Picture29(10)"));
       for (int r = 1; r <= 3 && !s.kataRound; ++r)

@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "boards/content.h"
 
@@ -14,6 +15,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QRadioButton;
+class QVBoxLayout;
 
 namespace core {
 class Commands;
@@ -74,12 +76,22 @@ class AppearanceDialog : public QDialog {
   QCheckBox* Check2 = nullptr;  // logo
   QCheckBox* Check3 = nullptr;  // place
   QCheckBox* Check4 = nullptr;  // event name
+  // Rhythmic board: previews of the logo and of the apparatus picture on
+  // its backdrop.
+  QLabel* Image2 = nullptr;
+  QLabel* Image3 = nullptr;
+  QLabel* Image1 = nullptr;
   void apply();
   void pickColor(int which);
 
  private:
   void showSample();
+  void buildTableSample(QVBoxLayout& into);
+  void addThumbnails();
   Board& board_;
+  // The marks table's sample (rhythmic board).
+  QWidget* tableSurround_ = nullptr;
+  std::vector<QLabel*> tableHeads_, tableCells_;
 };
 
 // The boards of the program: at most one instance of each.

@@ -16,9 +16,11 @@ QString u(const char* t) { return QString::fromUtf8(t); }
 using platform::sysColor;
 namespace st = platform::settings;
 
-constexpr int kLeft = 0x0001 | 0x0080;  // Qt::AlignLeft | Qt::AlignVCenter
-constexpr int kRight = 0x0002 | 0x0080;
-constexpr int kCentre = 0x0004 | 0x0080;
+constexpr int kVCentre = 0x0080;          // Qt::AlignVCenter
+constexpr int kTop = 0x0020;              // Qt::AlignTop
+constexpr int kLeft = 0x0001 | kVCentre;  // Qt::AlignLeft | Qt::AlignVCenter
+constexpr int kRight = 0x0002 | kVCentre;
+constexpr int kCentre = 0x0004 | kVCentre;
 
 Item& text(Scene& s, const QString& name, double l, double t, double w, double h, double pt,
            int align = kCentre, const QString& parent = QString()) {
@@ -236,6 +238,10 @@ void buildKata(Scene& s) {
     text(s, item("Label6", i), i < 5 ? 13500 : 13470, -30, 1635, 525, 18, kCentre, row);
     line(s, item("Line1", 4 + i), i == 0 ? 30 : 0, i == 0 ? 15660 : 15630, 510, row);
   }
+  // The board's texts stand at the tops of their boxes: centred, the event
+  // name of its tall box would run into the group and kata lines.
+  for (Item& it : s.items())
+    if (it.kind == ItemKind::Text) it.align = (it.align & ~kVCentre) | kTop;
   Item& mark = text(s, QStringLiteral("Picture5"), 15750, 0, 255, 285, 14, kCentre, p3);
   mark.text = QString(QChar(0x2714));
   mark.fore = platform::rgbValue(0, 176, 0);
@@ -714,7 +720,7 @@ void BoardModel::fill(const Source& src) {
       s.setText(L1(1), originLine(src.row.city, src.row.club));
       s.setText(L1(11), eventName);
       const int a = src.SMarkIndex;
-      s[QStringLiteral("Image1")].picture = QByteArray::number(a);  // row of the picture bank
+      apparatusRow = a;  // the window puts that row's picture into Image1
       s.setText(L1(3), src.cell("Label4", 2 * a));
       s.setText(L1(5), src.cell("Label4", 2 * a + 1));
       s.setText(L1(7), src.cell("Label4", 14));

@@ -89,6 +89,7 @@ struct BoardModel {
   QString eventName;
   QByteArray logo;
   int kataRound = 1;
+  int apparatusRow = -1;  // rhythmic: the panel row whose picture Image1 shows
   int filledRows = 0;
   bool bigName = true;  // rhythmic: the name keeps 48 pt until a duet shows
   double width = 0, height = 0;

@@ -376,6 +376,9 @@ void bindValue(sqlite3_stmt* stmt, int i, const QVariant& v) {
 struct Database::StmtCache {
   QHash<QString, std::vector<sqlite3_stmt*>> idle;
   int idleCount = 0;
+  // INSERT texts by table and field positions: a row of a few hundred
+  // fields would otherwise spell them all out again for every row.
+  QHash<QByteArray, QString> inserts;
 };
 
 Database::Database(sqlite3* db, QString path)
@@ -713,31 +716,49 @@ int Database::runChange(const QString& sql, const QVariantList& params) {
 
 qint64 Database::insert(Table t, const FieldValues& values) {
   const TableDef& d = tableDef(t);
-  QString sql = QStringLiteral("INSERT INTO ") + quoted(d.qname());
+  QByteArray shape;
+  shape.reserve(qsizetype(values.size() + 1) * 2);
+  auto put = [&shape](int n) {
+    shape.append(char(n & 0xff));
+    shape.append(char(n >> 8));
+  };
+  put(int(t));
+  // GIRL_NAME brings its fold along.
+  const int nameCol = t == Table::GIRLS ? d.indexOf(fld::GIRL_NAME) : -1;
   QVariantList params;
-  if (values.empty()) {
-    sql += QStringLiteral(" DEFAULT VALUES");
-  } else {
-    QString names, marks;
-    for (const auto& [f, v] : values) {
-      const int pos = d.indexOf(f);
-      if (pos < 0) checkField(t, f);
-      if (pos == 0)
-        throw DbError(kErrUsage, QStringLiteral("Поле счетчика %1 не записывается").arg(f));
-      if (!names.isEmpty()) {
-        names += QLatin1Char(',');
-        marks += QLatin1Char(',');
+  params.reserve(qsizetype(values.size()) + 1);
+  for (const auto& [f, v] : values) {
+    const int pos = d.indexOf(f);
+    if (pos < 0) checkField(t, f);
+    if (pos == 0)
+      throw DbError(kErrUsage, QStringLiteral("Поле счетчика %1 не записывается").arg(f));
+    put(pos);
+    params << v;
+    if (pos == nameCol) params << foldedValue(v);
+  }
+  if (cache_->inserts.size() >= 64 && !cache_->inserts.contains(shape)) cache_->inserts.clear();
+  QString& sql = cache_->inserts[shape];
+  if (sql.isEmpty()) {
+    sql = QStringLiteral("INSERT INTO ") + quoted(d.qname());
+    if (values.empty()) {
+      sql += QStringLiteral(" DEFAULT VALUES");
+    } else {
+      QString names, marks;
+      for (qsizetype i = 2; i < shape.size(); i += 2) {
+        const int pos = int(uchar(shape[i])) | (int(uchar(shape[i + 1])) << 8);
+        if (!names.isEmpty()) {
+          names += QLatin1Char(',');
+          marks += QLatin1Char(',');
+        }
+        names += quoted(d.fieldName(pos));
+        marks += QLatin1Char('?');
+        if (pos == nameCol) {
+          names += QStringLiteral(",") + quoted(QLatin1String(kFoldedNameColumn));
+          marks += QStringLiteral(",?");
+        }
       }
-      names += quoted(d.fieldName(pos));
-      marks += QLatin1Char('?');
-      params << v;
-      if (t == Table::GIRLS && isFoldedName(f)) {
-        names += QStringLiteral(",") + quoted(QLatin1String(kFoldedNameColumn));
-        marks += QStringLiteral(",?");
-        params << foldedValue(v);
-      }
+      sql += QStringLiteral(" (") + names + QStringLiteral(") VALUES (") + marks + QLatin1Char(')');
     }
-    sql += QStringLiteral(" (") + names + QStringLiteral(") VALUES (") + marks + QLatin1Char(')');
   }
   runChange(sql, params);
   return sqlite3_last_insert_rowid(db_);

@@ -83,7 +83,7 @@ bool Frame::step(Step s) {
       return true;
     }
     case Step::SaveDialog:
-      if (!saved) return true;
+      if (!saved || !path.isEmpty()) return true;
       if (job && !job->docFileName.isEmpty()) {
         path = job->docFileName;
         return true;
@@ -166,6 +166,7 @@ void setUp(Frame& f, const DocumentRun& run) {
   f.kind = run.fillDocument ? DocKind::Document : DocKind::Workbook;
   f.ladder = run.ladder;
   f.fileName = run.fileName;
+  if (f.saved) f.path = run.docFileName;
   f.toPDF = f.saved && run.toPDF;
   f.pdfSheet = run.pdfSheet;
   f.progressTitle = run.progressTitle;

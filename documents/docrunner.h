@@ -57,6 +57,8 @@ struct DocumentRun {
   };
   Output output = Output::Saved;
   QString fileName;
+  // Saved only: the file already chosen; no save dialog is shown.
+  QString docFileName;
   bool toPDF = false;  // Saved only
   int pdfSheet = 1;
   // The progress window's title, and its maximum when not 0.

@@ -4,15 +4,13 @@
 
 #include "core/commandids.h"
 #include "core/commands.h"
+#include "core/mainstate.h"
 #include "core/mainwindow.h"
 #include "documents/judges/artjudgesprot.h"
 #include "documents/judges/judgeslist.h"
 #include "documents/judges/judgesteam.h"
-#include "documents/programme/eventinfo.h"
-#if __has_include("documents/lists/startprot.h")
 #include "documents/lists/startprot.h"
-#define TARVEX_HAS_START_CHOICE 1
-#endif
+#include "documents/programme/eventinfo.h"
 
 namespace documents {
 
@@ -34,9 +32,10 @@ WriterJob jobOfSelection() {
 
 void registerCommands(core::Commands& commands) {
   commands.set(QString::fromLatin1(core::cmd::EventInfo), [] { EventInfo(jobOfSelection()); });
+  commands.set(QString::fromLatin1(core::cmd::StartProt),
+               [] { StartProt(jobOfSelection(), core::state().ART); });
   commands.set(QString::fromLatin1(core::cmd::JudgesTeam), [] { JudgesTeam(jobOfSelection()); });
   commands.set(QString::fromLatin1(core::cmd::JudgesTeam_), [] { JudgesTeam_(jobOfSelection()); });
-#ifdef TARVEX_HAS_START_CHOICE
   // Run by the start list command once it has the day and the file.
   commands.set(QString::fromLatin1(core::cmd::ART_JudgesProt), [] {
     const StartChoice& c = startChoice();
@@ -46,7 +45,6 @@ void registerCommands(core::Commands& commands) {
     if (core::MainWindow* mw = core::mainWindow()) job.owner = mw->widget();
     ART_JudgesProt(job);
   });
-#endif
 }
 
 }  // namespace documents

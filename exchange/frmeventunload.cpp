@@ -12,7 +12,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStyle>
-#include <QThread>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -23,6 +22,7 @@
 #include "data/records.h"
 #include "exchange/format.h"
 #include "exchange/progress.h"
+#include "exchange/windowparts.h"
 #include "office/workbook.h"
 #include "platform/dialogs.h"
 #include "platform/folders.h"
@@ -87,29 +87,8 @@ frmEventUnload::frmEventUnload(data::Database& db, const QString& selectedNode, 
   fileRow->addWidget(Text1, 1);
   fileRow->addWidget(Command2);
 
-  Frame3 = new QGroupBox(QStringLiteral("Прогресс"), this);
-  ProgressBar1 = new QProgressBar(Frame3);
-  ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
-  ProgressBar1->setTextVisible(false);
-  auto* prog = new QVBoxLayout(Frame3);
-  prog->addWidget(ProgressBar1);
-  auto* labels = new QHBoxLayout;
-  for (int i = 0; i < 3; ++i) {
-    Label1[size_t(i)] = new QLabel(Frame3);
-    Label1[size_t(i)]->setObjectName(QStringLiteral("Label1(%1)").arg(i));
-    labels->addWidget(Label1[size_t(i)], i == 0 ? 0 : 1);
-  }
-  Label1[0]->setText(QStringLiteral("0%"));
-  prog->addLayout(labels);
-
-  Command1[0] = new QPushButton(QStringLiteral("Выгрузить"), this);
-  Command1[1] = new QPushButton(QStringLiteral("Выход"), this);
-  Command1[0]->setObjectName(QStringLiteral("Command1(0)"));
-  Command1[1]->setObjectName(QStringLiteral("Command1(1)"));
-  Command1[0]->setDefault(true);
-  auto* buttons = new QHBoxLayout;
-  buttons->addWidget(Command1[0]);
-  buttons->addWidget(Command1[1]);
+  Frame3 = progressFrame(this, ProgressBar1, Label1);
+  QBoxLayout* buttons = buttonRow(this, QStringLiteral("Выгрузить"), Command1);
 
   auto* all = new QVBoxLayout(this);
   all->addWidget(Frame1);
@@ -240,13 +219,7 @@ bool frmEventUnload::UnloadEvent() {
   // The save may take seconds for a large event: off the interface thread.
   Frame3->setTitle(QStringLiteral("Сохранение файла"));
   office::SaveResult saved;
-  QThread* worker = QThread::create([&] { saved = wb.save(path); });
-  QEventLoop wait;
-  connect(worker, &QThread::finished, &wait, &QEventLoop::quit);
-  worker->start();
-  wait.exec(QEventLoop::ExcludeUserInputEvents);
-  worker->wait();
-  delete worker;
+  runAside([&] { saved = wb.save(path); });
   setBusy(false);
   if (!saved) {
     Frame3->setTitle(QStringLiteral("Прогресс"));

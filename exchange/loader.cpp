@@ -397,8 +397,9 @@ class Loader {
       if (!value)
         throw LoadError(kErrConversion, kConversionText, p.name, rec.row, c.col, c.field,
                         rd_.text(p.pos, rec.row, c.col));
-      // Null is every field's default: only values are written.
-      if (!value->isNull()) v.emplace_back(c.field, std::move(*value));
+      // Nulls too (every field's default), so that every row of a sheet
+      // is one statement.
+      v.emplace_back(c.field, std::move(*value));
     }
     v.insert(v.end(), links.begin(), links.end());
     return db_.insert(p.table, v);

@@ -6,7 +6,7 @@ class Commands;
 
 namespace exchange {
 
-// The event export window "frmEventUnload".
+// The event export and import windows "frmEventUnload" and "frmEventLoad".
 void registerCommands(core::Commands& commands);
 
 }  // namespace exchange

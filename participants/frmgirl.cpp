@@ -35,6 +35,7 @@
 #include "data/database.h"
 #include "data/fields.h"
 #include "data/records.h"
+#include "groups/flowlogic.h"
 #include "documents/cards/cardframe.h"
 #include "participants/memberimport.h"
 #include "platform/dialogs.h"
@@ -150,10 +151,10 @@ frmGirl::frmGirl(const core::Context& ctx, QWidget* parent) : core::Card(parent)
   MaxMember = layout_.maxMember;
   applyLayout();
   if (d_.is(Sport::ART)) grey(Combo4, false);
+  // The category names are those of the group settings' list, in its order.
   if (layout_.ageNames)
-    AgeNames = {S("Девочки 8-10 лет"),      S("Девочки 10-12 лет"),       S("Девушки 12-14 лет"),
-                S("Юниорки 14-16 лет"),     S("Женщины 16 лет и старше"), S("Юниорки 17-25 лет"),
-                S("Девочки 8 лет и младше")};
+    for (const groups::EstItem& c : groups::estCategories(QDate::currentDate().year()))
+      AgeNames << c.text;
 
   Check5->setChecked(showRes() == 1);
   Check5_Click();
@@ -655,9 +656,9 @@ QWidget* frmGirl::buildResults() {
   {
     auto* fg = new QGridLayout(Frame2);
     const char* cols[] = {"Этап", "ТЦ", "АЦ", "ИСП", "Сумма", "Место", "ИТОГ", "Место"};
-    for (int c = 0; c < 8; ++c) caption(fg, cols[c], 0, c);
-    caption(fg, "Пред", 1, 0);
-    caption(fg, "Финал", 2, 0);
+    for (int c = 0; c < 8; ++c) Label16[size_t(c)] = caption(fg, cols[c], 0, c);
+    Label17[0] = caption(fg, "Пред", 1, 0);
+    Label17[1] = caption(fg, "Финал", 2, 0);
     for (int c = 0; c < 4; ++c) {
       Label18[size_t(c)] = cell(fg, 1, c + 1);
       Label18[size_t(c + 4)] = cell(fg, 2, c + 1);
@@ -1300,7 +1301,33 @@ documents::cards::CardSheet frmGirl::cardSheet() const {
   s.composer = Text1[4]->text();
   s.ART = d_.is(Sport::ART);
   s.ART_MAN = d_.ART_MAN;
+  if (IsOFP) {
+    for (int c = 0; c < 2; ++c)
+      s.ofp.heading[size_t(c)] = ListView1->headerItem()->text(c);
+    for (int i = 0; i < OFPCount && i < ListView1->topLevelItemCount(); ++i)
+      s.ofp.tests.push_back({ListView1->topLevelItem(i)->text(0), ListView1->topLevelItem(i)->text(1)});
+    s.ofp.total = {Label15[0]->text(), Label15[1]->text(), Label15[2]->text()};
+  }
+  if (d_.is(Sport::EST)) {
+    s.est.category = estCategoryName();
+    for (size_t c = 0; c < s.est.heading.size(); ++c) s.est.heading[c] = Label16[c]->text();
+    for (size_t c = 0; c < s.est.stages.size(); ++c) s.est.stages[c] = Label17[c]->text();
+    for (size_t c = 0; c < s.est.results.size(); ++c) s.est.results[c] = Label18[c]->text();
+  }
   return s;
+}
+
+QString frmGirl::estCategoryName() const {
+  // The group's row, also for a card opened on a flow: GroupKey is the group above it.
+  try {
+    const auto g = db().first(Table::FLOWS, data::keyIs(Table::FLOWS, GroupKey), QString(),
+                              {fld::FLOW_EST_GR});
+    if (!g || g->isNull(fld::FLOW_EST_GR)) return {};
+    const qint64 i = g->integer(fld::FLOW_EST_GR);
+    return i >= 0 && i < AgeNames.size() ? AgeNames[int(i)] : QString();
+  } catch (const data::DbError&) {
+    return {};
+  }
 }
 
 void frmGirl::Command1_Click(int index) {
@@ -1318,6 +1345,12 @@ void frmGirl::Command1_Click(int index) {
       switch (cards::cardWriterFor(IsOFP, d_)) {
         case cards::CardWriter::CardToWord:
           cards::CardToWord(db(), EventKey, cardSheet(), this);
+          break;
+        case cards::CardWriter::OFP_CardToWord:
+          cards::OFP_CardToWord(db(), EventKey, cardSheet(), this);
+          break;
+        case cards::CardWriter::EST_CardToWord:
+          cards::EST_CardToWord(db(), EventKey, cardSheet(), this);
           break;
         default: break;
       }

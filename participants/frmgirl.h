@@ -72,6 +72,9 @@ class frmGirl : public core::Card {
   CardData cardData() const;
   // The texts the card document prints, as the controls stand.
   documents::cards::CardSheet cardSheet() const;
+  // The name of the card's group's category ("Категория:"), empty when the
+  // group has none or one outside the list.
+  QString estCategoryName() const;
   const TypeAhead& typeAhead() const { return lists_; }
 
   const CardLayout& layoutInUse() const { return layout_; }
@@ -188,6 +191,8 @@ class frmGirl : public core::Card {
   QTreeWidget* ListView1 = nullptr;
   std::array<QLabel*, 3> Label15{};
   QGroupBox* Frame2 = nullptr;
+  std::array<QLabel*, 8> Label16{};  // the aesthetic grid's column headings
+  std::array<QLabel*, 2> Label17{};  // its stage names
   std::array<QLabel*, 12> Label18{};
   QGroupBox* Frame9 = nullptr;
   std::array<QLabel*, 6> Label24{};

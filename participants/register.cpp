@@ -57,6 +57,8 @@ void openCard(bool add) {
   } catch (const data::DbError& e) {
     core::errorBox(e);
   }
+  // The list's tooltip follows what the card saved.
+  run(cmd::SetGirlToolTip);
 }
 
 // The group of the selected node: the node itself, or a flow's parent.

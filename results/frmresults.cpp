@@ -43,6 +43,7 @@
 #include "platform/dialogs.h"
 #include "platform/numbers.h"
 #include "platform/twips.h"
+#include "results/columns.h"
 #include "results/frmresdetalies.h"
 #include "results/listrows.h"
 #include "results/resultdocs.h"
@@ -699,6 +700,7 @@ void frmResults::FillList(int index) {
       setWidth(colResultV1 + s - 1, w);
     }
   }
+  widenToTexts(*lvListView, isNumberColumn);
   sortList();
   if (lvListView->topLevelItemCount() > 0) {
     QTreeWidgetItem* first = lvListView->topLevelItem(0);

@@ -88,6 +88,24 @@ Selection selection() {
 
 bool judged(const Selection& s) { return s.kind == QLatin1Char('F') || s.kind == QLatin1Char('S'); }
 
+// The list's title names the group (and flow) as the tree now calls them:
+// a paste or a schedule change may have given them new times.
+void showListTitle(const Selection& s) {
+  QString title = u("Список спортсменов: ");
+  if (s.kind == QLatin1Char('F') || s.kind == QLatin1Char('B'))
+    title += s.groupTag;
+  else if (s.kind == QLatin1Char('S') || s.kind == QLatin1Char('K'))
+    title += s.groupTag + u(" \\ ") + s.flowTag;
+  else
+    return;
+  core::MainWindow* mw = core::mainWindow();
+  auto* l = mw ? mw->widget()->findChild<QLabel*>(QStringLiteral("lblTitle(1)")) : nullptr;
+  if (!l || l->text() == title) return;
+  l->setText(title);
+  // A new title refills the find box's names.
+  core::commands().run(cmd::FillFindCombo);
+}
+
 void setTextColor(QWidget* w, const QColor& c) {
   QPalette p = w->palette();
   p.setColor(QPalette::WindowText, c);
@@ -437,6 +455,7 @@ void ScorePanel::FillLabels() {
   if (lv->currentItem() != row) lv->setCurrentItem(row, 0, QItemSelectionModel::NoUpdate);
   ShownKey = row->text(tree::colKey);
   const Selection sel = selection();
+  showListTitle(sel);
 
   data::Database* db = core::hasDb() ? &core::db() : nullptr;
   try {
@@ -483,6 +502,7 @@ void ScorePanel::FillLabels() {
     const bool performs = row->checkState(0) == Qt::Checked;
     if (!performs) who += u(" (НЕ ВЫСТУПАЕТ!)");
     put(Label("Label6")(1), who);
+    placeStrip();
     const QColor headColor = performs ? QColor(0, 0, 128) : QColor(128, 128, 128);
     for (int i : {0, 1})
       if (QLabel* l = Label("Label6")(i)) setTextColor(l, headColor);
@@ -623,13 +643,18 @@ void ScorePanel::FillPicVid() {
     if (num) num->setVisible(v >= 0);
     if (v < 0) continue;
     last = v;
+    // The choice slot has no row: its place label is the overall place.
     const QLabel* place = Label("Label4")(2 * v + 1);
-    if (first < 0 && v < 7 && place && place->text().isEmpty()) first = v;
+    if (first < 0 && place && place->text().isEmpty()) first = v;
   }
-  const int target = first >= 0 ? first : last >= 0 && last < 7 ? last : 0;
-  MarkIndex = target;
+  placeStrip();
+  // The choice slot (7) names no row: the current apparatus stays.
+  const int target = first >= 0 ? first : last >= 0 ? last : 0;
   const core::Discipline& d = core::state().discipline;
-  marker(target, d, d.group);
+  if (target <= 6) {
+    MarkIndex = target;
+    marker(target, d, d.group);
+  }
   const bool ofp = d.is(core::Sport::OFP);
   for (const char* n : {"Picture25", "Label19"})
     if (QWidget* w = widget(QString::fromLatin1(n))) {

@@ -22,6 +22,7 @@
 #include "core/mainwindow.h"
 #include "core/painter.h"
 #include "core/popuphost.h"
+#include "core/settingkeys.h"
 #include "data/fields.h"
 #include "data/records.h"
 #include "platform/twips.h"
@@ -201,6 +202,7 @@ void ScorePanel::buildRhythmic() {
   const int W = p1->width();
   // Top strip: group and participant lines, apparatus strip, the row switch.
   QWidget* top = frame(p1, QStringLiteral("Picture4"), QRect(8, 2, W - 16, 40));
+  top->installEventFilter(this);
   label(top, "Label6", 0, QString(), QRect(4, 2, 400, 18));
   label(top, "Label6", 1, QString(), QRect(4, 20, 400, 18));
   for (int s = 0; s < 6; ++s) {
@@ -265,14 +267,11 @@ void ScorePanel::buildRhythmic() {
     // The score sheet writers join later.
     if (i == 6) b->setEnabled(false);
     if (i < 8) connect(b, &QPushButton::clicked, this, [this, i] { Command1Click(i); });
-    // Eight captions share the strip: a smaller face, smaller still until the
-    // caption fits its button, and the whole caption as a tip.
-    QFont f = b->font();
-    f.setPointSizeF(f.pointSizeF() * 0.8);
-    while (f.pointSizeF() > 6 &&
-           QFontMetrics(f).horizontalAdvance(b->text().trimmed()) > b->width() - 18)
-      f.setPointSizeF(f.pointSizeF() - 0.5);
-    b->setFont(f);
+    // Eight captions share the strip: each takes the largest face up to the
+    // panel's that fits its button, whatever width the layout gives it, and
+    // the whole caption is its tip.
+    fitCaption(b);
+    b->installEventFilter(this);
     b->setToolTip(b->text().trimmed());
     widgets_[b->objectName()] = b;
   }
@@ -284,6 +283,7 @@ void ScorePanel::buildRhythmic() {
                    "Вид для проекции на большой экран (настройка вида по правой кнопке на форме)"},
                   {"Check6", "B", "Жирный шрифт оценок"},
                   {"Check7", "", "Включить/Выключть WEB камеру"}};
+  int switchWidth = 0;
   for (const auto& s : switches) {
     auto* c = new QCheckBox(u(s.text), strip);
     c->setObjectName(QString::fromLatin1(s.name));
@@ -291,7 +291,11 @@ void ScorePanel::buildRhythmic() {
     if (QLatin1String(s.name) == QLatin1String("Check5")) c->setIcon(boardIcon());
     if (QLatin1String(s.name) == QLatin1String("Check7")) c->setIcon(cameraIcon());
     widgets_[c->objectName()] = c;
+    switchWidth = std::max(switchWidth, c->sizeHint().width());
   }
+  // The layout gives each switch Check6's width: as wide as the widest
+  // needs, and the buttons keep the rest of the strip.
+  for (const auto& s : switches) widgets_[QString::fromLatin1(s.name)]->resize(switchWidth + 4, 24);
   // The boards and the camera join later; until then their switches are off.
   for (const char* n : {"Check5", "Check7"}) widgets_[QString::fromLatin1(n)]->setEnabled(false);
   // A closing board or camera window clears its switch: the reaction runs
@@ -406,18 +410,35 @@ void ScorePanel::buildRhythmic() {
   c2combo->setObjectName(QStringLiteral("Combo2"));
   c2combo->addItems({QStringLiteral("8"), QStringLiteral("10"), u("нет")});
   widgets_[QStringLiteral("Combo2")] = c2combo;
-  QWidget* warn = frame(block, QStringLiteral("Picture26"), QRect(0, 0, 300, 18));
-  new QLabel(u("Внимание! Разница между крайними оценками больше 1 балла!"), warn);
+  // The spread warning lies in the totals line and ends where the D column
+  // starts (the layout keeps it 2600 narrower than Label5); its text keeps
+  // to the right, clear of the apparatus name that Label38 shows.
+  QWidget* warn =
+      frame(totals, QStringLiteral("Picture26"), QRect(twips(2600), 0, 300, totals->height()));
+  auto* l20 = new QLabel(u("Внимание! Разница между крайними оценками больше 1 балла!"), warn);
+  l20->setObjectName(QStringLiteral("Label20"));
+  l20->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  widgets_[QStringLiteral("Label20")] = l20;
+  warn->installEventFilter(this);
   warn->hide();
 
   auto* c2 = new QCheckBox(u("Сообщать о недопустимой разнице оценок"), p1);
   c2->setObjectName(QStringLiteral("Check2"));
+  // The box starts from the stored value; the main window writes it back
+  // when it closes. Nothing is shown yet, so nothing needs recomputing.
+  int difControl = core::keys::DifControl.def;
+  try {
+    difControl = core::keys::read(core::keys::DifControl);
+  } catch (const std::exception&) {
+    // A broken setting counts as its default.
+  }
+  c2->setChecked(difControl == 1);
   auto* c3 = new QCheckBox(
       u("НЕ дублировать оценки на аналогичного участника в другой группе (если финал)"), p1);
   c3->setObjectName(QStringLiteral("Check3"));
   for (QWidget* w : {static_cast<QWidget*>(c2), static_cast<QWidget*>(c3)}) {
     // Room for the whole caption in this machine's font.
-    w->setGeometry(8, twips(4260), std::max(300, w->sizeHint().width()), 18);
+    w->setGeometry(8, twips(4260), std::max(300, w->sizeHint().width()), twips(255));
     widgets_[w->objectName()] = w;
   }
   // Shown by the load for an entry with a twin in another group.
@@ -807,7 +828,105 @@ void ScorePanel::setStripApparatus(int offset, int apparatus) {
   FillPicVid();
 }
 
+namespace {
+
+// The largest face up to the panel's in which `text` takes at most `room`
+// pixels.
+QFont fittedFont(const QFont& panel, const QString& text, int room) {
+  QFont f = panel;
+  while (f.pointSizeF() > 6 && QFontMetrics(f).horizontalAdvance(text) > room)
+    f.setPointSizeF(f.pointSizeF() - 0.5);
+  return f;
+}
+
+}  // namespace
+
+void ScorePanel::fitCaption(QPushButton* b) {
+  // Room inside the button's bevel.
+  const QFont f = fittedFont(picture1_->font(), b->text().trimmed(), b->width() - 10);
+  if (b->font() != f) b->setFont(f);
+}
+
+void ScorePanel::placeWarning() {
+  QWidget* warn = widget(QStringLiteral("Picture26"));
+  auto* l20 = qobject_cast<QLabel*>(widget(QStringLiteral("Label20")));
+  if (!warn || !l20) return;
+  if (warn->x() != twips(2600)) warn->move(twips(2600), 0);
+  if (warn->height() != warn->parentWidget()->height())
+    warn->resize(warn->width(), warn->parentWidget()->height());
+  // A gap before the totals' first value.
+  l20->setGeometry(warn->rect().adjusted(0, 0, -8, 0));
+  const QFont f = fittedFont(picture1_->font(), l20->text(), l20->width() - 2);
+  if (l20->font() != f) l20->setFont(f);
+}
+
+void ScorePanel::placeStrip() {
+  QWidget* top = widget(QStringLiteral("Picture4"));
+  QWidget* first = widget(QStringLiteral("Picture11(0)"));
+  if (!top || !first) return;
+  // Clear of the right end's buttons: six slots and the music picture.
+  int right = top->width();
+  for (const char* n : {"Command5", "Command3", "Check1"})
+    if (QWidget* w = widget(QString::fromLatin1(n)); w && !w->isHidden() && w->x() > 420)
+      right = std::min(right, w->x());
+  const int stripWidth = 30 * 6 + 34;
+  const int limit = std::max(0, right - stripWidth - 8);
+  // The lines' whole texts, as the load wrote them.
+  int text = 0;
+  std::array<QString, 2> full;
+  for (int i : {0, 1}) {
+    QLabel* l = Label("Label6")(i);
+    if (!l) continue;
+    const QString elided = l->property("elided").toString();
+    full[size_t(i)] =
+        !elided.isEmpty() && l->text() == elided ? l->property("full").toString() : l->text();
+    text = std::max(text, l->x() + l->fontMetrics().horizontalAdvance(full[size_t(i)]));
+  }
+  // The strip (or the fitness tests' selector in its first place) stands
+  // after the longer line; a line too long for the room is cut with "…"
+  // before it, and its tip shows it whole.
+  QWidget* selector = widget(QStringLiteral("Picture25"));
+  const bool strip = !first->isHidden() || (selector && !selector->isHidden());
+  const int x = std::min(std::max(420, text + 16), limit);
+  for (int i : {0, 1}) {
+    QLabel* l = Label("Label6")(i);
+    if (!l) continue;
+    const QString& t = full[size_t(i)];
+    const int room = (strip ? x - 8 : right - 8) - l->x();
+    const QString shown = l->fontMetrics().horizontalAdvance(t) > room
+                              ? l->fontMetrics().elidedText(t, Qt::ElideRight, room)
+                              : t;
+    l->setProperty("full", t);
+    l->setProperty("elided", shown == t ? QString() : shown);
+    if (l->text() != shown) l->setText(shown);
+    l->setToolTip(shown == t ? QString() : t);
+  }
+  const int dx = x - first->x();
+  if (dx != 0) {
+    for (int s = 0; s < 6; ++s) {
+      if (QWidget* w = widget(item("Picture11", s))) w->move(x + 30 * s, w->y());
+      if (QLabel* n = Label("Label10")(s)) n->move(x + 6 + 30 * s, n->y());
+    }
+    if (QWidget* m = widget(QStringLiteral("Picture10"))) m->move(x + 30 * 6 + 10, m->y());
+    for (int i = 0; i < 4; ++i)
+      if (QWidget* f = widget(item("Picture14", i))) f->move(f->x() + dx, f->y());
+  }
+  if (selector && !selector->isHidden()) {
+    selector->setGeometry(first->geometry());
+    if (QWidget* n = widget(QStringLiteral("Label19")))
+      n->setGeometry(Label("Label10")(0)->geometry());
+  }
+}
+
 bool ScorePanel::eventFilter(QObject* o, QEvent* e) {
+  if (e->type() == QEvent::Resize) {
+    if (auto* b = qobject_cast<QPushButton*>(o); b && b->objectName().startsWith(u("Command1(")))
+      fitCaption(b);
+    else if (o == widget(QStringLiteral("Picture26")))
+      placeWarning();
+    else if (o == widget(QStringLiteral("Picture4")))
+      placeStrip();
+  }
   if (e->type() == QEvent::MouseButtonRelease)
     for (int s = 0; s < 6; ++s)
       if (o == widgets_.at(item("Picture11", s))) {

@@ -20,6 +20,7 @@
 class QAction;
 class QLabel;
 class QMenu;
+class QPushButton;
 class QLineEdit;
 class QWidget;
 
@@ -167,6 +168,11 @@ class ScorePanel : public QObject {
 
  private:
   void buildRhythmic();
+  // Button captions, the spread warning and the apparatus strip kept
+  // whole in whatever room the main window's layout gives them.
+  void fitCaption(QPushButton* b);
+  void placeWarning();
+  void placeStrip();
   void showRowPictures(const ApparatusSet& set, bool names);
   void hookRhythmic();
   void showRow(const rhythmic::Sheet& s, int r);

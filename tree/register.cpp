@@ -112,6 +112,7 @@ void nodeClick(TreeAndList& tl) {
     c1->setChecked(v.check1);
     run(cmd::Check1_Click);
   }
+  setVisible(win, QStringLiteral("Check1"), v.check1Shown);
   if (v.ofpTests)
     for (int i = 0; i < 15; ++i)
       if (auto* l = child<QLabel>(win, QStringLiteral("Label13(%1)").arg(i)))

@@ -32,16 +32,16 @@ void loadGroupDiscipline(const data::Row& f, core::MainState& st, SelectionView*
       view->runOfpFormat = true;
       break;
     case core::Sport::EST:
-    case core::Sport::AER: view->check1 = false; break;
+    case core::Sport::AER: view->check1 = view->check1Shown = false; break;
     case core::Sport::KAT:
       if (d.KAT_EX == 2)
         view->katFinalEnabled = false;
       else if (d.KAT_EX == 3)
         view->katFinalEnabled = true;
-      view->check1 = false;
+      view->check1 = view->check1Shown = false;
       break;
     case core::Sport::ART:
-      view->check1 = false;
+      view->check1 = view->check1Shown = false;
       view->runArtFormat = true;
       break;
     case core::Sport::Rhythmic:

@@ -39,7 +39,8 @@ struct SelectionView {
   bool scoreHint = false;                           // Picture5
   QString hintName;                                 // Label37, Label7: the node's tag
   std::array<bool, 6> subPanels{};
-  bool check1 = true;  // all apparatus rows
+  bool check1 = true;       // all apparatus rows
+  bool check1Shown = true;  // the disciplines with a panel of their own hide it
   bool check2 = true;
   // Final round of kata: enabled with 3 rounds, disabled with 2, else kept.
   std::optional<bool> katFinalEnabled;

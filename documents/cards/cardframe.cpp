@@ -22,7 +22,10 @@ CardWriter cardWriterFor(bool cardOFP, const core::Discipline& d) {
   return CardWriter::CardToWord;
 }
 
-bool cardWriterReady(CardWriter w) { return w == CardWriter::CardToWord; }
+bool cardWriterReady(CardWriter w) {
+  return w == CardWriter::CardToWord || w == CardWriter::OFP_CardToWord ||
+         w == CardWriter::EST_CardToWord;
+}
 
 QString cardQuestion() {
   // The question has always begun with a Latin "C"; it stays as users know it.
@@ -80,11 +83,32 @@ bool writeCard(data::Database& db, const QString& eventKey, const QString& name,
   return false;
 }
 
-bool CardToWord(data::Database& db, const QString& eventKey, const CardSheet& sheet,
-                QWidget* owner) {
+namespace {
+
+using Layout = office::Document (*)(const CardSheet&, const EventTexts&, Progress&);
+
+bool writeLayout(data::Database& db, const QString& eventKey, const CardSheet& sheet,
+                 Layout layout, QWidget* owner) {
   return writeCard(
       db, eventKey, sheet.name,
-      [&](const EventTexts& event, Progress& p) { return cardDocument(sheet, event, p); }, owner);
+      [&](const EventTexts& event, Progress& p) { return layout(sheet, event, p); }, owner);
+}
+
+}  // namespace
+
+bool CardToWord(data::Database& db, const QString& eventKey, const CardSheet& sheet,
+                QWidget* owner) {
+  return writeLayout(db, eventKey, sheet, &cardDocument, owner);
+}
+
+bool OFP_CardToWord(data::Database& db, const QString& eventKey, const CardSheet& sheet,
+                    QWidget* owner) {
+  return writeLayout(db, eventKey, sheet, &fitnessCardDocument, owner);
+}
+
+bool EST_CardToWord(data::Database& db, const QString& eventKey, const CardSheet& sheet,
+                    QWidget* owner) {
+  return writeLayout(db, eventKey, sheet, &aestheticCardDocument, owner);
 }
 
 }  // namespace documents::cards

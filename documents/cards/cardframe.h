@@ -50,8 +50,13 @@ using CardBody = std::function<office::Document(const EventTexts& event, Progres
 bool writeCard(data::Database& db, const QString& eventKey, const QString& name,
                const CardBody& body, QWidget* owner = nullptr);
 
-// The card of rhythmic and artistic gymnastics.
+// The card of rhythmic and artistic gymnastics, of fitness tests and of
+// aesthetic groups.
 bool CardToWord(data::Database& db, const QString& eventKey, const CardSheet& sheet,
                 QWidget* owner = nullptr);
+bool OFP_CardToWord(data::Database& db, const QString& eventKey, const CardSheet& sheet,
+                    QWidget* owner = nullptr);
+bool EST_CardToWord(data::Database& db, const QString& eventKey, const CardSheet& sheet,
+                    QWidget* owner = nullptr);
 
 }  // namespace documents::cards

@@ -132,15 +132,103 @@ office::TableRef CardTyping::memberBlock(const std::vector<CardRow>& members, in
   return t;
 }
 
+namespace {
+
+// The data rows of a gymnast's card.
+std::vector<std::pair<QString, QString>> personalRows(const CardSheet& s) {
+  return {{QStringLiteral("Год:"), s.birth},
+          {QStringLiteral("Город (страна):"), s.city},
+          {QStringLiteral("Клуб:"), s.club},
+          {QStringLiteral("Тренер:"), s.coach},
+          {QStringLiteral("Разряд:"), s.rank}};
+}
+
+}  // namespace
+
+int listedMembers(const std::vector<CardRow>& members) {
+  int k = 0;
+  while (k < int(members.size()) && k < 15 && !members[size_t(k)][0].isEmpty()) ++k;
+  return k;
+}
+
+office::Document fitnessCardDocument(const CardSheet& s, const EventTexts& event,
+                                     Progress& progress) {
+  office::Document doc;
+  CardTyping card(doc, progress);
+  card.head(event, s.name);
+  card.dataTable(personalRows(s));
+  card.heading(QStringLiteral("Результаты ОФП:"));
+  const int n = int(s.ofp.tests.size());
+  office::TableRef t = card.table(n + 2, {400, 120});
+  for (int c = 1; c <= 2; ++c) {
+    t.setText(1, c, s.ofp.heading[size_t(c - 1)]);
+    CardTyping::greyCell(t, 1, c);
+  }
+  t.setText(n + 2, 1, s.ofp.total[0]);
+  CardTyping::greyCell(t, n + 2, 1);
+  t.setText(n + 2, 2, s.ofp.total[1] + QStringLiteral(" место: ") + s.ofp.total[2]);
+  CardTyping::greyCell(t, n + 2, 2);
+  progress.setStep(7);
+  for (int r = 2; r <= n + 1; ++r) {
+    const auto& test = s.ofp.tests[size_t(r - 2)];
+    t.setText(r, 1, test[0]);
+    CardTyping::placeCell(t, r, 1, ParaAlign::Left);
+    t.setText(r, 2, test[1]);
+    CardTyping::placeCell(t, r, 2, ParaAlign::Center);
+  }
+  progress.setStep(8);
+  return doc;
+}
+
+office::Document aestheticCardDocument(const CardSheet& s, const EventTexts& event,
+                                       Progress& progress) {
+  office::Document doc;
+  CardTyping card(doc, progress);
+  card.head(event, s.name);
+  card.dataTable({{QStringLiteral("Категория:"), s.est.category},
+                  {QStringLiteral("Город (страна):"), s.city},
+                  {QStringLiteral("Клуб:"), s.club},
+                  {QStringLiteral("Тренер:"), s.coach},
+                  {QStringLiteral("Постановщик:"), s.composer}});
+  card.heading(QStringLiteral("Результаты:"));
+  // Column 1 is narrow; the others keep the width a new table gives them.
+  office::TableRef t = card.at().insertTable(3, 8);
+  t.setColumnWidth(1, 60);
+  t.setBorders(true);
+  for (int c = 1; c <= 8; ++c) {
+    t.setText(1, c, s.est.heading[size_t(c - 1)]);
+    CardTyping::greyCell(t, 1, c);
+  }
+  t.setText(2, 1, s.est.stages[0]);
+  t.setText(3, 1, s.est.stages[1]);
+  const auto& v = s.est.results;
+  for (int i = 0; i < 4; ++i) {
+    t.setText(2, i + 2, v[size_t(i)]);
+    t.setAlignment(2, i + 2, ParaAlign::Center);
+    t.setText(3, i + 2, v[size_t(i + 4)]);
+    t.setAlignment(3, i + 2, ParaAlign::Center);
+  }
+  t.setText(2, 6, v[9]);
+  t.setAlignment(2, 6, ParaAlign::Center);
+  t.setText(3, 6, v[10]);
+  t.setAlignment(3, 6, ParaAlign::Center);
+  // The total and the overall place span both stages.
+  for (const auto& [col, text] : {std::pair{7, v[8]}, std::pair{8, v[11]}}) {
+    t.setText(2, col, text);
+    CardTyping::placeCell(t, 2, col, ParaAlign::Center);
+    t.merge(2, col, 3, col);
+  }
+  // The member block always follows, members up to the first empty box.
+  const int k = listedMembers(s.members);
+  card.memberBlock(s.members, k, 9);
+  return doc;
+}
+
 office::Document cardDocument(const CardSheet& s, const EventTexts& event, Progress& progress) {
   office::Document doc;
   CardTyping card(doc, progress);
   card.head(event, s.name);
-  card.dataTable({{QStringLiteral("Год:"), s.birth},
-                  {QStringLiteral("Город (страна):"), s.city},
-                  {QStringLiteral("Клуб:"), s.club},
-                  {QStringLiteral("Тренер:"), s.coach},
-                  {QStringLiteral("Разряд:"), s.rank}});
+  card.dataTable(personalRows(s));
 
   card.heading(QStringLiteral("Результаты:"));
   const int n = resultRows(s);

@@ -43,6 +43,26 @@ struct CardSheet {
   QString composer;
   // The group's discipline as far as the layout needs it.
   bool ART = false, ART_MAN = false;
+
+  // Fitness tests: the test list's two column headings, its first N items
+  // (name, mark as shown) and the total line (caption, total, place).
+  struct Fitness {
+    std::array<QString, 2> heading{QStringLiteral("Элемент ОФП"), QStringLiteral("Оценка")};
+    std::vector<std::array<QString, 2>> tests;
+    CardRow total{QStringLiteral("Итого: (результат/место)"), QString(), QString()};
+  } ofp;
+
+  // Aesthetic groups: the group's category, the results grid's column
+  // headings, its stage names and its twelve result and place captions.
+  struct Aesthetic {
+    QString category;
+    std::array<QString, 8> heading{QStringLiteral("Этап"),  QStringLiteral("ТЦ"),
+                                   QStringLiteral("АЦ"),    QStringLiteral("ИСП"),
+                                   QStringLiteral("Сумма"), QStringLiteral("Место"),
+                                   QStringLiteral("ИТОГ"),  QStringLiteral("Место")};
+    std::array<QString, 2> stages{QStringLiteral("Пред"), QStringLiteral("Финал")};
+    std::array<QString, 12> results{};
+  } est;
 };
 
 // The texts of the event a card is about.
@@ -109,6 +129,19 @@ class CardTyping {
   office::TypingPoint at_;
   Progress& progress_;
 };
+
+// Members an aesthetic card lists: the name boxes up to the first empty one
+// (a box of blanks is not empty), at most fifteen.
+int listedMembers(const std::vector<CardRow>& members);
+
+// The fitness-test card: head and data table as every card, "Результаты
+// ОФП:", the test table (N + 2) x 2; no team block, no composer.
+office::Document fitnessCardDocument(const CardSheet& sheet, const EventTexts& event,
+                                     Progress& progress);
+// The aesthetic-group card: head, data table with the category and the
+// composer, the two-stage results table, and always the member table.
+office::Document aestheticCardDocument(const CardSheet& sheet, const EventTexts& event,
+                                       Progress& progress);
 
 // The card of rhythmic and artistic gymnastics: head, data table
 // ("Год:", "Город (страна):", "Клуб:", "Тренер:", "Разряд:"), the results

@@ -125,6 +125,7 @@ void Refresh::afterDelete(const Group& g) {
     core::errorBoxOrPass(c_.database(), e, c_.owner);
   }
   if (entries && !g.mixed) core::commands().run(cmd::CalcPosition);
+  core::commands().run(cmd::SetGirlToolTip);
 }
 
 }  // namespace participants

@@ -33,6 +33,7 @@
 #include "office/workbook.h"
 #include "platform/dialogs.h"
 #include "platform/twips.h"
+#include "results/columns.h"
 #include "results/frmresdetalies.h"
 #include "results/frmresults.h"
 #include "results/listrows.h"
@@ -405,6 +406,7 @@ void frmFind::FillRequest() {
     lvListView->addTopLevelItems(items);
     if (sorted_) sortList();
   }
+  widenToTexts(*lvListView, isNumericColumn);
   if (fill.error) {
     lvListView->setCurrentItem(nullptr);
     platform::msgBox(S("Ошибка запроса ") + QString::number(fill.error->code()) +

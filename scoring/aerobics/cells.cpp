@@ -1,6 +1,5 @@
 #include "scoring/aerobics/cells.h"
 
-#include <QLocale>
 #include <QVariant>
 
 #include "platform/numbers.h"
@@ -10,12 +9,6 @@ namespace scoring::aerobics {
 namespace {
 
 QChar at(const QString& t, int n) { return n <= t.size() ? t[n - 1] : QChar(); }
-
-QString regionalPoint(QString t) {
-  const QString point = QLocale().decimalPoint();
-  if (point != QLatin1String(".")) t.replace(QLatin1Char('.'), point);
-  return t;
-}
 
 }  // namespace
 
@@ -50,11 +43,12 @@ QString shownAerobicsMark(const QVariant& stored) {
   return t;
 }
 
-QString plainNumber(double x) { return regionalPoint(platform::formatNumber(x)); }
+QString plainNumber(double x) { return rhythmic::regionalPoint(platform::formatNumber(x)); }
 
 // A single-precision value by its own shortest digits: 1.3f is 1.3.
 QString plainNumber(float x) {
-  return regionalPoint(platform::formatNumber(QString::number(double(x), 'g', 7).toDouble()));
+  return rhythmic::regionalPoint(
+      platform::formatNumber(QString::number(double(x), 'g', 7).toDouble()));
 }
 
 }  // namespace scoring::aerobics

@@ -334,6 +334,9 @@ void AerobicsCells::CalcResults() {
   tip(cell(2, 6), r.dTip);
   put(cell(0, 11), r.total);
   tip(cell(0, 11), r.totalTip);
+  // The score panel's current row back to the first; a recomputation from
+  // Check2 in a group of another discipline leaves that group's row alone.
+  if (!d.is(core::Sport::AER)) return;
   p_.MarkIndex = 0;
   p_.marker(0, d, d.group);
 }

@@ -91,7 +91,7 @@ QString shownMark(const QVariant& stored) {
   return platform::formatFixed(v, 3);
 }
 
-QString scoreText(double x) { return platform::formatFixed(x, 3); }
+QString scoreText(double x) { return rhythmic::scoreText(x, 3); }
 
 double scoreValue(const QString& text) { return cellValue(platform::commaToDot(text)); }
 

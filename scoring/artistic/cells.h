@@ -55,7 +55,7 @@ double storedValue(const QString& text);
 // 0.000); Null, 0 and negative values show empty.
 QString shownMark(const QVariant& stored);
 
-// A computed score or total: three decimals with "." whatever the locale.
+// A computed score or total: three decimals with the user's decimal sign.
 QString scoreText(double x);
 // A score or total read back ("," taken as "."); empty reads 0.
 double scoreValue(const QString& text);

@@ -1,10 +1,15 @@
 #include "scoring/artistic/sheet.h"
 
+#include "scoring/rhythmic/cells.h"
+
 namespace scoring::artistic {
 namespace {
 
-// A number inside a formula: the shortest form, at most `digits` significant.
-QString num(double x, int digits) { return QString::number(x, 'g', digits); }
+// A number inside a formula: the shortest form, at most `digits` significant,
+// with the user's decimal sign.
+QString num(double x, int digits) {
+  return rhythmic::regionalPoint(QString::number(x, 'g', digits));
+}
 
 bool present(const QString& t) { return !t.isEmpty(); }
 

@@ -153,7 +153,10 @@ QString shownDeduction(const QVariant& stored) {
 }
 
 QString scoreText(double x, int decimals) {
-  QString t = platform::formatFixed(x, decimals);
+  return regionalPoint(platform::formatFixed(x, decimals));
+}
+
+QString regionalPoint(QString t) {
   const QString point = QLocale().decimalPoint();
   if (point != QLatin1String(".")) t.replace(QLatin1Char('.'), point);
   return t;

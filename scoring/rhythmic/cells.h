@@ -39,5 +39,7 @@ QString shownDeduction(const QVariant& stored);
 // A computed score with `decimals` decimals and the user's decimal sign,
 // without grouping; whoever reads it back takes "," as ".".
 QString scoreText(double x, int decimals);
+// A number text written with "." in the user's decimal sign.
+QString regionalPoint(QString t);
 
 }  // namespace scoring::rhythmic

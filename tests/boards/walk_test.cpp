@@ -10,12 +10,17 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <QFontMetricsF>
+#include <QLabel>
+
 #include "app/frmmain.h"
 #include "boards/board.h"
+#include "core/popuphost.h"
 #include "platform/numbers.h"
 #include "realprogram.h"
 #include "support/builder.h"
 #include "support/shots.h"
+#include "tree/participantlist.h"
 
 namespace {
 
@@ -132,4 +137,166 @@ TEST(BoardsInTheProgram, ATypedMarkReachesTheBoard) {
   EXPECT_FALSE(boardSwitch->isChecked());
   EXPECT_FALSE(refresh->isVisible());
   p.close();
+}
+
+namespace {
+
+// Where a board's text is drawn on a window of `size`, as its painting lays it
+// out: from the top of its capitals to the bottom of its descenders.
+QRectF drawnText(const boards::Board& b, const QString& name, QSize size) {
+  const boards::Scene& s = b.model.scene;
+  const boards::Item& it = *s.find(name);
+  const QSizeF d = boards::designSize(b.kind());
+  const double k =
+      boards::fitTo(size.width(), size.height(), d.width(), d.height()).pixelsPerTwip();
+  const QRectF box = s.absBox(it);
+  const QRectF inner = QRectF(box.left() * k, box.top() * k, box.width() * k, box.height() * k)
+                           .adjusted(2, 0, -2, 0);
+  QFont f(it.font.startsWith(QLatin1Char('@')) ? it.font.mid(1) : it.font);
+  f.setBold(it.bold);
+  f.setItalic(it.italic);
+  f.setPixelSize(
+      boards::fitPixelSize(it.text, f, it.pt * 20 * k, inner.width(), inner.height(), it.wrap));
+  const QFontMetricsF fm(f);
+  QRectF r = fm.boundingRect(inner, it.align | (it.wrap ? Qt::TextWordWrap : 0), it.text);
+  r.setTop(r.top() + fm.ascent() - fm.capHeight());
+  return r;
+}
+
+struct BoardsProgram : ::testing::Test {
+  QString kata1, kata2, kataEntry2, aerFlow, aerEntry, rg, rgEntry;
+  std::unique_ptr<RealProgram> p;
+  QCheckBox* boardSwitch = nullptr;
+  QPushButton* refresh = nullptr;
+
+  void SetUp() override {
+    p = std::make_unique<RealProgram>([this](data::Database& db) {
+      support::Builder b(db);
+      const auto day =
+          b.event(S("Открытое первенство города по каратэ и художественной гимнастике"))
+              .day(S("1-й день"));
+      auto kata = [&](const char* name, const char* kataName, const char* who, double score) {
+        const auto g = day.group(
+            S(name), support::Sport::Kata,
+            {{"FLOW_KAT_EX", 3}, {"FLOW_KAT_NAME", S(name)}, {"FLOW_KAT_KATA_NAME1", S(kataName)}});
+        const auto e = g.flow(S("Поток 1")).girl(S(who), 1, {{"GIRL_KAT_1_RES", score}});
+        return std::pair{g.key, e.key};
+      };
+      kata1 = kata("Дети 10-11 лет", "Хэйан Шодан", "Иван Смирнов", 17.0).first;
+      std::tie(kata2, kataEntry2) = kata("Взрослые", "Канку Дай", "Олег Орлов", 18.5);
+      const auto a =
+          day.group(S("Аэробика ИМ"), support::Sport::Aerobics,
+                    {{"FLOW_AER_CAT", 0}, {"FLOW_FULLNAME", S("09:00-10:00 Группа: Аэробика ИМ")}});
+      const auto af = a.flow(S("Поток 1"));
+      aerEntry = af.girl(S("Анна Сидорова"), 7, {{"GIRL_AER", true}}).key;
+      aerFlow = af.key;
+      const auto r = day.group(S("Юниорки"));
+      rgEntry = r.flow(S("Поток 1")).girl(S("Вера"), 1, {{"GIRL_V1", 2}}).key;
+      rg = r.key;
+    });
+    ASSERT_TRUE(p->started());
+    p->main().resize(1366, 740);
+    p->main().action(QStringLiteral("Start"))->trigger();
+    QCoreApplication::processEvents();
+    boardSwitch = p->main().findChild<QCheckBox*>(QStringLiteral("Check5"));
+    refresh = p->main().findChild<QPushButton*>(QStringLiteral("Command3"));
+    ASSERT_TRUE(boardSwitch && refresh);
+  }
+  void TearDown() override { p->close(); }
+  void clickEntry(const QString& key) { ASSERT_TRUE(p->clickListRow(key)) << key.toStdString(); }
+  void toggle() {
+    QStyleOptionButton box;
+    box.initFrom(boardSwitch);
+    QTest::mouseClick(boardSwitch, Qt::LeftButton, Qt::NoModifier,
+                      boardSwitch->style()
+                          ->subElementRect(QStyle::SE_CheckBoxIndicator, &box, boardSwitch)
+                          .center());
+    QCoreApplication::processEvents();
+    p->main().activateWindow();
+    QApplication::setActiveWindow(&p->main());
+  }
+  QString text(boards::Kind k, const char* item) {
+    boards::Board* b = boards::board(k);
+    return b ? b->model.scene[S(item)].text : QStringLiteral("<no board>");
+  }
+  // The board at both screen sizes: `check` runs on each, a picture is taken.
+  void shots(boards::Board& b, const QString& name, const std::function<void(QSize)>& check = {}) {
+    for (const QSize size : {QSize(1920, 1080), QSize(1366, 768)}) {
+      b.showNormal();
+      b.resize(size);
+      QCoreApplication::processEvents();
+      if (check) check(size);
+      support::shot(b, QStringLiteral("%1_%2").arg(name).arg(size.width()));
+    }
+  }
+};
+
+}  // namespace
+
+// The kata board opened on one group shows the next group's name, kata and
+// ranking once that group is selected and the board refreshed; its event
+// name stands at the top of its box, clear of the group and kata lines.
+TEST_F(BoardsProgram, KataBoardFollowsTheSelectedGroup) {
+  p->clickNode(kata1);
+  toggle();
+  ASSERT_TRUE(boards::board(boards::Kind::KAT));
+  EXPECT_EQ(text(boards::Kind::KAT, "Label1(3)"), S("Дети 10-11 лет"));
+  EXPECT_EQ(text(boards::Kind::KAT, "Label4(0)"), S("1.  Иван Смирнов"));
+  p->clickNode(kata2);
+  clickEntry(kataEntry2);
+  QTest::mouseClick(refresh, Qt::LeftButton);
+  boards::Board* b = boards::board(boards::Kind::KAT);
+  ASSERT_TRUE(b);
+  EXPECT_EQ(text(boards::Kind::KAT, "Label1(3)"), S("Взрослые"));
+  EXPECT_EQ(text(boards::Kind::KAT, "Label1(4)"), S("Ката: Канку Дай"));
+  EXPECT_EQ(text(boards::Kind::KAT, "Label4(0)"), S("1.  Олег Орлов"));
+  EXPECT_EQ(text(boards::Kind::KAT, "Label6(0)"), S("18.5"));
+  EXPECT_TRUE(b->model.scene[S("Picture5")].visible);  // the current performer's mark
+  // At both screen sizes, as the pictures show.
+  shots(*b, QStringLiteral("board_kata"), [&](QSize size) {
+    const QRectF event = drawnText(*b, S("Label1(5)"), size);
+    for (const char* line : {"Label1(3)", "Label1(4)"})
+      EXPECT_LE(event.bottom(), drawnText(*b, S(line), size).top()) << line << size.width();
+  });
+}
+
+// With a flow selected the aerobics board's group line names the group.
+TEST_F(BoardsProgram, AerobicsBoardGroupLineWithAFlowSelected) {
+  p->clickNode(aerFlow);
+  clickEntry(aerEntry);
+  toggle();
+  boards::Board* b = boards::board(boards::Kind::AER);
+  ASSERT_TRUE(b);
+  EXPECT_EQ(text(boards::Kind::AER, "Label1(30)"), S("Аэробика ИМ (1)"));
+  EXPECT_EQ(text(boards::Kind::AER, "Label1(38)"), S("7"));
+  shots(*b, QStringLiteral("board_aerobics"));
+}
+
+// The rhythmic board shows the picture of the current apparatus (the hoop,
+// the entry's only apparatus) as the popup host holds it.
+TEST_F(BoardsProgram, RhythmicBoardShowsTheApparatusPicture) {
+  p->clickNode(rg);
+  clickEntry(rgEntry);
+  toggle();
+  boards::Board* b = boards::board(boards::Kind::NEW);
+  ASSERT_TRUE(b);
+  EXPECT_EQ(b->model.apparatusRow, 2);
+  QImage shown;
+  ASSERT_TRUE(shown.loadFromData(b->model.scene[S("Image1")].picture));
+  const QPixmap* hoop = core::popupHost()->Picture7(9);
+  ASSERT_TRUE(hoop);
+  EXPECT_EQ(shown.convertToFormat(QImage::Format_ARGB32),
+            hoop->toImage().convertToFormat(QImage::Format_ARGB32));
+  shots(*b, QStringLiteral("board_rhythmic_picture"));
+  // Its appearance dialog previews the picture and the marks table.
+  boards::AppearanceDialog dlg(*b);
+  dlg.show();
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(dlg.Image1 && dlg.Image3);
+  EXPECT_TRUE(dlg.Image3->isVisible());
+  EXPECT_FALSE(dlg.Image1->pixmap().isNull());
+  QLabel* sample = dlg.findChild<QLabel*>(QStringLiteral("Label3(3)"));
+  ASSERT_TRUE(sample);
+  EXPECT_EQ(sample->text(), S("9.400"));
+  support::shot(dlg, QStringLiteral("board_rhythmic_dialog"));
 }

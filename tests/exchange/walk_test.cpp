@@ -7,12 +7,18 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
 
 #include "app/frmmain.h"
+#include "core/app.h"
 #include "data/database.h"
 #include "data/fields.h"
+#include "exchange/format.h"
+#include "exchange/frmeventload.h"
 #include "exchange/frmeventunload.h"
 #include "office/sheetreader.h"
+#include "office/workbook.h"
 #include "realprogram.h"
 #include "support/builder.h"
 
@@ -50,4 +56,51 @@ TEST(EventUnloadProgram, MenuExportsTheSelectedEvent) {
             QStringLiteral("Анна"));
   ASSERT_FALSE(p.dialogs.messages().isEmpty());
   EXPECT_TRUE(p.dialogs.messages().last().startsWith(QStringLiteral("Выгрузка успешно завершена.")));
+}
+
+// In the real program: "Загрузить соревнование" from the menu, the exported
+// workbook chosen and "Загрузить" clicked; the tree shows the second event
+// selected, its day open down to the group.
+TEST(EventLoadProgram, MenuLoadsAWorkbookAsANewEvent) {
+  QString eventKey;
+  RealProgram p([&](data::Database& db) {
+    support::Builder b(db);
+    auto ev = b.event(QStringLiteral("Кубок города"));
+    ev.day(QStringLiteral("1-й день"))
+        .group(QStringLiteral("Юниорки"))
+        .flow(QStringLiteral("Поток 1"))
+        .girl(QStringLiteral("Анна"), 1);
+    eventKey = ev.key;
+  });
+  ASSERT_TRUE(p.started());
+  const QString file = QDir(p.dataDir()).filePath(QStringLiteral("Кубок.xlsx"));
+  {
+    office::Workbook wb;
+    exchange::writeEvent(core::db(), eventKey, wb);
+    ASSERT_TRUE(wb.save(file));
+  }
+  p.dialogs.answerFile(file);
+  bool clicked = false;
+  QTimer::singleShot(0, [&] {
+    auto* w = dynamic_cast<exchange::frmEventLoad*>(QApplication::activeModalWidget());
+    if (!w) return;
+    QTest::mouseClick(w->Command2, Qt::LeftButton);
+    QTest::mouseClick(w->Command1[0], Qt::LeftButton);
+    clicked = true;
+  });
+  p.main().action(QStringLiteral("mnuLoadEvent"))->trigger();
+  ASSERT_TRUE(clicked);
+  ASSERT_FALSE(p.dialogs.messages().isEmpty());
+  EXPECT_EQ(p.dialogs.messages().last(),
+            QStringLiteral("Загрузка соревнования 'Кубок города' успешно завершена."));
+  EXPECT_EQ(core::db().count(data::Table::EVENTS), 2);
+  const QString selected = p.main().SelectedKey();
+  EXPECT_NE(selected, eventKey);
+  QTreeWidgetItem* node = p.node(selected);
+  ASSERT_TRUE(node);
+  EXPECT_TRUE(node->text(0).startsWith(QStringLiteral("Кубок города")));
+  ASSERT_EQ(node->childCount(), 1);
+  EXPECT_TRUE(node->isExpanded());
+  EXPECT_TRUE(node->child(0)->isExpanded());
+  EXPECT_EQ(node->child(0)->child(0)->childCount(), 1);
 }

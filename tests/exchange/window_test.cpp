@@ -1,19 +1,30 @@
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+#include <map>
 
 #include "data/fields.h"
+#include "exchange/format.h"
+#include "exchange/frmeventload.h"
 #include "exchange/frmeventunload.h"
 #include "office/sheetreader.h"
+#include "office/workbook.h"
 #include "platform/dialogs.h"
 #include "platform/folders.h"
 #include "support/asuser.h"
 #include "support/builder.h"
+#include "support/fakemain.h"
+#include "tree/competitiontree.h"
 
 using exchange::frmEventUnload;
 
@@ -145,4 +156,256 @@ TEST(EventUnloadWindow, ReadOnlyFolderNamesTheFailure) {
   EXPECT_FALSE(QFileInfo::exists(path));
   EXPECT_TRUE(w.Command1[0]->isEnabled());
   EXPECT_TRUE(w.Command1[1]->isEnabled());
+}
+
+// ---------------------------------------------------------------- the import
+
+namespace {
+
+QString s8(const char* text) { return QString::fromUtf8(text); }
+
+// A small exchange workbook: an event with a day (a group with one flow
+// and an entry with marks and a team, and a day item), a results day and a
+// journal row.
+struct Book {
+  QTemporaryDir dir;
+  QString path = dir.filePath(QStringLiteral("Кубок города.xlsx"));
+  office::Workbook wb;
+  Book() {
+    support::Builder b;
+    auto ev = b.event(s8("Кубок города"));
+    auto day = ev.day(s8("1-й день"));
+    day.group(s8("Юниорки"))
+        .flow(s8("Поток 1"))
+        .girl(s8("Анна"), 1, {{fld::GIRL_RESULT, 27.5}, {fld::GIRL_IS_GROUP, 1}})
+        .marks({{"RES_V1D1", 2.5}})
+        .team({s8("Оля"), s8("Катя")});
+    b.brake(day, s8("Перерыв"));
+    b.day(ev, s8("Итоги"), QLatin1Char('V'));
+    b.database().insert(data::Table::RESTABLE,
+                        {{fld::RESTABLE_EVENT_KEY, ev.key}, {fld::RESTABLE_BALL, 8.5}});
+    exchange::writeEvent(b.database(), ev.key, wb);
+  }
+  QString save() {
+    EXPECT_TRUE(wb.save(path));
+    return path;
+  }
+};
+
+// The program's database with an event of its own, a tree of it in a
+// stand-in main window.
+struct Target {
+  TreeFakeMain main;
+  Target() {
+    support::Builder b;
+    b.event(s8("Своё")).day(s8("День")).group(s8("Г")).flow(s8("П")).girl(s8("Своя"), 1);
+    core::setDb(b.release());
+    main.BuildTree();
+  }
+  ~Target() { core::closeDb(); }
+  data::Database& db() { return core::db(); }
+  std::vector<std::vector<QVariantList>> snapshot() {
+    std::vector<std::vector<QVariantList>> out;
+    for (data::Table t : data::kAllTables) out.push_back(support::snapshot(db(), t));
+    return out;
+  }
+  QString newEvent() {
+    for (const data::Row& r : db().select(data::Table::EVENTS))
+      if (r.text(fld::EVENT_NAME) != s8("Своё")) return r.text(fld::EVENT_KEY);
+    return {};
+  }
+};
+
+}  // namespace
+
+// Nothing written for a missing choice, a file that cannot be read, or a
+// workbook that is none of ours; the window stays ready.
+TEST(EventLoadWindow, RefusalsWriteNothing) {
+  Target t;
+  const auto before = t.snapshot();
+  QTemporaryDir dir;
+  office::Workbook foreign;
+  foreign.sheet(1).setName(s8("Лист1"));
+  foreign.sheet(1).setText(1, 1, s8("Фамилия"));
+  const QString foreignPath = dir.filePath(QStringLiteral("list.xlsx"));
+  ASSERT_TRUE(foreign.save(foreignPath));
+  const QString junk = dir.filePath(QStringLiteral("junk.xlsx"));
+  {
+    QFile f(junk);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("not a workbook at all");
+  }
+  Book renamed;
+  renamed.wb.sheet(2).setName(s8("Dates"));
+  renamed.save();
+
+  const QString notOurs = s8("Указанный файл не является файлом загрузки или поврежден!\n");
+  const std::pair<QString, QString> cases[] = {
+      {QString(), s8("Укажите файл для загрузки!")},
+      {dir.filePath(QStringLiteral("gone.xlsx")),
+       s8("Указанный файл уже открыт! Закройте файл и повторите загрузку.")},
+      {foreignPath, notOurs},
+      {junk, notOurs},
+      {renamed.path, notOurs + s8("Лист 2 называется \"Dates\"")},
+  };
+  for (const auto& [path, message] : cases) {
+    SCOPED_TRACE(path.toStdString());
+    platform::ScriptedDialogs dialogs;
+    exchange::frmEventLoad w(t.db());
+    w.Text1->setText(path);
+    EXPECT_FALSE(w.LoadEvent());
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_TRUE(dialogs.messages()[0].startsWith(message)) << dialogs.messages()[0].toStdString();
+    EXPECT_EQ(dialogs.shown()[0].icon, platform::Icon::Exclamation);
+    // A refusal of the workbook says why on its second line.
+    if (message.startsWith(notOurs)) {
+      EXPECT_GT(dialogs.messages()[0].size(), notOurs.size());
+    }
+    EXPECT_TRUE(w.Command1[0]->isEnabled());
+    EXPECT_TRUE(w.Command1[1]->isEnabled());
+    EXPECT_EQ(w.Frame3->title(), s8("Прогресс"));
+  }
+  const auto after = t.snapshot();
+  for (int i = 0; i < data::kTableCount; ++i)
+    EXPECT_EQ(support::describeDiff(t.db(), data::kAllTables[size_t(i)], before[size_t(i)],
+                                    after[size_t(i)]),
+              QString());
+}
+
+// The file chosen in the data folder, "Загрузить" clicked: the new event is
+// selected in the rebuilt tree with its days open down to their groups,
+// the message names it and the window closes. Progress counts the units of
+// each table: sheet rows (the header among them) for the days, parents for
+// the levels below.
+TEST(EventLoadWindow, LoadSelectsTheNewEventAndCloses) {
+  Book book;
+  const QString path = book.save();
+  Target t;
+  const qint64 res = t.db().count(data::Table::RES), teams = t.db().count(data::Table::TEAMS);
+  platform::ScriptedDialogs dialogs;
+  exchange::frmEventLoad w(t.db(), &t.main.window);
+  EXPECT_TRUE(w.Check1->isChecked());
+  EXPECT_EQ(w.Label1[0]->text(), s8("0%"));
+  dialogs.answerFile(path);
+  w.Command2_Click();
+  ASSERT_EQ(dialogs.shown().size(), 1u);
+  EXPECT_EQ(dialogs.shown()[0].path, platform::dataDir());
+  EXPECT_EQ(w.Text1->text(), QDir::toNativeSeparators(path));
+
+  std::map<data::Table, std::vector<std::pair<qint64, int>>> units;
+  w.onUnit = [&](int sheet, qint64 unit) {
+    units[data::kAllTables[size_t(sheet)]].push_back({unit, w.ProgressBar1->maximum()});
+  };
+  w.show();
+  QTest::mouseClick(w.Command1[0], Qt::LeftButton);
+  EXPECT_FALSE(w.isVisible());
+  const QString key = t.newEvent();
+  ASSERT_FALSE(key.isEmpty());
+  EXPECT_EQ(dialogs.messages().last(),
+            s8("Загрузка соревнования 'Кубок города' успешно завершена."));
+  EXPECT_EQ(dialogs.shown().back().icon, platform::Icon::Information);
+
+  QTreeWidgetItem* node = t.main.tv->currentItem();
+  ASSERT_TRUE(node);
+  EXPECT_EQ(tree::nodeKey(node), key);
+  EXPECT_TRUE(node->isExpanded());
+  ASSERT_EQ(node->childCount(), 2);
+  for (int i = 0; i < 2; ++i) {
+    // The day with a group and a day item opens; the results day has nothing to open.
+    QTreeWidgetItem* day = node->child(i);
+    EXPECT_EQ(day->isExpanded(), tree::nodeKey(day).endsWith(u'D'))
+        << tree::nodeKey(day).toStdString();
+  }
+  // The captions were counted again.
+  EXPECT_TRUE(node->text(0).endsWith(s8(" (1)"))) << node->text(0).toStdString();
+  EXPECT_EQ(t.db().count(data::Table::RES), res + 1);
+  EXPECT_EQ(t.db().count(data::Table::TEAMS), teams + 1);
+
+  using P = std::vector<std::pair<qint64, int>>;
+  EXPECT_EQ(units[data::Table::DATES], (P{{2, 3}, {3, 3}}));
+  EXPECT_EQ(units[data::Table::FLOWS], (P{{1, 2}, {2, 2}}));
+  EXPECT_EQ(units[data::Table::SUBFLOWS], (P{{1, 2}, {2, 2}}));
+  EXPECT_EQ(units[data::Table::GIRLS], (P{{1, 1}}));
+  EXPECT_EQ(units[data::Table::RESTABLE], (P{{2, 2}}));
+  EXPECT_FALSE(units.count(data::Table::JUDGES));  // an empty sheet is passed over
+  EXPECT_EQ(w.Label1[0]->text(), s8("100%"));
+  EXPECT_EQ(w.Label1[2]->text(), s8("Оставшееся время: 0 мин. 0 сек."));
+}
+
+// Results left out: no marks rows, the team still comes.
+TEST(EventLoadWindow, WithoutResultsNoMarks) {
+  Book book;
+  const QString path = book.save();
+  Target t;
+  const qint64 res = t.db().count(data::Table::RES), teams = t.db().count(data::Table::TEAMS);
+  platform::ScriptedDialogs dialogs;
+  exchange::frmEventLoad w(t.db());
+  w.Text1->setText(path);
+  w.Check1->setChecked(false);
+  EXPECT_TRUE(w.LoadEvent());
+  EXPECT_EQ(t.db().count(data::Table::RES), res);
+  EXPECT_EQ(t.db().count(data::Table::TEAMS), teams + 1);
+  const auto girl = t.db().first(data::Table::GIRLS, data::Where::eq(fld::GIRL_NAME, s8("Анна")));
+  ASSERT_TRUE(girl);
+  EXPECT_TRUE(girl->isNull(fld::GIRL_RESULT));
+}
+
+// A value the journal cannot take, on the last sheet: the message names the
+// place, nothing of the event stays and the window is still open and ready.
+TEST(EventLoadWindow, FailureOnTheLastSheetKeepsNothing) {
+  Book book;
+  const int col = data::tableDef(data::Table::RESTABLE).indexOf(fld::RESTABLE_DATETIME) + 1;
+  book.wb.sheet(9).setText(2, col, s8("вчера"));
+  const QString path = book.save();
+  Target t;
+  const auto before = t.snapshot();
+  platform::ScriptedDialogs dialogs;
+  exchange::frmEventLoad w(t.db(), &t.main.window);
+  w.Text1->setText(path);
+  w.show();
+  QTest::mouseClick(w.Command1[0], Qt::LeftButton);
+  EXPECT_TRUE(w.isVisible());
+  ASSERT_EQ(dialogs.messages().size(), 1);
+  const QString m = dialogs.messages()[0];
+  EXPECT_TRUE(m.startsWith(s8("При загрузке файла возникла ошибка 3421, "))) << m.toStdString();
+  EXPECT_TRUE(m.contains(s8("лист RESTABLE, строка 2, столбец"))) << m.toStdString();
+  EXPECT_TRUE(m.endsWith(s8(". Проверьте файл загрузки или обратитесь к разработчику.")));
+  EXPECT_EQ(dialogs.shown()[0].icon, platform::Icon::Critical);
+  EXPECT_TRUE(w.Command1[0]->isEnabled());
+  EXPECT_TRUE(w.Command1[1]->isEnabled());
+  const auto after = t.snapshot();
+  for (int i = 0; i < data::kTableCount; ++i)
+    EXPECT_EQ(support::describeDiff(t.db(), data::kAllTables[size_t(i)], before[size_t(i)],
+                                    after[size_t(i)]),
+              QString());
+  // The tree was left as it was.
+  EXPECT_EQ(t.main.tv->topLevelItemCount(), 1);
+}
+
+// An event whose day has no groups: the levels below it have nothing to
+// walk (a bar maximum of 0) and the load still ends in success.
+TEST(EventLoadWindow, EmptyLevelsStillLoad) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("empty.xlsx"));
+  {
+    support::Builder b;
+    auto ev = b.event(s8("Пустое"));
+    ev.day(s8("1-й день"));
+    office::Workbook wb;
+    exchange::writeEvent(b.database(), ev.key, wb);
+    ASSERT_TRUE(wb.save(path));
+  }
+  Target t;
+  platform::ScriptedDialogs dialogs;
+  exchange::frmEventLoad w(t.db(), &t.main.window);
+  w.Text1->setText(path);
+  std::vector<QString> unitsOf;
+  w.onUnit = [&](int sheet, qint64) {
+    unitsOf.push_back(data::tableName(data::kAllTables[size_t(sheet)]));
+  };
+  EXPECT_TRUE(w.LoadEvent());
+  EXPECT_EQ(dialogs.messages().last(), s8("Загрузка соревнования 'Пустое' успешно завершена."));
+  // Units came for the day and its (empty) group level only.
+  EXPECT_EQ(unitsOf, (std::vector<QString>{QStringLiteral("DATES"), QStringLiteral("FLOWS")}));
+  EXPECT_EQ(tree::nodeKey(t.main.tv->currentItem()), t.newEvent());
 }

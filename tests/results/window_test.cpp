@@ -146,6 +146,19 @@ TEST_F(Window, OpensOnTheSelectedGroupWithItsEntriesAndHeading) {
   EXPECT_TRUE(w.lvListView->isColumnHidden(colResultV1 + 1));
 }
 
+// Totals and places show whole in their columns.
+TEST_F(Window, TotalsShowWhole) {
+  select(f1.key);
+  frmResults w;
+  QTreeWidget* lv = w.lvListView;
+  ASSERT_EQ(lv->topLevelItemCount(), 3);
+  const QFontMetrics fm(lv->font());
+  for (int c : {int(colResult), int(colPos), int(colResultV1) + 1})
+    for (int i = 0; i < lv->topLevelItemCount(); ++i)
+      EXPECT_LE(fm.horizontalAdvance(lv->topLevelItem(i)->text(c)) + 8, lv->columnWidth(c))
+          << c << " " << lv->topLevelItem(i)->text(c).toStdString();
+}
+
 TEST_F(Window, TeamRowsFromADayWithoutGroups) {
   select(day3.key);
   frmResults w;

@@ -11,7 +11,9 @@
 #include "core/app.h"
 #include "core/commands.h"
 #include "core/mainstate.h"
+#include "core/settingkeys.h"
 #include "data/fields.h"
+#include "platform/settings.h"
 #include "platform/twips.h"
 #include "scoring/aesthetic/panel.h"
 #include "scoring/fitness/panel.h"
@@ -54,6 +56,8 @@ struct EstPanel : ::testing::Test {
   void SetUp() override {
     old = QLocale();
     QLocale::setDefault(QLocale::c());
+    // The spread switch starts clear: the tests tick it themselves.
+    core::keys::write(core::keys::DifControl, 0);
     star.marks({{"RES_EST_TV1", 8.5},
                 {"RES_EST_TV2", 8.7},
                 {"RES_EST_TV_P", 0.1},
@@ -67,6 +71,7 @@ struct EstPanel : ::testing::Test {
     mw.reset();
     core::closeDb();
     QLocale::setDefault(old);
+    platform::settings::remove(core::keys::DifControl.name);
   }
   void show() { show(group); }
   void show(const support::Node& shown) {

@@ -141,12 +141,13 @@ TEST(AestheticWalk, MarksTypedInTheRealProgramAreStoredAndRanked) {
   EXPECT_EQ(cell("Text16", 0)->text(), QStringLiteral("8.800"));
   EXPECT_EQ(shown("Text15", 2), QStringLiteral("48.850"));
 
-  // Marks too far apart, reported: the note and the red cells show.
-  type("Text27", 0, "40");
-  type("Text27", 1, "46");
+  // Marks too far apart, reported (the switch is ticked on a fresh
+  // install): the note and the red cells show.
   auto* check2 = w.findChild<QCheckBox*>(QStringLiteral("Check2"));
   ASSERT_TRUE(check2 && check2->isVisible());
-  QTest::mouseClick(check2, Qt::LeftButton, Qt::NoModifier, QPoint(8, check2->height() / 2));
+  EXPECT_TRUE(check2->isChecked());
+  type("Text27", 0, "40");
+  type("Text27", 1, "46");
   QLineEdit* note = w.findChild<QLineEdit*>(QStringLiteral("Text19(0)"));
   ASSERT_TRUE(note);
   EXPECT_TRUE(note->isVisible());

@@ -433,13 +433,66 @@ TEST_F(ArtisticStore, PlacesWithTiesOutOfCompetitionAndTheTeamClass) {
   EXPECT_EQ(girl(t).integer(fld::GIRL_POS), 5);
 }
 
-TEST(ArtisticComputation, ScoresKeepThePointUnderACommaLocale) {
-  const QLocale old;
-  QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
-  QString total;
-  const Row r = computed(true, {"5.300", "0.500", "0.700", "0.600", "0.900", "0.100"}, &total);
-  QLocale::setDefault(old);
-  EXPECT_EQ(r.score, QStringLiteral("14.550"));
-  EXPECT_EQ(r.formula, QStringLiteral("5.3+(10-(0.7+0.6)/2)-0.1"));
-  EXPECT_EQ(total, QStringLiteral("14.550"));
+// Under a comma locale the scores, totals and FIG formula numbers take the
+// comma; the simplified formula keeps the cells as typed; what is stored
+// is the same number.
+TEST_F(ArtisticStore, ScoresAndFormulasTakeTheRegionalSign) {
+  struct Russian {
+    QLocale old;
+    Russian() { QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia)); }
+    ~Russian() { QLocale::setDefault(old); }
+  } russian;
+  struct Case {
+    bool man, fig;
+    std::array<const char*, 6> cells;
+    const char *score, *formula;
+    double stored;
+  } cases[] = {
+      {false,
+       true,
+       {"5.300", "0.500", "0.700", "0.600", "0.900", "0.100"},
+       "14,550",
+       "5,3+(10-(0,7+0,6)/2)-0,1",
+       14.55},
+      {true,
+       true,
+       {"4.000", "1.000", "2.000", "3.000", "", "0.300"},
+       "11,700",
+       "4+10-(1+2+3)/3-0,3",
+       11.7},
+      {false,
+       false,
+       {"5.000", "5.400", "1.000", "1.200", "1.100", "0.100"},
+       "4,000",
+       "(5.000+5.400)/2-(1.000+1.200+1.100)/3-0.100",
+       4.0},
+      {true,
+       false,
+       {"1.000", "1.000", "2.000", "2.000", "2.000", ""},
+       "-1,000",
+       "(1.000+1.000)/2-(2.000+2.000+2.000)/3",
+       -1.0},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    Sheet s = Sheet::empty(c.man, c.fig);
+    s.rows.back() = row(c.cells);
+    compute(s);
+    const Row& r = s.rows.back();
+    EXPECT_EQ(r.score, QString::fromLatin1(c.score)) << c.man << c.fig;
+    EXPECT_EQ(r.formula, QString::fromLatin1(c.formula)) << c.man << c.fig;
+    EXPECT_EQ(s.total, QString::fromLatin1(c.score)) << c.man << c.fig;
+    const auto g = c.man ? men : c.fig ? qual : simple;
+    ++n;
+    const auto e = entry(g, QStringLiteral("Гимнастка %1").arg(n), n);
+    saveSheet(db(), s, e.key, true);
+    EXPECT_DOUBLE_EQ(girl(e).real(fld::GIRL_RESULT), c.stored) << c.man << c.fig;
+    const int last = slotCount(c.man);
+    EXPECT_DOUBLE_EQ(girl(e).real(qPrintable(QStringLiteral("GIRL_RESULT_V%1").arg(last))),
+                     c.stored);
+    EXPECT_NEAR(res(e)->real(qPrintable(resField(last, 0, c.fig))), cellValue(r.cells[0]), 1e-6);
+  }
+  Sheet none = Sheet::empty(true, true);
+  compute(none);
+  EXPECT_EQ(none.total, QStringLiteral("0,000"));
 }

@@ -106,12 +106,13 @@ TEST_F(ArtisticProgram, MarksTypedIntoTheWomensGridAreComputedStoredAndRanked) {
 
   EXPECT_EQ(cell("Text28", 42)->text(), QStringLiteral("5.300"));
   EXPECT_EQ(cell("Text28", 44)->text(), QStringLiteral("0.700"));
-  EXPECT_EQ(cell("Text10", 8)->text(), QStringLiteral("14.650"));
-  EXPECT_EQ(cell("Text10", 8)->toolTip(), QStringLiteral("5.3+(10-(0.7+0.6)/2)"));
+  // Scores and formulas in the program's regional sign, marks with the point.
+  EXPECT_EQ(cell("Text10", 8)->text(), QStringLiteral("14,650"));
+  EXPECT_EQ(cell("Text10", 8)->toolTip(), QStringLiteral("5,3+(10-(0,7+0,6)/2)"));
   EXPECT_TRUE(cell("Text28", 43)->font().strikeOut());
   EXPECT_TRUE(cell("Text28", 46)->font().strikeOut());
   EXPECT_FALSE(cell("Text28", 44)->font().strikeOut());
-  EXPECT_EQ(text("Label33"), QStringLiteral("14.650"));
+  EXPECT_EQ(text("Label33"), QStringLiteral("14,650"));
   EXPECT_EQ(text("Label35"), QStringLiteral("Опорный прыжок"));
 
   // Stored for Anna and ranked behind Vera's 20; first on the vault.
@@ -138,6 +139,6 @@ TEST_F(ArtisticProgram, MarksTypedIntoTheWomensGridAreComputedStoredAndRanked) {
   EXPECT_FALSE(find(QStringLiteral("Picture10"))->isVisible());
   clickRow(anna);
   EXPECT_EQ(cell("Text28", 42)->text(), QStringLiteral("5.300"));
-  EXPECT_EQ(cell("Text10", 8)->text(), QStringLiteral("14.650"));
+  EXPECT_EQ(cell("Text10", 8)->text(), QStringLiteral("14,650"));
   EXPECT_EQ(cell("Text29", 8)->text(), QStringLiteral("1"));
 }

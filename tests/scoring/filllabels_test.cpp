@@ -209,16 +209,46 @@ TEST_F(Panel, SeveralRowsSelectedKeepTheShownEntry) {
   EXPECT_FALSE(panel->Text("Text3")(2)->text().isEmpty());
 }
 
+// The marker goes to the first apparatus of the strip without a place; the
+// choice slot (7) has no row of its own and the overall place as its place:
+// unplaced, it stops the search and leaves the current apparatus (ball, 3).
 TEST_F(Panel, MarkerGoesToTheFirstApparatusWithoutAPlace) {
+  struct Case {
+    const char* name;
+    data::FieldValues entry;
+    int marked;
+  } cases[] = {
+      {"rope placed", {{"GIRL_V1", 1}, {"GIRL_V2", 2}, {"GIRL_POS_V2", 3}}, 2},
+      {"choice unplaced", {{"GIRL_V1", 7}, {"GIRL_V2", 2}}, 3},
+      {"choice placed", {{"GIRL_V1", 7}, {"GIRL_V2", 2}, {"GIRL_POS", 4}}, 2},
+      {"all placed, the choice last",
+       {{"GIRL_V1", 1}, {"GIRL_V2", 7}, {"GIRL_POS_V2", 1}, {"GIRL_POS", 1}},
+       3},
+      {"all placed", {{"GIRL_V1", 1}, {"GIRL_V2", 2}, {"GIRL_POS_V2", 1}, {"GIRL_POS_V3", 2}}, 2},
+      {"no apparatus", {}, 0},
+  };
   const auto g = day.group(QStringLiteral("Г"));
-  g.flow(QStringLiteral("П"))
-      .girl(QStringLiteral("Анна"), 1, {{"GIRL_V1", 1}, {"GIRL_V2", 2}, {"GIRL_POS_V2", 3}});
+  const auto f = g.flow(QStringLiteral("П"));
+  int n = 0;
+  for (const Case& c : cases) {
+    ++n;
+    f.girl(QString::fromLatin1(c.name), n, c.entry);
+  }
   show(g);
-  select(0);
-  EXPECT_EQ(text("Label4(3)"), QStringLiteral("3"));
-  EXPECT_EQ(panel->SMarkIndex, 2);
-  EXPECT_TRUE(panel->widget(QStringLiteral("Picture11(0)"))->isVisibleTo(mw->p1));
-  EXPECT_FALSE(panel->widget(QStringLiteral("Picture11(2)"))->isVisibleTo(mw->p1));
+  for (int i = 0; i < n; ++i) {
+    const QString name = QString::fromLatin1(cases[i].name);
+    int row = 0;
+    while (mw->lv->topLevelItem(row)->text(tree::colName) != name) ++row;
+    panel->MarkIndex = 3;
+    panel->marker(3, core::state().discipline, false);
+    select(row);
+    EXPECT_EQ(panel->SMarkIndex, cases[i].marked) << cases[i].name;
+    EXPECT_EQ(panel->MarkIndex, cases[i].marked) << cases[i].name;
+    // Two slots shown where the entry has two apparatus.
+    EXPECT_EQ(panel->widget(QStringLiteral("Picture11(1)"))->isVisibleTo(mw->p1),
+              !cases[i].entry.empty() && cases[i].entry.size() > 1);
+    EXPECT_FALSE(panel->widget(QStringLiteral("Picture11(2)"))->isVisibleTo(mw->p1));
+  }
 }
 
 TEST_F(Panel, AnEmptyGroupEmptiesTheKataPanelWithoutSaving) {

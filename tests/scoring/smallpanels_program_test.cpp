@@ -12,6 +12,7 @@
 
 #include "app/frmmain.h"
 #include "core/app.h"
+#include "core/settingkeys.h"
 #include "data/fields.h"
 #include "data/records.h"
 #include "platform/numbers.h"
@@ -31,7 +32,7 @@ struct SmallPanelsProgram : ::testing::Test {
   std::unique_ptr<RealProgram> p;
 
   void SetUp() override {
-    p = std::make_unique<RealProgram>([this](data::Database& db) {
+    const RealProgram::Fill fill = [this](data::Database& db) {
       support::Builder b(db);
       const auto day = b.event(QStringLiteral("Кубок")).day(QStringLiteral("1-й день"));
       const auto a = day.group(QStringLiteral("Аэробика"), Sport::Aerobics,
@@ -47,7 +48,10 @@ struct SmallPanelsProgram : ::testing::Test {
       inna = of.girl(QStringLiteral("Инна"), 2, {{"GIRL_RESULT", 20.0}, {"GIRL_POS", 1}}).key;
       aer = a.key;
       ofp = o.key;
-    });
+    };
+    // The spread switch starts clear: the walks tick it themselves.
+    p = std::make_unique<RealProgram>(fill, QStringList(),
+                                      [] { core::keys::write(core::keys::DifControl, 0); });
     ASSERT_TRUE(p->started());
     p->main().resize(1366, 740);
     p->main().action(QStringLiteral("Start"))->trigger();

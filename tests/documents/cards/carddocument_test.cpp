@@ -191,6 +191,112 @@ TEST(CardDocument, TwelveMembersPrintNineAndAnEmptyComposerEndsWithTheTable) {
   EXPECT_TRUE(doc.lastParagraph().isEmpty());
 }
 
+CardSheet fitness(int tests) {
+  CardSheet s = individual();
+  for (int i = 1; i <= tests; ++i)
+    s.ofp.tests.push_back({S("Упражнение ") + QString::number(i),
+                           i == 2 ? QString() : QString::number(i) + S(",5")});
+  s.ofp.total = {S("Итого: (результат/место)"), S("31,5"), S("4")};
+  s.team = true;  // the switch prints nothing on this card
+  return s;
+}
+
+TEST(CardDocument, FitnessTestTableHasTheTestsBetweenHeadingAndTotal) {
+  documents::Progress p;
+  const office::Document five = fitnessCardDocument(fitness(5), kEvent, p);
+  EXPECT_TRUE(support::matchesReference(support::dumpDocument(five),
+                                        "documents/cards/references/fitness-five.txt"));
+  for (int n : {0, 5, 15}) {
+    const office::Document doc = fitnessCardDocument(fitness(n), kEvent, p);
+    const auto t = tables(doc);
+    ASSERT_EQ(t.size(), 3u) << n;
+    const office::Table& r = *t[2];
+    EXPECT_EQ(r.rows, n + 2) << n;
+    EXPECT_EQ(r.widths, (std::vector<double>{400, 120}));
+    EXPECT_EQ(r.at(1, 2).text(), S("Оценка"));
+    EXPECT_EQ(r.at(n + 2, 2).text(), S("31,5 место: 4"));
+    for (int row : {1, n + 2})
+      for (int c = 1; c <= 2; ++c) EXPECT_EQ(r.at(row, c).shading, kCardGrey) << n;
+    if (n >= 2) {
+      EXPECT_EQ(r.at(3, 2).text(), "");  // a test without a mark
+    }
+    EXPECT_TRUE(doc.plainText().contains(S("Результаты ОФП:")));
+    EXPECT_FALSE(doc.plainText().contains(S("Состав команды:")));
+    EXPECT_FALSE(doc.plainText().contains(S("Постановщик")));
+  }
+  CardSheet unplaced = fitness(1);
+  unplaced.ofp.total[2].clear();
+  const office::Document doc = fitnessCardDocument(unplaced, kEvent, p);
+  EXPECT_EQ(tables(doc)[2]->at(3, 2).text(), S("31,5 место: "));
+  documents::frmWait::unload();
+}
+
+CardSheet aesthetic(const QStringList& names) {
+  CardSheet s = team(0, S("Сидорова"));
+  s.est.category = S("Девочки 8 лет и младше");
+  s.est.results = {S("7.100"), S("8.200"), S("6.300"), S("21.600"), S("7.200"), S("8.300"),
+                   S("6.400"), S("21.900"), S("43.500"), S("2"), S("1"), S("1")};
+  for (const QString& n : names) s.members.push_back({n, S("2012"), S("1")});
+  return s;
+}
+
+TEST(CardDocument, AestheticCardSpansTheTotalOverBothStages) {
+  documents::Progress p;
+  const office::Document doc =
+      aestheticCardDocument(aesthetic({S("Анна"), S("Вера"), S("Оля")}), kEvent, p);
+  EXPECT_TRUE(support::matchesReference(support::dumpDocument(doc),
+                                        "documents/cards/references/aesthetic.txt"));
+  const auto t = tables(doc);
+  ASSERT_EQ(t.size(), 4u);
+  EXPECT_EQ(t[1]->at(1, 1).text(), S("Категория:"));
+  EXPECT_EQ(t[1]->at(1, 2).text(), S("Девочки 8 лет и младше"));
+  EXPECT_EQ(t[1]->at(5, 2).text(), S("Сидорова"));
+  const office::Table& r = *t[2];
+  EXPECT_EQ(r.rows, 3);
+  EXPECT_EQ(r.cols, 8);
+  EXPECT_EQ(r.widths[0], 60);
+  for (int c = 1; c <= 8; ++c) EXPECT_EQ(r.at(1, c).shading, kCardGrey);
+  EXPECT_EQ(r.at(2, 7).text(), S("43.500"));
+  EXPECT_EQ(r.at(2, 7).vMerge, office::TableCell::VMerge::Restart);
+  EXPECT_EQ(r.at(3, 7).vMerge, office::TableCell::VMerge::Continue);
+  EXPECT_EQ(r.at(3, 8).vMerge, office::TableCell::VMerge::Continue);
+  EXPECT_EQ(r.at(2, 6).text(), "2");
+  EXPECT_EQ(r.at(3, 6).text(), "1");
+  EXPECT_EQ(doc.plainText().count(S("43.500")), 1);
+  EXPECT_FALSE(doc.plainText().contains(S("Постановщик: ")));
+  documents::frmWait::unload();
+}
+
+TEST(CardDocument, AestheticMembersUpToTheFirstEmptyBox) {
+  struct Case {
+    QStringList names;
+    int rows;
+  };
+  QStringList fifteen;
+  for (int i = 1; i <= 16; ++i) fifteen << S("Гимнастка ") + QString::number(i);
+  const Case cases[] = {
+      {{S("Анна"), S("Вера"), S("Оля"), QString(), S("Катя")}, 4},
+      {{}, 1},
+      {fifteen, 16},
+      {{S("Анна"), S("  "), S("Оля")}, 4},  // blanks count as a name
+  };
+  documents::Progress p;
+  for (const Case& c : cases) {
+    CardSheet s = aesthetic(c.names);
+    s.team = false;  // the block is written all the same
+    const office::Document doc = aestheticCardDocument(s, kEvent, p);
+    const auto t = tables(doc);
+    ASSERT_EQ(t.size(), 4u);
+    EXPECT_EQ(t[3]->rows, c.rows) << c.names.join(u',').toStdString();
+    EXPECT_TRUE(doc.plainText().contains(S("Состав команды:")));
+  }
+  CardSheet none = aesthetic({});
+  none.est.category.clear();  // a group without a category still gets its card
+  const office::Document doc = aestheticCardDocument(none, kEvent, p);
+  EXPECT_EQ(tables(doc)[1]->at(1, 2).text(), "");
+  documents::frmWait::unload();
+}
+
 TEST(CardDocument, FileNameIsMadeSafe) {
   EXPECT_EQ(documents::ClearName(S("a[b]c:d*e?f\"g/h\\i>j<k|l")), S("abcdefghijkl"));
   EXPECT_EQ(documents::ClearName(S("<>|")), "");

@@ -172,13 +172,68 @@ TEST_F(CardButton, NoWritesNothingAndOtherDisciplinesWaitForTheirCards) {
     EXPECT_TRUE(platform::openedDocuments().isEmpty());
     EXPECT_EQ(frmWait::loaded(), nullptr);
   }
-  for (support::Sport s : {support::Sport::Aerobics, support::Sport::Kata,
-                           support::Sport::Aesthetic, support::Sport::Fitness}) {
+  for (support::Sport s : {support::Sport::Aerobics, support::Sport::Kata}) {
     auto other = day.group(S("Группа: другая"), s);
     auto of = other.flow(S("Поток 1"));
     frmGirl card(open(of.key, discOf(other), true));
     EXPECT_FALSE(card.Command1[2]->isEnabled()) << int(s);
   }
+}
+
+// A fitness-test card from the real card: the test list and the total as
+// the card shows them, progress 10 to 80 and 100.
+TEST_F(CardButton, FitnessCardPrintsTheTestsAndItsProgress) {
+  auto g = day.group(S("Группа: ОФП"), support::Sport::Fitness,
+                     {{"FLOW_OFP_N", 3}, {"FLOW_OFP_EX1", S("Бег 30 м")},
+                      {"FLOW_OFP_EX2", S("Прыжок")}, {"FLOW_OFP_EX3", S("Шпагат")}});
+  auto f = g.flow(S("Поток 1"));
+  auto anna = f.girl(S("Анна"), 1,
+                     {{"GIRL_OFP", true}, {"GIRL_RESULT_OFP1", 8.5}, {"GIRL_RESULT_OFP3", 9.0},
+                      {"GIRL_RESULT", 17.5}, {"GIRL_POS", 2}});
+  listRow(anna, f);
+  frmGirl card(open(f.key, discOf(g), false));
+  ASSERT_TRUE(card.Command1[2]->isEnabled());
+  card.Check1->setChecked(true);  // no team block on this card, whatever the switch says
+  ProgressLog log;
+  press(card);
+  EXPECT_EQ(log.texts, kIndividualSteps);
+  const support::Docx d = openedCard();
+  ASSERT_TRUE(d.ok) << d.error.toStdString();
+  ASSERT_EQ(d.tables().size(), 3u);
+  const auto& rows = d.tables()[2]->rows;
+  ASSERT_EQ(rows.size(), 5u);
+  EXPECT_EQ(rows[0][0].text(), S("Элемент ОФП"));
+  EXPECT_EQ(rows[1][0].text(), S("Бег 30 м"));
+  EXPECT_EQ(rows[2][1].text(), "");  // no mark
+  EXPECT_TRUE(rows[4][1].text().endsWith(S(" место: 2")));
+  EXPECT_TRUE(d.texts().contains(S("Результаты ОФП:")));
+  EXPECT_FALSE(d.texts().contains(S("Состав команды:")));
+}
+
+// An aesthetic card opened on a flow prints its group's category; members
+// up to the first empty box; progress 10 to 60, 90, 100.
+TEST_F(CardButton, AestheticCardPrintsTheCategoryAndMembers) {
+  auto g = day.group(S("Группа: Эстетика"), support::Sport::Aesthetic,
+                     {{"FLOW_GROUP", 1}, {"FLOW_EST_GR", 3}});
+  auto f = g.flow(S("Поток 1"));
+  auto t = f.girl(S("Звезда"), 1, {{"GIRL_EST", true}, {"GIRL_POST", S("Сидорова")},
+                                  {"GIRL_RESULT", 21.5}, {"GIRL_POS", 1}});
+  t.team({S("Анна"), S("Вера"), S("Оля")});
+  listRow(t, f);
+  frmGirl card(open(f.key, discOf(g), false));
+  ASSERT_TRUE(card.Command1[2]->isEnabled());
+  ProgressLog log;
+  press(card);
+  EXPECT_EQ(log.texts, (QStringList{S("Карточка"), "10%", "20%", "30%", "40%", "50%", "60%",
+                                    "90%", "100%"}));
+  const support::Docx d = openedCard();
+  ASSERT_TRUE(d.ok) << d.error.toStdString();
+  ASSERT_EQ(d.tables().size(), 4u);
+  EXPECT_EQ(d.tables()[1]->rows[0][1].text(), S("Юниорки 14-16 лет"));
+  EXPECT_EQ(d.tables()[1]->rows[4][1].text(), S("Сидорова"));
+  EXPECT_EQ(d.tables()[2]->rows[0][6].text(), S("ИТОГ"));
+  EXPECT_EQ(d.tables()[3]->rows.size(), 4u);
+  EXPECT_EQ(d.tables()[3]->rows[3][0].text(), S("Оля"));
 }
 
 }  // namespace

@@ -65,7 +65,7 @@ TEST_F(Delete, YesDeletesAndTheGroupIsNumberedAndLaidOutAgain) {
                                               S("Ева=5"), S("Жанна=6"), S("Зоя=7")}));
   EXPECT_EQ(apparatusOf(e[2].key), second) << "the third performer takes the second's layout";
   EXPECT_EQ(log, (QStringList{"captions", "find", "time", "time", "numbers " + g.key, "labels",
-                              "places " + g.key}));
+                              "places " + g.key, "tooltip"}));
 }
 
 TEST_F(Delete, EntriesGoWithTheirMarksAndMembers) {

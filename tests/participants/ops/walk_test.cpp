@@ -1,21 +1,26 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include "app/frmmain.h"
 #include "core/app.h"
 #include "core/card.h"
 #include "core/mainwindow.h"
+#include "data/fields.h"
 #include "data/records.h"
+#include "participants/frmgirl.h"
 #include "participants/ops/frmchange.h"
 #include "realprogram.h"
 #include "support/builder.h"
+#include "tree/competitiontree.h"
 #include "tree/participantlist.h"
 
 using data::Table;
@@ -146,6 +151,103 @@ TEST(EntryOpsInTheProgram, RenameAClubFromThePopup) {
   EXPECT_TRUE(seen);
   EXPECT_EQ(p.dialogs.messages(), QStringList{S("Выполнено замен - 3")});
   EXPECT_EQ(lv->topLevelItem(1)->text(tree::colTeam), S("Сокол"));
+  p.close();
+}
+
+// The list's tooltip window: its text, or empty when there is none.
+QString listTip() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* l = qobject_cast<QLabel*>(w); l && l->objectName() == QLatin1String("cToolTip"))
+      return l->text();
+  return QString();
+}
+
+// In the real program: the list's tooltip and title follow what the card
+// saved, what the delete removed and what the paste added, with the times
+// the schedule gave the group and flow afterwards.
+TEST(EntryOpsInTheProgram, TooltipAndTitleFollowTheCardTheDeleteAndThePaste) {
+  QString from, to;
+  RealProgram p([&](data::Database& db) {
+    support::Builder b(db);
+    const auto ev =
+        b.event(S("Кубок"), {{"EVENT_START", S("10.05.2015")}, {"EVENT_END", S("10.05.2015")}});
+    const auto d = ev.day(S("1-й день"), {{"DATE_VALUE", S("10.05.2015")},
+                                          {"DATE_HOUR_FROM", S("09")},
+                                          {"DATE_MIN_FROM", S("00")},
+                                          {"DATE_HOUR_TO", S("09")},
+                                          {"DATE_MIN_TO", S("00")}});
+    auto group = [&](const char* name) {
+      return d.group(S(name), support::Sport::Rhythmic,
+                     {{"FLOW_FULLNAME", S("09:00-09:00 Группа: ") + S(name)},
+                      {"FLOW_HOUR_FROM", S("09")},
+                      {"FLOW_MIN_FROM", S("00")},
+                      {"FLOW_HOUR_TO", S("09")},
+                      {"FLOW_MIN_TO", S("00")},
+                      {"FLOW_EX", 1},
+                      {"FLOW_SEC", 600},
+                      {"FLOW_DATE", QString()}});
+    };
+    const auto a = group("Юниорки").flow(S("Поток 1"), {{"SUBFLOW_FULLNAME", S("Поток 1")}});
+    const auto t = group("Сеньорки").flow(S("Поток 1"), {{"SUBFLOW_FULLNAME", S("Поток 1")}});
+    a.girl(S("Анна"), 1, {{"GIRL_DOB", S("2010")}, {"GIRL_COACH", S("Петрова")}});
+    a.girl(S("Бета"), 2, {{"GIRL_DOB", S("2011")}, {"GIRL_COACH", S("Смирнова")}});
+    t.girl(S("Вера"), 1);
+    from = a.key;
+    to = t.key;
+  });
+  ASSERT_TRUE(p.started());
+  QTreeWidget* lv = core::mainWindow()->listView();
+  p.clickNode(from);
+  ASSERT_EQ(lv->topLevelItemCount(), 2);
+  QTreeWidgetItem* anna = rowNamed(lv, S("Анна"));
+  QTest::mouseClick(lv->viewport(), Qt::LeftButton, Qt::NoModifier,
+                    QPoint(lv->viewport()->width() / 2, lv->visualItemRect(anna).center().y()));
+  EXPECT_TRUE(listTip().contains(S("Петрова"))) << listTip().toStdString();
+
+  // The card changes the coach and saves.
+  bool seen = false;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* card = core::Card::current<participants::frmGirl>();
+    if (!card || !card->isVisible()) return;
+    poll.stop();
+    seen = true;
+    // As typed: the box's own edit signal marks the card changed.
+    card->Text1[3]->setText(S("Иванова"));
+    emit card->Text1[3]->textEdited(card->Text1[3]->text());
+    QTest::mouseClick(card->Command1[0], Qt::LeftButton);
+    QTest::mouseClick(card->Command1[1], Qt::LeftButton);
+  });
+  poll.start(10);
+  ASSERT_TRUE(menuOnRow(lv, anna, QStringLiteral("mnuEditGirl")));
+  ASSERT_TRUE(seen);
+  EXPECT_EQ(core::db()
+                .first(Table::GIRLS, data::keyIs(Table::GIRLS, anna->text(tree::colKey)))
+                ->text(fld::GIRL_COACH),
+            S("Иванова"));
+  EXPECT_TRUE(listTip().contains(S("Иванова"))) << listTip().toStdString();
+  EXPECT_FALSE(listTip().contains(S("Петрова"))) << listTip().toStdString();
+
+  // Анна copied for the paste below; Бета deleted: the tooltip no longer shows her.
+  ASSERT_TRUE(menuOnRow(lv, rowNamed(lv, S("Анна")), QStringLiteral("mnuCopyGirl")));
+  p.dialogs.answer(platform::Answer::Yes);
+  ASSERT_TRUE(menuOnRow(lv, rowNamed(lv, S("Бета")), QStringLiteral("mnuDelGirl")));
+  ASSERT_EQ(lv->topLevelItemCount(), 1);
+  EXPECT_FALSE(listTip().contains(S("Бета"))) << listTip().toStdString();
+
+  // Pasted into the other group: its flow and group now end later, and the
+  // list's title names them with their new times.
+  p.clickNode(to);
+  const QString title = p.label(QStringLiteral("lblTitle(1)"));
+  ASSERT_TRUE(menuOnRow(lv, lv->topLevelItem(0), QStringLiteral("mnuPasteGirl")));
+  ASSERT_EQ(lv->topLevelItemCount(), 2);
+  QTreeWidgetItem* flow = p.node(to);
+  const QString now =
+      S("Список спортсменов: ") + tree::nodeTag(flow->parent()) + S(" \\ ") + tree::nodeTag(flow);
+  EXPECT_EQ(p.label(QStringLiteral("lblTitle(1)")), now);
+  // Ten minutes an entry, the first group's one entry before it.
+  EXPECT_TRUE(title.contains(S("09:10-09:20 Группа: Сеньорки"))) << title.toStdString();
+  EXPECT_TRUE(now.contains(S("09:10-09:30 Группа: Сеньорки"))) << now.toStdString();
   p.close();
 }
 

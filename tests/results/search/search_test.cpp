@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -199,3 +200,15 @@ TEST_F(Search, WindowFindsSortsAndExports) {
 }
 
 }  // namespace
+
+// Every total and place shows whole in its column (a cell cut to "12,5…" says nothing).
+TEST_F(Search, TotalsShowWhole) {
+  results::frmFind w;
+  QTreeWidget* lv = w.lvListView;
+  ASSERT_EQ(lv->topLevelItemCount(), 4);
+  const QFontMetrics fm(lv->font());
+  for (int c : {int(fcResult), int(fcPos)})
+    for (int i = 0; i < lv->topLevelItemCount(); ++i)
+      EXPECT_LE(fm.horizontalAdvance(lv->topLevelItem(i)->text(c)) + 8, lv->columnWidth(c))
+          << lv->topLevelItem(i)->text(c).toStdString();
+}

@@ -1,0 +1,259 @@
+#include "exchange/frmeventload.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "core/app.h"
+#include "core/commandids.h"
+#include "core/commands.h"
+#include "core/mainwindow.h"
+#include "data/database.h"
+#include "data/records.h"
+#include "exchange/loader.h"
+#include "exchange/progress.h"
+#include "exchange/windowparts.h"
+#include "office/sheetreader.h"
+#include "platform/dialogs.h"
+#include "platform/folders.h"
+#include "platform/twips.h"
+#include "tree/competitiontree.h"
+
+namespace exchange {
+
+namespace {
+
+const QString kNotExchange =
+    QStringLiteral("Указанный файл не является файлом загрузки или поврежден!");
+const QString kInUse =
+    QStringLiteral("Указанный файл уже открыт! Закройте файл и повторите загрузку.");
+
+// Sheets whose units are its record rows: the bar counts sheet rows, the
+// header row among them, so the first record is unit 2.
+bool countsSheetRows(int sheet) {
+  const data::Table t = data::kAllTables[size_t(sheet)];
+  return t == data::Table::DATES || t == data::Table::JUDGES || t == data::Table::RESTABLE;
+}
+
+}  // namespace
+
+frmEventLoad::frmEventLoad(data::Database& db, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint),
+      db_(db) {
+  setObjectName(QStringLiteral("frmEventLoad"));
+  setWindowTitle(QStringLiteral("Загрузить соревнование"));
+  setModal(true);
+
+  Frame2 = new QGroupBox(QStringLiteral("Файл Excel для загрузки соревнования"), this);
+  Text1 = new QLineEdit(Frame2);
+  Text1->setObjectName(QStringLiteral("Text1"));
+  Text1->setReadOnly(true);
+  Command2 = new QToolButton(Frame2);
+  Command2->setObjectName(QStringLiteral("Command2"));
+  Command2->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
+  Command2->setToolTip(QStringLiteral("Указать файл для загрузки"));
+  Check1 = new QCheckBox(QStringLiteral("Загружать результаты соревнований (оценки)"), Frame2);
+  Check1->setObjectName(QStringLiteral("Check1"));
+  auto* frame2 = new QVBoxLayout(Frame2);
+  auto* fileRow = new QHBoxLayout;
+  fileRow->addWidget(Text1, 1);
+  fileRow->addWidget(Command2);
+  frame2->addLayout(fileRow);
+  frame2->addWidget(Check1);
+
+  Frame3 = progressFrame(this, ProgressBar1, Label1);
+  Label1[0]->setAlignment(Qt::AlignCenter);
+  Label1[2]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  Label1[1]->setText(QStringLiteral("Загружено:"));
+  QBoxLayout* buttons = buttonRow(this, QStringLiteral("Загрузить"), Command1);
+
+  auto* all = new QVBoxLayout(this);
+  all->addWidget(Frame2);
+  all->addWidget(Frame3);
+  all->addLayout(buttons);
+  setMinimumWidth(platform::twips(7200));
+  layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+  connect(Command2, &QToolButton::clicked, this, [this] { Command2_Click(); });
+  connect(Command1[0], &QPushButton::clicked, this, [this] {
+    if (LoadEvent()) accept();
+  });
+  connect(Command1[1], &QPushButton::clicked, this, [this] { reject(); });
+  Form_Load();
+}
+
+void frmEventLoad::reject() {
+  if (!busy_) QDialog::reject();
+}
+
+void frmEventLoad::Form_Load() {
+  ProgressBar1->setRange(0, 1);
+  ProgressBar1->setValue(0);
+  Check1->setChecked(true);
+}
+
+void frmEventLoad::Command2_Click() {
+  const QString name =
+      platform::openFileName(this, QStringLiteral("Open"), platform::dataDir(),
+                             QStringLiteral("Файлы Excel (*.xls,*.xlsx) (*.xls *.xlsx)"));
+  if (!name.isEmpty()) Text1->setText(QDir::toNativeSeparators(name));
+}
+
+bool frmEventLoad::IsWorkBookOpen(const QString& wbPath) {
+  return !office::SheetReader::canRead(QDir::fromNativeSeparators(wbPath));
+}
+
+void frmEventLoad::setBusy(bool busy) {
+  busy_ = busy;
+  Command1[0]->setEnabled(!busy);
+  Command1[1]->setEnabled(!busy);
+}
+
+bool frmEventLoad::LoadEvent() {
+  const QString path = QDir::fromNativeSeparators(Text1->text());
+  auto warn = [this](const QString& text) {
+    platform::msgBox(text, platform::Buttons::Ok, platform::Icon::Exclamation, QString(), this);
+  };
+  if (path.isEmpty()) {
+    warn(QStringLiteral("Укажите файл для загрузки!"));
+    return false;
+  }
+  setBusy(true);
+  auto idle = [this] {
+    Frame3->setTitle(QStringLiteral("Прогресс"));
+    setBusy(false);
+  };
+  if (IsWorkBookOpen(path)) {
+    idle();
+    warn(kInUse);
+    return false;
+  }
+
+  // A large workbook takes seconds to read: off the interface thread, the
+  // window repainting meanwhile.
+  Frame3->setTitle(QStringLiteral("Чтение файла"));
+  office::SheetReader book;
+  QString readError;
+  runAside([&] { readError = book.open(path, readLimits()); });
+  if (!readError.isEmpty()) {
+    idle();
+    const office::ReadError why = book.error();
+    if (why == office::ReadError::NotFound || why == office::ReadError::NoAccess)
+      warn(kInUse);
+    else
+      warn(kNotExchange + QLatin1Char('\n') + readError);
+    return false;
+  }
+
+  // The progress units: see countsSheetRows; EVENTS fills its bar at its end.
+  QElapsedTimer shown;
+  shown.start();
+  qint64 barMax = 0;
+  Progress p;
+  p.begin = [&](int sheet, qint64 units) {
+    barMax = countsSheetRows(sheet) ? units + 1 : units;
+    Frame3->setTitle(QStringLiteral("Загрузка таблицы ") +
+                     data::tableName(data::kAllTables[size_t(sheet)]));
+    ProgressBar1->setRange(0, int(std::max<qint64>(barMax, 1)));
+    ProgressBar1->setValue(0);
+    Label1[0]->setText(QStringLiteral("0%"));
+    Label1[1]->setText(QStringLiteral("Загружено:"));
+    Label1[2]->setText(QStringLiteral("Оставшееся время:"));
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    shown.restart();
+  };
+  p.unit = [&](int sheet, qint64 done, qint64, double seconds) {
+    if (sheet == 0) return;
+    const qint64 unit = countsSheetRows(sheet) ? done + 1 : done;
+    // Painting every unit would cost more than the load itself.
+    if (shown.elapsed() >= 50 || unit >= barMax) {
+      shown.restart();
+      const ProgressLabels l = MakeLabels(unit, barMax, seconds);
+      ProgressBar1->setValue(int(unit));
+      Label1[0]->setText(l.percent);
+      Label1[2]->setText(l.remaining);
+      QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    if (onUnit) onUnit(sheet, unit);
+  };
+  p.end = [&](int sheet, qint64) {
+    if (sheet == 0) ProgressBar1->setValue(ProgressBar1->maximum());
+    const ProgressLabels l = finishedLabels();
+    Label1[0]->setText(l.percent);
+    Label1[1]->setText(QStringLiteral("Загружено:"));
+    Label1[2]->setText(l.remaining);
+  };
+
+  LoadedEvent loaded;
+  try {
+    LoadOptions options;
+    options.results = Check1->isChecked();
+    loaded = loadEvent(db_, book, options, p);
+  } catch (const LoadError& e) {
+    idle();
+    if (e.kind() == LoadError::NotExchange) {
+      warn(kNotExchange + QLatin1Char('\n') + e.reason());
+    } else {
+      platform::msgBox(QStringLiteral("При загрузке файла возникла ошибка %1, %2 (%3). Проверьте "
+                                      "файл загрузки или обратитесь к разработчику.")
+                           .arg(QString::number(e.code()), e.description(), e.reason()),
+                       platform::Buttons::Ok, platform::Icon::Critical, QString(), this);
+    }
+    return false;
+  }
+  book.close();
+  Frame3->setTitle(QStringLiteral("Готово"));
+  showTree(loaded.key);
+  setBusy(false);
+  platform::msgBox(QStringLiteral("Загрузка соревнования '") + loaded.name +
+                       QStringLiteral("' успешно завершена."),
+                   platform::Buttons::Ok, platform::Icon::Information, QString(), this);
+  return true;
+}
+
+// The tree built again with the new event selected and its days open down
+// to their groups and day items.
+void frmEventLoad::showTree(const QString& eventKey) {
+  core::MainWindow* mw = core::mainWindow();
+  QTreeWidget* tv = mw ? mw->treeView() : nullptr;
+  if (!tv) return;
+  mw->BuildTree();
+  tree::SortTree(*tv);
+  mw->SelectNode(eventKey);
+  mw->CalcGirls();
+  core::commands().run(core::cmd::FillLabels);
+  QTreeWidgetItem* selected = tv->currentItem();
+  if (!selected || tree::nodeKey(selected) != eventKey) return;
+  for (int d = 0; d < selected->childCount(); ++d) {
+    QTreeWidgetItem* day = selected->child(d);
+    for (int g = 0; g < day->childCount(); ++g) {
+      const QString key = tree::nodeKey(day->child(g));
+      if (key.endsWith(QLatin1Char('F')) || key.endsWith(QLatin1Char('B'))) {
+        selected->setExpanded(true);
+        day->setExpanded(true);
+      }
+    }
+  }
+  tv->scrollToItem(selected);
+}
+
+void showEventLoad() {
+  core::MainWindow* m = core::mainWindow();
+  frmEventLoad w(core::db(), m ? m->widget() : nullptr);
+  w.exec();
+}
+
+}  // namespace exchange

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <array>
+#include <functional>
+
+class QBoxLayout;
+class QGroupBox;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QWidget;
+
+// What the export and the import windows share: the progress frame, the
+// two buttons, and work run aside while the window repaints.
+namespace exchange {
+
+// `Frame3` "Прогресс" with `ProgressBar1` and the labels `Label1(0..2)`.
+QGroupBox* progressFrame(QWidget* parent, QProgressBar*& bar, std::array<QLabel*, 3>& labels);
+
+// `Command1(0)` (`run`, the default button) and `Command1(1)` "Выход" in a row.
+QBoxLayout* buttonRow(QWidget* parent, const QString& run, std::array<QPushButton*, 2>& buttons);
+
+// Runs `work` on a worker thread; until it ends the window repaints and
+// user input waits.
+void runAside(const std::function<void()>& work);
+
+}  // namespace exchange
