@@ -16,6 +16,7 @@
 #include "platform/shell.h"
 #include "realprogram.h"
 #include "support/builder.h"
+#include "office/sheetreader.h"
 #include "support/docxread.h"
 
 namespace {
@@ -144,5 +145,43 @@ TEST(JudgesInTheProgram, CertificateAndListFromTheMenu) {
   clickDocumentsItem(p, "mnuJudgesList");
   ASSERT_EQ(platform::openedDocuments(), QStringList{xlsx});
   EXPECT_EQ(p.dialogs.shown().back().path, core::documentsDir() + S("/Судейская бригада"));
+  p.close();
+}
+
+TEST(JudgesInTheProgram, ArtisticJudgesProtocolsFromTheStartList) {
+  QString flowKey;
+  RealProgram p([&](data::Database& db) {
+    support::Builder b(db);
+    auto ev = b.event(S("Первенство"), {{"EVENT_PARENT", S("0")}, {"EVENT_LOGO_PRINT", 0}});
+    auto group = ev.day(S("1-й день"), {{"DATE_VALUE", S("01.03.2024")}})
+                     .group(S("10:00-11:00 Группа: Юниоры"), support::Sport::Artistic,
+                            {{"FLOW_ART_MAN", true},
+                             {"FLOW_ART_GRADE_NUMBER", -1},
+                             {"FLOW_ART_GRADE_NAME", S("II")},
+                             {"FLOW_ART_AGE_NAME", S("Юноши (11 лет)")}});
+    auto flow = group.flow(S("Поток 1"));
+    flowKey = flow.key;
+    flow.girl(S("Иван Орлов"), 1, {{"GIRL_CATEGORY", S("II")}});
+  });
+  ASSERT_TRUE(p.started());
+  platform::clearOpenedDocuments();
+  documents::ScriptedDocDialogs options;
+  documents::ScriptedDocDialogs::Answer judges;
+  judges.day = 0;
+  judges.kind = 1;  // "Протоколы для судей (СГ)"
+  options.answer(judges);
+  const QString file = p.dataDir() + S("/Судьи СГ.xlsx");
+  p.dialogs.answerFile(file);
+
+  p.clickNode(flowKey);
+  clickDocumentsItem(p, "mnuStProt");
+  ASSERT_EQ(platform::openedDocuments(), QStringList{file});
+  EXPECT_EQ(documents::frmWait::loaded(), nullptr);
+  office::SheetReader r;
+  ASSERT_EQ(r.open(file), QString());
+  EXPECT_EQ(r.sheetName(1), S("II Юноши"));
+  EXPECT_EQ(r.text(1, 4, 6), S("Вольные упражнения"));
+  EXPECT_EQ(r.text(1, 9, 3), S("Иван Орлов"));
+  EXPECT_EQ(r.text(1, 4 + 16 * 2, 6), S("Перекладина"));
   p.close();
 }
