@@ -2,7 +2,9 @@
 // position repair, and the judges' list workbook.
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QTemporaryDir>
+#include <utility>
 
 #include "core/app.h"
 #include "data/records.h"
@@ -241,6 +243,23 @@ TEST_F(Judges, NoJudgesIsRefusedBeforeAnyDialogAndNoSignerMakesNoTable) {
   const support::Docx d = certificate();
   EXPECT_EQ(d.tables().size(), 2u);
   EXPECT_EQ(outline(d).mid(6), (QStringList{QString(), QString(), QString(), QString()}));
+}
+
+TEST_F(Judges, ProgressByRoleIndexOnlyWithTwoRolesOrMore) {
+  const auto run = [](const std::vector<PanelJudge>& judges) {
+    frmWait::unload();
+    frmWait::get().setRange(9);
+    office::Document doc;
+    Progress p;
+    writeJudgesTeam(doc, EventTexts{}, 0, judges, p);
+    return std::make_pair(frmWait::get().maximum(), frmWait::get().Label2->text());
+  };
+  PanelJudge a, b, c;
+  a.role = S("Главный судья");
+  b.role = S("Судья");
+  c.role = S("Секретарь");
+  EXPECT_EQ(run({a, b, c}), std::make_pair(2, S("100%")));
+  EXPECT_EQ(run({a, a}), std::make_pair(9, S("0%")));
 }
 
 // ---- the judges' list
