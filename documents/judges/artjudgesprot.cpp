@@ -46,9 +46,12 @@ QStringList artApparatus(bool men, const QVariant& gradeNumber) {
     return {QStringLiteral("Опорный прыжок"), QStringLiteral("Разновысокие брусья"),
             QStringLiteral("Бревно"), QStringLiteral("Вольные упражнения")};
   if (!gradeNumber.isNull() && gradeNumber.toInt() >= 0)
-    return {QStringLiteral("Вольные упражнения"), QStringLiteral("Конь"),
-            QStringLiteral("Кольца"),             QStringLiteral("Опорный прыжок"),
-            QStringLiteral("Параллельные брусья"), QStringLiteral("Перекладина")};
+    return {QStringLiteral("Вольные упражнения"),
+            QStringLiteral("Конь"),
+            QStringLiteral("Кольца"),
+            QStringLiteral("Опорный прыжок"),
+            QStringLiteral("Параллельные брусья"),
+            QStringLiteral("Перекладина")};
   return {QStringLiteral("Вольные упражнения"), QStringLiteral("Опорный прыжок"),
           QStringLiteral("Перекладина")};
 }
@@ -64,23 +67,23 @@ std::vector<ArtGroup> artJudgesDay(data::Database& db, const QString& dayKey) {
   for (const data::Row& g : rs) {
     ++position;
     ArtGroup group;
-    group.sheetName = artSheetName(g.text(fld::FLOW_ART_AGE_NAME),
-                                   int(g.integer(fld::FLOW_ART_AGE_NUMBER)),
-                                   g.text(fld::FLOW_ART_GRADE_NAME), position);
+    group.sheetName =
+        artSheetName(g.text(fld::FLOW_ART_AGE_NAME), int(g.integer(fld::FLOW_ART_AGE_NUMBER)),
+                     g.text(fld::FLOW_ART_GRADE_NAME), position);
     group.fig = g.yes(fld::FLOW_ART_FIG);
     group.apparatus = artApparatus(g.yes(fld::FLOW_ART_MAN), g.value(fld::FLOW_ART_GRADE_NUMBER));
-    data::Cursor f = db.cursor(data::Table::SUBFLOWS,
-                               data::Where::eq(fld::SUBFLOW_PARENT, g.text(fld::FLOW_KEY)) &&
-                                   data::Where::kindIs(fld::SUBFLOW_KEY, u'S'),
-                               QStringLiteral("SUBFLOW_FULLNAME"),
-                               {fld::SUBFLOW_KEY, fld::SUBFLOW_NAME});
+    data::Cursor f =
+        db.cursor(data::Table::SUBFLOWS,
+                  data::Where::eq(fld::SUBFLOW_PARENT, g.text(fld::FLOW_KEY)) &&
+                      data::Where::kindIs(fld::SUBFLOW_KEY, u'S'),
+                  QStringLiteral("SUBFLOW_FULLNAME"), {fld::SUBFLOW_KEY, fld::SUBFLOW_NAME});
     while (f.next()) {
       ArtFlow flow;
       flow.name = f.text(fld::SUBFLOW_NAME);
-      data::Cursor e = db.cursor(data::Table::GIRLS,
-                                 data::Where::eq(fld::GIRL_PARENT, f.text(fld::SUBFLOW_KEY)),
-                                 QStringLiteral("GIRL_START_N, GIRL_ID"),
-                                 {fld::GIRL_CATEGORY, fld::GIRL_ART_VK, fld::GIRL_NAME});
+      data::Cursor e =
+          db.cursor(data::Table::GIRLS, data::Where::eq(fld::GIRL_PARENT, f.text(fld::SUBFLOW_KEY)),
+                    QStringLiteral("GIRL_START_N, GIRL_ID"),
+                    {fld::GIRL_CATEGORY, fld::GIRL_ART_VK, fld::GIRL_NAME});
       while (e.next())
         flow.entries.push_back(
             {e.text(fld::GIRL_CATEGORY), e.yes(fld::GIRL_ART_VK), e.text(fld::GIRL_NAME)});
@@ -104,9 +107,9 @@ void writeArtJudgesBlock(office::Sheet& sh, int r, const ArtFlow& flow, const QS
   flowName.replace(QStringLiteral("Поток"), QStringLiteral("Команда №"), Qt::CaseSensitive);
   sh.setText(r + 3, 3, flowName);
   sh.setText(r + 3, 6, apparatus);
-  QStringList header = {QStringLiteral("№"),  QStringLiteral("Разряд выступает"),
+  QStringList header = {QStringLiteral("№"),           QStringLiteral("Разряд выступает"),
                         QStringLiteral("Фамилия Имя"), QStringLiteral("D"),
-                        QStringLiteral("E1"), QStringLiteral("E2"),
+                        QStringLiteral("E1"),          QStringLiteral("E2"),
                         QStringLiteral("E3")};
   if (fig) header << QStringLiteral("E4");
   header << QStringLiteral("Окончательная");

@@ -44,8 +44,7 @@ QString artAgeWord(const QString& ageName);
 // The sheet name of the day's group at 1-based `position`: a team age
 // (number 11) gives the age name and the position, any other the grade
 // name and the age word.
-QString artSheetName(const QString& ageName, int ageNumber, const QString& gradeName,
-                     int position);
+QString artSheetName(const QString& ageName, int ageNumber, const QString& gradeName, int position);
 // The apparatus in block order, by the group's sex and grade number
 // (Null reads as negative).
 QStringList artApparatus(bool men, const QVariant& gradeNumber);

@@ -10,8 +10,9 @@ namespace documents {
 
 std::vector<ListedJudge> listedJudges(data::Database& db, const QString& eventKey) {
   std::vector<ListedJudge> out;
-  data::Cursor c = db.cursor(data::Table::JUDGES, data::Where::keyPrefix(fld::JUDGE_EVENT, eventKey),
-                             QStringLiteral("JUDGE_ID"));
+  data::Cursor c =
+      db.cursor(data::Table::JUDGES, data::Where::keyPrefix(fld::JUDGE_EVENT, eventKey),
+                QStringLiteral("JUDGE_ID"));
   while (c.next())
     out.push_back({c.text(fld::JUDGE_NAME), c.text(fld::JUDGE_CITY), c.text(fld::JUDGE_GRADE),
                    c.text(fld::JUDGE_CATEGORY)});

@@ -11,15 +11,17 @@ namespace documents {
 
 namespace {
 
-data::Where judgesOf(const QString& eventKey) { return data::Where::eq(fld::JUDGE_EVENT, eventKey); }
+data::Where judgesOf(const QString& eventKey) {
+  return data::Where::eq(fld::JUDGE_EVENT, eventKey);
+}
 
 const QString kFont = QStringLiteral("Times New Roman");
 
 }  // namespace
 
 int repairJudgePositions(data::Database& db, const QString& eventKey) {
-  const data::Where unnumbered =
-      judgesOf(eventKey) && (data::Where::isNull(fld::JUDGE_POS) || data::Where::eq(fld::JUDGE_POS, 0));
+  const data::Where unnumbered = judgesOf(eventKey) && (data::Where::isNull(fld::JUDGE_POS) ||
+                                                        data::Where::eq(fld::JUDGE_POS, 0));
   data::Recordset rs =
       db.select(data::Table::JUDGES, unnumbered, QStringLiteral("JUDGE_ID"), {fld::JUDGE_POS});
   if (rs.empty()) return 0;
@@ -38,8 +40,8 @@ int repairJudgePositions(data::Database& db, const QString& eventKey) {
 
 std::vector<PanelJudge> panelJudges(data::Database& db, const QString& eventKey) {
   std::vector<PanelJudge> out;
-  data::Cursor c = db.cursor(data::Table::JUDGES, judgesOf(eventKey),
-                             QStringLiteral("JUDGE_POS, JUDGE_ID"));
+  data::Cursor c =
+      db.cursor(data::Table::JUDGES, judgesOf(eventKey), QStringLiteral("JUDGE_POS, JUDGE_ID"));
   while (c.next()) {
     PanelJudge j;
     j.name = c.text(fld::JUDGE_NAME);
@@ -145,8 +147,7 @@ void writeJudgesTeam(office::Document& doc, const EventTexts& t, int language,
     const PanelJudge& j = *signing[size_t(r - 1)];
     // The role stands on the cell's second line, level with the signature.
     table.setText(r, 1, QStringLiteral("\n") + j.role);
-    const QString cells[5] = {QStringLiteral("______________"), j.name, j.grade, j.region,
-                              j.city};
+    const QString cells[5] = {QStringLiteral("______________"), j.name, j.grade, j.region, j.city};
     for (int c = 2; c <= 6; ++c) {
       if (c > 3 && cells[c - 2].isEmpty()) continue;
       table.setText(r, c, cells[c - 2]).setAlignment(r, c, office::ParaAlign::Left);

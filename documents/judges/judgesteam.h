@@ -41,8 +41,7 @@ QString panelTitle(int language);
 void writeJudgesTeam(office::Document& doc, const EventTexts& texts, int language,
                      const std::vector<PanelJudge>& judges, Progress& progress);
 
-inline constexpr const char* kNoJudgesMessage =
-    "Заполните список судей в настройках соревнования!";
+inline constexpr const char* kNoJudgesMessage = "Заполните список судей в настройках соревнования!";
 
 // The certificate for the job's event: refused with a message when the event
 // has no judges; numbers the unnumbered judges before listing them.

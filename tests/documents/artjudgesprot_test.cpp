@@ -123,7 +123,8 @@ TEST_F(ArtJudges, ApparatusBySexAndGradeAndColumnsByEachGroupsModel) {
   auto fig = group("A", art("МС", "Мужчины", 1, {{"FLOW_ART_MAN", true}, {"FLOW_ART_FIG", true}}));
   fig.flow(S("Поток 1")).girl(S("Иван"), 1);
   fig.flow(S("Поток 2")).girl(S("Пётр"), 1);
-  auto plain = group("B", art("I", "Юноши", 1, {{"FLOW_ART_MAN", true}, {"FLOW_ART_GRADE_NUMBER", -2}}));
+  auto plain =
+      group("B", art("I", "Юноши", 1, {{"FLOW_ART_MAN", true}, {"FLOW_ART_GRADE_NUMBER", -2}}));
   plain.flow(S("Поток 1")).girl(S("Олег"), 1);
   const auto book = write();
   office::Workbook& wb = *book;

@@ -104,14 +104,13 @@ TEST_F(Judges, RolesByLowestNumberEachWithItsTableThenTheSignatures) {
   const support::Docx d = certificate();
   ASSERT_TRUE(d.ok) << d.error.toStdString();
   const QString title = S("Справка о составе и квалификации главной судейской коллегии");
-  EXPECT_EQ(outline(d),
-            (QStringList{S("Кубок города"), S("T[12.03.2021 - 14.03.2021|Москва]"), QString(),
-                         title, S("Судья"),
-                         S("T[Иванов И.|ССВК||Тула / Сидоров С.||Орловская|]"), QString(),
-                         S("Главный секретарь"), S("T[Петров П.|СС 1 кат.|Тульская|]"),
-                         QString(), QString(), QString(),
-                         S("T[\nГлавный секретарь|______________|Петров П.|СС 1 кат.|Тульская|]"),
-                         QString()}));
+  EXPECT_EQ(
+      outline(d),
+      (QStringList{
+          S("Кубок города"), S("T[12.03.2021 - 14.03.2021|Москва]"), QString(), title, S("Судья"),
+          S("T[Иванов И.|ССВК||Тула / Сидоров С.||Орловская|]"), QString(), S("Главный секретарь"),
+          S("T[Петров П.|СС 1 кат.|Тульская|]"), QString(), QString(), QString(),
+          S("T[\nГлавный секретарь|______________|Петров П.|СС 1 кат.|Тульская|]"), QString()}));
   EXPECT_EQ(d.marginLeft, 567);  // 1 cm
   const auto tables = d.tables();
   ASSERT_EQ(tables.size(), 4u);
@@ -156,9 +155,9 @@ TEST_F(Judges, RolesAreValuesLetterCaseCountsAndAnyNumberOfThem) {
   QStringList headings;
   const QStringList o = outline(certificate());
   for (int r = 0; r < 6; ++r) headings << o.value(4 + 3 * r) << o.value(5 + 3 * r);
-  EXPECT_EQ(headings, (QStringList{S("#1"), S("T[А||| / Б|||]"), S("[A]"), S("T[В|||]"),
-                                   S("судья"), S("T[Г|||]"), S("Судья"), S("T[Д|||]"),
-                                   S("100%_"), S("T[Е|||]"), QString(), S("T[|||]")}));
+  EXPECT_EQ(headings, (QStringList{S("#1"), S("T[А||| / Б|||]"), S("[A]"), S("T[В|||]"), S("судья"),
+                                   S("T[Г|||]"), S("Судья"), S("T[Д|||]"), S("100%_"), S("T[Е|||]"),
+                                   QString(), S("T[|||]")}));
 
   // More than a hundred roles.
   for (int i = 0; i < 110; ++i) judge(S("Судья ") + QString::number(i), 10 + i, QString::number(i));
@@ -171,8 +170,9 @@ TEST_F(Judges, UnnumberedJudgesGetTheNumbersAfterTheHighest) {
   const qint64 zero = judge(S("В"), 0, S("Секретарь"));
   const qint64 five = judge(S("Г"), 5, S("Судья"));
   const auto posOf = [](qint64 id) {
-    return core::db().first(data::Table::JUDGES, data::Where(S("JUDGE_ID = ?"), {id}))->integer(
-        "JUDGE_POS");
+    return core::db()
+        .first(data::Table::JUDGES, data::Where(S("JUDGE_ID = ?"), {id}))
+        ->integer("JUDGE_POS");
   };
   const QStringList o = outline(certificate());
   EXPECT_EQ(posOf(a), 2);
@@ -194,9 +194,10 @@ TEST_F(Judges, TitleByLanguageDatesAndTheProposedName) {
   const struct {
     int language;
     const char* title;
-  } titles[] = {{1, "Довідка про склад та кваліфікацію головної суддівської колегії"},
-                {2, "Certificate of the composition and qualifications of the main panel of judges"},
-                {7, ""}};
+  } titles[] = {
+      {1, "Довідка про склад та кваліфікацію головної суддівської колегії"},
+      {2, "Certificate of the composition and qualifications of the main panel of judges"},
+      {7, ""}};
   for (const auto& c : titles) {
     const support::Docx d = certificate(c.language);
     EXPECT_EQ(d.body[3].paragraph.text(), S(c.title)) << c.language;
@@ -276,8 +277,8 @@ TEST_F(Judges, ListInEntryOrderAgainstTheReference) {
   if (wb.sheetCount() == 0) wb.addSheet();
   Progress p;
   writeJudgesList(wb, t, 0, listedJudges(core::db(), ev.key), p);
-  EXPECT_TRUE(support::matchesReference(support::dumpWorkbook(wb),
-                                        "documents/references/judgeslist.txt"));
+  EXPECT_TRUE(
+      support::matchesReference(support::dumpWorkbook(wb), "documents/references/judgeslist.txt"));
   EXPECT_EQ(frmWait::get().maximum(), 3);
 }
 
@@ -289,11 +290,10 @@ TEST_F(Judges, ListOfNoJudgesHoldsTheHeaderAndHeadersFollowTheLanguage) {
   const struct {
     int language;
     QStringList texts;
-  } cases[] = {{1, {S("Суддівська бригада"), S("№"), S("Суддя"), S("Місто"), S("Категорія"),
-                    S("Посада")}},
-               {2, {S("Judges Assignment"), S("№"), S("Judge"), S("City"), S("Category"),
-                    S("Function")}},
-               {3, {QString(), QString(), QString(), QString(), QString(), QString()}}};
+  } cases[] = {
+      {1, {S("Суддівська бригада"), S("№"), S("Суддя"), S("Місто"), S("Категорія"), S("Посада")}},
+      {2, {S("Judges Assignment"), S("№"), S("Judge"), S("City"), S("Category"), S("Function")}},
+      {3, {QString(), QString(), QString(), QString(), QString(), QString()}}};
   for (const auto& c : cases) {
     office::Workbook wb;
     if (wb.sheetCount() == 0) wb.addSheet();

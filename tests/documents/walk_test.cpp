@@ -13,10 +13,10 @@
 #include "core/popuphost.h"
 #include "documents/docdialogscript.h"
 #include "documents/frmwait.h"
+#include "office/sheetreader.h"
 #include "platform/shell.h"
 #include "realprogram.h"
 #include "support/builder.h"
-#include "office/sheetreader.h"
 #include "support/docxread.h"
 
 namespace {
@@ -129,7 +129,8 @@ TEST(JudgesInTheProgram, CertificateAndListFromTheMenu) {
   p.dialogs.answerFile(docx);
   clickDocumentsItem(p, "mnuJudges");
   ASSERT_EQ(platform::openedDocuments(), QStringList{docx});
-  EXPECT_EQ(p.dialogs.shown().back().path, core::documentsDir() + S("/Судейская бригада 01.03.2024"));
+  EXPECT_EQ(p.dialogs.shown().back().path,
+            core::documentsDir() + S("/Судейская бригада 01.03.2024"));
   const support::Docx d = support::readDocx(docx);
   ASSERT_TRUE(d.ok) << d.error.toStdString();
   EXPECT_EQ(d.body[4].paragraph.text(), S("Главный судья"));
