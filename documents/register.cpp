@@ -35,7 +35,9 @@ void registerCommands(core::Commands& commands) {
   commands.set(QString::fromLatin1(core::cmd::StartProt),
                [] { StartProt(jobOfSelection(), core::state().ART); });
   commands.set(QString::fromLatin1(core::cmd::JudgesTeam), [] { JudgesTeam(jobOfSelection()); });
-  commands.set(QString::fromLatin1(core::cmd::JudgesTeam_), [] { JudgesTeam_(jobOfSelection()); });
+  commands.set(QString::fromLatin1(core::cmd::JudgesTeam_), [] {
+    JudgesTeam_(jobOfSelection(), core::state().CallFrom == core::kCallFromJudges);
+  });
   // Run by the start list command once it has the day and the file.
   commands.set(QString::fromLatin1(core::cmd::ART_JudgesProt), [] {
     const StartChoice& c = startChoice();

@@ -2,6 +2,8 @@
 // position repair, and the judges' list workbook.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QEvent>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <utility>
@@ -280,6 +282,29 @@ TEST_F(Judges, ListInEntryOrderAgainstTheReference) {
   EXPECT_TRUE(
       support::matchesReference(support::dumpWorkbook(wb), "documents/references/judgeslist.txt"));
   EXPECT_EQ(frmWait::get().maximum(), 3);
+}
+
+// Notes whether the progress window was ever shown.
+struct WaitShown : QObject {
+  bool shown = false;
+  WaitShown() { qApp->installEventFilter(this); }
+  ~WaitShown() override { qApp->removeEventFilter(this); }
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() == QEvent::Show && qobject_cast<frmWait*>(o)) shown = true;
+    return false;
+  }
+};
+
+TEST_F(Judges, ListFromTheEventCardShowsNoProgressWindow) {
+  judge(S("А"), 1, S("Судья"));
+  WriterJob j = job(0);
+  j.docFileName = dir.filePath(S("Список.xlsx"));
+  for (bool quiet : {false, true}) {
+    WaitShown spy;
+    EXPECT_EQ(JudgesTeam_(j, quiet), RunResult::Done);
+    EXPECT_EQ(spy.shown, !quiet);
+    EXPECT_EQ(frmWait::loaded(), nullptr);
+  }
 }
 
 TEST_F(Judges, ListOfNoJudgesHoldsTheHeaderAndHeadersFollowTheLanguage) {
