@@ -18,6 +18,7 @@
 #include "realprogram.h"
 #include "support/builder.h"
 #include "support/docxread.h"
+#include "support/shots.h"
 
 namespace {
 
@@ -40,6 +41,7 @@ void clickDocumentsItem(RealProgram& p, const char* name) {
   ASSERT_TRUE(menu && menu->isVisible());
   QAction* item = p.main().action(QString::fromLatin1(name));
   ASSERT_TRUE(item && item->isEnabled()) << name;
+  support::shot(*menu, S("documents-menu"));
   clickIn(menu, menu->actionGeometry(item));
 }
 
