@@ -171,6 +171,7 @@ const QHash<QString, QString>& requirements() {
       {"mnuListOfGirls", cmd::ListOfGirls},
       {"mnuStProt", cmd::StartProt},
       {"mnuJudges", cmd::JudgesTeam},
+      {"mnuJudgesList", cmd::JudgesTeam_},
       {"mnuSvod", cmd::SvodProt},
       {"mnuDblank_new", cmd::frmDblank},
       {"mnuScreen", cmd::frmScreen},
@@ -448,6 +449,7 @@ void frmMain::createMenus() {
         {"mnuListOfGirls", "Список участников"},
         {"mnuStProt", "Стартовый протокол"},
         {"mnuJudges", "Судейская бригада"},
+        {"mnuJudgesList", "Список судей"},
         {nullptr, nullptr},
         {"mnuSvod", "Итоговый протокол"},
         {nullptr, nullptr},
@@ -1116,7 +1118,7 @@ void frmMain::LoadPic_mnu() {
       {"mnuFileClose", 4},   {"mnuFileResults", 2}, {"mnuExtFind", 6},
       {"mnuMedal", 22},      {"mnuRegions", 23},    {"mnuResTable", 24},
       {"mnuInfo", 5},        {"mnuProg", 5},        {"mnuListOfGirls", 5},
-      {"mnuStProt", 5},      {"mnuJudges", 5},      {"mnuSvod", 5},
+      {"mnuStProt", 5},      {"mnuJudges", 5},      {"mnuJudgesList", 5},  {"mnuSvod", 5},
       {"mnuDblank_new", 21}, {"mnuScreen", 7},      {"mnuCalc", 18},
       {"mnuCalendar", 19},   {"mnuWebCam", 25},     {"mnuCheckUpdates", 8},
       {"mnuUnloadEvent", 9}, {"mnuLoadEvent", 10},  {"mnuPassword", 11},
@@ -1217,6 +1219,8 @@ void frmMain::runMenuItem(const QString& name) {
     quietRun(cmd::StartProt);
   } else if (name == QLatin1String("mnuJudges")) {
     quietRun(cmd::JudgesTeam);
+  } else if (name == QLatin1String("mnuJudgesList")) {
+    quietRun(cmd::JudgesTeam_);
   } else if (name == QLatin1String("mnuSvod")) {
     quietRun(cmd::SvodProt);
   } else if (name == QLatin1String("mnuDblank_new")) {

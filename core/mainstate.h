@@ -88,6 +88,8 @@ struct MainState {
 // Values of CallFrom: who opens the extended search.
 inline constexpr int kCallFromMain = 1;     // "frmMain"
 inline constexpr int kCallFromResults = 2;  // "frmResults"
+// The event card's judges button runs the judges' documents.
+inline constexpr int kCallFromJudges = 3;  // "Judges"
 
 MainState& state();
 

@@ -6,6 +6,9 @@
 #include "core/commands.h"
 #include "core/mainstate.h"
 #include "core/mainwindow.h"
+#include "documents/judges/artjudgesprot.h"
+#include "documents/judges/judgeslist.h"
+#include "documents/judges/judgesteam.h"
 #include "documents/lists/startprot.h"
 #include "documents/programme/eventinfo.h"
 #include "documents/programme/eventprog.h"
@@ -40,6 +43,19 @@ void registerCommands(core::Commands& commands) {
                [] { mnuPredst1_Click(); });
   commands.set(QString::fromLatin1(core::cmd::ListOfGirls), [] { ListOfGirls(jobOfSelection()); });
   commands.set(QString::fromLatin1(core::cmd::SvodProt), [] { SvodProt(); });
+  commands.set(QString::fromLatin1(core::cmd::JudgesTeam), [] { JudgesTeam(jobOfSelection()); });
+  commands.set(QString::fromLatin1(core::cmd::JudgesTeam_), [] {
+    JudgesTeam_(jobOfSelection(), core::state().CallFrom == core::kCallFromJudges);
+  });
+  // Run by the start list command once it has the day and the file.
+  commands.set(QString::fromLatin1(core::cmd::ART_JudgesProt), [] {
+    const StartChoice& c = startChoice();
+    ArtDayJob job;
+    job.dayKey = c.dayKey;
+    job.docFileName = c.docFileName;
+    if (core::MainWindow* mw = core::mainWindow()) job.owner = mw->widget();
+    ART_JudgesProt(job);
+  });
 }
 
 }  // namespace documents

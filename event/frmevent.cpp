@@ -753,7 +753,9 @@ void frmEvent::judgeCommand(int index) {
         return;
       }
       if (core::MainWindow* mw = core::mainWindow()) mw->SelectNode(core::state().CurKey);
+      core::state().CallFrom = core::kCallFromJudges;
       core::commands().run(cmd::JudgesTeam);
+      core::state().CallFrom = 0;
       break;
     case 6:
       if (unsaved) {

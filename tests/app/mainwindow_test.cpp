@@ -483,6 +483,7 @@ TEST(MainWindow, EveryCommandReachesItsTarget) {
       {"mnuListOfGirls", "ListOfGirls"},
       {"mnuStProt", "StartProt"},
       {"mnuJudges", "JudgesTeam"},
+      {"mnuJudgesList", "JudgesTeam_"},
       {"mnuSvod", "SvodProt"},
       {"mnuDblank_new", "frmDblank"},
       {"mnuScreen", "frmScreen"},

@@ -1,6 +1,6 @@
-// In the real program: the event information document from the main menu
-// and from the event node's popup, and the competition programme from the
-// main menu, with real clicks.
+// In the real program, with real clicks: the event information document
+// from the main menu and from the event node's popup, the competition
+// programme and the judges' documents from the main menu.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -14,10 +14,12 @@
 #include "core/popuphost.h"
 #include "documents/docdialogscript.h"
 #include "documents/frmwait.h"
+#include "office/sheetreader.h"
 #include "platform/shell.h"
 #include "realprogram.h"
 #include "support/builder.h"
 #include "support/docxread.h"
+#include "support/shots.h"
 
 namespace {
 
@@ -90,6 +92,21 @@ TEST(ProgrammeInTheProgram, FromTheDocumentsMenu) {
                            {"FLOW_AGE_FROM", S("2012")},
                            {"FLOW_AGE_TO", S("2012")}})
                    .key;
+TEST(JudgesInTheProgram, CertificateAndListFromTheMenu) {
+  QString flowKey, eventKey;
+  RealProgram p([&](data::Database& db) {
+    support::Builder b(db);
+    auto ev = b.event(S("Кубок"), {{"EVENT_PARENT", S("0")},
+                                   {"EVENT_CITY", S("Тверь")},
+                                   {"EVENT_START", S("01.03.2024")},
+                                   {"EVENT_END", S("01.03.2024")}});
+    eventKey = ev.key;
+    flowKey = ev.day(S("1-й день"), {{"DATE_VALUE", S("01.03.2024")}})
+                  .group(S("10:00-11:00 Группа: Юниорки"))
+                  .flow(S("Поток 1"))
+                  .key;
+    b.judge(ev.key, S("Орлова О."), 3, {{"JUDGE_CATEGORY", S("Главный судья")}});
+    b.judge(ev.key, S("Белова Б."), QVariant(), {{"JUDGE_CATEGORY", S("Судья")}});
   });
   ASSERT_TRUE(p.started());
   platform::clearOpenedDocuments();
@@ -105,5 +122,67 @@ TEST(ProgrammeInTheProgram, FromTheDocumentsMenu) {
   EXPECT_EQ(p.dialogs.shown().back().path,
             core::documentsDir() + S("/Программа соревнований 01.03.2024-02.03.2024"));
   EXPECT_EQ(documents::frmWait::loaded(), nullptr);
+
+  p.clickNode(flowKey);
+  const QString docx = p.dataDir() + S("/Бригада.docx");
+  options.ok();
+  p.dialogs.answerFile(docx);
+  ASSERT_TRUE(p.clickMenuItem(S("Документы"), S("mnuJudges")));
+  ASSERT_EQ(platform::openedDocuments(), QStringList{docx});
+  EXPECT_EQ(p.dialogs.shown().back().path,
+            core::documentsDir() + S("/Судейская бригада 01.03.2024"));
+  const support::Docx d = support::readDocx(docx);
+  ASSERT_TRUE(d.ok) << d.error.toStdString();
+  EXPECT_EQ(d.body[4].paragraph.text(), S("Главный судья"));
+  EXPECT_EQ(d.body[7].paragraph.text(), S("Судья"));
+  // The unnumbered judge now stands after the highest number.
+  EXPECT_EQ(core::db().scalar(data::Table::JUDGES, S("MAX(JUDGE_POS)")).toInt(), 4);
+  EXPECT_EQ(documents::frmWait::loaded(), nullptr);
+
+  platform::clearOpenedDocuments();
+  const QString xlsx = p.dataDir() + S("/Судьи.xlsx");
+  options.ok();
+  p.dialogs.answerFile(xlsx);
+  ASSERT_TRUE(p.clickMenuItem(S("Документы"), S("mnuJudgesList")));
+  ASSERT_EQ(platform::openedDocuments(), QStringList{xlsx});
+  EXPECT_EQ(p.dialogs.shown().back().path, core::documentsDir() + S("/Судейская бригада"));
+  p.close();
+}
+
+TEST(JudgesInTheProgram, ArtisticJudgesProtocolsFromTheStartList) {
+  QString flowKey;
+  RealProgram p([&](data::Database& db) {
+    support::Builder b(db);
+    auto ev = b.event(S("Первенство"), {{"EVENT_PARENT", S("0")}, {"EVENT_LOGO_PRINT", 0}});
+    auto group = ev.day(S("1-й день"), {{"DATE_VALUE", S("01.03.2024")}})
+                     .group(S("10:00-11:00 Группа: Юниоры"), support::Sport::Artistic,
+                            {{"FLOW_ART_MAN", true},
+                             {"FLOW_ART_GRADE_NUMBER", -1},
+                             {"FLOW_ART_GRADE_NAME", S("II")},
+                             {"FLOW_ART_AGE_NAME", S("Юноши (11 лет)")}});
+    auto flow = group.flow(S("Поток 1"));
+    flowKey = flow.key;
+    flow.girl(S("Иван Орлов"), 1, {{"GIRL_CATEGORY", S("II")}});
+  });
+  ASSERT_TRUE(p.started());
+  platform::clearOpenedDocuments();
+  documents::ScriptedDocDialogs options;
+  documents::ScriptedDocDialogs::Answer judges;
+  judges.day = 0;
+  judges.kind = 1;  // "Протоколы для судей (СГ)"
+  options.answer(judges);
+  const QString file = p.dataDir() + S("/Судьи СГ.xlsx");
+  p.dialogs.answerFile(file);
+
+  p.clickNode(flowKey);
+  ASSERT_TRUE(p.clickMenuItem(S("Документы"), S("mnuStProt")));
+  ASSERT_EQ(platform::openedDocuments(), QStringList{file});
+  EXPECT_EQ(documents::frmWait::loaded(), nullptr);
+  office::SheetReader r;
+  ASSERT_EQ(r.open(file), QString());
+  EXPECT_EQ(r.sheetName(1), S("II Юноши"));
+  EXPECT_EQ(r.text(1, 4, 6), S("Вольные упражнения"));
+  EXPECT_EQ(r.text(1, 9, 3), S("Иван Орлов"));
+  EXPECT_EQ(r.text(1, 4 + 16 * 2, 6), S("Перекладина"));
   p.close();
 }
