@@ -92,6 +92,24 @@ TEST(ProgrammeInTheProgram, FromTheDocumentsMenu) {
                            {"FLOW_AGE_FROM", S("2012")},
                            {"FLOW_AGE_TO", S("2012")}})
                    .key;
+  });
+  ASSERT_TRUE(p.started());
+  platform::clearOpenedDocuments();
+  documents::ScriptedDocDialogs options;
+  const QString file = p.dataDir() + S("/Программа.xlsx");
+  p.clickNode(groupKey);
+  options.ok();
+  p.dialogs.answerFile(file);
+  ASSERT_TRUE(p.clickMenuItem(S("Документы"), S("mnuProg")));
+  EXPECT_EQ(platform::openedDocuments(), QStringList{file});
+  EXPECT_GT(QFileInfo(file).size(), 0);
+  ASSERT_FALSE(p.dialogs.shown().empty());
+  EXPECT_EQ(p.dialogs.shown().back().path,
+            core::documentsDir() + S("/Программа соревнований 01.03.2024-02.03.2024"));
+  EXPECT_EQ(documents::frmWait::loaded(), nullptr);
+  p.close();
+}
+
 TEST(JudgesInTheProgram, CertificateAndListFromTheMenu) {
   QString flowKey, eventKey;
   RealProgram p([&](data::Database& db) {
@@ -111,17 +129,6 @@ TEST(JudgesInTheProgram, CertificateAndListFromTheMenu) {
   ASSERT_TRUE(p.started());
   platform::clearOpenedDocuments();
   documents::ScriptedDocDialogs options;
-  const QString file = p.dataDir() + S("/Программа.xlsx");
-  p.clickNode(groupKey);
-  options.ok();
-  p.dialogs.answerFile(file);
-  ASSERT_TRUE(p.clickMenuItem(S("Документы"), S("mnuProg")));
-  EXPECT_EQ(platform::openedDocuments(), QStringList{file});
-  EXPECT_GT(QFileInfo(file).size(), 0);
-  ASSERT_FALSE(p.dialogs.shown().empty());
-  EXPECT_EQ(p.dialogs.shown().back().path,
-            core::documentsDir() + S("/Программа соревнований 01.03.2024-02.03.2024"));
-  EXPECT_EQ(documents::frmWait::loaded(), nullptr);
 
   p.clickNode(flowKey);
   const QString docx = p.dataDir() + S("/Бригада.docx");
