@@ -219,7 +219,7 @@ TEST_F(ScoreSheetWalk, OtherDisciplinesRunTheirWritersByName) {
   p->clickNode(fitnessGroup);
   auto* button = find<QPushButton>(S("Command1(6)"));
   ASSERT_TRUE(button);
-  EXPECT_FALSE(button->isEnabled());
+  EXPECT_TRUE(button->isEnabled()) << "the fitness writer is registered";
 
   QTreeWidget lv;
   lv.setColumnCount(results::kColumns);
@@ -229,7 +229,7 @@ TEST_F(ScoreSheetWalk, OtherDisciplinesRunTheirWritersByName) {
   lv.setCurrentItem(row);
   {
     results::frmResDetalies v(&lv);
-    EXPECT_FALSE(v.Command1[1]->isEnabled());
+    EXPECT_TRUE(v.Command1[1]->isEnabled());
   }
 
   int panelRuns = 0, viewRuns = 0;
