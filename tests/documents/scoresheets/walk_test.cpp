@@ -249,3 +249,68 @@ TEST_F(ScoreSheetWalk, OtherDisciplinesRunTheirWritersByName) {
   core::commands().remove(QString::fromLatin1(core::cmd::OFP_ToExcelTable));
   core::commands().remove(QString::fromLatin1(core::cmd::frmResDetalies_OFP_ToExcelTable));
 }
+
+TEST_F(ScoreSheetWalk, FitnessPanelAndViewWriteTheirSheets) {
+  QString fitnessGroup, fitness;
+  {
+    support::Builder b(core::db());
+    const auto g = b.event(S("Первенство"))
+                       .day(S("д"))
+                       .group(S("ОФП"), support::Sport::Fitness, {{"FLOW_OFP_N", 2}});
+    fitness = g.flow(S("1")).girl(S("Вера"), 1, {{"GIRL_OFP", true}}).key;
+    fitnessGroup = g.key;
+  }
+  core::commands().run(core::cmd::BuildTree);
+  QCoreApplication::processEvents();
+  p->clickNode(fitnessGroup);
+  ASSERT_TRUE(p->clickListRow(fitness));
+  type(cell("Text11", 0), S("7"));
+  type(cell("Text11", 1), S("5"));
+  auto* button = find<QPushButton>(S("Command1(6)"));
+  ASSERT_TRUE(button && button->isEnabled());
+  p->dialogs.answer(Answer::Yes);
+  QTest::mouseClick(button, Qt::LeftButton);
+  ASSERT_EQ(platform::openedDocuments().size(), 1) << p->dialogs.messages().join("|");
+  EXPECT_EQ(documents::frmWait::loaded(), nullptr);
+  {
+    office::SheetReader r;
+    ASSERT_EQ(r.open(platform::openedDocuments()[0]), QString());
+    EXPECT_EQ(r.value(1, 3, 1).toString(), S("ОФП"));
+    EXPECT_EQ(r.value(1, 3, 2).toString(), find<QLabel>(S("Label13(0)"))->text());
+    EXPECT_EQ(r.value(1, 3, 4).toString(), S("Итого"));
+    EXPECT_EQ(r.value(1, 3, 5).toString(), S("Место"));
+    const auto asNumber = [](QString t) {
+      return t.replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
+    };
+    EXPECT_NEAR(number(r, 4, 2), asNumber(cell("Text11", 0)->text()), 1e-9);
+    EXPECT_NEAR(number(r, 4, 3), asNumber(cell("Text11", 1)->text()), 1e-9);
+    EXPECT_NEAR(number(r, 4, 4), asNumber(find<QLabel>(S("Label16"))->text()), 1e-9);
+    EXPECT_EQ(r.value(1, 1, 1).toString().section(QLatin1Char('\n'), 0, 0),
+              find<QLabel>(S("Label6(1)"))->text());
+  }
+
+  platform::clearOpenedDocuments();
+  QTreeWidget lv;
+  lv.setColumnCount(results::kColumns);
+  auto* row = new QTreeWidgetItem(&lv);
+  row->setText(results::colName, S("Вера"));
+  row->setText(results::colKey, fitness);
+  lv.setCurrentItem(row);
+  results::frmResDetalies v(&lv);
+  v.show();
+  QCoreApplication::processEvents();
+  const int resting = v.height();
+  ASSERT_TRUE(v.Command1[1]->isEnabled());
+  p->dialogs.answer(Answer::Yes);
+  QTest::mouseClick(v.Command1[1], Qt::LeftButton);
+  ASSERT_EQ(platform::openedDocuments().size(), 1) << p->dialogs.messages().join("|");
+  EXPECT_EQ(v.height(), resting);
+  EXPECT_TRUE(v.Picture8->isHidden());
+  EXPECT_EQ(v.Label4->text(), S("0%"));
+  office::SheetReader r;
+  ASSERT_EQ(r.open(platform::openedDocuments()[0]), QString());
+  EXPECT_EQ(r.value(1, 1, 1).toString(), v.Label5->text());
+  ASSERT_GE(v.ListView1->topLevelItemCount(), 1);
+  EXPECT_EQ(r.value(1, 3, 2).toString(), v.ListView1->topLevelItem(0)->text(0));
+  EXPECT_EQ(r.value(1, 3, 1).toString(), S("ОФП"));
+}
