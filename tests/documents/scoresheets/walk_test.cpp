@@ -266,6 +266,7 @@ TEST_F(ScoreSheetWalk, FitnessPanelAndViewWriteTheirSheets) {
   ASSERT_TRUE(p->clickListRow(fitness));
   type(cell("Text11", 0), S("7"));
   type(cell("Text11", 1), S("5"));
+  support::shot(p->main(), S("fitness_panel_pictogram"));
   auto* button = find<QPushButton>(S("Command1(6)"));
   ASSERT_TRUE(button && button->isEnabled());
   p->dialogs.answer(Answer::Yes);
