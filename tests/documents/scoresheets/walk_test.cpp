@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
+#include <tuple>
 
 #include "app/frmmain.h"
 #include "core/app.h"
@@ -314,4 +315,62 @@ TEST_F(ScoreSheetWalk, FitnessPanelAndViewWriteTheirSheets) {
   ASSERT_GE(v.ListView1->topLevelItemCount(), 1);
   EXPECT_EQ(r.value(1, 3, 2).toString(), v.ListView1->topLevelItem(0)->text(0));
   EXPECT_EQ(r.value(1, 3, 1).toString(), S("ОФП"));
+}
+
+TEST_F(ScoreSheetWalk, AestheticPanelWritesTheTypedMarksAndSums) {
+  QString estGroup, team;
+  {
+    support::Builder b(core::db());
+    const auto g = b.event(S("Эстетика"))
+                       .day(S("д"))
+                       .group(S("Эстетика"), support::Sport::Aesthetic, {{"FLOW_GROUP", 1}});
+    team = g.flow(S("1")).girl(S("Звезда"), 1, {{"GIRL_CITY", S("Вельск")}}).key;
+    estGroup = g.key;
+  }
+  core::commands().run(core::cmd::BuildTree);
+  QCoreApplication::processEvents();
+  p->clickNode(estGroup);
+  ASSERT_TRUE(p->clickListRow(team));
+  // Four technical marks of the final: 8.8 and 9.0 are struck.
+  type(cell("Text12", 0), S("85"));
+  type(cell("Text12", 1), S("87"));
+  type(cell("Text13", 0), S("45"));
+  type(cell("Text13", 1), S("47"));
+  type(cell("Text26", 0), S("44"));
+  type(cell("Text26", 1), S("42"));
+  type(cell("Text14", 0), S("9"));
+  type(cell("Text14", 1), S("91"));
+  type(cell("Text16", 0), S("88"));
+  type(cell("Text16", 1), S("89"));
+  type(cell("Text16", 2), S("9"));
+  type(cell("Text16", 3), S("89"));
+  ASSERT_TRUE(cell("Text16", 0)->font().strikeOut());
+  auto* button = find<QPushButton>(S("Command1(6)"));
+  ASSERT_TRUE(button && button->isEnabled());
+  p->dialogs.answer(Answer::Yes);
+  QTest::mouseClick(button, Qt::LeftButton);
+  ASSERT_EQ(platform::openedDocuments().size(), 1) << p->dialogs.messages().join("|");
+  EXPECT_EQ(documents::frmWait::loaded(), nullptr);
+  office::SheetReader r;
+  ASSERT_EQ(r.open(platform::openedDocuments()[0]), QString());
+  const auto asNumber = [](QString t) {
+    return t.replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
+  };
+  EXPECT_EQ(r.value(1, 3, 2).toString(), S("Бригада"));
+  EXPECT_EQ(number(r, 4, 3), 8.5);
+  EXPECT_EQ(number(r, 8, 5), 9.0);
+  EXPECT_NEAR(number(r, 4, 9), asNumber(cell("Text12", 6)->text()), 1e-9);
+  EXPECT_NEAR(number(r, 8, 9), asNumber(cell("Text16", 6)->text()), 1e-9);
+  ASSERT_FALSE(cell("Text15", 0)->text().isEmpty()) << "the preliminary stage is judged";
+  EXPECT_NEAR(number(r, 5, 9), asNumber(cell("Text15", 6)->text()), 1e-9) << "artistic value";
+  // The sums as the panel shows them; the final's is empty until it is judged.
+  for (const auto& [row, col, index] : {std::tuple{4, 10, 0}, {4, 12, 2}, {8, 10, 5}}) {
+    const QString shown = cell("Text15", index)->text();
+    if (shown.isEmpty())
+      EXPECT_TRUE(r.value(1, row, col).toString().isEmpty()) << index;
+    else
+      EXPECT_NEAR(number(r, row, col), asNumber(shown), 1e-9) << index;
+  }
+  EXPECT_EQ(r.value(1, 1, 1).toString().section(QLatin1Char('\n'), 0, 0),
+            find<QLabel>(S("Label6(1)"))->text());
 }
