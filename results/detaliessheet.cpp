@@ -5,11 +5,16 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QTreeWidget>
 #include <QPushButton>
+#include <algorithm>
 #include <utility>
 
 #include "core/commands.h"
 #include "documents/frmwait.h"
+#include "documents/scoresheets/aesthetic.h"
+#include "documents/scoresheets/fitness.h"
+#include "documents/scoresheets/frame.h"
 #include "documents/scoresheets/rhythmic.h"
 #include "documents/scoresheets/run.h"
 #include "platform/twips.h"
@@ -116,6 +121,42 @@ void frmResDetalies::ToExcelTable() {
   run.participant = ShownName.isEmpty() ? Label5->text() : ShownName;
   run.fill = [&s](office::Sheet& sheet, documents::Progress& p) {
     ss::fillRhythmicSheet(sheet, s, p);
+  };
+  runSheet(std::move(run));
+}
+
+void frmResDetalies::OFP_ToExcelTable() {
+  ss::FitnessSnapshot s;
+  s.heading = Label5->text();
+  for (int k = 0; k < ListView1->topLevelItemCount() && k < ss::kMaxFitnessTests; ++k) {
+    const QTreeWidgetItem* row = ListView1->topLevelItem(k);
+    s.tests.push_back({row->text(0), row->text(1)});
+  }
+  s.total = Label6[1]->text();
+  s.place = Label6[2]->text();
+  ss::ScoreSheetRun run;
+  run.participant = ShownName.isEmpty() ? Label5->text() : ShownName;
+  // One step per test; a group without tests shows none.
+  run.progressMax = std::max<int>(1, int(s.tests.size()));
+  run.fill = [&s](office::Sheet& sheet, documents::Progress& p) {
+    ss::fillFitnessSheet(sheet, s, ss::FitnessProgress::PerTest, p);
+  };
+  runSheet(std::move(run));
+}
+
+void frmResDetalies::EST_ToExcelTable() {
+  ss::AestheticViewSnapshot s;
+  s.heading = Label5->text();
+  for (size_t i = 0; i < s.captions.size(); ++i)
+    s.captions[i] = Label16[i] ? Label16[i]->text() : QString();
+  for (size_t i = 0; i < s.stages.size(); ++i)
+    s.stages[i] = Label17[i] ? Label17[i]->text() : QString();
+  for (size_t i = 0; i < s.values.size(); ++i) s.values[i] = Label18[i]->text();
+  ss::ScoreSheetRun run;
+  run.participant = ShownName.isEmpty() ? Label5->text() : ShownName;
+  run.progressMax = ss::kSheetSteps;
+  run.fill = [&s](office::Sheet& sheet, documents::Progress& p) {
+    ss::fillAestheticViewSheet(sheet, s, p);
   };
   runSheet(std::move(run));
 }

@@ -247,10 +247,14 @@ void frmResDetalies::buildFrames() {
     inner->setObjectName(QStringLiteral("Frame3"));
     auto* g = new QGridLayout(inner);
     const char* heads[8] = {"Этап", "ТЦ", "АЦ", "ИСП", "Сумма", "Место", "ИТОГ", "Место"};
-    for (int i = 0; i < 8; ++i)
-      g->addWidget(head(S(heads[i]), palette().color(QPalette::Button)), 0, i);
-    g->addWidget(head(S("Пред"), palette().color(QPalette::Button)), 1, 0);
-    g->addWidget(head(S("Финал"), palette().color(QPalette::Button)), 2, 0);
+    for (int i = 0; i < 8; ++i) {
+      Label16[size_t(i)] = head(S(heads[i]), palette().color(QPalette::Button));
+      g->addWidget(Label16[size_t(i)], 0, i);
+    }
+    Label17[0] = head(S("Пред"), palette().color(QPalette::Button));
+    Label17[1] = head(S("Финал"), palette().color(QPalette::Button));
+    g->addWidget(Label17[0], 1, 0);
+    g->addWidget(Label17[1], 2, 0);
     for (int i = 0; i < 12; ++i) Label18[size_t(i)] = box(QStringLiteral("Label18(%1)").arg(i));
     for (int i = 0; i < 4; ++i) {
       g->addWidget(Label18[size_t(i)], 1, 1 + i);

@@ -52,6 +52,8 @@ class frmResDetalies : public QDialog {
   QTreeWidget* ListView1 = nullptr;              // fitness tests
   std::array<QLabel*, 3> Label6{};               // fitness tests: caption, sum, place
   std::array<QLabel*, 12> Label18{};             // aesthetic cells
+  std::array<QLabel*, 8> Label16{};              // aesthetic column captions
+  std::array<QLabel*, 2> Label17{};              // aesthetic stage captions
   std::array<QLabel*, 6> Label24{};              // aerobics cells
   std::array<QLabel*, 6> Label27{};              // kata cells
   std::array<QLabel*, 10> Label7{};              // artistic: header and apparatus names
@@ -64,6 +66,9 @@ class frmResDetalies : public QDialog {
   // Command1(1): the score sheet of the performer's discipline.
   void Command1_Click1();
   void ToExcelTable();
+  // The fitness-test and aesthetic group sheets of the view.
+  void OFP_ToExcelTable();
+  void EST_ToExcelTable();
   // A score sheet run with the view's progress panel: the view grows while
   // the panel shows and is back at its height after success or failure.
   // The disciplines' writers registered by name run theirs through it.

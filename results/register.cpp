@@ -3,6 +3,7 @@
 #include "core/commandids.h"
 #include "core/commands.h"
 #include "core/mainwindow.h"
+#include "results/frmresdetalies.h"
 #include "results/frmresults.h"
 #include "results/medals/register.h"
 
@@ -29,6 +30,12 @@ void registerCommands(core::Commands& commands) {
     if (frmResults* w = frmResults::current()) w->mnuFind_Click();
   });
   search::registerCommands(commands);
+  commands.set(cmd::frmResDetalies_OFP_ToExcelTable, [] {
+    if (frmResDetalies* v = frmResDetalies::current()) v->OFP_ToExcelTable();
+  });
+  commands.set(cmd::frmResDetalies_EST_ToExcelTable, [] {
+    if (frmResDetalies* v = frmResDetalies::current()) v->EST_ToExcelTable();
+  });
 }
 
 }  // namespace results

@@ -1,3 +1,4 @@
+#include "documents/scoresheets/fitness.h"
 #include "scoring/panel.h"
 
 #include <QAction>
@@ -490,6 +491,11 @@ void ScorePanel::buildSubPanels() {
     } else if (array.startsWith(QLatin1String("Image"))) {
       auto* l = new QLabel(parent);
       l->setFrameShape(QFrame::Panel);
+      // The fitness mark row's pictogram, the one its score sheet carries.
+      if (name == QLatin1String("Image4")) {
+        l->setPixmap(QPixmap::fromImage(documents::scoresheets::fitnessPictogram()));
+        l->setAlignment(Qt::AlignCenter);
+      }
       w = l;
     } else {
       auto* f = new QFrame(parent);
@@ -951,6 +957,7 @@ void registerCommands(core::Commands& commands) {
   registerButtonCommands(commands);
   aesthetic::registerCommands(commands);
   registerHandlerCommands(commands);
+  registerScoreSheetCommands(commands);
   auto discipline = [] { return core::state().discipline; };
   auto layoutOf = [discipline](core::Sport s) {
     return [discipline, s] {

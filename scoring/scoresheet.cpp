@@ -3,10 +3,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
+#include <algorithm>
 
+#include "core/commandids.h"
 #include "core/commands.h"
+#include "core/mainstate.h"
 #include "core/mainwindow.h"
 #include "core/popuphost.h"
+#include "documents/scoresheets/aesthetic.h"
+#include "documents/scoresheets/fitness.h"
 #include "documents/scoresheets/run.h"
 #include "scoring/panel.h"
 
@@ -63,6 +68,78 @@ ss::RhythmicSnapshot panelSnapshot(const ScorePanel& panel, const core::Discipli
     for (int b = 0; b < 7; ++b)
       if (const QPixmap* pm = host->Picture7(base + b)) s.pictures[size_t(b)] = pm->toImage();
   return s;
+}
+
+ss::FitnessSnapshot fitnessSnapshot(const ScorePanel& panel, const core::Discipline& d) {
+  ss::FitnessSnapshot s;
+  const auto& l6 = panel.Label("Label6");
+  s.heading = textOf(l6(1)) + QLatin1Char('\n') + textOf(l6(0));
+  const int n = std::clamp(d.OFP_ExN, 0, ss::kMaxFitnessTests);
+  const auto& l13 = panel.Label("Label13");
+  const auto& t11 = panel.Text("Text11");
+  for (int k = 0; k < n; ++k) s.tests.push_back({textOf(l13(k)), textOf(t11(k))});
+  s.total = textOf(qobject_cast<const QLabel*>(panel.widget(QStringLiteral("Label16"))));
+  s.place = textOf(qobject_cast<const QLabel*>(panel.widget(QStringLiteral("Label18"))));
+  return s;
+}
+
+ss::AestheticPanelSnapshot aestheticSnapshot(const ScorePanel& panel) {
+  ss::AestheticPanelSnapshot s;
+  const auto& l6 = panel.Label("Label6");
+  s.heading = textOf(l6(1)) + QLatin1Char('\n') + textOf(l6(0));
+  const auto& l21 = panel.Label("Label21");
+  s.stageCaption = textOf(l21(0));
+  const int brigades[8] = {1, 2, 25, 3, 4, 5, 26, 6};
+  for (int r = 0; r < 8; ++r) s.brigades[size_t(r)] = textOf(l21(brigades[r]));
+  const auto& l22 = panel.Label("Label22");
+  for (int c = 0; c < 11; ++c) s.columnCaptions[size_t(c)] = textOf(l22(c));
+  const auto& l24 = panel.Label("Label24");
+  s.stages = {textOf(l24(0)), textOf(l24(1))};
+  const char* rows[8] = {"Text12", "Text13", "Text26", "Text14",
+                         "Text16", "Text17", "Text27", "Text18"};
+  for (int r = 0; r < 8; ++r) {
+    const auto& cells = panel.Text(rows[r]);
+    ss::AestheticPanelSnapshot::Row& row = s.rows[size_t(r)];
+    for (int j = 0; j < 7; ++j) {
+      const QLineEdit* t = cells(j);
+      row.cells[size_t(j)] = textOf(t);
+      if (j < 6) row.struck[size_t(j)] = t && t->font().strikeOut();
+    }
+  }
+  const auto& t15 = panel.Text("Text15");
+  for (int i = 0; i < 8; ++i) s.sums[size_t(i)] = textOf(t15(i));
+  return s;
+}
+
+namespace {
+
+QString participantOf(const ScorePanel& panel) {
+  const QString name = panel.shownName();
+  return name.isEmpty() ? textOf(panel.Label("Label6")(1)) : name;
+}
+
+QWidget* ownerWindow() {
+  core::MainWindow* mw = core::mainWindow();
+  return mw ? mw->widget() : nullptr;
+}
+
+}  // namespace
+
+void OFP_ToExcelTable(const ScorePanel& panel, const core::Discipline& d) {
+  ss::writeFitnessPanelSheet(fitnessSnapshot(panel, d), participantOf(panel), ownerWindow());
+}
+
+void EST_ToExcelTable(const ScorePanel& panel) {
+  ss::writeAestheticPanelSheet(aestheticSnapshot(panel), participantOf(panel), ownerWindow());
+}
+
+void registerScoreSheetCommands(core::Commands& commands) {
+  commands.set(core::cmd::OFP_ToExcelTable, [] {
+    if (ScorePanel* p = ScorePanel::get()) OFP_ToExcelTable(*p, core::state().discipline);
+  });
+  commands.set(core::cmd::EST_ToExcelTable, [] {
+    if (ScorePanel* p = ScorePanel::get()) EST_ToExcelTable(*p);
+  });
 }
 
 void ToExcelTable(const ScorePanel& panel, const core::Discipline& d) {

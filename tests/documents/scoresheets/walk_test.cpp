@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
+#include <tuple>
 
 #include "app/frmmain.h"
 #include "core/app.h"
@@ -219,7 +220,7 @@ TEST_F(ScoreSheetWalk, OtherDisciplinesRunTheirWritersByName) {
   p->clickNode(fitnessGroup);
   auto* button = find<QPushButton>(S("Command1(6)"));
   ASSERT_TRUE(button);
-  EXPECT_FALSE(button->isEnabled());
+  EXPECT_TRUE(button->isEnabled()) << "the fitness writer is registered";
 
   QTreeWidget lv;
   lv.setColumnCount(results::kColumns);
@@ -229,7 +230,7 @@ TEST_F(ScoreSheetWalk, OtherDisciplinesRunTheirWritersByName) {
   lv.setCurrentItem(row);
   {
     results::frmResDetalies v(&lv);
-    EXPECT_FALSE(v.Command1[1]->isEnabled());
+    EXPECT_TRUE(v.Command1[1]->isEnabled());
   }
 
   int panelRuns = 0, viewRuns = 0;
@@ -248,4 +249,128 @@ TEST_F(ScoreSheetWalk, OtherDisciplinesRunTheirWritersByName) {
   EXPECT_TRUE(p->dialogs.messages().isEmpty()) << "the writer asks its own question";
   core::commands().remove(QString::fromLatin1(core::cmd::OFP_ToExcelTable));
   core::commands().remove(QString::fromLatin1(core::cmd::frmResDetalies_OFP_ToExcelTable));
+}
+
+TEST_F(ScoreSheetWalk, FitnessPanelAndViewWriteTheirSheets) {
+  QString fitnessGroup, fitness;
+  {
+    support::Builder b(core::db());
+    const auto g = b.event(S("Первенство"))
+                       .day(S("д"))
+                       .group(S("ОФП"), support::Sport::Fitness, {{"FLOW_OFP_N", 2}});
+    fitness = g.flow(S("1")).girl(S("Вера"), 1, {{"GIRL_OFP", true}}).key;
+    fitnessGroup = g.key;
+  }
+  core::commands().run(core::cmd::BuildTree);
+  QCoreApplication::processEvents();
+  p->clickNode(fitnessGroup);
+  ASSERT_TRUE(p->clickListRow(fitness));
+  type(cell("Text11", 0), S("7"));
+  type(cell("Text11", 1), S("5"));
+  support::shot(p->main(), S("fitness_panel_pictogram"));
+  auto* button = find<QPushButton>(S("Command1(6)"));
+  ASSERT_TRUE(button && button->isEnabled());
+  p->dialogs.answer(Answer::Yes);
+  QTest::mouseClick(button, Qt::LeftButton);
+  ASSERT_EQ(platform::openedDocuments().size(), 1) << p->dialogs.messages().join("|");
+  EXPECT_EQ(documents::frmWait::loaded(), nullptr);
+  {
+    office::SheetReader r;
+    ASSERT_EQ(r.open(platform::openedDocuments()[0]), QString());
+    EXPECT_EQ(r.value(1, 3, 1).toString(), S("ОФП"));
+    EXPECT_EQ(r.value(1, 3, 2).toString(), find<QLabel>(S("Label13(0)"))->text());
+    EXPECT_EQ(r.value(1, 3, 4).toString(), S("Итого"));
+    EXPECT_EQ(r.value(1, 3, 5).toString(), S("Место"));
+    const auto asNumber = [](QString t) {
+      return t.replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
+    };
+    EXPECT_NEAR(number(r, 4, 2), asNumber(cell("Text11", 0)->text()), 1e-9);
+    EXPECT_NEAR(number(r, 4, 3), asNumber(cell("Text11", 1)->text()), 1e-9);
+    EXPECT_NEAR(number(r, 4, 4), asNumber(find<QLabel>(S("Label16"))->text()), 1e-9);
+    EXPECT_EQ(r.value(1, 1, 1).toString().section(QLatin1Char('\n'), 0, 0),
+              find<QLabel>(S("Label6(1)"))->text());
+  }
+
+  platform::clearOpenedDocuments();
+  QTreeWidget lv;
+  lv.setColumnCount(results::kColumns);
+  auto* row = new QTreeWidgetItem(&lv);
+  row->setText(results::colName, S("Вера"));
+  row->setText(results::colKey, fitness);
+  lv.setCurrentItem(row);
+  results::frmResDetalies v(&lv);
+  v.show();
+  QCoreApplication::processEvents();
+  const int resting = v.height();
+  ASSERT_TRUE(v.Command1[1]->isEnabled());
+  p->dialogs.answer(Answer::Yes);
+  QTest::mouseClick(v.Command1[1], Qt::LeftButton);
+  ASSERT_EQ(platform::openedDocuments().size(), 1) << p->dialogs.messages().join("|");
+  EXPECT_EQ(v.height(), resting);
+  EXPECT_TRUE(v.Picture8->isHidden());
+  EXPECT_EQ(v.Label4->text(), S("0%"));
+  office::SheetReader r;
+  ASSERT_EQ(r.open(platform::openedDocuments()[0]), QString());
+  EXPECT_EQ(r.value(1, 1, 1).toString(), v.Label5->text());
+  ASSERT_GE(v.ListView1->topLevelItemCount(), 1);
+  EXPECT_EQ(r.value(1, 3, 2).toString(), v.ListView1->topLevelItem(0)->text(0));
+  EXPECT_EQ(r.value(1, 3, 1).toString(), S("ОФП"));
+}
+
+TEST_F(ScoreSheetWalk, AestheticPanelWritesTheTypedMarksAndSums) {
+  QString estGroup, team;
+  {
+    support::Builder b(core::db());
+    const auto g = b.event(S("Эстетика"))
+                       .day(S("д"))
+                       .group(S("Эстетика"), support::Sport::Aesthetic, {{"FLOW_GROUP", 1}});
+    team = g.flow(S("1")).girl(S("Звезда"), 1, {{"GIRL_CITY", S("Вельск")}}).key;
+    estGroup = g.key;
+  }
+  core::commands().run(core::cmd::BuildTree);
+  QCoreApplication::processEvents();
+  p->clickNode(estGroup);
+  ASSERT_TRUE(p->clickListRow(team));
+  // Four technical marks of the final: 8.8 and 9.0 are struck.
+  type(cell("Text12", 0), S("85"));
+  type(cell("Text12", 1), S("87"));
+  type(cell("Text13", 0), S("45"));
+  type(cell("Text13", 1), S("47"));
+  type(cell("Text26", 0), S("44"));
+  type(cell("Text26", 1), S("42"));
+  type(cell("Text14", 0), S("9"));
+  type(cell("Text14", 1), S("91"));
+  type(cell("Text16", 0), S("88"));
+  type(cell("Text16", 1), S("89"));
+  type(cell("Text16", 2), S("9"));
+  type(cell("Text16", 3), S("89"));
+  ASSERT_TRUE(cell("Text16", 0)->font().strikeOut());
+  auto* button = find<QPushButton>(S("Command1(6)"));
+  ASSERT_TRUE(button && button->isEnabled());
+  p->dialogs.answer(Answer::Yes);
+  QTest::mouseClick(button, Qt::LeftButton);
+  ASSERT_EQ(platform::openedDocuments().size(), 1) << p->dialogs.messages().join("|");
+  EXPECT_EQ(documents::frmWait::loaded(), nullptr);
+  office::SheetReader r;
+  ASSERT_EQ(r.open(platform::openedDocuments()[0]), QString());
+  const auto asNumber = [](QString t) {
+    return t.replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
+  };
+  EXPECT_EQ(r.value(1, 3, 2).toString(), S("Бригада"));
+  EXPECT_EQ(number(r, 4, 3), 8.5);
+  EXPECT_EQ(number(r, 8, 5), 9.0);
+  EXPECT_NEAR(number(r, 4, 9), asNumber(cell("Text12", 6)->text()), 1e-9);
+  EXPECT_NEAR(number(r, 8, 9), asNumber(cell("Text16", 6)->text()), 1e-9);
+  ASSERT_FALSE(cell("Text15", 0)->text().isEmpty()) << "the preliminary stage is judged";
+  EXPECT_NEAR(number(r, 5, 9), asNumber(cell("Text15", 6)->text()), 1e-9) << "artistic value";
+  // The sums as the panel shows them; the final's is empty until it is judged.
+  for (const auto& [row, col, index] : {std::tuple{4, 10, 0}, {4, 12, 2}, {8, 10, 5}}) {
+    const QString shown = cell("Text15", index)->text();
+    if (shown.isEmpty())
+      EXPECT_TRUE(r.value(1, row, col).toString().isEmpty()) << index;
+    else
+      EXPECT_NEAR(number(r, row, col), asNumber(shown), 1e-9) << index;
+  }
+  EXPECT_EQ(r.value(1, 1, 1).toString().section(QLatin1Char('\n'), 0, 0),
+            find<QLabel>(S("Label6(1)"))->text());
 }
