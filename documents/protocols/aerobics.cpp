@@ -155,16 +155,23 @@ constexpr double kBandTint = -0.0999786370433668;
 void number(office::Sheet& sh, int row, int col, double v) {
   if (v > 0) sh.setNumber(row, col, v);
 }
+// An empty text leaves the cell empty.
+void text(office::Sheet& sh, int row, int col, const QString& t) {
+  if (!t.isEmpty()) sh.setText(row, col, t);
+}
 
 }  // namespace
 
 void writeAerobicsProtocol(office::Sheet& sh, const AerobicsProtocol& p, Progress* progress) {
   sh.pageSetup().orientation = office::Orientation::Landscape;
   // Title rows; merged over the table once its width is known.
-  sh.cell(1, 1).setFontSize(16).setBold(true).setText(p.eventName.toUpper());
-  sh.cell(2, 1).setFontSize(14).setBold(true).setText(p.placeDates);
-  sh.cell(3, 1).setFontSize(14).setBold(true).setText(p.step);
-  sh.cell(4, 1).setFontSize(14).setBold(true).setText(p.title);
+  sh.cell(1, 1).setFontSize(16).setBold(true);
+  text(sh, 1, 1, p.eventName.toUpper());
+  const QString titles[] = {p.placeDates, p.step, p.title};
+  for (int r = 2; r <= 4; ++r) {
+    sh.cell(r, 1).setFontSize(14).setBold(true);
+    text(sh, r, 1, titles[r - 2]);
+  }
 
   // Column widths A..Z.
   static const int widths[26] = {3, 21, 30, 20, 4, 4, 4, 4, 4, 4, 6, 4, 4,
@@ -196,9 +203,9 @@ void writeAerobicsProtocol(office::Sheet& sh, const AerobicsProtocol& p, Progres
   for (int k = 0; k < n; ++k, ++row) {
     const AerobicsProtocol::Line& l = p.lines[size_t(k)];
     sh.setNumber(row, 1, double(k + 1));
-    sh.setText(row, 2, l.name);
-    sh.setText(row, 3, l.cityClub);
-    sh.setText(row, 4, l.coach);
+    text(sh, row, 2, l.name);
+    text(sh, row, 3, l.cityClub);
+    text(sh, row, 4, l.coach);
     for (int i = 0; i < 6; ++i) {
       number(sh, row, 5 + i, l.e[size_t(i)]);
       number(sh, row, 12 + i, l.a[size_t(i)]);
@@ -262,9 +269,11 @@ void writeAerobicsProtocol(office::Sheet& sh, const AerobicsProtocol& p, Progres
   row = last;
   for (const AerobicsProtocol::Judge& j : p.judges) {
     row += 2;
-    sh.cell(row, 2).setFontSize(12).setBold(true).setText(j.role);
+    sh.cell(row, 2).setFontSize(12).setBold(true);
+    text(sh, row, 2, j.role);
     sh.range(row, 3, row, 5).setBorder(office::Edge::Bottom, office::thinLine());
-    sh.cell(row, 7).setFontSize(12).setBold(true).setText(j.line);
+    sh.cell(row, 7).setFontSize(12).setBold(true);
+    text(sh, row, 7, j.line);
   }
   sh.select(6, 1);
 }
