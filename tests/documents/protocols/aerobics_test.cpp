@@ -9,6 +9,9 @@
 #include <QTemporaryDir>
 
 #include "core/app.h"
+#include "core/commands.h"
+#include "documents/register.h"
+#include "documents/protocols/svodprot.h"
 #include "documents/docdialogscript.h"
 #include "documents/docoptions.h"
 #include "documents/frmwait.h"
@@ -18,6 +21,7 @@
 #include "platform/dialogs.h"
 #include "platform/shell.h"
 #include "support/builder.h"
+#include "support/fakemain.h"
 #include "support/references.h"
 
 using namespace documents;
@@ -291,4 +295,47 @@ TEST_F(Aerobics, ThroughTheDialogsAndReadBackDatabaseUnchanged) {
   EXPECT_EQ(support::describeDiff(core::db(), data::Table::GIRLS, before,
                                   support::snapshot(core::db(), data::Table::GIRLS)),
             QString());
+}
+
+namespace {
+
+struct AerobicsCommand : Aerobics {
+  TreeFakeMain main;
+  AerobicsCommand() {
+    registerCommands(core::commands());
+    main.BuildTree();
+    core::state().AER = true;
+  }
+};
+
+}  // namespace
+
+TEST_F(AerobicsCommand, SummaryCommandOnAFlowWritesTheProtocol) {
+  entry("Анна", 1);
+  main.BuildTree();
+  const QString file = dir.filePath(S("Протокол.pdf"));
+  ScriptedDocDialogs::Answer pdf;
+  pdf.toPDF = true;
+  docDlg.answer(pdf);
+  dlg.answerFile(file);
+  ASSERT_TRUE(main.SelectNode(flow.key));
+  SvodProt();
+  EXPECT_EQ(main.SelectedKey(), group.key);
+  EXPECT_EQ(main.clicks, 1);
+  ASSERT_EQ(docDlg.shown().size(), 1u);
+  EXPECT_FALSE(docDlg.shown()[0].layout.language);
+  EXPECT_TRUE(docDlg.shown()[0].layout.protocolSwitches);
+  EXPECT_EQ(platform::openedDocuments(), QStringList{file});
+  EXPECT_TRUE(QFileInfo(file).size() > 0);
+}
+
+TEST_F(AerobicsCommand, OptionsFirstThenTheGroupIsAsked) {
+  ASSERT_TRUE(main.SelectNode(day.key));
+  AER_SvodProt();
+  EXPECT_EQ(docDlg.shown().size(), 1u);
+  EXPECT_EQ(dlg.messages(), QStringList{S(kAerChooseGroupMessage)});
+  docDlg.cancel();
+  dlg.clear();
+  AER_SvodProt();
+  EXPECT_TRUE(dlg.messages().isEmpty());
 }
