@@ -339,3 +339,17 @@ TEST_F(AerobicsCommand, OptionsFirstThenTheGroupIsAsked) {
   AER_SvodProt();
   EXPECT_TRUE(dlg.messages().isEmpty());
 }
+
+TEST_F(Aerobics, LogoOnButNoneStoredAndALongNameWraps) {
+  entry("Анна-Мария Константинопольская-Преображенская", 1);
+  core::db().updateWhere(data::Table::EVENTS, data::Where::eq("EVENT_KEY", ev.key),
+                         {{"EVENT_LOGO_PRINT", 1}});
+  const AerobicsProtocol p = read();
+  EXPECT_TRUE(p.printLogo);
+  EXPECT_TRUE(p.logo.isEmpty());
+  auto wb = sheetOf(p);
+  const office::Sheet& sh = wb->sheet(1);
+  EXPECT_TRUE(sh.pictures().empty());
+  EXPECT_EQ(sh.text(1, 1), S("КУБОК ГОРОДА"));
+  EXPECT_TRUE(sh.format(8, 2).wrap);
+}
