@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QDialog>
 #include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
@@ -23,6 +24,7 @@
 #include "support/builder.h"
 #include "support/fakemain.h"
 #include "support/references.h"
+#include "support/shots.h"
 
 using namespace documents;
 using support::Sport;
@@ -316,6 +318,7 @@ TEST_F(AerobicsCommand, SummaryCommandOnAFlowWritesTheProtocol) {
   const QString file = dir.filePath(S("Протокол.pdf"));
   ScriptedDocDialogs::Answer pdf;
   pdf.toPDF = true;
+  pdf.set = [](QDialog& d) { support::shot(d, S("aerobics_options")); };
   docDlg.answer(pdf);
   dlg.answerFile(file);
   ASSERT_TRUE(main.SelectNode(flow.key));
