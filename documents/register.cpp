@@ -15,6 +15,8 @@
 #include "documents/programme/grouppredst.h"
 #include "documents/lists/entrylist.h"
 #include "documents/protocols/svodprot.h"
+#include "documents/protocols/fitnessprot.h"
+#include "documents/protocols/aestheticprot.h"
 
 namespace documents {
 
@@ -43,6 +45,8 @@ void registerCommands(core::Commands& commands) {
                [] { mnuPredst1_Click(); });
   commands.set(QString::fromLatin1(core::cmd::ListOfGirls), [] { ListOfGirls(jobOfSelection()); });
   commands.set(QString::fromLatin1(core::cmd::SvodProt), [] { SvodProt(); });
+  commands.set(QString::fromLatin1(core::cmd::OFP_SvodProt), [] { OFP_SvodProt(); });
+  commands.set(QString::fromLatin1(core::cmd::EST_SvodProt), [] { EST_SvodProt(); });
   commands.set(QString::fromLatin1(core::cmd::JudgesTeam), [] { JudgesTeam(jobOfSelection()); });
   commands.set(QString::fromLatin1(core::cmd::JudgesTeam_), [] {
     JudgesTeam_(jobOfSelection(), core::state().CallFrom == core::kCallFromJudges);
