@@ -17,6 +17,7 @@
 #include "platform/dialogs.h"
 #include "platform/shell.h"
 #include "support/builder.h"
+#include "support/fakemain.h"
 #include "support/references.h"
 
 using namespace documents;
@@ -60,10 +61,12 @@ struct GroupProtocols : ::testing::Test {
     writeFitnessProtocol(wb->sheet(1), readFitnessProtocol(core::db(), g.key, ev.key, language));
     return wb;
   }
-  std::unique_ptr<office::Workbook> aestheticSheet(const support::Node& g) {
+  std::unique_ptr<office::Workbook> aestheticSheet(const support::Node& g,
+                                                   const QString& eventKey = QString()) {
     auto wb = std::make_unique<office::Workbook>();
     if (wb->sheetCount() == 0) wb->addSheet();
-    writeAestheticProtocol(wb->sheet(1), readAestheticProtocol(core::db(), g.key, ev.key, 0));
+    writeAestheticProtocol(wb->sheet(1), readAestheticProtocol(
+                                             core::db(), g.key, eventKey.isEmpty() ? ev.key : eventKey, 0));
     return wb;
   }
   SummaryJob jobFor(const QString& groupKey) {
@@ -265,4 +268,86 @@ TEST_F(GroupProtocols, AestheticNoTeamRowCarriesNothing) {
   EXPECT_EQ(sh.displayText(9, 1), S("2"));
   EXPECT_EQ(sh.displayText(9, 12), S("1")) << "equal places as stored";
   EXPECT_TRUE(sh.format(10, 4).numberFormat == S("0.000"));
+}
+
+namespace {
+
+struct Steps : ProgressSink {
+  int maximum = 0;
+  std::vector<int> steps;
+  void setRange(int m) override { maximum = m; }
+  void setStep(int k) override { steps.push_back(k); }
+};
+
+}  // namespace
+
+TEST_F(GroupProtocols, AestheticEightEntriesAdvanceTheProgress) {
+  const auto g = day.group(S("09:00-10:00 Группа: Девушки"), Sport::Aesthetic);
+  const auto f = g.flow(S("Поток"));
+  for (int i = 0; i < 8; ++i)
+    f.girl(S("Команда %1").arg(i), i + 1, {{"GIRL_RESULT", 20.0 - i}, {"GIRL_POS", i + 1}});
+  Steps sink;
+  Progress progress(&sink);
+  office::Workbook wb;
+  if (wb.sheetCount() == 0) wb.addSheet();
+  writeAestheticProtocol(wb.sheet(1), readAestheticProtocol(core::db(), g.key, ev.key, 0),
+                         &progress);
+  EXPECT_EQ(sink.maximum, 8);
+  std::vector<int> percents;
+  for (int k : sink.steps) percents.push_back(waitPercent(k, sink.maximum));
+  EXPECT_EQ(percents, (std::vector<int>{12, 25, 38, 50, 62, 75, 88, 100}));
+  EXPECT_EQ(wb.sheet(1).text(15, 2), S("Команда 7"));
+}
+
+TEST_F(GroupProtocols, TwoEventsEachWithItsOwnJudges) {
+  const auto ev2 = b.event(S("Первенство"), {{"EVENT_START", S("01.05.2021")},
+                                              {"EVENT_END", S("01.05.2021")},
+                                              {"EVENT_LOGO_PRINT", QVariant()},
+                                              {"EVENT_LOGO", QByteArray("logo")}});
+  ev.judge(S("Смирнова"), 1,
+           {{"JUDGE_SIGN", true}, {"JUDGE_GRADE", S("МК")}, {"JUDGE_CITY", S("Тверь")}});
+  ev2.judge(S("Козлова"), 1, {{"JUDGE_SIGN", true}, {"JUDGE_CATEGORY", S("Судья")}});
+  const auto g1 = fitness(S("Первая"), 0);
+  g1.flow(S("Поток")).girl(S("Анна"), 1, {{"GIRL_RESULT", 5.0}, {"GIRL_POS", 1}});
+  const auto g2 = ev2.day(S("День")).group(S("09:00-10:00 Группа: Вторая"), Sport::Aesthetic);
+  g2.flow(S("Поток")).girl(S("Грация"), 1, {{"GIRL_RESULT", 5.0}, {"GIRL_POS", 1}});
+
+  auto first = fitnessSheet(g1);
+  EXPECT_EQ(first->sheet(1).text(7, 7), S("Смирнова МК, Тверь"));
+  EXPECT_TRUE(first->sheet(1).text(7, 1).isEmpty());
+  EXPECT_TRUE(first->sheet(1).text(9, 7).isEmpty());
+  const AestheticProtocol p = readAestheticProtocol(core::db(), g2.key, ev2.key, 0);
+  EXPECT_EQ(p.dates, S("01 мая 2021")) << "a one-day event shows one date";
+  EXPECT_FALSE(p.printLogo) << "an empty logo switch prints no logo";
+  auto second = aestheticSheet(g2, ev2.key);
+  const office::Sheet& sh = second->sheet(1);
+  EXPECT_EQ(sh.text(11, 2), S("Судья"));
+  EXPECT_EQ(sh.text(11, 7), S("Козлова")) << "no trailing blank without a grade";
+  EXPECT_TRUE(sh.text(13, 7).isEmpty());
+}
+
+TEST_F(GroupProtocols, CommandsOnTheTree) {
+  const auto g = day.group(S("09:00-10:00 Группа: Девушки"), Sport::Aesthetic);
+  const auto f = g.flow(S("Поток"));
+  f.girl(S("Грация"), 1, {{"GIRL_RESULT", 5.0}, {"GIRL_POS", 1}});
+  TreeFakeMain main;
+  main.BuildTree();
+  // A day: the options first, then the refusal.
+  ASSERT_TRUE(main.SelectNode(day.key));
+  docDlg.ok();
+  EST_SvodProt();
+  EXPECT_EQ(docDlg.shown().size(), 1u);
+  EXPECT_EQ(dlg.messages(), QStringList{S(kChooseGroupShort)});
+  // A flow stands for its group, which becomes the selection.
+  dlg.clear();
+  ASSERT_TRUE(main.SelectNode(f.key));
+  docDlg.ok();
+  const QString file = dir.filePath(S("ЭГ.xlsx"));
+  dlg.answerFile(file);
+  EST_SvodProt();
+  EXPECT_EQ(main.SelectedKey(), g.key);
+  EXPECT_EQ(main.clicks, 1);
+  EXPECT_EQ(platform::openedDocuments(), QStringList{file});
+  ASSERT_EQ(dlg.shown().size(), 1u);
+  EXPECT_EQ(QFileInfo(dlg.shown()[0].path).fileName(), S("Итоговый протокол Девушки"));
 }
