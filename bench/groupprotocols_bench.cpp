@@ -41,7 +41,8 @@ Competition& competition() {
                      {fld::FLOW_OFP, -1},
                      {fld::FLOW_OFP_N, kTests}};
     for (int k = 1; k <= kTests; ++k)
-      g.emplace_back(QStringLiteral("FLOW_OFP_EX%1").arg(k), QStringLiteral("Упражнение %1").arg(k));
+      g.emplace_back(QStringLiteral("FLOW_OFP_EX%1").arg(k),
+                     QStringLiteral("Упражнение %1").arg(k));
     const auto grp = addTreeRow(db, Table::FLOWS, 'F', day.fullKey, g);
     x.groupKey = grp.key;
     const auto flow = addTreeRow(db, Table::SUBFLOWS, 'S', grp.fullKey, {});

@@ -68,9 +68,9 @@ AestheticProtocol readAestheticProtocol(data::Database& db, const QString& group
   while (c.next()) {
     const data::Row& r = c.row();
     QStringList members;
-    if (const auto team = db.first(data::Table::TEAMS,
-                                   data::Where::eq(fld::TEAM_PARENT, r.text(fld::GIRL_KEY)),
-                                   QString::fromLatin1(fld::TEAM_ID))) {
+    if (const auto team =
+            db.first(data::Table::TEAMS, data::Where::eq(fld::TEAM_PARENT, r.text(fld::GIRL_KEY)),
+                     QString::fromLatin1(fld::TEAM_ID))) {
       for (int i = 1; i <= kSlots; ++i) {
         const QString name = team->text(QStringLiteral("TEAM_MEMBER%1").arg(i));
         if (!name.isEmpty() && team->integer(QStringLiteral("TEAM_ACTIVE%1").arg(i)) == 1)
@@ -176,10 +176,9 @@ RunResult aestheticSummary(const SummaryJob& job) {
   auto p = std::make_shared<AestheticProtocol>();
   return groupSummary(job, S("Итоговый протокол"), [&](int language) {
     *p = readAestheticProtocol(core::db(), job.groupKey, job.eventKey, language);
-    return GroupSummaryRead{p->lines.size(), rhythmicFileName(p->groupName), p->printLogo,
-                            p->logo, [p](office::Sheet& sh, Progress* progress) {
-                              writeAestheticProtocol(sh, *p, progress);
-                            }};
+    return GroupSummaryRead{
+        p->lines.size(), rhythmicFileName(p->groupName), p->printLogo, p->logo,
+        [p](office::Sheet& sh, Progress* progress) { writeAestheticProtocol(sh, *p, progress); }};
   });
 }
 

@@ -28,8 +28,8 @@ struct AestheticProtocol {
   bool printLogo = false;
   QByteArray logo;
   struct Line {
-    QString entry;      // name part, members, coach, joined by line feeds
-    int namePart = 0;   // characters of the bold name part
+    QString entry;                  // name part, members, coach, joined by line feeds
+    int namePart = 0;               // characters of the bold name part
     std::array<QVariant, 8> marks;  // C to J, as stored
     QVariant total, place;
   };

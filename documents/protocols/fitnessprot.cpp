@@ -37,8 +37,8 @@ QString fitnessDescription(const QString& fullName, int language) {
   if (parts.size() < 4) throw WriterError(kErrSubscript, S(kErrSubscriptText));
   QString d = parts[3].trimmed();
   // The longer texts beginning with ", Б.П." stand before the bare one.
-  static const QStringList counts = {S(", 1 вид"),      S(", 2 вида"),      S(", 3 вида"),
-                                     S(", 4 вида"),     S(", Б.П.+1 вид"),  S(", Б.П.+2 вида"),
+  static const QStringList counts = {S(", 1 вид"),       S(", 2 вида"),     S(", 3 вида"),
+                                     S(", 4 вида"),      S(", Б.П.+1 вид"), S(", Б.П.+2 вида"),
                                      S(", Б.П.+3 вида"), S(", Б.П.")};
   for (const QString& t : counts) {
     if (d.contains(t)) {
@@ -241,18 +241,18 @@ RunResult groupSummary(const SummaryJob& job, const QString& progressTitle,
                      QString(), job.owner);
     return RunResult::Cancelled;
   }
-  return runSummary(job, r.fileName, toPDF, progressTitle, r.printLogo, r.logo,
-                    [&](office::Workbook& wb, Progress& progress) { r.write(wb.sheet(1), &progress); });
+  return runSummary(
+      job, r.fileName, toPDF, progressTitle, r.printLogo, r.logo,
+      [&](office::Workbook& wb, Progress& progress) { r.write(wb.sheet(1), &progress); });
 }
 
 RunResult fitnessSummary(const SummaryJob& job) {
   auto p = std::make_shared<FitnessProtocol>();
   return groupSummary(job, S("Итоговый протокол ОФП"), [&](int language) {
     *p = readFitnessProtocol(core::db(), job.groupKey, job.eventKey, language);
-    return GroupSummaryRead{p->lines.size(), rhythmicFileName(p->description), p->printLogo,
-                            p->logo, [p](office::Sheet& sh, Progress* progress) {
-                              writeFitnessProtocol(sh, *p, progress);
-                            }};
+    return GroupSummaryRead{
+        p->lines.size(), rhythmicFileName(p->description), p->printLogo, p->logo,
+        [p](office::Sheet& sh, Progress* progress) { writeFitnessProtocol(sh, *p, progress); }};
   });
 }
 

@@ -13,7 +13,7 @@
 namespace data {
 class Database;
 class Where;
-}
+}  // namespace data
 
 namespace office {
 class Sheet;

@@ -35,8 +35,8 @@ struct GroupProtocols : ::testing::Test {
   ScriptedDocDialogs docDlg;
 
   GroupProtocols()
-      : ev(b.event(S("Кубок города"), {{"EVENT_START", S("12.03.2021")},
-                                        {"EVENT_END", S("14.03.2021")}})),
+      : ev(b.event(S("Кубок города"),
+                   {{"EVENT_START", S("12.03.2021")}, {"EVENT_END", S("14.03.2021")}})),
         day(ev.day(S("1-й день"))) {
     core::setDb(b.release());
     core::app().DocLanguage = 0;
@@ -65,8 +65,9 @@ struct GroupProtocols : ::testing::Test {
                                                    const QString& eventKey = QString()) {
     auto wb = std::make_unique<office::Workbook>();
     if (wb->sheetCount() == 0) wb->addSheet();
-    writeAestheticProtocol(wb->sheet(1), readAestheticProtocol(
-                                             core::db(), g.key, eventKey.isEmpty() ? ev.key : eventKey, 0));
+    writeAestheticProtocol(
+        wb->sheet(1),
+        readAestheticProtocol(core::db(), g.key, eventKey.isEmpty() ? ev.key : eventKey, 0));
     return wb;
   }
   SummaryJob jobFor(const QString& groupKey) {
@@ -101,17 +102,19 @@ TEST(FitnessTexts, Description) {
 TEST_F(GroupProtocols, FitnessThreeEntriesTenTests) {
   const auto g = fitness(S("Дети 2012 г.р."), 10);
   const auto f = g.flow(S("Поток"));
-  data::FieldValues first = {{"GIRL_RESULT", 60.5},  {"GIRL_POS", 1},
+  data::FieldValues first = {{"GIRL_RESULT", 60.5},     {"GIRL_POS", 1},
                              {"GIRL_CITY", S("Тверь")}, {"GIRL_TEAM", S("Олимп")},
-                             {"GIRL_DOB", S("2012")},  {"GIRL_RESULT_OFP1", 12.25},
+                             {"GIRL_DOB", S("2012")},   {"GIRL_RESULT_OFP1", 12.25},
                              {"GIRL_RESULT_OFP2", 0.0}};
   f.girl(S("Анна"), 1, first);
   f.girl(S("Вера"), 2, {{"GIRL_RESULT", 40.0}, {"GIRL_POS", 1003}, {"GIRL_CITY", S("Клин")}});
   f.girl(S("Галя"), 3, {{"GIRL_RESULT", 50.0}, {"GIRL_POS", 2}, {"GIRL_RESULT_OFP10", 7.0}});
   f.girl(S("Без оценок"), 4, {{"GIRL_RESULT", 0.0}});
   ev.judge(S("Смирнова"), 1,
-           {{"JUDGE_SIGN", true}, {"JUDGE_CATEGORY", S("Главный судья")},
-            {"JUDGE_GRADE", S("МК")}, {"JUDGE_REGION", S("Тверская")}});
+           {{"JUDGE_SIGN", true},
+            {"JUDGE_CATEGORY", S("Главный судья")},
+            {"JUDGE_GRADE", S("МК")},
+            {"JUDGE_REGION", S("Тверская")}});
   ev.judge(S("Козлова"), 2, {{"JUDGE_SIGN", true}, {"JUDGE_CATEGORY", S("Секретарь")}});
   auto wb = fitnessSheet(g);
   const office::Sheet& sh = wb->sheet(1);
@@ -150,7 +153,8 @@ TEST_F(GroupProtocols, FitnessHeaderByTestsAndLanguage) {
   };
   const Case cases[] = {
       {0, 0, {S("№ п/п"), S("Имя"), S("г.р."), S("Город"), S("Итог"), S("Место")}},
-      {3, 2,
+      {3,
+       2,
        {S("№"), S("Name"), S("Year"), S("City"), S("Тест 1"), S("Тест 2"), S("Тест 3"), S("Total"),
         S("Rank")}},
   };
@@ -185,8 +189,8 @@ TEST_F(GroupProtocols, RefusalsComeAfterTheOptions) {
 
 TEST_F(GroupProtocols, FitnessThroughTheDialogsAndReadBack) {
   const auto g = fitness(S("Дети/Мальчики"), 1);
-  g.flow(S("Поток")).girl(S("Анна"), 1,
-                           {{"GIRL_RESULT", 9.5}, {"GIRL_POS", 1}, {"GIRL_RESULT_OFP1", 9.5}});
+  g.flow(S("Поток"))
+      .girl(S("Анна"), 1, {{"GIRL_RESULT", 9.5}, {"GIRL_POS", 1}, {"GIRL_RESULT_OFP1", 9.5}});
   const QString file = dir.filePath(S("ОФП.xlsx"));
   docDlg.ok();
   dlg.answerFile(file);
@@ -209,8 +213,12 @@ TEST(AestheticTexts, EntryCell) {
     int namePart;
   };
   const Case cases[] = {
-      {S("Грация"), S("Тверь"), S("Петрова"), {S("Аня"), S("Оля")},
-       "Грация, Тверь\n1.Аня 2.Оля \nТренер: Петрова", 13},
+      {S("Грация"),
+       S("Тверь"),
+       S("Петрова"),
+       {S("Аня"), S("Оля")},
+       "Грация, Тверь\n1.Аня 2.Оля \nТренер: Петрова",
+       13},
       {QVariant(), S("Тверь"), QVariant(), {}, ", Тверь", 7},
       {S("Грация"), S(""), S(""), {}, "Грация, \nТренер: ", 8},
       {QVariant(), QVariant(), QVariant(), {}, "", 0},
@@ -227,14 +235,19 @@ TEST_F(GroupProtocols, AestheticOneTeam) {
                            {{"FLOW_EST_SHORT", 1}});
   g.flow(S("Поток"))
       .girl(S("Грация"), 1,
-            {{"GIRL_RESULT", 17.5}, {"GIRL_POS", 1}, {"GIRL_CITY", S("Тверь")},
-             {"GIRL_COACH", S("Петрова")}, {"GIRL_RESULT_EST_TV", 5.2},
+            {{"GIRL_RESULT", 17.5},
+             {"GIRL_POS", 1},
+             {"GIRL_CITY", S("Тверь")},
+             {"GIRL_COACH", S("Петрова")},
+             {"GIRL_RESULT_EST_TV", 5.2},
              {"GIRL_RESULT_EST_PRED", 17.5}})
       .team({S("Аня"), S("Валя"), S("Оля")},
             {{"TEAM_ACTIVE1", 1}, {"TEAM_ACTIVE2", 0}, {"TEAM_ACTIVE3", 1}});
   ev.judge(S("Смирнова"), 1,
-           {{"JUDGE_SIGN", true}, {"JUDGE_CATEGORY", S("Главный судья")},
-            {"JUDGE_GRADE", S("МК")}, {"JUDGE_CITY", S("Тверь")}});
+           {{"JUDGE_SIGN", true},
+            {"JUDGE_CATEGORY", S("Главный судья")},
+            {"JUDGE_GRADE", S("МК")},
+            {"JUDGE_CITY", S("Тверь")}});
   auto wb = aestheticSheet(g);
   const office::Sheet& sh = wb->sheet(1);
   EXPECT_EQ(sh.pageSetup().orientation, office::Orientation::Landscape);
@@ -301,9 +314,9 @@ TEST_F(GroupProtocols, AestheticEightEntriesAdvanceTheProgress) {
 
 TEST_F(GroupProtocols, TwoEventsEachWithItsOwnJudges) {
   const auto ev2 = b.event(S("Первенство"), {{"EVENT_START", S("01.05.2021")},
-                                              {"EVENT_END", S("01.05.2021")},
-                                              {"EVENT_LOGO_PRINT", QVariant()},
-                                              {"EVENT_LOGO", QByteArray("logo")}});
+                                             {"EVENT_END", S("01.05.2021")},
+                                             {"EVENT_LOGO_PRINT", QVariant()},
+                                             {"EVENT_LOGO", QByteArray("logo")}});
   ev.judge(S("Смирнова"), 1,
            {{"JUDGE_SIGN", true}, {"JUDGE_GRADE", S("МК")}, {"JUDGE_CITY", S("Тверь")}});
   ev2.judge(S("Козлова"), 1, {{"JUDGE_SIGN", true}, {"JUDGE_CATEGORY", S("Судья")}});
