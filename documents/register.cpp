@@ -16,6 +16,8 @@
 #include "documents/lists/entrylist.h"
 #include "documents/protocols/svodprot.h"
 #include "documents/protocols/aerobics.h"
+#include "documents/protocols/fitnessprot.h"
+#include "documents/protocols/aestheticprot.h"
 
 namespace documents {
 
@@ -45,6 +47,8 @@ void registerCommands(core::Commands& commands) {
   commands.set(QString::fromLatin1(core::cmd::ListOfGirls), [] { ListOfGirls(jobOfSelection()); });
   commands.set(QString::fromLatin1(core::cmd::SvodProt), [] { SvodProt(); });
   commands.set(QString::fromLatin1(core::cmd::AER_SvodProt), [] { AER_SvodProt(); });
+  commands.set(QString::fromLatin1(core::cmd::OFP_SvodProt), [] { OFP_SvodProt(); });
+  commands.set(QString::fromLatin1(core::cmd::EST_SvodProt), [] { EST_SvodProt(); });
   commands.set(QString::fromLatin1(core::cmd::JudgesTeam), [] { JudgesTeam(jobOfSelection()); });
   commands.set(QString::fromLatin1(core::cmd::JudgesTeam_), [] {
     JudgesTeam_(jobOfSelection(), core::state().CallFrom == core::kCallFromJudges);
