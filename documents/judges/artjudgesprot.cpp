@@ -1,5 +1,6 @@
 #include "documents/judges/artjudgesprot.h"
 
+#include <functional>
 #include <memory>
 
 #include "core/app.h"
@@ -183,23 +184,23 @@ void writeArtJudgesProt(office::Workbook& wb, const std::vector<ArtGroup>& group
   wb.selectSheet(1);
 }
 
-RunResult ART_JudgesProt(const ArtDayJob& job) {
-  const Ladder ladder = Ladder::ART_JudgesProt;
+RunResult runArtDayWorkbook(const ArtDayJob& job, Ladder ladder, const QString& title,
+                            const std::function<bool()>& read,
+                            const std::function<void(office::Workbook&, Progress&)>& write) {
   bool none = false;
   bool delivered = false;
   const bool ran = runWriter(
       [&] {
-        const std::vector<ArtGroup> groups = artJudgesDay(core::db(), job.dayKey);
-        if (groups.empty()) {
+        if (!read()) {
           none = true;
           return;
         }
         auto book = std::make_unique<office::Workbook>();
         if (book->sheetCount() == 0) book->addSheet();
         {
-          WaitScope wait(QStringLiteral("Протоколы для судей"));
+          WaitScope wait(title);
           Progress progress;
-          writeArtJudgesProt(*book, groups, progress);
+          write(*book, progress);
         }
         // Always a workbook: a name chosen with ".pdf" gets ".xlsx" after it.
         delivered = outputWorkbook(*book, job.docFileName, false, 1, ladder);
@@ -207,6 +208,13 @@ RunResult ART_JudgesProt(const ArtDayJob& job) {
       job.docFileName, ladder);
   if (none) return RunResult::Cancelled;
   return ran && delivered ? RunResult::Done : RunResult::Failed;
+}
+
+data::Database& artDayDatabase() { return core::db(); }
+
+RunResult ART_JudgesProt(const ArtDayJob& job) {
+  return runArtDayWorkbook(job, Ladder::ART_JudgesProt, QStringLiteral("Протоколы для судей"),
+                           &artJudgesDay, &writeArtJudgesProt);
 }
 
 }  // namespace documents
