@@ -195,10 +195,9 @@ int writeArtStartBlock(office::Sheet& sh, int h, const ArtStartGroup& group,
 
 void writeArtStartProt(office::Workbook& wb, const std::vector<ArtStartGroup>& groups,
                        Progress& progress) {
-  for (size_t i = 0; i < groups.size(); ++i) {
-    office::Sheet& sh = i == 0 ? wb.sheet(1) : wb.addSheet();
-    sh.setName(groups[i].sheetName);
-  }
+  QStringList names;
+  for (const ArtStartGroup& g : groups) names << g.sheetName;
+  addArtDaySheets(wb, names);
   for (size_t i = 0; i < groups.size(); ++i) {
     const ArtStartGroup& g = groups[i];
     office::Sheet& sh = wb.sheet(int(i) + 1);

@@ -160,12 +160,18 @@ void writeArtJudgesBlock(office::Sheet& sh, int r, const ArtFlow& flow, const QS
   for (int k = 10; k <= 12; ++k) sh.setRowHeight(r + n + k, 25);
 }
 
+void addArtDaySheets(office::Workbook& wb, const QStringList& names) {
+  for (qsizetype k = 0; k < names.size(); ++k) {
+    office::Sheet& sh = k == 0 ? wb.sheet(1) : wb.addSheet();
+    sh.setName(names[k]);
+  }
+}
+
 void writeArtJudgesProt(office::Workbook& wb, const std::vector<ArtGroup>& groups,
                         Progress& progress) {
-  for (size_t k = 0; k < groups.size(); ++k) {
-    office::Sheet& sh = k == 0 ? wb.sheet(1) : wb.addSheet();
-    sh.setName(groups[k].sheetName);
-  }
+  QStringList names;
+  for (const ArtGroup& g : groups) names << g.sheetName;
+  addArtDaySheets(wb, names);
   for (size_t k = 0; k < groups.size(); ++k) {
     const ArtGroup& g = groups[k];
     office::Sheet& sh = wb.sheet(int(k) + 1);

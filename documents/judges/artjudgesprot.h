@@ -59,6 +59,10 @@ inline int artBlockRows(int entries) { return entries + 15; }
 // Writes block at top row `r`.
 void writeArtJudgesBlock(office::Sheet& sh, int r, const ArtFlow& flow, const QString& apparatus,
                          bool fig, Progress& progress);
+// Sheets 1 to n of the workbook named by `names` in turn, sheets added
+// after the first as needed.
+void addArtDaySheets(office::Workbook& wb, const QStringList& names);
+
 // A sheet per group, from sheet 1 on; sheet 1 selected at the end.
 void writeArtJudgesProt(office::Workbook& wb, const std::vector<ArtGroup>& groups,
                         Progress& progress);
