@@ -7,6 +7,7 @@
 #include "data/fields.h"
 #include "data/records.h"
 #include "documents/frmwait.h"
+#include "documents/artistic/artstartprot.h"
 #include "documents/judges/artjudgesprot.h"
 #include "office/workbook.h"
 
@@ -75,6 +76,23 @@ void BM_ArtJudgesProtOfADay(benchmark::State& state) {
   documents::frmWait::unload();
 }
 BENCHMARK(BM_ArtJudgesProtOfADay)->Unit(benchmark::kMillisecond);
+
+// The artistic start protocol of the same day (men's full layout: 60 flow
+// blocks with six apparatus blocks each), read, built and saved. Goal: under 1 s.
+void BM_ArtStartProtOfADay(benchmark::State& state) {
+  Day& d = day();
+  const QString out = d.dir.filePath(QStringLiteral("Старт.xlsx"));
+  for (auto _ : state) {
+    const auto groups = documents::artStartDay(*d.db, d.dayKey);
+    office::Workbook wb;
+    if (wb.sheetCount() == 0) wb.addSheet();
+    documents::Progress progress;
+    documents::writeArtStartProt(wb, groups, progress);
+    if (!wb.save(out)) state.SkipWithError("save failed");
+  }
+  documents::frmWait::unload();
+}
+BENCHMARK(BM_ArtStartProtOfADay)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

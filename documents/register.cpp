@@ -10,6 +10,7 @@
 #include "documents/judges/judgeslist.h"
 #include "documents/judges/judgesteam.h"
 #include "documents/lists/startprot.h"
+#include "documents/artistic/artstartprot.h"
 #include "documents/programme/eventinfo.h"
 #include "documents/programme/eventprog.h"
 #include "documents/programme/grouppredst.h"
@@ -32,6 +33,17 @@ WriterJob jobOfSelection() {
     if (QTreeWidget* tv = mw->treeView(); tv && tv->topLevelItemCount() > 0)
       job.nodeKey = mw->SelectedKey();
   }
+  return job;
+}
+
+// The day and file the start list command chose, for the artistic writer it
+// runs by name.
+ArtDayJob artDayJobOfStartChoice() {
+  const StartChoice& c = startChoice();
+  ArtDayJob job;
+  job.dayKey = c.dayKey;
+  job.docFileName = c.docFileName;
+  if (core::MainWindow* mw = core::mainWindow()) job.owner = mw->widget();
   return job;
 }
 
@@ -62,6 +74,8 @@ void registerCommands(core::Commands& commands) {
     if (core::MainWindow* mw = core::mainWindow()) job.owner = mw->widget();
     ART_JudgesProt(job);
   });
+  commands.set(QString::fromLatin1(core::cmd::ART_StartProt),
+               [] { ART_StartProt(artDayJobOfStartChoice()); });
 }
 
 }  // namespace documents

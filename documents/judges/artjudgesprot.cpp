@@ -1,5 +1,6 @@
 #include "documents/judges/artjudgesprot.h"
 
+#include <functional>
 #include <memory>
 
 #include "core/app.h"
@@ -159,12 +160,18 @@ void writeArtJudgesBlock(office::Sheet& sh, int r, const ArtFlow& flow, const QS
   for (int k = 10; k <= 12; ++k) sh.setRowHeight(r + n + k, 25);
 }
 
+void addArtDaySheets(office::Workbook& wb, const QStringList& names) {
+  for (qsizetype k = 0; k < names.size(); ++k) {
+    office::Sheet& sh = k == 0 ? wb.sheet(1) : wb.addSheet();
+    sh.setName(names[k]);
+  }
+}
+
 void writeArtJudgesProt(office::Workbook& wb, const std::vector<ArtGroup>& groups,
                         Progress& progress) {
-  for (size_t k = 0; k < groups.size(); ++k) {
-    office::Sheet& sh = k == 0 ? wb.sheet(1) : wb.addSheet();
-    sh.setName(groups[k].sheetName);
-  }
+  QStringList names;
+  for (const ArtGroup& g : groups) names << g.sheetName;
+  addArtDaySheets(wb, names);
   for (size_t k = 0; k < groups.size(); ++k) {
     const ArtGroup& g = groups[k];
     office::Sheet& sh = wb.sheet(int(k) + 1);
@@ -183,23 +190,23 @@ void writeArtJudgesProt(office::Workbook& wb, const std::vector<ArtGroup>& group
   wb.selectSheet(1);
 }
 
-RunResult ART_JudgesProt(const ArtDayJob& job) {
-  const Ladder ladder = Ladder::ART_JudgesProt;
+RunResult runArtDayWorkbook(const ArtDayJob& job, Ladder ladder, const QString& title,
+                            const std::function<bool()>& read,
+                            const std::function<void(office::Workbook&, Progress&)>& write) {
   bool none = false;
   bool delivered = false;
   const bool ran = runWriter(
       [&] {
-        const std::vector<ArtGroup> groups = artJudgesDay(core::db(), job.dayKey);
-        if (groups.empty()) {
+        if (!read()) {
           none = true;
           return;
         }
         auto book = std::make_unique<office::Workbook>();
         if (book->sheetCount() == 0) book->addSheet();
         {
-          WaitScope wait(QStringLiteral("Протоколы для судей"));
+          WaitScope wait(title);
           Progress progress;
-          writeArtJudgesProt(*book, groups, progress);
+          write(*book, progress);
         }
         // Always a workbook: a name chosen with ".pdf" gets ".xlsx" after it.
         delivered = outputWorkbook(*book, job.docFileName, false, 1, ladder);
@@ -207,6 +214,13 @@ RunResult ART_JudgesProt(const ArtDayJob& job) {
       job.docFileName, ladder);
   if (none) return RunResult::Cancelled;
   return ran && delivered ? RunResult::Done : RunResult::Failed;
+}
+
+data::Database& artDayDatabase() { return core::db(); }
+
+RunResult ART_JudgesProt(const ArtDayJob& job) {
+  return runArtDayWorkbook(job, Ladder::ART_JudgesProt, QStringLiteral("Протоколы для судей"),
+                           &artJudgesDay, &writeArtJudgesProt);
 }
 
 }  // namespace documents
