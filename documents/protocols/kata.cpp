@@ -63,6 +63,17 @@ QString kataFileName(const QString& category) {
   return ClearName(S("Протокол проведеня ") + category);
 }
 
+DocFormatLayout kataOptionsLayout(const QString& category) {
+  DocFormatLayout layout = DocFormatLayout::blanks();
+  layout.language = false;
+  layout.protocol = true;
+  layout.protocolCaption = S("Категория");
+  layout.protocolSwitches = false;
+  layout.protocolLabel = true;
+  layout.protocolLabelText = category;
+  return layout;
+}
+
 KataProtocol readKataProtocol(data::Database& db, const QString& groupKey,
                               const QString& eventKey) {
   KataProtocol p;
@@ -291,15 +302,9 @@ RunResult kataSummary(const SummaryJob& job) {
   if (job.options) {
     toPDF = job.options->toPDF;
   } else {
-    DocFormatLayout layout = DocFormatLayout::blanks();
-    layout.language = false;
-    layout.protocol = true;
-    layout.protocolCaption = S("Категория");
-    layout.protocolSwitches = false;
-    layout.protocolLabel = true;
-    layout.protocolLabelText = p.category;
     docOptions().docFormat = QStringLiteral("Excel");
-    if (!askDocFormat(QStringLiteral("Excel"), layout, job.owner)) return RunResult::Cancelled;
+    if (!askDocFormat(QStringLiteral("Excel"), kataOptionsLayout(p.category), job.owner))
+      return RunResult::Cancelled;
     toPDF = docOptions().toPDF;
   }
   if (p.lines.empty()) {

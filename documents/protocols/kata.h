@@ -67,6 +67,10 @@ void writeKataProtocol(office::Sheet& sheet, const KataProtocol& p, bool finalLa
 
 QString kataFileName(const QString& category);
 
+// The options dialog of the protocol: the format and the category.
+struct DocFormatLayout;
+DocFormatLayout kataOptionsLayout(const QString& category);
+
 inline constexpr const char* kKataNoMarksMessage =
     "В указанной группе участники с выставленными оценками отсутствуют!";
 inline constexpr const char* kKataNoFinalQuestion =

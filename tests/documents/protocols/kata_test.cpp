@@ -5,11 +5,13 @@
 #include <QBuffer>
 #include <QFileInfo>
 #include <QImage>
+#include <QLabel>
 #include <QTemporaryDir>
 
 #include "core/app.h"
 #include "documents/docdialogscript.h"
 #include "documents/docoptions.h"
+#include "documents/frmdocformat.h"
 #include "documents/frmwait.h"
 #include "documents/protocols/kata.h"
 #include "office/sheetreader.h"
@@ -18,6 +20,7 @@
 #include "platform/shell.h"
 #include "support/builder.h"
 #include "support/references.h"
+#include "support/shots.h"
 
 using namespace documents;
 using support::Sport;
@@ -305,4 +308,15 @@ TEST_F(KataProt, NoEntryWithMarksIsRefused) {
   EXPECT_EQ(kataSummary(job()), RunResult::Cancelled);
   EXPECT_EQ(dlg.messages(), QStringList{S(kKataNoMarksMessage)});
   EXPECT_TRUE(files().empty());
+}
+
+TEST_F(KataProt, OptionsDialogShowsTheCategory) {
+  frmDocFormat f(kataOptionsLayout(S("ЮНОШИ 12-13 лет")));
+  f.show();
+  support::shot(f, S("kata_options"));
+  QStringList shown;
+  for (const QLabel* l : f.findChildren<QLabel*>())
+    if (l->isVisible()) shown << l->text();
+  EXPECT_TRUE(shown.contains(S("ЮНОШИ 12-13 лет"))) << shown.join(u'|').toStdString();
+  f.hide();
 }
