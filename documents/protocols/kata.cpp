@@ -1,7 +1,5 @@
 #include "documents/protocols/kata.h"
 
-#include <QSignalBlocker>
-#include <QTreeWidget>
 #include <cmath>
 
 #include "core/app.h"
@@ -327,25 +325,9 @@ RunResult kataSummary(const SummaryJob& job) {
 }
 
 void KAT_SvodProt() {
-  core::MainWindow* mw = core::mainWindow();
-  if (!mw) return;
-  QTreeWidget* tv = mw->treeView();
-  if (!tv || tv->topLevelItemCount() == 0) return;
   SummaryTarget t;
-  if (!runWriter([&] { t = summaryTarget(core::db(), mw->SelectedKey()); })) return;
-  if (t.kind != SummaryTarget::Group) {
-    if (t.kind == SummaryTarget::NotAGroup)
-      platform::msgBox(S("Необходимо выбрать группу!"), platform::Buttons::Ok,
-                       platform::Icon::Exclamation, QString(), mw->widget());
-    return;
-  }
-  if (t.selectGroup) {
-    {
-      const QSignalBlocker b(tv);
-      mw->SelectNode(t.groupKey);
-    }
-    mw->tvTreeView_NodeClick();
-  }
+  if (!commandTarget(t, S("Необходимо выбрать группу!"))) return;
+  core::MainWindow* mw = core::mainWindow();
   SummaryJob job;
   job.groupKey = t.groupKey;
   job.eventKey = t.eventKey;
