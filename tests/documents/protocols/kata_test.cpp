@@ -19,6 +19,7 @@
 #include "platform/dialogs.h"
 #include "platform/shell.h"
 #include "support/builder.h"
+#include "support/fakemain.h"
 #include "support/references.h"
 #include "support/shots.h"
 
@@ -319,4 +320,24 @@ TEST_F(KataProt, OptionsDialogShowsTheCategory) {
     if (l->isVisible()) shown << l->text();
   EXPECT_TRUE(shown.contains(S("ЮНОШИ 12-13 лет"))) << shown.join(u'|').toStdString();
   f.hide();
+}
+
+TEST_F(KataProt, CommandOnTheTree) {
+  entry(S("А"), 1, {{"GIRL_KAT_1_2_POS", 1}});
+  TreeFakeMain main;
+  main.BuildTree();
+  // A day is refused.
+  ASSERT_TRUE(main.SelectNode(day.key));
+  KAT_SvodProt();
+  EXPECT_EQ(dlg.messages(), QStringList{S("Необходимо выбрать группу!")});
+  EXPECT_TRUE(docDlg.shown().empty());
+  // A flow stands for its group, which becomes the selected node.
+  dlg.clear();
+  docDlg.cancel();
+  ASSERT_TRUE(main.SelectNode(flow.key));
+  KAT_SvodProt();
+  EXPECT_EQ(main.SelectedKey(), group.key);
+  EXPECT_EQ(main.clicks, 1);
+  EXPECT_EQ(docDlg.shown().size(), 1u);
+  EXPECT_TRUE(dlg.shown().empty());
 }
