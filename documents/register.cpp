@@ -19,6 +19,7 @@
 #include "documents/protocols/aerobics.h"
 #include "documents/protocols/fitnessprot.h"
 #include "documents/protocols/aestheticprot.h"
+#include "documents/protocols/kata.h"
 
 namespace documents {
 
@@ -61,6 +62,7 @@ void registerCommands(core::Commands& commands) {
   commands.set(QString::fromLatin1(core::cmd::AER_SvodProt), [] { AER_SvodProt(); });
   commands.set(QString::fromLatin1(core::cmd::OFP_SvodProt), [] { OFP_SvodProt(); });
   commands.set(QString::fromLatin1(core::cmd::EST_SvodProt), [] { EST_SvodProt(); });
+  commands.set(QString::fromLatin1(core::cmd::KAT_SvodProt), [] { KAT_SvodProt(); });
   commands.set(QString::fromLatin1(core::cmd::JudgesTeam), [] { JudgesTeam(jobOfSelection()); });
   commands.set(QString::fromLatin1(core::cmd::JudgesTeam_), [] {
     JudgesTeam_(jobOfSelection(), core::state().CallFrom == core::kCallFromJudges);

@@ -2,9 +2,13 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QSignalBlocker>
+#include <QTreeWidget>
 #include <memory>
 
+#include "core/app.h"
 #include "core/discipline.h"
+#include "core/mainwindow.h"
 #include "data/database.h"
 #include "data/fields.h"
 #include "data/records.h"
@@ -12,6 +16,7 @@
 #include "documents/frmwait.h"
 #include "documents/writerframe.h"
 #include "office/workbook.h"
+#include "platform/dialogs.h"
 #include "platform/shell.h"
 
 namespace documents {
@@ -39,6 +44,26 @@ SummaryTarget summaryTarget(data::Database& db, const QString& nodeKey) {
   else
     t.kind = SummaryTarget::Group;
   return t;
+}
+
+bool commandTarget(SummaryTarget& t, const QString& refusal) {
+  core::MainWindow* mw = core::mainWindow();
+  if (!mw) return false;
+  QTreeWidget* tv = mw->treeView();
+  if (!tv || tv->topLevelItemCount() == 0) return false;
+  if (!runWriter([&] { t = summaryTarget(core::db(), mw->SelectedKey()); })) return false;
+  if (t.kind == SummaryTarget::NotAGroup)
+    platform::msgBox(refusal, platform::Buttons::Ok, platform::Icon::Exclamation, QString(),
+                     mw->widget());
+  if (t.kind != SummaryTarget::Group) return false;
+  if (t.selectGroup) {
+    {
+      const QSignalBlocker b(tv);
+      mw->SelectNode(t.groupKey);
+    }
+    mw->tvTreeView_NodeClick();
+  }
+  return true;
 }
 
 QString summaryWriterOf(const data::Row& flow) {

@@ -57,6 +57,10 @@ struct SummaryTarget {
 SummaryTarget summaryTarget(data::Database& db, const QString& nodeKey);
 inline constexpr const char* kChooseGroupMessage =
     "Выберите группу и сформируйте по ней Итоговый протокол!";
+// The group of the main window's selected node for a command: any other
+// node gets the warning `refusal` and false, an empty tree just false; the
+// group of a flow becomes the selected node, with its node click.
+bool commandTarget(SummaryTarget& t, const QString& refusal);
 
 // The writer of a group by its FLOWS row, in the order fitness tests,
 // aesthetic groups, aerobics, kata; empty for the rhythmic writer (which

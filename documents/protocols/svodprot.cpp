@@ -417,25 +417,9 @@ QByteArray apparatusPng(int index) {
 }  // namespace
 
 void SvodProt() {
-  core::MainWindow* mw = core::mainWindow();
-  if (!mw) return;
-  QTreeWidget* tv = mw->treeView();
-  if (!tv || tv->topLevelItemCount() == 0) return;
   SummaryTarget t;
-  if (!runWriter([&] { t = summaryTarget(core::db(), mw->SelectedKey()); })) return;
-  if (t.kind == SummaryTarget::Nothing) return;
-  if (t.kind == SummaryTarget::NotAGroup) {
-    platform::msgBox(S(kChooseGroupMessage), platform::Buttons::Ok, platform::Icon::Exclamation,
-                     QString(), mw->widget());
-    return;
-  }
-  if (t.selectGroup) {
-    {
-      const QSignalBlocker b(tv);
-      mw->SelectNode(t.groupKey);
-    }
-    mw->tvTreeView_NodeClick();
-  }
+  if (!commandTarget(t, S(kChooseGroupMessage))) return;
+  core::MainWindow* mw = core::mainWindow();
   if (reportHandOver()) {
     if (!startReportProgram(t.groupKey, t.eventKey))
       reportWriterError(53, S("Файл не найден: ") + reportProgramPath());
