@@ -15,6 +15,7 @@
 #include "documents/programme/grouppredst.h"
 #include "documents/lists/entrylist.h"
 #include "documents/protocols/svodprot.h"
+#include "documents/protocols/artistic.h"
 
 namespace documents {
 
@@ -43,6 +44,7 @@ void registerCommands(core::Commands& commands) {
                [] { mnuPredst1_Click(); });
   commands.set(QString::fromLatin1(core::cmd::ListOfGirls), [] { ListOfGirls(jobOfSelection()); });
   commands.set(QString::fromLatin1(core::cmd::SvodProt), [] { SvodProt(); });
+  commands.set(QString::fromLatin1(core::cmd::ART_SvodProt), [] { ART_SvodProt(); });
   commands.set(QString::fromLatin1(core::cmd::JudgesTeam), [] { JudgesTeam(jobOfSelection()); });
   commands.set(QString::fromLatin1(core::cmd::JudgesTeam_), [] {
     JudgesTeam_(jobOfSelection(), core::state().CallFrom == core::kCallFromJudges);
