@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QSignalBlocker>
 #include <QTreeWidget>
+#include <algorithm>
 #include <memory>
 
 #include "core/app.h"
@@ -120,7 +121,16 @@ ArtSummary readArtSummary(data::Database& db, const QString& groupKey, const QSt
       data::Table::GIRLS,
       data::Where::keyPrefix(fld::GIRL_FULLKEY, flow->text(fld::FLOW_FULLKEY) + u'.'),
       QString::fromLatin1(fld::GIRL_POS) + QStringLiteral(", ") + QString::fromLatin1(fld::GIRL_ID));
+  std::array<std::vector<std::pair<std::pair<qint64, qint64>, ArtSummary::Placed>>, 6> placed;
   for (const data::Row& r : rows) {
+    for (int n = 0; n < 6; ++n) {
+      const char* posField = fld::GIRL_POS_V_N[n];
+      if (r.isNull(posField) || r.integer(posField) <= 0) continue;
+      placed[size_t(n)].push_back(
+          {{r.integer(posField), r.integer(fld::GIRL_ID)},
+           {r.text(fld::GIRL_CITY), r.text(fld::GIRL_NAME), r.value(fld::GIRL_RESULT_V_N[n]),
+            r.value(posField)}});
+    }
     if (r.isNull(fld::GIRL_POS) || r.integer(fld::GIRL_POS) <= 0) continue;
     ArtSummary::Line l;
     l.team = r.text(fld::GIRL_TEAM);
@@ -134,6 +144,11 @@ ArtSummary readArtSummary(data::Database& db, const QString& groupKey, const QSt
     l.total = r.value(fld::GIRL_RESULT);
     l.place = r.value(fld::GIRL_POS);
     s.lines.push_back(std::move(l));
+  }
+  for (size_t n = 0; n < 6; ++n) {
+    auto& v = placed[n];
+    std::sort(v.begin(), v.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& e : v) s.placed[n].push_back(std::move(e.second));
   }
 
   const data::Where w =
@@ -176,6 +191,15 @@ void setValue(office::Sheet& sh, int row, int col, const QVariant& v) {
     sh.setText(row, col, v.toString());
 }
 
+// A place as stored, "ВК" out of competition.
+void placeCell(office::Sheet& sh, int row, int col, const QVariant& v) {
+  const QString place = placeText(v);
+  if (place == QStringLiteral("ВК"))
+    sh.setText(row, col, place);
+  else
+    setValue(sh, row, col, v);
+}
+
 void scoreCell(office::Sheet& sh, int row, int col, double v) {
   sh.setNumber(row, col, v);
   sh.cell(row, col).setNumberFormat(QStringLiteral("0.000"));
@@ -215,11 +239,7 @@ int writeArtAllAround(office::Sheet& sh, const ArtSummary& s, Progress* progress
     // A gymnast with a place but no stored total keeps the cell empty.
     if (!l.total.isNull())
       scoreCell(sh, r, count + 8, platform::roundHalfEven(resultValue(l.total), 3));
-    const QString place = placeText(l.place);
-    if (place == S("ВК"))
-      sh.setText(r, last, place);
-    else
-      setValue(sh, r, last, l.place);
+    placeCell(sh, r, last, l.place);
     if (progress) progress->setStep(i + 1);
   }
 
@@ -253,12 +273,117 @@ void writeArtJudgesBlock(office::Sheet& sh, const std::vector<ArtJudge>& judges,
   }
 }
 
-int writeArtApparatusSheet(office::Sheet& sh, const ArtSummary& s, Progress* progress) {
-  (void)progress;
+int ArtBlockRow::height() const {
+  int h = 1;
+  for (const ArtBlock& b : blocks) h = std::max(h, b.count);
+  return h;
+}
+
+std::vector<ArtBlockRow> artApparatusRows(bool men, bool three,
+                                          const std::array<int, 6>& counts) {
+  std::vector<std::vector<int>> rows;
+  if (!men)
+    rows = {{1, 2}, {3, 4}};
+  else if (three)
+    rows = {{1, 4, 6}};
+  else
+    rows = {{1, 2, 3}, {4, 5, 6}};
+  std::vector<ArtBlockRow> out;
+  int start = 6;
+  for (const auto& apparatus : rows) {
+    ArtBlockRow row;
+    row.start = start;
+    for (size_t k = 0; k < apparatus.size(); ++k) {
+      const int n = apparatus[k];
+      row.blocks.push_back({int(k), n, S(men ? kMenApparatus[n - 1] : kWomenApparatus[n - 1]),
+                            counts[size_t(n - 1)]});
+    }
+    start = row.start + row.height() + 3;
+    out.push_back(std::move(row));
+  }
+  return out;
+}
+
+void ART_SvodBlockRow(office::Sheet& sh, const ArtBlockRow& row, const ArtSummary& s,
+                      Progress* progress) {
+  const int r = row.start;
+  for (const ArtBlock& b : row.blocks) {
+    const int c = b.firstColumn();
+    sh.setText(r, c, S("Город"));
+    sh.setText(r, c + 1, S("Ф.И.О."));
+    sh.setText(r, c + 2, b.name);
+    sh.setText(r, c + 3, S("Место"));
+  }
+  for (const ArtBlock& b : row.blocks) {
+    const int c = b.firstColumn();
+    const auto& placed = s.placed[size_t(b.apparatus - 1)];
+    if (progress) progress->setRange(int(placed.size()));
+    for (size_t i = 0; i < placed.size(); ++i) {
+      const ArtSummary::Placed& p = placed[i];
+      const int rr = r + int(i) + 1;
+      if (!p.city.isEmpty()) sh.setText(rr, c, p.city);
+      if (!p.name.isEmpty()) sh.setText(rr, c + 1, p.name);
+      if (const double v = artScore(p.score); v > 0) scoreCell(sh, rr, c + 2, v);
+      placeCell(sh, rr, c + 3, p.place);
+      if (progress) progress->setStep(int(i) + 1);
+    }
+  }
+}
+
+void ART_SvodBlockRowFormat(office::Sheet& sh, const ArtBlockRow& row, bool men, bool widths,
+                            int lastCol) {
+  const int r = row.start;
+  const int h = row.height();
+  if (widths) {
+    for (int c : {1, 2, 6, 7}) sh.setColumnWidth(c, 12);
+    if (men) {
+      for (int c : {11, 12}) sh.setColumnWidth(c, 12);
+      for (int c : {5, 10}) sh.setColumnWidth(c, 3);
+    }
+  }
+  office::Range header = sh.range(r, 1, r, lastCol);
+  if (men) {
+    sh.range(r, 1, r + h, lastCol).setAlign(HAlign::General, VAlign::Center).setWrap(true);
+    header.setAlign(HAlign::Center, VAlign::Center).setWrap(true).setBold(true).setFontSize(9);
+  } else {
+    header.setAlign(HAlign::Center, VAlign::Bottom).setWrap(false).setBold(true);
+    header.setFontName(S("Calibri")).setFontSize(9);
+    sh.range(r, 1, r + h, lastCol).setVAlign(VAlign::Center).setWrap(true);
+  }
+  auto borders = [&](const ArtBlock& b) {
+    const int c = b.firstColumn();
+    sh.range(r, c, r + b.count, std::min(c + 3, lastCol)).setGrid(office::thinLine());
+  };
+  auto centred = [&](const ArtBlock& b) {
+    const int c = b.firstColumn();
+    // An empty block still centres the two rows r and r + 1.
+    sh.range(std::min(r + 1, r + b.count), c + 2, std::max(r + 1, r + b.count), c + 3)
+        .setAlign(HAlign::Center, VAlign::Center)
+        .setWrap(true);
+  };
+  if (men) {
+    for (const ArtBlock& b : row.blocks) borders(b);
+    for (const ArtBlock& b : row.blocks) centred(b);
+  } else {
+    for (const ArtBlock& b : row.blocks) {
+      borders(b);
+      centred(b);
+    }
+  }
+}
+
+int ART_SvodApparatusSheet(office::Sheet& sh, const ArtSummary& s, Progress* progress) {
   const int last = artLastColumn(true, s.men, s.three);
-  sh.range(1, 1, 12, last).setFontName(S("Times New Roman"));
-  // An empty row of blocks: height 1 from row 6.
-  return 8;
+  std::array<int, 6> counts{};
+  for (size_t n = 0; n < 6; ++n) counts[n] = int(s.placed[n].size());
+  const std::vector<ArtBlockRow> rows = artApparatusRows(s.men, s.three, counts);
+  for (size_t i = 0; i < rows.size(); ++i) {
+    ART_SvodBlockRow(sh, rows[i], s, progress);
+    ART_SvodBlockRowFormat(sh, rows[i], s.men, i == 0, last);
+  }
+  sh.range(1, 1, artApparatusFontEnd(rows.back()), last).setFontName(S("Times New Roman"));
+  sh.select(6, 1);
+  return artApparatusBaseRow(rows.back());
 }
 
 void writeArtSummary(office::Workbook& wb, const ArtSummary& s, int kind, Progress* progress) {
@@ -266,7 +391,7 @@ void writeArtSummary(office::Workbook& wb, const ArtSummary& s, int kind, Progre
   wb.selectSheet(1);
   auto pass = [&](office::Sheet& sh, bool apparatusSheet) {
     writeArtTitleBlock(sh, s, apparatusSheet, artLastColumn(apparatusSheet, s.men, s.three));
-    const int base = apparatusSheet ? writeArtApparatusSheet(sh, s, progress)
+    const int base = apparatusSheet ? ART_SvodApparatusSheet(sh, s, progress)
                                     : writeArtAllAround(sh, s, progress);
     writeArtJudgesBlock(sh, s.judges, base);
     sh.select(1, 1);

@@ -81,8 +81,47 @@ struct ArtSummary {
     QVariant place;                     // GIRL_POS
   };
   std::vector<Line> lines;  // ranked gymnasts by GIRL_POS, equal places by key
+  // Per apparatus number 1..6 (index n - 1): the gymnasts placed on it,
+  // by that place, equal places by key.
+  struct Placed {
+    QString city, name;  // empty when Null
+    QVariant score, place;
+  };
+  std::array<std::vector<Placed>, 6> placed;
   std::vector<ArtJudge> judges;
 };
+
+// The apparatus sheet's blocks: block position k in columns 5k+1 to 5k+4
+// (city, name, score, place) of its row of blocks.
+struct ArtBlock {
+  int position = 0;
+  int apparatus = 0;  // 1..6
+  QString name;
+  int count = 0;      // gymnasts placed on the apparatus
+  int firstColumn() const { return 5 * position + 1; }
+};
+struct ArtBlockRow {
+  int start = 6;  // the header row
+  std::vector<ArtBlock> blocks;
+  // The longest block, never below 1.
+  int height() const;
+};
+// The rows of blocks of a variant with the start rows of each: the second
+// row starts three rows under the tallest block of the first.
+std::vector<ArtBlockRow> artApparatusRows(bool men, bool three,
+                                          const std::array<int, 6>& counts);
+// The last row of the font area and the judges' base row of a sheet whose
+// last row of blocks is `last`.
+inline int artApparatusFontEnd(const ArtBlockRow& last) { return last.start + last.height() + 5; }
+inline int artApparatusBaseRow(const ArtBlockRow& last) { return last.start + last.height() + 1; }
+
+// Writes one row of blocks: header cells and each block's gymnasts, with
+// progress per block.
+void ART_SvodBlockRow(office::Sheet& sh, const ArtBlockRow& row, const ArtSummary& s,
+                      Progress* progress);
+// Formats it: the men's recipe, or the women's; `widths` on the first row.
+void ART_SvodBlockRowFormat(office::Sheet& sh, const ArtBlockRow& row, bool men, bool widths,
+                            int lastCol);
 
 // Reads the protocol of the group. Throws DbError on a failed read.
 ArtSummary readArtSummary(data::Database& db, const QString& groupKey, const QString& eventKey,
@@ -96,9 +135,9 @@ void writeArtTitleBlock(office::Sheet& sh, const ArtSummary& s, bool apparatusSh
 int writeArtAllAround(office::Sheet& sh, const ArtSummary& s, Progress* progress = nullptr);
 // The signing judges from `baseRow`: judge k in row baseRow + 2k.
 void writeArtJudgesBlock(office::Sheet& sh, const std::vector<ArtJudge>& judges, int baseRow);
-// The apparatus sheet of the protocol; returns the judges' base row.
-// Until its own writer lands it carries the title block alone.
-int writeArtApparatusSheet(office::Sheet& sh, const ArtSummary& s, Progress* progress = nullptr);
+// The apparatus sheet below its title block, by sex and programme; returns
+// the judges' base row.
+int ART_SvodApparatusSheet(office::Sheet& sh, const ArtSummary& s, Progress* progress = nullptr);
 
 // The workbook of a kind (0, 1, 2): sheet 1 active, A1 selected on each
 // written sheet.

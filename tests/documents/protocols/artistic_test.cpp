@@ -119,8 +119,10 @@ struct Artistic : ::testing::Test {
                              {"GIRL_RESULT", 60.0 - k},
                              {"GIRL_CITY", S("Тверь")},
                              {"GIRL_CATEGORY", S("1р")}};
-      for (int a = 1; a <= 6; ++a)
+      for (int a = 1; a <= 6; ++a) {
         v.emplace_back(QStringLiteral("GIRL_RESULT_V%1").arg(a), 10.0 + k / 10.0);
+        v.emplace_back(QStringLiteral("GIRL_POS_V%1").arg(a), firstPos + k);
+      }
       flow.girl(S("Гимнаст ") + QString::number(k + 1), k + 1, v);
     }
   }
