@@ -156,17 +156,19 @@ TEST_F(Artistic, ThreeVariantsAgainstTheirReferences) {
            {{"GIRL_POS", 1}, {"GIRL_RESULT", 27.75}, {"GIRL_RESULT_V1", 13.4},
             {"GIRL_RESULT_V2", 13.4567}, {"GIRL_RESULT_V4", 14.35}, {"GIRL_RESULT_V6", 0.0},
             {"GIRL_TEAM", S("СДЮШОР")}, {"GIRL_CITY", S("Тверь")}, {"GIRL_DOB", S("2010")},
-            {"GIRL_CATEGORY", S("1р")}, {"GIRL_COACH", S("Петров")}});
+            {"GIRL_CATEGORY", S("1р")}, {"GIRL_COACH", S("Петров")}, {"GIRL_POS_V1", 1},
+            {"GIRL_POS_V2", 1}, {"GIRL_POS_V4", 1}, {"GIRL_POS_V6", 1}});
     // Out of competition, without grade: after the ranked ones.
     f.girl(S("Сидоров"), 2,
            {{"GIRL_POS", 1003}, {"GIRL_RESULT", 20.0}, {"GIRL_RESULT_V1", 12.0},
-            {"GIRL_ART_VK", true}});
+            {"GIRL_ART_VK", true}, {"GIRL_POS_V1", 1002}, {"GIRL_POS_V3", 1001}});
     f.girl(S("Без места"), 3, {{"GIRL_RESULT", 5.0}});
     b.judge(ev.key, S("Кузнецова"), 1,
             {{"JUDGE_SIGN", true}, {"JUDGE_CATEGORY", S("Гл. судья")}, {"JUDGE_CITY", S("Тула")}});
     const ArtSummary s = read(g);
     ASSERT_EQ(s.lines.size(), 2u);
-    const auto wb = book(s, kArtAllAround);
+    // Both sheets: the reference holds the apparatus sheet of the variant too.
+    const auto wb = book(s, kArtBoth);
     office::Sheet& sh = wb->sheet(1);
     EXPECT_EQ(sh.text(7, 4), S("Иванов"));
     EXPECT_EQ(sh.text(8, 4), S("Сидоров"));
@@ -320,4 +322,110 @@ TEST_F(ArtisticRun, CommandTakesTheGroupOfTheSelection) {
   EXPECT_EQ(main.clicks, 1);
   EXPECT_TRUE(QFileInfo::exists(file));
   EXPECT_EQ(dlg.messages().size(), 1);
+}
+
+TEST(ArtisticBlocks, StartRowsAndExtents) {
+  struct Case {
+    bool men, three;
+    std::array<int, 6> counts;
+    std::vector<int> starts;   // header rows of the rows of blocks
+    int fontEnd, baseRow;
+  };
+  const Case cases[] = {
+      // h1 = 1 (all empty): the second headers in row 10.
+      {true, false, {0, 0, 0, 0, 0, 0}, {6, 10}, 16, 12},
+      // h1 = 12: second row from 21; blocks of 3, 8, 5: font to 34, base 30.
+      {true, false, {12, 4, 7, 3, 8, 5}, {6, 21}, 34, 30},
+      // Three apparatus of 12, 30 and 25 (the others ignored).
+      {true, true, {12, 40, 40, 30, 40, 25}, {6}, 41, 37},
+      {true, true, {0, 0, 0, 0, 0, 0}, {6}, 12, 8},
+      // Women: 12 on vault, 10 on bars; second row from 21.
+      {false, false, {12, 10, 0, 0, 0, 0}, {6, 21}, 27, 23},
+      // h1 = 5, then 3 on beam and 8 on floor.
+      {false, false, {5, 2, 3, 8, 0, 0}, {6, 14}, 27, 23},
+  };
+  for (const Case& c : cases) {
+    const auto rows = artApparatusRows(c.men, c.three, c.counts);
+    std::vector<int> starts;
+    for (const ArtBlockRow& r : rows) starts.push_back(r.start);
+    EXPECT_EQ(starts, c.starts) << c.counts[0];
+    EXPECT_EQ(artApparatusFontEnd(rows.back()), c.fontEnd) << c.counts[0];
+    EXPECT_EQ(artApparatusBaseRow(rows.back()), c.baseRow) << c.counts[0];
+  }
+  const auto three = artApparatusRows(true, true, {});
+  ASSERT_EQ(three[0].blocks.size(), 3u);
+  EXPECT_EQ(three[0].blocks[1].apparatus, 4);
+  EXPECT_EQ(three[0].blocks[2].name, S("Перекладина"));
+  EXPECT_EQ(three[0].blocks[2].firstColumn(), 11);
+}
+
+TEST_F(Artistic, ApparatusBlocksListTheirOwnPlaces) {
+  auto g = group(true, 3);
+  auto f = g.flow(S("Поток 1"));
+  // Anna: floor 2nd, vault 1st; Boris: floor 1st; Vera out of competition
+  // on floor; Gleb placed on vault with no score.
+  f.girl(S("Анна"), 1,
+         {{"GIRL_CITY", S("Тула")}, {"GIRL_POS_V1", 2}, {"GIRL_RESULT_V1", 13.4567},
+          {"GIRL_POS_V4", 1}, {"GIRL_RESULT_V4", 14.0}});
+  f.girl(S("Борис"), 2, {{"GIRL_POS_V1", 1}, {"GIRL_RESULT_V1", 14.2}});
+  f.girl(S("Вера"), 3, {{"GIRL_POS_V1", 1001}, {"GIRL_RESULT_V1", 12.0}});
+  f.girl(S("Глеб"), 4, {{"GIRL_POS_V4", 2}});
+  b.judge(ev.key, S("Кузнецова"), 1, {{"JUDGE_SIGN", true}, {"JUDGE_CITY", S("Тула")}});
+  const auto wb = book(read(g), kArtApparatus);
+  office::Sheet& sh = wb->sheet(1);
+  EXPECT_EQ(sh.text(6, 3), S("Вольные упражнения"));
+  EXPECT_EQ(sh.text(6, 8), S("Конь"));
+  EXPECT_EQ((QStringList{sh.text(7, 2), sh.text(8, 2), sh.text(9, 2)}),
+            (QStringList{S("Борис"), S("Анна"), S("Вера")}));
+  EXPECT_EQ(sh.text(8, 1), S("Тула"));
+  EXPECT_EQ(sh.value(8, 3).number, 13.457);
+  EXPECT_EQ(sh.text(9, 4), S("ВК"));
+  // The second row starts at 6 + 3 + 3: vault, Anna first, Gleb without score.
+  EXPECT_EQ(sh.text(12, 3), S("Опорный прыжок"));
+  EXPECT_EQ(sh.text(13, 2), S("Анна"));
+  EXPECT_EQ(sh.text(14, 2), S("Глеб"));
+  EXPECT_TRUE(sh.value(14, 3).isEmpty());
+  EXPECT_EQ(sh.value(14, 4).number, 2.0);
+  // Borders of the vault block end in 14; the empty bars block frames its
+  // header alone but centres two rows.
+  EXPECT_FALSE(sh.format(14, 1).bottom.isNone());
+  EXPECT_TRUE(sh.format(15, 1).top.isNone());
+  EXPECT_FALSE(sh.format(12, 9).bottom.isNone());
+  EXPECT_TRUE(sh.format(13, 9).top.isNone());
+  EXPECT_EQ(sh.format(13, 9).hAlign, office::HAlign::Center);
+  // Block height 2: font to 12 + 2 + 5, judges from base row 15.
+  EXPECT_EQ(sh.format(19, 14).font.name, S("Times New Roman"));
+  EXPECT_NE(sh.format(20, 14).font.name, S("Times New Roman"));
+  EXPECT_EQ(sh.text(17, 5), S("Кузнецова (Тула)"));
+}
+
+TEST_F(Artistic, WomensBlocks) {
+  auto g = group(false, 3);
+  auto f = g.flow(S("Поток 1"));
+  for (int k = 0; k < 12; ++k)
+    f.girl(S("Г") + QString::number(k), k + 1,
+           k < 10 ? data::FieldValues{{"GIRL_POS_V1", k + 1}, {"GIRL_RESULT_V1", 9.0},
+                                      {"GIRL_POS_V2", k + 1}, {"GIRL_RESULT_V2", 9.0}}
+                  : data::FieldValues{{"GIRL_POS_V1", k + 1}, {"GIRL_RESULT_V1", 9.0}});
+  const auto wb = book(read(g), kArtApparatus);
+  office::Sheet& sh = wb->sheet(1);
+  EXPECT_EQ(sh.text(6, 8), S("Разновысокие брусья"));
+  // Borders A6:D18 and F6:I16; centred C7:D18 and H7:I16; area to row 18.
+  EXPECT_FALSE(sh.format(18, 4).bottom.isNone());
+  EXPECT_FALSE(sh.format(16, 9).bottom.isNone());
+  EXPECT_TRUE(sh.format(17, 9).right.isNone());
+  EXPECT_EQ(sh.format(18, 4).hAlign, office::HAlign::Center);
+  EXPECT_EQ(sh.format(16, 9).hAlign, office::HAlign::Center);
+  EXPECT_NE(sh.format(17, 9).hAlign, office::HAlign::Center);
+  EXPECT_EQ(sh.format(18, 9).vAlign, office::VAlign::Center);
+  EXPECT_NE(sh.format(19, 9).vAlign, office::VAlign::Center);
+  EXPECT_TRUE(sh.format(6, 10).top.isNone());
+  EXPECT_DOUBLE_EQ(sh.columnWidth(6), 12.0);
+  EXPECT_NE(sh.columnWidth(5), 3.0);
+  // The second row from 21, empty blocks: font to 21 + 1 + 5.
+  EXPECT_EQ(sh.text(21, 3), S("Бревно"));
+  EXPECT_EQ(sh.text(21, 8), S("Вольные упражнения"));
+  EXPECT_EQ(sh.format(27, 9).font.name, S("Times New Roman"));
+  EXPECT_NE(sh.format(28, 9).font.name, S("Times New Roman"));
+  EXPECT_TRUE(sh.format(6, 1).font.bold);
 }
