@@ -1,6 +1,6 @@
 // The artistic summary protocol of a men's group of 300 gymnasts on six
 // apparatus with 30 signing judges: read from a database file, the
-// all-around sheet built and saved as .xlsx.
+// all-around sheet alone and both sheets built and saved as .xlsx.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -61,8 +61,10 @@ Competition& competition() {
                        {fld::GIRL_COACH, QStringLiteral("Тренер %1").arg(i % 70)},
                        {fld::GIRL_RESULT, 80.0 - i * 0.1},
                        {fld::GIRL_POS, i + 1}};
-      for (int k = 0; k < 6; ++k)
+      for (int k = 0; k < 6; ++k) {
         v.emplace_back(fld::GIRL_RESULT_V_N[k], 14.0 - i * 0.01 - k * 0.1);
+        v.emplace_back(fld::GIRL_POS_V_N[k], (i * (k + 7)) % kGymnasts + 1);
+      }
       addTreeRow(db, Table::GIRLS, 'G', flow.fullKey, v);
     }
     for (int j = 0; j < kJudges; ++j)
@@ -89,6 +91,19 @@ void BM_AllAroundSheetBuiltAndSaved(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_AllAroundSheetBuiltAndSaved)->Unit(benchmark::kMillisecond);
+
+void BM_BothSheetsBuiltAndSaved(benchmark::State& state) {
+  Competition& c = competition();
+  const QString file = c.dir.filePath(QStringLiteral("Итоговый протокол 2.xlsx"));
+  for (auto _ : state) {
+    const documents::ArtSummary s =
+        documents::readArtSummary(*c.db, c.groupKey, c.eventKey, 0);
+    office::Workbook wb;
+    documents::writeArtSummary(wb, s, documents::kArtBoth);
+    if (!wb.save(file)) state.SkipWithError("save failed");
+  }
+}
+BENCHMARK(BM_BothSheetsBuiltAndSaved)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
