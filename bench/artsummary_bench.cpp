@@ -79,31 +79,23 @@ Competition& competition() {
   return c;
 }
 
-void BM_AllAroundSheetBuiltAndSaved(benchmark::State& state) {
+// Argument: the kind, 0 the all-around sheet alone, 2 both sheets.
+void BM_ProtocolBuiltAndSaved(benchmark::State& state) {
   Competition& c = competition();
   const QString file = c.dir.filePath(QStringLiteral("Итоговый протокол.xlsx"));
+  const int kind = int(state.range(0));
   for (auto _ : state) {
     const documents::ArtSummary s =
         documents::readArtSummary(*c.db, c.groupKey, c.eventKey, 0);
     office::Workbook wb;
-    documents::writeArtSummary(wb, s, documents::kArtAllAround);
+    documents::writeArtSummary(wb, s, kind);
     if (!wb.save(file)) state.SkipWithError("save failed");
   }
 }
-BENCHMARK(BM_AllAroundSheetBuiltAndSaved)->Unit(benchmark::kMillisecond);
-
-void BM_BothSheetsBuiltAndSaved(benchmark::State& state) {
-  Competition& c = competition();
-  const QString file = c.dir.filePath(QStringLiteral("Итоговый протокол 2.xlsx"));
-  for (auto _ : state) {
-    const documents::ArtSummary s =
-        documents::readArtSummary(*c.db, c.groupKey, c.eventKey, 0);
-    office::Workbook wb;
-    documents::writeArtSummary(wb, s, documents::kArtBoth);
-    if (!wb.save(file)) state.SkipWithError("save failed");
-  }
-}
-BENCHMARK(BM_BothSheetsBuiltAndSaved)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProtocolBuiltAndSaved)
+    ->Arg(documents::kArtAllAround)
+    ->Arg(documents::kArtBoth)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
