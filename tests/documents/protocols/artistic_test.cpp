@@ -264,8 +264,16 @@ TEST_F(ArtisticRun, BothKindsSavedAndReadBack) {
                                         "documents/protocols/references/art_both.txt"));
 
   core::setDb(b.release());
+  const auto girls = support::snapshot(core::db(), data::Table::GIRLS);
+  const auto flows = support::snapshot(core::db(), data::Table::FLOWS);
   const QString file = dir.filePath(S("арт.xlsx"));
   EXPECT_EQ(artSummary(job(g, kArtBoth, file)), RunResult::Done);
+  EXPECT_EQ(support::describeDiff(core::db(), data::Table::GIRLS, girls,
+                                  support::snapshot(core::db(), data::Table::GIRLS)),
+            QString());
+  EXPECT_EQ(support::describeDiff(core::db(), data::Table::FLOWS, flows,
+                                  support::snapshot(core::db(), data::Table::FLOWS)),
+            QString());
   EXPECT_TRUE(dlg.messages().isEmpty());
   EXPECT_EQ(platform::openedDocuments(), QStringList{file});
   office::SheetReader r;
@@ -397,6 +405,29 @@ TEST_F(Artistic, ApparatusBlocksListTheirOwnPlaces) {
   EXPECT_EQ(sh.format(19, 14).font.name, S("Times New Roman"));
   EXPECT_NE(sh.format(20, 14).font.name, S("Times New Roman"));
   EXPECT_EQ(sh.text(17, 5), S("Кузнецова (Тула)"));
+}
+
+namespace {
+
+struct Steps : ProgressSink {
+  std::vector<std::pair<int, int>> seen;  // (maximum, step)
+  int maximum = 0;
+  void setRange(int m) override { maximum = m; }
+  void setStep(int k) override { seen.emplace_back(maximum, k); }
+};
+
+}  // namespace
+
+TEST_F(Artistic, ProgressEndsEachTableAtItsCount) {
+  auto g = group(false, 3);
+  gymnasts(g.flow(S("Поток 1")), 4);
+  Steps steps;
+  Progress progress(&steps);
+  office::Workbook wb;
+  writeArtSummary(wb, read(g), kArtBoth, &progress);
+  // The all-around table, then one run per apparatus block.
+  ASSERT_EQ(steps.seen.size(), 4u * 5u);
+  for (size_t t = 0; t < 5; ++t) EXPECT_EQ(steps.seen[t * 4 + 3], std::make_pair(4, 4)) << t;
 }
 
 TEST_F(Artistic, WomensBlocks) {
