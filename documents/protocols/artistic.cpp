@@ -428,9 +428,9 @@ RunResult artSummary(const ArtSummaryJob& job) {
         QCoreApplication::processEvents();
         if (s->ageNumber == 11) {
           mixed = true;
-          wait.reset();
           platform::msgBox(S(kArtMixedMessage), platform::Buttons::Ok,
                            platform::Icon::Exclamation, QString(), job.owner);
+          wait.reset();
           return;
         }
         office::Workbook wb;
