@@ -20,6 +20,7 @@
 #include "documents/protocols/fitnessprot.h"
 #include "documents/protocols/aestheticprot.h"
 #include "documents/protocols/kata.h"
+#include "documents/protocols/artistic.h"
 
 namespace documents {
 
@@ -63,6 +64,7 @@ void registerCommands(core::Commands& commands) {
   commands.set(QString::fromLatin1(core::cmd::OFP_SvodProt), [] { OFP_SvodProt(); });
   commands.set(QString::fromLatin1(core::cmd::EST_SvodProt), [] { EST_SvodProt(); });
   commands.set(QString::fromLatin1(core::cmd::KAT_SvodProt), [] { KAT_SvodProt(); });
+  commands.set(QString::fromLatin1(core::cmd::ART_SvodProt), [] { ART_SvodProt(); });
   commands.set(QString::fromLatin1(core::cmd::JudgesTeam), [] { JudgesTeam(jobOfSelection()); });
   commands.set(QString::fromLatin1(core::cmd::JudgesTeam_), [] {
     JudgesTeam_(jobOfSelection(), core::state().CallFrom == core::kCallFromJudges);
