@@ -10,6 +10,7 @@
 #include "documents/judges/judgeslist.h"
 #include "documents/judges/judgesteam.h"
 #include "documents/lists/startprot.h"
+#include "documents/programme/arteventprog.h"
 #include "documents/programme/eventinfo.h"
 #include "documents/programme/eventprog.h"
 #include "documents/programme/grouppredst.h"
@@ -55,6 +56,14 @@ void registerCommands(core::Commands& commands) {
     job.docFileName = c.docFileName;
     if (core::MainWindow* mw = core::mainWindow()) job.owner = mw->widget();
     ART_JudgesProt(job);
+  });
+  commands.set(QString::fromLatin1(core::cmd::ART_EventProg), [] {
+    const StartChoice& c = startChoice();
+    ArtProgJob job;
+    job.dayKey = c.dayKey;
+    job.docFileName = c.docFileName;
+    if (core::MainWindow* mw = core::mainWindow()) job.owner = mw->widget();
+    ART_EventProg(job);
   });
 }
 
