@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <optional>
 
 #include "core/app.h"
 #include "core/mainstate.h"
@@ -195,11 +196,18 @@ TEST_F(ArtProg, SevenShiftsRepeatTheColours) {
 }
 
 TEST_F(ArtProg, EachDayListsItsOwnFlowsOnly) {
-  auto other = ev.day(S("2-й день"), {{"DATE_VALUE", S("13.03.2026")}});
-  group(day, "09:00-10:00", "A", false).flow(S("Поток первого дня"));
-  group(other, "09:00-10:00", "B", false).flow(S("Поток второго дня"));
-  const QString first = support::dumpWorkbook(*write(day));
-  const QString second = support::dumpWorkbook(*write(other));
+  // Day keys 5D and 15D: the one's key ends in the other's.
+  std::optional<support::Node> d5, d15;
+  for (int n = 2; n <= 20 && !d15; ++n) {
+    auto d = ev.day(QStringLiteral("%1-й день").arg(n), {{"DATE_VALUE", S("13.03.2026")}});
+    if (d.key == S("5D")) d5 = d;
+    if (d.key == S("15D")) d15 = d;
+  }
+  ASSERT_TRUE(d5 && d15);
+  group(*d5, "09:00-10:00", "A", false).flow(S("Поток первого дня"));
+  group(*d15, "09:00-10:00", "B", false).flow(S("Поток второго дня"));
+  const QString first = support::dumpWorkbook(*write(*d5));
+  const QString second = support::dumpWorkbook(*write(*d15));
   EXPECT_TRUE(first.contains(S("Поток первого дня")));
   EXPECT_FALSE(first.contains(S("Поток второго дня")));
   EXPECT_TRUE(second.contains(S("Поток второго дня")));
