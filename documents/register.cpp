@@ -11,6 +11,7 @@
 #include "documents/judges/judgesteam.h"
 #include "documents/lists/startprot.h"
 #include "documents/artistic/artstartprot.h"
+#include "documents/programme/arteventprog.h"
 #include "documents/programme/eventinfo.h"
 #include "documents/programme/eventprog.h"
 #include "documents/programme/grouppredst.h"
@@ -80,6 +81,14 @@ void registerCommands(core::Commands& commands) {
   });
   commands.set(QString::fromLatin1(core::cmd::ART_StartProt),
                [] { ART_StartProt(artDayJobOfStartChoice()); });
+  commands.set(QString::fromLatin1(core::cmd::ART_EventProg), [] {
+    const StartChoice& c = startChoice();
+    ArtProgJob job;
+    job.dayKey = c.dayKey;
+    job.docFileName = c.docFileName;
+    if (core::MainWindow* mw = core::mainWindow()) job.owner = mw->widget();
+    ART_EventProg(job);
+  });
 }
 
 }  // namespace documents

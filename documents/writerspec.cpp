@@ -53,7 +53,8 @@ const Column& column(Ladder l) {
   static const Column artJudges{A::General,     A::Silent,         A::CleanUpSilent,
                                 A::PathMessage, A::General,        A::AlreadyOpen,
                                 A::PdfExcel,    A::VersionMessage, A::RestartMessage};
-  static const Column artProg{A::Retry,       A::Silent,         A::CleanUpSilent,
+  // Failure 5 is reported too, so that no failure leaves the progress window up.
+  static const Column artProg{A::Retry,       A::General,        A::CleanUpSilent,
                               A::PathMessage, A::General,        A::AlreadyOpen,
                               A::PdfExcel,    A::VersionMessage, A::RestartMessage};
   switch (l) {

@@ -177,7 +177,7 @@ TEST(EventWriterLadder, NumberAndColumnGiveTextIconAndAction) {
       {1004, Ladder::ART_StartProt, A::General, "Ошибка 1004.x", Icon::Critical},
       {1004, Ladder::ART_JudgesProt, A::General, "Ошибка 1004.x", Icon::Critical},
       {5, Ladder::EventInfo, A::General, "Ошибка 5.x", Icon::Critical},
-      {5, Ladder::ART_EventProg, A::Silent, "", Icon::Critical},
+      {5, Ladder::ART_EventProg, A::General, "Ошибка 5.x", Icon::Critical},
       {5, Ladder::ART_StartProt, A::Silent, "", Icon::Critical},
       {32755, Ladder::EventInfo, A::CleanUpSilent, "", Icon::Critical},
       {32755, Ladder::JudgesTeam, A::Silent, "", Icon::Critical},
@@ -216,8 +216,8 @@ TEST(EventWriterLadder, NumberAndColumnGiveTextIconAndAction) {
 
   // A silent end closes the progress window too: it has no close box.
   platform::ScriptedDialogs dlg;
-  frmWait::get().start(S("Программа + Расписание"));
-  reportWriterError(5, S("x"), QString(), Ladder::ART_EventProg);
+  frmWait::get().start(S("Стартовые протоколы"));
+  reportWriterError(5, S("x"), QString(), Ladder::ART_StartProt);
   EXPECT_EQ(frmWait::loaded(), nullptr);
   EXPECT_TRUE(dlg.shown().empty());
 }
