@@ -8,8 +8,8 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
-#include "core/commandids.h"
 #include "core/app.h"
+#include "core/commandids.h"
 #include "core/commands.h"
 #include "core/itemroles.h"
 #include "core/mainstate.h"
@@ -31,14 +31,28 @@ AllDocKeys allDocKeysOf(const QString& nodeKey,
   };
   switch (nodeKey.back().unicode()) {
     case 'R': k.event = nodeKey; break;
-    case 'D': k.event = up(1); k.day = nodeKey; break;
+    case 'D':
+      k.event = up(1);
+      k.day = nodeKey;
+      break;
     // A results section: its event, with no day.
     case 'V': k.event = up(1); break;
-    case 'B': k.event = up(2); k.day = up(1); break;
-    case 'F': k.event = up(2); k.day = up(1); k.group = nodeKey; break;
+    case 'B':
+      k.event = up(2);
+      k.day = up(1);
+      break;
+    case 'F':
+      k.event = up(2);
+      k.day = up(1);
+      k.group = nodeKey;
+      break;
     // A schedule item inside a group sits where a flow does.
     case 'S':
-    case 'K': k.event = up(3); k.day = up(2); k.group = up(1); break;
+    case 'K':
+      k.event = up(3);
+      k.day = up(2);
+      k.group = up(1);
+      break;
     default: break;
   }
   return k;
@@ -49,27 +63,25 @@ AllDocLists readAllDocLists(data::Database& db, const AllDocKeys& keys) {
   if (auto ev = db.first(data::Table::EVENTS, data::Where::eq("EVENT_KEY", keys.event)))
     l.eventName = ev->text("EVENT_NAME");
 
-  data::Cursor flows = db.cursor(data::Table::FLOWS,
-                                 data::Where::keyPrefix("FLOW_FULLKEY", keys.event) &&
-                                     data::Where::kindIs("FLOW_KEY", u'F'),
-                                 QStringLiteral("FLOW_AGE_FROM DESC, FLOW_ID"),
-                                 {QStringLiteral("FLOW_KEY"), QStringLiteral("FLOW_FULLKEY"),
-                                  QStringLiteral("FLOW_FULLNAME"),
-                                  QStringLiteral("FLOW_ART_AGE_NUMBER")});
+  data::Cursor flows = db.cursor(
+      data::Table::FLOWS,
+      data::Where::keyPrefix("FLOW_FULLKEY", keys.event) && data::Where::kindIs("FLOW_KEY", u'F'),
+      QStringLiteral("FLOW_AGE_FROM DESC, FLOW_ID"),
+      {QStringLiteral("FLOW_KEY"), QStringLiteral("FLOW_FULLKEY"), QStringLiteral("FLOW_FULLNAME"),
+       QStringLiteral("FLOW_ART_AGE_NUMBER")});
   while (flows.next()) {
     // Mixed artistic classes get no summary protocol here.
     const QString artAge = flows.text("FLOW_ART_AGE_NUMBER");
     if (!artAge.isEmpty() && artAge.toInt() == 11) continue;
     // The full name starts with the times and "Группа: " (20 characters).
-    l.groups.push_back({flows.text("FLOW_KEY"), flows.text("FLOW_FULLKEY"),
-                        flows.text("FLOW_FULLNAME").mid(20)});
+    l.groups.push_back(
+        {flows.text("FLOW_KEY"), flows.text("FLOW_FULLKEY"), flows.text("FLOW_FULLNAME").mid(20)});
   }
-  data::Cursor days = db.cursor(data::Table::DATES,
-                                data::Where::keyPrefix("DATE_FULLKEY", keys.event) &&
-                                    data::Where::kindIs("DATE_KEY", u'D'),
-                                QStringLiteral("DATE_NAME"),
-                                {QStringLiteral("DATE_KEY"), QStringLiteral("DATE_FULLKEY"),
-                                 QStringLiteral("DATE_VALUE")});
+  data::Cursor days = db.cursor(
+      data::Table::DATES,
+      data::Where::keyPrefix("DATE_FULLKEY", keys.event) && data::Where::kindIs("DATE_KEY", u'D'),
+      QStringLiteral("DATE_NAME"),
+      {QStringLiteral("DATE_KEY"), QStringLiteral("DATE_FULLKEY"), QStringLiteral("DATE_VALUE")});
   while (days.next())
     l.days.push_back({days.text("DATE_KEY"), days.text("DATE_FULLKEY"), days.text("DATE_VALUE")});
 
@@ -86,8 +98,10 @@ AllDocLists readAllDocLists(data::Database& db, const AllDocKeys& keys) {
 
 namespace {
 
+// A bold inner frame, or (with a name) one of the two blue outer frames.
 QGroupBox* frame(QWidget* parent, const QString& caption, int l, int t, int w, int h,
-                 bool bold) {
+                 const QString& name = QString()) {
+  const bool bold = name.isEmpty();
   using platform::twips;
   auto* f = new QGroupBox(caption, parent);
   f->setGeometry(twips(l), twips(t), twips(w), twips(h));
@@ -96,7 +110,9 @@ QGroupBox* frame(QWidget* parent, const QString& caption, int l, int t, int w, i
     font.setBold(true);
     f->setFont(font);
   } else {
-    f->setStyleSheet(QStringLiteral("QGroupBox { color: #0000C0; }"));
+    // By name, so the bold frames inside keep the plain text colour.
+    f->setObjectName(name);
+    f->setStyleSheet(QStringLiteral("QGroupBox#%1 { color: #0000C0; }").arg(f->objectName()));
   }
   return f;
 }
@@ -114,7 +130,8 @@ frmAllDoc::frmAllDoc(QWidget* parent) : QDialog(parent) {
   setFont(f);
   setFixedSize(twips(7305), twips(6045));
 
-  QGroupBox* frame1 = frame(this, QStringLiteral("Соревнование"), 60, 60, 7155, 1215, false);
+  QGroupBox* frame1 =
+      frame(this, QStringLiteral("Соревнование"), 60, 60, 7155, 1215, QStringLiteral("Frame1"));
   Label1 = new QLabel(frame1);
   Label1->setObjectName(QStringLiteral("Label1"));
   Label1->setGeometry(twips(120), twips(300), twips(6855), twips(675));
@@ -126,7 +143,8 @@ frmAllDoc::frmAllDoc(QWidget* parent) : QDialog(parent) {
   Label1->setFont(bold);
   Label1->setStyleSheet(QStringLiteral("color: #000040;"));
 
-  QGroupBox* frame2 = frame(this, QStringLiteral("Документы"), 60, 1380, 7155, 4095, false);
+  QGroupBox* frame2 =
+      frame(this, QStringLiteral("Документы"), 60, 1380, 7155, 4095, QStringLiteral("Frame2"));
   struct Place {
     int index;
     const char* caption;
@@ -144,8 +162,8 @@ frmAllDoc::frmAllDoc(QWidget* parent) : QDialog(parent) {
   };
   for (const Place& p : places) {
     const QString caption = QString::fromUtf8(p.caption);
-    QGroupBox* fr = frame(frame2, p.index == 10 ? QStringLiteral("Бланки") : caption, p.l, p.t,
-                          p.w, p.h, true);
+    QGroupBox* fr =
+        frame(frame2, p.index == 10 ? QStringLiteral("Бланки") : caption, p.l, p.t, p.w, p.h);
     auto* b = new QPushButton(caption, fr);
     b->setObjectName(QStringLiteral("Command2_%1").arg(p.index));
     b->setAutoDefault(false);

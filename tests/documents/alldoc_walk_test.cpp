@@ -50,9 +50,9 @@ RealProgram::Fill smallEvent(Event& e) {
     e.day1 = d1.key;
     e.day2 = d2.key;
     e.results = b.day(ev, S("Итоги"), QLatin1Char('V')).key;
-    e.groupYoung = d1.group(S("10:00-11:00 Группа: Юные"), support::Sport::Rhythmic,
-                            {{"FLOW_AGE_FROM", 12}})
-                       .key;
+    e.groupYoung =
+        d1.group(S("10:00-11:00 Группа: Юные"), support::Sport::Rhythmic, {{"FLOW_AGE_FROM", 12}})
+            .key;
     auto old = d2.group(S("12:00-13:00 Группа: Взрослые"), support::Sport::Rhythmic,
                         {{"FLOW_AGE_FROM", 16}});
     e.groupOld = old.key;
@@ -84,12 +84,9 @@ TEST(DocumentsWindow, ListsAndPreselectionFollowTheNode) {
     QString day, group;  // preselected texts
   };
   const Case cases[] = {
-      {e.flow, S("02.03.2024"), S("Взрослые")},
-      {e.item, S("02.03.2024"), S("Взрослые")},
-      {e.event, S("01.03.2024"), S("Взрослые")},
-      {e.day2, S("02.03.2024"), S("Взрослые")},
-      {e.groupYoung, S("01.03.2024"), S("Юные")},
-      {e.results, S("01.03.2024"), S("Взрослые")},
+      {e.flow, S("02.03.2024"), S("Взрослые")},   {e.item, S("02.03.2024"), S("Взрослые")},
+      {e.event, S("01.03.2024"), S("Взрослые")},  {e.day2, S("02.03.2024"), S("Взрослые")},
+      {e.groupYoung, S("01.03.2024"), S("Юные")}, {e.results, S("01.03.2024"), S("Взрослые")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.node.toStdString());
@@ -209,8 +206,7 @@ TEST(BlankForms, WindowOpensLikeOkOnEnterAndDoubleClickAndStaysOpen) {
   EXPECT_TRUE(platform::openedDocuments().isEmpty());
   QTest::keyClick(w.List1, Qt::Key_Return);
   QTest::keyClick(w.List1, Qt::Key_Return);  // the same blank again
-  EXPECT_EQ(platform::openedDocuments(),
-            QStringList(2, documents::blankPath(S("RGG_A_RUS.pdf"))));
+  EXPECT_EQ(platform::openedDocuments(), QStringList(2, documents::blankPath(S("RGG_A_RUS.pdf"))));
   EXPECT_TRUE(w.isVisible());
 
   w.List1->setCurrentRow(13);
@@ -219,8 +215,9 @@ TEST(BlankForms, WindowOpensLikeOkOnEnterAndDoubleClickAndStaysOpen) {
   ASSERT_TRUE(w.List1->viewport()->rect().contains(r.center()));
   QTest::mouseClick(w.List1->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
   QTest::mouseDClick(w.List1->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
-  EXPECT_EQ(dialogs.messages(),
-            QStringList{S("Бланк S_Blank22_G.pdf отсутствует в папке с программой или переименован!")});
+  EXPECT_EQ(
+      dialogs.messages(),
+      QStringList{S("Бланк S_Blank22_G.pdf отсутствует в папке с программой или переименован!")});
   EXPECT_TRUE(w.isVisible());
 }
 
@@ -238,8 +235,9 @@ TEST(BlankForms, SecretaryAndEPanelPdfNeverReportDoneWithoutTheFile) {
   documents::mnuBlancE_GR_Click();
   EXPECT_TRUE(platform::openedDocuments().isEmpty());
   EXPECT_EQ(dialogs.messages(),
-            (QStringList{S("Бланк S_Blank22.pdf отсутствует в папке с программой или переименован!"),
-                         S("Бланк E_Blank_R_gr.pdf отсутствует в папке с программой или переименован!")}));
+            (QStringList{
+                S("Бланк S_Blank22.pdf отсутствует в папке с программой или переименован!"),
+                S("Бланк E_Blank_R_gr.pdf отсутствует в папке с программой или переименован!")}));
 
   // With the file there: opened, then the copies hint.
   dialogs.clear();
