@@ -287,3 +287,46 @@ TEST(BlankForms, EPanelTextBlankAndCancel) {
   documents::askDocFormat(S("Excel"), documents::DocFormatLayout::entryList());
   EXPECT_TRUE(languageShown);
 }
+
+TEST(BlankForms, FromTheToolbarAndTheDocumentsWindowInTheProgram) {
+  Event e;
+  RealProgram p(smallEvent(e));
+  ASSERT_TRUE(p.started());
+  BlankFiles files;
+  files.add(S("S_Blank22.pdf"));  // the build lays it there when it has the converter
+  platform::clearOpenedDocuments();
+
+  // The secretary blank from the documents button's drop-down.
+  QAction* sec = p.main().action(S("tlbBankSec"));
+  ASSERT_TRUE(sec && sec->isEnabled());
+  sec->trigger();
+  EXPECT_EQ(platform::openedDocuments(), QStringList{documents::blankPath(S("S_Blank22.pdf"))});
+  EXPECT_EQ(p.dialogs.messages(),
+            QStringList{S("Бланки сформированы в PDF. При выводе на печать укажите необходимое "
+                          "количество копий.")});
+  EXPECT_TRUE(p.main().action(S("tlbBankE_ind"))->isEnabled());
+  EXPECT_TRUE(p.main().action(S("tlbBankE_gr"))->isEnabled());
+
+  // The documents window's "Бланки судей и секретарей" opens the blanks
+  // window over it; closing that one leaves the documents window open.
+  p.clickNode(e.event);
+  bool blanksShown = false, backToDocuments = false;
+  QTimer::singleShot(0, [&] {
+    auto* docs = qobject_cast<documents::frmAllDoc*>(QApplication::activeModalWidget());
+    if (!docs) return;
+    QTimer::singleShot(50, [&] {
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* blanks = qobject_cast<documents::frmDblank*>(w); blanks && blanks->isVisible()) {
+          blanksShown = true;
+          QTest::mouseClick(blanks->Command1[1], Qt::LeftButton);
+        }
+    });
+    QTest::mouseClick(docs->button(10), Qt::LeftButton);
+    backToDocuments = docs->isVisible();
+    QTest::keyClick(docs, Qt::Key_Escape);
+  });
+  p.main().tbToolBar_ButtonClick(S("tlbDoc"));
+  EXPECT_TRUE(blanksShown);
+  EXPECT_TRUE(backToDocuments);
+  p.close();
+}
