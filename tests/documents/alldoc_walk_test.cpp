@@ -16,6 +16,7 @@
 #include <QToolButton>
 
 #include "app/frmmain.h"
+#include "app/startup.h"
 #include "core/commandids.h"
 #include "core/commands.h"
 #include "core/mainwindow.h"
@@ -67,6 +68,14 @@ RealProgram::Fill smallEvent(Event& e) {
   };
 }
 
+// The visible top-level window of this kind, if any.
+template <class W>
+W* shownWindow() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* t = qobject_cast<W*>(w); t && t->isVisible()) return t;
+  return nullptr;
+}
+
 QStringList items(const QComboBox* c) {
   QStringList r;
   for (int i = 0; i < c->count(); ++i) r << c->itemText(i);
@@ -111,6 +120,10 @@ TEST(DocumentsWindow, StartListSelectsTheDayRunsTheNodeClickThenTheCommand) {
   ASSERT_TRUE(p.started());
   p.clickNode(e.groupYoung);
 
+  // The stand-ins go when the test ends: the real commands come back.
+  struct Restore {
+    ~Restore() { app::registerSubsystems(); }
+  } restore;
   QStringList log;
   core::MainWindow* mw = core::mainWindow();
   documents::frmAllDoc* shown = nullptr;
@@ -127,7 +140,7 @@ TEST(DocumentsWindow, StartListSelectsTheDayRunsTheNodeClickThenTheCommand) {
 
   bool checked = false;
   QTimer::singleShot(0, [&] {
-    shown = qobject_cast<documents::frmAllDoc*>(QApplication::activeModalWidget());
+    shown = shownWindow<documents::frmAllDoc>();
     if (!shown) return;
     EXPECT_FALSE(shown->button(6)->isEnabled());  // no command registered
     EXPECT_TRUE(shown->button(2)->isEnabled());
@@ -312,7 +325,7 @@ TEST(BlankForms, FromTheToolbarAndTheDocumentsWindowInTheProgram) {
   p.clickNode(e.event);
   bool blanksShown = false, backToDocuments = false;
   QTimer::singleShot(0, [&] {
-    auto* docs = qobject_cast<documents::frmAllDoc*>(QApplication::activeModalWidget());
+    auto* docs = shownWindow<documents::frmAllDoc>();
     if (!docs) return;
     QTimer::singleShot(50, [&] {
       for (QWidget* w : QApplication::topLevelWidgets())
