@@ -74,6 +74,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const QDir out(QString::fromLocal8Bit(argv[1]));
+  QDir().mkpath(out.path());
   const QStringList db{S("DB1"), S("DB2"), S("Оценка DB")};
   const QStringList da{S("DA1"), S("DA2"), S("Оценка DA")};
   const QStringList a{S("A1"), S("A2"), S("A3"), S("Оценка A")};
