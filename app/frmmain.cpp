@@ -202,6 +202,9 @@ const QHash<QString, QString>& requirements() {
       {"tlbJudges", cmd::JudgesTeam},
       {"tlbDoc_Itog", cmd::SvodProt},
       {"tlbBankD", cmd::frmDblank},
+      {"tlbBankSec", cmd::mnuBankSec_Click},
+      {"tlbBankE_ind", cmd::mnuBlancE_IND_Click},
+      {"tlbBankE_gr", cmd::mnuBlancE_GR_Click},
   };
   return r;
 }
@@ -550,6 +553,9 @@ void frmMain::createToolbar() {
           {"tlbInfo", "Общая информация"},          {"tlbProg", "Программа соревнований"},
           {"tlbListOfGirls", "Список участников"},  {"tlbDoc_St", "Стартовый протокол"},
           {"tlbJudges", "Судейская бригада"},       {"tlbDoc_Itog", "Итоговый протокол"},
+          {"tlbBankSec", "Бланки секретаря"},
+          {"tlbBankE_ind", "Бланки судей E индивидуальные"},
+          {"tlbBankE_gr", "Бланки судей E групповые"},
           {"tlbBankD", "Бланки судей и секретарей"}};
       for (auto [k, t] : items) {
         QAction* d = tlbDocMenu_->addAction(tr8(t));
@@ -1324,7 +1330,10 @@ void frmMain::tbToolBar_ButtonMenuClick(const QString& itemKey) {
       {"tlbInfo", cmd::EventInfo},          {"tlbProg", cmd::EventProg},
       {"tlbListOfGirls", cmd::ListOfGirls}, {"tlbDoc_St", cmd::StartProt},
       {"tlbJudges", cmd::JudgesTeam},       {"tlbDoc_Itog", cmd::SvodProt},
-      {"tlbBankD", cmd::frmDblank}};
+      {"tlbBankD", cmd::frmDblank},
+      {"tlbBankSec", cmd::mnuBankSec_Click},
+      {"tlbBankE_ind", cmd::mnuBlancE_IND_Click},
+      {"tlbBankE_gr", cmd::mnuBlancE_GR_Click}};
   const auto it = calls.find(itemKey);
   if (it != calls.end()) runCommand(it.value());
 }

@@ -43,7 +43,8 @@
               X(mnuCalcResults_Click) X(DelResults) /* documents */                                                                         \
       X(frmAllDoc) X(EventInfo) X(EventProg) X(ListOfGirls) X(StartProt) X(JudgesTeam) X(SvodProt)                                          \
           X(JudgesTeam_) X(frmDblank) X(ART_StartProt) X(ART_JudgesProt) X(ART_EventProg) X(OFP_SvodProt)                                     \
-          X(EST_SvodProt) X(AER_SvodProt) X(KAT_SvodProt) X(ART_SvodProt) /* the frame's own windows */                                          \
+          X(EST_SvodProt) X(AER_SvodProt) X(KAT_SvodProt) X(ART_SvodProt)                                          \
+          X(ShowAllDocs) X(mnuBankSec_Click) X(mnuBlancE_IND_Click) X(mnuBlancE_GR_Click) /* the frame's own windows */                                          \
       X(frmLogin) X(frmAdvice) X(frmAbout) X(frmHelpRes) X(frmScreen) X(mnuPassword_Click)                                                  \
           X(mnuHelpFilePDF_Click) X(mnuNetManual_Click) X(mnuHelpFilePDF_FIN_Click)                                                         \
               X(mnuWebCam_Click) /* the main window's procedures, run from the popup host */                                                \

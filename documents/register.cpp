@@ -6,6 +6,8 @@
 #include "core/commands.h"
 #include "core/mainstate.h"
 #include "core/mainwindow.h"
+#include "documents/blanks/blanks.h"
+#include "documents/frmalldoc.h"
 #include "documents/judges/artjudgesprot.h"
 #include "documents/judges/judgeslist.h"
 #include "documents/judges/judgesteam.h"
@@ -88,6 +90,24 @@ void registerCommands(core::Commands& commands) {
     job.docFileName = c.docFileName;
     if (core::MainWindow* mw = core::mainWindow()) job.owner = mw->widget();
     ART_EventProg(job);
+  commands.set(QString::fromLatin1(core::cmd::frmAllDoc), [] { showAllDocs(); });
+  commands.set(QString::fromLatin1(core::cmd::ShowAllDocs), [] { showAllDocs(); });
+  commands.set(QString::fromLatin1(core::cmd::frmDblank), [] {
+    core::MainWindow* mw = core::mainWindow();
+    frmDblank w(mw ? mw->widget() : nullptr);
+    w.exec();
+  });
+  commands.set(QString::fromLatin1(core::cmd::mnuBankSec_Click), [] {
+    core::MainWindow* mw = core::mainWindow();
+    mnuBankSec_Click(mw ? mw->widget() : nullptr);
+  });
+  commands.set(QString::fromLatin1(core::cmd::mnuBlancE_IND_Click), [] {
+    core::MainWindow* mw = core::mainWindow();
+    mnuBlancE_IND_Click(mw ? mw->widget() : nullptr);
+  });
+  commands.set(QString::fromLatin1(core::cmd::mnuBlancE_GR_Click), [] {
+    core::MainWindow* mw = core::mainWindow();
+    mnuBlancE_GR_Click(mw ? mw->widget() : nullptr);
   });
 }
 

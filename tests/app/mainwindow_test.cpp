@@ -509,6 +509,9 @@ TEST(MainWindow, EveryCommandReachesItsTarget) {
       {"tlbJudges", "JudgesTeam"},
       {"tlbDoc_Itog", "SvodProt"},
       {"tlbBankD", "frmDblank"},
+      {"tlbBankSec", "mnuBankSec_Click"},
+      {"tlbBankE_ind", "mnuBlancE_IND_Click"},
+      {"tlbBankE_gr", "mnuBlancE_GR_Click"},
   };
   for (const auto& [item, target] : table) {
     QString t = QString::fromLatin1(target);
