@@ -90,6 +90,7 @@ void registerCommands(core::Commands& commands) {
     job.docFileName = c.docFileName;
     if (core::MainWindow* mw = core::mainWindow()) job.owner = mw->widget();
     ART_EventProg(job);
+  });
   commands.set(QString::fromLatin1(core::cmd::frmAllDoc), [] { showAllDocs(); });
   commands.set(QString::fromLatin1(core::cmd::ShowAllDocs), [] { showAllDocs(); });
   commands.set(QString::fromLatin1(core::cmd::frmDblank), [] {
