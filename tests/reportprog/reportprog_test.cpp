@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -235,4 +237,30 @@ TEST_F(ReportProgram, CommandLines) {
   EXPECT_EQ(job.eventKey, S("3R"));
   EXPECT_FALSE(reportprog::parseCommandLine(S("12F"), job));
   EXPECT_FALSE(reportprog::parseCommandLine(QString(), job));
+}
+
+// The main program saves while the report program fills its workbook: the
+// report program holds no read open, so the save goes through at once.
+TEST_F(ReportProgram, MainProgramSavesWhileTheWorkbookIsFilled) {
+  for (int k = 2; k <= 40; ++k)
+    rhythmic.flow(S("Поток ") + QString::number(k))
+        .girl(S("Участница ") + QString::number(k), k, {{"GIRL_RESULT", 20.0}, {"GIRL_POS", k}});
+  qint64 savedInMs = -1;
+  QTimer poll;
+  poll.setInterval(0);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    const frmWait* w = frmWait::loaded();
+    if (!w || !w->isVisible() || savedInMs >= 0) return;
+    QElapsedTimer t;
+    t.start();
+    b->judge(ev.key, S("Судья"), 1);
+    savedInMs = t.elapsed();
+  });
+  poll.start();
+  docDlg.ok();
+  dlg.answerFile(file(S("busy")));
+  EXPECT_EQ(reportprog::run(line(rhythmic, ev)), 0);
+  poll.stop();
+  ASSERT_GE(savedInMs, 0) << "no save while the progress window was shown";
+  EXPECT_LT(savedInMs, 1000);
 }
