@@ -1,9 +1,11 @@
 #include "reportprog/reportprog.h"
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <optional>
 
+#include "app/icons.h"
 #include "core/app.h"
 #include "core/discipline.h"
 #include "data/database.h"
@@ -35,6 +37,17 @@ bool keyOf(const QString& key, QChar kind) {
 int refuse(const QString& text) {
   platform::msgBox(text, platform::Buttons::Ok, platform::Icon::Exclamation);
   return 1;
+}
+
+// The apparatus pictures the main program's popup host holds, drawn here.
+QByteArray apparatusPng(int index) {
+  const QPixmap pic = app::icons::apparatusPicture(index);
+  if (pic.isNull()) return {};
+  QByteArray bytes;
+  QBuffer buf(&bytes);
+  buf.open(QIODevice::WriteOnly);
+  pic.save(&buf, "PNG");
+  return bytes;
 }
 
 int exitCode(documents::RunResult r) { return r == documents::RunResult::Failed ? 1 : 0; }
@@ -113,6 +126,7 @@ int run(const QStringList& args) {
   documents::SummaryJob job;
   job.groupKey = keys.groupKey;
   job.eventKey = keys.eventKey;
+  job.apparatusPicture = apparatusPng;
   const QString writer = documents::summaryWriterOf(*flow);
   if (writer == QLatin1String("OFP_SvodProt")) return exitCode(documents::fitnessSummary(job));
   if (writer == QLatin1String("EST_SvodProt")) return exitCode(documents::aestheticSummary(job));

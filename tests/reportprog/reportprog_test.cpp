@@ -146,6 +146,12 @@ TEST_F(ReportProgram, EachDisciplineWritesWhatTheMainProgramWrites) {
     dlg.answerFile(mine);
     EXPECT_EQ(reportprog::run(line(*c.group, ev)), 0) << dlg.messages().join(u'\n').toStdString();
     ASSERT_TRUE(QFile::exists(mine));
+    if (c.group == &rhythmic) {
+      // The apparatus pictures of the header row come along.
+      QFile f(mine);
+      ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+      EXPECT_TRUE(f.readAll().contains("xl/media/"));
+    }
     docDlg.ok();
     dlg.answerFile(main);
     SummaryJob job;
