@@ -75,7 +75,7 @@ QString summaryWriterOf(const data::Row& flow) {
 }
 
 namespace {
-bool handOver = false;
+bool handOver = true;
 }
 
 QString reportProgramPath() {

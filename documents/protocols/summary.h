@@ -68,8 +68,8 @@ bool commandTarget(SummaryTarget& t, const QString& refusal);
 QString summaryWriterOf(const data::Row& flow);
 
 // The report program beside this one: its file, and whether the command
-// hands the protocol to it. The hand-over stays off until that program
-// writes the protocols itself.
+// hands the protocol to it: on unless switched off, and only when the
+// program lies beside this one.
 QString reportProgramPath();
 bool reportHandOver();
 void setReportHandOver(bool on);

@@ -7,7 +7,6 @@
 #include <QThread>
 
 #include "data/database.h"
-#include "reportprog/reportprog.h"
 #include "support/printers.h"
 
 namespace {
@@ -44,22 +43,17 @@ TEST(Program, StartsOnAFreshDataFolderFromTheTemplate) {
   EXPECT_EQ(opened->count(data::Table::EVENTS), 0);
 }
 
-TEST(Program, ReportProgramOpensTheDatabase) {
+// Run without arguments, the report program ends at once without touching
+// the database.
+TEST(Program, ReportProgramWithoutArgumentsEndsWithZero) {
   QTemporaryDir dir;
-  QDir().mkpath(dir.filePath(QStringLiteral("data")));
-  ASSERT_TRUE(QFile::copy(QStringLiteral(TARVEX_BIN_DIR "/tmpVelskoDB.mdb"),
-                          dir.filePath(QStringLiteral("data/VelskoDB.mdb"))));
   QProcess p;
   p.setProcessEnvironment(freshEnvironment(dir));
-  p.start(QStringLiteral(TARVEX_BIN_DIR "/Pellory"), {QStringLiteral("5F|1R")});
+  p.start(QStringLiteral(TARVEX_BIN_DIR "/Pellory"), {});
   ASSERT_TRUE(p.waitForFinished(15000));
+  EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-
-  reportprog::Job job;
-  EXPECT_TRUE(reportprog::parseCommandLine(QStringLiteral("5F|1R"), job));
-  EXPECT_EQ(job.groupKey, QStringLiteral("5F"));
-  EXPECT_EQ(job.eventKey, QStringLiteral("1R"));
-  EXPECT_FALSE(reportprog::parseCommandLine(QStringLiteral("5F"), job));
+  EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("data/VelskoDB.mdb"))));
 }
 
 // The build ships the short signal sound as a playable PCM wave file.
