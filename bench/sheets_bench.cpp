@@ -45,11 +45,10 @@ std::unique_ptr<bench::ScoringEvent> buildEvent(Kind kind) {
       entry.emplace_back(fld::GIRL_ART_BOY, true);
       break;
   }
-  return bench::buildScoringEvent(1, 10, QStringLiteral("Группа %1"), group,
-                                  [entry](int i, int n) -> data::FieldValues {
-                                    return bench::personFields(
-                                        QStringLiteral("Петров Иван %1").arg(n), i, entry);
-                                  });
+  return bench::buildScoringEvent(
+      1, 10, QStringLiteral("Группа %1"), group, [entry](int i, int n) -> data::FieldValues {
+        return bench::personFields(QStringLiteral("Петров Иван %1").arg(n), i, entry);
+      });
 }
 
 void setLabel(scoring::ScorePanel& p, const QString& name, const QString& text) {
@@ -65,8 +64,8 @@ void fillPanel(scoring::ScorePanel& p, Kind kind) {
       setLabel(p, QStringLiteral("Label18"), QStringLiteral("1"));
       return;
     case Kind::Aesthetic:
-      for (const char* row : {"Text12", "Text13", "Text26", "Text14", "Text16", "Text17",
-                              "Text27", "Text18"})
+      for (const char* row :
+           {"Text12", "Text13", "Text26", "Text14", "Text16", "Text17", "Text27", "Text18"})
         for (int j = 0; j < 7; ++j) p.Text(row)(j)->setText(QStringLiteral("8.500"));
       for (int i = 0; i < 8; ++i) p.Text("Text15")(i)->setText(QStringLiteral("25,750"));
       return;

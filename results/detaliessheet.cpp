@@ -171,8 +171,8 @@ void frmResDetalies::ART_ToExcelTable() {
   s.placeCaption = Label7[9]->text();
   const int n = std::clamp(ART_VidCount, 0, 6);
   for (int k = 0; k < n; ++k)
-    s.rows.push_back({Label7[size_t(k + 2)]->text(), textOf(Text14[size_t(k)]),
-                      textOf(Text15[size_t(k)])});
+    s.rows.push_back(
+        {Label7[size_t(k + 2)]->text(), textOf(Text14[size_t(k)]), textOf(Text15[size_t(k)])});
   s.total = textOf(Text14[6]);
   s.place = textOf(Text15[6]);
   ss::ScoreSheetRun run;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QAbstractButton>
 #include <benchmark/benchmark.h>
+#include <QAbstractButton>
 
 #include "platform/dialogs.h"
 #include "platform/shell.h"

@@ -18,7 +18,7 @@ class Sheet;
 namespace documents::scoresheets {
 
 struct ArtisticPanelSnapshot {
-  QString heading;  // lines split by "\n"
+  QString heading;   // lines split by "\n"
   bool fig = false;  // the FIG model's header texts
   struct Row {
     QString name;
@@ -43,8 +43,7 @@ struct ArtisticViewSnapshot {
 
 void fillArtisticPanelSheet(office::Sheet& sheet, const ArtisticPanelSnapshot& s,
                             Progress& progress);
-void fillArtisticViewSheet(office::Sheet& sheet, const ArtisticViewSnapshot& s,
-                           Progress& progress);
+void fillArtisticViewSheet(office::Sheet& sheet, const ArtisticViewSnapshot& s, Progress& progress);
 
 RunResult writeArtisticPanelSheet(const ArtisticPanelSnapshot& s, const QString& participant,
                                   QWidget* owner);

@@ -23,7 +23,7 @@ struct Recorder : ProgressSink {
   void setStep(int k) override { steps.push_back(k); }
 };
 
-const char* const kMen[] = {"Вольные упражнения", "Конь", "Кольца", "Опорный прыжок",
+const char* const kMen[] = {"Вольные упражнения",  "Конь",       "Кольца", "Опорный прыжок",
                             "Параллельные брусья", "Перекладина"};
 const char* const kWomen[] = {"Опорный прыжок", "Разновысокие брусья", "Бревно",
                               "Вольные упражнения"};
@@ -38,8 +38,8 @@ ArtisticPanelSnapshot men() {
     ArtisticPanelSnapshot::Row row;
     row.name = S(kMen[r]);
     if (r != 1) {
-      row.cells = {S("4.200"), S("8.100"), S("8.400"), S("8.000"), S("8.300"),
-                   r == 2 ? S("0.300") : QString()};
+      row.cells = {S("4.200"), S("8.100"), S("8.400"),
+                   S("8.000"), S("8.300"), r == 2 ? S("0.300") : QString()};
       row.struck = {false, false, true, true, false, false};
       row.score = QStringLiteral("12,%1").arg(400 + r);
       row.place = QString::number(r + 1);
@@ -227,6 +227,6 @@ TEST(ArtisticViewSheet, TableEndsAtTheTotalRowAndAnEmptyTotalKeepsItsRow) {
   EXPECT_EQ(w->activeSheet().value(8, 2).type, office::CellValue::Empty);
   EXPECT_TRUE(support::matchesReference(support::dumpWorkbook(*viewSheet(view(true))),
                                         "documents/scoresheets/references/artistic_view_men.txt"));
-  EXPECT_TRUE(support::matchesReference(support::dumpWorkbook(*w),
-                                        "documents/scoresheets/references/artistic_view_women.txt"));
+  EXPECT_TRUE(support::matchesReference(
+      support::dumpWorkbook(*w), "documents/scoresheets/references/artistic_view_women.txt"));
 }

@@ -1,6 +1,7 @@
 // In the real program: a men's all-around entry judged in the artistic
 // grid of the score panel, the panel's "Оценки в Excel", then the marks
 // view opened from the results window and its button; files read back.
+// The aesthetic view takes the same way from the results window.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -35,9 +36,55 @@ double number(const office::SheetReader& r, int row, int col) {
   return v.typeId() == QMetaType::Double ? v.toDouble() : -1;
 }
 
+// The main window at its working size, past the start screen.
+void startWork(RealProgram& p) {
+  p.main().resize(1366, 740);
+  p.main().action(QStringLiteral("Start"))->trigger();
+  QCoreApplication::processEvents();
+}
+
+// "Статистика" -> "Результаты", a click on the entry's row, the marks
+// button, Yes to the score sheet's question; the view's participant line,
+// empty when the view did not show. The written file is the only one opened.
+QString viewSheetFromResults(RealProgram& p, const QString& key) {
+  platform::clearOpenedDocuments();
+  bool closed = false;
+  QString line;
+  support::whenShown(
+      [] { return results::frmResults::current(); },
+      [&] {
+        auto* w = results::frmResults::current();
+        for (int k = 0; k < w->lvListView->topLevelItemCount(); ++k) {
+          QTreeWidgetItem* row = w->lvListView->topLevelItem(k);
+          if (row->text(results::colKey) == key)
+            QTest::mouseClick(w->lvListView->viewport(), Qt::LeftButton, Qt::NoModifier,
+                              w->lvListView->visualItemRect(row).center());
+        }
+        support::whenShown(
+            [] {
+              return qobject_cast<results::frmResDetalies*>(QApplication::activeModalWidget());
+            },
+            [&] {
+              auto* v = qobject_cast<results::frmResDetalies*>(QApplication::activeModalWidget());
+              line = v->Label5->text();
+              p.dialogs.answer(Answer::Yes);
+              QTest::mouseClick(v->Command1[1], Qt::LeftButton);
+              QTest::mouseClick(v->Command1[0], Qt::LeftButton);
+            });
+        if (QWidget* table = w->Toolbar1->widgetForAction(w->tlb[S("tlbTable")]))
+          QTest::mouseClick(table, Qt::LeftButton);
+        if (QWidget* exit = w->Toolbar1->widgetForAction(w->tlb[S("tlbExit")]))
+          QTest::mouseClick(exit, Qt::LeftButton);
+        closed = true;
+      });
+  if (!p.clickMenuItem(S("Статистика"), S("mnuFileResults"))) return QString();
+  support::waitUntil([&] { return closed; }, 10000);
+  return line;
+}
+
 }  // namespace
 
-TEST(ArtisticScoreSheetWalk, PanelAndMarksViewWriteTheJudgedEntry) {
+TEST(ScoreSheetsInTheProgram, ArtisticPanelAndMarksViewWriteTheJudgedEntry) {
   QString group, ivan;
   RealProgram p([&](data::Database& db) {
     support::Builder b(db);
@@ -45,14 +92,14 @@ TEST(ArtisticScoreSheetWalk, PanelAndMarksViewWriteTheJudgedEntry) {
                        .day(S("1-й день"))
                        .group(S("Мужчины"), support::Sport::Artistic,
                               {{"FLOW_ART_MAN", true}, {"FLOW_ART_FIG", true}});
-    ivan = g.flow(S("Поток 1")).girl(S("Петров Иван"), 1, {{"GIRL_CITY", S("Тверь")}, {"GIRL_ART", true}, {"GIRL_ART_BOY", true}})
+    ivan = g.flow(S("Поток 1"))
+               .girl(S("Петров Иван"), 1,
+                     {{"GIRL_CITY", S("Тверь")}, {"GIRL_ART", true}, {"GIRL_ART_BOY", true}})
                .key;
     group = g.key;
   });
   ASSERT_TRUE(p.started());
-  p.main().resize(1366, 740);
-  p.main().action(QStringLiteral("Start"))->trigger();
-  QCoreApplication::processEvents();
+  startWork(p);
   platform::clearOpenedDocuments();
   p.clickNode(group);
   ASSERT_TRUE(p.clickListRow(ivan));
@@ -109,41 +156,8 @@ TEST(ArtisticScoreSheetWalk, PanelAndMarksViewWriteTheJudgedEntry) {
   }
 
   // The results window, the entry's row and the marks button.
-  platform::clearOpenedDocuments();
-  bool viewShown = false, closed = false;
-  QString line;
-  QStringList rows;
-  support::whenShown([] { return results::frmResults::current(); }, [&] {
-    auto* w = results::frmResults::current();
-    QTreeWidgetItem* row = nullptr;
-    for (int k = 0; k < w->lvListView->topLevelItemCount(); ++k)
-      rows << w->lvListView->topLevelItem(k)->text(results::colKey) + S("/") +
-                  w->lvListView->topLevelItem(k)->text(results::colName);
-    for (int k = 0; k < w->lvListView->topLevelItemCount(); ++k)
-      if (w->lvListView->topLevelItem(k)->text(results::colKey) == ivan)
-        row = w->lvListView->topLevelItem(k);
-    if (row)
-      QTest::mouseClick(w->lvListView->viewport(), Qt::LeftButton, Qt::NoModifier,
-                        w->lvListView->visualItemRect(row).center());
-    support::whenShown(
-        [] { return qobject_cast<results::frmResDetalies*>(QApplication::activeModalWidget()); },
-        [&] {
-          auto* v = qobject_cast<results::frmResDetalies*>(QApplication::activeModalWidget());
-          viewShown = true;
-          line = v->Label5->text();
-          p.dialogs.answer(Answer::Yes);
-          QTest::mouseClick(v->Command1[1], Qt::LeftButton);
-          QTest::mouseClick(v->Command1[0], Qt::LeftButton);
-        });
-    QWidget* table = w->Toolbar1->widgetForAction(w->tlb[S("tlbTable")]);
-    if (table) QTest::mouseClick(table, Qt::LeftButton);
-    QWidget* exit = w->Toolbar1->widgetForAction(w->tlb[S("tlbExit")]);
-    if (exit) QTest::mouseClick(exit, Qt::LeftButton);
-    closed = true;
-  });
-  ASSERT_TRUE(p.clickMenuItem(S("Статистика"), S("mnuFileResults")));
-  support::waitUntil([&] { return closed; }, 10000);
-  ASSERT_TRUE(viewShown) << rows.join("|").toStdString();
+  const QString line = viewSheetFromResults(p, ivan);
+  ASSERT_FALSE(line.isEmpty());
   ASSERT_EQ(platform::openedDocuments().size(), 1) << p.dialogs.messages().join("|");
   office::SheetReader r;
   ASSERT_EQ(r.open(platform::openedDocuments()[0]), QString());
@@ -154,5 +168,39 @@ TEST(ArtisticScoreSheetWalk, PanelAndMarksViewWriteTheJudgedEntry) {
   EXPECT_NEAR(number(r, 4, 2), 14.65, 1e-9) << "the view's two decimals, rounded";
   EXPECT_EQ(r.value(1, 10, 1).toString(), S("Всего"));
   EXPECT_TRUE(r.value(1, 11, 1).toString().isEmpty());
+  p.close();
+}
+
+// The aesthetic view from the results window writes the stage scores.
+TEST(ScoreSheetsInTheProgram, AestheticMarksViewFromTheResultsWindow) {
+  QString group, team;
+  RealProgram p([&](data::Database& db) {
+    support::Builder b(db);
+    const auto g = b.event(S("Эстетика"))
+                       .day(S("д"))
+                       .group(S("Эстетика"), support::Sport::Aesthetic, {{"FLOW_GROUP", 1}});
+    team = g.flow(S("1"))
+               .girl(S("Звезда"), 1,
+                     {{"GIRL_CITY", S("Вельск")},
+                      {"GIRL_EST", true},
+                      {"GIRL_RESULT_EST_TV", 8.25},
+                      {"GIRL_RESULT_EST_PRED", 25.75},
+                      {"GIRL_RESULT", 25.75},
+                      {"GIRL_POS", 1}})
+               .key;
+    group = g.key;
+  });
+  ASSERT_TRUE(p.started());
+  startWork(p);
+  p.clickNode(group);
+  const QString line = viewSheetFromResults(p, team);
+  ASSERT_FALSE(line.isEmpty());
+  ASSERT_EQ(platform::openedDocuments().size(), 1) << p.dialogs.messages().join("|");
+  office::SheetReader r;
+  ASSERT_EQ(r.open(platform::openedDocuments()[0]), QString());
+  EXPECT_EQ(r.value(1, 1, 1).toString(), line);
+  EXPECT_EQ(r.value(1, 3, 1).toString(), S("Этап"));
+  EXPECT_EQ(number(r, 4, 2), 8.25);
+  EXPECT_EQ(number(r, 4, 5), 25.75);
   p.close();
 }
