@@ -11,6 +11,7 @@
 
 #include "app/frmmnupict.h"
 #include "bench/support/scoringevent.h"
+#include "bench/support/sheetclicks.h"
 #include "core/app.h"
 #include "core/commands.h"
 #include "core/popuphost.h"
@@ -61,14 +62,7 @@ void BM_PanelScoreSheet(benchmark::State& state) {
   panel->FillLabels();
   fillPanel(*panel);
   auto* button = static_cast<QPushButton*>(panel->widget(QStringLiteral("Command1(6)")));
-  platform::ScriptedDialogs dialogs;
-  for (auto _ : state) {
-    dialogs.answer(platform::Answer::Yes);
-    button->click();
-  }
-  if (platform::openedDocuments().size() != qsizetype(state.iterations()))
-    state.SkipWithError("a sheet was not written");
-  platform::clearOpenedDocuments();
+  bench::clickToFile(state, button);
   core::closeDb();
 }
 BENCHMARK(BM_PanelScoreSheet)->Unit(benchmark::kMillisecond);
@@ -98,14 +92,7 @@ void BM_ViewScoreSheet(benchmark::State& state) {
     v.Text6[size_t(b)]->setText(QString::number(b + 1));
   }
   v.show();
-  platform::ScriptedDialogs dialogs;
-  for (auto _ : state) {
-    dialogs.answer(platform::Answer::Yes);
-    v.Command1[1]->click();
-  }
-  if (platform::openedDocuments().size() != qsizetype(state.iterations()))
-    state.SkipWithError("a sheet was not written");
-  platform::clearOpenedDocuments();
+  bench::clickToFile(state, v.Command1[1]);
   core::closeDb();
 }
 BENCHMARK(BM_ViewScoreSheet)->Unit(benchmark::kMillisecond);

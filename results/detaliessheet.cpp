@@ -13,6 +13,7 @@
 #include "core/commands.h"
 #include "documents/frmwait.h"
 #include "documents/scoresheets/aesthetic.h"
+#include "documents/scoresheets/artistic.h"
 #include "documents/scoresheets/fitness.h"
 #include "documents/scoresheets/frame.h"
 #include "documents/scoresheets/rhythmic.h"
@@ -157,6 +158,28 @@ void frmResDetalies::EST_ToExcelTable() {
   run.progressMax = ss::kSheetSteps;
   run.fill = [&s](office::Sheet& sheet, documents::Progress& p) {
     ss::fillAestheticViewSheet(sheet, s, p);
+  };
+  runSheet(std::move(run));
+}
+
+void frmResDetalies::ART_ToExcelTable() {
+  ss::ArtisticViewSnapshot s;
+  s.heading = Label5->text();
+  s.apparatusCaption = Label7[0]->text();
+  s.scoreCaption = Label7[1]->text();
+  s.totalCaption = Label7[8]->text();
+  s.placeCaption = Label7[9]->text();
+  const int n = std::clamp(ART_VidCount, 0, 6);
+  for (int k = 0; k < n; ++k)
+    s.rows.push_back(
+        {Label7[size_t(k + 2)]->text(), textOf(Text14[size_t(k)]), textOf(Text15[size_t(k)])});
+  s.total = textOf(Text14[6]);
+  s.place = textOf(Text15[6]);
+  ss::ScoreSheetRun run;
+  run.participant = ShownName.isEmpty() ? Label5->text() : ShownName;
+  run.progressMax = ss::kSheetSteps;
+  run.fill = [&s](office::Sheet& sheet, documents::Progress& p) {
+    ss::fillArtisticViewSheet(sheet, s, p);
   };
   runSheet(std::move(run));
 }

@@ -69,6 +69,7 @@ class frmResDetalies : public QDialog {
   // The fitness-test and aesthetic group sheets of the view.
   void OFP_ToExcelTable();
   void EST_ToExcelTable();
+  void ART_ToExcelTable();
   // A score sheet run with the view's progress panel: the view grows while
   // the panel shows and is back at its height after success or failure.
   // The disciplines' writers registered by name run theirs through it.

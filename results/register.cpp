@@ -36,6 +36,9 @@ void registerCommands(core::Commands& commands) {
   commands.set(cmd::frmResDetalies_EST_ToExcelTable, [] {
     if (frmResDetalies* v = frmResDetalies::current()) v->EST_ToExcelTable();
   });
+  commands.set(cmd::frmResDetalies_ART_ToExcelTable, [] {
+    if (frmResDetalies* v = frmResDetalies::current()) v->ART_ToExcelTable();
+  });
 }
 
 }  // namespace results

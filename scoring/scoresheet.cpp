@@ -11,8 +11,10 @@
 #include "core/mainwindow.h"
 #include "core/popuphost.h"
 #include "documents/scoresheets/aesthetic.h"
+#include "documents/scoresheets/artistic.h"
 #include "documents/scoresheets/fitness.h"
 #include "documents/scoresheets/run.h"
+#include "scoring/artistic/cells.h"
 #include "scoring/panel.h"
 
 namespace scoring {
@@ -111,6 +113,38 @@ ss::AestheticPanelSnapshot aestheticSnapshot(const ScorePanel& panel) {
   return s;
 }
 
+ss::ArtisticPanelSnapshot artisticSnapshot(const ScorePanel& panel, const core::Discipline& d) {
+  namespace art = scoring::artistic;
+  ss::ArtisticPanelSnapshot s;
+  const auto& l6 = panel.Label("Label6");
+  s.heading = textOf(l6(1)) + QLatin1Char('\n') + textOf(l6(0));
+  s.fig = d.ART_FIG;
+  const bool men = d.ART_MAN;
+  // The women's pictures in their top-to-bottom order on the panel.
+  static const int kWomenImages[art::kWomenSlots] = {8, 10, 9, 11};
+  const auto &t28 = panel.Text("Text28"), &t10 = panel.Text("Text10"), &t29 = panel.Text("Text29");
+  for (int n = 1; n <= art::slotCount(men); ++n) {
+    ss::ArtisticPanelSnapshot::Row row;
+    const int image = men ? n - 1 : kWomenImages[n - 1];
+    if (const QWidget* w = panel.widget(QStringLiteral("Image5(%1)").arg(image)))
+      row.name = w->toolTip();
+    for (int j = 0; j < art::kCells; ++j) {
+      const QLineEdit* t = t28(art::baseOf(men, n) + j);
+      row.cells[size_t(j)] = textOf(t);
+      row.struck[size_t(j)] = t && t->font().strikeOut();
+    }
+    row.score = textOf(t10(art::scoreIndexOf(men, n)));
+    row.place = textOf(t29(art::scoreIndexOf(men, n)));
+    s.rows.push_back(row);
+  }
+  const auto label = [&panel](const char* name) {
+    return textOf(qobject_cast<const QLabel*>(panel.widget(QString::fromLatin1(name))));
+  };
+  s.total = label(men ? "Label31" : "Label33");
+  s.place = label(men ? "Label32" : "Label26");
+  return s;
+}
+
 namespace {
 
 QString participantOf(const ScorePanel& panel) {
@@ -133,12 +167,19 @@ void EST_ToExcelTable(const ScorePanel& panel) {
   ss::writeAestheticPanelSheet(aestheticSnapshot(panel), participantOf(panel), ownerWindow());
 }
 
+void ART_ToExcelTable(const ScorePanel& panel, const core::Discipline& d) {
+  ss::writeArtisticPanelSheet(artisticSnapshot(panel, d), participantOf(panel), ownerWindow());
+}
+
 void registerScoreSheetCommands(core::Commands& commands) {
   commands.set(core::cmd::OFP_ToExcelTable, [] {
     if (ScorePanel* p = ScorePanel::get()) OFP_ToExcelTable(*p, core::state().discipline);
   });
   commands.set(core::cmd::EST_ToExcelTable, [] {
     if (ScorePanel* p = ScorePanel::get()) EST_ToExcelTable(*p);
+  });
+  commands.set(core::cmd::ART_ToExcelTable, [] {
+    if (ScorePanel* p = ScorePanel::get()) ART_ToExcelTable(*p, core::state().discipline);
   });
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/discipline.h"
 #include "documents/scoresheets/aesthetic.h"
+#include "documents/scoresheets/artistic.h"
 #include "documents/scoresheets/fitness.h"
 #include "documents/scoresheets/rhythmic.h"
 
@@ -22,7 +23,11 @@ documents::scoresheets::RhythmicSnapshot panelSnapshot(const ScorePanel& panel,
 documents::scoresheets::FitnessSnapshot fitnessSnapshot(const ScorePanel& panel,
                                                         const core::Discipline& d);
 documents::scoresheets::AestheticPanelSnapshot aestheticSnapshot(const ScorePanel& panel);
+// The artistic grid of the panel: `d` says men or women and the model.
+documents::scoresheets::ArtisticPanelSnapshot artisticSnapshot(const ScorePanel& panel,
+                                                               const core::Discipline& d);
 void OFP_ToExcelTable(const ScorePanel& panel, const core::Discipline& d);
+void ART_ToExcelTable(const ScorePanel& panel, const core::Discipline& d);
 void EST_ToExcelTable(const ScorePanel& panel);
 // The panel's writers of the other disciplines, by their names.
 void registerScoreSheetCommands(core::Commands& commands);

@@ -27,6 +27,8 @@ void blockBottom(office::Range r) {
   r.unmerge();
 }
 
+void blockBottomKeepingMerges(office::Range r) { block(r, office::VAlign::Bottom, false); }
+
 void blockCentred(office::Range r) {
   block(r, office::VAlign::Center, false);
   r.unmerge();

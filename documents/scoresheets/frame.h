@@ -18,6 +18,7 @@ namespace documents::scoresheets {
 // indent or shrinking; all but the heading's one unmerge the range.
 void blockCentredBold(office::Range r);  // the heading's: keeps merges, bold
 void blockBottom(office::Range r);
+void blockBottomKeepingMerges(office::Range r);  // as blockBottom, merges kept
 void blockCentred(office::Range r);
 void blockCentredWrapped(office::Range r);
 

@@ -16,24 +16,13 @@
 #include "medals_fixture.h"
 #include "realprogram.h"
 #include "results/medals/windows.h"
+#include "support/wait.h"
 
 using medalstest::S;
 
 namespace {
 
-template <class Ready, class Step>
-void whenShown(Ready ready, Step step) {
-  auto* t = new QTimer;
-  t->setInterval(5);
-  QObject::connect(t, &QTimer::timeout, [t, ready, step] {
-    QWidget* w = ready();
-    if (!w || !w->isVisible()) return;
-    t->stop();
-    t->deleteLater();
-    step();
-  });
-  t->start();
-}
+using support::whenShown;
 
 // In the real program: "Статистика" -> "Медальный зачет" on a flow of the
 // cup counts its medals; a click on Омск lists its winners, "Снять все

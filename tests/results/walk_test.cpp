@@ -25,6 +25,7 @@
 #include "results/frmresults.h"
 #include "results/listrows.h"
 #include "support/builder.h"
+#include "support/wait.h"
 
 using resultstest::S;
 using resultstest::timed;
@@ -42,20 +43,7 @@ void clickTool(QToolBar* bar, QAction* a) {
   QTest::mouseClick(b, Qt::LeftButton);
 }
 
-// Runs `step` once a visible window for which `ready` holds appears.
-template <class Ready, class Step>
-void whenShown(Ready ready, Step step) {
-  auto* t = new QTimer;
-  t->setInterval(5);
-  QObject::connect(t, &QTimer::timeout, [t, ready, step] {
-    QWidget* w = ready();
-    if (!w || !w->isVisible()) return;
-    t->stop();
-    t->deleteLater();
-    step();
-  });
-  t->start();
-}
+using support::whenShown;
 
 // In the real program: the menu "Статистика" -> "Результаты" opens the
 // results of the selected group; a row opens its marks, the team button

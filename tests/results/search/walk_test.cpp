@@ -27,6 +27,7 @@
 #include "results/search/frmfind.h"
 #include "support/builder.h"
 #include "support/printers.h"
+#include "support/wait.h"
 
 using namespace results::search;
 using resultstest::S;
@@ -34,20 +35,7 @@ using resultstest::timed;
 
 namespace {
 
-// Runs `step` once a visible window for which `ready` holds appears.
-template <class Ready, class Step>
-void whenShown(Ready ready, Step step) {
-  auto* t = new QTimer;
-  t->setInterval(5);
-  QObject::connect(t, &QTimer::timeout, [t, ready, step] {
-    QWidget* w = ready();
-    if (!w || !w->isVisible()) return;
-    t->stop();
-    t->deleteLater();
-    step();
-  });
-  t->start();
-}
+using support::whenShown;
 
 // Past its time, closes whatever modal window is up, so that a step that
 // failed before closing its window fails the test instead of hanging it.
