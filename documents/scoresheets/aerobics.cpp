@@ -63,7 +63,7 @@ void fillAerobicsPanelSheet(office::Sheet& s, const AerobicsPanelSnapshot& snap,
 
   office::Range header = s.range(3, 1, 3, kLastCol);
   header.setNumberFormat(QStringLiteral("General"));
-  blockCentredWrapped(header);
+  blockCentredWrappedKeepingMerges(header);
   shadedFill(header);
   office::Range labels = s.range(3, 1, 7, 1);
   labels.setHAlign(office::HAlign::Left);

@@ -37,6 +37,10 @@ void blockCentredWrapped(office::Range r) {
   r.unmerge();
 }
 
+void blockCentredWrappedKeepingMerges(office::Range r) {
+  block(r, office::VAlign::Center, true);
+}
+
 void thinGrid(office::Range r) {
   r.setBorder(office::Edge::DiagonalDown, office::noLine());
   r.setBorder(office::Edge::DiagonalUp, office::noLine());

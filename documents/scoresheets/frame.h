@@ -20,6 +20,8 @@ void blockCentredBold(office::Range r);  // the heading's: keeps merges, bold
 void blockBottom(office::Range r);
 void blockCentred(office::Range r);
 void blockCentredWrapped(office::Range r);
+// Wrapped like the one above, leaving the merges made before in place.
+void blockCentredWrappedKeepingMerges(office::Range r);
 
 // Thin lines round and between the cells, no diagonals.
 void thinGrid(office::Range r);
