@@ -41,8 +41,7 @@ struct AerobicsViewSnapshot {
 
 void fillAerobicsPanelSheet(office::Sheet& sheet, const AerobicsPanelSnapshot& s,
                             Progress& progress);
-void fillAerobicsViewSheet(office::Sheet& sheet, const AerobicsViewSnapshot& s,
-                           Progress& progress);
+void fillAerobicsViewSheet(office::Sheet& sheet, const AerobicsViewSnapshot& s, Progress& progress);
 
 RunResult writeAerobicsPanelSheet(const AerobicsPanelSnapshot& s, const QString& participant,
                                   QWidget* owner);

@@ -24,9 +24,9 @@ struct KataPanelSnapshot {
     std::array<bool, 5> struck{};  // referee, judges 1-4
   };
   std::array<Round, 3> rounds;  // 1st, 2nd, final
-  QString total;       // of rounds 1 and 2
-  QString place;       // after rounds 1 and 2
-  QString finalPlace;  // in the final
+  QString total;                // of rounds 1 and 2
+  QString place;                // after rounds 1 and 2
+  QString finalPlace;           // in the final
 };
 
 struct KataViewSnapshot {

@@ -49,10 +49,10 @@ std::vector<std::pair<int, int>> struckCells(const office::Sheet& s, int rows, i
 AerobicsPanelSnapshot aerobicsPanel() {
   AerobicsPanelSnapshot s;
   s.heading = S("Петрова Анна, Тверь\n12.03.2024 Аэробика, ИЖ");
-  s.captions = {S("Бригада"), S(" E"), S(" A"), S(" D1D2"), S("1"),   S("2"),
-                S("3"),       S("4"),  S("5"),  S("6"),     S("Итого"), S("DD"),
+  s.captions = {S("Бригада"), S(" E"), S(" A"),    S(" D1D2"),  S("1"),     S("2"),
+                S("3"),       S("4"),  S("5"),     S("6"),      S("Итого"), S("DD"),
                 S("CJP"),     S("L"),  S("Итого"), S("Оценка"), S("Место"), S("Сбавки")};
-  s.E = {S("8.5"), S("8.0"), S("8.7"), S("7.9"), S("8.2"), S("8.4"), S("8,250"),
+  s.E = {S("8.5"), S("8.0"), S("8.7"), S("7.9"),  S("8.2"),    S("8.4"), S("8,250"),
          S("0.5"), S("0.2"), {},       S("0,70"), S("17,350"), S("2")};
   s.struckE = {true, true, true, true, false, false};
   s.A = {S("7.5"), S("7.6"), S("7.0"), S("7.8"), S("7.1"), S("7.7"), S("7,550")};
@@ -83,9 +83,9 @@ TEST(AerobicsPanelSheet, StrikeValuesAndFormats) {
   const auto wb = sheetOf(aerobicsPanel(), fillAerobicsPanelSheet, &steps);
   const office::Sheet& s = wb->activeSheet();
   EXPECT_EQ(steps, (std::vector<int>{1, 2, 3, 4, 5}));
-  EXPECT_EQ(struckCells(s, 7, 14), (std::vector<std::pair<int, int>>{
-                                       {5, 2}, {5, 3}, {5, 4}, {5, 5}, {6, 3}, {6, 4},
-                                       {6, 5}, {6, 6}}));
+  EXPECT_EQ(struckCells(s, 7, 14),
+            (std::vector<std::pair<int, int>>{
+                {5, 2}, {5, 3}, {5, 4}, {5, 5}, {6, 3}, {6, 4}, {6, 5}, {6, 6}}));
   EXPECT_DOUBLE_EQ(s.value(5, 8).number, 8.25);
   EXPECT_EQ(office::formatNumberAs(s.value(5, 8).number, s.format(5, 8).numberFormat), S("8.250"));
   EXPECT_DOUBLE_EQ(s.value(5, 9).number, 0.5) << "a penalty as the panel shows it";
@@ -140,8 +140,14 @@ TEST(AerobicsPanelSheet, FourJudgesAndNoDifficulty) {
 TEST(AerobicsViewSheet, AnEmptyPenaltyKeepsTheTable) {
   AerobicsViewSnapshot v;
   v.heading = S("Петрова Анна, 2010 г.р., Тверь");
-  v.captions = {S(" Бригада"), S("Оценка Исполнения (Е)"), S("Оценка Артистизма (А)"),
-                S("Оценка Сложности (D)"), S("Итого"), S("Сбавка"), S("Оценка"), S("Место")};
+  v.captions = {S(" Бригада"),
+                S("Оценка Исполнения (Е)"),
+                S("Оценка Артистизма (А)"),
+                S("Оценка Сложности (D)"),
+                S("Итого"),
+                S("Сбавка"),
+                S("Оценка"),
+                S("Место")};
   v.values = {S("8.250"), S("7.550"), S("1.800"), {}, S("17.600"), S("3")};
   std::vector<int> steps;
   const auto wb = sheetOf(v, fillAerobicsViewSheet, &steps);
@@ -206,8 +212,8 @@ TEST(KataPanelSheet, NoParticipantLeavesTheLineBreakAlone) {
 TEST(KataViewSheet, RoundsOnlyAndAnEmptyResult) {
   KataViewSnapshot v;
   v.heading = S("Сидоров Иван, 2011 г.р., Тверь");
-  v.captions = {S(" Этап"), S(" 1-й круг"), S(" 2-й круг"), S(" Финал"), S("Оценка"),
-                S("Всего"), S("Место")};
+  v.captions = {S(" Этап"),  S(" 1-й круг"), S(" 2-й круг"), S(" Финал"),
+                S("Оценка"), S("Всего"),     S("Место")};
   // The view leaves a zero final result and an unstored place empty.
   v.values = {S("24.0"), S("34.0"), {}, S("58.0"), S("1"), {}};
   std::vector<int> steps;
