@@ -106,14 +106,8 @@ void fillAerobicsViewSheet(office::Sheet& s, const AerobicsViewSnapshot& snap, P
   s.range(4, 4, 6, 4).setNumberFormat(QStringLiteral("0.000"));
   for (int c = 3; c <= 5; ++c) s.range(4, c, 6, c).merge();
 
-  office::Range header = s.range(3, 1, 3, 5);
   p.setStep(4);
-  blockCentredWrapped(header);
-  shadedFill(header);
-  s.range(4, 1, 6, 1).setHAlign(office::HAlign::Left);
-  s.setColumnWidth(1, 22);
-  s.range(1, 1, 2, 5).merge();
-  s.range(1, 1, 1, 1).setWrap(true);
+  finishViewSheet(s, 6, 5);
   p.setStep(5);
   s.select(1, 1);
 }

@@ -51,6 +51,16 @@ void shadedFill(office::Range r) { r.setFillTheme(office::ThemeDark2, kShadedTin
 
 void greyShadedFill(office::Range r) { r.setFillTheme(office::ThemeDark1, kGreyTint); }
 
+void finishViewSheet(office::Sheet& s, int lastRow, int lastCol) {
+  office::Range header = s.range(3, 1, 3, lastCol);
+  blockCentredWrapped(header);
+  shadedFill(header);
+  s.range(4, 1, lastRow, 1).setHAlign(office::HAlign::Left);
+  s.setColumnWidth(1, 22);
+  s.range(1, 1, 2, lastCol).merge();
+  s.range(1, 1, 1, 1).setWrap(true);
+}
+
 void putValue(office::Sheet& s, int row, int col, const QString& text) {
   office::setValueText(s, row, col, text);
 }

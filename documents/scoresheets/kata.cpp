@@ -79,14 +79,8 @@ void fillKataViewSheet(office::Sheet& s, const KataViewSnapshot& snap, Progress&
   s.range(4, 4, 5, 4).merge();
   s.range(6, 2, 6, 3).merge();
 
-  office::Range header = s.range(3, 1, 3, 4);
   p.setStep(4);
-  blockCentredWrapped(header);
-  shadedFill(header);
-  s.range(4, 1, 6, 1).setHAlign(office::HAlign::Left);
-  s.setColumnWidth(1, 22);
-  s.range(1, 1, 2, 4).merge();
-  s.range(1, 1, 1, 1).setWrap(true);
+  finishViewSheet(s, 6, 4);
   p.setStep(5);
   s.select(1, 1);
 }

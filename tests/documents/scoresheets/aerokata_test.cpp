@@ -10,6 +10,7 @@
 #include "documents/scoresheets/frame.h"
 #include "documents/scoresheets/kata.h"
 #include "office/workbook.h"
+#include "support/progresssteps.h"
 #include "support/references.h"
 
 using namespace documents;
@@ -19,17 +20,11 @@ namespace {
 
 QString S(const char* s) { return QString::fromUtf8(s); }
 
-struct Recorder : ProgressSink {
-  std::vector<int> steps;
-  void setRange(int) override {}
-  void setStep(int k) override { steps.push_back(k); }
-};
-
 template <class Snap, class Fill>
 std::unique_ptr<office::Workbook> sheetOf(const Snap& snap, Fill fill,
                                           std::vector<int>* steps = nullptr) {
   auto wb = std::make_unique<office::Workbook>();
-  Recorder rec;
+  support::ProgressSteps rec;
   Progress p(&rec);
   fill(wb->activeSheet(), snap, p);
   if (steps) *steps = rec.steps;
