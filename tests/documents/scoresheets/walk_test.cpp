@@ -94,11 +94,12 @@ struct ScoreSheetWalk : ::testing::Test {
   // The marks view of the entry, its button answered Yes; `check` sees
   // the view and the sheet written.
   void exportView(
-      const QString& key,
+      const QString& key, const QString& name,
       const std::function<void(results::frmResDetalies&, office::SheetReader&)>& check) {
     QTreeWidget lv;
     lv.setColumnCount(results::kColumns);
     auto* row = new QTreeWidgetItem(&lv);
+    row->setText(results::colName, name);
     row->setText(results::colKey, key);
     lv.setCurrentItem(row);
     results::frmResDetalies v(&lv);
@@ -459,7 +460,7 @@ TEST_F(ScoreSheetWalk, AerobicsPanelAndViewWriteTheirSheets) {
     EXPECT_EQ(r.value(1, 1, 1).toString().section(QLatin1Char('\n'), 0, 0),
               find<QLabel>(S("Label6(1)"))->text());
   }
-  exportView(anna, [](results::frmResDetalies& v, office::SheetReader& r) {
+  exportView(anna, S("Анна"), [](results::frmResDetalies& v, office::SheetReader& r) {
     EXPECT_EQ(r.value(1, 3, 1).toString(), S(" Бригада"));
     EXPECT_EQ(r.value(1, 6, 1).toString(), S("Оценка Сложности (D)"));
     EXPECT_EQ(r.value(1, 3, 5).toString(), S("Место"));
@@ -504,7 +505,7 @@ TEST_F(ScoreSheetKataWalk, KataPanelAndViewWriteTheirSheets) {
     EXPECT_NEAR(number(r, 4, 8), asNumber(cell("Text23", 6)->text()), 1e-9);
     EXPECT_EQ(r.value(1, 4, 9).toString(), cell("Text23", 7)->text());
   }
-  exportView(ivan, [](results::frmResDetalies& v, office::SheetReader& r) {
+  exportView(ivan, S("Иван"), [](results::frmResDetalies& v, office::SheetReader& r) {
     EXPECT_TRUE(v.IsKAT);
     EXPECT_EQ(r.value(1, 3, 1).toString(), S(" Этап"));
     EXPECT_EQ(r.value(1, 6, 1).toString(), S(" Финал"));
