@@ -469,7 +469,7 @@ TEST_F(ScoreSheetWalk, AerobicsPanelAndViewWriteTheirSheets) {
   });
 }
 
-// The kata panel takes its marks only for groups there at the start.
+// A kata competition in the database before the program starts.
 struct ScoreSheetKataWalk : ScoreSheetWalk {
   QString kataGroup, ivan;
   void SetUp() override {
