@@ -12,7 +12,9 @@
 
 #include "core/commands.h"
 #include "documents/frmwait.h"
+#include "documents/scoresheets/aerobics.h"
 #include "documents/scoresheets/aesthetic.h"
+#include "documents/scoresheets/kata.h"
 #include "documents/scoresheets/artistic.h"
 #include "documents/scoresheets/fitness.h"
 #include "documents/scoresheets/frame.h"
@@ -57,6 +59,7 @@ ss::SheetFlags flagsOf(const frmResDetalies& v) {
 }
 
 QString textOf(const QLineEdit* t) { return t ? t->text() : QString(); }
+QString textOf(const QLabel* l) { return l ? l->text() : QString(); }
 
 }  // namespace
 
@@ -180,6 +183,35 @@ void frmResDetalies::ART_ToExcelTable() {
   run.progressMax = ss::kSheetSteps;
   run.fill = [&s](office::Sheet& sheet, documents::Progress& p) {
     ss::fillArtisticViewSheet(sheet, s, p);
+  };
+  runSheet(std::move(run));
+}
+
+void frmResDetalies::AER_ToExcelTable() {
+  ss::AerobicsViewSnapshot s;
+  s.heading = Label5->text();
+  s.captions[0] = textOf(Label22[0]);
+  for (size_t i = 1; i < s.captions.size(); ++i) s.captions[i] = textOf(Label22[i + 3]);
+  for (size_t i = 0; i < s.values.size(); ++i) s.values[i] = textOf(Label24[i]);
+  ss::ScoreSheetRun run;
+  run.participant = ShownName.isEmpty() ? Label5->text() : ShownName;
+  run.progressMax = ss::kSheetSteps;
+  run.fill = [&s](office::Sheet& sheet, documents::Progress& p) {
+    ss::fillAerobicsViewSheet(sheet, s, p);
+  };
+  runSheet(std::move(run));
+}
+
+void frmResDetalies::KAT_ToExcelTable() {
+  ss::KataViewSnapshot s;
+  s.heading = Label5->text();
+  for (size_t i = 0; i < s.captions.size(); ++i) s.captions[i] = textOf(Label26[i]);
+  for (size_t i = 0; i < s.values.size(); ++i) s.values[i] = textOf(Label27[i]);
+  ss::ScoreSheetRun run;
+  run.participant = ShownName.isEmpty() ? Label5->text() : ShownName;
+  run.progressMax = ss::kSheetSteps;
+  run.fill = [&s](office::Sheet& sheet, documents::Progress& p) {
+    ss::fillKataViewSheet(sheet, s, p);
   };
   runSheet(std::move(run));
 }

@@ -275,13 +275,20 @@ void frmResDetalies::buildFrames() {
     auto* inner = new QGroupBox(S("Результаты"));
     inner->setObjectName(QStringLiteral("Frame9"));
     auto* g = new QGridLayout(inner);
+    // The captions keep their indexes: the brigade's 0, the rows' 4 to 6,
+    // the columns' 7 to 10.
     const char* heads[5] = {" Бригада", "Итого", "Сбавка", "Оценка", "Место"};
-    for (int i = 0; i < 5; ++i)
-      g->addWidget(head(S(heads[i]), palette().color(QPalette::Button)), 0, i);
+    for (int i = 0; i < 5; ++i) {
+      QLabel* l = head(S(heads[i]), palette().color(QPalette::Button));
+      Label22[size_t(i == 0 ? 0 : i + 6)] = l;
+      g->addWidget(l, 0, i);
+    }
     const char* rows[3] = {"Оценка Исполнения (Е)", "Оценка Артистизма (А)",
                            "Оценка Сложности (D)"};
-    for (int i = 0; i < 3; ++i)
-      g->addWidget(head(S(rows[i]), palette().color(QPalette::Button)), 1 + i, 0);
+    for (int i = 0; i < 3; ++i) {
+      Label22[size_t(4 + i)] = head(S(rows[i]), palette().color(QPalette::Button));
+      g->addWidget(Label22[size_t(4 + i)], 1 + i, 0);
+    }
     for (int i = 0; i < 6; ++i) Label24[size_t(i)] = box(QStringLiteral("Label24(%1)").arg(i));
     for (int i = 0; i < 3; ++i) g->addWidget(Label24[size_t(i)], 1 + i, 1);
     for (int i = 3; i < 6; ++i) g->addWidget(Label24[size_t(i)], 1, i - 1, 3, 1);
@@ -296,12 +303,18 @@ void frmResDetalies::buildFrames() {
     auto* inner = new QGroupBox(S("Результаты"));
     inner->setObjectName(QStringLiteral("Frame11"));
     auto* g = new QGridLayout(inner);
+    // Stage, the rounds 1 to 3, then the columns 4 to 6.
     const char* heads[4] = {" Этап", "Оценка", "Всего", "Место"};
-    for (int i = 0; i < 4; ++i)
-      g->addWidget(head(S(heads[i]), palette().color(QPalette::Button)), 0, i);
+    for (int i = 0; i < 4; ++i) {
+      QLabel* l = head(S(heads[i]), palette().color(QPalette::Button));
+      Label26[size_t(i == 0 ? 0 : i + 3)] = l;
+      g->addWidget(l, 0, i);
+    }
     const char* rows[3] = {" 1-й круг", " 2-й круг", " Финал"};
-    for (int i = 0; i < 3; ++i)
-      g->addWidget(head(S(rows[i]), palette().color(QPalette::Button)), 1 + i, 0);
+    for (int i = 0; i < 3; ++i) {
+      Label26[size_t(1 + i)] = head(S(rows[i]), palette().color(QPalette::Button));
+      g->addWidget(Label26[size_t(1 + i)], 1 + i, 0);
+    }
     for (int i = 0; i < 6; ++i) Label27[size_t(i)] = box(QStringLiteral("Label27(%1)").arg(i));
     g->addWidget(Label27[0], 1, 1);
     g->addWidget(Label27[1], 2, 1);

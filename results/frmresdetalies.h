@@ -55,7 +55,9 @@ class frmResDetalies : public QDialog {
   std::array<QLabel*, 8> Label16{};              // aesthetic column captions
   std::array<QLabel*, 2> Label17{};              // aesthetic stage captions
   std::array<QLabel*, 6> Label24{};              // aerobics cells
+  std::array<QLabel*, 11> Label22{};             // aerobics captions: 0, 4 to 10
   std::array<QLabel*, 6> Label27{};              // kata cells
+  std::array<QLabel*, 7> Label26{};              // kata captions
   std::array<QLabel*, 10> Label7{};              // artistic: header and apparatus names
   std::array<QLineEdit*, 7> Text14{}, Text15{};  // artistic scores and places
   // The score sheet's progress panel, hidden while no export runs.
@@ -70,6 +72,8 @@ class frmResDetalies : public QDialog {
   void OFP_ToExcelTable();
   void EST_ToExcelTable();
   void ART_ToExcelTable();
+  void AER_ToExcelTable();
+  void KAT_ToExcelTable();
   // A score sheet run with the view's progress panel: the view grows while
   // the panel shows and is back at its height after success or failure.
   // The disciplines' writers registered by name run theirs through it.

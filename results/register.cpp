@@ -39,6 +39,12 @@ void registerCommands(core::Commands& commands) {
   commands.set(cmd::frmResDetalies_ART_ToExcelTable, [] {
     if (frmResDetalies* v = frmResDetalies::current()) v->ART_ToExcelTable();
   });
+  commands.set(cmd::frmResDetalies_AER_ToExcelTable, [] {
+    if (frmResDetalies* v = frmResDetalies::current()) v->AER_ToExcelTable();
+  });
+  commands.set(cmd::frmResDetalies_KAT_ToExcelTable, [] {
+    if (frmResDetalies* v = frmResDetalies::current()) v->KAT_ToExcelTable();
+  });
 }
 
 }  // namespace results

@@ -10,7 +10,9 @@
 #include "core/mainstate.h"
 #include "core/mainwindow.h"
 #include "core/popuphost.h"
+#include "documents/scoresheets/aerobics.h"
 #include "documents/scoresheets/aesthetic.h"
+#include "documents/scoresheets/kata.h"
 #include "documents/scoresheets/artistic.h"
 #include "documents/scoresheets/fitness.h"
 #include "documents/scoresheets/run.h"
@@ -145,6 +147,46 @@ ss::ArtisticPanelSnapshot artisticSnapshot(const ScorePanel& panel, const core::
   return s;
 }
 
+ss::AerobicsPanelSnapshot aerobicsSnapshot(const ScorePanel& panel) {
+  ss::AerobicsPanelSnapshot s;
+  const auto& l6 = panel.Label("Label6");
+  s.heading = textOf(l6(1)) + QLatin1Char('\n') + textOf(l6(0));
+  const auto& l21 = panel.Label("Label21");
+  for (int i = 0; i < 18; ++i) s.captions[size_t(i)] = textOf(l21(7 + i));
+  const auto &t20 = panel.Text("Text20"), &t21 = panel.Text("Text21"),
+             &t22 = panel.Text("Text22");
+  for (int i = 0; i < 13; ++i) s.E[size_t(i)] = textOf(t20(i));
+  for (int i = 0; i < 7; ++i) s.A[size_t(i)] = textOf(t21(i));
+  for (int i = 0; i < 7; ++i) s.D[size_t(i)] = textOf(t22(i));
+  for (int i = 0; i < 6; ++i) {
+    s.struckE[size_t(i)] = t20(i) && t20(i)->font().strikeOut();
+    s.struckA[size_t(i)] = t21(i) && t21(i)->font().strikeOut();
+  }
+  return s;
+}
+
+ss::KataPanelSnapshot kataSnapshot(const ScorePanel& panel) {
+  ss::KataPanelSnapshot s;
+  const auto& l6 = panel.Label("Label6");
+  s.heading = textOf(l6(1)) + QLatin1Char('\n') + textOf(l6(0));
+  const auto& l23 = panel.Label("Label23");
+  for (int i = 0; i < 12; ++i) s.captions[size_t(i)] = textOf(l23(i));
+  const char* rounds[3] = {"Text23", "Text24", "Text25"};
+  for (int r = 0; r < 3; ++r) {
+    const auto& cells = panel.Text(rounds[r]);
+    ss::KataPanelSnapshot::Round& round = s.rounds[size_t(r)];
+    for (int i = 0; i < 6; ++i) {
+      const QLineEdit* t = cells(i);
+      round.cells[size_t(i)] = textOf(t);
+      if (i < 5) round.struck[size_t(i)] = t && t->font().strikeOut();
+    }
+  }
+  s.total = textOf(panel.Text("Text23")(6));
+  s.place = textOf(panel.Text("Text23")(7));
+  s.finalPlace = textOf(panel.Text("Text25")(7));
+  return s;
+}
+
 namespace {
 
 QString participantOf(const ScorePanel& panel) {
@@ -171,6 +213,14 @@ void ART_ToExcelTable(const ScorePanel& panel, const core::Discipline& d) {
   ss::writeArtisticPanelSheet(artisticSnapshot(panel, d), participantOf(panel), ownerWindow());
 }
 
+void AER_ToExcelTable(const ScorePanel& panel) {
+  ss::writeAerobicsPanelSheet(aerobicsSnapshot(panel), participantOf(panel), ownerWindow());
+}
+
+void KAT_ToExcelTable(const ScorePanel& panel) {
+  ss::writeKataPanelSheet(kataSnapshot(panel), participantOf(panel), ownerWindow());
+}
+
 void registerScoreSheetCommands(core::Commands& commands) {
   commands.set(core::cmd::OFP_ToExcelTable, [] {
     if (ScorePanel* p = ScorePanel::get()) OFP_ToExcelTable(*p, core::state().discipline);
@@ -180,6 +230,12 @@ void registerScoreSheetCommands(core::Commands& commands) {
   });
   commands.set(core::cmd::ART_ToExcelTable, [] {
     if (ScorePanel* p = ScorePanel::get()) ART_ToExcelTable(*p, core::state().discipline);
+  });
+  commands.set(core::cmd::AER_ToExcelTable, [] {
+    if (ScorePanel* p = ScorePanel::get()) AER_ToExcelTable(*p);
+  });
+  commands.set(core::cmd::KAT_ToExcelTable, [] {
+    if (ScorePanel* p = ScorePanel::get()) KAT_ToExcelTable(*p);
   });
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "core/discipline.h"
+#include "documents/scoresheets/aerobics.h"
 #include "documents/scoresheets/aesthetic.h"
 #include "documents/scoresheets/artistic.h"
+#include "documents/scoresheets/kata.h"
 #include "documents/scoresheets/fitness.h"
 #include "documents/scoresheets/rhythmic.h"
 
@@ -26,9 +28,13 @@ documents::scoresheets::AestheticPanelSnapshot aestheticSnapshot(const ScorePane
 // The artistic grid of the panel: `d` says men or women and the model.
 documents::scoresheets::ArtisticPanelSnapshot artisticSnapshot(const ScorePanel& panel,
                                                                const core::Discipline& d);
+documents::scoresheets::AerobicsPanelSnapshot aerobicsSnapshot(const ScorePanel& panel);
+documents::scoresheets::KataPanelSnapshot kataSnapshot(const ScorePanel& panel);
 void OFP_ToExcelTable(const ScorePanel& panel, const core::Discipline& d);
 void ART_ToExcelTable(const ScorePanel& panel, const core::Discipline& d);
 void EST_ToExcelTable(const ScorePanel& panel);
+void AER_ToExcelTable(const ScorePanel& panel);
+void KAT_ToExcelTable(const ScorePanel& panel);
 // The panel's writers of the other disciplines, by their names.
 void registerScoreSheetCommands(core::Commands& commands);
 // The rhythmic writer of the panel.

@@ -39,6 +39,10 @@ void blockCentredWrapped(office::Range r) {
   r.unmerge();
 }
 
+void blockCentredWrappedKeepingMerges(office::Range r) {
+  block(r, office::VAlign::Center, true);
+}
+
 void thinGrid(office::Range r) {
   r.setBorder(office::Edge::DiagonalDown, office::noLine());
   r.setBorder(office::Edge::DiagonalUp, office::noLine());
@@ -48,6 +52,16 @@ void thinGrid(office::Range r) {
 void shadedFill(office::Range r) { r.setFillTheme(office::ThemeDark2, kShadedTint); }
 
 void greyShadedFill(office::Range r) { r.setFillTheme(office::ThemeDark1, kGreyTint); }
+
+void finishViewSheet(office::Sheet& s, int lastRow, int lastCol) {
+  office::Range header = s.range(3, 1, 3, lastCol);
+  blockCentredWrapped(header);
+  shadedFill(header);
+  s.range(4, 1, lastRow, 1).setHAlign(office::HAlign::Left);
+  s.setColumnWidth(1, 22);
+  s.range(1, 1, 2, lastCol).merge();
+  s.range(1, 1, 1, 1).setWrap(true);
+}
 
 void putValue(office::Sheet& s, int row, int col, const QString& text) {
   office::setValueText(s, row, col, text);

@@ -21,6 +21,8 @@ void blockBottom(office::Range r);
 void blockBottomKeepingMerges(office::Range r);  // as blockBottom, merges kept
 void blockCentred(office::Range r);
 void blockCentredWrapped(office::Range r);
+// Wrapped like the one above, leaving the merges made before in place.
+void blockCentredWrappedKeepingMerges(office::Range r);
 
 // Thin lines round and between the cells, no diagonals.
 void thinGrid(office::Range r);
@@ -31,6 +33,11 @@ inline constexpr double kShadedTint = -0.0999786370433668;
 inline constexpr double kGreyTint = -0.249977111117893;
 void shadedFill(office::Range r);
 void greyShadedFill(office::Range r);
+
+// The end of a marks view's sheet of rows 3 to lastRow: the header row
+// wrapped and shaded, the stage captions left, column A 22 wide, the
+// heading merged over rows 1 and 2 and wrapped.
+void finishViewSheet(office::Sheet& s, int lastRow, int lastCol);
 
 // Every score sheet progresses on five steps but the fitness view's.
 inline constexpr int kSheetSteps = 5;

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
+#include <functional>
 #include <tuple>
 
 #include "app/frmmain.h"
@@ -42,6 +43,8 @@ QString S(const char* s) { return QString::fromUtf8(s); }
 struct ScoreSheetWalk : ::testing::Test {
   QString group, duet;
   std::unique_ptr<RealProgram> p;
+  // More of the competition, built before the program starts.
+  std::function<void(support::Builder&)> more;
 
   void SetUp() override {
     p = std::make_unique<RealProgram>([this](data::Database& db) {
@@ -52,6 +55,7 @@ struct ScoreSheetWalk : ::testing::Test {
                                 {{"FLOW_GROUP", 1}, {"FLOW_GROUP_TYPE", 1}, {"FLOW_MAX_D", 10}});
       duet = g.flow(S("Поток 1")).girl(S("Петров/Сидоров"), 1, {{"GIRL_CITY", S("Тверь")}}).key;
       group = g.key;
+      if (more) more(b);
     });
     ASSERT_TRUE(p->started());
     p->main().resize(1366, 740);
@@ -78,6 +82,39 @@ struct ScoreSheetWalk : ::testing::Test {
     QTest::keyClicks(c, text);
     QTest::keyClick(c, Qt::Key_Return);
     QCoreApplication::processEvents();
+  }
+  // "Оценки в Excel" of the panel answered Yes: the one file opened.
+  QString exportPanel() {
+    platform::clearOpenedDocuments();
+    p->dialogs.answer(Answer::Yes);
+    QTest::mouseClick(find<QPushButton>(S("Command1(6)")), Qt::LeftButton);
+    EXPECT_EQ(documents::frmWait::loaded(), nullptr);
+    return platform::openedDocuments().size() == 1 ? platform::openedDocuments()[0] : QString();
+  }
+  // The marks view of the entry, its button answered Yes; `check` sees
+  // the view and the sheet written.
+  void exportView(
+      const QString& key, const QString& name,
+      const std::function<void(results::frmResDetalies&, office::SheetReader&)>& check) {
+    QTreeWidget lv;
+    lv.setColumnCount(results::kColumns);
+    auto* row = new QTreeWidgetItem(&lv);
+    row->setText(results::colName, name);
+    row->setText(results::colKey, key);
+    lv.setCurrentItem(row);
+    results::frmResDetalies v(&lv);
+    ASSERT_TRUE(v.Command1[1]->isEnabled());
+    platform::clearOpenedDocuments();
+    p->dialogs.answer(Answer::Yes);
+    QTest::mouseClick(v.Command1[1], Qt::LeftButton);
+    ASSERT_EQ(platform::openedDocuments().size(), 1) << p->dialogs.messages().join("|");
+    office::SheetReader r;
+    ASSERT_EQ(r.open(platform::openedDocuments()[0]), QString());
+    EXPECT_EQ(r.value(1, 1, 1).toString(), v.Label5->text());
+    check(v, r);
+  }
+  static double asNumber(QString t) {
+    return t.replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
   }
   // A number as the reader gives it; a text that is not one gives -1.
   static double number(const office::SheetReader& r, int row, int col) {
@@ -373,4 +410,108 @@ TEST_F(ScoreSheetWalk, AestheticPanelWritesTheTypedMarksAndSums) {
   }
   EXPECT_EQ(r.value(1, 1, 1).toString().section(QLatin1Char('\n'), 0, 0),
             find<QLabel>(S("Label6(1)"))->text());
+}
+
+// Marks typed into the aerobics panel, "Оценки в Excel" and the marks
+// view's button: the sheets show what the windows show.
+TEST_F(ScoreSheetWalk, AerobicsPanelAndViewWriteTheirSheets) {
+  QString aerGroup, anna;
+  {
+    support::Builder b(core::db());
+    const auto a = b.event(S("Аэробика"))
+                       .day(S("д"))
+                       .group(S("Аэробика"), support::Sport::Aerobics,
+                              {{"FLOW_AER_CAT", 0}, {"FLOW_AER_SEX", 1}, {"FLOW_AER_DD_K", 2.0}});
+    anna = a.flow(S("1")).girl(S("Анна"), 1, {{"GIRL_AER", true}}).key;
+    aerGroup = a.key;
+  }
+  core::commands().run(core::cmd::BuildTree);
+  QCoreApplication::processEvents();
+  p->clickNode(aerGroup);
+  ASSERT_TRUE(p->clickListRow(anna));
+  for (int j = 0; j < 4; ++j) type(cell("Text20", j), QStringList{"82", "84", "80", "90"}[j]);
+  for (int j = 0; j < 6; ++j)
+    type(cell("Text21", j), QStringList{"80", "85", "83", "86", "81", "84"}[j]);
+  type(cell("Text22", 0), S("72"));
+  type(cell("Text20", 7), S("05"));
+  ASSERT_TRUE(find<QPushButton>(S("Command1(6)"))->isEnabled());
+  {
+    const QString file = exportPanel();
+    ASSERT_FALSE(file.isEmpty()) << p->dialogs.messages().join("|").toStdString();
+    office::SheetReader r;
+    ASSERT_EQ(r.open(file), QString());
+    EXPECT_EQ(r.value(1, 3, 1).toString(), find<QLabel>(S("Label21(7)"))->text());
+    EXPECT_EQ(r.value(1, 3, 9).toString(), find<QLabel>(S("Label21(24)"))->text());
+    EXPECT_EQ(r.value(1, 5, 1).toString(), find<QLabel>(S("Label21(8)"))->text());
+    EXPECT_EQ(number(r, 5, 2), 8.2);
+    EXPECT_EQ(number(r, 6, 7), 8.4);
+    EXPECT_EQ(number(r, 7, 2), 7.2);
+    EXPECT_EQ(number(r, 5, 9), 0.5);
+    for (const auto& [row, col, array, index] : {std::tuple{5, 8, "Text20", 6},
+                                                 {6, 8, "Text21", 6},
+                                                 {7, 8, "Text22", 6},
+                                                 {7, 4, "Text22", 2},
+                                                 {5, 12, "Text20", 10},
+                                                 {5, 13, "Text20", 11}}) {
+      ASSERT_FALSE(cell(array, index)->text().isEmpty()) << array << index;
+      EXPECT_NEAR(number(r, row, col), asNumber(cell(array, index)->text()), 1e-9)
+          << array << index;
+    }
+    EXPECT_EQ(r.value(1, 1, 1).toString().section(QLatin1Char('\n'), 0, 0),
+              find<QLabel>(S("Label6(1)"))->text());
+  }
+  exportView(anna, S("Анна"), [](results::frmResDetalies& v, office::SheetReader& r) {
+    EXPECT_EQ(r.value(1, 3, 1).toString(), S(" Бригада"));
+    EXPECT_EQ(r.value(1, 6, 1).toString(), S("Оценка Сложности (D)"));
+    EXPECT_EQ(r.value(1, 3, 5).toString(), S("Место"));
+    ASSERT_FALSE(v.Label24[4]->text().isEmpty());
+    EXPECT_NEAR(number(r, 4, 4), asNumber(v.Label24[4]->text()), 1e-9);
+  });
+}
+
+// A kata competition in the database before the program starts.
+struct ScoreSheetKataWalk : ScoreSheetWalk {
+  QString kataGroup, ivan;
+  void SetUp() override {
+    more = [this](support::Builder& b) {
+      const auto k = b.event(S("Ката")).day(S("д")).group(S("Ката"), support::Sport::Kata,
+                                                          {{"FLOW_KAT_EX", 2}});
+      ivan =
+          k.flow(S("1")).girl(S("Иван"), 1, {{"GIRL_CITY", S("Вельск")}, {"GIRL_KAT", true}}).key;
+      kataGroup = k.key;
+    };
+    ScoreSheetWalk::SetUp();
+  }
+};
+
+// A kata group of two rounds: marks typed into the panel, its sheet and the
+// marks view's.
+TEST_F(ScoreSheetKataWalk, KataPanelAndViewWriteTheirSheets) {
+  p->clickNode(kataGroup);
+  ASSERT_TRUE(p->clickListRow(ivan));
+  for (int k = 0; k < 5; ++k) type(cell("Text23", k), QStringList{"85", "8", "85", "8", "82"}[k]);
+  for (int k = 0; k < 4; ++k) type(cell("Text24", k), S("84"));
+  ASSERT_TRUE(cell("Text23", 2)->font().strikeOut());
+  {
+    const QString file = exportPanel();
+    ASSERT_FALSE(file.isEmpty()) << p->dialogs.messages().join("|").toStdString();
+    office::SheetReader r;
+    ASSERT_EQ(r.open(file), QString());
+    EXPECT_EQ(r.value(1, 3, 2).toString(), find<QLabel>(S("Label23(4)"))->text());
+    EXPECT_EQ(r.value(1, 6, 1).toString(), find<QLabel>(S("Label23(3)"))->text());
+    EXPECT_EQ(number(r, 4, 2), 8.5);
+    EXPECT_EQ(number(r, 5, 5), 8.4);
+    EXPECT_NEAR(number(r, 4, 7), asNumber(cell("Text23", 5)->text()), 1e-9);
+    EXPECT_NEAR(number(r, 4, 8), asNumber(cell("Text23", 6)->text()), 1e-9);
+    EXPECT_EQ(r.value(1, 4, 9).toString(), cell("Text23", 7)->text());
+  }
+  exportView(ivan, S("Иван"), [](results::frmResDetalies& v, office::SheetReader& r) {
+    EXPECT_TRUE(v.IsKAT);
+    EXPECT_EQ(r.value(1, 3, 1).toString(), S(" Этап"));
+    EXPECT_EQ(r.value(1, 6, 1).toString(), S(" Финал"));
+    EXPECT_EQ(r.value(1, 3, 3).toString(), S("Всего"));
+    ASSERT_FALSE(v.Label27[3]->text().isEmpty());
+    EXPECT_NEAR(number(r, 4, 3), asNumber(v.Label27[3]->text()), 1e-9);
+    EXPECT_TRUE(r.value(1, 6, 2).toString().isEmpty()) << "no final";
+  });
 }
