@@ -1,4 +1,5 @@
-// The score sheets of the disciplines judged in tables, from a click on the
+// The score sheets of the disciplines judged in tables (fitness tests,
+// aesthetic groups, artistic gymnastics, aerobics, kata), from a click on the
 // button to the written file: each discipline's panel with every cell
 // filled, and the marks view of the same entry.
 #include <benchmark/benchmark.h>
@@ -25,7 +26,7 @@
 
 namespace {
 
-enum class Kind { Fitness, Aesthetic, Artistic };
+enum class Kind { Fitness, Aesthetic, Artistic, Aerobics, Kata };
 
 std::unique_ptr<bench::ScoringEvent> buildEvent(Kind kind) {
   data::FieldValues group;
@@ -43,6 +44,14 @@ std::unique_ptr<bench::ScoringEvent> buildEvent(Kind kind) {
       group = {{fld::FLOW_ART, true}, {fld::FLOW_ART_MAN, true}, {fld::FLOW_ART_FIG, true}};
       entry.emplace_back(fld::GIRL_ART, true);
       entry.emplace_back(fld::GIRL_ART_BOY, true);
+      break;
+    case Kind::Aerobics:
+      group = {{fld::FLOW_AER, true}};
+      entry.emplace_back(fld::GIRL_AER, true);
+      break;
+    case Kind::Kata:
+      group = {{fld::FLOW_KAT, true}};
+      entry.emplace_back(fld::GIRL_KAT, true);
       break;
   }
   return bench::buildScoringEvent(
@@ -84,6 +93,17 @@ void fillPanel(scoring::ScorePanel& p, Kind kind) {
       setLabel(p, QStringLiteral("Label31"), QStringLiteral("87,900"));
       setLabel(p, QStringLiteral("Label32"), QStringLiteral("1"));
       return;
+    case Kind::Aerobics:
+      for (int i = 0; i < 13; ++i) p.Text("Text20")(i)->setText(QStringLiteral("8.250"));
+      for (int i = 0; i < 7; ++i) {
+        p.Text("Text21")(i)->setText(QStringLiteral("7.900"));
+        p.Text("Text22")(i)->setText(QStringLiteral("3.100"));
+      }
+      return;
+    case Kind::Kata:
+      for (const char* round : {"Text23", "Text24", "Text25"})
+        for (int i = 0; i < 6; ++i) p.Text(round)(i)->setText(QStringLiteral("8.5"));
+      return;
   }
 }
 
@@ -100,8 +120,8 @@ void BM_PanelSheet(benchmark::State& state) {
   bench::clickToFile(state, button);
   core::closeDb();
 }
-// 0 fitness tests, 1 aesthetic groups, 2 artistic gymnastics.
-BENCHMARK(BM_PanelSheet)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+// 0 fitness tests, 1 aesthetic groups, 2 artistic gymnastics, 3 aerobics, 4 kata.
+BENCHMARK(BM_PanelSheet)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
 // The view of the judged entry, filled from the database as it opens.
 void BM_ViewSheet(benchmark::State& state) {
@@ -125,12 +145,17 @@ void BM_ViewSheet(benchmark::State& state) {
     v.Text15[6]->setText(QStringLiteral("1"));
   }
   v.show();
-  if (!(kind == Kind::Fitness ? v.IsOFP : kind == Kind::Aesthetic ? v.IsEST : v.IsART))
+  const bool shown = kind == Kind::Fitness     ? v.IsOFP
+                     : kind == Kind::Aesthetic ? v.IsEST
+                     : kind == Kind::Aerobics  ? v.IsAER
+                     : kind == Kind::Kata      ? v.IsKAT
+                                               : v.IsART;
+  if (!shown)
     state.SkipWithError("not the discipline's view");
   bench::clickToFile(state, v.Command1[1]);
   core::closeDb();
 }
-BENCHMARK(BM_ViewSheet)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ViewSheet)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
