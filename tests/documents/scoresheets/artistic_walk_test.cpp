@@ -204,3 +204,49 @@ TEST(ScoreSheetsInTheProgram, AestheticMarksViewFromTheResultsWindow) {
   EXPECT_EQ(number(r, 4, 5), 25.75);
   p.close();
 }
+
+// The other disciplines' marks views, each opened from the results window on
+// a ranked entry: the view's button writes that discipline's sheet.
+TEST(ScoreSheetsInTheProgram, EveryMarksViewFromTheResultsWindow) {
+  struct Case {
+    const char* name;
+    support::Sport sport;
+    data::FieldValues group, entry;
+    const char* heading;
+    int columns;
+  };
+  const Case cases[] = {
+      {"rhythmic", support::Sport::Rhythmic, {}, {}, "Вид", 10},
+      {"fitness", support::Sport::Fitness, {{"FLOW_OFP_N", 2}}, {{"GIRL_OFP", true}}, "ОФП", 5},
+      {"aerobics", support::Sport::Aerobics, {}, {{"GIRL_AER", true}}, "Бригада", 5},
+      {"kata", support::Sport::Kata, {}, {{"GIRL_KAT", true}}, "Этап", 4},
+  };
+  for (const Case& c : cases) {
+    QString group, entry;
+    RealProgram p([&](data::Database& db) {
+      support::Builder b(db);
+      const auto g = b.event(S("Кубок")).day(S("д")).group(S("Группа"), c.sport, c.group);
+      data::FieldValues fields = c.entry;
+      fields.emplace_back("GIRL_CITY", S("Вельск"));
+      fields.emplace_back("GIRL_RESULT", 20.5);
+      fields.emplace_back("GIRL_POS", 1);
+      entry = g.flow(S("1")).girl(S("Анна"), 1, fields).key;
+      group = g.key;
+    });
+    ASSERT_TRUE(p.started()) << c.name;
+    startWork(p);
+    p.clickNode(group);
+    const QString line = viewSheetFromResults(p, entry);
+    ASSERT_FALSE(line.isEmpty()) << c.name;
+    ASSERT_EQ(platform::openedDocuments().size(), 1)
+        << c.name << p.dialogs.messages().join("|").toStdString();
+    office::SheetReader r;
+    ASSERT_EQ(r.open(platform::openedDocuments()[0]), QString()) << c.name;
+    EXPECT_EQ(r.value(1, 1, 1).toString(), line) << c.name;
+    EXPECT_GE(r.lastRow(1), 3) << c.name;
+    // Each discipline's own sheet: its heading cell and its width.
+    EXPECT_EQ(r.text(1, 3, 1).trimmed(), S(c.heading)) << c.name;
+    EXPECT_EQ(r.lastColumn(1), c.columns) << c.name;
+    p.close();
+  }
+}
