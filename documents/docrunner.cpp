@@ -48,7 +48,7 @@ struct Frame {
   std::function<void(office::Workbook&, Progress&)> fillWorkbook;
   std::function<void(office::Document&, Progress&)> fillDocument;
   // Writers about one event.
-  const WriterSpec* spec = nullptr;
+  const WriterSetup* setup = nullptr;
   const WriterJob* job = nullptr;
   const EventBody* body = nullptr;
   QWidget* owner = nullptr;
@@ -82,11 +82,11 @@ bool Frame::step(Step s) {
     case Step::LookUp: eventKey = eventKeyOf(core::db(), job->nodeKey); return true;
     case Step::EventRow: {
       const data::Row row = eventRow(core::db(), eventKey);
-      texts = eventTexts(row, spec->lngDates, language);
+      texts = eventTexts(row, setup->lngDates, language);
       if (body->fillTexts) body->fillTexts(row, texts);
       printLogo = texts.logo;
       logo = texts.picture;
-      switch (spec->suffix) {
+      switch (setup->suffix) {
         case NameSuffix::None: break;
         case NameSuffix::Dates: fileName += texts.suffix; break;
         case NameSuffix::Range: fileName += texts.slot[4]; break;
@@ -211,40 +211,40 @@ RunResult runDocument(const DocumentRun& run) {
   return f.delivered ? RunResult::Done : RunResult::Failed;
 }
 
-RunResult runEventWriter(const WriterSpec& spec, const WriterJob& job, const EventBody& body) {
+RunResult runEventWriter(const WriterSetup& setup, const WriterJob& job, const EventBody& body) {
   Frame f;
-  f.spec = &spec;
+  f.setup = &setup;
   f.job = &job;
   f.body = &body;
   f.owner = job.owner;
-  f.kind = spec.kind;
-  f.ladder = spec.ladder;
-  f.saved = spec.saved;
-  f.pdfOffered = spec.pdf;
-  f.fileName = spec.preset;
-  f.progressTitle = spec.progressCaption;
-  f.progressMax = spec.ticks;
-  f.tickAfterApplication = spec.tickAfterApplication;
-  f.tickAtFinish = spec.tickAtFinish;
-  f.toPDF = spec.pdf && job.toPDF.value_or(docOptions().toPDF);
+  f.kind = setup.kind;
+  f.ladder = setup.ladder;
+  f.saved = setup.saved;
+  f.pdfOffered = setup.pdf;
+  f.fileName = setup.preset;
+  f.progressTitle = setup.progressCaption;
+  f.progressMax = setup.ticks;
+  f.tickAfterApplication = setup.tickAfterApplication;
+  f.tickAtFinish = setup.tickAtFinish;
+  f.toPDF = setup.pdf && job.toPDF.value_or(docOptions().toPDF);
   f.language = job.language.value_or(core::app().DocLanguage);
-  if (!spec.docFormat.isEmpty() && !(job.toPDF && job.language)) {
+  if (!setup.docFormat.isEmpty() && !(job.toPDF && job.language)) {
     f.options = [&] {
-      if (!askDocFormat(spec.docFormat, DocFormatLayout{}, job.owner)) return false;
+      if (!askDocFormat(setup.docFormat, DocFormatLayout{}, job.owner)) return false;
       f.toPDF = docOptions().toPDF;
       f.language = core::app().DocLanguage;
       return true;
     };
   }
-  if (spec.kind == DocKind::Document && body.document)
+  if (setup.kind == DocKind::Document && body.document)
     f.fillDocument = [&](office::Document& d, Progress& p) {
       body.document(d, f.texts, f.language, p);
     };
-  if (spec.kind == DocKind::Workbook && body.workbook)
+  if (setup.kind == DocKind::Workbook && body.workbook)
     f.fillWorkbook = [&](office::Workbook& w, Progress& p) {
       body.workbook(w, f.texts, f.language, p);
     };
-  return runSteps(f, spec.steps);
+  return runSteps(f, setup.steps);
 }
 
 }  // namespace documents

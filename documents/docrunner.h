@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "documents/eventtexts.h"
-#include "documents/writerspec.h"
+#include "documents/writersetup.h"
 
 class QWidget;
 
@@ -33,7 +33,7 @@ class Row;
 //   p); }; documents::runDocument(run);
 //
 // The writers about one event (runEventWriter) take their steps, their
-// order and their values from their WriterSpec, and their event from a
+// order and their values from their WriterSetup, and their event from a
 // job: any node of its tree.
 namespace documents {
 
@@ -134,7 +134,7 @@ struct EventBody {
   std::function<void(office::Workbook&, const EventTexts&, int language, Progress&)> workbook;
 };
 
-// Runs the steps of `spec` in its order on the job's event.
-RunResult runEventWriter(const WriterSpec& spec, const WriterJob& job, const EventBody& body);
+// Runs the steps of `setup` in its order on the job's event.
+RunResult runEventWriter(const WriterSetup& setup, const WriterJob& job, const EventBody& body);
 
 }  // namespace documents

@@ -15,6 +15,7 @@
 #include "core/mainstate.h"
 #include "core/mainwindow.h"
 #include "data/database.h"
+#include "data/fields.h"
 #include "documents/blanks/blanks.h"
 #include "platform/twips.h"
 
@@ -60,30 +61,34 @@ AllDocKeys allDocKeysOf(const QString& nodeKey,
 
 AllDocLists readAllDocLists(data::Database& db, const AllDocKeys& keys) {
   AllDocLists l;
-  if (auto ev = db.first(data::Table::EVENTS, data::Where::eq("EVENT_KEY", keys.event)))
-    l.eventName = ev->text("EVENT_NAME");
+  if (auto ev = db.first(data::Table::EVENTS, data::Where::eq(fld::EVENT_KEY, keys.event)))
+    l.eventName = ev->text(fld::EVENT_NAME);
 
   data::Cursor flows = db.cursor(
       data::Table::FLOWS,
-      data::Where::keyPrefix("FLOW_FULLKEY", keys.event) && data::Where::kindIs("FLOW_KEY", u'F'),
+      data::Where::keyPrefix(fld::FLOW_FULLKEY, keys.event) &&
+          data::Where::kindIs(fld::FLOW_KEY, u'F'),
       QStringLiteral("FLOW_AGE_FROM DESC, FLOW_ID"),
-      {QStringLiteral("FLOW_KEY"), QStringLiteral("FLOW_FULLKEY"), QStringLiteral("FLOW_FULLNAME"),
-       QStringLiteral("FLOW_ART_AGE_NUMBER")});
+      {QString::fromLatin1(fld::FLOW_KEY), QString::fromLatin1(fld::FLOW_FULLKEY),
+       QString::fromLatin1(fld::FLOW_FULLNAME), QString::fromLatin1(fld::FLOW_ART_AGE_NUMBER)});
   while (flows.next()) {
     // Mixed artistic classes get no summary protocol here.
-    const QString artAge = flows.text("FLOW_ART_AGE_NUMBER");
+    const QString artAge = flows.text(fld::FLOW_ART_AGE_NUMBER);
     if (!artAge.isEmpty() && artAge.toInt() == 11) continue;
     // The full name starts with the times and "Группа: " (20 characters).
-    l.groups.push_back(
-        {flows.text("FLOW_KEY"), flows.text("FLOW_FULLKEY"), flows.text("FLOW_FULLNAME").mid(20)});
+    l.groups.push_back({flows.text(fld::FLOW_KEY), flows.text(fld::FLOW_FULLKEY),
+                        flows.text(fld::FLOW_FULLNAME).mid(20)});
   }
-  data::Cursor days = db.cursor(
-      data::Table::DATES,
-      data::Where::keyPrefix("DATE_FULLKEY", keys.event) && data::Where::kindIs("DATE_KEY", u'D'),
-      QStringLiteral("DATE_NAME"),
-      {QStringLiteral("DATE_KEY"), QStringLiteral("DATE_FULLKEY"), QStringLiteral("DATE_VALUE")});
+  data::Cursor days =
+      db.cursor(data::Table::DATES,
+                data::Where::keyPrefix(fld::DATE_FULLKEY, keys.event) &&
+                    data::Where::kindIs(fld::DATE_KEY, u'D'),
+                QString::fromLatin1(fld::DATE_NAME),
+                {QString::fromLatin1(fld::DATE_KEY), QString::fromLatin1(fld::DATE_FULLKEY),
+                 QString::fromLatin1(fld::DATE_VALUE)});
   while (days.next())
-    l.days.push_back({days.text("DATE_KEY"), days.text("DATE_FULLKEY"), days.text("DATE_VALUE")});
+    l.days.push_back(
+        {days.text(fld::DATE_KEY), days.text(fld::DATE_FULLKEY), days.text(fld::DATE_VALUE)});
 
   const auto pick = [](const std::vector<AllDocChoice>& items, const QString& key) {
     if (items.empty()) return -1;

@@ -3,7 +3,7 @@
 #include <QString>
 #include <functional>
 
-#include "documents/writerspec.h"
+#include "documents/writersetup.h"
 #include "platform/dialogs.h"
 
 class QWidget;

@@ -419,7 +419,7 @@ SaveResult Document::save(const QString& path) const {
   if (!res) return res;
   Writer w(*this);
   w.body();
-  // Parts in the order readers expect them; the buffers live until the
+  // Package entries in the order readers expect them; the buffers live until the
   // container is closed.
   std::list<std::pair<QByteArray, QByteArray>> parts;
   parts.emplace_back("[Content_Types].xml", contentTypes());

@@ -22,7 +22,7 @@ QString versionMarker(const QString& ownVersion);
 // marker is not on the page.
 QString FindRemoteVersion(const QString& pageText, const QString& marker);
 
-// Parts 1 to 3 of a version text as whole numbers (further parts are
+// The numbers 1 to 3 of a version text as whole numbers (further ones are
 // ignored); nothing when there are fewer than four parts or one of the
 // three is no number.
 std::optional<Version> parseVersion(const QString& text);

@@ -14,8 +14,7 @@ using office::VAlign;
 
 // Fills of the apparatus columns, by layout, in apparatus order.
 const std::vector<qint64>& apparatusFills(bool men, int count) {
-  static const std::vector<qint64> full = {10085887, 11065270, 16040612,
-                                           12429013, 12811406, 65535};
+  static const std::vector<qint64> full = {10085887, 11065270, 16040612, 12429013, 12811406, 65535};
   static const std::vector<qint64> shortMen = {10085887, 12429013, 65535};
   static const std::vector<qint64> women = {10085887, 11065270, 16040612, 12429013};
   if (!men) return women;
@@ -37,11 +36,11 @@ QString artStartSheetName(const QString& ageName, int ageNumber, const QString& 
 std::vector<ArtStartGroup> artStartDay(data::Database& db, const QString& dayKey) {
   std::vector<ArtStartGroup> groups;
   if (dayKey.isEmpty()) return groups;
-  data::Recordset rs = db.select(
-      data::Table::FLOWS,
-      data::Where::eq(fld::FLOW_PARENT, dayKey) && data::Where::kindIs(fld::FLOW_KEY, u'F') &&
-          data::Where::kindIs(fld::FLOW_PARENT, u'D'),
-      QStringLiteral("FLOW_FULLNAME"));
+  data::Recordset rs = db.select(data::Table::FLOWS,
+                                 data::Where::eq(fld::FLOW_PARENT, dayKey) &&
+                                     data::Where::kindIs(fld::FLOW_KEY, u'F') &&
+                                     data::Where::kindIs(fld::FLOW_PARENT, u'D'),
+                                 QString::fromLatin1(fld::FLOW_FULLNAME));
   int position = 0;
   for (const data::Row& g : rs) {
     ++position;
@@ -53,27 +52,25 @@ std::vector<ArtStartGroup> artStartDay(data::Database& db, const QString& dayKey
     const QVariant man = g.value(fld::FLOW_ART_MAN);
     if (!man.isNull()) group.men = man.toBool();
     group.apparatus = artApparatus(group.men.value_or(false), g.value(fld::FLOW_ART_GRADE_NUMBER));
-    const QString groupTail = team ? u' ' + g.text(fld::FLOW_FULLNAME).mid(20)
-                                   : QStringLiteral("    ") + gradeName + QStringLiteral(" (") +
-                                         cutAgeName(ageName) + u' ' +
-                                         ageYearsText(g.text(fld::FLOW_AGE_FROM),
-                                                      g.text(fld::FLOW_AGE_TO)) +
-                                         u')';
-    data::Cursor f =
-        db.cursor(data::Table::SUBFLOWS,
-                  data::Where::eq(fld::SUBFLOW_PARENT, g.text(fld::FLOW_KEY)) &&
-                      data::Where::kindIs(fld::SUBFLOW_KEY, u'S'),
-                  QStringLiteral("SUBFLOW_FULLNAME"), {fld::SUBFLOW_KEY, fld::SUBFLOW_NAME});
+    const QString groupTail =
+        team ? u' ' + g.text(fld::FLOW_FULLNAME).mid(20)
+             : QStringLiteral("    ") + gradeName + QStringLiteral(" (") + cutAgeName(ageName) +
+                   u' ' + ageYearsText(g.text(fld::FLOW_AGE_FROM), g.text(fld::FLOW_AGE_TO)) + u')';
+    data::Cursor f = db.cursor(data::Table::SUBFLOWS,
+                               data::Where::eq(fld::SUBFLOW_PARENT, g.text(fld::FLOW_KEY)) &&
+                                   data::Where::kindIs(fld::SUBFLOW_KEY, u'S'),
+                               QString::fromLatin1(fld::SUBFLOW_FULLNAME),
+                               {fld::SUBFLOW_KEY, fld::SUBFLOW_NAME});
     while (f.next()) {
       ArtStartFlow flow;
       QString name = f.text(fld::SUBFLOW_NAME);
       name.replace(QStringLiteral("Поток"), QStringLiteral("Команда №"), Qt::CaseSensitive);
       flow.heading = name + groupTail;
-      data::Cursor e = db.cursor(
-          data::Table::GIRLS, data::Where::eq(fld::GIRL_PARENT, f.text(fld::SUBFLOW_KEY)),
-          QStringLiteral("GIRL_START_N, GIRL_ID"),
-          {fld::GIRL_TEAM, fld::GIRL_CITY, fld::GIRL_NAME, fld::GIRL_DOB, fld::GIRL_CATEGORY,
-           fld::GIRL_ART_VK, fld::GIRL_COACH});
+      data::Cursor e =
+          db.cursor(data::Table::GIRLS, data::Where::eq(fld::GIRL_PARENT, f.text(fld::SUBFLOW_KEY)),
+                    QStringLiteral("GIRL_START_N, GIRL_ID"),
+                    {fld::GIRL_TEAM, fld::GIRL_CITY, fld::GIRL_NAME, fld::GIRL_DOB,
+                     fld::GIRL_CATEGORY, fld::GIRL_ART_VK, fld::GIRL_COACH});
       while (e.next())
         flow.gymnasts.push_back({e.text(fld::GIRL_TEAM), e.text(fld::GIRL_CITY),
                                  e.text(fld::GIRL_NAME), e.text(fld::GIRL_DOB),
@@ -140,7 +137,9 @@ int writeArtStartBlock(office::Sheet& sh, int h, const ArtStartGroup& group,
   // Main table: widths, borders, alignments.
   const double widths[] = {4, 12, 12, 12, 9, 11, 12};
   for (int c = 1; c <= 7; ++c) sh.setColumnWidth(c, widths[c - 1]);
-  sh.range(h, 1, last, L).setGrid(office::thinLine()).setAlign(HAlign::General, VAlign::Center)
+  sh.range(h, 1, last, L)
+      .setGrid(office::thinLine())
+      .setAlign(HAlign::General, VAlign::Center)
       .setWrap();
   sh.range(h, 1, h, L).setAlign(HAlign::Center, VAlign::Center);
   if (n > 0) {

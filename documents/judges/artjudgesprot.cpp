@@ -63,7 +63,7 @@ std::vector<ArtGroup> artJudgesDay(data::Database& db, const QString& dayKey) {
   data::Recordset rs = db.select(
       data::Table::FLOWS,
       data::Where::eq(fld::FLOW_PARENT, dayKey) && data::Where::kindIs(fld::FLOW_KEY, u'F'),
-      QStringLiteral("FLOW_FULLNAME"));
+      QString::fromLatin1(fld::FLOW_FULLNAME));
   int position = 0;
   for (const data::Row& g : rs) {
     ++position;
@@ -73,11 +73,11 @@ std::vector<ArtGroup> artJudgesDay(data::Database& db, const QString& dayKey) {
                      g.text(fld::FLOW_ART_GRADE_NAME), position);
     group.fig = g.yes(fld::FLOW_ART_FIG);
     group.apparatus = artApparatus(g.yes(fld::FLOW_ART_MAN), g.value(fld::FLOW_ART_GRADE_NUMBER));
-    data::Cursor f =
-        db.cursor(data::Table::SUBFLOWS,
-                  data::Where::eq(fld::SUBFLOW_PARENT, g.text(fld::FLOW_KEY)) &&
-                      data::Where::kindIs(fld::SUBFLOW_KEY, u'S'),
-                  QStringLiteral("SUBFLOW_FULLNAME"), {fld::SUBFLOW_KEY, fld::SUBFLOW_NAME});
+    data::Cursor f = db.cursor(data::Table::SUBFLOWS,
+                               data::Where::eq(fld::SUBFLOW_PARENT, g.text(fld::FLOW_KEY)) &&
+                                   data::Where::kindIs(fld::SUBFLOW_KEY, u'S'),
+                               QString::fromLatin1(fld::SUBFLOW_FULLNAME),
+                               {fld::SUBFLOW_KEY, fld::SUBFLOW_NAME});
     while (f.next()) {
       ArtFlow flow;
       flow.name = f.text(fld::SUBFLOW_NAME);

@@ -12,7 +12,7 @@ std::vector<ListedJudge> listedJudges(data::Database& db, const QString& eventKe
   std::vector<ListedJudge> out;
   data::Cursor c =
       db.cursor(data::Table::JUDGES, data::Where::keyPrefix(fld::JUDGE_EVENT, eventKey),
-                QStringLiteral("JUDGE_ID"));
+                QString::fromLatin1(fld::JUDGE_ID));
   while (c.next())
     out.push_back({c.text(fld::JUDGE_NAME), c.text(fld::JUDGE_CITY), c.text(fld::JUDGE_GRADE),
                    c.text(fld::JUDGE_CATEGORY)});
@@ -78,15 +78,15 @@ void writeJudgesList(office::Workbook& wb, const EventTexts& t, int language,
 }
 
 RunResult JudgesTeam_(const WriterJob& job, bool quiet) {
-  WriterSpec spec = writerSpec(Writer::JudgesTeam_);
-  if (quiet) std::erase(spec.steps, Step::Progress);
+  WriterSetup setup = writerSetup(Writer::JudgesTeam_);
+  if (quiet) std::erase(setup.steps, Step::Progress);
   QString eventKey;
   EventBody body;
   body.workbook = [&](office::Workbook& wb, const EventTexts& t, int language, Progress& p) {
     eventKey = eventKeyOf(core::db(), job.nodeKey);
     writeJudgesList(wb, t, language, listedJudges(core::db(), eventKey), p);
   };
-  const RunResult r = runEventWriter(spec, job, body);
+  const RunResult r = runEventWriter(setup, job, body);
   // Without the window's own step its ticks loaded it unseen.
   if (quiet) frmWait::unload();
   return r;

@@ -22,8 +22,8 @@ const QString kFont = QStringLiteral("Times New Roman");
 int repairJudgePositions(data::Database& db, const QString& eventKey) {
   const data::Where unnumbered = judgesOf(eventKey) && (data::Where::isNull(fld::JUDGE_POS) ||
                                                         data::Where::eq(fld::JUDGE_POS, 0));
-  data::Recordset rs =
-      db.select(data::Table::JUDGES, unnumbered, QStringLiteral("JUDGE_ID"), {fld::JUDGE_POS});
+  data::Recordset rs = db.select(data::Table::JUDGES, unnumbered,
+                                 QString::fromLatin1(fld::JUDGE_ID), {fld::JUDGE_POS});
   if (rs.empty()) return 0;
   qint64 next = db.scalar(data::Table::JUDGES, QStringLiteral("MAX(JUDGE_POS)"), judgesOf(eventKey))
                     .toLongLong();
@@ -179,7 +179,7 @@ RunResult JudgesTeam(const WriterJob& job) {
     repairJudgePositions(core::db(), eventKey);
     writeJudgesTeam(doc, t, language, panelJudges(core::db(), eventKey), p);
   };
-  return runEventWriter(writerSpec(Writer::JudgesTeam), job, body);
+  return runEventWriter(writerSetup(Writer::JudgesTeam), job, body);
 }
 
 }  // namespace documents

@@ -87,8 +87,8 @@ void readMembers(data::Database& db, const QStringList& keys, std::vector<EntryL
     in += QStringLiteral(",?").repeated(part.size() - 1) + u')';
     QVariantList values;
     for (const QString& k : part) values << k;
-    data::Cursor c =
-        db.cursor(data::Table::TEAMS, data::Where(in, values), QStringLiteral("TEAM_ID"), fields);
+    data::Cursor c = db.cursor(data::Table::TEAMS, data::Where(in, values),
+                               QString::fromLatin1(fld::TEAM_ID), fields);
     // At most one row an entry; should there be more, the first counts.
     while (c.next()) {
       const QString parent = c.text(fld::TEAM_PARENT);
@@ -325,7 +325,7 @@ RunResult ListOfGirls(const WriterJob& job) {
     progress.setRange(list.total);
     writeEntryList(wb.sheet(1), list, &progress);
   };
-  return runEventWriter(writerSpec(Writer::ListOfGirls), job, body);
+  return runEventWriter(writerSetup(Writer::ListOfGirls), job, body);
 }
 
 }  // namespace documents

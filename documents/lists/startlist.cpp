@@ -335,14 +335,13 @@ void StartListWriter::memberLines(const QString& girlKey, int limit) {
   const std::optional<data::Row> t =
       db_.first(Table::TEAMS, data::Where::eq(fld::TEAM_PARENT, girlKey));
   if (!t) return;
-  for (int n = 1; n <= limit; ++n) {
-    const QString num = QString::number(n);
-    const QString member = t->text(QStringLiteral("TEAM_MEMBER") + num);
+  for (int n = 1; n <= limit && n <= int(std::size(fld::TEAM_MEMBER_N)); ++n) {
+    const QString member = t->text(fld::TEAM_MEMBER_N[n - 1]);
     if (member.isEmpty()) break;
     sh_.setNumber(row_, kColB, n);
     sh_.setText(row_, kColC, o_.FullFIO ? member : shortStartName(member));
-    sh_.setText(row_, kColC + 1, yearOf(t->text(QStringLiteral("TEAM_DOB") + num)));
-    sh_.setText(row_, kColC + 3, t->text(QStringLiteral("TEAM_CATEGORY") + num));
+    sh_.setText(row_, kColC + 1, yearOf(t->text(fld::TEAM_DOB_N[n - 1])));
+    sh_.setText(row_, kColC + 3, t->text(fld::TEAM_CATEGORY_N[n - 1]));
     for (int col : {kColB, kColC, kColC + 1, kColC + 3}) sh_.cell(row_, col).setFontSize(14);
     ++row_;
   }

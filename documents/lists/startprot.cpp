@@ -44,7 +44,7 @@ QString parentOf(data::Database& db, const QString& key) {
 QString firstDayOf(data::Database& db, const QString& eventKey) {
   std::vector<data::Row> days;
   for (const data::Row& r :
-       data::childrenOf(db, Table::DATES, eventKey, QStringLiteral("DATE_ID"))) {
+       data::childrenOf(db, Table::DATES, eventKey, QString::fromLatin1(fld::DATE_ID))) {
     const QChar k = data::kindOf(r.text(fld::DATE_KEY));
     if (k == u'D' || k == u'V') days.push_back(r);
   }
@@ -144,7 +144,7 @@ RunResult StartProt(const WriterJob& job, bool artGroup) {
     if (const auto g = db.first(Table::FLOWS,
                                 data::Where::eq(fld::FLOW_PARENT, at.dayKey) &&
                                     data::Where::kindIs(fld::FLOW_KEY, u'F'),
-                                QStringLiteral("FLOW_ID")))
+                                QString::fromLatin1(fld::FLOW_ID)))
       firstGroup = core::DisciplineFields::of(*g);
     const data::Recordset days = db.select(
         Table::DATES,

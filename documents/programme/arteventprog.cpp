@@ -128,8 +128,9 @@ ArtProgDay artProgDay(data::Database& db, const QString& dayKey) {
   }
   // By FLOW_PARENT: a pattern on the full key would also take another day's
   // rows whose day key ends in the same characters.
-  const data::Recordset rows = db.select(
-      data::Table::FLOWS, data::Where::eq(fld::FLOW_PARENT, dayKey), QStringLiteral("FLOW_FULLNAME"));
+  const data::Recordset rows =
+      db.select(data::Table::FLOWS, data::Where::eq(fld::FLOW_PARENT, dayKey),
+                QString::fromLatin1(fld::FLOW_FULLNAME));
   for (const data::Row& g : rows) {
     ArtProgRow row;
     row.brakeName = g.text(fld::BRAKE_NAME);
@@ -142,11 +143,11 @@ ArtProgDay artProgDay(data::Database& db, const QString& dayKey) {
           g.isNull(fld::FLOW_ART_AGE_NUMBER) ? -1 : int(g.integer(fld::FLOW_ART_AGE_NUMBER)),
           g.text(fld::FLOW_AGE_FROM), g.text(fld::FLOW_AGE_TO), g.text(fld::FLOW_FULLNAME));
       const bool men = g.yes(fld::FLOW_ART_MAN);
-      data::Cursor f =
-          db.cursor(data::Table::SUBFLOWS,
-                    data::Where::eq(fld::SUBFLOW_PARENT, g.text(fld::FLOW_KEY)) &&
-                        data::Where::kindIs(fld::SUBFLOW_KEY, u'S'),
-                    QStringLiteral("SUBFLOW_FULLNAME"), {fld::SUBFLOW_KEY, fld::SUBFLOW_NAME});
+      data::Cursor f = db.cursor(data::Table::SUBFLOWS,
+                                 data::Where::eq(fld::SUBFLOW_PARENT, g.text(fld::FLOW_KEY)) &&
+                                     data::Where::kindIs(fld::SUBFLOW_KEY, u'S'),
+                                 QString::fromLatin1(fld::SUBFLOW_FULLNAME),
+                                 {fld::SUBFLOW_KEY, fld::SUBFLOW_NAME});
       while (f.next()) {
         ArtProgFlow flow;
         flow.name = f.text(fld::SUBFLOW_NAME);
@@ -269,8 +270,7 @@ void writeArtSchedule(office::Sheet& sh, const ArtProgDay& day, Progress& progre
       progress.setRange(int(f->entries.size()));
       ++line;
       const QString names[] = {QStringLiteral("№п/п"), QStringLiteral("ФИО участника"),
-                               QStringLiteral("Дата рождения"),
-                               QStringLiteral("Спортивный разряд"),
+                               QStringLiteral("Дата рождения"), QStringLiteral("Спортивный разряд"),
                                QStringLiteral("ФИО тренера")};
       for (int c = 1; c <= 5; ++c) sh.setText(base + line, c, names[c - 1]);
       sh.range(base + line, 1, base + line, 5)

@@ -69,7 +69,7 @@ RunResult EventInfo(const WriterJob& job) {
   EventBody body;
   body.fillTexts = eventInfoSlots;
   body.document = writeEventInfo;
-  return runEventWriter(writerSpec(Writer::EventInfo), job, body);
+  return runEventWriter(writerSetup(Writer::EventInfo), job, body);
 }
 
 }  // namespace documents

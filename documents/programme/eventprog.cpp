@@ -179,7 +179,7 @@ RunResult EventProg(const WriterJob& job) {
   body.workbook = [&](office::Workbook& wb, const EventTexts& t, int language, Progress& p) {
     writeEventProg(core::db(), eventKey, wb.sheet(1), t, language, p);
   };
-  return runEventWriter(writerSpec(Writer::EventProg), job, body);
+  return runEventWriter(writerSetup(Writer::EventProg), job, body);
 }
 
 }  // namespace documents

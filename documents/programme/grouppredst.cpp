@@ -81,12 +81,11 @@ void writePresentations(data::Database& db, office::Document& doc, const QString
     // A team whose members were never entered is presented without them.
     if (std::optional<data::Row> team =
             db.first(Table::TEAMS, data::Where::eq(fld::TEAM_PARENT, key)))
-      for (int p = 1; p <= memberSlots; ++p) {
-        const QString n = QString::number(p);
-        const QString name = team->text(QStringLiteral("TEAM_MEMBER") + n);
+      for (int p = 1; p <= memberSlots && p <= int(std::size(fld::TEAM_MEMBER_N)); ++p) {
+        const QString name = team->text(fld::TEAM_MEMBER_N[p - 1]);
         if (!name.isEmpty())
-          members.push_back({p, name, team->text(QStringLiteral("TEAM_DOB") + n),
-                             team->text(QStringLiteral("TEAM_CATEGORY") + n)});
+          members.push_back({p, name, team->text(fld::TEAM_DOB_N[p - 1]),
+                             team->text(fld::TEAM_CATEGORY_N[p - 1])});
       }
     progress.setStep(4);
 
@@ -157,7 +156,7 @@ RunResult GroupPredst(const PresentationJob& job) {
                        language, p);
     p.setStep(10);
   };
-  return runEventWriter(writerSpec(Writer::GroupPredst), wj, body);
+  return runEventWriter(writerSetup(Writer::GroupPredst), wj, body);
 }
 
 RunResult GroupPredst(int n1, int n2) {

@@ -189,7 +189,7 @@ TEST(DocFormatLayouts, PartsStackWithTheButtonsBelow) {
     EXPECT_EQ(!p.days.isEmpty(), l.days) << name;
     EXPECT_EQ(!p.display.isEmpty(), l.display) << name;
   }
-  // Parts the document does not ask for leave no gap.
+  // Frames the document does not ask for leave no gap.
   EXPECT_LT(placeDocFormat(DocFormatLayout::blanks()).ok.top(),
             placeDocFormat(DocFormatLayout::entryList()).ok.top());
 }

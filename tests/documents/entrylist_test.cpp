@@ -508,9 +508,9 @@ TEST_F(EntryListDoc, PdfOnceThroughTheConverter) {
   EXPECT_TRUE(dlg.shown().empty());
 }
 
-TEST(WriterSpecs, EachWriterFindsItsOwnSpec) {
+TEST(WriterSetups, EachWriterFindsItsOwnSetup) {
   for (Writer w :
        {Writer::EventInfo, Writer::JudgesTeam, Writer::JudgesTeam_, Writer::EventProg,
         Writer::GroupPredst, Writer::ART_JudgesProt, Writer::ART_EventProg, Writer::ListOfGirls})
-    EXPECT_EQ(writerSpec(w).writer, w) << writerSpec(w).name;
+    EXPECT_EQ(writerSetup(w).writer, w) << writerSetup(w).name;
 }

@@ -1,4 +1,4 @@
-#include "documents/writerspec.h"
+#include "documents/writersetup.h"
 
 #include <array>
 
@@ -78,9 +78,9 @@ LadderAction ladderAction(int number, Ladder l) {
   return r == kRows ? A::General : column(l)[r];
 }
 
-const WriterSpec& writerSpec(Writer w) {
+const WriterSetup& writerSetup(Writer w) {
   using S = Step;
-  static const std::vector<WriterSpec> specs = {
+  static const std::vector<WriterSetup> setups = {
       {Writer::EventInfo,
        QStringLiteral("EventInfo"),
        DocKind::Document,
@@ -207,7 +207,7 @@ const WriterSpec& writerSpec(Writer w) {
        false,
        Ladder::Spreadsheet},
   };
-  return specs[size_t(w)];
+  return setups[size_t(w)];
 }
 
 }  // namespace documents

@@ -73,7 +73,7 @@ enum class Writer {
   ListOfGirls,
 };
 
-struct WriterSpec {
+struct WriterSetup {
   Writer writer;
   QString name;  // the command's name
   DocKind kind;
@@ -97,6 +97,6 @@ struct WriterSpec {
   Ladder ladder;
 };
 
-const WriterSpec& writerSpec(Writer w);
+const WriterSetup& writerSetup(Writer w);
 
 }  // namespace documents
