@@ -216,7 +216,7 @@ void BM_RoundTrip(benchmark::State& state) {
 }
 BENCHMARK(BM_RoundTrip)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2);
 
-// Compressed bombs of some 300 kB that inflate to 300 MB, under the
+// Compressed bombs of under 1 MB that inflate to 300 MB, under the
 // exchange's limits: the time to their refusal, and in a child process the
 // memory they take (peak_MB) and its processor time.
 void BM_RefuseBomb(benchmark::State& state) {

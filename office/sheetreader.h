@@ -41,10 +41,10 @@ struct ReadLimits {
   qint64 maxCells = 4'000'000;            // cells with a value, all sheets
   int maxSheets = 1024;
   // Parts inflated from a zip against the file's own size: real workbooks
-  // unpack to under 20 times their size, a compressed bomb to a thousand.
+  // unpack to under 10 times their size, a compressed bomb to hundreds.
   // Past ratioFreeBytes, more than maxInflateRatio times the file is refused
   // as it inflates (0: no such check).
-  int maxInflateRatio = 100;
+  int maxInflateRatio = 30;
   qint64 ratioFreeBytes = 16ll << 20;
 };
 

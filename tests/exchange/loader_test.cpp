@@ -228,7 +228,9 @@ TEST(ExchangeLoad, RefusesDamagedAndForeignWorkbooks) {
     } catch (const LoadError& e) {
       EXPECT_EQ(e.kind(), c.kind) << e.reason().toStdString();
       EXPECT_FALSE(e.reason().isEmpty());
-      if (c.reason) EXPECT_EQ(e.reason(), s(c.reason));
+      if (c.reason) {
+        EXPECT_EQ(e.reason(), s(c.reason));
+      }
     }
     expectUnchanged(target.db(), before);
   }

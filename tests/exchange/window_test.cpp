@@ -340,7 +340,9 @@ TEST(EventLoadWindow, LoadSelectsTheNewEventAndCloses) {
 // quotes around it dropped, a bare name looked for in the data folder.
 TEST(EventLoadWindow, TypedPathIsUsed) {
   Book book;
-  const QString path = book.save();
+  // Typed keys are Latin here: the test's key events take no others.
+  const QString path = QFileInfo(book.save()).dir().filePath(QStringLiteral("typed.xlsx"));
+  ASSERT_TRUE(QFile::copy(book.path, path));
   Target t;
   platform::ScriptedDialogs dialogs;
   exchange::frmEventLoad w(t.db(), &t.main.window);

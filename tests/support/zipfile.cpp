@@ -92,11 +92,13 @@ bool writeBomb(const QString& path, const QString& format, int inflatedMb) {
     sheet->head =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?><office:document-content "
         "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
-        "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" office:version=\"1.2\">"
+        "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
+        "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" office:version=\"1.2\">"
         "<office:body><office:spreadsheet><table:table table:name=\"EVENTS\">";
     sheet->unit = "<table:table-row>";
-    for (int c = 0; c < 40; ++c)
-      sheet->unit += "<table:table-cell office:value-type=\"float\" office:value=\"1\"/>";
+    for (int c = 0; c < 1000; ++c)
+      sheet->unit +=
+          "<table:table-cell office:value-type=\"string\"><text:p>x</text:p></table:table-cell>";
     sheet->unit += "</table:table-row>";
     sheet->tail = "</table:table></office:spreadsheet></office:body></office:document-content>";
   } else {
@@ -132,7 +134,7 @@ bool writeBomb(const QString& path, const QString& format, int inflatedMb) {
         "<?xml version=\"1.0\"?><worksheet "
         "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>";
     sheet->unit = "<row>";
-    for (int c = 0; c < 40; ++c) sheet->unit += "<c><v>1</v></c>";
+    for (int c = 0; c < 1000; ++c) sheet->unit += "<c t=\"str\"><v>x</v></c>";
     sheet->unit += "</row>";
     sheet->tail = "</sheetData></worksheet>";
   }
@@ -158,8 +160,6 @@ bool writeBomb(const QString& path, const QString& format, int inflatedMb) {
     zip_discard(z);
     return false;
   }
-  zip_set_file_compression(z, zip_uint64_t(zip_name_locate(z, sheetPart.toUtf8().constData(), 0)),
-                           ZIP_CM_DEFLATE, 9);
   return zip_close(z) == 0;
 }
 

@@ -16,8 +16,8 @@ QByteArray zipEntry(const QString& zipPath, const QString& member);
 bool addZipEntries(const QString& zipPath, const QList<QPair<QString, QByteArray>>& entries);
 
 // A compressed bomb: a valid workbook ("xlsx", "xlsm" or "ods") of a few
-// hundred kB whose one sheet of number cells inflates to about `inflatedMb`
-// MB. The sheet is made as it is packed, never held whole.
+// hundred kB whose one sheet of one-letter text cells (the costliest kind
+// to keep) inflates to about `inflatedMb` MB. The sheet is made as it is packed, never held whole.
 bool writeBomb(const QString& path, const QString& format, int inflatedMb);
 
 }  // namespace support
