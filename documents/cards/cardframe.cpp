@@ -4,12 +4,12 @@
 
 #include "core/discipline.h"
 #include "data/database.h"
-#include "documents/clearname.h"
-#include "documents/docrunner.h"
-#include "documents/eventtexts.h"
-#include "documents/frmwait.h"
-#include "documents/writererror.h"
-#include "documents/writerframe.h"
+#include "documents/dialogs/frmwait.h"
+#include "documents/frame/docrunner.h"
+#include "documents/frame/writererror.h"
+#include "documents/frame/writerframe.h"
+#include "documents/texts/clearname.h"
+#include "documents/texts/eventtexts.h"
 #include "office/docoutput.h"
 #include "platform/dialogs.h"
 

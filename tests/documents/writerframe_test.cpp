@@ -9,9 +9,9 @@
 #include <unistd.h>
 
 #include "core/app.h"
-#include "documents/frmwait.h"
-#include "documents/writererror.h"
-#include "documents/writerframe.h"
+#include "documents/dialogs/frmwait.h"
+#include "documents/frame/writererror.h"
+#include "documents/frame/writerframe.h"
 #include "office/document.h"
 #include "office/savefile.h"
 #include "office/workbook.h"

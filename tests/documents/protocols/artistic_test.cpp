@@ -8,10 +8,10 @@
 #include <memory>
 
 #include "core/app.h"
-#include "documents/docoptions.h"
-#include "documents/frmwait.h"
+#include "documents/frame/docoptions.h"
+#include "documents/dialogs/frmwait.h"
 #include "documents/protocols/artistic.h"
-#include "documents/protocols/svodprot.h"
+#include "documents/protocols/rhythmic.h"
 #include "office/sheetreader.h"
 #include "office/workbook.h"
 #include "platform/dialogs.h"
