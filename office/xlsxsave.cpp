@@ -217,7 +217,12 @@ lxw_error writeRich(Saver& sv, lxw_worksheet* ws, int r, int c, const QString& f
     ptrs.push_back(&tuples[k]);
   }
   ptrs.push_back(nullptr);
-  return worksheet_write_rich_string(ws, r, c, ptrs.data(), cellFmt);
+  const lxw_error err = worksheet_write_rich_string(ws, r, c, ptrs.data(), cellFmt);
+  // With its markup a long text passes what a cell holds: the text stays,
+  // in the cell's own font.
+  if (err == LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED)
+    return worksheet_write_string(ws, r, c, text.toUtf8().constData(), cellFmt);
+  return err;
 }
 
 QString headerText(const QString& l, const QString& c, const QString& r) {

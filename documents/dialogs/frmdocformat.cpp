@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <functional>
 
 #include "core/app.h"
 #include "core/mainstate.h"
@@ -281,12 +282,15 @@ void frmDocFormat::fitCaptions() {
   // Another face than the design's: what spans to the right edge of its
   // frame or of the dialog grows, so that no caption is cut.
   constexpr int kEdge = 16;
-  std::vector<QWidget*> spanning;
-  for (QWidget* w : findChildren<QWidget*>())
-    if (!w->isWindow() && w->parentWidget() &&
-        w->geometry().right() >= w->parentWidget()->width() - kEdge)
-      spanning.push_back(w);
-  for (QWidget* w : spanning) w->resize(w->width() + extra, w->height());
+  std::function<void(QWidget*)> grow = [&](QWidget* parent) {
+    const int right = parent->width() - kEdge;
+    for (QWidget* w : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      if (w->isWindow() || w->geometry().right() < right) continue;
+      grow(w);
+      w->resize(w->width() + extra, w->height());
+    }
+  };
+  grow(this);
   setFixedSize(width() + extra, height());
 }
 

@@ -323,12 +323,16 @@ TEST_F(SavedWorkbook, HostileTextsLoseOnlyWhatTheFormatCannotHold) {
   const QString huge(100000, u'Я');
   struct Case {
     const char* name;
-    QString text, inCell, inDocument;
+    QString text, inCell;
+    QString inDocument;  // null: only in the workbook (a line break starts a paragraph)
   };
   const Case cases[] = {
       {"NUL", QString::fromUtf8("Анна\0Вера", 17), "АннаВера", "АннаВера"},
-      {"controls", QStringLiteral("a\x01b\x0B" "c\x1F" "d\x1B"), "abcd", "abcd"},
-      {"tab and line break", "a\tb\nc\r\nd", "a\tb\nc\r\nd", "a\tbcd"},
+      {"controls", "a" + QString(QChar(0x01)) + "b" + QChar(0x0B) + "c" + QChar(0x1F) + "d" +
+                       QChar(0x1B),
+       "abcd", "abcd"},
+      {"tab", "a\tb", "a\tb", "a\tb"},
+      {"line break", "a\nb", "a\nb", QString()},
       {"lone surrogates", QStringLiteral("x") + QChar(0xD800) + "y" + QChar(0xFFFF) + "z" +
                               QChar(0xDC00) + QChar(0xFFFE),
        "xyz", "xyz"},
@@ -350,6 +354,7 @@ TEST_F(SavedWorkbook, HostileTextsLoseOnlyWhatTheFormatCannotHold) {
     bold.length = 2;
     bold.font.bold = true;
     wb.sheet(1).setRichText(row, 2, c.text, {bold});
+    if (c.inDocument.isNull()) continue;
     at.typeText(c.text);
     at.typeParagraph();
   }
@@ -362,11 +367,14 @@ TEST_F(SavedWorkbook, HostileTextsLoseOnlyWhatTheFormatCannotHold) {
   const support::Docx d = support::readDocx(text.path);
   ASSERT_TRUE(d.ok) << d.error;
   row = 0;
+  int paragraph = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ++row;
     EXPECT_EQ(r.displayText(1, row, 1), c.inCell);
     EXPECT_EQ(r.displayText(1, row, 2), c.inCell);
-    EXPECT_EQ(d.texts().value(row - 1), c.inDocument);
+    if (!c.inDocument.isNull()) {
+      EXPECT_EQ(d.texts().value(paragraph++), c.inDocument);
+    }
   }
 }
