@@ -2,6 +2,7 @@
 // null sink for this process, so that Play really plays (silently).
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -117,4 +118,27 @@ TEST(MusicPlayerWithSound, WhilePlayingActivationKeepsAndAnEmptySlotPlaysNothing
   QTest::mouseClick(w->cmdPlay, Qt::LeftButton);
   support::waitUntil([&] { return sounds(w); }, 1000);
   EXPECT_FALSE(sounds(w));
+}
+
+// With the signal ticked, the first Play pauses for Beep1.wav and then the
+// music goes on; pausing and resuming does not sound it again.
+TEST(MusicPlayerWithSound, SignalBeforeTheMusicThenItGoesOn) {
+  Program t;
+  frmPlayer* w = t.openPlayer(t.anna);
+  ASSERT_TRUE(w);
+  support::waitUntil([&] { return w->Text3->text() == QLatin1String("00:08"); }, 5000);
+  QTest::mouseClick(w->Check1, Qt::LeftButton);
+  ASSERT_TRUE(w->Check1->isChecked());
+  int pauses = 0;
+  QObject::connect(w->player(), &QMediaPlayer::playbackStateChanged, w,
+                   [&](QMediaPlayer::PlaybackState s) { pauses += s == QMediaPlayer::PausedState; });
+  QTest::mouseClick(w->cmdPlay, Qt::LeftButton);
+  support::waitUntil([&] { return pauses == 1 && sounds(w); }, 5000);
+  EXPECT_EQ(pauses, 1);
+  EXPECT_TRUE(sounds(w));
+  QTest::mouseClick(w->cmdPause, Qt::LeftButton);
+  QTest::mouseClick(w->cmdPlay, Qt::LeftButton);
+  support::waitUntil([&] { return false; }, 500);
+  EXPECT_EQ(pauses, 2);  // the user's own pause only
+  EXPECT_TRUE(sounds(w));
 }
