@@ -398,6 +398,8 @@ void readOdsContent(EntryStream& content, EntryStream* stylesPart, Store& store)
         stringValue = stringV.toString();
       } else if (!type.isEmpty() && type != QLatin1String("void")) {
         throw DamagedError("value type");
+      } else if (!formula.isEmpty()) {
+        store.noteUncachedFormula(sheet, row, col);
       }
       if (p.kind == CellKind::Text) {
         const QString shown = cellText(r, store, picture);        // consumes the cell's element

@@ -302,7 +302,7 @@ void readCell(QXmlStreamReader& r, SheetContext& cx, int row, int& col) {
   if (xf > 0 && xf >= cx.styles.xfFormat.size()) throw DamagedError("style index");
 
   QString v, inl;
-  bool hasV = false, hasIs = false;
+  bool hasV = false, hasIs = false, hasF = false;
   while (!r.atEnd()) {
     const auto t = r.readNext();
     if (t == QXmlStreamReader::EndElement) break;
@@ -313,6 +313,9 @@ void readCell(QXmlStreamReader& r, SheetContext& cx, int row, int& col) {
     } else if (r.name() == QLatin1String("is")) {
       inl = richText(r);
       hasIs = true;
+    } else if (r.name() == QLatin1String("f")) {
+      hasF = true;
+      skipElement(r);
     } else {
       skipElement(r);  // the formula itself, extensions
     }
@@ -322,6 +325,7 @@ void readCell(QXmlStreamReader& r, SheetContext& cx, int row, int& col) {
   // index, truth value or date.
   const bool textType = typeText == QLatin1String("str") || typeText == QLatin1String("inlineStr");
   if (hasV && !textType && QStringView(v).trimmed().isEmpty()) hasV = false;
+  if (hasF && !hasV && !hasIs) cx.store.noteUncachedFormula(cx.sheet, cr, cc);
   const uint32_t format = xf < cx.styles.xfFormat.size() ? cx.styles.xfFormat[xf] : 0;
   const bool date = xf < cx.styles.xfDate.size() && cx.styles.xfDate[xf];
   Store& st = cx.store;
