@@ -36,7 +36,8 @@ struct Limits {
   // is reached.
   int idleMs = 30000;
   // Reads of one connection handled as they come within one slice of
-  // time; further ones wait for the slice's end and are read together.
+  // time; further ones wait for the slice's end and are read together. A
+  // workplace sends one message per send, a few a second at most.
   int readsPerSlice = 8;
   int sliceMs = 100;
 };
