@@ -120,6 +120,8 @@ class EntryStream final : public QIODevice {
               qint64 inflateCap);
   ~EntryStream() override;
   bool isSequential() const override { return true; }
+  // The size the zip's directory gives the entry.
+  qint64 declaredSize() const { return declared_; }
   // Throws the failure seen so far, if any: DamagedError or LimitError.
   void check() const;
   // Reads what the parser left, so that a cut or a bad checksum anywhere
