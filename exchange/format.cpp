@@ -137,6 +137,10 @@ qint64 writeEvent(data::Database& db, const QString& eventKey, office::Workbook&
     wb.addSheet(data::tableName(data::kAllTables[size_t(i)]));
   }
   wb.selectSheet(1);
+  // An interchange file, read once and thrown away: deflate level 1 writes
+  // it about three times faster than the writer's level 6 for a file about
+  // a sixth larger.
+  wb.setDeflateLevel(1);
 
   cTimer watch;
   qint64 written = 0;

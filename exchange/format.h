@@ -55,7 +55,7 @@ struct Progress {
 
 // Writes event `eventKey` into `wb` (a new workbook: its sheets become the
 // nine). Only reads the database. Returns the number of records written,
-// all sheets together.
+// all sheets together. The workbook is set to save fast (deflate level 1).
 qint64 writeEvent(data::Database& db, const QString& eventKey, office::Workbook& wb,
                 const Progress& progress = {});
 

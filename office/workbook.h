@@ -598,6 +598,10 @@ class Workbook {
   // first and moved over it at the end, so a failed save leaves an
   // existing file as it was. `onlySheet` (1-based) writes that sheet alone.
   SaveResult save(const QString& path, int onlySheet = 0) const;
+  // How hard save() compresses the file's parts: 1 (fastest) to 9
+  // (smallest); 0 or below leaves the writer's own choice.
+  void setDeflateLevel(int level) { deflateLevel_ = level; }
+  int deflateLevel() const { return deflateLevel_; }
 
  private:
   struct FormatHash {
@@ -608,6 +612,7 @@ class Workbook {
   int active_ = 0;
   std::vector<Format> formats_;
   std::unique_ptr<Impl> impl_;
+  int deflateLevel_ = 0;
 };
 
 // ".xls" becomes ".xlsx" and a name without ".xlsx" gets it, so the file's

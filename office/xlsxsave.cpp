@@ -1,5 +1,6 @@
 // Saving the spreadsheet model as .xlsx through libxlsxwriter. Only this
 // file sees the library.
+#include <dlfcn.h>
 #include <xlsxwriter.h>
 
 #include <QFileInfo>
@@ -379,7 +380,44 @@ void writeSheet(Saver& sv, lxw_worksheet* ws, const Sheet& sh) {
   }
 }
 
+// The level of the save running on this thread (0: the library's own).
+thread_local int tDeflateLevel = 0;
+
+struct DeflateLevel {
+  explicit DeflateLevel(int level) { tDeflateLevel = std::clamp(level, 0, 9); }
+  ~DeflateLevel() { tDeflateLevel = 0; }
+  DeflateLevel(const DeflateLevel&) = delete;
+  DeflateLevel& operator=(const DeflateLevel&) = delete;
+};
+
 }  // namespace
+
+}  // namespace office
+
+// libxlsxwriter opens every part of the file through its zip library with a
+// fixed deflate level. This definition comes first in the lookup, changes
+// the level when the workbook asks for one and hands over to the zip
+// library's own function.
+extern "C" int zipOpenNewFileInZip4_64(
+    void* file, const char* filename, const void* zipfi, const void* extrafieldLocal,
+    unsigned sizeExtrafieldLocal, const void* extrafieldGlobal, unsigned sizeExtrafieldGlobal,
+    const char* comment, int method, int level, int raw, int windowBits, int memLevel,
+    int strategy, const char* password, unsigned long crcForCrypto, unsigned long versionMadeBy,
+    unsigned long flagBase, int zip64) {
+  using Open = int (*)(void*, const char*, const void*, const void*, unsigned, const void*,
+                       unsigned, const char*, int, int, int, int, int, int, const char*,
+                       unsigned long, unsigned long, unsigned long, int);
+  static const Open next =
+      reinterpret_cast<Open>(dlsym(RTLD_NEXT, "zipOpenNewFileInZip4_64"));
+  if (!next) return -104;  // the zip library's internal error
+  // 8: deflated (parts stored as they are stay so).
+  if (office::tDeflateLevel > 0 && method == 8) level = office::tDeflateLevel;
+  return next(file, filename, zipfi, extrafieldLocal, sizeExtrafieldLocal, extrafieldGlobal,
+              sizeExtrafieldGlobal, comment, method, level, raw, windowBits, memLevel, strategy,
+              password, crcForCrypto, versionMadeBy, flagBase, zip64);
+}
+
+namespace office {
 
 SaveResult Workbook::save(const QString& path, int onlySheet) const {
   SaveResult res = savefile::checkTarget(path);
@@ -387,6 +425,7 @@ SaveResult Workbook::save(const QString& path, int onlySheet) const {
   const QFileInfo fi(path);
   const QString tmp = savefile::tempBeside(fi, QStringLiteral(".xlsx"));
   const QByteArray tmpName = QFile::encodeName(tmp);
+  const DeflateLevel level(deflateLevel_);
   lxw_workbook_options opts{};
   Saver sv(*this);
   sv.wb = workbook_new_opt(tmpName.constData(), &opts);

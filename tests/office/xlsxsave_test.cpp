@@ -378,3 +378,41 @@ TEST_F(SavedWorkbook, HostileTextsLoseOnlyWhatTheFormatCannotHold) {
     }
   }
 }
+
+namespace {
+
+// The deflate option bits (1-2) of a member's local header: 0 normal,
+// 3 the fastest level.
+int deflateOption(const QString& file, const QByteArray& member) {
+  QFile f(file);
+  if (!f.open(QIODevice::ReadOnly)) return -1;
+  const QByteArray z = f.readAll();
+  for (qsizetype at = z.indexOf("PK\x03\x04"); at >= 0 && at + 30 <= z.size();
+       at = z.indexOf("PK\x03\x04", at + 4)) {
+    auto u16 = [&](qsizetype o) { return int(uchar(z[at + o])) | int(uchar(z[at + o + 1])) << 8; };
+    if (z.mid(at + 30, u16(26)) == member) return u16(8) == 8 ? (u16(6) >> 1) & 3 : -1;
+  }
+  return -1;
+}
+
+}  // namespace
+
+TEST_F(SavedWorkbook, DeflateLevelOnlyForTheWorkbookThatAsksForIt) {
+  Workbook fast;
+  for (int r = 1; r <= 2000; ++r) {
+    fast.sheet(1).setText(r, 1, QStringLiteral("Участница %1").arg(r % 97));
+    fast.sheet(1).setNumber(r, 2, r * 0.25);
+  }
+  fast.setDeflateLevel(1);
+  ASSERT_TRUE(fast.save(path("fast.xlsx")));
+  // The level is the workbook's: the next save on the thread has its own.
+  fast.setDeflateLevel(0);
+  ASSERT_TRUE(fast.save(path("usual.xlsx")));
+
+  EXPECT_EQ(deflateOption(path("fast.xlsx"), "xl/worksheets/sheet1.xml"), 3);
+  EXPECT_EQ(deflateOption(path("usual.xlsx"), "xl/worksheets/sheet1.xml"), 0);
+  EXPECT_GT(QFileInfo(path("fast.xlsx")).size(), QFileInfo(path("usual.xlsx")).size());
+  const QString sheet = part(path("fast.xlsx"), "xl/worksheets/sheet1.xml");
+  EXPECT_EQ(cellXml(sheet, "B2000"), QStringLiteral("<c r=\"B2000\"><v>500</v></c>"));
+  EXPECT_EQ(sheet, part(path("usual.xlsx"), "xl/worksheets/sheet1.xml"));
+}
