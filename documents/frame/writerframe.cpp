@@ -107,6 +107,11 @@ bool runWriter(const std::function<void()>& steps, const QString& fileName, Ladd
   return false;
 }
 
+QString writeFailedText(const office::OutputResult& r) {
+  return QStringLiteral("Ошибка записи файла ") + r.path +
+         (r.detail.isEmpty() ? QString() : QStringLiteral(": ") + r.detail);
+}
+
 namespace {
 
 // Reports a failed output by the ladder; the message of a missing or
@@ -121,10 +126,7 @@ bool reportOutput(const office::OutputResult& r, const QString& docFileName, Doc
       reportWriterError(kind == DocKind::Document ? 5356 : 50290, r.detail, docFileName, column);
       break;
     case OutputResult::SaveFailed:
-      reportWriterError(75,
-                        QStringLiteral("Ошибка записи файла ") + r.path +
-                            (r.detail.isEmpty() ? QString() : QStringLiteral(": ") + r.detail),
-                        docFileName, column);
+      reportWriterError(75, writeFailedText(r), docFileName, column);
       break;
     case OutputResult::NoConverter:
     case OutputResult::ConvertFailed: {

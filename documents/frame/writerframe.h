@@ -11,6 +11,7 @@ class QWidget;
 namespace office {
 class Workbook;
 class Document;
+struct OutputResult;
 }  // namespace office
 
 // The frame every document writer shares: the save dialog, the output
@@ -56,6 +57,9 @@ bool outputWorkbook(const office::Workbook& wb, const QString& docFileName, bool
 // a file held open is error 5356 where a workbook's is 50290.
 bool outputDocument(const office::Document& doc, const QString& docFileName, bool toPDF,
                     Ladder column = Ladder::EventInfo);
+
+// The description of error 75, a file that could not be written.
+QString writeFailedText(const office::OutputResult& r);
 
 // Runs a writer's steps: a failure goes to the error report (a
 // WriterError by its number and description, a cell outside the sheet or
