@@ -1,10 +1,13 @@
 #include "documents/dialogs/frmdocformatart.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <algorithm>
 
 #include "core/commandids.h"
 #include "core/commands.h"
@@ -38,6 +41,48 @@ void setUp(QDialog* d, const char* name, const QString& title, int width, int he
   QFont f(QStringLiteral("MS Sans Serif"));
   f.setPointSizeF(8.25);
   d->setFont(f);
+}
+
+// The width the window manager's title bar needs for the dialog's title:
+// the text in the bold system font, and the icon and buttons beside it.
+int titleWidth(const QString& title) {
+  QFont f = QApplication::font();
+  f.setBold(true);
+  constexpr int kIconAndButtons = 4 * 24 + 16;
+  return QFontMetrics(f).horizontalAdvance(title) + kIconAndButtons;
+}
+
+// The widest caption of `options` as the style draws it, with its
+// indicator.
+int widestOption(std::initializer_list<QWidget*> options) {
+  int w = 0;
+  for (QWidget* o : options) w = std::max(w, o->sizeHint().width());
+  return w;
+}
+
+// A frame's title as the style draws it, with its indents on both sides.
+int frameTitleWidth(const QGroupBox* g) {
+  return g->fontMetrics().horizontalAdvance(g->title()) + platform::twips(480);
+}
+
+// The dialog's width in pixels: the design's, widened so that the title,
+// every frame title and every option caption (its left edge at 120 twips
+// inside a frame at 30) fit whole.
+int fittedWidth(const QDialog* d, int designTwips, int widestInner, int widestFrameTitle) {
+  const int design = platform::twips(designTwips);
+  const int options = widestInner + platform::twips(30 + 120 + 120 + 45);
+  const int frames = widestFrameTitle + platform::twips(30 + 45);
+  return std::max({design, options, frames, titleWidth(d->windowTitle())});
+}
+
+// OK and Cancel side by side across the bottom of a dialog `width` wide.
+void placeButtons(std::array<QPushButton*, 2>& b, int width, int topTwips, int heightTwips,
+                  int gapTwips, int rightTwips) {
+  const int left = platform::twips(60), gap = platform::twips(gapTwips),
+            right = platform::twips(rightTwips);
+  const int w = (width - left - gap - right) / 2;
+  b[0]->setGeometry(left, platform::twips(topTwips), w, platform::twips(heightTwips));
+  b[1]->setGeometry(left + w + gap, platform::twips(topTwips), w, platform::twips(heightTwips));
 }
 
 void buttons(QDialog* d, std::array<QPushButton*, 2>& b) {
@@ -103,9 +148,21 @@ frmDocFormatARTstart::frmDocFormatARTstart(const QStringList& days, int selected
     }
   }
 
+  // Captions fit whole whatever the font: the frames, their contents and
+  // the buttons follow the width.
+  const int width = fittedWidth(
+      this, 3435, widestOption({Option1[0], Option1[1], Option1[2], Option1[3]}),
+      std::max(frameTitleWidth(Frame1), frameTitleWidth(Frame2)));
+  setFixedSize(width, platform::twips(3210));
+  const int frame = width - platform::twips(30 + 60);
+  Frame1->resize(frame, Frame1->height());
+  Frame2->resize(frame, Frame2->height());
+  Combo1->resize(frame - platform::twips(240), Combo1->height());
+  for (QRadioButton* o : Option1) o->resize(frame - platform::twips(240), o->height());
+  Line1->resize(frame - platform::twips(60), Line1->height());
+
   buttons(this, Command1);
-  place(Command1[0], 60, 2730, 1695, 435);
-  place(Command1[1], 1770, 2730, 1635, 435);
+  placeButtons(Command1, width, 2730, 435, 15, 30);
   connect(Command1[0], &QPushButton::clicked, this, [this] { Command1_Click(0); });
   connect(Command1[1], &QPushButton::clicked, this, [this] { Command1_Click(1); });
 }
@@ -146,9 +203,15 @@ frmDocFormatART::frmDocFormatART(QWidget* parent) : QDialog(parent, kFlags) {
   place(Option1[1], 120, 960, 2805, 300);
   Option1[2]->setChecked(true);
 
+  const int width = fittedWidth(this, 3120, widestOption({Option1[0], Option1[1], Option1[2]}),
+                                frameTitleWidth(Frame1));
+  setFixedSize(width, platform::twips(2040));
+  const int frame = width - platform::twips(30 + 45);
+  Frame1->resize(frame, Frame1->height());
+  for (QRadioButton* o : Option1) o->resize(frame - platform::twips(240), o->height());
+
   buttons(this, Command1);
-  place(Command1[0], 60, 1560, 1485, 405);
-  place(Command1[1], 1590, 1560, 1485, 405);
+  placeButtons(Command1, width, 1560, 405, 45, 45);
   connect(Command1[0], &QPushButton::clicked, this, [this] { Command1_Click(0); });
   connect(Command1[1], &QPushButton::clicked, this, [this] { Command1_Click(1); });
 }
