@@ -167,10 +167,12 @@ TEST(Judging, SwitchOnOverAnyNodeShowsTheSelectedDisciplinesGrid) {
     QString group, flow, entry;
   };
   std::vector<Keys> keys;
+  QString dayKey;
   RealProgram p(
       [&](data::Database& db) {
         support::Builder b(db);
         const auto day = b.event(QStringLiteral("Кубок")).day(QStringLiteral("1-й день"));
+        dayKey = day.key;
         for (const auto& g : groups) {
           const auto group = day.group(QString::fromUtf8(g.name), g.sport, g.more);
           const auto flow = group.flow(QStringLiteral("Поток 1"));
@@ -228,4 +230,13 @@ TEST(Judging, SwitchOnOverAnyNodeShowsTheSelectedDisciplinesGrid) {
       }
     }
   }
+  // Over a day the cover asks for a group or flow, and no grid shows.
+  clickStart(w);
+  p.clickNode(dayKey);
+  clickStart(w);
+  EXPECT_TRUE(w.findChild<QWidget*>(QStringLiteral("Picture5"))->isVisible());
+  for (const char* sub :
+       {"Picture20", "Picture27", "Picture32", "Picture33", "Picture37", "Picture38"})
+    EXPECT_FALSE(w.findChild<QWidget*>(QString::fromLatin1(sub))->isVisible()) << sub;
+  EXPECT_FALSE(note->isVisible());
 }
