@@ -101,7 +101,7 @@ bool Frame::step(Step s) {
         path = job->docFileName;
         return true;
       }
-      path = askDocFileName(fileName, toPDF, owner, kind);
+      path = askDocFileName(fileName, toPDF, owner, kind, pdfOffered ? &toPDF : nullptr);
       return !path.isEmpty();
     case Step::Progress:
       if (!sink) wait = std::make_unique<WaitScope>(progressTitle);
@@ -146,7 +146,8 @@ void Frame::finish() {
         doc ? office::openUnsaved(*doc, fileName) : office::openUnsaved(*wb, fileName);
     delivered = bool(out);
     if (!out && ladder == Ladder::Card) {
-      reportWriterError(75, writeFailedText(out), path, ladder);
+      const SaveFailure failure = saveFailure(out, kind);
+      reportWriterError(failure.number, failure.description, path, ladder);
     } else if (!out) {
       frmWait::unload();
       platform::msgBox(
@@ -154,6 +155,8 @@ void Frame::finish() {
               (doc ? QStringLiteral(". Не удалось сохранить документ во временную папку.")
                    : QStringLiteral(". Не удалось сохранить таблицу во временную папку.")),
           platform::Buttons::Ok, platform::Icon::Critical, QString(), owner);
+    } else {
+      reportNotOpened(out, owner);
     }
   }
   if (delivered && tickAtFinish && progressMax > 0) Progress(sink).setStep(progressMax);

@@ -107,8 +107,9 @@ enum class RunResult {
   Failed,     // the error report was shown (or a silent end of the ladder)
 };
 
-// Saved documents, and the unsaved cards (Ladder::Card), report through the writers' frame (frame/writerframe.h, by error
-// number; an unsaved file that cannot be written as 75). Exports report a
+// Saved documents, and the unsaved cards (Ladder::Card), report through
+// the writers' frame (frame/writerframe.h, by error number; an unsaved
+// card that cannot be written by its saveFailure). Exports report a
 // failure of the fill as "Ошибка 5, ..." and a temporary file that cannot
 // be written with its own message. Every failure closes the progress
 // window before its message.
