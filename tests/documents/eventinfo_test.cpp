@@ -24,6 +24,7 @@
 #include "platform/dialogs.h"
 #include "platform/shell.h"
 #include "support/builder.h"
+#include "support/references.h"
 #include "support/docxread.h"
 #include "support/printers.h"
 
@@ -140,16 +141,16 @@ TEST_F(EventDoc, EventTextsAndFileNameSuffix) {
   for (const Case& c : cases) {
     set({{"EVENT_START", c.start}, {"EVENT_END", c.end}});
     const EventTexts t = eventTexts(eventRow(core::db(), ev.key), c.lng, c.language);
-    EXPECT_EQ(t.slot[0], S("Кубок города"));
-    EXPECT_EQ(t.slot[2], S(c.from));
-    EXPECT_EQ(t.slot[3], S(c.to));
-    EXPECT_EQ(t.slot[4], S(c.range));
+    EXPECT_EQ(t.name, S("Кубок города"));
+    EXPECT_EQ(t.start, S(c.from));
+    EXPECT_EQ(t.end, S(c.to));
+    EXPECT_EQ(t.range, S(c.range));
     EXPECT_EQ(t.suffix, S(c.suffix));
   }
   // Null name and logo switch: empty text, no logo.
   set({{"EVENT_NAME", QVariant()}, {"EVENT_LOGO_PRINT", QVariant()}});
   const EventTexts t = eventTexts(eventRow(core::db(), ev.key), true, 0);
-  EXPECT_EQ(t.slot[0], QString());
+  EXPECT_EQ(t.name, QString());
   EXPECT_FALSE(t.logo);
   EXPECT_THROW(eventRow(core::db(), QString()), data::DbError);
 }
@@ -290,7 +291,7 @@ TEST_F(EventDoc, PlaceLineOfCityAndPlace) {
     set({{"EVENT_CITY", c.city}, {"EVENT_PLACE", c.place}});
     EventTexts t;
     eventInfoSlots(eventRow(core::db(), ev.key), t);
-    EXPECT_EQ(t.slot[1], S(c.line));
+    EXPECT_EQ(t.place, S(c.line));
   }
   // The row as the document shows it.
   set({{"EVENT_CITY", S("Москва")}, {"EVENT_PLACE", QVariant()}});
@@ -460,4 +461,17 @@ TEST(DocumentRunLogo, WorkbookLogoAtA1InItsOwnSize) {
   dlg.answerFile(dir.filePath(S("Программа.xlsx")));
   EXPECT_EQ(runDocument(run), RunResult::Done);
   EXPECT_EQ(pictures, 1);
+}
+
+// The whole document model of the information sheet, against its reference.
+TEST_F(EventDoc, InformationSheetAgainstTheReference) {
+  EventTexts t = eventTexts(eventRow(core::db(), ev.key), true, 0);
+  t.place = eventInfoPlace(S("Москва"), S("Дворец спорта"));
+  t.organizer = S("Федерация");
+  t.contacts = S("+7 900 000-00-00");
+  office::Document doc;
+  Progress progress;
+  writeEventInfo(doc, t, 0, progress);
+  EXPECT_TRUE(support::matchesReference(support::dumpDocument(doc),
+                                        S("documents/references/eventinfo.txt")));
 }

@@ -273,8 +273,8 @@ TEST_F(Judges, ListInEntryOrderAgainstTheReference) {
   judge(S("Иванов И."), 9, S("Судья"), {{"JUDGE_GRADE", S("СС 1 кат.")}});
   judge(S("Сидоров С."), 3, QString(), {{"JUDGE_CITY", S("Орёл")}});
   EventTexts t;
-  t.slot[0] = S("Кубок города");
-  t.slot[4] = S("12 марта 2021 - 14 марта 2021");
+  t.name = S("Кубок города");
+  t.range = S("12 марта 2021 - 14 марта 2021");
   office::Workbook wb;
   if (wb.sheetCount() == 0) wb.addSheet();
   Progress p;
@@ -334,3 +334,19 @@ TEST_F(Judges, ListOfNoJudgesHoldsTheHeaderAndHeadersFollowTheLanguage) {
 }
 
 }  // namespace
+
+// The whole document model of the certificate, against its reference: two
+// roles, a signer, the fields each line may lack.
+TEST_F(Judges, CertificateAgainstTheReference) {
+  judge(S("Иванов И."), 1, S("Судья"), {{"JUDGE_GRADE", S("ССВК")}, {"JUDGE_CITY", S("Тула")}});
+  judge(S("Петров П."), 2, S("Главный секретарь"),
+        {{"JUDGE_GRADE", S("СС 1 кат.")}, {"JUDGE_REGION", S("Тульская")}, {"JUDGE_SIGN", true}});
+  judge(S("Сидоров С."), 3, S("Судья"), {{"JUDGE_REGION", S("Орловская")}});
+  EventTexts t = eventTexts(eventRow(core::db(), ev.key), false, 0);
+  t.place = S("Москва");
+  office::Document doc;
+  Progress progress;
+  writeJudgesTeam(doc, t, 0, panelJudges(core::db(), ev.key), progress);
+  EXPECT_TRUE(support::matchesReference(support::dumpDocument(doc),
+                                        S("documents/references/judgescertificate.txt")));
+}
