@@ -10,6 +10,7 @@
 #include "documents/writerframe.h"
 #include "office/docoutput.h"
 #include "office/document.h"
+#include "office/pagelayout.h"
 #include "office/workbook.h"
 #include "platform/dialogs.h"
 
@@ -128,6 +129,8 @@ bool Frame::step(Step s) {
     case Step::Body:
       if (doc && fillDocument) fillDocument(*doc, progress);
       if (wb && fillWorkbook) fillWorkbook(*wb, progress);
+      // The titles the body wrote move out from under the logo.
+      if (wb && printLogo) office::keepTitlesClearOfLogo(wb->sheet(1));
       return true;
     case Step::Finish: finish(); return true;
   }

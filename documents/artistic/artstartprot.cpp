@@ -3,6 +3,7 @@
 #include "data/database.h"
 #include "data/fields.h"
 #include "documents/artagetexts.h"
+#include "office/pagelayout.h"
 #include "office/workbook.h"
 
 namespace documents {
@@ -207,6 +208,7 @@ void writeArtStartProt(office::Workbook& wb, const std::vector<ArtStartGroup>& g
     const int lastRow = std::max(1, h - 3);
     sh.range(1, 1, lastRow, 9 + 6 * int(g.apparatus.size()))
         .setFontName(QStringLiteral("Times New Roman"));
+    office::layOutPage(sh);
     sh.select(1, 1);
   }
   wb.selectSheet(1);

@@ -8,6 +8,7 @@
 #include "data/fields.h"
 #include "documents/frmwait.h"
 #include "documents/writerframe.h"
+#include "office/pagelayout.h"
 #include "office/workbook.h"
 
 namespace documents {
@@ -185,6 +186,7 @@ void writeArtJudgesProt(office::Workbook& wb, const std::vector<ArtGroup>& group
     // Every block is in the one font; the last signature line ends three
     // rows above the next block's place.
     if (r > 1) sh.range(1, 1, r - 3, g.fig ? 9 : 8).setFontName(kFont);
+    office::layOutPage(sh);
     sh.select(8, 1);
   }
   wb.selectSheet(1);

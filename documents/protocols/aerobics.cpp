@@ -17,6 +17,7 @@
 #include "documents/frmdocformat.h"
 #include "documents/lngdate.h"
 #include "documents/writerframe.h"
+#include "office/pagelayout.h"
 #include "office/workbook.h"
 #include "platform/dialogs.h"
 
@@ -228,7 +229,7 @@ void writeAerobicsProtocol(office::Sheet& sh, const AerobicsProtocol& p, Progres
         .setGrid(office::thinLine())
         .setAlign(HAlign::Center, VAlign::Center)
         .setWrap(true);
-    const QString one = QStringLiteral("0.0"), three = QStringLiteral("0.000");
+    const QString one = office::resultFormat(1), three = QStringLiteral("0.000");
     sh.range(kFirstRow, 5, last, 10).setNumberFormat(one);
     sh.range(kFirstRow, 12, last, 17).setNumberFormat(one);
     sh.range(kFirstRow, 19, last, 19).setNumberFormat(one);
@@ -275,6 +276,8 @@ void writeAerobicsProtocol(office::Sheet& sh, const AerobicsProtocol& p, Progres
     sh.cell(row, 7).setFontSize(12).setBold(true);
     text(sh, row, 7, j.line);
   }
+  office::fitWords(sh, {6, 1, 7, width});
+  office::layOutPage(sh, {.headingFirst = 6, .headingLast = 7});
   sh.select(6, 1);
 }
 

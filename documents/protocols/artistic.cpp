@@ -21,6 +21,7 @@
 #include "documents/protocols/summary.h"
 #include "documents/protocols/svodprot.h"
 #include "documents/writerframe.h"
+#include "office/pagelayout.h"
 #include "office/workbook.h"
 #include "platform/dialogs.h"
 #include "platform/numbers.h"
@@ -394,6 +395,8 @@ void writeArtSummary(office::Workbook& wb, const ArtSummary& s, int kind, Progre
     const int base = apparatusSheet ? ART_SvodApparatusSheet(sh, s, progress)
                                     : writeArtAllAround(sh, s, progress);
     writeArtJudgesBlock(sh, s.judges, base);
+    office::fitWords(sh, {6, 1, sh.lastRow(), sh.lastColumn()}, true);
+    office::layOutPage(sh, {.headingFirst = apparatusSheet ? 0 : 6, .headingLast = 6});
     sh.select(1, 1);
   };
   if (kind == kArtBoth) {

@@ -15,6 +15,7 @@
 #include "documents/eventtexts.h"
 #include "documents/frmwait.h"
 #include "documents/writerframe.h"
+#include "office/pagelayout.h"
 #include "office/workbook.h"
 #include "platform/dialogs.h"
 #include "platform/shell.h"
@@ -113,6 +114,7 @@ RunResult runSummary(const SummaryJob& job, const QString& proposedName, bool to
         if (printLogo && !logo.isEmpty()) wb.sheet(1).addPicture(1, 1, logo);
         Progress progress;
         fill(wb, progress);
+        office::keepTitlesClearOfLogo(wb.sheet(1));
         delivered = outputWorkbook(wb, path, toPDF, 1, Ladder::Spreadsheet);
       },
       path, Ladder::Spreadsheet);
