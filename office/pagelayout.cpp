@@ -370,7 +370,20 @@ void layOutPage(Sheet& s, const PrintLayout& layout) {
     p.orientation = Orientation::Landscape;
     p.paperSize = 8;
   }
-  p.fitToPages(1, layout.onePage ? 1 : 0);
+  const bool wide = p.orientation == Orientation::Landscape;
+  const double longSide = p.paperSize == 8 ? kA4LongSide * std::sqrt(2.0) : kA4LongSide;
+  const double shortSide = p.paperSize == 8 ? kA4LongSide : kA4ShortSide;
+  const double pageWidth = (wide ? longSide : shortSide) - 2 * kSideMargin;
+  const double pageHeight = (wide ? shortSide : longSide) - kTopMargin - kBottomMargin;
+  double height = 0.0;
+  for (int r = 1; r <= s.lastRow(); ++r)
+    if (!s.rowHidden(r)) height += s.rowHeight(r);
+  for (const Picture& pic : s.pictures()) height = std::max(height, pictureExtent(s, pic).bottom);
+  const double tall = height * std::min(1.0, pageWidth / std::max(width, 1.0));
+  const bool nearlyOne =
+      layout.pageStarts.empty() && tall > pageHeight && tall <= pageHeight * kNearlyOnePage;
+  p.fitToPages(1, layout.onePage || nearlyOne ? 1 : 0);
+  p.pageBreaks = layout.pageStarts;
   p.centerHorizontally = true;
   if (layout.headingFirst > 0) {
     p.titleRowFirst = layout.headingFirst;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include "office/document.h"
 #include "office/workbook.h"
@@ -24,6 +25,8 @@ struct PrintLayout {
   int headingFirst = 0, headingLast = 0;
   // Fit the sheet on one page tall as well (score sheets, forms).
   bool onePage = false;
+  // Rows that begin a new page (one protocol a page), ascending.
+  std::vector<int> pageStarts = {};
 };
 
 // A4 sizes and the margins every document gets, in points.
@@ -34,6 +37,9 @@ inline constexpr double kTopMargin = 36.0;     // 1.27 cm, room for the page num
 inline constexpr double kBottomMargin = 36.0;
 // A table shrunk below this share of its size on A4 landscape goes on A3.
 inline constexpr double kSmallestScale = 0.5;
+// A sheet at most this much taller than its page is shrunk onto it rather
+// than leave a few rows on a page of their own.
+inline constexpr double kNearlyOnePage = 1.3;
 
 void layOutPage(Sheet& s, const PrintLayout& layout = {});
 

@@ -292,6 +292,8 @@ struct PageSetup {
   QString leftFooter, centerFooter, rightFooter;
   // Rows repeated at the top of every printed page (0: none).
   int titleRowFirst = 0, titleRowLast = 0;
+  // Rows that begin a new printed page, ascending.
+  std::vector<int> pageBreaks;
   void fitToPages(int wide, int tall) {
     fitWide = wide;
     fitTall = tall;

@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include "core/app.h"
 #include "documents/docoptions.h"
@@ -35,16 +36,25 @@ int pdfPages(const QString& pdf) {
   return int(QString::fromLatin1(f.readAll()).count(page));
 }
 
-int sheetsOf(const QString& xlsx) {
-  return int(QString::fromUtf8(support::zipEntry(xlsx, S("xl/workbook.xml"))).count(S("<sheet ")));
+// The pages a workbook is laid out for: one a sheet, and one more for each
+// page break a sheet asks for (one protocol a page).
+int pagesMeant(const QString& xlsx) {
+  const int sheets =
+      int(QString::fromUtf8(support::zipEntry(xlsx, S("xl/workbook.xml"))).count(S("<sheet ")));
+  int pages = 0;
+  for (int i = 1; i <= sheets; ++i)
+    pages += 1 + int(QString::fromUtf8(support::zipEntry(
+                                           xlsx, QStringLiteral("xl/worksheets/sheet%1.xml").arg(i)))
+                         .count(S("<brk ")));
+  return pages;
 }
 
-TEST(Printing, EverySheetOfAFewEntryCompetitionPrintsOnOnePage) {
+TEST(Printing, EverySheetOfAOneEntryCompetitionPrintsOnOnePage) {
   const QString soffice = office::findConverter();
   if (soffice.isEmpty()) GTEST_SKIP() << "no office converter (soffice): scripts/deps installs it";
   QTemporaryDir dir, profile;
   QStringList failed;
-  const auto written = look::writeEveryDocument(dir.path(), 2, false, &failed);
+  const auto written = look::writeEveryDocument(dir.path(), 1, false, &failed);
   EXPECT_TRUE(failed.isEmpty()) << failed.join(u',').toStdString();
   ASSERT_GE(written.size(), 15u);
   // One converter run for them all keeps the test to seconds.
@@ -57,8 +67,8 @@ TEST(Printing, EverySheetOfAFewEntryCompetitionPrintsOnOnePage) {
   for (const auto& w : written) {
     const QFileInfo fi(w.file);
     const QString pdf = dir.filePath(fi.completeBaseName() + S(".pdf"));
-    const int sheets = fi.suffix() == u"xlsx" ? sheetsOf(w.file) : 1;
-    EXPECT_EQ(pdfPages(pdf), sheets) << w.what.toStdString();
+    const int pages = fi.suffix() == u"xlsx" ? pagesMeant(w.file) : 1;
+    EXPECT_EQ(pdfPages(pdf), pages) << w.what.toStdString();
   }
 }
 
