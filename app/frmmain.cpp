@@ -954,9 +954,13 @@ void frmMain::Form_Load() {
              const int l = twips(readOr(keys::MainLeft)), t = twips(readOr(keys::MainTop));
              int w = qMax(1, twips(readOr(keys::MainWidth))),
                  h = qMax(1, twips(readOr(keys::MainHeight)));
-             // Never larger than the screen, its frame included: the first
-             // start's size is taller than a 1366x768 screen.
-             if (QScreen* s = QGuiApplication::screenAt(QPoint(l, t))
+             // The first start's size (taller than a 1366x768 screen) is
+             // never larger than the screen, its frame included; a size the
+             // user left stays as it was.
+             const bool firstStart = !platform::settings::contains(keys::MainWidth.name) &&
+                                     !platform::settings::contains(keys::MainHeight.name);
+             if (QScreen* s = !firstStart ? nullptr
+                              : QGuiApplication::screenAt(QPoint(l, t))
                                   ? QGuiApplication::screenAt(QPoint(l, t))
                                   : QGuiApplication::primaryScreen()) {
                const QRect avail = s->availableGeometry();

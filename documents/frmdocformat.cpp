@@ -260,7 +260,9 @@ void frmDocFormat::applyLayout() {
     Label1->setGeometry(px(QRect(left, 300, p.protocol.width() - left - 120, 300)));
     Label1->setVisible(l.protocolLabel);
   }
-  setFixedSize(platform::twips(p.client.width()), platform::twips(p.client.height()));
+  // Wide enough for its whole title.
+  setFixedSize(std::max(platform::twips(p.client.width()), titleRoom(windowTitle())),
+               platform::twips(p.client.height()));
 }
 
 void frmDocFormat::ok() {

@@ -9,6 +9,7 @@
 #include "core/commandids.h"
 #include "core/commands.h"
 #include "documents/docdialogscript.h"
+#include "documents/docformatlayout.h"
 #include "documents/docoptions.h"
 #include "platform/twips.h"
 
@@ -34,7 +35,8 @@ void setUp(QDialog* d, const char* name, const QString& title, int width, int he
   d->setObjectName(QString::fromLatin1(name));
   d->setWindowTitle(title);
   d->setModal(true);
-  d->setFixedSize(platform::twips(width), platform::twips(height));
+  // Wide enough for its whole title.
+  d->setFixedSize(std::max(platform::twips(width), titleRoom(title)), platform::twips(height));
   QFont f(QStringLiteral("MS Sans Serif"));
   f.setPointSizeF(8.25);
   d->setFont(f);

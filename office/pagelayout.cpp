@@ -326,25 +326,28 @@ void fitTableWords(Table& t) {
 void fitTableColumns(Table& t, double width) {
   if (int(t.widths.size()) != t.cols || t.cols == 0) return;
   const ColumnNeeds n = columnNeeds(t);
+  // An empty column keeps a sliver: a grid column has a width.
+  constexpr double kSliver = 5.0;
   double lines = 0.0, words = 0.0;
   for (int c = 0; c < t.cols; ++c) {
     lines += n.line[size_t(c)];
     words += n.word[size_t(c)];
+    if (n.line[size_t(c)] <= 0.0) width -= kSliver;
   }
   if (lines <= 0.0) return;
   for (int c = 0; c < t.cols; ++c) {
     const size_t i = size_t(c);
-    if (lines <= width) {
+    if (n.line[i] <= 0.0) {
+      t.widths[i] = kSliver;
+    } else if (lines <= width) {
       // Everything on one line: the rest shared by the widths lines take.
       t.widths[i] = n.line[i] + (width - lines) * n.line[i] / lines;
     } else if (words < width && lines > words) {
       t.widths[i] = n.word[i] + (width - words) * (n.line[i] - n.word[i]) / (lines - words);
     } else {
       // Not even the words fit: they break, the table stays on the page.
-      t.widths[i] = words > 0 ? n.word[i] * width / words : width / t.cols;
+      t.widths[i] = n.word[i] * width / words;
     }
-    // An empty column keeps a sliver: a grid column has a width.
-    t.widths[i] = std::max(t.widths[i], 5.0);
   }
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -646,8 +647,13 @@ TEST(DocFormatDialog, EveryPresetShowsItsPartsWholeWithTheButtonsBelow) {
       EXPECT_EQ(f->Check1->isVisible(), l.members);
       EXPECT_EQ(f->Check4->isVisible(), l.fullNames);
       const DocFormatPlaces p = placeDocFormat(l);
-      EXPECT_EQ(f->size(),
-                QSize(platform::twips(p.client.width()), platform::twips(p.client.height())));
+      // The parts' size, widened where the title needs it (the report
+      // program's dialog cut its title at 1366x768).
+      EXPECT_EQ(f->height(), platform::twips(p.client.height()));
+      EXPECT_GE(f->width(), platform::twips(p.client.width()));
+      QFont bold = QApplication::font();
+      bold.setBold(true);
+      EXPECT_GT(f->width(), QFontMetrics(bold).horizontalAdvance(f->windowTitle()) + 60);
       if (l.days) {
         EXPECT_EQ(f->Combo2->count(), 2);
         EXPECT_EQ(f->Combo2->currentIndex(), l.daySelected);
