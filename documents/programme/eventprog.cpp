@@ -6,8 +6,8 @@
 #include "data/database.h"
 #include "data/fields.h"
 #include "data/records.h"
-#include "documents/lngdate.h"
-#include "documents/timeorder.h"
+#include "documents/texts/lngdate.h"
+#include "documents/frame/timeorder.h"
 #include "office/pagelayout.h"
 #include "office/workbook.h"
 

@@ -11,10 +11,10 @@
 #include <QUrl>
 
 #include "core/app.h"
-#include "documents/docoptions.h"
+#include "documents/frame/docoptions.h"
 #include "documents/protocols/aerobics.h"
 #include "documents/protocols/artistic.h"
-#include "documents/protocols/fitnessprot.h"
+#include "documents/protocols/fitness.h"
 #include "documents/lists/entrylist.h"
 #include "everydocument.h"
 #include "office/pagelayout.h"
