@@ -959,13 +959,14 @@ void frmMain::Form_Load() {
              // user left stays as it was.
              const bool firstStart = !platform::settings::contains(keys::MainWidth.name) &&
                                      !platform::settings::contains(keys::MainHeight.name);
+             QRect fitIn;
              if (QScreen* s = !firstStart ? nullptr
                               : QGuiApplication::screenAt(QPoint(l, t))
                                   ? QGuiApplication::screenAt(QPoint(l, t))
                                   : QGuiApplication::primaryScreen()) {
-               const QRect avail = s->availableGeometry();
-               w = qMin(w, qMax(1, avail.width() - kFrameAllowance.width()));
-               h = qMin(h, qMax(1, avail.height() - kFrameAllowance.height()));
+               fitIn = s->availableGeometry();
+               w = qMin(w, qMax(1, fitIn.width() - kFrameAllowance.width()));
+               h = qMin(h, qMax(1, fitIn.height() - kFrameAllowance.height()));
              }
              resize(w, h);
              // Lay the frame out now: the load's steps work on the real sizes.
@@ -979,6 +980,13 @@ void frmMain::Form_Load() {
              if (!onScreen && QGuiApplication::primaryScreen())
                at =
                    QGuiApplication::primaryScreen()->availableGeometry().topLeft() + QPoint(40, 40);
+             // The first start's window, frame and status bar, wholly on the screen.
+             if (fitIn.isValid()) {
+               at.setX(qMax(fitIn.left(), qMin(at.x(), fitIn.right() + 1 - w -
+                                                          kFrameAllowance.width())));
+               at.setY(qMax(fitIn.top(), qMin(at.y(), fitIn.bottom() + 1 - h -
+                                                          kFrameAllowance.height())));
+             }
              move(at);
            }) &&
       step("10",
