@@ -161,6 +161,7 @@ TEST(UserPath, AnUntouchedWindowWritesBackTheTwipsItRead) {
   changed.replace(0, 4, QStringLiteral("2222"));
   RealProgram p({}, {}, [&] {
     platform::settings::write(QStringLiteral("MainLeft"), QStringLiteral("1234"));
+    platform::settings::write(QStringLiteral("MainWidth"), QStringLiteral("19200"));
     platform::settings::write(QStringLiteral("ColWidth"), changed);
   });
   ASSERT_TRUE(p.started());
