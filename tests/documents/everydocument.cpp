@@ -308,10 +308,8 @@ std::vector<Written> writeEveryDocument(const QString& folder, int entries, bool
       });
   run(QStringLiteral("%1-artistic-programme.xlsx").arg(k++), S("artistic programme"),
       [&](const QString& f) {
-        ArtProgJob j;
-        j.dayKey = c.artDay;
-        j.docFileName = f;
-        ART_EventProg(j);
+        artDay.docFileName = f;
+        ART_EventProg(artDay);
       });
   return written;
 }
