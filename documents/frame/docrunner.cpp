@@ -114,7 +114,6 @@ bool Frame::step(Step s) {
         doc = std::make_unique<office::Document>();
       } else {
         wb = std::make_unique<office::Workbook>();
-        if (wb->sheetCount() == 0) wb->addSheet();
       }
       if (tickAfterApplication) progress.setStep(1);
       return true;

@@ -307,7 +307,6 @@ void writeArtSchedule(office::Sheet& sh, const ArtProgDay& day, Progress& progre
 }
 
 void writeArtEventProg(office::Workbook& wb, const ArtProgDay& day, Progress& progress) {
-  if (wb.sheetCount() == 0) wb.addSheet();
   wb.selectSheet(1);
   office::Sheet& prog = wb.sheet(1);
   writeArtProgramme(prog, day, progress);

@@ -374,7 +374,6 @@ int ART_SvodApparatusSheet(office::Sheet& sh, const ArtSummary& s, Progress* pro
 }
 
 void writeArtSummary(office::Workbook& wb, const ArtSummary& s, int kind, Progress* progress) {
-  if (wb.sheetCount() == 0) wb.addSheet();
   wb.selectSheet(1);
   auto pass = [&](office::Sheet& sh, bool apparatusSheet) {
     writeArtTitleBlock(sh, s, apparatusSheet,

@@ -339,3 +339,19 @@ TEST_F(Judges, ListOfNoJudgesHoldsTheHeaderAndHeadersFollowTheLanguage) {
 }
 
 }  // namespace
+
+// The whole document model of the certificate, against its reference: two
+// roles, a signer, the fields each line may lack.
+TEST_F(Judges, CertificateAgainstTheReference) {
+  judge(S("Иванов И."), 1, S("Судья"), {{"JUDGE_GRADE", S("ССВК")}, {"JUDGE_CITY", S("Тула")}});
+  judge(S("Петров П."), 2, S("Главный секретарь"),
+        {{"JUDGE_GRADE", S("СС 1 кат.")}, {"JUDGE_REGION", S("Тульская")}, {"JUDGE_SIGN", true}});
+  judge(S("Сидоров С."), 3, S("Судья"), {{"JUDGE_REGION", S("Орловская")}});
+  EventTexts t = eventTexts(eventRow(core::db(), ev.key), false, 0);
+  t.place = S("Москва");
+  office::Document doc;
+  Progress progress;
+  writeJudgesTeam(doc, t, 0, panelJudges(core::db(), ev.key), progress);
+  EXPECT_TRUE(support::matchesReference(support::dumpDocument(doc),
+                                        S("documents/references/judgescertificate.txt")));
+}
