@@ -689,6 +689,14 @@ Sheet::Cell& Sheet::cellRef(int row, int col) {
   return c;
 }
 
+void Sheet::swapCells(int row, int col1, int col2) {
+  if (col1 == col2) return;
+  // The far cell first: making it may grow the row, which would move the near one.
+  Cell& far = cellRef(row, std::max(col1, col2));
+  Cell& near = cellRef(row, std::min(col1, col2));
+  std::swap(far, near);
+}
+
 const Sheet::Cell* Sheet::cellPtr(int row, int col) const {
   const Row* r = rowAt(row);
   if (!r || col < 1 || col > static_cast<int>(r->cells.size())) return nullptr;

@@ -16,6 +16,7 @@
 #include "documents/protocols/summary.h"
 #include "documents/protocols/rhythmic.h"
 #include "documents/frame/writerframe.h"
+#include "office/pagelayout.h"
 #include "office/workbook.h"
 #include "platform/dialogs.h"
 #include "platform/numbers.h"
@@ -380,6 +381,8 @@ void writeArtSummary(office::Workbook& wb, const ArtSummary& s, int kind, Progre
     const int base = apparatusSheet ? ART_SvodApparatusSheet(sh, s, progress)
                                     : writeArtAllAround(sh, s, progress);
     writeArtJudgesBlock(sh, s.judges, base);
+    office::fitWords(sh, {6, 1, sh.lastRow(), sh.lastColumn()}, true);
+    office::layOutPage(sh, {.headingFirst = apparatusSheet ? 0 : 6, .headingLast = 6});
     sh.select(1, 1);
   };
   if (kind == kArtBoth) {

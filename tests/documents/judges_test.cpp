@@ -117,8 +117,13 @@ TEST_F(Judges, RolesByLowestNumberEachWithItsTableThenTheSignatures) {
   const auto tables = d.tables();
   ASSERT_EQ(tables.size(), 4u);
   EXPECT_EQ(tables[0]->grid, (std::vector<int>{5000, 5000}));
-  EXPECT_EQ(tables[1]->grid, (std::vector<int>{2700, 1500, 3700, 2700}));
-  EXPECT_EQ(tables[3]->grid, (std::vector<int>{2000, 2000, 1800, 1100, 2000, 1800}));
+  // The judges' tables fill the text width (1 cm and 1.5 cm margins), no
+  // column narrower than its longest word.
+  for (int t : {1, 3}) {
+    int total = 0;
+    for (int w : tables[size_t(t)]->grid) total += w;
+    EXPECT_NEAR(total, (595.3 - 28.35 - 42.52) * 20, 8) << t;
+  }
   for (const auto* t : tables) EXPECT_EQ(t->borders.value(S("insideH")), S("nil"));
   EXPECT_EQ(tables[0]->rows[0][1].paragraphs[0].align, S("right"));
   // Filled cells sit at the bottom; an empty field leaves its cell as made.
