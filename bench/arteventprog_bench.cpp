@@ -7,8 +7,8 @@
 
 #include "data/fields.h"
 #include "data/records.h"
-#include "documents/frmwait.h"
-#include "documents/programme/arteventprog.h"
+#include "documents/dialogs/frmwait.h"
+#include "documents/programme/artistic.h"
 #include "office/workbook.h"
 
 using namespace data;

@@ -10,7 +10,7 @@
 #include "data/database.h"
 #include "data/fields.h"
 #include "data/records.h"
-#include "documents/frmwait.h"
+#include "documents/dialogs/frmwait.h"
 #include "finals/classification.h"
 #include "finals/final.h"
 

@@ -8,7 +8,7 @@
 
 #include "data/fields.h"
 #include "data/records.h"
-#include "documents/protocols/fitnessprot.h"
+#include "documents/protocols/fitness.h"
 #include "office/workbook.h"
 
 using namespace data;

@@ -6,9 +6,9 @@
 
 #include "data/fields.h"
 #include "data/records.h"
-#include "documents/frmwait.h"
-#include "documents/artistic/artstartprot.h"
-#include "documents/judges/artjudgesprot.h"
+#include "documents/dialogs/frmwait.h"
+#include "documents/lists/artistic.h"
+#include "documents/judges/artistic.h"
 #include "office/workbook.h"
 
 using namespace data;

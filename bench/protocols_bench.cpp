@@ -13,7 +13,7 @@
 #include "data/fields.h"
 #include "data/records.h"
 #include "documents/protocols/aerobics.h"
-#include "documents/protocols/svodprot.h"
+#include "documents/protocols/rhythmic.h"
 #include "office/workbook.h"
 
 using namespace data;

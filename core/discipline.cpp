@@ -80,6 +80,11 @@ Discipline Discipline::withFlag(Sport s, bool on) const {
   return d;
 }
 
+std::vector<int> artApparatus(bool men) {
+  if (men) return {1, 2, 3, 4, 5, 6};
+  return {1, 2, 3, 4};
+}
+
 void MainState::setDiscipline(const Discipline& d) {
   discipline = d;
   OFP = d.is(Sport::OFP);

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <vector>
 
 namespace data {
 class Row;
@@ -69,5 +70,15 @@ struct Discipline {
   // that sport, clearing the current sport leaves rhythmic gymnastics.
   Discipline withFlag(Sport s, bool on) const;
 };
+
+// The apparatus an artistic group is judged on, as slot numbers in the
+// score panel's row order: men 1 floor, 2 pommel horse, 3 rings, 4 vault,
+// 5 parallel bars, 6 high bar; women 1 vault, 2 uneven bars, 3 beam,
+// 4 floor. The panel shows and adds up exactly these rows at every grade
+// (young gymnasts get other pictures on three rows, not fewer rows), and
+// every document that prints a group's apparatus scores takes the same
+// slots, so that a printed row adds up to its total.
+std::vector<int> artApparatus(bool men);
+inline std::vector<int> artApparatus(const Discipline& d) { return artApparatus(d.ART_MAN); }
 
 }  // namespace core

@@ -36,7 +36,7 @@
 #include "data/database.h"
 #include "data/fields.h"
 #include "data/records.h"
-#include "documents/docrunner.h"
+#include "documents/frame/docrunner.h"
 #include "event/frmeventjudge.h"
 #include "event/frmopenjudges.h"
 #include "event/logo.h"

@@ -11,7 +11,7 @@
 #include "core/mainwindow.h"
 #include "data/fields.h"
 #include "data/records.h"
-#include "documents/frmwait.h"
+#include "documents/dialogs/frmwait.h"
 #include "finals/classification.h"
 #include "finals/frmmakefinal.h"
 #include "platform/clock.h"

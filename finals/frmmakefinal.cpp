@@ -23,7 +23,7 @@
 #include "core/settingkeys.h"
 #include "data/fields.h"
 #include "data/records.h"
-#include "documents/frmwait.h"
+#include "documents/dialogs/frmwait.h"
 #include "finals/final.h"
 #include "groups/building/draw.h"
 #include "platform/dialogs.h"

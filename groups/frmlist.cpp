@@ -33,7 +33,7 @@
 #include "data/database.h"
 #include "data/fields.h"
 #include "data/records.h"
-#include "documents/docrunner.h"
+#include "documents/frame/docrunner.h"
 #include "groups/building/draw.h"
 #include "groups/building/listexport.h"
 #include "groups/building/names.h"

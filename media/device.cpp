@@ -2,6 +2,7 @@
 
 #include <QAudioDevice>
 #include <QAudioOutput>
+#include <QDebug>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -41,7 +42,11 @@ void setSourceFile(QMediaPlayer& player, const QString& path) {
     player.setSource(QUrl::fromLocalFile(path));
     return;
   }
-  auto* links = player.findChild<LinkFolder*>(QString(), Qt::FindDirectChildrenOnly);
+  // Found by its own type: the player's other children (its sound output)
+  // are no link folders.
+  LinkFolder* links = nullptr;
+  for (QObject* c : player.children())
+    if ((links = dynamic_cast<LinkFolder*>(c))) break;
   if (!links) links = new LinkFolder(&player);
   const QFileInfo target(path);
   const QString link = links->dir.filePath(
@@ -51,6 +56,11 @@ void setSourceFile(QMediaPlayer& player, const QString& path) {
     player.setSource(QUrl::fromLocalFile(link));
   else
     player.setSource(QUrl::fromLocalFile(path));  // the player reports what fails
+}
+
+QString cannotPlay(const QString& backendText) {
+  if (!backendText.isEmpty()) qWarning().noquote() << "media:" << backendText;
+  return QStringLiteral("Не удалось открыть файл для воспроизведения.");
 }
 
 QString durationText(qint64 ms) {

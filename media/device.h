@@ -21,6 +21,10 @@ void setSourceFile(QMediaPlayer& player, const QString& path);
 // "01:05" for 65 000 ms, "1:02:03" past the hour.
 QString durationText(qint64 ms);
 
+// The program's own text for a file the back-end cannot play; the
+// back-end's own (English) text goes to the log only.
+QString cannotPlay(const QString& backendText);
+
 inline constexpr const char* kNoSoundDevice =
     "Звуковое устройство не найдено: воспроизведение невозможно.";
 

@@ -164,7 +164,8 @@ frmPlayer::frmPlayer(bool exMusicFile, QWidget* parent)
   connect(Command1[1], &QPushButton::clicked, this, [this] { SavePath(); });
   connect(Command1[2], &QPushButton::clicked, this, [this] { DelPath(); });
   connect(player_, &QMediaPlayer::durationChanged, this, [this](qint64 ms) {
-    Text3->setText(durationText(ms));
+    // Without a file, or with one that failed, the length stays empty.
+    Text3->setText(failed_ || player_->source().isEmpty() ? QString() : durationText(ms));
     Slider1->setRange(0, int(std::min<qint64>(ms, INT_MAX)));
   });
   connect(player_, &QMediaPlayer::positionChanged, this, [this](qint64 ms) {
@@ -173,10 +174,12 @@ frmPlayer::frmPlayer(bool exMusicFile, QWidget* parent)
   connect(Slider1, &QSlider::sliderMoved, player_, [this](int v) { player_->setPosition(v); });
   connect(player_, &QMediaPlayer::playbackStateChanged, this, [this] { onPlaybackState(); });
   connect(player_, &QMediaPlayer::errorOccurred, this,
-          [this](QMediaPlayer::Error, const QString& text) {
-            lblError->setText(text);
-            lblError->setVisible(!text.isEmpty());
+          [this](QMediaPlayer::Error e, const QString& text) {
+            if (e != QMediaPlayer::NoError) loadFailed(text);
           });
+  connect(player_, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus m) {
+    if (m == QMediaPlayer::InvalidMedia && !failed_) loadFailed(player_->errorString());
+  });
 
   beep_.on(BeepRule::Event::Load, false);
   ActivatePlayer();
@@ -185,8 +188,7 @@ frmPlayer::frmPlayer(bool exMusicFile, QWidget* parent)
 frmPlayer::~frmPlayer() = default;
 
 bool frmPlayer::event(QEvent* e) {
-  if (e->type() == QEvent::WindowActivate &&
-      player_->playbackState() != QMediaPlayer::PlayingState && !beeping_) {
+  if (e->type() == QEvent::WindowActivate && !playing() && !beeping_) {
     beep_.on(BeepRule::Event::ActivatedIdle, Check1->isChecked());
     ActivatePlayer();
   }
@@ -208,9 +210,13 @@ void frmPlayer::ActivatePlayer() {
   if (!row) return;
   const QString key = row->text(tree::colKey);
   const QString stored = row->text(tree::colMusic1 + slot);
-  // A rebinding to another entry or slot finds out for itself whether the file is there.
-  if (key != musKey_ || slot != musInd_)
+  // A rebinding to another entry or slot finds out for itself whether the
+  // file is there, and drops a file chosen for the previous one.
+  if (key != musKey_ || slot != musInd_) {
     if (!musKey_.isEmpty()) exMusicFile_ = !stored.isEmpty() && QFileInfo::exists(stored);
+    chosen_ = false;
+    Command1[1]->setEnabled(false);
+  }
   musKey_ = key;
   musInd_ = slot;
   const core::MainState& st = core::state();
@@ -220,18 +226,47 @@ void frmPlayer::ActivatePlayer() {
                                      : slotName(slot);
   Text1->setText(row->text(0) + QStringLiteral(", ") + row->text(1) + QStringLiteral(", ") +
                  row->text(3) + QStringLiteral(", ") + apparatus);
+  // The file chosen with "..." stays until it is saved or removed (the
+  // file dialog closing activates the window too).
+  if (chosen_) return;
   const QString path = exMusicFile_ ? stored : QString();
   Text2->setText(path);
-  if (path != path_ || player_->source().isEmpty()) {
+  if (path.isEmpty()) {
+    unload();
+  } else if (path != path_ || player_->source().isEmpty()) {
     path_ = path;
-    if (!path_.isEmpty()) PlayMusic();
+    PlayMusic();
   }
 }
 
 void frmPlayer::PlayMusic() {
+  failed_ = false;
   lblError->hide();
   Text3->setText(durationText(0));
   setSourceFile(*player_, path_);
+}
+
+void frmPlayer::unload() {
+  path_.clear();
+  failed_ = false;
+  player_->stop();
+  player_->setSource(QUrl());
+  Text3->clear();
+  Slider1->setRange(0, 0);
+  lblError->hide();
+}
+
+void frmPlayer::loadFailed(const QString& backendText) {
+  failed_ = true;
+  // The back-end may still report itself playing a file it never opened.
+  player_->stop();
+  Text3->clear();
+  lblError->setText(cannotPlay(backendText));
+  lblError->show();
+}
+
+bool frmPlayer::playing() const {
+  return !failed_ && player_->playbackState() == QMediaPlayer::PlayingState;
 }
 
 void frmPlayer::play() {
@@ -240,6 +275,7 @@ void frmPlayer::play() {
                      this);
     return;
   }
+  if (failed_ || player_->source().isEmpty()) return;
   player_->play();
 }
 
@@ -284,6 +320,7 @@ void frmPlayer::chooseFile() {
                                               QStringLiteral("Музыка (*.mp3 *.wav *.cda)"));
   if (name.isEmpty()) return;
   path_ = name;
+  chosen_ = true;
   Text2->setText(name);
   beep_.on(BeepRule::Event::NewFile, Check1->isChecked());
   Command1[1]->setEnabled(true);
@@ -312,6 +349,9 @@ void frmPlayer::SavePath() {
     return;
   }
   if (QTreeWidgetItem* row = boundRow()) row->setText(tree::colMusic1 + musInd_, path);
+  // What is stored is what the player shows from now on.
+  chosen_ = false;
+  exMusicFile_ = QFileInfo::exists(path);
   platform::msgBox(QStringLiteral("Путь к файлу \"") + name + QStringLiteral("\" сохранен в баазе."),
                    Buttons::Ok, Icon::Information, QString(), this);
   Command1[1]->setEnabled(false);
@@ -336,6 +376,10 @@ void frmPlayer::DelPath() {
     return;
   }
   row->setText(tree::colMusic1 + musInd_, QString());
+  // The box and the player keep the file until the next activation, which
+  // shows the slot as stored: without music.
+  chosen_ = false;
+  Command1[1]->setEnabled(false);
   if (musInd_ == panelSlot()) showMusicMark(false);
 }
 

@@ -74,6 +74,11 @@ class frmPlayer : public QWidget {
  private:
   explicit frmPlayer(bool exMusicFile, QWidget* parent);
   void PlayMusic();
+  // Nothing loaded: no source, no length, no error line.
+  void unload();
+  void loadFailed(const QString& backendText);
+  // Music actually sounds (a file the back-end could not open never does).
+  bool playing() const;
   void onPlaybackState();
   void resumeAfterBeep();
   QTreeWidgetItem* boundRow() const;
@@ -87,6 +92,9 @@ class frmPlayer : public QWidget {
   QSoundEffect* signal_ = nullptr;
   bool sound_ = false;
   bool beeping_ = false;
+  // A file chosen with "..." and not yet saved: activation keeps it.
+  bool chosen_ = false;
+  bool failed_ = false;
 };
 
 // Field of the record that holds the music of slot 0..6.

@@ -108,9 +108,10 @@ frmVidioPlayer::frmVidioPlayer(const QString& videoFile, const QString& videoFil
   });
   connect(Slider1, &QSlider::sliderMoved, player_, [this](int v) { player_->setPosition(v); });
   connect(player_, &QMediaPlayer::errorOccurred, this,
-          [this](QMediaPlayer::Error, const QString& text) {
-            error_ = text;
-            StatusBar1->showMessage(text);
+          [this](QMediaPlayer::Error e, const QString& text) {
+            if (e == QMediaPlayer::NoError || !error_.isEmpty()) return;
+            error_ = cannotPlay(text);
+            StatusBar1->showMessage(error_);
           });
   connect(Timer1, &QTimer::timeout, this, [this] { Timer1_Tick(); });
 
@@ -125,8 +126,7 @@ void frmVidioPlayer::Timer1_Tick() {
   const auto status = player_->mediaStatus();
   if (error_.isEmpty() && (status == QMediaPlayer::InvalidMedia ||
                            (status == QMediaPlayer::LoadingMedia && ++loadingTicks_ >= 5))) {
-    error_ = player_->errorString();
-    if (error_.isEmpty()) error_ = QStringLiteral("Не удалось открыть файл для воспроизведения.");
+    error_ = cannotPlay(player_->errorString());
   }
   if (!error_.isEmpty()) {
     StatusBar1->showMessage(error_);

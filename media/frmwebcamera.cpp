@@ -313,7 +313,8 @@ frmWEBCamera::frmWEBCamera(QWidget* parent)
   all->addWidget(PictureView, 0, Qt::AlignHCenter);
   all->addLayout(frames);
   all->addLayout(strip);
-  statusBar()->showMessage(kWaiting);
+  lblStatus = new QLabel(kWaiting, this);
+  statusBar()->addWidget(lblStatus, 1);
   QMenu* help = menuBar()->addMenu(QStringLiteral("Справка"));
   help->setObjectName(QStringLiteral("Spravka"));
   help->addAction(QStringLiteral("О программе"), this, [this] {
@@ -445,7 +446,7 @@ bool frmWEBCamera::intervalAccepted() {
   return false;
 }
 
-void frmWEBCamera::status(const QString& text) { statusBar()->showMessage(text); }
+void frmWEBCamera::status(const QString& text) { lblStatus->setText(text); }
 
 void frmWEBCamera::sound(const char* file) {
   if (!Check1->isChecked()) return;

@@ -97,6 +97,8 @@ class frmWEBCamera : public QMainWindow {
   QLabel* Label3;
   QLineEdit* Text1;
   QTimer* Timer1;
+  // The status bar's text; it stays while menus show their (empty) tips.
+  QLabel* lblStatus;
 
  protected:
   bool event(QEvent* e) override;

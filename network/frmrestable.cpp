@@ -27,7 +27,7 @@
 #include "core/popuphost.h"
 #include "data/database.h"
 #include "data/fields.h"
-#include "documents/docrunner.h"
+#include "documents/frame/docrunner.h"
 #include "office/workbook.h"
 #include "platform/dialogs.h"
 #include "platform/twips.h"

@@ -37,7 +37,7 @@
 #include "data/records.h"
 #include "groups/flowlogic.h"
 #include "documents/cards/cardframe.h"
-#include "documents/programme/grouppredst.h"
+#include "documents/programme/teampresentation.h"
 #include "participants/memberimport.h"
 #include "platform/dialogs.h"
 #include "platform/twips.h"

@@ -11,7 +11,7 @@
 #include <utility>
 
 #include "core/commands.h"
-#include "documents/frmwait.h"
+#include "documents/dialogs/frmwait.h"
 #include "documents/scoresheets/aerobics.h"
 #include "documents/scoresheets/aesthetic.h"
 #include "documents/scoresheets/kata.h"

@@ -3,7 +3,7 @@
 #include "data/database.h"
 #include "data/fields.h"
 #include "data/records.h"
-#include "documents/lngdate.h"
+#include "documents/texts/lngdate.h"
 #include "office/workbook.h"
 #include "platform/numbers.h"
 #include "tree/listexport.h"

@@ -562,6 +562,10 @@ void ScorePanel::format(const core::Discipline& d) {
   for (const char* n : {"Check2", "Check3", "Picture25", "Label19", "Text19(0)", "Text19(1)"})
     if (QWidget* w = widget(QString::fromLatin1(n)))
       g_[QString::fromLatin1(n)].visible = !w->isHidden();
+  // A rule note belongs to its own discipline's panel: the aesthetic one
+  // and the aerobics one never stay over another discipline's grid.
+  if (!d.is(core::Sport::EST)) g_[QStringLiteral("Text19(0)")].visible = false;
+  if (!d.is(core::Sport::AER)) g_[QStringLiteral("Text19(1)")].visible = false;
   const double p1Height = g_[QStringLiteral("Picture1")].height;
   formatFor(g_, d);
   // The main window owns Picture1's height; the sub-panel follows the one it gave.
@@ -577,15 +581,20 @@ void ScorePanel::format(const core::Discipline& d) {
 void ScorePanel::startEvent(const core::Discipline& d, bool pressed, bool groupOrFlow) {
   readPicture1();
   scoring::startEvent(g_, d, pressed, groupOrFlow);
+  // Showing Picture1 the first time delivers its pending move and resize,
+  // whose layout reads the sub-panels back from the widgets: what the
+  // switch decided is kept apart until it is applied.
+  std::vector<std::pair<QWidget*, bool>> shown;
+  for (const char* n : kSubPanels) {
+    const QString name = QString::fromLatin1(n);
+    shown.emplace_back(widgets_.at(name), g_[name].visible);
+  }
+  shown.emplace_back(widgets_.at(QStringLiteral("Check2")), g_[QStringLiteral("Check2")].visible);
   picture1_->setVisible(pressed);
   if (core::MainWindow* mw = core::mainWindow())
     if (QWidget* p5 = mw->widget()->findChild<QWidget*>(QStringLiteral("Picture5")))
       p5->setVisible(groupOrFlow ? false : pressed);
-  for (const char* n : kSubPanels) {
-    const QString name = QString::fromLatin1(n);
-    widgets_.at(name)->setVisible(g_[name].visible);
-  }
-  widgets_.at(QStringLiteral("Check2"))->setVisible(g_[QStringLiteral("Check2")].visible);
+  for (const auto& [w, visible] : shown) w->setVisible(visible);
   core::state().PanelShown = pressed;
   if (core::MainWindow* mw = core::mainWindow()) {
     if (QWidget* grip = mw->widget()->findChild<QWidget*>(QStringLiteral("imgSplitter")))

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "documents/docrunner.h"
+#include "documents/frame/docrunner.h"
 #include "office/workbook.h"
 #include "platform/dialogs.h"
 

@@ -8,9 +8,9 @@
 #include <QListWidget>
 #include <QPushButton>
 
-#include "documents/docformatlayout.h"
-#include "documents/docoptions.h"
-#include "documents/frmdocformat.h"
+#include "documents/dialogs/docformatlayout.h"
+#include "documents/frame/docoptions.h"
+#include "documents/dialogs/frmdocformat.h"
 #include "platform/dialogs.h"
 #include "platform/folders.h"
 #include "platform/shell.h"

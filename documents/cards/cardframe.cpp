@@ -4,11 +4,11 @@
 
 #include "core/discipline.h"
 #include "data/database.h"
-#include "documents/clearname.h"
-#include "documents/docrunner.h"
-#include "documents/eventtexts.h"
-#include "documents/frmwait.h"
-#include "documents/writererror.h"
+#include "documents/texts/clearname.h"
+#include "documents/frame/docrunner.h"
+#include "documents/texts/eventtexts.h"
+#include "documents/dialogs/frmwait.h"
+#include "documents/frame/writererror.h"
 #include "office/docoutput.h"
 #include "platform/dialogs.h"
 

@@ -2,8 +2,8 @@
 
 #include "data/fields.h"
 #include "data/records.h"
-#include "documents/docrunner.h"
-#include "documents/eventtexts.h"
+#include "documents/frame/docrunner.h"
+#include "documents/texts/eventtexts.h"
 
 namespace documents::cards {
 

@@ -3,7 +3,7 @@
 #include "core/app.h"
 #include "data/database.h"
 #include "data/fields.h"
-#include "documents/frmwait.h"
+#include "documents/dialogs/frmwait.h"
 #include "office/workbook.h"
 
 namespace documents {

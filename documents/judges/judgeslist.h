@@ -4,7 +4,7 @@
 #include <array>
 #include <vector>
 
-#include "documents/docrunner.h"
+#include "documents/frame/docrunner.h"
 
 namespace data {
 class Database;

@@ -7,7 +7,7 @@
 #include "data/database.h"
 #include "data/fields.h"
 #include "data/records.h"
-#include "documents/artagetexts.h"
+#include "documents/texts/artagetexts.h"
 #include "office/workbook.h"
 
 namespace documents {

@@ -13,9 +13,9 @@
 #include "data/fields.h"
 #include "data/records.h"
 #include "data/text.h"
-#include "documents/docrunner.h"
-#include "documents/eventtexts.h"
-#include "documents/lngdate.h"
+#include "documents/frame/docrunner.h"
+#include "documents/texts/eventtexts.h"
+#include "documents/texts/lngdate.h"
 #include "office/workbook.h"
 
 namespace documents {

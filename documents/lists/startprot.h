@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "documents/docrunner.h"
+#include "documents/frame/docrunner.h"
 
 namespace data {
 class Database;

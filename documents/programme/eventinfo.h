@@ -3,7 +3,7 @@
 #include <QString>
 #include <array>
 
-#include "documents/docrunner.h"
+#include "documents/frame/docrunner.h"
 
 // The general information sheet of an event: the logo, a title, the
 // event's name and a bordered table of its place, dates, organizer and

@@ -6,7 +6,7 @@
 #include <array>
 #include <vector>
 
-#include "documents/docrunner.h"
+#include "documents/frame/docrunner.h"
 #include "documents/protocols/summary.h"
 
 namespace data {

@@ -13,14 +13,14 @@
 #include "data/errors.h"
 #include "data/fields.h"
 #include "data/records.h"
-#include "documents/artagetexts.h"
-#include "documents/docoptions.h"
-#include "documents/eventtexts.h"
-#include "documents/frmwait.h"
-#include "documents/lngdate.h"
+#include "documents/texts/artagetexts.h"
+#include "documents/frame/docoptions.h"
+#include "documents/texts/eventtexts.h"
+#include "documents/dialogs/frmwait.h"
+#include "documents/texts/lngdate.h"
 #include "documents/protocols/summary.h"
-#include "documents/protocols/svodprot.h"
-#include "documents/writerframe.h"
+#include "documents/protocols/rhythmic.h"
+#include "documents/frame/writerframe.h"
 #include "office/workbook.h"
 #include "platform/dialogs.h"
 #include "platform/numbers.h"
@@ -42,29 +42,15 @@ const char* const kWomenApparatus[4] = {"Опорный прыжок", "Разн
 
 }  // namespace
 
-bool artThreeApparatus(bool men, const QVariant& gradeNumber) {
-  if (!men || gradeNumber.isNull()) return false;
-  bool ok = false;
-  const int n = gradeNumber.toInt(&ok);
-  return ok && n == 0;
-}
-
-std::vector<int> artAllAroundApparatus(bool men, bool three) {
-  if (!men) return {1, 2, 3, 4};
-  if (three) return {1, 4, 6};
-  return {1, 2, 3, 4, 5, 6};
-}
-
-QStringList artAllAroundHeaders(bool men, bool three) {
+QStringList artApparatusNames(bool men, const std::vector<int>& apparatus) {
   QStringList out;
-  for (int n : artAllAroundApparatus(men, three))
-    out << S(men ? kMenApparatus[n - 1] : kWomenApparatus[n - 1]);
+  for (int n : apparatus) out << S(men ? kMenApparatus[n - 1] : kWomenApparatus[n - 1]);
   return out;
 }
 
-int artLastColumn(bool apparatusSheet, bool men, bool three) {
+int artLastColumn(bool apparatusSheet, bool men, int apparatusCount) {
   if (apparatusSheet) return men ? 14 : 9;
-  return int(artAllAroundApparatus(men, three).size()) + 9;
+  return apparatusCount + 9;
 }
 
 QString artDateText(const QString& start, const QString& end, int language) {
@@ -104,7 +90,9 @@ ArtSummary readArtSummary(data::Database& db, const QString& groupKey, const QSt
   if (!flow) throw data::DbError(data::kErrNoCurrentRow, QStringLiteral("Нет текущей записи"));
   const core::Discipline disc = core::Discipline::fromFlow(*flow);
   s.men = disc.ART_MAN;
-  s.three = artThreeApparatus(s.men, flow->value(fld::FLOW_ART_GRADE_NUMBER));
+  // The panel's apparatus, not a line by grade: every slot it adds up to
+  // the total is printed, and no slot it never shows.
+  s.apparatus = core::artApparatus(disc);
   s.qualification = flow->yes(fld::FLOW_ART_TYPE);
   s.ageName = flow->text(fld::FLOW_ART_AGE_NAME);
   s.gradeName = flow->text(fld::FLOW_ART_GRADE_NAME);
@@ -200,6 +188,7 @@ void placeCell(office::Sheet& sh, int row, int col, const QVariant& v) {
     setValue(sh, row, col, v);
 }
 
+// `v` is already rounded to its three decimals.
 void scoreCell(office::Sheet& sh, int row, int col, double v) {
   sh.setNumber(row, col, v);
   sh.cell(row, col).setNumberFormat(QStringLiteral("0.000"));
@@ -208,14 +197,14 @@ void scoreCell(office::Sheet& sh, int row, int col, double v) {
 }  // namespace
 
 int writeArtAllAround(office::Sheet& sh, const ArtSummary& s, Progress* progress) {
-  const std::vector<int> app = artAllAroundApparatus(s.men, s.three);
+  const std::vector<int>& app = s.apparatus;
   const int count = int(app.size());
-  const int last = count + 9;
+  const int last = artLastColumn(false, s.men, count);
   const QStringList fixed = {S("№"), S("Организация"), S("Город"), S("Ф.И.О."),
                              S("Дата рождения"), S("Спортивный разряд (выступает)"),
                              S("Ф.И.О. Тренера")};
   for (int c = 0; c < fixed.size(); ++c) sh.setText(6, c + 1, fixed[c]);
-  const QStringList heads = artAllAroundHeaders(s.men, s.three);
+  const QStringList heads = artApparatusNames(s.men, app);
   for (int k = 0; k < count; ++k) sh.setText(6, 8 + k, heads[k]);
   sh.setText(6, count + 8, S("Сумма многоборья"));
   sh.setText(6, last, S("Место"));
@@ -234,8 +223,12 @@ int writeArtAllAround(office::Sheet& sh, const ArtSummary& s, Progress* progress
     if (l.outOfCompetition) grade += S(" ВК");
     if (!grade.isEmpty()) sh.setText(r, 6, grade);
     if (!l.coach.isEmpty()) sh.setText(r, 7, l.coach);
-    for (int k = 0; k < count; ++k)
-      scoreCell(sh, r, 8 + k, artScore(l.scores[size_t(app[size_t(k)] - 1)]));
+    for (int k = 0; k < count; ++k) {
+      if (const double v = artScore(l.scores[size_t(app[size_t(k)] - 1)]); v > 0)
+        scoreCell(sh, r, 8 + k, v);
+      else
+        sh.setText(r, 8 + k, S(kArtNoScore));
+    }
     // A gymnast with a place but no stored total keeps the cell empty.
     if (!l.total.isNull())
       scoreCell(sh, r, count + 8, platform::roundHalfEven(resultValue(l.total), 3));
@@ -279,15 +272,13 @@ int ArtBlockRow::height() const {
   return h;
 }
 
-std::vector<ArtBlockRow> artApparatusRows(bool men, bool three,
+std::vector<ArtBlockRow> artApparatusRows(bool men, const std::vector<int>& apparatus,
                                           const std::array<int, 6>& counts) {
+  const size_t perRow = men ? 3 : 2;
   std::vector<std::vector<int>> rows;
-  if (!men)
-    rows = {{1, 2}, {3, 4}};
-  else if (three)
-    rows = {{1, 4, 6}};
-  else
-    rows = {{1, 2, 3}, {4, 5, 6}};
+  for (size_t i = 0; i < apparatus.size(); i += perRow)
+    rows.emplace_back(apparatus.begin() + long(i),
+                      apparatus.begin() + long(std::min(apparatus.size(), i + perRow)));
   std::vector<ArtBlockRow> out;
   int start = 6;
   for (const auto& apparatus : rows) {
@@ -373,10 +364,10 @@ void ART_SvodBlockRowFormat(office::Sheet& sh, const ArtBlockRow& row, bool men,
 }
 
 int ART_SvodApparatusSheet(office::Sheet& sh, const ArtSummary& s, Progress* progress) {
-  const int last = artLastColumn(true, s.men, s.three);
+  const int last = artLastColumn(true, s.men, int(s.apparatus.size()));
   std::array<int, 6> counts{};
   for (size_t n = 0; n < 6; ++n) counts[n] = int(s.placed[n].size());
-  const std::vector<ArtBlockRow> rows = artApparatusRows(s.men, s.three, counts);
+  const std::vector<ArtBlockRow> rows = artApparatusRows(s.men, s.apparatus, counts);
   for (size_t i = 0; i < rows.size(); ++i) {
     ART_SvodBlockRow(sh, rows[i], s, progress);
     ART_SvodBlockRowFormat(sh, rows[i], s.men, i == 0, last);
@@ -390,7 +381,8 @@ void writeArtSummary(office::Workbook& wb, const ArtSummary& s, int kind, Progre
   if (wb.sheetCount() == 0) wb.addSheet();
   wb.selectSheet(1);
   auto pass = [&](office::Sheet& sh, bool apparatusSheet) {
-    writeArtTitleBlock(sh, s, apparatusSheet, artLastColumn(apparatusSheet, s.men, s.three));
+    writeArtTitleBlock(sh, s, apparatusSheet,
+                       artLastColumn(apparatusSheet, s.men, int(s.apparatus.size())));
     const int base = apparatusSheet ? ART_SvodApparatusSheet(sh, s, progress)
                                     : writeArtAllAround(sh, s, progress);
     writeArtJudgesBlock(sh, s.judges, base);

@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "documents/docrunner.h"
+#include "documents/frame/docrunner.h"
 
 class QWidget;
 
@@ -33,17 +33,11 @@ inline constexpr const char* kArtNoGroupMessage = "Необходимо выбр
 inline constexpr const char* kArtNoScoresMessage = "По данной группе нет выставленных оценок!";
 inline constexpr const char* kArtProgressTitle = "Итоговый протокол";
 
-// The apparatus programme of a men's group: young gymnasts (grade number
-// 0) do floor, vault and high bar; every other grade, none included, the
-// six apparatus. Women always do four.
-bool artThreeApparatus(bool men, const QVariant& gradeNumber);
-// Apparatus numbers (1..6) of the all-around columns, in column order.
-std::vector<int> artAllAroundApparatus(bool men, bool three);
-// Their names in that order.
-QStringList artAllAroundHeaders(bool men, bool three);
-// The last column of a sheet: all-around 15 (six), 12 (three), 13
-// (women); apparatus sheet 14 (men), 9 (women).
-int artLastColumn(bool apparatusSheet, bool men, bool three);
+// Names of the apparatus slots (core::artApparatus) in the order given.
+QStringList artApparatusNames(bool men, const std::vector<int>& apparatus);
+// The last column of a sheet: all-around the apparatus columns + 9 (15
+// for six, 13 for four); apparatus sheet 14 (men), 9 (women).
+int artLastColumn(bool apparatusSheet, bool men, int apparatusCount);
 
 // Texts of the title block.
 QString artDateText(const QString& start, const QString& end, int language);
@@ -55,8 +49,10 @@ QString artAgeLine(const QString& ageName, const QString& gradeName, const QStri
                    const QString& to);
 
 // A score as printed: above 0 rounded half to even to three decimals; 0
-// for anything else (the cell still shows "0.000").
+// for anything else.
 double artScore(const QVariant& stored);
+// What an all-around score cell shows for a score that is not above 0.
+inline constexpr const char* kArtNoScore = "0,000";
 
 struct ArtJudge {
   QString role, name, city;
@@ -69,7 +65,9 @@ struct ArtSummary {
   QString eventName, eventCity, dateText;
   bool qualification = false;  // FLOW_ART_TYPE
   bool men = false;
-  bool three = false;          // men's three-apparatus programme
+  // The slots the score panel judges and adds up (core::artApparatus),
+  // one all-around column and one apparatus block each.
+  std::vector<int> apparatus;
   QString ageName, gradeName, ageFrom, ageTo;
   int ageNumber = 0;
   struct Line {
@@ -106,9 +104,10 @@ struct ArtBlockRow {
   // The longest block, never below 1.
   int height() const;
 };
-// The rows of blocks of a variant with the start rows of each: the second
-// row starts three rows under the tallest block of the first.
-std::vector<ArtBlockRow> artApparatusRows(bool men, bool three,
+// The rows of blocks of the apparatus, in their order three to a row for
+// men and two for women, with the start rows of each: a row starts three
+// rows under the tallest block of the one before.
+std::vector<ArtBlockRow> artApparatusRows(bool men, const std::vector<int>& apparatus,
                                           const std::array<int, 6>& counts);
 // The last row of the font area and the judges' base row of a sheet whose
 // last row of blocks is `last`.

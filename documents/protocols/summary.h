@@ -6,8 +6,8 @@
 #include <functional>
 #include <optional>
 
-#include "documents/docoptions.h"
-#include "documents/docrunner.h"
+#include "documents/frame/docoptions.h"
+#include "documents/frame/docrunner.h"
 
 class QWidget;
 

@@ -3,7 +3,7 @@
 #include <QString>
 #include <array>
 
-#include "documents/docrunner.h"
+#include "documents/frame/docrunner.h"
 
 class QWidget;
 

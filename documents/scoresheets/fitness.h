@@ -4,7 +4,7 @@
 #include <QString>
 #include <vector>
 
-#include "documents/docrunner.h"
+#include "documents/frame/docrunner.h"
 
 class QWidget;
 

@@ -4,7 +4,7 @@
 #include <QString>
 #include <array>
 
-#include "documents/docrunner.h"
+#include "documents/frame/docrunner.h"
 
 namespace office {
 class Sheet;

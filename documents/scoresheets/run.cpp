@@ -1,6 +1,6 @@
 #include "documents/scoresheets/run.h"
 
-#include "documents/clearname.h"
+#include "documents/texts/clearname.h"
 #include "office/workbook.h"
 #include "platform/dialogs.h"
 

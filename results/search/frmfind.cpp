@@ -29,7 +29,7 @@
 #include "data/database.h"
 #include "data/fields.h"
 #include "data/records.h"
-#include "documents/docrunner.h"
+#include "documents/frame/docrunner.h"
 #include "office/workbook.h"
 #include "platform/dialogs.h"
 #include "platform/twips.h"

@@ -5,18 +5,21 @@
 #include <QVariant>
 #include <optional>
 
+#include "core/discipline.h"
+
 // The artistic grid as indexes and texts: where each apparatus row's cells
 // lie in the Text28/Text10/Text29 arrays, which keys a mark cell takes, how
 // a typed mark is completed, and how a cell's text is stored and shown again.
 namespace scoring::artistic {
 
 inline constexpr int kCells = 6;       // five marks and the penalty per row
-inline constexpr int kMenSlots = 6;    // men's apparatus
-inline constexpr int kWomenSlots = 4;  // women's apparatus
+inline constexpr int kMenSlots = 6;    // rows of the men's grid
+inline constexpr int kWomenSlots = 4;  // rows of the women's grid
 inline constexpr int kWomenBase = 42;  // first women's mark cell
 
-// Apparatus slots of a panel.
-inline int slotCount(bool man) { return man ? kMenSlots : kWomenSlots; }
+// Apparatus slots of a panel: the rows it shows and adds up, the group's
+// apparatus as every document prints them.
+inline int slotCount(bool man) { return int(core::artApparatus(man).size()); }
 // First mark cell of slot n (1-based).
 inline int baseOf(bool man, int n) { return (man ? 0 : kWomenBase) + kCells * (n - 1); }
 // Score and place cell of slot n.

@@ -9,8 +9,8 @@
 
 #include "core/app.h"
 #include "core/mainstate.h"
-#include "documents/frmwait.h"
-#include "documents/programme/arteventprog.h"
+#include "documents/dialogs/frmwait.h"
+#include "documents/programme/artistic.h"
 #include "office/workbook.h"
 #include "platform/dialogs.h"
 #include "platform/shell.h"

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "core/app.h"
-#include "documents/docdialogscript.h"
-#include "documents/frmwait.h"
+#include "documents/dialogs/docdialogscript.h"
+#include "documents/dialogs/frmwait.h"
 #include "office/sheetreader.h"
 #include "platform/shell.h"
 #include "realprogram.h"

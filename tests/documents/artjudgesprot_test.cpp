@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "core/app.h"
-#include "documents/frmwait.h"
-#include "documents/judges/artjudgesprot.h"
+#include "documents/dialogs/frmwait.h"
+#include "documents/judges/artistic.h"
 #include "office/workbook.h"
 #include "platform/shell.h"
 #include "support/builder.h"

@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "core/app.h"
-#include "documents/artistic/artstartprot.h"
-#include "documents/frmwait.h"
+#include "documents/lists/artistic.h"
+#include "documents/dialogs/frmwait.h"
 #include "office/formulaeval.h"
 #include "office/workbook.h"
 #include "platform/shell.h"

@@ -2,8 +2,8 @@
 // the start list command, saved as a workbook and read back.
 #include <gtest/gtest.h>
 
-#include "documents/docdialogscript.h"
-#include "documents/frmwait.h"
+#include "documents/dialogs/docdialogscript.h"
+#include "documents/dialogs/frmwait.h"
 #include "office/sheetreader.h"
 #include "platform/shell.h"
 #include "realprogram.h"

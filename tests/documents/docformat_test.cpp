@@ -21,13 +21,14 @@
 #include "core/commands.h"
 #include "core/discipline.h"
 #include "core/mainstate.h"
-#include "documents/docdialogscript.h"
-#include "documents/docformatlayout.h"
-#include "documents/docoptions.h"
-#include "documents/frmdocformat.h"
-#include "documents/frmdocformatart.h"
+#include "documents/dialogs/docdialogscript.h"
+#include "documents/dialogs/docformatlayout.h"
+#include "documents/frame/docoptions.h"
+#include "documents/dialogs/frmdocformat.h"
+#include "documents/dialogs/frmdocformatart.h"
 #include "platform/settings.h"
 #include "platform/twips.h"
+#include "support/layoutcheck.h"
 #include "support/shots.h"
 
 using namespace documents;
@@ -755,4 +756,42 @@ TEST(ArtDialog, RealClicksOnBothChoiceDialogs) {
   });
   ASSERT_TRUE(askArtSummary());
   EXPECT_EQ(docOptions().ART_SVOD_TYPE, 1);
+}
+
+// Both artistic choice dialogs show every caption whole on either screen:
+// the title beside the title bar's icon and buttons, the frames' titles
+// and every option, also where a longer day text or a larger system font
+// meets them.
+TEST(ArtDialog, EveryCaptionFitsOnBothScreens) {
+  windowsFonts();
+  for (int kind : {0, 1, 3}) core::commands().set(artStartCommand(kind), [] {});
+  const QFont system = QApplication::font();
+  for (double points : {system.pointSizeF(), 11.0}) {
+    QFont f = system;
+    f.setPointSizeF(points);
+    QApplication::setFont(f);
+    frmDocFormatARTstart start({S("12.05.2024"), S("13.05.2024")}, 1);
+    frmDocFormatART summary;
+    for (QDialog* d : {static_cast<QDialog*>(&start), static_cast<QDialog*>(&summary)}) {
+      const std::string name = d->objectName().toStdString() + " " + std::to_string(points);
+      d->show();
+      QCoreApplication::processEvents();
+      // A title bar draws its text in the bold system font between the
+      // window's icon and its three buttons.
+      QFont bold = QApplication::font();
+      bold.setBold(true);
+      EXPECT_GE(d->width(), QFontMetrics(bold).horizontalAdvance(d->windowTitle()) + 4 * 20)
+          << name;
+      EXPECT_EQ(support::cutTexts(*d), QStringList()) << name;
+      for (const QRect screen : {QRect(0, 0, 1920, 1080), QRect(0, 0, 1366, 768)}) {
+        d->move(screen.center() - d->rect().center());
+        EXPECT_EQ(support::outside(*d, screen), QStringList()) << name;
+      }
+      support::shot(*d, QString::fromStdString(d->objectName().toStdString()) +
+                             QStringLiteral("-%1pt").arg(points));
+      d->hide();
+    }
+  }
+  QApplication::setFont(system);
+  for (int kind : {0, 1, 3}) core::commands().remove(artStartCommand(kind));
 }

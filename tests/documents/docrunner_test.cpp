@@ -6,9 +6,9 @@
 #include <QLabel>
 #include <QTemporaryDir>
 
-#include "documents/docrunner.h"
-#include "documents/frmwait.h"
-#include "documents/writererror.h"
+#include "documents/frame/docrunner.h"
+#include "documents/dialogs/frmwait.h"
+#include "documents/frame/writererror.h"
 #include "office/sheetreader.h"
 #include "office/workbook.h"
 #include "platform/dialogs.h"

@@ -8,7 +8,7 @@
 #include <QProgressBar>
 #include <QTest>
 
-#include "documents/frmwait.h"
+#include "documents/dialogs/frmwait.h"
 #include "platform/twips.h"
 #include "support/printers.h"
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "core/app.h"
-#include "documents/lngdate.h"
-#include "documents/writererror.h"
+#include "documents/texts/lngdate.h"
+#include "documents/frame/writererror.h"
 #include "support/printers.h"
 
 using documents::lngDate;

@@ -12,7 +12,7 @@
 #include "core/card.h"
 #include "core/mainstate.h"
 #include "core/mainwindow.h"
-#include "documents/frmwait.h"
+#include "documents/dialogs/frmwait.h"
 #include "participants/frmgirl.h"
 #include "platform/shell.h"
 #include "realprogram.h"

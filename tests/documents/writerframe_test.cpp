@@ -7,9 +7,9 @@
 #include <QTemporaryDir>
 
 #include "core/app.h"
-#include "documents/frmwait.h"
-#include "documents/writererror.h"
-#include "documents/writerframe.h"
+#include "documents/dialogs/frmwait.h"
+#include "documents/frame/writererror.h"
+#include "documents/frame/writerframe.h"
 #include "office/workbook.h"
 #include "platform/dialogs.h"
 #include "platform/shell.h"

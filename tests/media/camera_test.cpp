@@ -162,14 +162,14 @@ struct Camera : ::testing::Test {
 TEST_F(Camera, RecordingDisablesTheCommandsAndTheIntervalStopsIt) {
   open();
   support::shot(*w, QStringLiteral("frmWEBCamera"));
-  EXPECT_EQ(w->statusBar()->currentMessage(), QStringLiteral("Ожидание видеозаписи или фото..."));
+  EXPECT_EQ(w->lblStatus->text(), QStringLiteral("Ожидание видеозаписи или фото..."));
   w->Chk_FlagTimeStop->setChecked(true);
   w->Txt_Second->setText(QStringLiteral("1"));
   QTest::mouseClick(w->cmd_SaveToFile, Qt::LeftButton);
   ASSERT_TRUE(w->recording());
   ASSERT_EQ(state.recordings.size(), 1);
   EXPECT_TRUE(state.recordings[0].startsWith(w->PathForSave));
-  EXPECT_TRUE(w->statusBar()->currentMessage().startsWith(QStringLiteral("Запись в файл: ")));
+  EXPECT_TRUE(w->lblStatus->text().startsWith(QStringLiteral("Запись в файл: ")));
   for (QWidget* c : std::initializer_list<QWidget*>{w->cmd_SaveToFile, w->cmd_DoFoto,
                                                     w->cmd_SetFormatVideo, w->cmd_VideoSource,
                                                     w->cmd_VideoCompression, w->cmd_Info,
@@ -207,7 +207,7 @@ TEST_F(Camera, ShortcutStopsOnceAndErrorsReturnToWaiting) {
   EXPECT_FALSE(w->recording());
   EXPECT_EQ(dialogs.messages(), QStringList{QStringLiteral("Диск заполнен")});
   EXPECT_TRUE(w->cmd_SaveToFile->isEnabled());
-  EXPECT_EQ(w->statusBar()->currentMessage(), QStringLiteral("Ожидание видеозаписи или фото..."));
+  EXPECT_EQ(w->lblStatus->text(), QStringLiteral("Ожидание видеозаписи или фото..."));
 }
 
 TEST_F(Camera, SettingsAreWrittenOnlyAtTheStart) {

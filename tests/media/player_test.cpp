@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMediaPlayer>
 #include <QPushButton>
 #include <QStatusBar>
@@ -25,6 +27,7 @@
 #include "media/frmvidioplayer.h"
 #include "media/frmwebcamera.h"
 #include "mediafiles.h"
+#include "program.h"
 #include "realprogram.h"
 #include "scoring/panel.h"
 #include "support/builder.h"
@@ -33,67 +36,8 @@
 #include "tree/participantlist.h"
 
 using media::frmPlayer;
-
-namespace {
-
-// The real program on a rhythmic flow of three: Anna with music on every
-// slot, Vera without, Olga with a file that is gone.
-struct Program {
-  QTemporaryDir files;
-  QString music = files.filePath(QStringLiteral("Анна.wav"));
-  QString other = files.filePath(QStringLiteral("Другая.wav"));
-  QString flow, anna, vera, olga;
-  std::unique_ptr<RealProgram> p;
-
-  Program() {
-    mediafiles::write(music, mediafiles::wav(2.0));
-    mediafiles::write(other, mediafiles::wav(1.0));
-    p = std::make_unique<RealProgram>([this](data::Database& db) {
-      support::Builder b(db);
-      const auto f = b.event(QStringLiteral("Кубок")).day(QStringLiteral("1-й день"))
-                         .group(QStringLiteral("Юниорки")).flow(QStringLiteral("Поток 1"));
-      data::FieldValues withMusic{{fld::GIRL_DOB, QStringLiteral("2012")},
-                                  {fld::GIRL_CITY, QStringLiteral("Вельск")}};
-      data::FieldValues gone;
-      for (int s = 0; s < 7; ++s) {
-        withMusic.emplace_back(media::musicField(s), music);
-        gone.emplace_back(media::musicField(s), files.filePath(QStringLiteral("нет.wav")));
-      }
-      anna = f.girl(QStringLiteral("Анна"), 1, withMusic).key;
-      vera = f.girl(QStringLiteral("Вера"), 2).key;
-      olga = f.girl(QStringLiteral("Ольга"), 3, gone).key;
-      flow = f.key;
-    });
-    p->clickNode(flow);
-  }
-  ~Program() {
-    if (frmPlayer* w = frmPlayer::current()) delete w;
-    p->close();
-  }
-
-  QTreeWidget* list() const { return p->main().lvListView; }
-  void clickRow(const QString& key) {
-    ASSERT_TRUE(p->clickListRow(key));
-    ASSERT_EQ(list()->currentItem()->text(tree::colKey), key);
-  }
-  QPushButton* musicButton() const {
-    return p->main().findChild<QPushButton*>(QStringLiteral("Command1(5)"));
-  }
-  QString stored(const QString& key, int slot) const {
-    return core::db().first(data::Table::GIRLS, data::keyIs(data::Table::GIRLS, key))
-        ->text(media::musicField(slot));
-  }
-  QString rowText(const QString& key, int slot) const {
-    for (int i = 0; i < list()->topLevelItemCount(); ++i)
-      if (list()->topLevelItem(i)->text(tree::colKey) == key)
-        return list()->topLevelItem(i)->text(tree::colMusic1 + slot);
-    return {};
-  }
-};
-
-int slotOfPanel() { return std::clamp(scoring::ScorePanel::get()->exIndex, 0, 6); }
-
-}  // namespace
+using mediatest::Program;
+using mediatest::slotOfPanel;
 
 // "Музыка": without a path and with a missing file the question comes; No
 // opens nothing, Yes the one player; a stored file is loaded and its length
@@ -124,8 +68,8 @@ TEST(MusicPlayer, MusicButtonAsksAndOpensOnePlayer) {
   EXPECT_EQ(t.p->main().findChildren<QWidget*>(QStringLiteral("frmPlayer")).size(), 1);
   EXPECT_EQ(w->Text2->text(), t.music);
   EXPECT_TRUE(w->Text1->text().startsWith(QStringLiteral("Анна, 2012, Вельск, ")));
-  support::waitUntil([&] { return w->Text3->text() == QLatin1String("00:02"); }, 5000);
-  EXPECT_EQ(w->Text3->text(), QStringLiteral("00:02"));
+  support::waitUntil([&] { return w->Text3->text() == QLatin1String("00:08"); }, 5000);
+  EXPECT_EQ(w->Text3->text(), QStringLiteral("00:08"));
   support::shot(*w, QStringLiteral("frmPlayer"));
 }
 
@@ -166,6 +110,94 @@ TEST(MusicPlayer, ActivationRebindsAndSaveWritesTheBoundEntry) {
   EXPECT_EQ(t.rowText(t.vera, slot), QString());
   QTest::mouseClick(w->Command1[2], Qt::LeftButton);
   EXPECT_EQ(t.p->dialogs.messages().last(), QStringLiteral("Для данного вида музыка не установлена!"));
+}
+
+// Bound to Anna's music, then to an entry whose file is gone and to one
+// without music: the player is emptied each time, no old source, length or
+// error line left behind.
+TEST(MusicPlayer, RebindingToASlotWithoutAUsableFileEmptiesThePlayer) {
+  Program t;
+  for (const QString& to : {t.olga, t.vera}) {
+    t.clickRow(t.darya);  // an error line to leave behind
+    frmPlayer* w = frmPlayer::open(true);
+    support::waitUntil([&] { return w->lblError->isVisible(); }, 5000);
+    ASSERT_TRUE(w->lblError->isVisible());
+    t.clickRow(t.anna);
+    t.bringForward(w);
+    ASSERT_EQ(w->Text2->text(), t.music);
+    support::waitUntil([&] { return w->Text3->text() == QLatin1String("00:08"); }, 5000);
+    ASSERT_EQ(w->Text3->text(), QStringLiteral("00:08"));
+    EXPECT_FALSE(w->lblError->isVisible());
+
+    t.clickRow(to);
+    t.bringForward(w);
+    EXPECT_EQ(w->musKey(), to);
+    EXPECT_EQ(w->Text2->text(), QString());
+    EXPECT_TRUE(w->player()->source().isEmpty()) << w->player()->source().toString().toStdString();
+    EXPECT_EQ(w->Text3->text(), QString());
+    EXPECT_FALSE(w->lblError->isVisible());
+  }
+}
+
+// "..." closes its dialog and the player is active again: the chosen file
+// stays in the box and loaded, and "Сохранить" stores it, for an entry
+// without music as for one with; binding to another entry drops the choice.
+TEST(MusicPlayer, FileChosenWithDotsStaysUntilSaved) {
+  Program t;
+  for (const QString& key : {t.vera, t.anna}) {
+    if (key == t.vera) t.p->dialogs.answer(platform::Answer::Yes);  // "Открыть аудиоплейер?"
+    frmPlayer* w = t.openPlayer(key);
+    ASSERT_TRUE(w);
+    const int slot = slotOfPanel();
+    t.p->dialogs.answerFile(t.other);
+    QTest::mouseClick(w->Command2, Qt::LeftButton);
+    t.bringForward(w);  // as the file dialog's closing does
+    EXPECT_EQ(w->Text2->text(), t.other);
+    support::waitUntil([&] { return w->Text3->text() == QLatin1String("00:01"); }, 5000);
+    EXPECT_EQ(w->Text3->text(), QStringLiteral("00:01"));  // the chosen file is loaded
+    ASSERT_TRUE(w->Command1[1]->isEnabled());
+    QTest::mouseClick(w->Command1[1], Qt::LeftButton);
+    EXPECT_EQ(t.p->dialogs.messages().last(),
+              QStringLiteral("Путь к файлу \"Другая\" сохранен в баазе."));
+    EXPECT_EQ(t.stored(key, slot), t.other);
+    EXPECT_EQ(t.rowText(key, slot), t.other);
+    t.bringForward(w);  // what is stored now shows
+    EXPECT_EQ(w->Text2->text(), t.other);
+    w->close();
+    QCoreApplication::processEvents();
+  }
+
+  // Chosen for Olga, then Vera selected: Vera's own file, nothing to save.
+  t.clickRow(t.olga);
+  frmPlayer* w = frmPlayer::open(false);
+  t.p->dialogs.answerFile(t.music);
+  QTest::mouseClick(w->Command2, Qt::LeftButton);
+  t.bringForward(w);
+  t.clickRow(t.vera);
+  t.bringForward(w);
+  EXPECT_EQ(w->musKey(), t.vera);
+  EXPECT_EQ(w->Text2->text(), t.other);  // saved for Vera above
+  EXPECT_FALSE(w->Command1[1]->isEnabled());
+  EXPECT_EQ(t.stored(t.olga, slotOfPanel()), t.files.filePath(QStringLiteral("нет.wav")));
+}
+
+// A damaged file stored for the entry and an empty one chosen with "...":
+// the line under the player is the program's own text, the length empty.
+TEST(MusicPlayer, FileTheBackEndCannotOpenIsSaidInRussian) {
+  Program t;
+  frmPlayer* w = t.openPlayer(t.darya);
+  ASSERT_TRUE(w);
+  const QString empty = t.files.filePath(QStringLiteral("empty.mp3"));
+  mediafiles::write(empty, QByteArray());
+  for (int i = 0; i < 2; ++i) {
+    if (i == 1) {
+      t.p->dialogs.answerFile(empty);
+      QTest::mouseClick(w->Command2, Qt::LeftButton);
+    }
+    support::waitUntil([&] { return w->lblError->isVisible(); }, 5000);
+    EXPECT_EQ(w->lblError->text(), QStringLiteral("Не удалось открыть файл для воспроизведения."));
+    EXPECT_EQ(w->Text3->text(), QString());
+  }
 }
 
 TEST(MusicPlayer, EmptyPathFileChangedOnSwitchOffAndNoSoundDevice) {
@@ -213,8 +245,8 @@ TEST(VideoPlayer, LengthAndErrorsInTheStatusBar) {
   v.show();
   support::waitUntil([&] { return !v.Timer1->isActive(); }, 8000);
   EXPECT_FALSE(v.Timer1->isActive());
-  EXPECT_FALSE(v.StatusBar1->currentMessage().isEmpty());
-  EXPECT_FALSE(v.StatusBar1->currentMessage().startsWith(QStringLiteral("Общая продолжительность")));
+  EXPECT_EQ(v.StatusBar1->currentMessage(),
+            QStringLiteral("Не удалось открыть файл для воспроизведения."));
 }
 
 // The panel's camera switch opens the one camera window (here on a machine
@@ -260,5 +292,23 @@ TEST(CameraProgram, CameraSwitchOpensAndClosingClearsIt) {
   cam = media::frmWEBCamera::current();
   ASSERT_TRUE(cam);
   EXPECT_FALSE(c7->isChecked());
+
+  // The waiting text stays through the "Справка" menu opened, its item
+  // hovered and the menu closed.
+  const QString waiting = QStringLiteral("Ожидание видеозаписи или фото...");
+  EXPECT_EQ(mediatest::shownStatus(*cam), waiting);
+  QMenuBar* bar = cam->menuBar();
+  QMenu* help = cam->findChild<QMenu*>(QStringLiteral("Spravka"));
+  ASSERT_TRUE(help);
+  QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier,
+                    bar->actionGeometry(help->menuAction()).center());
+  support::waitUntil([&] { return help->isVisible(); }, 2000);
+  ASSERT_TRUE(help->isVisible());
+  QTest::mouseMove(help, help->actionGeometry(help->actions().value(0)).center());
+  QTest::keyClick(help, Qt::Key_Escape);
+  support::waitUntil([&] { return !help->isVisible(); }, 2000);
+  QTest::keyClick(bar, Qt::Key_Escape);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(mediatest::shownStatus(*cam), waiting);
   cam->close();
 }

@@ -17,7 +17,7 @@
 #include "core/app.h"
 #include "core/popuphost.h"
 #include "data/records.h"
-#include "documents/frmdocformat.h"
+#include "documents/dialogs/frmdocformat.h"
 #include "fixture.h"
 #include "office/sheetreader.h"
 #include "realprogram.h"

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "documents/docrunner.h"
+#include "documents/frame/docrunner.h"
 
 namespace support {
 

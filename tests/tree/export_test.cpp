@@ -5,7 +5,7 @@
 
 #include "core/mainstate.h"
 #include "core/settingkeys.h"
-#include "documents/frmwait.h"
+#include "documents/dialogs/frmwait.h"
 #include "fixture.h"
 #include "office/sheetreader.h"
 #include "office/workbook.h"

@@ -13,7 +13,7 @@
 
 #include "cardfixture.h"
 #include "documents/cards/cardframe.h"
-#include "documents/frmwait.h"
+#include "documents/dialogs/frmwait.h"
 #include "opened.h"
 #include "platform/shell.h"
 #include "support/docxread.h"

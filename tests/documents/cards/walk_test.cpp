@@ -16,7 +16,7 @@
 #include "core/popuphost.h"
 #include "data/fields.h"
 #include "data/records.h"
-#include "documents/frmwait.h"
+#include "documents/dialogs/frmwait.h"
 #include "opened.h"
 #include "participants/frmgirl.h"
 #include "platform/shell.h"

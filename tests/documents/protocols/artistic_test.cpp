@@ -8,10 +8,10 @@
 #include <memory>
 
 #include "core/app.h"
-#include "documents/docoptions.h"
-#include "documents/frmwait.h"
+#include "documents/frame/docoptions.h"
+#include "documents/dialogs/frmwait.h"
 #include "documents/protocols/artistic.h"
-#include "documents/protocols/svodprot.h"
+#include "documents/protocols/rhythmic.h"
 #include "office/sheetreader.h"
 #include "office/workbook.h"
 #include "platform/dialogs.h"
@@ -48,11 +48,11 @@ TEST(ArtisticTexts, AgeLinesDatesAndDateColumn) {
   EXPECT_EQ(artDateText(S("12.03.2021"), S("14.03.2021"), 0), S("12 марта 2021-14 марта 2021"));
 
   // The date cell stands two columns before the last: M, J, K, L, G.
-  EXPECT_EQ(artLastColumn(false, true, false) - 2, 13);
-  EXPECT_EQ(artLastColumn(false, true, true) - 2, 10);
-  EXPECT_EQ(artLastColumn(false, false, false) - 2, 11);
-  EXPECT_EQ(artLastColumn(true, true, false) - 2, 12);
-  EXPECT_EQ(artLastColumn(true, false, false) - 2, 7);
+  EXPECT_EQ(artLastColumn(false, true, 6) - 2, 13);
+  EXPECT_EQ(artLastColumn(false, true, 3) - 2, 10);
+  EXPECT_EQ(artLastColumn(false, false, 4) - 2, 11);
+  EXPECT_EQ(artLastColumn(true, true, 6) - 2, 12);
+  EXPECT_EQ(artLastColumn(true, false, 4) - 2, 7);
 
   EXPECT_EQ(artTitleText(false, true), S("Квалификационные соревнования"));
   EXPECT_EQ(artTitleText(true, false), S("Финалы в отдельных видах многоборья"));
@@ -66,15 +66,11 @@ TEST(ArtisticTexts, ScoresAndProgramme) {
   };
   for (const auto& [in, out] : scores) EXPECT_EQ(artScore(in), out) << in.toString().toStdString();
 
-  // Young gymnasts (grade 0) alone do three apparatus.
-  EXPECT_TRUE(artThreeApparatus(true, 0));
-  EXPECT_FALSE(artThreeApparatus(true, -1));
-  EXPECT_FALSE(artThreeApparatus(true, QVariant()));
-  EXPECT_FALSE(artThreeApparatus(true, 4));
-  EXPECT_FALSE(artThreeApparatus(false, 0));
-  EXPECT_EQ(artAllAroundApparatus(true, true), (std::vector<int>{1, 4, 6}));
-  EXPECT_EQ(artAllAroundHeaders(true, true),
+  EXPECT_EQ(artApparatusNames(true, {1, 4, 6}),
             (QStringList{S("Вольные упражнения"), S("Опорный прыжок"), S("Перекладина")}));
+  EXPECT_EQ(artApparatusNames(false, {1, 2, 3, 4}),
+            (QStringList{S("Опорный прыжок"), S("Разновысокие брусья"), S("Бревно"),
+                         S("Вольные упражнения")}));
   EXPECT_EQ(artJudgeName({S("Судья"), S("Петров"), QString()}), S("Петров ()"));
 }
 
@@ -144,11 +140,18 @@ TEST_F(Artistic, ThreeVariantsAgainstTheirReferences) {
     QVariant grade;
     const char* reference;
   };
+  // Every grade of a men's group prints the six apparatus the panel adds
+  // up: young gymnasts (0) and no grade (-1) alike.
   const Case cases[] = {
       {true, 3, "documents/protocols/references/art_men6.txt"},
-      {true, 0, "documents/protocols/references/art_men3.txt"},
+      {true, 0, "documents/protocols/references/art_men6.txt"},
+      {true, -1, "documents/protocols/references/art_men6.txt"},
+      {true, QVariant(), "documents/protocols/references/art_men6.txt"},
       {false, 3, "documents/protocols/references/art_women.txt"},
+      {false, 0, "documents/protocols/references/art_women.txt"},
   };
+  b.judge(ev.key, S("Кузнецова"), 1,
+          {{"JUDGE_SIGN", true}, {"JUDGE_CATEGORY", S("Гл. судья")}, {"JUDGE_CITY", S("Тула")}});
   for (const Case& c : cases) {
     auto g = group(c.men, c.grade);
     auto f = g.flow(S("Поток 1"));
@@ -163,8 +166,6 @@ TEST_F(Artistic, ThreeVariantsAgainstTheirReferences) {
            {{"GIRL_POS", 1003}, {"GIRL_RESULT", 20.0}, {"GIRL_RESULT_V1", 12.0},
             {"GIRL_ART_VK", true}, {"GIRL_POS_V1", 1002}, {"GIRL_POS_V3", 1001}});
     f.girl(S("Без места"), 3, {{"GIRL_RESULT", 5.0}});
-    b.judge(ev.key, S("Кузнецова"), 1,
-            {{"JUDGE_SIGN", true}, {"JUDGE_CATEGORY", S("Гл. судья")}, {"JUDGE_CITY", S("Тула")}});
     const ArtSummary s = read(g);
     ASSERT_EQ(s.lines.size(), 2u);
     // Both sheets: the reference holds the apparatus sheet of the variant too.
@@ -174,26 +175,42 @@ TEST_F(Artistic, ThreeVariantsAgainstTheirReferences) {
     EXPECT_EQ(sh.text(8, 4), S("Сидоров"));
     EXPECT_EQ(sh.value(8, 1).number, 2.0);
     EXPECT_EQ(sh.text(8, 6), S(" ВК"));
-    const int last = artLastColumn(false, c.men, artThreeApparatus(c.men, c.grade));
+    const int last = c.men ? 15 : 13;
     EXPECT_EQ(sh.text(8, last), S("ВК"));
     EXPECT_EQ(sh.value(7, last).number, 1.0);
     EXPECT_EQ(sh.value(7, 8).number, 13.4);
     EXPECT_EQ(sh.format(7, 8).numberFormat, S("0.000"));
-    EXPECT_TRUE(support::matchesReference(support::dumpWorkbook(*wb), c.reference));
+    EXPECT_TRUE(support::matchesReference(support::dumpWorkbook(*wb), c.reference))
+        << c.grade.toString().toStdString();
   }
 }
 
-TEST_F(Artistic, ZeroScoresAreNumbersAndAMissingTotalStaysEmpty) {
+TEST_F(Artistic, ScoresRoundedAsWrittenAndNoScoreIsTheText0000) {
   auto g = group(false, 3);
-  g.flow(S("Поток 1")).girl(S("Анна"), 1, {{"GIRL_POS", 1}, {"GIRL_RESULT_V3", 9.1}});
+  auto f = g.flow(S("Поток 1"));
+  // Empty, zero and negative apparatus scores; a total with no place of
+  // its own among doubles.
+  f.girl(S("Анна"), 1,
+         {{"GIRL_POS", 1}, {"GIRL_RESULT_V2", 0.0}, {"GIRL_RESULT_V3", 9.1},
+          {"GIRL_RESULT_V4", -1.0}});
+  f.girl(S("Вера"), 2,
+         {{"GIRL_POS", 2}, {"GIRL_RESULT", 11.85 + 12.0 + 11.15 + 11.0 + 11.2 + 10.95},
+          {"GIRL_RESULT_V1", 13.45650001}, {"GIRL_RESULT_V2", S("9,2")}});
   const auto wb = book(read(g), kArtAllAround);
   office::Sheet& sh = wb->sheet(1);
   for (int c : {8, 9, 11}) {
-    EXPECT_EQ(sh.value(7, c).number, 0.0) << c;
-    EXPECT_EQ(sh.displayText(7, c), S("0.000")) << c;
+    EXPECT_EQ(sh.value(7, c).type, office::CellValue::Text) << c;
+    EXPECT_EQ(sh.text(7, c), S("0,000")) << c;
+    EXPECT_NE(sh.format(7, c).numberFormat, S("0.000")) << c;
   }
+  EXPECT_EQ(sh.value(7, 10).number, 9.1);
   EXPECT_EQ(sh.displayText(7, 10), S("9.100"));
-  EXPECT_TRUE(sh.text(7, 12).isEmpty());
+  EXPECT_TRUE(sh.text(7, 12).isEmpty());  // no stored total
+  // Every number is its three-decimal rounding, to the last bit.
+  EXPECT_EQ(sh.value(8, 8).number, 13.457);
+  EXPECT_EQ(sh.value(8, 9).number, 9.2);
+  EXPECT_EQ(sh.value(8, 12).number, 68.15);
+  EXPECT_EQ(sh.displayText(8, 12), S("68.150"));
 }
 
 TEST_F(Artistic, TableExtentsAndJudgeRows) {
@@ -282,11 +299,12 @@ TEST_F(ArtisticRun, BothKindsSavedAndReadBack) {
   EXPECT_EQ(r.sheetName(2), S("Отдельные виды"));
   EXPECT_EQ(r.value(1, 3, 1).toString(), S("Квалификационные соревнования"));
   EXPECT_EQ(r.value(2, 3, 1).toString(), S("Квалификация в отдельных видах многоборья"));
-  // A young gymnasts' group: three apparatus, the dates in J, the place in L;
-  // the apparatus sheet has its dates in L.
-  EXPECT_EQ(r.value(1, 2, 10).toString(), S("12 марта 2021-14 марта 2021"));
+  // A young gymnasts' group: the six apparatus, the dates in M, the place
+  // in O; the apparatus sheet has its dates in L and the six blocks.
+  EXPECT_EQ(r.value(1, 2, 13).toString(), S("12 марта 2021-14 марта 2021"));
   EXPECT_EQ(r.value(2, 2, 12).toString(), S("12 марта 2021-14 марта 2021"));
-  EXPECT_EQ(r.value(1, 6, 12).toString(), S("Место"));
+  EXPECT_EQ(r.value(1, 6, 15).toString(), S("Место"));
+  EXPECT_EQ(r.value(2, 6, 8).toString(), S("Конь"));
   EXPECT_EQ(r.value(1, 7, 8).toDouble(), 10.0);
   EXPECT_EQ(r.displayText(1, 8, 8), S("10.100"));
   EXPECT_EQ(r.value(1, 11, 5).toString(), S("Кузнецова (Тула)"));
@@ -334,33 +352,34 @@ TEST_F(ArtisticRun, CommandTakesTheGroupOfTheSelection) {
 
 TEST(ArtisticBlocks, StartRowsAndExtents) {
   struct Case {
-    bool men, three;
+    bool men;
+    std::vector<int> apparatus;
     std::array<int, 6> counts;
     std::vector<int> starts;   // header rows of the rows of blocks
     int fontEnd, baseRow;
   };
   const Case cases[] = {
       // h1 = 1 (all empty): the second headers in row 10.
-      {true, false, {0, 0, 0, 0, 0, 0}, {6, 10}, 16, 12},
+      {true, {1, 2, 3, 4, 5, 6}, {0, 0, 0, 0, 0, 0}, {6, 10}, 16, 12},
       // h1 = 12: second row from 21; blocks of 3, 8, 5: font to 34, base 30.
-      {true, false, {12, 4, 7, 3, 8, 5}, {6, 21}, 34, 30},
+      {true, {1, 2, 3, 4, 5, 6}, {12, 4, 7, 3, 8, 5}, {6, 21}, 34, 30},
       // Three apparatus of 12, 30 and 25 (the others ignored).
-      {true, true, {12, 40, 40, 30, 40, 25}, {6}, 41, 37},
-      {true, true, {0, 0, 0, 0, 0, 0}, {6}, 12, 8},
+      {true, {1, 4, 6}, {12, 40, 40, 30, 40, 25}, {6}, 41, 37},
+      {true, {1, 4, 6}, {0, 0, 0, 0, 0, 0}, {6}, 12, 8},
       // Women: 12 on vault, 10 on bars; second row from 21.
-      {false, false, {12, 10, 0, 0, 0, 0}, {6, 21}, 27, 23},
+      {false, {1, 2, 3, 4}, {12, 10, 0, 0, 0, 0}, {6, 21}, 27, 23},
       // h1 = 5, then 3 on beam and 8 on floor.
-      {false, false, {5, 2, 3, 8, 0, 0}, {6, 14}, 27, 23},
+      {false, {1, 2, 3, 4}, {5, 2, 3, 8, 0, 0}, {6, 14}, 27, 23},
   };
   for (const Case& c : cases) {
-    const auto rows = artApparatusRows(c.men, c.three, c.counts);
+    const auto rows = artApparatusRows(c.men, c.apparatus, c.counts);
     std::vector<int> starts;
     for (const ArtBlockRow& r : rows) starts.push_back(r.start);
     EXPECT_EQ(starts, c.starts) << c.counts[0];
     EXPECT_EQ(artApparatusFontEnd(rows.back()), c.fontEnd) << c.counts[0];
     EXPECT_EQ(artApparatusBaseRow(rows.back()), c.baseRow) << c.counts[0];
   }
-  const auto three = artApparatusRows(true, true, {});
+  const auto three = artApparatusRows(true, {1, 4, 6}, {});
   ASSERT_EQ(three[0].blocks.size(), 3u);
   EXPECT_EQ(three[0].blocks[1].apparatus, 4);
   EXPECT_EQ(three[0].blocks[2].name, S("Перекладина"));

@@ -7,11 +7,11 @@
 #include <QTemporaryDir>
 
 #include "core/app.h"
-#include "documents/docdialogscript.h"
-#include "documents/docoptions.h"
-#include "documents/frmwait.h"
-#include "documents/protocols/aestheticprot.h"
-#include "documents/protocols/fitnessprot.h"
+#include "documents/dialogs/docdialogscript.h"
+#include "documents/frame/docoptions.h"
+#include "documents/dialogs/frmwait.h"
+#include "documents/protocols/aesthetic.h"
+#include "documents/protocols/fitness.h"
 #include "office/sheetreader.h"
 #include "office/workbook.h"
 #include "platform/dialogs.h"

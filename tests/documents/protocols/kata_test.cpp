@@ -9,10 +9,10 @@
 #include <QTemporaryDir>
 
 #include "core/app.h"
-#include "documents/docdialogscript.h"
-#include "documents/docoptions.h"
-#include "documents/frmdocformat.h"
-#include "documents/frmwait.h"
+#include "documents/dialogs/docdialogscript.h"
+#include "documents/frame/docoptions.h"
+#include "documents/dialogs/frmdocformat.h"
+#include "documents/dialogs/frmwait.h"
 #include "documents/protocols/kata.h"
 #include "office/sheetreader.h"
 #include "office/workbook.h"

@@ -4,8 +4,8 @@
 
 #include "core/app.h"
 #include "core/mainwindow.h"
-#include "documents/docdialogscript.h"
-#include "documents/frmwait.h"
+#include "documents/dialogs/docdialogscript.h"
+#include "documents/dialogs/frmwait.h"
 #include "office/sheetreader.h"
 #include "platform/shell.h"
 #include "realprogram.h"

@@ -13,7 +13,7 @@
 #include <QTreeWidget>
 
 #include "app/frmmain.h"
-#include "documents/frmwait.h"
+#include "documents/dialogs/frmwait.h"
 #include "office/sheetreader.h"
 #include "platform/shell.h"
 #include "realprogram.h"

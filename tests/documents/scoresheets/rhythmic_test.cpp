@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "documents/frmwait.h"
+#include "documents/dialogs/frmwait.h"
 #include "documents/scoresheets/rhythmic.h"
 #include "documents/scoresheets/run.h"
 #include "office/cellvalue.h"

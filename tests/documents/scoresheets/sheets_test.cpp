@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "documents/frmwait.h"
+#include "documents/dialogs/frmwait.h"
 #include "documents/scoresheets/aesthetic.h"
 #include "documents/scoresheets/fitness.h"
 #include "documents/scoresheets/frame.h"

@@ -21,7 +21,7 @@
 #include "core/commands.h"
 #include "core/mainstate.h"
 #include "core/popuphost.h"
-#include "documents/frmwait.h"
+#include "documents/dialogs/frmwait.h"
 #include "office/sheetreader.h"
 #include "platform/shell.h"
 #include "realprogram.h"

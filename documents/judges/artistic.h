@@ -1,0 +1,104 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+#include "documents/frame/docrunner.h"
+
+class QWidget;
+
+namespace data {
+class Database;
+}
+namespace office {
+class Sheet;
+}
+
+// The artistic gymnastics judges' protocols of one competition day: a sheet
+// per group, on it one blank protocol per flow and apparatus listing the
+// flow's entries in start order, with empty columns for the D, E and final
+// marks and lines for the judges' signatures. Russian only.
+namespace documents {
+
+struct ArtEntry {
+  QString grade;
+  bool outOfCompetition = false;  // GIRL_ART_VK
+  QString name;
+};
+struct ArtFlow {
+  QString name;  // SUBFLOW_NAME
+  std::vector<ArtEntry> entries;
+};
+struct ArtGroup {
+  QString sheetName;
+  bool fig = false;  // the group's scoring model has the mark "E4"
+  QStringList apparatus;
+  std::vector<ArtFlow> flows;
+};
+
+// The age word of a sheet name: the age name up to the blank before its
+// first "(" ("Юниоры (14-15 лет)" gives "Юниоры"); a name beginning with
+// "(" gives the empty text.
+QString artAgeWord(const QString& ageName);
+// The sheet name of the day's group at 1-based `position`: a team age
+// (number 11) gives the age name and the position, any other the grade
+// name and the age word.
+QString artSheetName(const QString& ageName, int ageNumber, const QString& gradeName, int position);
+// The apparatus in block order, by the group's sex and grade number
+// (Null reads as negative).
+QStringList artApparatus(bool men, const QVariant& gradeNumber);
+
+// The day's groups in tree order with their flows and entries.
+std::vector<ArtGroup> artJudgesDay(data::Database& db, const QString& dayKey);
+
+// Rows one block takes for `entries` entries, the gap to the next included.
+inline int artBlockRows(int entries) { return entries + 15; }
+
+// Writes block at top row `r`.
+void writeArtJudgesBlock(office::Sheet& sh, int r, const ArtFlow& flow, const QString& apparatus,
+                         bool fig, Progress& progress);
+// Sheets 1 to n of the workbook named by `names` in turn, sheets added
+// after the first as needed.
+void addArtDaySheets(office::Workbook& wb, const QStringList& names);
+
+// A sheet per group, from sheet 1 on; sheet 1 selected at the end.
+void writeArtJudgesProt(office::Workbook& wb, const std::vector<ArtGroup>& groups,
+                        Progress& progress);
+
+struct ArtDayJob {
+  QString dayKey;
+  QString docFileName;  // saved as a workbook (".xlsx" added when missing)
+  QWidget* owner = nullptr;
+};
+
+// The program's database, for the day readers.
+data::Database& artDayDatabase();
+// The run of an artistic day writer: `read` takes the day's rows (false:
+// nothing to write, Cancelled with nothing shown), then the progress window
+// with `title` while `write` fills a new workbook, saved as one and opened.
+RunResult runArtDayWorkbook(const ArtDayJob& job, Ladder ladder, const QString& title,
+                            const std::function<bool()>& read,
+                            const std::function<void(office::Workbook&, Progress&)>& write);
+// The same over a day reader and a workbook writer of its groups.
+template <class Group>
+RunResult runArtDayWorkbook(const ArtDayJob& job, Ladder ladder, const QString& title,
+                            std::vector<Group> (*read)(data::Database&, const QString&),
+                            void (*write)(office::Workbook&, const std::vector<Group>&,
+                                          Progress&)) {
+  std::vector<Group> groups;
+  return runArtDayWorkbook(
+      job, ladder, title,
+      [&] {
+        groups = read(artDayDatabase(), job.dayKey);
+        return !groups.empty();
+      },
+      [&](office::Workbook& wb, Progress& progress) { write(wb, groups, progress); });
+}
+
+// The workbook of the job's day, saved and opened. A day without groups
+// makes nothing (Cancelled).
+RunResult ART_JudgesProt(const ArtDayJob& job);
+
+}  // namespace documents
