@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QFileInfo>
-#include <QFont>
 
 #include "app/framewindows.h"
 #include "app/frmmain.h"
@@ -24,6 +23,7 @@
 #include "participants/register.h"
 #include "platform/dialogs.h"
 #include "platform/folders.h"
+#include "platform/fonts.h"
 #include "platform/settings.h"
 #include "platform/translations.h"
 #include "results/register.h"
@@ -60,12 +60,7 @@ void prepareApplication(QApplication& a) {
   platform::setAppTitle(QStringLiteral("TarvexOrganizer"));
   platform::installQtTranslations(QLocale());
   // Fonts of the saved settings that Linux desktops lack.
-  const QStringList sans = {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans"),
-                            QStringLiteral("Noto Sans")};
-  for (const char* f : {"MS Sans Serif", "Microsoft Sans Serif", "Arial Unicode MS", "Tahoma"})
-    QFont::insertSubstitutions(QString::fromLatin1(f), sans);
-  QFont::insertSubstitutions(QStringLiteral("Times New Roman CYR"),
-                             {QStringLiteral("Liberation Serif"), QStringLiteral("DejaVu Serif")});
+  platform::installFontSubstitutes();
   core::setPopupHostFactory([] { return new frmMnuPict(); });
   registerSubsystems();
 }

@@ -17,7 +17,9 @@
 #include "office/sheetreader.h"
 #include "office/workbook.h"
 #include "platform/dialogs.h"
+#include "tests/support/child.h"
 #include "tests/support/filledevent.h"
+#include "tests/support/zipfile.h"
 
 using namespace data;
 
@@ -213,6 +215,28 @@ void BM_RoundTrip(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_RoundTrip)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// Compressed bombs of under 1 MB that inflate to 300 MB, under the
+// exchange's limits: the time to their refusal, and in a child process the
+// memory they take (peak_MB) and its processor time.
+void BM_RefuseBomb(benchmark::State& state) {
+  static const char* const formats[] = {"xlsx", "xlsm", "ods"};
+  const QString format = QLatin1String(formats[state.range(0)]);
+  const QString path = loaded().dir.filePath(QStringLiteral("bomb.") + format);
+  if (!support::writeBomb(path, format, 300)) return state.SkipWithError("no bomb");
+  for (auto _ : state) {
+    office::SheetReader r;
+    if (r.open(path, exchange::readLimits()).isEmpty()) state.SkipWithError("read");
+  }
+  const support::Outcome child = support::inChild([&] {
+    office::SheetReader r;
+    return r.open(path, exchange::readLimits()).isEmpty() ? 1 : 0;
+  });
+  state.counters["file_kB"] = double(QFileInfo(path).size()) / 1024;
+  state.counters["peak_MB"] = double(child.grownMb);
+  state.counters["child_cpu_s"] = child.cpuSeconds;
+}
+BENCHMARK(BM_RefuseBomb)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace
 

@@ -323,6 +323,47 @@ void BM_MarkBeside200IdlePeers(benchmark::State& state) {
   state.counters["heap kept after close B"] = heapInUse() - before;
 }
 
+// Read calls of this process so far (/proc/self/io): what its sockets
+// cost it, whatever the machine's clock accounting does.
+double readCalls() {
+  double n = 0;
+  if (FILE* f = fopen("/proc/self/io", "r")) {
+    char key[32];
+    double v = 0;
+    while (fscanf(f, "%31s %lf", key, &v) == 2)
+      if (!strcmp(key, "syscr:")) n = v;
+    fclose(f);
+  }
+  return n;
+}
+
+// The share of one core the program spends over `ms`, waiting in its
+// event loop as it does between the secretary's actions, and its read
+// calls a second.
+void measureIdle(benchmark::State& state, int ms) {
+  timespec a{}, b{};
+  const double reads = readCalls();
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &a);
+  QEventLoop loop;
+  QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+  loop.exec();
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &b);
+  const double ns = double(b.tv_sec - a.tv_sec) * 1e9 + double(b.tv_nsec - a.tv_nsec);
+  state.counters["busy %"] = 100.0 * ns / (double(ms) * 1e6);
+  state.counters["reads/s"] = (readCalls() - reads) * 1000 / ms;
+}
+
+// The same server and judge with no one else: what the figure above is
+// measured against.
+void BM_ServerAlone(benchmark::State& state) {
+  Net net(0);
+  Judge judge(net.server);
+  for (auto _ : state) {
+    measureIdle(state, 3000);
+    state.SetIterationTime(3);
+  }
+}
+
 // 16 peers each dripping a byte a millisecond (half of them inside one
 // endless message, half inside an endless mark): a judge's mark beside them.
 void BM_MarkBeside16DrippingPeers(benchmark::State& state) {
@@ -331,18 +372,7 @@ void BM_MarkBeside16DrippingPeers(benchmark::State& state) {
   Peers peers("drip", 16, net.server.port());
   pumpUntil([&] { return net.server.openConnections() == 17; });
   pumpUntil([] { return false; }, 300);  // dripping in full
-  // The share of one second the program spends on them, waiting in its
-  // event loop as it does between the secretary's actions.
-  {
-    timespec a{}, b{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &a);
-    QEventLoop loop;
-    QTimer::singleShot(1000, &loop, &QEventLoop::quit);
-    loop.exec();
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &b);
-    state.counters["busy %"] =
-        double(b.tv_sec - a.tv_sec) * 100 + double(b.tv_nsec - a.tv_nsec) / 1e7;
-  }
+  measureIdle(state, 3000);
   int round = 0;
   double worst = 0;
   for (auto _ : state) {
@@ -450,6 +480,7 @@ BENCHMARK(BM_MarkBeside200IdlePeers)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(50);
+BENCHMARK(BM_ServerAlone)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_MarkBeside16DrippingPeers)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)

@@ -4,5 +4,5 @@ pkg_check_modules(BENCH_READER_LIBZIP REQUIRED IMPORTED_TARGET libzip)
 tarvex_bench(bench_office_reader office_reader_bench.cpp
   ${PROJECT_SOURCE_DIR}/tests/office/sheetread_fixture.cpp)
 target_include_directories(bench_office_reader PRIVATE ${PROJECT_SOURCE_DIR}/tests/office)
-target_link_libraries(bench_office_reader PRIVATE office Qt6::Gui
+target_link_libraries(bench_office_reader PRIVATE office tests_support Qt6::Gui
   PkgConfig::BENCH_READER_XLSXWRITER PkgConfig::BENCH_READER_LIBZIP)

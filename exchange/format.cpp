@@ -114,6 +114,7 @@ class SheetWriter {
     }
     ++next_;
   }
+  qint64 written() const { return next_ - 2; }
 
  private:
   office::Sheet& sheet_;
@@ -126,7 +127,7 @@ QString idOrder(Table t) { return data::tableDef(t).fieldName(0); }
 
 }  // namespace
 
-void writeEvent(data::Database& db, const QString& eventKey, office::Workbook& wb,
+qint64 writeEvent(data::Database& db, const QString& eventKey, office::Workbook& wb,
                 const Progress& progress) {
   // Exactly the nine sheets, named after their tables.
   wb.sheet(1).setName(data::tableName(Table::EVENTS));
@@ -138,6 +139,7 @@ void writeEvent(data::Database& db, const QString& eventKey, office::Workbook& w
   wb.selectSheet(1);
 
   cTimer watch;
+  qint64 written = 0;
   auto unitDone = [&](int sheet, qint64 done, qint64 units) {
     watch.Freeze();
     if (progress.unit) progress.unit(sheet, done, units, watch.GetTime());
@@ -159,6 +161,7 @@ void writeEvent(data::Database& db, const QString& eventKey, office::Workbook& w
       out.write(rs.row());
       unitDone(sheet, ++done, units);
     }
+    written += out.written();
     if (progress.end) progress.end(sheet, units);
   };
   // RES and TEAMS: the rows of the chosen entries, entry after entry.
@@ -176,6 +179,7 @@ void writeEvent(data::Database& db, const QString& eventKey, office::Workbook& w
       for (rows.moveFirst(); !rows.eof(); rows.moveNext()) out.write(rows.row());
       unitDone(sheet, ++done, units);
     }
+    written += out.written();
     if (progress.end) progress.end(sheet, units);
   };
 
@@ -203,6 +207,7 @@ void writeEvent(data::Database& db, const QString& eventKey, office::Workbook& w
   writeByEntries(6, withResult);
   writeByEntries(7, teams);
   writeTable(8, data::Where::eq(fld::RESTABLE_EVENT_KEY, eventKey));
+  return written;
 }
 
 }  // namespace exchange

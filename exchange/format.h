@@ -54,8 +54,9 @@ struct Progress {
 };
 
 // Writes event `eventKey` into `wb` (a new workbook: its sheets become the
-// nine). Only reads the database.
-void writeEvent(data::Database& db, const QString& eventKey, office::Workbook& wb,
+// nine). Only reads the database. Returns the number of records written,
+// all sheets together.
+qint64 writeEvent(data::Database& db, const QString& eventKey, office::Workbook& wb,
                 const Progress& progress = {});
 
 }  // namespace exchange

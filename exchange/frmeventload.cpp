@@ -49,6 +49,22 @@ bool countsSheetRows(int sheet) {
 
 }  // namespace
 
+QString leftOutText(const LoadedEvent& loaded) {
+  QString text = QStringLiteral("Загрузка соревнования '") + loaded.name +
+                 QStringLiteral("' завершена, но загружено не всё.\nНе загружены строки, "
+                                "родительских строк которых нет в файле:");
+  for (const LeftOut& l : loaded.leftOut) {
+    QStringList rows;
+    for (int r : l.firstRows) rows << QString::number(r);
+    if (l.count > qint64(l.firstRows.size())) rows << QStringLiteral("…");
+    text += QStringLiteral("\nлист %1: %2 (%3 %4)")
+                .arg(l.sheet, QString::number(l.count),
+                     l.count == 1 ? QStringLiteral("строка") : QStringLiteral("строки"),
+                     rows.join(QStringLiteral(", ")));
+  }
+  return text;
+}
+
 frmEventLoad::frmEventLoad(data::Database& db, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint),
@@ -60,7 +76,6 @@ frmEventLoad::frmEventLoad(data::Database& db, QWidget* parent)
   Frame2 = new QGroupBox(QStringLiteral("Файл Excel для загрузки соревнования"), this);
   Text1 = new QLineEdit(Frame2);
   Text1->setObjectName(QStringLiteral("Text1"));
-  Text1->setReadOnly(true);
   Command2 = new QToolButton(Frame2);
   Command2->setObjectName(QStringLiteral("Command2"));
   Command2->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
@@ -122,8 +137,21 @@ void frmEventLoad::setBusy(bool busy) {
   Command1[1]->setEnabled(!busy);
 }
 
+QString frmEventLoad::chosenPath() const {
+  QString typed = Text1->text().trimmed();
+  // A path pasted from a file manager often comes in quotes.
+  if (typed.size() >= 2 && typed.startsWith(u'"') && typed.endsWith(u'"'))
+    typed = typed.mid(1, typed.size() - 2).trimmed();
+  if (typed.isEmpty()) return QString();
+  typed = QDir::fromNativeSeparators(typed);
+  if (typed == QLatin1String("~") || typed.startsWith(QLatin1String("~/")))
+    typed = QDir::homePath() + typed.mid(1);
+  // A bare name is looked for where the Open dialog starts.
+  return QDir::cleanPath(QDir(platform::dataDir()).absoluteFilePath(typed));
+}
+
 bool frmEventLoad::LoadEvent() {
-  const QString path = QDir::fromNativeSeparators(Text1->text());
+  const QString path = chosenPath();
   auto warn = [this](const QString& text) {
     platform::msgBox(text, platform::Buttons::Ok, platform::Icon::Exclamation, QString(), this);
   };
@@ -218,9 +246,14 @@ bool frmEventLoad::LoadEvent() {
   Frame3->setTitle(QStringLiteral("Готово"));
   showTree(loaded.key);
   setBusy(false);
-  platform::msgBox(QStringLiteral("Загрузка соревнования '") + loaded.name +
-                       QStringLiteral("' успешно завершена."),
-                   platform::Buttons::Ok, platform::Icon::Information, QString(), this);
+  if (loaded.leftOut.empty()) {
+    platform::msgBox(QStringLiteral("Загрузка соревнования '") + loaded.name +
+                         QStringLiteral("' успешно завершена."),
+                     platform::Buttons::Ok, platform::Icon::Information, QString(), this);
+  } else {
+    platform::msgBox(leftOutText(loaded), platform::Buttons::Ok, platform::Icon::Exclamation,
+                     QString(), this);
+  }
   return true;
 }
 

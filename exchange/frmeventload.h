@@ -20,6 +20,11 @@ class Database;
 namespace exchange {
 
 struct Progress;
+struct LoadedEvent;
+
+// The closing message of a load that left rows out: how many of which
+// sheets, and the first row numbers.
+QString leftOutText(const LoadedEvent& loaded);
 
 // "Загрузить соревнование": an exchange workbook loaded as a new event.
 class frmEventLoad : public QDialog {
@@ -30,6 +35,9 @@ class frmEventLoad : public QDialog {
   void Command2_Click();
   // Runs the import; true when the event was loaded.
   bool LoadEvent();
+  // The file of Text1, typed or chosen: trimmed of blanks and quotes, a
+  // relative name taken from the data folder; empty when nothing is given.
+  QString chosenPath() const;
   // True when the file cannot be opened for reading (missing, held, closed to us).
   static bool IsWorkBookOpen(const QString& wbPath);
 

@@ -209,8 +209,9 @@ bool frmEventUnload::UnloadEvent() {
     ProgressBar1->setValue(0);
     showLabels(l.percent, QStringLiteral("Выгружено %1 записей из %1").arg(units), l.remaining);
   };
+  qint64 written = 0;
   try {
-    writeEvent(db_, keys_[size_t(pos)], wb, p);
+    written = writeEvent(db_, keys_[size_t(pos)], wb, p);
   } catch (const data::DbError& e) {
     setBusy(false);
     platform::errorBox(e.code(), e.message(), this);
@@ -227,7 +228,14 @@ bool frmEventUnload::UnloadEvent() {
                      QString(), this);
     return false;
   }
+  // The closing line counts the whole workbook, not the last table, which
+  // may well have had nothing to write.
   Frame3->setTitle(QStringLiteral("Готово"));
+  const ProgressLabels done = finishedLabels();
+  ProgressBar1->setRange(0, 1);
+  ProgressBar1->setValue(1);
+  showLabels(done.percent, QStringLiteral("Выгружено %1 записей из %1").arg(written),
+             done.remaining);
   const auto open = platform::msgBox(
       QStringLiteral("Выгрузка успешно завершена.\nВнимание! Во избежание проблем при загрузке "
                      "не вносите в файл никаких изменений!\nОткрыть файл выгрузки?"),

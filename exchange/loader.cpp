@@ -342,6 +342,14 @@ Plan check(const office::SheetReader& rd, const LoadOptions& opt) {
       refuse(QStringLiteral("Лист %1 называется \"%2\", а должен называться \"%3\".")
                  .arg(QString::number(i + 1), rd.sheetName(i + 1), want));
   }
+  // A formula whose value the file does not keep would load as an empty
+  // field: the file was not written by the export, or was changed since.
+  for (const office::CellPlace& at : rd.formulasWithoutValue())
+    if (at.sheet <= data::kTableCount)
+      refuse(QStringLiteral("Лист %1 (%2), строка %3, столбец %4: формула без сохранённого "
+                            "значения.")
+                 .arg(QString::number(at.sheet), rd.sheetName(at.sheet), QString::number(at.row),
+                      columnLetters(at.col)));
   Plan plan;
   for (int i = 0; i < data::kTableCount; ++i) {
     // The ninth sheet is the journal whatever its name; there may be none.
@@ -519,11 +527,13 @@ LoadedEvent loadEvent(data::Database& db, const office::SheetReader& reader,
       const SheetPlan& p = sheetOf(t);
       if (!level && p.records.empty()) return;
       const auto rows = byParent(p);
+      std::vector<bool> loaded(p.records.size(), false);
       load.begin(int(t), qint64(parents.order.size()));
       for (const QString& old : parents.order) {
         const Parent& parent = *parents.byOld.constFind(old);
         if (const auto it = rows.constFind(old); it != rows.cend()) {
           for (int i : *it) {
+            loaded[size_t(i)] = true;
             const Record& rec = p.records[size_t(i)];
             if (level)
               level->add(rec.key, load.addNode(p, rec, &parent));
@@ -534,6 +544,14 @@ LoadedEvent loadEvent(data::Database& db, const office::SheetReader& reader,
         load.unitDone();
       }
       load.end();
+      // Rows whose parent never came are counted, so that the load is not
+      // taken for complete.
+      LeftOut left{p.name, 0, {}};
+      for (size_t i = 0; i < loaded.size(); ++i) {
+        if (loaded[i]) continue;
+        if (++left.count <= kLeftOutRowsShown) left.firstRows.push_back(p.records[i].row);
+      }
+      if (left.count > 0) out.leftOut.push_back(std::move(left));
     };
 
     Level days, groups, flows, entries;

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <stdexcept>
+#include <vector>
 
 #include "data/schema.h"
 #include "exchange/format.h"
@@ -26,10 +27,22 @@ struct LoadOptions {
   bool results = true;
 };
 
+// Rows of one sheet not loaded because their parent row was not loaded
+// (no such parent in the file, or one left out itself).
+struct LeftOut {
+  QString sheet;
+  qint64 count = 0;
+  std::vector<int> firstRows;  // sheet row numbers, the first few
+};
+
 struct LoadedEvent {
   QString key;   // the new EVENT_KEY
   QString name;  // EVENT_FULLNAME, or EVENT_NAME when that is empty
+  std::vector<LeftOut> leftOut;  // by sheet in workbook order; empty when all came
 };
+
+// How many row numbers LeftOut keeps.
+inline constexpr int kLeftOutRowsShown = 5;
 
 class LoadError : public std::runtime_error {
  public:

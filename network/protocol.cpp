@@ -41,28 +41,93 @@ bool numberStart(char c) {
 
 bool wordFirst(char c) { return c == 'M' || c == 'C' || c == 'N' || c == 'A' || c == 'm'; }
 
+// Longest row field of a mark that is no number ("markX|"); longer, the
+// "mark" was a word of some text.
+constexpr qsizetype kRowFieldMax = 8;
+// Bytes before the end of a read that are looked at again in the next one:
+// a keyword, or a mark with its row field, may be cut by the read.
+constexpr qsizetype kLookback = 8 + kRowFieldMax;
+
+enum class Row { No, Yes, Maybe };
+
+const Word* wordAt(const char* p, qsizetype n, bool* maybe, bool strict);
+
+// After "mark" or "MainMark", a row field that is no number still makes a
+// mark when its "|" follows within a few bytes, before any other keyword.
+Row rowField(const char* p, qsizetype n) {
+  for (qsizetype j = 0; j <= kRowFieldMax; ++j) {
+    if (j == n) return Row::Maybe;
+    if (p[j] == '|') return Row::Yes;
+    if (wordAt(p + j, n - j, nullptr, true)) return Row::No;
+  }
+  return Row::No;
+}
+
 // The keyword that starts at `p` (of `n` bytes), when what follows it fits:
-// a row number (or the "|" after an empty one) after "mark" and
-// "MainMark", "|" after "MailToOne". A keyword at the very end of the bytes
-// counts, since its fields may come.
-const Word* wordAt(const char* p, qsizetype n) {
+// a row field and its "|" after "mark" and "MainMark" (a row number may
+// come without it), "|" after "MailToOne". `maybe` says the bytes end
+// before that is decided: a keyword at the very end of the bytes counts,
+// since its fields may come. `strict`: a row number only.
+const Word* wordAt(const char* p, qsizetype n, bool* maybe, bool strict) {
+  if (maybe) *maybe = false;
   if (n <= 0 || !wordFirst(*p)) return nullptr;
   const QByteArrayView rest(p, n);
   for (const Word& w : kWords) {
     if (!rest.startsWith(w.text)) continue;
     const qsizetype k = w.text.size();
-    if (n == k) return &w;
+    if (n == k) {
+      if (maybe) *maybe = !w.fixed;
+      return &w;
+    }
     const char next = p[k];
-    if ((w.kind == Kind::Mark || w.kind == Kind::MainMark) && !numberStart(next) && next != '|')
-      return nullptr;
+    if ((w.kind == Kind::Mark || w.kind == Kind::MainMark) && !numberStart(next) && next != '|') {
+      if (strict) return nullptr;
+      switch (rowField(p + k, n - k)) {
+        case Row::No: return nullptr;
+        case Row::Maybe:
+          if (maybe) *maybe = true;
+          return &w;
+        case Row::Yes: return &w;
+      }
+    }
     if (w.kind == Kind::MailToOne && next != '|') return nullptr;
     return &w;
   }
   return nullptr;
 }
 
+const Word* wordAt(const char* p, qsizetype n, bool* maybe = nullptr) {
+  return wordAt(p, n, maybe, false);
+}
+
 const Word* wordAt(const QByteArray& b, qsizetype p) {
   return wordAt(b.constData() + p, b.size() - p);
+}
+
+// Longest fields of a mark glued after a free text.
+constexpr qsizetype kMarkFieldMax = 16;
+constexpr qsizetype kNameFieldMax = 128;
+
+// The next field of a mark from `i`, up to its "|" (then past it), when
+// that comes within `max` bytes.
+std::optional<QByteArrayView> markField(const char* p, qsizetype n, qsizetype& i, qsizetype max) {
+  const qsizetype from = i;
+  for (; i < n && i - from <= max; ++i)
+    if (p[i] == '|') return QByteArrayView(p + from, i++ - from);
+  return std::nullopt;
+}
+
+// A complete, well-formed mark begins at `p`: a row number, a mark, a name,
+// the performance `perf` and the "|" before the judge.
+bool wellFormedMark(const char* p, qsizetype n, QByteArrayView perf) {
+  qsizetype i = 4;
+  const auto row = markField(p, n, i, kRowFieldMax);
+  if (!row || !platform::parseNumber(decode(row->toByteArray()))) return false;
+  const auto mark = markField(p, n, i, kMarkFieldMax);
+  if (!mark || !markText(decode(mark->toByteArray()))) return false;
+  if (!markField(p, n, i, kNameFieldMax)) return false;
+  const auto performance = markField(p, n, i, perf.size());
+  return performance && *performance == perf;
 }
 
 // The bytes are the start of some keyword (shorter than it).
@@ -102,10 +167,26 @@ QStringList Message::fields() const {
   return (kind == Kind::MailToOne ? text : body()).split(QLatin1Char('|'));
 }
 
+qint64 Decoder::deadline() const {
+  switch (state_) {
+    case State::Free: return lastRead_ + kQuietMs;
+    case State::Fields: return lastRead_ + kFieldsWaitMs;
+    default: return -1;
+  }
+}
+
+bool Decoder::continuesFields(const QByteArray& bytes) const {
+  // The read begins a field: a keyword there is a name (a judge called
+  // "Canceled"), never the end of the message.
+  if (buf_.endsWith('|')) return true;
+  // Or it brings the fields still missing.
+  return bytes.count('|') >= word_->separators - bars_;
+}
+
 std::vector<Message> Decoder::read(const QByteArray& bytes, qint64 ms) {
   std::vector<Message> out;
   if (signedOff_ || overflow_ || bytes.isEmpty()) return out;
-  if (state_ == State::Free && ms - lastRead_ >= kQuietMs) finish(out);
+  if (const qint64 d = deadline(); d >= 0 && ms >= d) finish(out);
   lastRead_ = ms;
   // Where a read begins, a new message may begin.
   switch (state_) {
@@ -114,7 +195,7 @@ std::vector<Message> Decoder::read(const QByteArray& bytes, qint64 ms) {
       break;
     case State::Fields:
       // An incomplete message never swallows a message that follows.
-      if (wordAt(bytes, 0)) finish(out);
+      if (wordAt(bytes, 0) && !continuesFields(bytes)) finish(out);
       break;
     case State::Prefix:
       if (wordAt(bytes, 0)) finish(out);
@@ -133,7 +214,7 @@ std::vector<Message> Decoder::read(const QByteArray& bytes, qint64 ms) {
 
 std::vector<Message> Decoder::quiet(qint64 ms) {
   std::vector<Message> out;
-  if (state_ == State::Free && ms - lastRead_ >= kQuietMs) finish(out);
+  if (const qint64 d = deadline(); d >= 0 && ms >= d) finish(out);
   return out;
 }
 
@@ -163,6 +244,16 @@ qsizetype Decoder::cutPoint(qsizetype start, qsizetype surplusBar) const {
   return -1;
 }
 
+qsizetype Decoder::gluedMark(qsizetype from) const {
+  if (perf_.isEmpty()) return -1;
+  const QByteArrayView b(buf_);
+  for (qsizetype p = b.indexOf("mark", from); p >= 0; p = b.indexOf("mark", p + 1))
+    if (wordAt(b.data() + p, b.size() - p, nullptr, true) &&
+        wellFormedMark(b.data() + p, b.size() - p, perf_))
+      return p;
+  return -1;
+}
+
 void Decoder::parse(std::vector<Message>& out) {
   const char* d = buf_.constData();
   const qsizetype n = buf_.size();
@@ -171,11 +262,12 @@ void Decoder::parse(std::vector<Message>& out) {
     if (state_ == State::None || state_ == State::Prefix) {
       // Bytes that start no message are skipped up to the next keyword.
       const Word* w = nullptr;
+      bool maybe = false;
       qsizetype p = start;
       for (; p < n; ++p)
-        if ((w = wordAt(d + p, n - p))) break;
+        if ((w = wordAt(d + p, n - p, &maybe))) break;
       const qsizetype k = w ? w->text.size() : 0;
-      if (!w || (!w->fixed && p + k == n)) {
+      if (!w || maybe) {
         // Only the start of a keyword, or one whose next byte decides
         // whether it is one, is kept for the next read.
         qsizetype keep = 0;
@@ -209,33 +301,42 @@ void Decoder::parse(std::vector<Message>& out) {
       }
       state_ = w->separators == 0 ? State::Free : State::Fields;
     }
-    // Free text runs to the end of the read.
-    if (state_ == State::Free && !word_->counted) {
-      scan_ = n;
-      break;
-    }
+    // Free text runs to the end of the read, unless a whole mark for the
+    // performance on the panel was glued after it: that mark begins there.
+    // A mark that began before the last read's end may have been completed
+    // by this one.
     qsizetype cut = -1;
-    const qsizetype from = scan_;
-    for (qsizetype i = scan_; i < n && cut < 0; ++i) {
-      if (d[i] != '|') continue;
-      ++bars_;
-      if (bars_ == word_->separators) {
-        state_ = State::Free;
-        lastBar_ = i;
-        lastField_ = i + 1;
-        if (!word_->counted) break;
-      } else if (bars_ > word_->separators && !noCut_) {
-        // More fields than the message holds: another message was glued on.
-        cut = cutPoint(start, i);
-        if (cut < 0) noCut_ = true;
+    if (state_ == State::Free && !word_->counted) {
+      const qsizetype span = 4 + kRowFieldMax + kMarkFieldMax + kNameFieldMax + perf_.size() + 4;
+      cut = gluedMark(std::max(lastField_, scan_ - span));
+    } else {
+      const qsizetype from = scan_;
+      for (qsizetype i = scan_; i < n && cut < 0; ++i) {
+        if (d[i] != '|') continue;
+        ++bars_;
+        if (bars_ == word_->separators) {
+          state_ = State::Free;
+          lastBar_ = i;
+          lastField_ = i + 1;
+          if (!word_->counted) break;
+        } else if (bars_ > word_->separators && !noCut_) {
+          // More fields than the message holds: another message was glued on.
+          cut = cutPoint(start, i);
+          if (cut < 0) noCut_ = true;
+        }
       }
+      // Its free field is read on by the branch above.
+      if (cut < 0 && state_ == State::Free && !word_->counted) {
+        scan_ = lastField_;
+        continue;
+      }
+      // The last field of a mark is a judge's name or number, which never
+      // holds a keyword: one there begins the next message (a keyword cut by
+      // the last read is looked at again).
+      if (cut < 0 && state_ == State::Free)
+        for (qsizetype p = std::max(lastField_, from - kLookback); p < n && cut < 0; ++p)
+          if (wordAt(d + p, n - p)) cut = p;
     }
-    // The last field of a mark is a judge's name or number, which never
-    // holds a keyword: one there begins the next message (a keyword cut by
-    // the last read is looked at again).
-    if (cut < 0 && state_ == State::Free && word_->counted)
-      for (qsizetype p = std::max(lastField_, from - 12); p < n && cut < 0; ++p)
-        if (wordAt(d + p, n - p)) cut = p;
     if (cut < 0) {
       scan_ = n;
       break;

@@ -46,22 +46,31 @@ const char* keyword(Kind k);
 // continue a message whose last field has no end marker; once this long
 // passed, that message has ended.
 inline constexpr int kQuietMs = 15;
+// A message still missing fields waits this long for them (a segment the
+// network sends again comes well within it); then it ends as it stands and
+// is reported.
+inline constexpr int kFieldsWaitMs = 500;
 
 // Bytes of one connection in, messages out. A message's free text runs to
 // the end of the read it is in (and on into reads that follow within the
-// quiet time); keywords are looked for only where a message can begin: at
-// the start of a read (within the quiet time after free text, only one that
-// plainly begins a mark), after a message without fields, where a message has
-// more fields than it can hold, and in the last field of a mark (a judge's
-// name or number, which never holds one). A message still missing fields
-// waits for as long as the connection lasts, but never swallows a read
-// that begins a new message.
+// quiet time), unless a complete, well-formed mark for the performance on
+// the panel follows in it; keywords are looked for only where a message
+// can begin: at the start of a read (within the quiet time after free
+// text, only one that plainly begins a mark), after a message without
+// fields, where a message has more fields than it can hold, and in the last
+// field of a mark (a judge's name or number, which never holds one). A
+// keyword in the other fields of a message is part of them, even at the
+// start of a read; a message still missing fields never swallows a read
+// that begins a new one in the middle of a field.
 class Decoder {
  public:
   // A connection whose waiting message passes this is closed: no workplace
   // sends that much in one message.
   static constexpr int kMaxBuffer = 64 * 1024;
 
+  // The performance on the panel in the workplaces' code page: a mark glued
+  // after a free text is told from the text by it.
+  void setPerformance(const QByteArray& performance) { perf_ = performance; }
   // One read of the connection, at `ms` on a steady clock.
   std::vector<Message> read(const QByteArray& bytes, qint64 ms);
   // Nothing more came by `ms`: a message whose last field is open ends
@@ -73,6 +82,9 @@ class Decoder {
 
   // A message waits whose last field may still go on.
   bool open() const { return state_ == State::Free; }
+  // When the waiting message ends if nothing more comes (for quiet()); -1
+  // when none waits for time.
+  qint64 deadline() const;
   bool pending() const { return !buf_.isEmpty(); }
   // The waiting message passed the cap; it was dropped and nothing more
   // is read.
@@ -92,8 +104,11 @@ class Decoder {
   void parse(std::vector<Message>& out);
   void finish(std::vector<Message>& out);
   qsizetype cutPoint(qsizetype start, qsizetype surplusBar) const;
+  qsizetype gluedMark(qsizetype from) const;
+  bool continuesFields(const QByteArray& bytes) const;
 
   QByteArray buf_;
+  QByteArray perf_;
   State state_ = State::None;
   const Word* word_ = nullptr;
   int bars_ = 0;

@@ -18,10 +18,11 @@ QString u(const char* t) { return QString::fromUtf8(t); }
 struct JudgeServer::Conn {
   QTcpSocket* socket = nullptr;
   Decoder decoder;
-  QTimer quiet;  // the quiet time after a read that left a last field open
+  QTimer quiet;         // ends a waiting message once its time has passed
+  qint64 quietAt = -1;  // when `quiet` fires, on the server's clock
   QString address;
   qint64 since = 0;        // accepted at, on the server's clock
-  bool known = false;      // sent a message the server understands
+  bool judge = false;      // sent a mark or announced itself as the chief's
   bool chief = false;      // the secretary gave it the chief judge's rights
   bool signedOff = false;  // "Canceled" was handled
   bool gone = false;       // closed; tidied up from the event loop
@@ -124,11 +125,12 @@ bool JudgeServer::makeRoom(const QString& address) {
   const bool full = open_ >= limits_.total;
   const bool fullHere = perAddress_.value(address) >= limits_.perAddress;
   if (!full && !fullHere) return true;
-  // The oldest connection that never said anything the server understands
-  // gives way, once it has had its time; the lowest index is the oldest.
+  // The oldest connection that is not a judge's gives way, once it has had
+  // its time; the lowest index is the oldest. Messages that anyone may send
+  // ("NoReplay", a text) make no judge.
   const qint64 now = clock_.elapsed();
   for (auto& [index, c] : conns_) {
-    if (c->gone || c->known || now - c->since < limits_.idleMs) continue;
+    if (c->gone || c->judge || now - c->since < limits_.idleMs) continue;
     if (fullHere && c->address != address) continue;
     ++evicted;
     drop(index);
@@ -159,38 +161,62 @@ void JudgeServer::readFrom(int index) {
   }
   if (++c->reads > limits_.readsPerSlice) {
     // A peer that sends in crumbs is read once at the slice's end, so it
-    // cannot keep the window busy; what it sent stays in its buffer.
+    // cannot keep the window busy. Until then its socket is not even
+    // watched (a full read buffer stops the notifier): what it sends waits
+    // in the system and wakes nothing.
     c->deferred = true;
+    c->socket->setReadBufferSize(std::max<qint64>(1, c->socket->bytesAvailable()));
     QTimer::singleShot(int(std::max<qint64>(1, c->slice + limits_.sliceMs - now)), this,
                        [this, index] {
-                         if (Conn* d = find(index)) {
-                           d->deferred = false;
-                           d->slice = clock_.elapsed();
-                           d->reads = 0;
-                           readFrom(index);
-                         }
+                         Conn* d = find(index);
+                         if (!d || d->gone) return;
+                         d->deferred = false;
+                         d->socket->setReadBufferSize(Decoder::kMaxBuffer);
+                         d->slice = clock_.elapsed();
+                         d->reads = 0;
+                         readFrom(index);
+                         if (Conn* e = find(index)) armQuiet(*e);
                        });
     return;
   }
   const QByteArray bytes = c->socket->readAll();
   if (bytes.isEmpty()) return;
-  const std::vector<Message> messages = c->decoder.read(bytes, now);
-  if (c->decoder.overflowed()) {
-    // No workplace sends that much in one message: a stray program.
-    drop(index);
-  } else if (c->decoder.open()) {
-    c->quiet.start(kQuietMs);
-  } else {
-    c->quiet.stop();
+  if (txtSendData != performance_) {
+    performance_ = txtSendData;
+    performanceBytes_ = encode(txtSendData);
   }
+  c->decoder.setPerformance(performanceBytes_);
+  const std::vector<Message> messages = c->decoder.read(bytes, now);
+  if (c->decoder.overflowed())
+    drop(index);  // no workplace sends that much in one message: a stray program
+  else
+    armQuiet(*c);
   dispatch(index, messages);
+}
+
+// The timer is set for when the waiting message ends, and moved only when
+// that comes sooner: a peer sending a byte at a time does not restart it
+// with every byte.
+void JudgeServer::armQuiet(Conn& c) {
+  const qint64 at = c.decoder.deadline();
+  if (at < 0) {
+    c.quiet.stop();
+    c.quietAt = -1;
+    return;
+  }
+  if (c.quiet.isActive() && c.quietAt <= at) return;
+  c.quietAt = at;
+  c.quiet.start(int(std::max<qint64>(0, at - clock_.elapsed())));
 }
 
 void JudgeServer::quietFrom(int index) {
   Conn* c = find(index);
   if (!c) return;
+  c->quietAt = -1;
+  // Bytes may wait unread until the slice's end: the message is judged then.
+  if (c->deferred) return;
   const std::vector<Message> messages = c->decoder.quiet(clock_.elapsed());
-  if (c->decoder.open()) c->quiet.start(1);
+  armQuiet(*c);
   dispatch(index, messages);
 }
 
@@ -420,7 +446,6 @@ void JudgeServer::chiefAnswered(const QString& address, int index, bool yes) {
 
 void JudgeServer::handle(int index, Conn& c, const Message& m) {
   const bool chief = c.chief;
-  c.known = true;
   switch (m.kind) {
     case Kind::Canceled: {
       // One sign-off per connection, however often it is said.
@@ -437,7 +462,10 @@ void JudgeServer::handle(int index, Conn& c, const Message& m) {
       box(cleanText(m.body()), platform::Icon::Information);
       return;
     case Kind::NoReplay: return;
-    case Kind::MainConnected: requestChief(index); return;
+    case Kind::MainConnected:
+      c.judge = true;
+      requestChief(index);
+      return;
     case Kind::Accepted:
       if (!chief) return;
       MarksApproved = true;
@@ -472,6 +500,8 @@ void JudgeServer::handle(int index, Conn& c, const Message& m) {
     }
     case Kind::MailFromMain:
     case Kind::MailToJudges: {
+      // Only the chief's workplace speaks as the chief.
+      if (!chief) return;
       const QString body = m.body();
       if (body.isEmpty()) return;
       const QString header = body[0] == QLatin1Char('0')
@@ -483,7 +513,6 @@ void JudgeServer::handle(int index, Conn& c, const Message& m) {
         box(cleanText(text), platform::Icon::Information);
         return;
       }
-      if (!chief) return;
       if (ConnectedCount != 0)
         sendToJudges(QStringLiteral("msg") + text);
       else
@@ -520,6 +549,7 @@ void JudgeServer::handle(int index, Conn& c, const Message& m) {
         receiveError(index, kMissingField, missingField(), true);
         return;
       }
+      c.judge = true;
       const QString judge = f.mid(4).join(QLatin1Char('|'));
       if (f[3] != txtSendData) {
         beep();

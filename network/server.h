@@ -31,12 +31,14 @@ inline constexpr quint16 kDefaultPort = 1001;
 struct Limits {
   int total = 256;      // connections open at once
   int perAddress = 32;  // connections open at once from one address
-  // A connection that has sent nothing the server understands this long
-  // after connecting gives way to a new one once a limit is reached.
+  // A connection that has neither sent a mark nor announced itself as the
+  // chief's this long after connecting gives way to a new one once a limit
+  // is reached.
   int idleMs = 30000;
   // Reads of one connection handled as they come within one slice of
-  // time; further ones wait for the slice's end and are read together.
-  int readsPerSlice = 50;
+  // time; further ones wait for the slice's end and are read together. A
+  // workplace sends one message per send, a few a second at most.
+  int readsPerSlice = 8;
   int sliceMs = 100;
 };
 
@@ -133,6 +135,7 @@ class JudgeServer : public QObject {
   void reportLimits();
   void readFrom(int index);
   void quietFrom(int index);
+  void armQuiet(Conn& c);
   void goneFrom(int index);
   void drop(int index);
   void reap(int index);
@@ -159,6 +162,8 @@ class JudgeServer : public QObject {
   QHash<QString, int> perAddress_;  // connections open from each address
   int open_ = 0;
   QHash<QString, ChiefQuestion> chiefQuestions_;  // pending, by address
+  QString performance_;  // txtSendData as last handed to the decoders
+  QByteArray performanceBytes_;
   QElapsedTimer clock_;
   QTimer timer1_;
 };

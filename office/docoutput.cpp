@@ -1,5 +1,6 @@
 #include "office/docoutput.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -19,6 +20,8 @@ OutputResult fromSave(const SaveResult& s) {
     case SaveResult::Ok: r.status = OutputResult::Ok; break;
     case SaveResult::InvalidPath: r.status = OutputResult::InvalidPath; break;
     case SaveResult::FileBusy: r.status = OutputResult::FileBusy; break;
+    case SaveResult::NoAccess: r.status = OutputResult::NoAccess; break;
+    case SaveResult::NoSpace: r.status = OutputResult::NoSpace; break;
     case SaveResult::Failed: r.status = OutputResult::SaveFailed; break;
   }
   return r;
@@ -44,7 +47,7 @@ struct Source {
 
 OutputResult saveAndOpenAs(const Source& src, const QString& path) {
   OutputResult r = fromSave(src.save(src.fileName(path), false));
-  if (r) platform::openDocument(r.path);
+  if (r) r.opened = platform::openDocument(r.path);
   return r;
 }
 
@@ -65,14 +68,17 @@ OutputResult exportPdfAs(const Source& src, const QString& pdfPath, int timeoutM
     return r;
   }
   QTemporaryDir tmp(QDir::tempPath() + QStringLiteral("/tarvex-doc-XXXXXX"));
-  const QString inTmp =
-      tmp.filePath(target.completeBaseName().isEmpty() ? QStringLiteral("document") + src.suffix
-                                                       : target.completeBaseName() + src.suffix);
+  // The same name in the source's format: its extension may be longer.
+  const QString sourceName = savefile::fitFileName(
+      (target.completeBaseName().isEmpty() ? QStringLiteral("document") : target.completeBaseName()) +
+          src.suffix,
+      src.suffix);
+  const QString inTmp = tmp.filePath(sourceName);
   const SaveResult saved = src.save(inTmp, true);
   if (!saved) return fromSave(saved);
   const ConvertResult conv = convertToPdf(saved.path, r.path, timeoutMs);
   if (conv) {
-    platform::openDocument(conv.pdfPath);
+    r.opened = platform::openDocument(conv.pdfPath);
     return r;
   }
   r.status = conv.status == ConvertResult::NoConverter ? OutputResult::NoConverter
@@ -82,7 +88,7 @@ OutputResult exportPdfAs(const Source& src, const QString& pdfPath, int timeoutM
   // The document is not lost: the whole of it goes beside the PDF's name.
   QString& kept = src.workbook ? r.keptXlsx : r.keptDocx;
   const SaveResult beside =
-      src.save(target.absolutePath() + u'/' + target.completeBaseName() + src.suffix, false);
+      src.save(target.absolutePath() + u'/' + sourceName, false);
   if (beside) {
     kept = beside.path;
   } else {
@@ -97,14 +103,17 @@ OutputResult openUnsavedAs(const Source& src, const QString& fileName) {
   QTemporaryDir tmp(QDir::tempPath() + QStringLiteral("/tarvex-XXXXXX"));
   OutputResult r;
   if (!tmp.isValid()) {
+    qWarning().noquote() << "no temporary folder:" << tmp.errorString();
     r.status = OutputResult::SaveFailed;
-    r.detail = tmp.errorString();
+    r.path = QDir::tempPath();
     return r;
   }
   // The folder stays: the user works in the document after we return.
   tmp.setAutoRemove(false);
-  r = fromSave(src.save(tmp.filePath(src.fileName(plainFileName(fileName))), false));
-  if (r) platform::openDocument(r.path);
+  r = fromSave(src.save(
+      tmp.filePath(savefile::fitFileName(src.fileName(plainFileName(fileName)), src.suffix)),
+      false));
+  if (r) r.opened = platform::openDocument(r.path);
   return r;
 }
 

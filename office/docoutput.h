@@ -16,8 +16,10 @@ struct OutputResult {
   enum Status {
     Ok,
     InvalidPath,    // no such folder, or no usable file name
-    FileBusy,       // open in another program, or not writable
-    SaveFailed,     // the .xlsx (.docx) could not be written
+    FileBusy,       // open in another program
+    NoAccess,       // the folder or the file may not be written
+    NoSpace,        // the disk is full
+    SaveFailed,     // the .xlsx (.docx) could not be written otherwise
     NoConverter,    // PDF asked for, no converter installed
     ConvertFailed,  // the converter gave no PDF (or ran out of time)
   };
@@ -26,6 +28,8 @@ struct OutputResult {
   QString keptXlsx;  // PDF failures: where the workbook was saved instead
   QString keptDocx;  // PDF failures: where the text document was saved instead
   QString detail;
+  // False when the desktop could not open the file that was written.
+  bool opened = true;
   explicit operator bool() const { return status == Ok; }
 };
 

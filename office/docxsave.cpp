@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <cerrno>
 #include <cmath>
 #include <list>
 
@@ -36,26 +37,23 @@ QByteArray hex(Rgb c) {
 void escapeInto(QByteArray& out, QStringView s) {
   QString buf;
   buf.reserve(s.size() + 8);
-  for (qsizetype i = 0; i < s.size(); ++i) {
-    const QChar ch = s[i];
-    const char16_t u = ch.unicode();
-    if (ch.isHighSurrogate()) {
-      if (i + 1 < s.size() && s[i + 1].isLowSurrogate()) {
-        buf += ch;
-        buf += s[++i];
-      }
+  for (qsizetype i = 0; i < s.size();) {
+    int units = 1;
+    const char16_t u = s[i].unicode();
+    // Inside <w:t> a line break would only be a blank: it goes as well.
+    if (!savefile::storable(s, i, &units) || u == u'\n' || u == u'\r') {
+      i += units;
       continue;
     }
-    if (ch.isLowSurrogate() || u == 0xFFFE || u == 0xFFFF) continue;
-    if (u < 0x20 && u != u'\t') continue;
     switch (u) {
       case u'&': buf += QLatin1String("&amp;"); break;
       case u'<': buf += QLatin1String("&lt;"); break;
       case u'>': buf += QLatin1String("&gt;"); break;
       case u'"': buf += QLatin1String("&quot;"); break;
       case u'\t': buf += QLatin1String("&#9;"); break;
-      default: buf += ch;
+      default: buf += s.mid(i, units);
     }
+    i += units;
   }
   out += buf.toUtf8();
 }
@@ -435,14 +433,15 @@ SaveResult Document::save(const QString& path) const {
   const QFileInfo fi(path);
   const QString tmp = savefile::tempBeside(fi, QStringLiteral(".docx"));
   int err = 0;
+  errno = 0;
   zip_t* z = zip_open(QFile::encodeName(tmp).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
   if (!z) {
-    res.status = SaveResult::Failed;
     zip_error_t ze;
     zip_error_init_with_code(&ze, err);
-    res.detail = QString::fromUtf8(zip_error_strerror(&ze));
+    const QString detail = QString::fromUtf8(zip_error_strerror(&ze));
+    const int sysErr = zip_error_code_system(&ze) ? zip_error_code_system(&ze) : errno;
     zip_error_fini(&ze);
-    return res;
+    return savefile::finishSave(false, sysErr, detail, tmp, fi);
   }
   for (const auto& [name, data] : parts) {
     zip_source_t* src = zip_source_buffer(z, data.constData(), zip_uint64_t(data.size()), 0);
@@ -450,23 +449,24 @@ SaveResult Document::save(const QString& path) const {
         src ? zip_file_add(z, name.constData(), src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) : -1;
     if (idx < 0) {
       if (src) zip_source_free(src);
-      res.status = SaveResult::Failed;
-      res.detail = zipError(z);
+      const QString detail = zipError(z);
+      const int sysErr = zip_error_code_system(zip_get_error(z));
       zip_discard(z);
-      QFile::remove(tmp);
-      return res;
+      return savefile::finishSave(false, sysErr, detail, tmp, fi);
     }
     // PNG is compressed already.
     if (name.endsWith(".png")) zip_set_file_compression(z, zip_uint64_t(idx), ZIP_CM_STORE, 0);
   }
   if (zip_close(z) != 0) {
-    res.status = SaveResult::Failed;
-    res.detail = zipError(z);
+    const QString detail = zipError(z);
+    // The system's error, where the container's is about a file.
+    const int sysErr = zip_error_system_type(zip_get_error(z)) == ZIP_ET_SYS
+                           ? zip_error_code_system(zip_get_error(z))
+                           : errno;
     zip_discard(z);
-    QFile::remove(tmp);
-    return res;
+    return savefile::finishSave(false, sysErr, detail, tmp, fi);
   }
-  return savefile::moveOver(tmp, fi);
+  return savefile::finishSave(true, 0, QString(), tmp, fi);
 }
 
 }  // namespace office

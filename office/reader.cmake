@@ -5,6 +5,7 @@ list(APPEND OFFICE_SOURCES
   sheetreader.h sheetreader.cpp
   sheetread_p.h
   sheetread_numfmt.h sheetread_numfmt.cpp
+  sheetread_xml.h sheetread_xml.cpp
   sheetread_zip.cpp
   sheetread_xlsx.cpp
   sheetread_ods.cpp

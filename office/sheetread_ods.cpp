@@ -1,98 +1,112 @@
-// OpenDocument spreadsheets (content.xml), read as a stream. liborcus 0.17
-// drops repeated rows, blanks-only texts, booleans and text results of
-// formulas in .ods files, so this reader takes the cells itself: every
-// value as the file keeps it, formulas by their stored result.
+// OpenDocument spreadsheets (content.xml), read as a stream on libexpat.
+// liborcus 0.17 drops repeated rows, blanks-only texts, booleans and text
+// results of formulas in .ods files, so this reader takes the cells itself:
+// every value as the file keeps it, formulas by their stored result.
+#include <QDate>
 #include <QHash>
 #include <QUrl>
-#include <QXmlStreamReader>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <string>
 
 #include "office/sheetread_numfmt.h"
 #include "office/sheetread_p.h"
+#include "office/sheetread_xml.h"
 
 namespace office::sheetread {
 
 namespace {
 
-const QString kOffice = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:office:1.0");
-const QString kTable = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:table:1.0");
-const QString kText = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:text:1.0");
-const QString kStyle = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:style:1.0");
-const QString kNumber = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:datastyle:1.0");
-const QString kDraw = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:drawing:1.0");
-const QString kXlink = QStringLiteral("http://www.w3.org/1999/xlink");
+#define ODS_NS(name, uri) constexpr std::string_view name = uri
+ODS_NS(kOffice, "urn:oasis:names:tc:opendocument:xmlns:office:1.0");
+ODS_NS(kTable, "urn:oasis:names:tc:opendocument:xmlns:table:1.0");
+ODS_NS(kText, "urn:oasis:names:tc:opendocument:xmlns:text:1.0");
+ODS_NS(kStyle, "urn:oasis:names:tc:opendocument:xmlns:style:1.0");
+ODS_NS(kNumber, "urn:oasis:names:tc:opendocument:xmlns:datastyle:1.0");
+ODS_NS(kDraw, "urn:oasis:names:tc:opendocument:xmlns:drawing:1.0");
+ODS_NS(kXlink, "http://www.w3.org/1999/xlink");
 // The office suite marks an error value (#N/A, ...) in its own namespace;
 // the value type says "string" with an empty value.
-const QString kCalcExt =
-    QStringLiteral("urn:org:documentfoundation:names:experimental:calc:xmlns:calcext:1.0");
+ODS_NS(kCalcExt, "urn:org:documentfoundation:names:experimental:calc:xmlns:calcext:1.0");
+#undef ODS_NS
 // Booleans are numbers under a boolean style in .ods.
 const QString kBooleanCode = QStringLiteral("\"TRUE\";\"TRUE\";\"FALSE\"");
 
 constexpr int kMaxDigits = 30;
 
-int intAttr(const QXmlStreamAttributes& a, const QString& ns, QLatin1StringView name,
-            int fallback) {
-  bool ok = false;
-  const int v = a.value(ns, name).toInt(&ok);
-  return ok ? v : fallback;
+// An attribute by namespace and local name; null when absent.
+const char* attr(const char** atts, std::string_view ns, const char* local) {
+  for (; *atts; atts += 2)
+    if (nsOf(atts[0]) == ns && isLocal(atts[0], local)) return atts[1];
+  return nullptr;
+}
+QString attrText(const char** atts, std::string_view ns, const char* local) {
+  const char* v = attr(atts, ns, local);
+  return v ? QString::fromUtf8(v) : QString();
+}
+int toInt(const char* v, int fallback) {
+  if (!v) return fallback;
+  const std::string_view s = trimmed(v);
+  int out = 0;
+  const char* from = s.data();
+  if (!s.empty() && s.front() == '+') ++from;
+  const auto [end, ec] = std::from_chars(from, s.data() + s.size(), out);
+  return ec == std::errc() && end == s.data() + s.size() && from != end ? out : fallback;
+}
+int intAttr(const char** atts, std::string_view ns, const char* local, int fallback) {
+  return toInt(attr(atts, ns, local), fallback);
+}
+bool endsWith(const char* s, std::string_view tail) {
+  const std::string_view v(s);
+  return v.size() >= tail.size() && v.substr(v.size() - tail.size()) == tail;
 }
 
 // Number styles (number:*-style) as format codes, and cell styles
-// (style:style of the table-cell family) by the data style they use.
+// (style:style of the table-cell family) by the data style they use; fed
+// the events inside office:styles, office:automatic-styles or a styles part.
 struct Styles {
   QHash<QString, QString> dataCodes;  // data style -> format code
   QHash<QString, QString> cellData;   // cell style -> data style
+  QString current, code;
+  bool percent = false;
 
-  // Reads to the end of the element the reader stands in (or of the file).
-  void read(QXmlStreamReader& r) {
-    QString current, code;
-    bool percent = false;
-    int depth = 0;
-    while (!r.atEnd()) {
-      const auto t = r.readNext();
-      if (t == QXmlStreamReader::EndElement && depth-- == 0) return;
-      if (t == QXmlStreamReader::StartElement) {
-        if (++depth > kMaxXmlDepth) throw LimitError("nesting");
-        const auto a = r.attributes();
-        if (r.namespaceUri() == kStyle && r.name() == QLatin1String("style")) {
-          const QString data = a.value(kStyle, QLatin1String("data-style-name")).toString();
-          if (!data.isEmpty())
-            cellData.insert(a.value(kStyle, QLatin1String("name")).toString(), data);
-        } else if (r.namespaceUri() == kNumber && r.name().endsWith(QLatin1String("-style"))) {
-          current = a.value(kStyle, QLatin1String("name")).toString();
-          code.clear();
-          percent = r.name() == QLatin1String("percentage-style");
-          if (r.name() == QLatin1String("date-style")) code = QStringLiteral("dd.mm.yyyy");
-          if (r.name() == QLatin1String("time-style")) code = QStringLiteral("hh:mm:ss");
-          if (r.name() == QLatin1String("boolean-style")) code = kBooleanCode;
-        } else if (!current.isEmpty() && r.namespaceUri() == kNumber &&
-                   r.name() == QLatin1String("number")) {
-          // Counts of digits, clamped: a spreadsheet shows at most 30
-          // decimals, and no real list pads integers further.
-          const int decimals = std::clamp(
-              intAttr(a, kNumber, QLatin1StringView("decimal-places"), 0), 0, kMaxDigits);
-          const int minDecimals = std::clamp(
-              intAttr(a, kNumber, QLatin1StringView("min-decimal-places"), decimals), 0, decimals);
-          const int minInt = std::clamp(
-              intAttr(a, kNumber, QLatin1StringView("min-integer-digits"), 1), 0, kMaxDigits);
-          QString c = a.value(kNumber, QLatin1String("grouping")) == QLatin1String("true")
-                          ? QStringLiteral("#,##")
-                          : QString();
-          c += minInt > 0 ? QString(minInt, u'0') : QStringLiteral("#");
-          if (decimals > 0)
-            c += u'.' + QString(minDecimals, u'0') + QString(decimals - minDecimals, u'#');
-          code = c + (percent ? QStringLiteral("%") : QString());
-        } else if (!current.isEmpty() && r.namespaceUri() == kNumber &&
-                   (r.name() == QLatin1String("hours") || r.name() == QLatin1String("seconds")) &&
-                   code == QLatin1String("dd.mm.yyyy")) {
-          code = QStringLiteral("dd.mm.yyyy hh:mm:ss");
-        }
-      } else if (t == QXmlStreamReader::EndElement && r.namespaceUri() == kNumber &&
-                 r.name().endsWith(QLatin1String("-style"))) {
-        if (!current.isEmpty() && !code.isEmpty()) dataCodes.insert(current, code);
-        current.clear();
-      }
+  void start(const char* name, const char** a) {
+    const std::string_view ns = nsOf(name);
+    const char* local = localName(name);
+    if (ns == kStyle && std::strcmp(local, "style") == 0) {
+      const QString data = attrText(a, kStyle, "data-style-name");
+      if (!data.isEmpty()) cellData.insert(attrText(a, kStyle, "name"), data);
+    } else if (ns == kNumber && endsWith(local, "-style")) {
+      current = attrText(a, kStyle, "name");
+      code.clear();
+      percent = std::strcmp(local, "percentage-style") == 0;
+      if (std::strcmp(local, "date-style") == 0) code = QStringLiteral("dd.mm.yyyy");
+      if (std::strcmp(local, "time-style") == 0) code = QStringLiteral("hh:mm:ss");
+      if (std::strcmp(local, "boolean-style") == 0) code = kBooleanCode;
+    } else if (!current.isEmpty() && ns == kNumber && std::strcmp(local, "number") == 0) {
+      // Counts of digits, clamped: a spreadsheet shows at most 30
+      // decimals, and no real list pads integers further.
+      const int decimals = std::clamp(intAttr(a, kNumber, "decimal-places", 0), 0, kMaxDigits);
+      const int minDecimals =
+          std::clamp(intAttr(a, kNumber, "min-decimal-places", decimals), 0, decimals);
+      const int minInt = std::clamp(intAttr(a, kNumber, "min-integer-digits", 1), 0, kMaxDigits);
+      const char* grouping = attr(a, kNumber, "grouping");
+      QString c = grouping && std::strcmp(grouping, "true") == 0 ? QStringLiteral("#,##") : QString();
+      c += minInt > 0 ? QString(minInt, u'0') : QStringLiteral("#");
+      if (decimals > 0)
+        c += u'.' + QString(minDecimals, u'0') + QString(decimals - minDecimals, u'#');
+      code = c + (percent ? QStringLiteral("%") : QString());
+    } else if (!current.isEmpty() && ns == kNumber &&
+               (std::strcmp(local, "hours") == 0 || std::strcmp(local, "seconds") == 0) &&
+               code == QLatin1String("dd.mm.yyyy")) {
+      code = QStringLiteral("dd.mm.yyyy hh:mm:ss");
+    }
+  }
+  void end(const char* name) {
+    if (nsOf(name) == kNumber && endsWith(localName(name), "-style")) {
+      if (!current.isEmpty() && !code.isEmpty()) dataCodes.insert(current, code);
+      current.clear();
     }
   }
   QString codeOfCellStyle(const QString& cellStyle) const {
@@ -103,7 +117,7 @@ struct Styles {
 };
 
 // "PT14H30M05S" (or "14:30:05") as a fraction of a day.
-double timeValue(QStringView s) {
+double timeValue(std::string_view s) {
   double parts[3] = {0, 0, 0}, cur = 0, scale = 0;
   int at = 0;
   auto next = [&](int to) {
@@ -111,23 +125,23 @@ double timeValue(QStringView s) {
     cur = 0;
     scale = 0;
   };
-  for (QChar c : s) {
-    if (c.isDigit()) {
+  for (char c : s) {
+    if (c >= '0' && c <= '9') {
       if (scale > 0) {
-        cur += (c.unicode() - '0') * scale;
+        cur += (c - '0') * scale;
         scale /= 10;
       } else {
-        cur = cur * 10 + (c.unicode() - '0');
+        cur = cur * 10 + (c - '0');
       }
-    } else if (c == u'.' || c == u',') {
+    } else if (c == '.' || c == ',') {
       scale = 0.1;
-    } else if (c == u'H') {
+    } else if (c == 'H') {
       next(0);
-    } else if (c == u'M') {
+    } else if (c == 'M') {
       next(1);
-    } else if (c == u'S') {
+    } else if (c == 'S') {
       next(2);
-    } else if (c == u':') {
+    } else if (c == ':') {
       next(at++);
     }
   }
@@ -136,19 +150,20 @@ double timeValue(QStringView s) {
 }
 
 // "2010-05-12" or "2010-05-12T14:30:00".
-double dateValue(QStringView s) {
-  const QDate d = QDate::fromString(s.left(10).toString(), Qt::ISODate);
+double dateValue(std::string_view s) {
+  const QDate d = QDate::fromString(
+      QString::fromLatin1(s.data(), qsizetype(std::min<size_t>(s.size(), 10))), Qt::ISODate);
   if (!d.isValid()) return std::nan("");
   double v = serialOf(d.year(), d.month(), d.day());
-  const qsizetype t = s.indexOf(u'T');
-  if (t > 0) v += timeValue(s.mid(t + 1));
+  const size_t t = s.find('T');
+  if (t != std::string_view::npos && t > 0) v += timeValue(s.substr(t + 1));
   return v;
 }
 
 // The package entry a draw:image shows, when it is one of the package's
 // pictures (linked images are never fetched).
-QString pictureOf(const QXmlStreamReader& r) {
-  QString href = r.attributes().value(kXlink, QLatin1String("href")).toString();
+QString pictureOf(const char** atts) {
+  QString href = attrText(atts, kXlink, "href");
   if (href.startsWith(QLatin1String("./"))) href = href.mid(2);
   href = QUrl::fromPercentEncoding(href.toUtf8());
   return href.startsWith(QLatin1String("Pictures/")) ? href : QString();
@@ -162,263 +177,318 @@ struct PendingCell {
   uint32_t format;
 };
 
-// Reads past the element the reader stands on, noting the first picture
-// inside it: a draw:image of the package's own Pictures folder.
-void skipNotingPicture(QXmlStreamReader& r, QString& picture) {
-  int depth = 1;
-  while (depth > 0 && !r.atEnd()) {
-    const auto t = r.readNext();
-    if (t == QXmlStreamReader::EndElement) {
-      --depth;
-    } else if (t == QXmlStreamReader::StartElement) {
-      if (++depth > kMaxXmlDepth) throw LimitError("nesting");
-      if (picture.isEmpty() && r.namespaceUri() == kDraw && r.name() == QLatin1String("image"))
-        picture = pictureOf(r);
+// The root of a styles part, then its styles.
+class StylesPart final : public Expat::Handler {
+ public:
+  explicit StylesPart(Styles& s) : s_(s) {}
+  void start(const char* name, const char** atts, int depth) override {
+    if (depth == 1) {
+      if (nsOf(name) != kOffice || !isLocal(name, "document-styles"))
+        throw DamagedError("styles");
+      return;
     }
+    s_.start(name, atts);
   }
-}
+  void end(const char* name, int depth) override {
+    if (depth > 1) s_.end(name);
+  }
 
-// The text of a cell: its paragraphs, with the spaces, tabs and line
-// breaks they spell out; notes and drawings inside the cell are left out.
-// Blanks spelt as a count grow the text only within what is left of the
-// store's budget.
-QString cellText(QXmlStreamReader& r, const Store& store, QString& picture) {
-  const qint64 room = (store.limits.maxExpandedBytes - store.expanded) / 2;
-  QString out;
-  int paragraphs = 0, depth = 1;
-  while (depth > 0 && !r.atEnd()) {
-    const auto t = r.readNext();
-    if (t == QXmlStreamReader::StartElement) {
-      if (++depth > kMaxXmlDepth) throw LimitError("nesting");
-      const QStringView ns = r.namespaceUri();
-      if (ns == kOffice && r.name() == QLatin1String("annotation")) {
-        skipElement(r);
-        --depth;
-      } else if (ns == kDraw) {
-        if (picture.isEmpty() && r.name() == QLatin1String("image")) picture = pictureOf(r);
-        skipNotingPicture(r, picture);
-        --depth;
-      } else if (ns == kText &&
-                 (r.name() == QLatin1String("p") || r.name() == QLatin1String("h"))) {
-        if (paragraphs++ > 0) out += u'\n';
-      } else if (ns == kText && r.name() == QLatin1String("s")) {
-        const int n = std::max(1, intAttr(r.attributes(), kText, QLatin1StringView("c"), 1));
-        if (out.size() + qint64(n) > room) throw LimitError("text");
-        out += QString(n, u' ');
-      } else if (ns == kText && r.name() == QLatin1String("tab")) {
-        out += u'\t';
-      } else if (ns == kText && r.name() == QLatin1String("line-break")) {
-        out += u'\n';
+ private:
+  Styles& s_;
+};
+
+class Content final : public Expat::Handler {
+ public:
+  Content(Styles& styles, Store& store) : styles_(styles), store_(store) {}
+
+  void start(const char* name, const char** a, int depth) override {
+    if (skip_ > 0) {  // a subtree passed over, its first picture noted where wanted
+      ++skip_;
+      if (noteInSkip_ && picture_.isEmpty() && nsOf(name) == kDraw && isLocal(name, "image"))
+        picture_ = pictureOf(a);
+      return;
+    }
+    if (stylesDepth_ > 0) {
+      styles_.start(name, a);
+      return;
+    }
+    if (cellDepth_ > 0) {
+      cellStart(name, a);
+      return;
+    }
+    const std::string_view ns = nsOf(name);
+    const char* local = localName(name);
+    if (depth == 1) {
+      // The root in the document namespace; any other (a letter changed)
+      // names a structure this reader does not know.
+      if (ns != kOffice || std::strcmp(local, "document-content") != 0)
+        throw DamagedError("content");
+      return;
+    }
+    if (ns == kOffice && std::strcmp(local, "automatic-styles") == 0) {
+      stylesDepth_ = depth;
+      return;
+    }
+    if (tableDepth_ == 1 && ns == kDraw && std::strcmp(local, "image") == 0 && picture_.isEmpty())
+      picture_ = pictureOf(a);
+    if (ns != kTable) return;
+    if (std::strcmp(local, "table") == 0) {
+      if (tableDepth_ >= 1) {  // a table inside a table is passed over
+        skip(false);
+        return;
       }
-    } else if (t == QXmlStreamReader::EndElement) {
-      --depth;
-    } else if (t == QXmlStreamReader::Characters) {
-      out += r.text();  // blanks inside a paragraph are part of the text
+      tableDepth_ = 1;
+      store_.addSheet(attrText(a, kTable, "name"));
+      sheet_ = int(store_.sheets.size()) - 1;
+      row_ = 0;
+      columnStyles_.clear();
+      picture_.clear();
+    } else if (tableDepth_ != 1) {
+      return;
+    } else if (std::strcmp(local, "table-column") == 0) {
+      const int rep =
+          std::clamp(intAttr(a, kTable, "number-columns-repeated", 1), 1, kMaxColumns);
+      const char* given = attr(a, kTable, "default-cell-style-name");
+      const std::string style = given ? given : "";
+      for (int k = 0; k < rep && columnStyles_.size() < size_t(kMaxColumns); ++k)
+        columnStyles_.push_back(style);
+    } else if (std::strcmp(local, "table-row") == 0) {
+      rowRepeat_ = std::clamp(intAttr(a, kTable, "number-rows-repeated", 1), 1, kMaxRows);
+      col_ = 0;
+      rowCells_.clear();
+    } else if (std::strcmp(local, "table-cell") == 0 ||
+               std::strcmp(local, "covered-table-cell") == 0) {
+      startCell(a, depth);
     }
   }
-  return out;
-}
+
+  void end(const char* name, int depth) override {
+    if (skip_ > 0) {
+      --skip_;
+      return;
+    }
+    if (stylesDepth_ > 0) {
+      if (depth == stylesDepth_)
+        stylesDepth_ = 0;
+      else
+        styles_.end(name);
+      return;
+    }
+    if (cellDepth_ > 0) {
+      if (depth == cellDepth_) endCell();
+      return;
+    }
+    if (nsOf(name) != kTable) return;
+    const char* local = localName(name);
+    if (std::strcmp(local, "table") == 0) {
+      tableDepth_ = 0;
+      if (sheet_ >= 0 && store_.sheets[size_t(sheet_)].pictureEntry.isEmpty())
+        store_.sheets[size_t(sheet_)].pictureEntry = picture_;
+    } else if (tableDepth_ == 1 && std::strcmp(local, "table-row") == 0) {
+      if (!rowCells_.empty()) {
+        const qint64 total = qint64(rowCells_.size()) * rowRepeat_;
+        if (store_.cellCount + total > store_.limits.maxCells) throw LimitError("cells");
+        // Rows past the sheet's end are refused by the store, not dropped.
+        for (int k = 0; k < rowRepeat_; ++k)
+          for (const PendingCell& p : rowCells_) {
+            Cell& c = store_.put(sheet_, row_ + k, p.col, p.kind);
+            c.number = p.number;
+            c.text = p.text;
+            c.format = p.format;
+          }
+      }
+      row_ += rowRepeat_;
+      rowCells_.clear();
+    }
+  }
+
+  void text(const char* s, int len) override {
+    // Blanks inside a paragraph are part of the text.
+    if (cellDepth_ > 0 && skip_ == 0 && collect_) text_.append(s, size_t(len));
+  }
+
+ private:
+  void skip(bool notePictures) {
+    skip_ = 1;
+    noteInSkip_ = notePictures;
+  }
+
+  uint32_t formatOf(std::string_view cellStyle) {
+    if (cellStyle.empty()) return 0;
+    if (cellStyle == lastStyle_) return lastFormat_;
+    const QString name = QString::fromUtf8(cellStyle.data(), qsizetype(cellStyle.size()));
+    const auto it = formatIndex_.constFind(name);
+    uint32_t idx;
+    if (it != formatIndex_.constEnd()) {
+      idx = *it;
+    } else {
+      idx = store_.addFormat(styles_.codeOfCellStyle(name));
+      formatIndex_.insert(name, idx);
+    }
+    lastStyle_.assign(cellStyle);
+    lastFormat_ = idx;
+    return idx;
+  }
+
+  void startCell(const char** a, int depth) {
+    // One pass over the attributes: cells are most of the file.
+    int rep = 1;
+    const char *type = "", *value = "", *dateV = "", *timeV = "", *boolV = "", *stringV = nullptr,
+               *styleV = "", *formula = "";
+    bool error = false;
+    for (const char** at = a; *at; at += 2) {
+      const char* n = localName(at[0]);
+      const char* v = at[1];
+      if (std::strcmp(n, "value-type") == 0) {
+        const std::string_view ns = nsOf(at[0]);
+        if (ns == kOffice) type = v;
+        if (ns == kCalcExt && std::strcmp(v, "error") == 0) error = true;
+      } else if (std::strcmp(n, "value") == 0) {
+        value = v;
+      } else if (std::strcmp(n, "style-name") == 0) {
+        styleV = v;
+      } else if (std::strcmp(n, "number-columns-repeated") == 0) {
+        rep = std::clamp(toInt(v, 0), 1, kMaxColumns);
+      } else if (std::strcmp(n, "date-value") == 0) {
+        dateV = v;
+      } else if (std::strcmp(n, "time-value") == 0) {
+        timeV = v;
+      } else if (std::strcmp(n, "boolean-value") == 0) {
+        boolV = v;
+      } else if (std::strcmp(n, "string-value") == 0) {
+        stringV = v;
+      } else if (std::strcmp(n, "formula") == 0) {
+        formula = v;
+      }
+    }
+    std::string_view style = styleV;
+    if (style.empty() && size_t(col_) < columnStyles_.size()) style = columnStyles_[size_t(col_)];
+    PendingCell p{col_, CellKind::Empty, 0, kNoText, 0};
+    const std::string_view t = type;
+    if (t == "float" || t == "percentage" || t == "currency") {
+      p.kind = CellKind::Number;
+      if (!parseDouble(value, p.number)) throw DamagedError("number");
+      p.format = formatOf(style);
+      // A boolean typed in: a boolean style, or the bare TRUE()/FALSE() the
+      // office suite writes for booleans it took from another format.
+      if ((p.format != 0 && store_.formats[p.format] == kBooleanCode) ||
+          std::strcmp(formula, "of:=TRUE()") == 0 || std::strcmp(formula, "of:=FALSE()") == 0) {
+        p.kind = CellKind::Boolean;
+        p.number = p.number != 0;
+        p.format = 0;
+      }
+    } else if (t == "date") {
+      p.number = dateValue(dateV);
+      if (std::isnan(p.number)) throw DamagedError("date");
+      p.kind = CellKind::DateTime;
+      p.format = formatOf(style);
+    } else if (t == "time") {
+      p.kind = CellKind::DateTime;
+      p.number = timeValue(timeV);
+      p.format = formatOf(style);
+      if (p.format == 0) p.format = store_.addFormat(QStringLiteral("hh:mm:ss"));
+    } else if (t == "boolean") {
+      p.kind = CellKind::Boolean;
+      p.number = QLatin1StringView(boolV).compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+    } else if (t == "string") {
+      p.kind = CellKind::Text;
+    } else if (!t.empty() && t != "void") {
+      throw DamagedError("value type");
+    } else if (*formula) {
+      store_.noteUncachedFormula(sheet_, row_, col_);
+    }
+    cell_ = p;
+    cellRep_ = rep;
+    cellError_ = error;
+    cellString_ = stringV && !error ? QString::fromUtf8(stringV) : QString();
+    cellHasString_ = stringV != nullptr;
+    cellDepth_ = depth;
+    // The text of a text cell: its paragraphs, with the spaces, tabs and
+    // line breaks they spell out; blanks spelt as a count grow the text
+    // only within what is left of the store's budget.
+    collect_ = p.kind == CellKind::Text;
+    text_.clear();
+    paragraphs_ = 0;
+    room_ = (store_.limits.maxExpandedBytes - store_.expanded) / 2;
+  }
+
+  // An element inside the cell.
+  void cellStart(const char* name, const char** a) {
+    const std::string_view ns = nsOf(name);
+    const char* local = localName(name);
+    if (ns == kDraw) {
+      if (picture_.isEmpty() && std::strcmp(local, "image") == 0) picture_ = pictureOf(a);
+      skip(true);
+      return;
+    }
+    if (!collect_) return;  // only pictures matter in cells without text
+    if (ns == kOffice && std::strcmp(local, "annotation") == 0) {
+      skip(false);  // notes are no part of the text
+    } else if (ns == kText && (std::strcmp(local, "p") == 0 || std::strcmp(local, "h") == 0)) {
+      if (paragraphs_++ > 0) text_ += '\n';
+    } else if (ns == kText && std::strcmp(local, "s") == 0) {
+      const int n = std::max(1, intAttr(a, kText, "c", 1));
+      if (qint64(text_.size()) + qint64(n) > room_) throw LimitError("text");
+      text_.append(size_t(n), ' ');
+    } else if (ns == kText && std::strcmp(local, "tab") == 0) {
+      text_ += '\t';
+    } else if (ns == kText && std::strcmp(local, "line-break") == 0) {
+      text_ += '\n';
+    }
+  }
+
+  void endCell() {
+    cellDepth_ = 0;
+    collect_ = false;
+    PendingCell p = cell_;
+    if (p.kind == CellKind::Text) {
+      const bool shownEmpty = text_.empty();
+      if (cellError_ && !shownEmpty) p.kind = CellKind::Error;  // its code as shown
+      p.text = store_.addString(cellHasString_ && !cellError_
+                                    ? cellString_
+                                    : QString::fromUtf8(text_.data(), qsizetype(text_.size())));
+    }
+    if (p.kind != CellKind::Empty) {
+      if (qint64(rowCells_.size()) + cellRep_ > store_.limits.maxCells) throw LimitError("cells");
+      for (int k = 0; k < cellRep_; ++k) {
+        p.col = col_ + k;
+        rowCells_.push_back(p);
+      }
+    }
+    col_ += cellRep_;
+  }
+
+  Styles& styles_;
+  Store& store_;
+  int skip_ = 0;
+  bool noteInSkip_ = false;
+  int stylesDepth_ = 0;  // depth of office:automatic-styles while inside it
+  int tableDepth_ = 0, sheet_ = -1, row_ = 0, col_ = 0, rowRepeat_ = 1;
+  std::vector<std::string> columnStyles_;  // default cell style per column of the table
+  std::vector<PendingCell> rowCells_;
+  QString picture_;  // the first of the current table
+  QHash<QString, uint32_t> formatIndex_;
+  std::string lastStyle_;
+  uint32_t lastFormat_ = 0;
+  // The cell being read.
+  int cellDepth_ = 0, cellRep_ = 1, paragraphs_ = 0;
+  PendingCell cell_{};
+  bool cellError_ = false, cellHasString_ = false, collect_ = false;
+  QString cellString_;
+  std::string text_;
+  qint64 room_ = 0;
+};
 
 }  // namespace
 
 void readOdsContent(EntryStream& content, EntryStream* stylesPart, Store& store) {
   Styles styles;
   if (stylesPart) {
-    QXmlStreamReader sr(stylesPart);
-    if (!toRoot(sr) || sr.namespaceUri() != kOffice ||
-        sr.name() != QLatin1String("document-styles")) {
-      stylesPart->check();
-      throw DamagedError("styles");
-    }
-    styles.read(sr);
-    if (sr.hasError()) xmlFailed(sr, stylesPart);
+    StylesPart h(styles);
+    Expat(h).parse(*stylesPart);
   }
-
-  QHash<QString, uint32_t> formatIndex;
-  QString lastStyle;
-  uint32_t lastFormat = 0;
-  auto formatOf = [&](QStringView cellStyle) -> uint32_t {
-    if (cellStyle.isEmpty()) return 0;
-    if (cellStyle == lastStyle) return lastFormat;
-    const QString name = cellStyle.toString();
-    const auto it = formatIndex.constFind(name);
-    uint32_t idx;
-    if (it != formatIndex.constEnd()) {
-      idx = *it;
-    } else {
-      idx = store.addFormat(styles.codeOfCellStyle(name));
-      formatIndex.insert(name, idx);
-    }
-    lastStyle = name;
-    lastFormat = idx;
-    return idx;
-  };
-
-  QXmlStreamReader r(&content);
-  // The root in the document namespace; any other (a letter changed) names
-  // a structure this reader does not know.
-  if (!toRoot(r) || r.namespaceUri() != kOffice || r.name() != QLatin1String("document-content")) {
-    content.check();
-    throw DamagedError("content");
-  }
-  int sheet = -1, tableDepth = 0, row = 0, col = 0, depth = 1;
-  std::vector<QString> columnStyles;  // default cell style per column of the table
-  std::vector<PendingCell> rowCells;
-  int rowRepeat = 1;
-  QString picture;  // the first of the current table
-  auto endTable = [&] {
-    if (sheet >= 0 && store.sheets[size_t(sheet)].pictureEntry.isEmpty())
-      store.sheets[size_t(sheet)].pictureEntry = picture;
-  };
-  while (!r.atEnd()) {
-    const auto t = r.readNext();
-    if (t == QXmlStreamReader::EndElement) {
-      --depth;
-      if (r.namespaceUri() == kTable && r.name() == QLatin1String("table")) {
-        --tableDepth;
-        endTable();
-      } else if (tableDepth == 1 && r.namespaceUri() == kTable &&
-                 r.name() == QLatin1String("table-row")) {
-        if (!rowCells.empty()) {
-          const qint64 total = qint64(rowCells.size()) * rowRepeat;
-          if (store.cellCount + total > store.limits.maxCells) throw LimitError("cells");
-          // Rows past the sheet's end are refused by the store, not dropped.
-          for (int k = 0; k < rowRepeat; ++k)
-            for (const PendingCell& p : rowCells) {
-              Cell& c = store.put(sheet, row + k, p.col, p.kind);
-              c.number = p.number;
-              c.text = p.text;
-              c.format = p.format;
-            }
-        }
-        row += rowRepeat;
-        rowCells.clear();
-      }
-      continue;
-    }
-    if (t != QXmlStreamReader::StartElement) continue;
-    if (++depth > kMaxXmlDepth) throw LimitError("nesting");
-    const QStringView ns = r.namespaceUri();
-    if (ns == kOffice && r.name() == QLatin1String("automatic-styles")) {
-      styles.read(r);  // reads to the end of the element
-      --depth;
-      continue;
-    }
-    if (tableDepth == 1 && ns == kDraw && r.name() == QLatin1String("image") && picture.isEmpty())
-      picture = pictureOf(r);
-    const auto a = r.attributes();
-    if (ns == kTable && r.name() == QLatin1String("table")) {
-      if (++tableDepth > 1) {
-        skipElement(r);
-        --tableDepth;
-        --depth;
-        continue;
-      }
-      store.addSheet(a.value(kTable, QLatin1String("name")).toString());
-      sheet = int(store.sheets.size()) - 1;
-      row = 0;
-      columnStyles.clear();
-      picture.clear();
-    } else if (tableDepth == 1 && ns == kTable && r.name() == QLatin1String("table-column")) {
-      const int rep = std::clamp(
-          intAttr(a, kTable, QLatin1StringView("number-columns-repeated"), 1), 1, kMaxColumns);
-      const QString style = a.value(kTable, QLatin1String("default-cell-style-name")).toString();
-      for (int k = 0; k < rep && columnStyles.size() < size_t(kMaxColumns); ++k)
-        columnStyles.push_back(style);
-    } else if (tableDepth == 1 && ns == kTable && r.name() == QLatin1String("table-row")) {
-      rowRepeat =
-          std::clamp(intAttr(a, kTable, QLatin1StringView("number-rows-repeated"), 1), 1, kMaxRows);
-      col = 0;
-      rowCells.clear();
-    } else if (tableDepth == 1 && ns == kTable &&
-               (r.name() == QLatin1String("table-cell") ||
-                r.name() == QLatin1String("covered-table-cell"))) {
-      // One pass over the attributes: cells are most of the file.
-      int rep = 1;
-      QStringView type, value, dateV, timeV, boolV, stringV, styleV, formula;
-      bool hasStringValue = false, error = false;
-      for (const QXmlStreamAttribute& at : a) {
-        const QStringView n = at.name();
-        if (n == QLatin1String("value-type")) {
-          if (at.namespaceUri() == kOffice) type = at.value();
-          if (at.namespaceUri() == kCalcExt && at.value() == QLatin1String("error")) error = true;
-        } else if (n == QLatin1String("value")) {
-          value = at.value();
-        } else if (n == QLatin1String("style-name")) {
-          styleV = at.value();
-        } else if (n == QLatin1String("number-columns-repeated")) {
-          rep = std::clamp(at.value().toInt(), 1, kMaxColumns);
-        } else if (n == QLatin1String("date-value")) {
-          dateV = at.value();
-        } else if (n == QLatin1String("time-value")) {
-          timeV = at.value();
-        } else if (n == QLatin1String("boolean-value")) {
-          boolV = at.value();
-        } else if (n == QLatin1String("string-value")) {
-          stringV = at.value();
-          hasStringValue = true;
-        } else if (n == QLatin1String("formula")) {
-          formula = at.value();
-        }
-      }
-      QStringView style = styleV;
-      if (style.isEmpty() && size_t(col) < columnStyles.size()) style = columnStyles[size_t(col)];
-      PendingCell p{col, CellKind::Empty, 0, kNoText, 0};
-      QString stringValue;
-      if (type == QLatin1String("float") || type == QLatin1String("percentage") ||
-          type == QLatin1String("currency")) {
-        bool ok = false;
-        p.kind = CellKind::Number;
-        p.number = value.toDouble(&ok);
-        if (!ok || !std::isfinite(p.number)) throw DamagedError("number");
-        p.format = formatOf(style);
-        // A boolean typed in: a boolean style, or the bare TRUE()/FALSE() the
-        // office suite writes for booleans it took from another format.
-        if ((p.format != 0 && store.formats[p.format] == kBooleanCode) ||
-            formula == QLatin1String("of:=TRUE()") || formula == QLatin1String("of:=FALSE()")) {
-          p.kind = CellKind::Boolean;
-          p.number = p.number != 0;
-          p.format = 0;
-        }
-      } else if (type == QLatin1String("date")) {
-        p.number = dateValue(dateV);
-        if (std::isnan(p.number)) throw DamagedError("date");
-        p.kind = CellKind::DateTime;
-        p.format = formatOf(style);
-      } else if (type == QLatin1String("time")) {
-        p.kind = CellKind::DateTime;
-        p.number = timeValue(timeV);
-        p.format = formatOf(style);
-        if (p.format == 0) p.format = store.addFormat(QStringLiteral("hh:mm:ss"));
-      } else if (type == QLatin1String("boolean")) {
-        p.kind = CellKind::Boolean;
-        p.number = boolV.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
-      } else if (type == QLatin1String("string")) {
-        p.kind = CellKind::Text;
-        stringValue = stringV.toString();
-      } else if (!type.isEmpty() && type != QLatin1String("void")) {
-        throw DamagedError("value type");
-      }
-      if (p.kind == CellKind::Text) {
-        const QString shown = cellText(r, store, picture);        // consumes the cell's element
-        if (error && !shown.isEmpty()) p.kind = CellKind::Error;  // its code as shown
-        p.text = store.addString(hasStringValue && !error ? stringValue : shown);
-      } else {
-        skipNotingPicture(r, picture);
-      }
-      --depth;
-      if (p.kind != CellKind::Empty) {
-        if (qint64(rowCells.size()) + rep > store.limits.maxCells) throw LimitError("cells");
-        for (int k = 0; k < rep; ++k) {
-          p.col = col + k;
-          rowCells.push_back(p);
-        }
-      }
-      col += rep;
-      // The end element of the cell has been consumed above.
-    }
-  }
-  if (r.hasError()) xmlFailed(r, &content);
+  Content h(styles, store);
+  Expat(h).parse(content);
   // A spreadsheet has at least one table; none is never a read workbook.
   if (store.sheets.empty()) throw DamagedError("no sheets");
 }

@@ -90,6 +90,13 @@ struct Store {
     strings.push_back(std::move(s));
     return uint32_t(strings.size() - 1);
   }
+  // Formula cells without a kept value, the first kFormulaPlaces of them.
+  static constexpr size_t kFormulaPlaces = 8;
+  std::vector<CellPlace> uncachedFormulas;
+  void noteUncachedFormula(int sheet0, int row0, int col0) {
+    if (uncachedFormulas.size() < kFormulaPlaces)
+      uncachedFormulas.push_back({sheet0 + 1, row0 + 1, col0 + 1});
+  }
   uint32_t addFormat(const QString& code);  // deduplicated
   Sheet& addSheet(const QString& name);
   // Appends a cell; a later cell at the same place replaces an earlier one.
@@ -108,9 +115,13 @@ struct Store {
 // first failure, which finish() (or check()) throws.
 class EntryStream final : public QIODevice {
  public:
-  EntryStream(void* file, qint64 declared, qint64 budget, qint64& used);
+  // `used` counts against `budget`; `inflated` against `inflateCap`.
+  EntryStream(void* file, qint64 declared, qint64 budget, qint64& used, qint64& inflated,
+              qint64 inflateCap);
   ~EntryStream() override;
   bool isSequential() const override { return true; }
+  // The size the zip's directory gives the entry.
+  qint64 declaredSize() const { return declared_; }
   // Throws the failure seen so far, if any: DamagedError or LimitError.
   void check() const;
   // Reads what the parser left, so that a cut or a bad checksum anywhere
@@ -125,6 +136,8 @@ class EntryStream final : public QIODevice {
   void* file_;
   qint64 declared_, budget_, got_ = 0;
   qint64& used_;
+  qint64& inflated_;
+  qint64 inflateCap_;
   enum class Failure { None, Damaged, Limit } failure_ = Failure::None;
   bool ended_ = false;
 };
@@ -134,7 +147,10 @@ class Package {
  public:
   // `used` counts what was inflated, against `budget`; the store's count
   // when reading a workbook, so its text and its parts share one cap.
-  Package(const QString& path, qint64 budget, qint64& used);
+  // `inflateCap`: what all its entries together may inflate to.
+  Package(const QString& path, qint64 budget, qint64& used, qint64 inflateCap = INT64_MAX);
+  // The cap of inflated bytes `limits` allow a file of `fileBytes`.
+  static qint64 inflateCap(const ReadLimits& limits, qint64 fileBytes);
   ~Package();
   Package(const Package&) = delete;
   Package& operator=(const Package&) = delete;
@@ -161,6 +177,7 @@ class Package {
   mutable std::unordered_map<QString, QString> folded_;  // lower case -> entry, built on demand
   qint64 budget_;
   qint64& used_;
+  qint64 inflated_ = 0, inflateCap_;
 };
 
 ReadFailure damagedFile(const QString& fileName);

@@ -9,10 +9,13 @@
 #include <QUrl>
 #include <QXmlStreamReader>
 #include <cmath>
+#include <cstring>
+#include <string>
 #include <unordered_map>
 
 #include "office/sheetread_numfmt.h"
 #include "office/sheetread_p.h"
+#include "office/sheetread_xml.h"
 
 namespace office::sheetread {
 
@@ -66,29 +69,6 @@ QString unescaped(QString s) {
     out += s[i];
   }
   return out;
-}
-
-// The text of a string item (<si> or <is>): its <t>, or the <t> of its
-// runs; phonetic hints are left out.
-QString richText(QXmlStreamReader& r) {
-  QString out;
-  int depth = 0;
-  while (!r.atEnd()) {
-    const auto t = r.readNext();
-    if (t == QXmlStreamReader::StartElement) {
-      const QStringView name = r.name();
-      if (name == QLatin1String("t")) {
-        out += r.readElementText();
-      } else if (name == QLatin1String("r")) {
-        if (++depth > 1) throw DamagedError("run in a run");
-      } else {
-        skipElement(r);  // run properties, phonetic runs and their properties
-      }
-    } else if (t == QXmlStreamReader::EndElement) {
-      if (depth-- == 0) break;
-    }
-  }
-  return unescaped(std::move(out));
 }
 
 struct Rel {
@@ -204,7 +184,65 @@ Styles readStyles(const QByteArray& xml, Store& store) {
   return s;
 }
 
-// ---- shared strings
+// ---- shared strings and cells, on libexpat
+
+// The text of a string item (<si> or <is>) as it is parsed: its <t>, or
+// the <t> of its runs; phonetic hints and run properties are left out.
+class RichText {
+ public:
+  // Call with every event inside the item (not its own start or end).
+  void start(const char* name) {
+    if (skip_ > 0) {
+      ++skip_;
+      return;
+    }
+    if (inT_) throw DamagedError("element in a text");
+    const char* local = localName(name);
+    if (std::strcmp(local, "t") == 0) {
+      inT_ = true;
+    } else if (std::strcmp(local, "r") == 0) {
+      if (++runs_ > 1) throw DamagedError("run in a run");
+    } else {
+      skip_ = 1;  // run properties, phonetic runs and their properties
+    }
+  }
+  void end(const char* name) {
+    if (skip_ > 0) {
+      --skip_;
+    } else if (inT_) {
+      inT_ = false;
+    } else if (isLocal(name, "r")) {
+      --runs_;
+    }
+  }
+  void text(const char* s, int len) {
+    if (inT_ && skip_ == 0) bytes_.append(s, size_t(len));
+  }
+  // The text, and the item ready for the next one.
+  QString take() {
+    QString out = QString::fromUtf8(bytes_.data(), qsizetype(bytes_.size()));
+    const bool escapes = bytes_.find("_x") != std::string::npos;
+    clear();
+    return escapes ? unescaped(std::move(out)) : out;
+  }
+  void clear() {
+    bytes_.clear();
+    inT_ = false;
+    runs_ = skip_ = 0;
+  }
+
+ private:
+  std::string bytes_;
+  bool inT_ = false;
+  int runs_ = 0, skip_ = 0;
+};
+
+bool isMainNs(std::string_view ns) {
+  for (const QString& n : kMainNs)
+    if (ns.size() == size_t(n.size()) && QLatin1StringView(ns.data(), qsizetype(ns.size())) == n)
+      return true;
+  return false;
+}
 
 struct SharedStrings {
   uint32_t first = 0;  // store index of string 0
@@ -212,44 +250,59 @@ struct SharedStrings {
   bool present = false;
 };
 
-SharedStrings readSharedStrings(EntryStream& in, Store& store) {
-  QXmlStreamReader r(&in);
-  if (!toRoot(r) || !oneOf(r.namespaceUri(), kMainNs) || r.name() != QLatin1String("sst")) {
-    in.check();
-    throw DamagedError("shared strings");
-  }
-  SharedStrings out;
-  out.present = true;
-  out.first = uint32_t(store.strings.size());
-  while (!r.atEnd()) {
-    const auto t = r.readNext();
-    if (t != QXmlStreamReader::StartElement) continue;
-    if (r.name() != QLatin1String("si")) {
-      skipElement(r);
-      continue;
+class SharedStringsHandler final : public Expat::Handler {
+ public:
+  SharedStringsHandler(Store& store, SharedStrings& out) : store_(store), out_(out) {}
+  void start(const char* name, const char**, int d) override {
+    if (d == 1) {
+      if (!isMainNs(nsOf(name)) || !isLocal(name, "sst")) throw DamagedError("shared strings");
+      out_.present = true;
+      out_.first = uint32_t(store_.strings.size());
+    } else if (d == 2) {
+      inItem_ = isLocal(name, "si");
+    } else if (inItem_) {
+      item_.start(name);
     }
-    store.addString(richText(r));
-    ++out.count;
   }
-  if (r.hasError()) xmlFailed(r, &in);
-  in.finish();
+  void end(const char* name, int d) override {
+    if (d == 2 && inItem_) {
+      store_.addString(item_.take());
+      ++out_.count;
+      inItem_ = false;
+    } else if (d > 2 && inItem_) {
+      item_.end(name);
+    }
+  }
+  void text(const char* s, int len) override {
+    if (inItem_) item_.text(s, len);
+  }
+
+ private:
+  Store& store_;
+  SharedStrings& out_;
+  RichText item_;
+  bool inItem_ = false;
+};
+
+SharedStrings readSharedStrings(EntryStream& in, Store& store) {
+  SharedStrings out;
+  SharedStringsHandler h(store, out);
+  Expat(h).parse(in);
   return out;
 }
 
-// ---- cells
-
 // Column and row (0-based) of an "A1" reference; false when it is none or
 // lies beyond the sheet.
-bool cellOf(QStringView ref, int& row, int& col) {
+bool cellOf(std::string_view ref, int& row, int& col) {
   int c = 0, r = 0;
-  qsizetype i = 0;
-  for (; i < ref.size() && ref[i] >= u'A' && ref[i] <= u'Z'; ++i) {
-    c = c * 26 + (ref[i].unicode() - 'A' + 1);
+  size_t i = 0;
+  for (; i < ref.size() && ref[i] >= 'A' && ref[i] <= 'Z'; ++i) {
+    c = c * 26 + (ref[i] - 'A' + 1);
     if (c > kMaxColumns) return false;
   }
-  const qsizetype letters = i;
-  for (; i < ref.size() && ref[i].isDigit(); ++i) {
-    r = r * 10 + (ref[i].unicode() - '0');
+  const size_t letters = i;
+  for (; i < ref.size() && ref[i] >= '0' && ref[i] <= '9'; ++i) {
+    r = r * 10 + (ref[i] - '0');
     if (r > kMaxRows) return false;
   }
   if (letters == 0 || i == letters || i != ref.size() || r == 0) return false;
@@ -264,169 +317,247 @@ struct SheetContext {
   const SharedStrings& strings;
   double origin;  // added to day counts of a 1904-based workbook
   int sheet;
+  qint64 declaredBytes;  // the part's inflated size, for sizing the cells
 };
 
-double numberOf(const QString& v) {
-  bool ok = false;
-  const double d = QStringView(v).trimmed().toDouble(&ok);
-  if (!ok || !std::isfinite(d)) throw DamagedError("number");
-  return d;
+enum class CellType { Number, Shared, Str, InlineStr, Boolean, Error, Date };
+
+bool cellTypeOf(const char* t, CellType& out) {
+  if (!t || !*t || std::strcmp(t, "n") == 0) out = CellType::Number;
+  else if (std::strcmp(t, "s") == 0) out = CellType::Shared;
+  else if (std::strcmp(t, "str") == 0) out = CellType::Str;
+  else if (std::strcmp(t, "inlineStr") == 0) out = CellType::InlineStr;
+  else if (std::strcmp(t, "b") == 0) out = CellType::Boolean;
+  else if (std::strcmp(t, "e") == 0) out = CellType::Error;
+  else if (std::strcmp(t, "d") == 0) out = CellType::Date;
+  else return false;
+  return true;
 }
 
-// One <c>: its value by its type, its number format by its style.
-void readCell(QXmlStreamReader& r, SheetContext& cx, int row, int& col) {
-  const auto a = r.attributes();
-  int cr = row, cc = col + 1;
-  QStringView type, style;
-  for (const QXmlStreamAttribute& at : a) {
-    if (!at.namespaceUri().isEmpty()) continue;
-    const QStringView n = at.name();
-    if (n == QLatin1String("r")) {
-      if (!cellOf(at.value(), cr, cc)) throw DamagedError("cell reference");
-    } else if (n == QLatin1String("t")) {
-      type = at.value();
-    } else if (n == QLatin1String("s")) {
-      style = at.value();
-    }
-  }
-  if (cc >= kMaxColumns) throw DamagedError("column");
-  col = cc;
-  // The views point into the attributes, which the reads below replace.
-  const QString typeText = type.toString();
-  uint32_t xf = 0;
-  if (!style.isEmpty()) {
-    bool ok = false;
-    xf = style.toUInt(&ok);
-    if (!ok) throw DamagedError("style index");
-  }
-  if (xf > 0 && xf >= cx.styles.xfFormat.size()) throw DamagedError("style index");
+// The cells of one worksheet part: <sheetData> under the root, its <row>s,
+// their <c>s with a value by type and a number format by style.
+class SheetHandler final : public Expat::Handler {
+ public:
+  explicit SheetHandler(SheetContext& cx) : cx_(cx) {}
 
-  QString v, inl;
-  bool hasV = false, hasIs = false;
-  while (!r.atEnd()) {
-    const auto t = r.readNext();
-    if (t == QXmlStreamReader::EndElement) break;
-    if (t != QXmlStreamReader::StartElement) continue;
-    if (r.name() == QLatin1String("v")) {
-      v = r.readElementText();
-      hasV = true;
-    } else if (r.name() == QLatin1String("is")) {
-      inl = richText(r);
-      hasIs = true;
-    } else {
-      skipElement(r);  // the formula itself, extensions
+  void start(const char* name, const char** atts, int d) override {
+    if (skip_ > 0) {
+      ++skip_;
+      return;
     }
-  }
-  if (r.hasError()) return;  // the caller reports it
-  // An empty <v/>, which some writers give a blank cell, holds no number,
-  // index, truth value or date.
-  const bool textType = typeText == QLatin1String("str") || typeText == QLatin1String("inlineStr");
-  if (hasV && !textType && QStringView(v).trimmed().isEmpty()) hasV = false;
-  const uint32_t format = xf < cx.styles.xfFormat.size() ? cx.styles.xfFormat[xf] : 0;
-  const bool date = xf < cx.styles.xfDate.size() && cx.styles.xfDate[xf];
-  Store& st = cx.store;
-
-  if (typeText.isEmpty() || typeText == QLatin1String("n")) {
-    if (!hasV) return;  // formatted, no value
-    const double d = numberOf(v);
-    Cell& c = st.put(cx.sheet, cr, cc, date ? CellKind::DateTime : CellKind::Number);
-    c.number = d + (date ? cx.origin : 0);
-    c.format = format;
-  } else if (typeText == QLatin1String("s")) {
-    if (!hasV) return;
-    bool ok = false;
-    const uint idx = QStringView(v).trimmed().toUInt(&ok);
-    if (!ok || !cx.strings.present || idx >= cx.strings.count) throw DamagedError("shared string");
-    Cell& c = st.put(cx.sheet, cr, cc, CellKind::Text);
-    c.text = cx.strings.first + idx;
-    c.format = format;
-  } else if (textType) {
-    const bool inlineText = typeText == QLatin1String("inlineStr") && hasIs;
-    if (!inlineText && !hasV) return;
-    Cell& c = st.put(cx.sheet, cr, cc, CellKind::Text);
-    c.text = st.addString(inlineText ? inl : unescaped(v));
-    c.format = format;
-  } else if (typeText == QLatin1String("b")) {
-    if (!hasV) return;
-    const QStringView b = QStringView(v).trimmed();
-    bool value;
-    if (b == QLatin1String("1") || b == QLatin1String("true"))
-      value = true;
-    else if (b == QLatin1String("0") || b == QLatin1String("false"))
-      value = false;
-    else
-      throw DamagedError("boolean");
-    st.put(cx.sheet, cr, cc, CellKind::Boolean).number = value ? 1 : 0;
-  } else if (typeText == QLatin1String("e")) {
-    if (!hasV) return;
-    st.put(cx.sheet, cr, cc, CellKind::Error).text = st.addString(v.trimmed());
-  } else if (typeText == QLatin1String("d")) {
-    if (!hasV) return;
-    const QString s = v.trimmed();
-    const QDateTime dt = QDateTime::fromString(s.left(19), Qt::ISODate);
-    const QDate day = dt.isValid() ? dt.date() : QDate::fromString(s.left(10), Qt::ISODate);
-    if (!day.isValid()) throw DamagedError("date");
-    const QTime tm = dt.isValid() ? dt.time() : QTime(0, 0);
-    Cell& c = st.put(cx.sheet, cr, cc, CellKind::DateTime);
-    c.number = serialOf(day.year(), day.month(), day.day(), tm.hour(), tm.minute(), tm.second());
-    c.format = date ? format
-                    : st.addFormat(tm.msecsSinceStartOfDay() ? QStringLiteral("dd.mm.yyyy hh:mm:ss")
-                                                             : QStringLiteral("dd.mm.yyyy"));
-  } else {
-    throw DamagedError("cell type");
-  }
-}
-
-void readSheetData(QXmlStreamReader& r, SheetContext& cx) {
-  int row = -1;
-  while (!r.atEnd()) {
-    const auto t = r.readNext();
-    if (t == QXmlStreamReader::EndElement) return;  // </sheetData>
-    if (t != QXmlStreamReader::StartElement) continue;
-    if (r.name() != QLatin1String("row")) {
-      skipElement(r);
-      continue;
-    }
-    const QXmlStreamAttributes attrs = r.attributes();
-    const QStringView rowRef = attrs.value(QLatin1String("r"));
-    if (rowRef.isEmpty()) {
-      ++row;
-    } else {
-      bool ok = false;
-      const int n = rowRef.toInt(&ok);
-      if (!ok || n < 1 || n > kMaxRows) throw DamagedError("row number");
-      row = n - 1;
-    }
-    if (row >= kMaxRows) throw DamagedError("row number");
-    int col = -1;
-    while (!r.atEnd()) {
-      const auto c = r.readNext();
-      if (c == QXmlStreamReader::EndElement) break;  // </row>
-      if (c != QXmlStreamReader::StartElement) continue;
-      if (r.name() != QLatin1String("c")) {
-        skipElement(r);
-        continue;
+    if (d == 1) {
+      if (!isMainNs(nsOf(name)) || !isLocal(name, "worksheet")) throw DamagedError("worksheet");
+    } else if (d == 2) {
+      if (!isLocal(name, "sheetData")) {
+        if (isLocal(name, "dimension")) sizeCells(attribute(atts, "ref"));
+        skip_ = 1;
       }
-      readCell(r, cx, row, col);
+    } else if (d == 3) {  // in sheetData
+      if (isLocal(name, "row")) startRow(attribute(atts, "r"));
+      else skip_ = 1;
+    } else if (d == 4) {  // in a row
+      if (isLocal(name, "c")) startCell(atts);
+      else skip_ = 1;
+    } else if (d == 5) {  // in a cell
+      const char* local = localName(name);
+      if (std::strcmp(local, "v") == 0) {
+        inV_ = true;
+        hasV_ = true;
+        v_.clear();
+      } else if (std::strcmp(local, "is") == 0) {
+        inIs_ = true;
+        hasIs_ = true;
+        inline_.clear();
+      } else {
+        if (std::strcmp(local, "f") == 0) hasF_ = true;
+        skip_ = 1;  // the formula itself, extensions
+      }
+    } else if (inIs_) {
+      inline_.start(name);
+    } else if (inV_) {
+      throw DamagedError("element in a value");
+    } else {
+      skip_ = 1;
     }
   }
-}
+
+  void end(const char* name, int d) override {
+    if (skip_ > 0) {
+      --skip_;
+      return;
+    }
+    if (d == 5) {
+      inV_ = false;
+      inIs_ = false;
+    } else if (d == 4) {
+      endCell();
+    } else if (d > 5 && inIs_) {
+      inline_.end(name);
+    }
+  }
+
+  void text(const char* s, int len) override {
+    if (inV_) v_.append(s, size_t(len));
+    else if (inIs_) inline_.text(s, len);
+  }
+
+ private:
+  // The range the sheet says it uses: the cells it can hold, within what
+  // the part's size and the cap allow, taken at once.
+  void sizeCells(const char* ref) {
+    if (!ref) return;
+    const std::string_view all(ref);
+    const size_t colon = all.find(':');
+    int r0 = 0, c0 = 0, r1 = 0, c1 = 0;
+    if (colon == std::string_view::npos || !cellOf(all.substr(0, colon), r0, c0) ||
+        !cellOf(all.substr(colon + 1), r1, c1) || r1 < r0 || c1 < c0)
+      return;
+    // A cell takes at least 15 bytes of the part ("<c><v>1</v></c>").
+    const qint64 cells = std::min({qint64(r1 - r0 + 1) * (c1 - c0 + 1), cx_.declaredBytes / 15,
+                                   cx_.store.limits.maxCells - cx_.store.cellCount});
+    auto& v = cx_.store.sheets[size_t(cx_.sheet)].cells;
+    if (cells > 0 && size_t(cells) > v.capacity()) v.reserve(size_t(cells));
+  }
+
+  void startRow(const char* ref) {
+    if (!ref || !*ref) {
+      ++row_;
+    } else {
+      uint64_t n = 0;
+      if (!parseUnsigned(ref, uint64_t(kMaxRows), n) || n < 1) throw DamagedError("row number");
+      row_ = int(n) - 1;
+    }
+    if (row_ >= kMaxRows) throw DamagedError("row number");
+    col_ = -1;
+  }
+
+  void startCell(const char** atts) {
+    cr_ = row_;
+    cc_ = col_ + 1;
+    const char* type = nullptr;
+    const char* style = nullptr;
+    for (const char** a = atts; *a; a += 2) {
+      const char* n = a[0];
+      if (std::strchr(n, kNsSep)) continue;  // attributes of other namespaces
+      if (n[0] == 'r' && n[1] == 0) {
+        if (!cellOf(a[1], cr_, cc_)) throw DamagedError("cell reference");
+      } else if (n[0] == 't' && n[1] == 0) {
+        type = a[1];
+      } else if (n[0] == 's' && n[1] == 0) {
+        style = a[1];
+      }
+    }
+    if (cc_ >= kMaxColumns) throw DamagedError("column");
+    col_ = cc_;
+    if (!cellTypeOf(type, type_)) throw DamagedError("cell type");
+    xf_ = 0;
+    if (style && *style) {
+      uint64_t n = 0;
+      if (!parseUnsigned(style, UINT32_MAX, n)) throw DamagedError("style index");
+      xf_ = uint32_t(n);
+    }
+    if (xf_ > 0 && xf_ >= cx_.styles.xfFormat.size()) throw DamagedError("style index");
+    hasV_ = hasIs_ = hasF_ = false;
+  }
+
+  void endCell() {
+    const bool textType = type_ == CellType::Str || type_ == CellType::InlineStr;
+    const std::string_view v = trimmed(v_);
+    // An empty <v/>, which some writers give a blank cell, holds no number,
+    // index, truth value or date.
+    bool hasV = hasV_;
+    if (hasV && !textType && v.empty()) hasV = false;
+    if (hasF_ && !hasV && !hasIs_) cx_.store.noteUncachedFormula(cx_.sheet, cr_, cc_);
+    const uint32_t format = xf_ < cx_.styles.xfFormat.size() ? cx_.styles.xfFormat[xf_] : 0;
+    const bool date = xf_ < cx_.styles.xfDate.size() && cx_.styles.xfDate[xf_];
+    Store& st = cx_.store;
+    switch (type_) {
+      case CellType::Number: {
+        if (!hasV) return;  // formatted, no value
+        double d = 0;
+        if (!parseDouble(v, d)) throw DamagedError("number");
+        Cell& c = st.put(cx_.sheet, cr_, cc_, date ? CellKind::DateTime : CellKind::Number);
+        c.number = d + (date ? cx_.origin : 0);
+        c.format = format;
+        return;
+      }
+      case CellType::Shared: {
+        if (!hasV) return;
+        uint64_t idx = 0;
+        if (!parseUnsigned(v, UINT32_MAX, idx) || !cx_.strings.present ||
+            idx >= cx_.strings.count)
+          throw DamagedError("shared string");
+        Cell& c = st.put(cx_.sheet, cr_, cc_, CellKind::Text);
+        c.text = cx_.strings.first + uint32_t(idx);
+        c.format = format;
+        return;
+      }
+      case CellType::Str:
+      case CellType::InlineStr: {
+        const bool inlineText = type_ == CellType::InlineStr && hasIs_;
+        if (!inlineText && !hasV) return;
+        QString text = inlineText ? inline_.take() : QString::fromUtf8(v_.data(), qsizetype(v_.size()));
+        if (!inlineText && v_.find("_x") != std::string::npos) text = unescaped(std::move(text));
+        const uint32_t id = st.addString(std::move(text));
+        Cell& c = st.put(cx_.sheet, cr_, cc_, CellKind::Text);
+        c.text = id;
+        c.format = format;
+        return;
+      }
+      case CellType::Boolean: {
+        if (!hasV) return;
+        bool value;
+        if (v == "1" || v == "true")
+          value = true;
+        else if (v == "0" || v == "false")
+          value = false;
+        else
+          throw DamagedError("boolean");
+        st.put(cx_.sheet, cr_, cc_, CellKind::Boolean).number = value ? 1 : 0;
+        return;
+      }
+      case CellType::Error: {
+        if (!hasV) return;
+        const uint32_t id =
+            st.addString(QString::fromUtf8(v.data(), qsizetype(v.size())).trimmed());
+        st.put(cx_.sheet, cr_, cc_, CellKind::Error).text = id;
+        return;
+      }
+      case CellType::Date: {
+        if (!hasV) return;
+        const QString s = QString::fromUtf8(v.data(), qsizetype(v.size()));
+        const QDateTime dt = QDateTime::fromString(s.left(19), Qt::ISODate);
+        const QDate day = dt.isValid() ? dt.date() : QDate::fromString(s.left(10), Qt::ISODate);
+        if (!day.isValid()) throw DamagedError("date");
+        const QTime tm = dt.isValid() ? dt.time() : QTime(0, 0);
+        const uint32_t f =
+            date ? format
+                 : st.addFormat(tm.msecsSinceStartOfDay() ? QStringLiteral("dd.mm.yyyy hh:mm:ss")
+                                                          : QStringLiteral("dd.mm.yyyy"));
+        Cell& c = st.put(cx_.sheet, cr_, cc_, CellKind::DateTime);
+        c.number =
+            serialOf(day.year(), day.month(), day.day(), tm.hour(), tm.minute(), tm.second());
+        c.format = f;
+        return;
+      }
+    }
+  }
+
+  SheetContext& cx_;
+  int skip_ = 0;  // depth inside an element passed over
+  bool inV_ = false, inIs_ = false;
+  int row_ = -1, col_ = -1;
+  int cr_ = 0, cc_ = 0;
+  CellType type_ = CellType::Number;
+  uint32_t xf_ = 0;
+  bool hasV_ = false, hasIs_ = false, hasF_ = false;
+  std::string v_;
+  RichText inline_;
+};
 
 void readWorksheet(EntryStream& in, SheetContext& cx) {
-  QXmlStreamReader r(&in);
-  if (!toRoot(r) || !oneOf(r.namespaceUri(), kMainNs) || r.name() != QLatin1String("worksheet")) {
-    in.check();
-    throw DamagedError("worksheet");
-  }
-  while (!r.atEnd()) {
-    if (r.readNext() != QXmlStreamReader::StartElement) continue;
-    if (r.name() == QLatin1String("sheetData"))
-      readSheetData(r, cx);
-    else
-      skipElement(r);
-  }
-  if (r.hasError()) xmlFailed(r, &in);
-  in.finish();
+  SheetHandler h(cx);
+  Expat(h).parse(in);
 }
 
 // ---- pictures
@@ -576,8 +707,9 @@ void readXlsx(Package& pkg, Store& store) {
     store.addSheet(ref.name);
     const int index = int(store.sheets.size()) - 1;
     if (typeIs(*rel, QLatin1StringView("worksheet"))) {
-      SheetContext cx{store, styles, strings, origin, index};
-      readWorksheet(*pkg.stream(part), cx);
+      const auto stream = pkg.stream(part);
+      SheetContext cx{store, styles, strings, origin, index, stream->declaredSize()};
+      readWorksheet(*stream, cx);
       store.sheets[size_t(index)].pictureEntry = firstSheetPicture(pkg, part);
     } else if (!typeIs(*rel, QLatin1StringView("chartsheet")) &&
                !typeIs(*rel, QLatin1StringView("dialogsheet")) &&

@@ -34,8 +34,14 @@ ReadFailure notWorkbookFile(const QString& fileName) {
 
 // ---- one entry, streamed
 
-EntryStream::EntryStream(void* file, qint64 declared, qint64 budget, qint64& used)
-    : file_(file), declared_(declared), budget_(budget), used_(used) {
+EntryStream::EntryStream(void* file, qint64 declared, qint64 budget, qint64& used,
+                         qint64& inflated, qint64 inflateCap)
+    : file_(file),
+      declared_(declared),
+      budget_(budget),
+      used_(used),
+      inflated_(inflated),
+      inflateCap_(inflateCap) {
   open(QIODevice::ReadOnly | QIODevice::Unbuffered);
 }
 
@@ -59,13 +65,14 @@ qint64 EntryStream::readData(char* data, qint64 maxSize) {
   }
   got_ += n;
   used_ += n;
+  inflated_ += n;
   // Longer than declared is damage, whatever its size; past the budget
   // with the declared size still ahead is a file too large.
   if (got_ > declared_) {
     failure_ = Failure::Damaged;
     return -1;
   }
-  if (used_ > budget_) {
+  if (used_ > budget_ || inflated_ > inflateCap_) {
     failure_ = Failure::Limit;
     return -1;
   }
@@ -105,8 +112,13 @@ bool toRoot(QXmlStreamReader& r) {
 
 // ---- the package
 
-Package::Package(const QString& path, qint64 budget, qint64& used)
-    : name_(QFileInfo(path).fileName()), budget_(budget), used_(used) {
+qint64 Package::inflateCap(const ReadLimits& limits, qint64 fileBytes) {
+  if (limits.maxInflateRatio <= 0) return INT64_MAX;
+  return limits.ratioFreeBytes + qint64(limits.maxInflateRatio) * std::max<qint64>(fileBytes, 0);
+}
+
+Package::Package(const QString& path, qint64 budget, qint64& used, qint64 inflateCap)
+    : name_(QFileInfo(path).fileName()), budget_(budget), used_(used), inflateCap_(inflateCap) {
   int err = 0;
   zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &err);
   if (!z) throw damagedFile(name_);
@@ -151,7 +163,7 @@ std::unique_ptr<EntryStream> Package::stream(const QString& entry) {
   if (e.size < 0) throw damagedFile(name_);
   zip_file_t* f = zip_fopen_index(static_cast<zip_t*>(zip_), e.index, 0);
   if (!f) throw damagedFile(name_);
-  return std::make_unique<EntryStream>(f, e.size, budget_, used_);
+  return std::make_unique<EntryStream>(f, e.size, budget_, used_, inflated_, inflateCap_);
 }
 
 QByteArray Package::read(const QString& entry) {
@@ -219,7 +231,8 @@ void readOds(Package& pkg, Store& store) {
 }  // namespace
 
 void readZipWorkbook(const QString& path, Store& store, QString& format) {
-  Package pkg(path, store.limits.maxExpandedBytes, store.expanded);
+  Package pkg(path, store.limits.maxExpandedBytes, store.expanded,
+              Package::inflateCap(store.limits, QFileInfo(path).size()));
   if (pkg.has(QStringLiteral("mimetype"))) {
     const QByteArray mime = pkg.read(QStringLiteral("mimetype")).trimmed();
     if (!mime.startsWith("application/vnd.oasis.opendocument.spreadsheet"))

@@ -304,6 +304,10 @@ QString SheetReader::numberFormat(int sheet, int row, int col) const {
   return c ? d->code(*c) : QStringLiteral("General");
 }
 
+std::vector<CellPlace> SheetReader::formulasWithoutValue() const {
+  return d ? d->store.uncachedFormulas : std::vector<CellPlace>();
+}
+
 QByteArray SheetReader::firstPicture(int sheet) const {
   const Sheet* s = d ? d->sheet(sheet) : nullptr;
   if (!s || s->pictureEntry.isEmpty()) return QByteArray();

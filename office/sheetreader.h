@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 // Reading spreadsheet files: participant, team member and judges lists and
 // the event exchange workbook.
@@ -39,9 +40,21 @@ struct ReadLimits {
   qint64 maxExpandedBytes = 128ll << 20;  // parts inflated from a zip plus the text kept
   qint64 maxCells = 4'000'000;            // cells with a value, all sheets
   int maxSheets = 1024;
+  // Parts inflated from a zip against the file's own size: real workbooks
+  // unpack to under 10 times their size, a compressed bomb to hundreds.
+  // Past ratioFreeBytes, more than maxInflateRatio times the file is refused
+  // as it inflates (0: no such check).
+  int maxInflateRatio = 30;
+  qint64 ratioFreeBytes = 16ll << 20;
 };
 
 enum class CellKind : uint8_t { Empty, Text, Number, Boolean, DateTime, Error };
+
+// A cell's place, 1-based.
+struct CellPlace {
+  int sheet = 0, row = 0, col = 0;
+  bool operator==(const CellPlace&) const = default;
+};
 
 enum class ReadError {
   None,
@@ -110,6 +123,11 @@ class SheetReader {
   QString displayText(int sheet, int row, int col, QChar decimalPoint = u'.') const;
   // The cell's number format code ("General" when it has none).
   QString numberFormat(int sheet, int row, int col) const;
+
+  // Cells holding a formula whose value the file does not keep (they read
+  // as empty), the first few in file order. Files written by programs that
+  // never compute have them; readers that must not lose a value refuse them.
+  std::vector<CellPlace> formulasWithoutValue() const;
 
   // Bytes of the first picture placed on the sheet (PNG, JPEG, ... as stored
   // in the file), empty when the sheet has none or the format keeps none

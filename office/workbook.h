@@ -543,12 +543,14 @@ struct SaveResult {
   enum Status {
     Ok,
     InvalidPath,  // no such folder, or no usable file name
-    FileBusy,     // open in another program, or not writable
-    Failed,       // the writer failed (disk full ...)
+    FileBusy,     // open in another program
+    NoAccess,     // the folder or the file may not be written
+    NoSpace,      // the disk is full
+    Failed,       // the writer failed otherwise
   };
   Status status = Ok;
   QString path;    // the file written (or meant to be)
-  QString detail;  // what went wrong, for the message
+  QString detail;  // what went wrong, in the user's words, for the message
   explicit operator bool() const { return status == Ok; }
 };
 

@@ -4,6 +4,7 @@
 
 #include <QFileInfo>
 #include <QHash>
+#include <cerrno>
 #include <cmath>
 #include <map>
 #include <unordered_map>
@@ -161,25 +162,39 @@ struct Saver {
   }
 };
 
-QByteArray utf8Text(const QString& s) { return s.left(kMaxCellText).toUtf8(); }
+// A NUL would end the text the library is given: what the file cannot hold
+// goes, the rest stays.
+QByteArray utf8Text(const QString& s) { return savefile::storableText(s, kMaxCellText).toUtf8(); }
 
 lxw_error writeRich(Saver& sv, lxw_worksheet* ws, int r, int c, const QString& fullText,
                     const std::vector<TextRun>& runs, const Format& cellFormat,
                     lxw_format* cellFmt) {
-  const QString text = fullText.left(kMaxCellText);
-  const int n = static_cast<int>(text.size());
+  const int full = static_cast<int>(fullText.size());
   // Font of every character: the cell's, changed by the runs in order.
-  std::vector<int> owner(n, -1);
+  std::vector<int> fullOwner(full, -1);
   std::vector<Font> fonts{cellFormat.font};
   for (const TextRun& run : runs) {
-    for (int i = run.start; i < std::min(n, run.start + run.length); ++i) {
-      Font f = fonts[owner[i] + 1];
+    for (int i = std::max(0, run.start); i < std::min(full, run.start + run.length); ++i) {
+      Font f = fonts[fullOwner[i] + 1];
       run.font.applyTo(f);
       auto found = std::find(fonts.begin(), fonts.end(), f);
-      owner[i] = static_cast<int>(found - fonts.begin()) - 1;
+      fullOwner[i] = static_cast<int>(found - fonts.begin()) - 1;
       if (found == fonts.end()) fonts.push_back(f);
     }
   }
+  // What the file can hold, each character with its font.
+  QString text;
+  std::vector<int> owner;
+  for (int i = 0; i < full;) {
+    int units = 1;
+    if (savefile::storable(fullText, i, &units)) {
+      if (text.size() + units > kMaxCellText) break;
+      text += QStringView(fullText).mid(i, units);
+      for (int k = 0; k < units; ++k) owner.push_back(fullOwner[i]);
+    }
+    i += units;
+  }
+  const int n = static_cast<int>(text.size());
   std::vector<std::pair<int, int>> pieces;  // (start, font index)
   for (int i = 0; i < n; ++i)
     if (i == 0 || owner[i] != owner[i - 1]) pieces.emplace_back(i, owner[i] + 1);
@@ -202,7 +217,12 @@ lxw_error writeRich(Saver& sv, lxw_worksheet* ws, int r, int c, const QString& f
     ptrs.push_back(&tuples[k]);
   }
   ptrs.push_back(nullptr);
-  return worksheet_write_rich_string(ws, r, c, ptrs.data(), cellFmt);
+  const lxw_error err = worksheet_write_rich_string(ws, r, c, ptrs.data(), cellFmt);
+  // With its markup a long text passes what a cell holds: the text stays,
+  // in the cell's own font.
+  if (err == LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED)
+    return worksheet_write_string(ws, r, c, text.toUtf8().constData(), cellFmt);
+  return err;
 }
 
 QString headerText(const QString& l, const QString& c, const QString& r) {
@@ -280,9 +300,9 @@ void writeSheet(Saver& sv, lxw_worksheet* ws, const Sheet& sh) {
           // The result goes in with the formula: readers that do not
           // recompute on opening show it instead of 0.
           if (auto v = evaluateFormula(sh, *s))
-            worksheet_write_formula_num(ws, lr, lc, s->toUtf8().constData(), fmt, *v);
+            worksheet_write_formula_num(ws, lr, lc, utf8Text(*s).constData(), fmt, *v);
           else
-            worksheet_write_formula(ws, lr, lc, s->toUtf8().constData(), fmt);
+            worksheet_write_formula(ws, lr, lc, utf8Text(*s).constData(), fmt);
         } else if (s->isEmpty()) {
           if (fmt) worksheet_write_blank(ws, lr, lc, fmt);
         } else if (cell.runs) {
@@ -319,9 +339,9 @@ void writeSheet(Saver& sv, lxw_worksheet* ws, const Sheet& sh) {
   worksheet_set_margins(ws, p.leftMargin / 72.0, p.rightMargin / 72.0, p.topMargin / 72.0,
                         p.bottomMargin / 72.0);
   const QByteArray header =
-      headerText(p.leftHeader, p.centerHeader, p.rightHeader).left(255).toUtf8();
+      savefile::storableText(headerText(p.leftHeader, p.centerHeader, p.rightHeader), 255).toUtf8();
   const QByteArray footer =
-      headerText(p.leftFooter, p.centerFooter, p.rightFooter).left(255).toUtf8();
+      savefile::storableText(headerText(p.leftFooter, p.centerFooter, p.rightFooter), 255).toUtf8();
   lxw_header_footer_options hopt{};
   hopt.margin = p.headerMargin / 72.0;
   if (!header.isEmpty() || p.headerMargin != 21.6)
@@ -351,7 +371,7 @@ void writeSheet(Saver& sv, lxw_worksheet* ws, const Sheet& sh) {
     const double dpiFix = pic.png ? 3780 * 0.0254 / 96.0 : 1.0;
     opt.x_scale = pic.scaleX * dpiFix;
     opt.y_scale = pic.scaleY * dpiFix;
-    QByteArray desc = pic.description.toUtf8();
+    QByteArray desc = savefile::storableText(pic.description).toUtf8();
     if (!desc.isEmpty()) opt.description = desc.data();
     worksheet_insert_image_buffer_opt(ws, pic.row - 1, pic.col - 1,
                                       reinterpret_cast<const unsigned char*>(pic.bytes.constData()),
@@ -385,14 +405,12 @@ SaveResult Workbook::save(const QString& path, int onlySheet) const {
     if (i == activeIndex() || onlySheet) worksheet_activate(ws);
     writeSheet(sv, ws, sh);
   }
+  // The library says only which step failed; the system's error says why.
+  errno = 0;
   const lxw_error err = workbook_close(sv.wb);
-  if (err != LXW_NO_ERROR) {
-    QFile::remove(tmp);
-    res.status = SaveResult::Failed;
-    res.detail = QString::fromUtf8(lxw_strerror(err));
-    return res;
-  }
-  return savefile::moveOver(tmp, fi);
+  const int sysErr = errno;
+  return savefile::finishSave(err == LXW_NO_ERROR, sysErr, QString::fromUtf8(lxw_strerror(err)),
+                              tmp, fi);
 }
 
 }  // namespace office

@@ -140,7 +140,25 @@ DialogHandler& handler() { return g_handler ? *g_handler : g_qtDialogs; }
 
 QString firstOf(const QStringList& l) { return l.isEmpty() ? QString() : l.front(); }
 
+// `s` cut to `n` UTF-16 units at most, never inside a pair, with "…".
+QString cutWithEllipsis(QStringView s, qsizetype n) {
+  if (s.size() <= n) return s.toString();
+  if (n > 0 && s[n - 1].isHighSurrogate()) --n;
+  return s.left(n).toString() + QChar(0x2026);
+}
+
 }  // namespace
+
+QString boxText(const QString& text) {
+  constexpr qsizetype kLine = 300, kLines = 30, kTotal = 1500;
+  QStringList lines = text.split(u'\n');
+  const bool tooMany = lines.size() > kLines;
+  if (tooMany) lines.resize(kLines);
+  for (QString& l : lines) l = cutWithEllipsis(l, kLine);
+  QString out = lines.join(u'\n');
+  if (out.size() > kTotal) return cutWithEllipsis(out, kTotal);
+  return tooMany ? out + QChar(0x2026) : out;
+}
 
 DialogHandler::~DialogHandler() = default;
 
@@ -161,7 +179,8 @@ std::vector<Answer> answersOf(Buttons b) {
 
 Answer msgBox(const QString& text, Buttons buttons, Icon icon, const QString& title,
               QWidget* parent, int defaultButton) {
-  return handler().message(parent, MessageRequest{text, title, buttons, icon, defaultButton});
+  return handler().message(parent,
+                           MessageRequest{boxText(text), title, buttons, icon, defaultButton});
 }
 
 void errorBox(int number, const QString& description, QWidget* parent) {
@@ -170,7 +189,9 @@ void errorBox(int number, const QString& description, QWidget* parent) {
 }
 
 void msgBoxLater(const MessageRequest& r, QWidget* parent, std::function<void(Answer)> done) {
-  handler().messageLater(parent, r, std::move(done));
+  MessageRequest shown = r;
+  shown.text = boxText(r.text);
+  handler().messageLater(parent, shown, std::move(done));
 }
 
 std::optional<QString> inputBox(const QString& prompt, const QString& title,

@@ -70,6 +70,11 @@ QString appTitle();
 // The answers a box with these buttons can give, first button first.
 std::vector<Answer> answersOf(Buttons b);
 
+// The text a box shows: a line past 300 characters, more than 30 lines or
+// more than 1,500 characters are cut and end in "…", so that no box passes
+// the screen (a name or key from outside may be of any length).
+QString boxText(const QString& text);
+
 Answer msgBox(const QString& text, Buttons buttons = Buttons::Ok, Icon icon = Icon::None,
               const QString& title = QString(), QWidget* parent = nullptr, int defaultButton = 1);
 // The box of msgBox, shown without waiting for it (for what arrives from

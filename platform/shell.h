@@ -14,7 +14,8 @@ bool noOpen();
 void setNoOpen(bool on);
 
 // Opens a local file with its default application. Returns false when the
-// file is missing or the desktop refused it.
+// file is missing, the desktop has no application for its type or refused
+// it.
 bool openDocument(const QString& path);
 // Opens a web address (or any URL) in the default application.
 bool openUrl(const QString& url);
@@ -25,6 +26,11 @@ bool shellOpen(const QString& fileOrUrl);
 // have been) since the last clear.
 QStringList openedDocuments();
 void clearOpenedDocuments();
+
+// Tests can take over the desktop's opening of files, also while opening
+// is switched off: `opener` says whether the file opened. nullptr restores.
+using DesktopOpener = std::function<bool(const QString& path)>;
+void setDesktopOpener(DesktopOpener opener);
 
 // Starts `program` detached with an argument list (never through a shell).
 // Returns false when it could not be started.

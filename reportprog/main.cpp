@@ -4,6 +4,7 @@
 
 #include "core/app.h"
 #include "platform/dialogs.h"
+#include "platform/fonts.h"
 #include "platform/settings.h"
 #include "platform/translations.h"
 #include "reportprog/reportprog.h"
@@ -13,6 +14,8 @@ int main(int argc, char** argv) {
   platform::settings::setApplicationName(QString::fromUtf8(core::kReportSettingsApp));
   platform::setAppTitle(QStringLiteral("Pellory"));
   platform::installQtTranslations(QLocale(QLocale::Russian, QLocale::Russia));
+  // The options dialog in the faces the main program shows it in.
+  platform::installFontSubstitutes();
   QStringList args = QCoreApplication::arguments();
   args.removeFirst();
   return reportprog::run(args);

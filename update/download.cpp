@@ -38,6 +38,9 @@ void FileDownload::start(const QUrl& url, const QString& path, Done done, Progre
   req.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                    QNetworkRequest::UserVerifiedRedirectPolicy);
   reply_ = nam_->get(req);
+  // Whatever the server sends, no more than this waits in memory: the rest
+  // stays on the network until the file has taken what came.
+  reply_->setReadBufferSize(kReadBufferBytes);
   connect(reply_, &QNetworkReply::redirected, this, [this](const QUrl& to) {
     if (to.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0)
       emit reply_->redirectAllowed();
@@ -58,11 +61,16 @@ void FileDownload::onReadyRead() {
     finish(false);
     return;
   }
-  const QByteArray chunk = reply_->read(maxBytes_ + 1 - received_);
-  received_ += chunk.size();
-  if (received_ > maxBytes_ || file_.write(chunk) != chunk.size()) {
-    finish(false);
-    return;
+  // Straight on into the file, a piece at a time.
+  char piece[64 * 1024];
+  for (;;) {
+    const qint64 n = reply_->read(piece, qint64(sizeof piece));
+    if (n <= 0) break;
+    received_ += n;
+    if (received_ > maxBytes_ || file_.write(piece, n) != n) {
+      finish(false);
+      return;
+    }
   }
   if (progress_) progress_(received_, length.isValid() ? length.toLongLong() : -1);
 }

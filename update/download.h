@@ -15,10 +15,13 @@ namespace update {
 
 inline constexpr qint64 kMaxUpdaterBytes = 256LL * 1024 * 1024;
 inline constexpr int kDownloadTimeoutMs = 10 * 60 * 1000;
+// What a download may hold in memory at a time.
+inline constexpr qint64 kReadBufferBytes = 1024 * 1024;
 
 // One file fetched to disk: the address as for the version request (https,
 // plain http only on loopback), redirects only to https, no more than
-// `maxBytes`, within the time limit. A failure leaves no file behind.
+// `maxBytes`, within the time limit, written to the file as it comes. A
+// failure leaves no file behind.
 class FileDownload : public QObject {
   Q_OBJECT
  public:

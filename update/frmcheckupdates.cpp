@@ -3,12 +3,16 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QProgressBar>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "core/app.h"
 #include "core/mainwindow.h"
@@ -49,12 +53,63 @@ QString newDownloadFolder(const QString& dataDir) {
   return dir.path();
 }
 
+namespace {
+
+// Removes the entry `name` of the open folder `dirFd` when it is this
+// user's and of the kind asked for; a link is never followed, only removed
+// as a link.
+void removeOwn(int dirFd, const QByteArray& name, bool folder) {
+  struct stat st {};
+  if (::fstatat(dirFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) return;
+  if (st.st_uid != ::getuid()) return;
+  if (S_ISLNK(st.st_mode) || (!folder && S_ISREG(st.st_mode)))
+    ::unlinkat(dirFd, name.constData(), 0);
+  else if (folder && S_ISDIR(st.st_mode))
+    ::unlinkat(dirFd, name.constData(), AT_REMOVEDIR);  // only when empty
+}
+
+// One download folder `name` of the open data folder: the files the
+// download wrote, then the folder once it is empty. The folder is opened
+// without following a link, so what is removed lies in it.
+void removeDownloadFolder(int dataFd, const QByteArray& name) {
+  const int fd = ::openat(dataFd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd >= 0) {
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && st.st_uid == ::getuid())
+      for (const QByteArray& file : downloadedFiles()) removeOwn(fd, file, false);
+    ::close(fd);
+  }
+  removeOwn(dataFd, name, true);
+}
+
+}  // namespace
+
+QList<QByteArray> downloadedFiles() {
+  const QByteArray exe(kUpdaterFileName);
+  return {exe, exe + ".sig"};
+}
+
+void removeDownloadFolder(const QString& folder) {
+  const QFileInfo info(folder);
+  const int dataFd =
+      ::open(QFile::encodeName(info.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dataFd < 0) return;
+  removeDownloadFolder(dataFd, QFile::encodeName(info.fileName()));
+  ::close(dataFd);
+}
+
 void removeDownloadFolders(const QString& dataDir) {
-  const QDir d(dataDir);
-  for (const QString& name :
-       d.entryList({QString::fromLatin1(kFolderPrefix) + QLatin1Char('*')},
-                   QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden))
-    QDir(d.filePath(name)).removeRecursively();
+  const int dataFd =
+      ::open(QFile::encodeName(dataDir).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dataFd < 0) return;
+  // Every entry by that name, links and broken links included: each is
+  // judged by what it is, not by what it points at.
+  const QStringList names =
+      QDir(dataDir).entryList({QString::fromLatin1(kFolderPrefix) + QLatin1Char('*')},
+                              QDir::AllEntries | QDir::System | QDir::Hidden |
+                                  QDir::NoDotAndDotDot);
+  for (const QString& name : names) removeDownloadFolder(dataFd, QFile::encodeName(name));
+  ::close(dataFd);
 }
 
 frmCheckUpdates::frmCheckUpdates(QWidget* owner, Options options)
@@ -228,7 +283,7 @@ void frmCheckUpdates::onDownloaded(bool ok) {
 }
 
 void frmCheckUpdates::fail() {
-  if (!folder_.isEmpty()) QDir(folder_).removeRecursively();
+  if (!folder_.isEmpty()) removeDownloadFolder(folder_);
   platform::msgBox(failedDownloadText(), platform::Buttons::Ok, platform::Icon::Exclamation,
                    QString(), this);
   end();

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QDialog>
+#include <QList>
 #include <QPointer>
 #include <QString>
 #include <optional>
@@ -68,7 +69,14 @@ class frmCheckUpdates : public QDialog {
 // A fresh folder only the user can enter (0700) under `dataDir` for one
 // download; empty when none can be made.
 QString newDownloadFolder(const QString& dataDir);
-// Removes every download folder under `dataDir` (the start after an update).
+// The files a download writes into its folder, by name.
+QList<QByteArray> downloadedFiles();
+// Removes what a download left in `folder`: the files it writes there and
+// then the folder when nothing else is left. Only this user's real folder
+// is entered, never through a link.
+void removeDownloadFolder(const QString& folder);
+// The same for every download folder under `dataDir` (the start after an
+// update); an entry by that name that is a link is removed as a link.
 void removeDownloadFolders(const QString& dataDir);
 
 // "frmCheckUpdates": one window at a time over the main window.

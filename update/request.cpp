@@ -100,6 +100,8 @@ void VersionRequest::start(const QUrl& url, Done done, int timeoutMs) {
   req.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                    QNetworkRequest::UserVerifiedRedirectPolicy);
   reply_ = nam_->get(req);
+  // A page that never ends waits on the network, not in memory.
+  reply_->setReadBufferSize(kMaxBodyBytes);
   connect(reply_, &QNetworkReply::redirected, this, [this](const QUrl& to) {
     if (allowedUrl(to))
       emit reply_->redirectAllowed();

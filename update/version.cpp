@@ -19,11 +19,13 @@ QString FindRemoteVersion(const QString& pageText, const QString& marker) {
 
 namespace {
 
+// The digits a part begins with: a page that names the version in running
+// text ("NT.4.0.8 is out now") has the text glued to the last number.
 std::optional<qint64> wholeNumber(const QString& part) {
-  if (part.isEmpty() || part.size() > 15) return std::nullopt;
-  for (QChar c : part)
-    if (c < QLatin1Char('0') || c > QLatin1Char('9')) return std::nullopt;
-  return part.toLongLong();
+  qsizetype n = 0;
+  while (n < part.size() && part[n] >= QLatin1Char('0') && part[n] <= QLatin1Char('9')) ++n;
+  if (n == 0 || n > 15) return std::nullopt;
+  return part.left(n).toLongLong();
 }
 
 }  // namespace

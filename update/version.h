@@ -22,9 +22,9 @@ QString versionMarker(const QString& ownVersion);
 // marker is not on the page.
 QString FindRemoteVersion(const QString& pageText, const QString& marker);
 
-// The numbers 1 to 3 of a version text as whole numbers (further ones are
-// ignored); nothing when there are fewer than four parts or one of the
-// three is no number.
+// The numbers 1 to 3 of a version text as whole numbers, each read from the
+// digits its part begins with (further parts are ignored); nothing when
+// there are fewer than four parts or one of the three begins with no digit.
 std::optional<Version> parseVersion(const QString& text);
 
 // True when `remote` names a later version than `own`. The numbers are

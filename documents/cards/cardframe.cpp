@@ -4,11 +4,12 @@
 
 #include "core/discipline.h"
 #include "data/database.h"
-#include "documents/texts/clearname.h"
-#include "documents/frame/docrunner.h"
-#include "documents/texts/eventtexts.h"
 #include "documents/dialogs/frmwait.h"
+#include "documents/frame/docrunner.h"
 #include "documents/frame/writererror.h"
+#include "documents/frame/writerframe.h"
+#include "documents/texts/clearname.h"
+#include "documents/texts/eventtexts.h"
 #include "office/docoutput.h"
 #include "platform/dialogs.h"
 
@@ -69,13 +70,12 @@ bool writeCard(data::Database& db, const QString& eventKey, const QString& name,
 
     const office::OutputResult out = office::openUnsaved(doc, cardFileName(name));
     if (!out) {
-      report(75,
-             QStringLiteral("Ошибка записи файла ") + out.path +
-                 (out.detail.isEmpty() ? QString() : QStringLiteral(": ") + out.detail),
-             owner);
+      const SaveFailure f = saveFailure(out, DocKind::Document);
+      report(f.number, f.description, owner);
       return false;
     }
     frmWait::unload();
+    reportNotOpened(out, owner);
     return true;
   } catch (const WriterError& e) {
     report(e.number, e.description, owner);

@@ -1,5 +1,8 @@
 #include "documents/cards/cardsheet.h"
 
+#include <QLocale>
+#include <QRegularExpression>
+
 #include "data/fields.h"
 #include "data/records.h"
 #include "documents/frame/docrunner.h"
@@ -266,6 +269,19 @@ office::Document aerobicsCardDocument(const CardSheet& s, const EventTexts& even
   return doc;
 }
 
+namespace {
+
+// The panel shows typed marks with "." and its sums with the regional
+// sign: a card shows every number with the regional one.
+QString regionalNumber(const QString& text) {
+  static const QRegularExpression number(QStringLiteral("^\\s*-?\\d+([.,])\\d+\\s*$"));
+  const QRegularExpressionMatch m = number.match(text);
+  if (!m.hasMatch()) return text;
+  return QString(text).replace(m.capturedStart(1), 1, QLocale().decimalPoint());
+}
+
+}  // namespace
+
 office::Document kataCardDocument(const CardSheet& s, const EventTexts& event, Progress& progress) {
   office::Document doc;
   CardTyping card(doc, progress);
@@ -292,7 +308,7 @@ office::Document kataCardDocument(const CardSheet& s, const EventTexts& event, P
     for (int c = 2; c <= lastColumn[round]; ++c) {
       const int cell = c - 2;
       CardTyping::placeCell(t, row, c, ParaAlign::Center);
-      t.setText(row, c, s.kat.cells[size_t(round)][size_t(cell)]);
+      t.setText(row, c, regionalNumber(s.kat.cells[size_t(round)][size_t(cell)]));
       if (cell < 5 && s.kat.struck[size_t(round)][size_t(cell)]) {
         office::FontPatch struck;
         struck.strike = true;

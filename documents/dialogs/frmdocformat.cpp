@@ -1,11 +1,13 @@
 #include "documents/dialogs/frmdocformat.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <functional>
 
 #include "core/app.h"
 #include "core/mainstate.h"
@@ -207,7 +209,7 @@ void frmDocFormat::Form_Load() {
   for (int i = 0; i < 4; ++i) Option3[size_t(i)]->setChecked(i == pic);
   const ColumnSwitches cols =
       parseColN(platform::settings::read(core::keys::ColN, QString::fromLatin1(kDefaultColNText)));
-  if (st.AER) {
+  if (aerobicsSwitches()) {
     Check3[0]->setChecked(readSetting(core::keys::aerPrintCity, 1, 0, 1) == 1);
     Check3[1]->setChecked(readSetting(core::keys::aerPrintCoach, 1, 0, 1) == 1);
   }
@@ -220,6 +222,12 @@ void frmDocFormat::Form_Load() {
   Check4->setChecked(readSetting(core::keys::FullFIO, 0, 0, 1) == 1);
   Check5->setChecked(readSetting(core::keys::JudgeName, 1, 0, 1) == 1);
   Check1->setChecked(readSetting(core::keys::ShowMembers, 1, 0, 1) == 1);
+}
+
+// The aerobics protocol's switches belong to the dialog that shows them:
+// the report program never has a selected aerobics group to go by.
+bool frmDocFormat::aerobicsSwitches() const {
+  return layout_.protocol && layout_.protocolSwitches;
 }
 
 void frmDocFormat::applyLayout() {
@@ -261,11 +269,33 @@ void frmDocFormat::applyLayout() {
     Label1->setVisible(l.protocolLabel);
   }
   setFixedSize(platform::twips(p.client.width()), platform::twips(p.client.height()));
+  fitCaptions();
+}
+
+void frmDocFormat::fitCaptions() {
+  int extra = 0;
+  const auto buttons = findChildren<QAbstractButton*>();
+  for (QAbstractButton* b : buttons)
+    if (!qobject_cast<QPushButton*>(b) && b->isVisibleTo(this))
+      extra = std::max(extra, b->sizeHint().width() - b->width());
+  if (extra <= 0) return;
+  // Another face than the design's: what spans to the right edge of its
+  // frame or of the dialog grows, so that no caption is cut.
+  constexpr int kEdge = 16;
+  std::function<void(QWidget*)> grow = [&](QWidget* parent) {
+    const int right = parent->width() - kEdge;
+    for (QWidget* w : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      if (w->isWindow() || w->geometry().right() < right) continue;
+      grow(w);
+      w->resize(w->width() + extra, w->height());
+    }
+  };
+  grow(this);
+  setFixedSize(width() + extra, height());
 }
 
 void frmDocFormat::ok() {
   DocOptions& o = docOptions();
-  const core::MainState& st = core::state();
   o.toPDF = Option1[1]->isChecked();
   o.ShowCom = checkValue(Check1);
   o.ExitSave = false;
@@ -285,7 +315,7 @@ void frmDocFormat::ok() {
   }
   for (int i = 0; i < 7; ++i) o.ColN[size_t(i)] = Check2[size_t(i)]->value();
   o.DateInd = Combo2->currentIndex();
-  if (st.AER) {
+  if (aerobicsSwitches()) {
     platform::settings::writeInt(core::keys::aerPrintCity, checkValue(Check3[0]));
     platform::settings::writeInt(core::keys::aerPrintCoach, checkValue(Check3[1]));
     o.AER_PRINT_CITY = checkValue(Check3[0]);

@@ -70,6 +70,8 @@ class frmDocFormat : public QDialog {
   void Form_Load();
   void applyLayout();
   void ok();
+  bool aerobicsSwitches() const;
+  void fitCaptions();
 
   DocFormatLayout layout_;
 };

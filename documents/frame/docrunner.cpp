@@ -99,7 +99,7 @@ bool Frame::step(Step s) {
         path = job->docFileName;
         return true;
       }
-      path = askDocFileName(fileName, toPDF, owner, kind);
+      path = askDocFileName(fileName, toPDF, owner, kind, pdfOffered ? &toPDF : nullptr);
       return !path.isEmpty();
     case Step::Progress:
       if (!sink) wait = std::make_unique<WaitScope>(progressTitle);
@@ -149,6 +149,8 @@ void Frame::finish() {
               (doc ? QStringLiteral(". Не удалось сохранить документ во временную папку.")
                    : QStringLiteral(". Не удалось сохранить таблицу во временную папку.")),
           platform::Buttons::Ok, platform::Icon::Critical, QString(), owner);
+    } else {
+      reportNotOpened(out, owner);
     }
   }
   if (delivered && tickAtFinish && progressMax > 0) Progress(sink).setStep(progressMax);

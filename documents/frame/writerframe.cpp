@@ -1,5 +1,6 @@
 #include "documents/frame/writerframe.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include "core/app.h"
@@ -7,6 +8,7 @@
 #include "documents/dialogs/frmwait.h"
 #include "documents/frame/writererror.h"
 #include "office/docoutput.h"
+#include "office/savefile.h"
 #include "office/workbook.h"
 #include "platform/shell.h"
 
@@ -18,7 +20,21 @@ QString saveFilter(bool toPDF, DocKind kind) {
                                    : QStringLiteral("XLSX (*.xlsx);;XLS (*.xls)");
 }
 
-QString askDocFileName(const QString& defaultName, bool toPDF, QWidget* parent, DocKind kind) {
+ChosenFile chosenFile(const QString& typed, bool toPDF, DocKind kind, bool pdfOffered) {
+  const QString ext = QFileInfo(typed).suffix().toLower();
+  const bool document = kind == DocKind::Document;
+  if (ext == (document ? u"docx" : u"xlsx") || ext == (document ? u"doc" : u"xls"))
+    return {typed, false};
+  if (ext == u"pdf" && pdfOffered) return {typed, true};
+  static const QStringList others{QStringLiteral("xlsx"), QStringLiteral("xls"),
+                                  QStringLiteral("docx"), QStringLiteral("doc"),
+                                  QStringLiteral("pdf")};
+  // The saving adds the filter's extension.
+  return {others.contains(ext) ? typed.chopped(ext.size() + 1) : typed, toPDF && pdfOffered};
+}
+
+QString askDocFileName(const QString& defaultName, bool toPDF, QWidget* parent, DocKind kind,
+                       bool* pdf) {
   QString proposed = defaultName;
   if (!QFileInfo(defaultName).isAbsolute()) {
     // Names of the old form carry the documents folder themselves
@@ -30,8 +46,20 @@ QString askDocFileName(const QString& defaultName, bool toPDF, QWidget* parent, 
     if (name.startsWith(folder, Qt::CaseInsensitive)) name.remove(0, folder.size());
     proposed = core::documentsDir() + u'/' + name;
   }
-  return platform::saveFileName(parent, QStringLiteral("Save as"), proposed,
-                                saveFilter(toPDF, kind));
+  // Room for the extension the save adds; the document keeps its whole title.
+  const QFileInfo fi(proposed);
+  proposed = fi.path() + u'/' + office::savefile::fitFileName(fi.fileName(), QString(), 5);
+  const QString typed =
+      platform::saveFileName(parent, QStringLiteral("Save as"), proposed, saveFilter(toPDF, kind));
+  if (typed.isEmpty()) return typed;
+  ChosenFile c = chosenFile(typed, pdf ? *pdf : toPDF, kind, pdf || toPDF);
+  if (pdf) {
+    *pdf = c.toPDF;
+  } else if (c.toPDF != toPDF) {
+    // Only the filter's format: the other one's extension goes.
+    c.path.chop(QFileInfo(c.path).suffix().size() + 1);
+  }
+  return c.path;
 }
 
 ErrorReport writerErrorReport(int n, const QString& d, const QString& fileName, Ladder column) {
@@ -107,6 +135,30 @@ bool runWriter(const std::function<void()>& steps, const QString& fileName, Ladd
   return false;
 }
 
+SaveFailure saveFailure(const office::OutputResult& r, DocKind kind) {
+  using office::OutputResult;
+  switch (r.status) {
+    case OutputResult::InvalidPath: return {20477, r.detail};
+    case OutputResult::FileBusy: return {kind == DocKind::Document ? 5356 : 50290, r.detail};
+    case OutputResult::NoAccess: return {70, r.detail};
+    case OutputResult::NoSpace:
+      return {61, r.detail + QStringLiteral(". Документ не сохранён: ") +
+                      QDir::toNativeSeparators(r.path)};
+    default:
+      return {75, QStringLiteral("Ошибка записи файла ") + QDir::toNativeSeparators(r.path)};
+  }
+}
+
+void reportNotOpened(const QString& path, QWidget* parent) {
+  frmWait::unload();
+  platform::msgBox(QString::fromUtf8(kNotOpenedMessage) + QDir::toNativeSeparators(path),
+                   platform::Buttons::Ok, platform::Icon::Exclamation, QString(), parent);
+}
+
+void reportNotOpened(const office::OutputResult& r, QWidget* parent) {
+  if (r && !r.opened) reportNotOpened(r.path, parent);
+}
+
 namespace {
 
 // Reports a failed output by the ladder; the message of a missing or
@@ -115,17 +167,16 @@ bool reportOutput(const office::OutputResult& r, const QString& docFileName, Doc
                   Ladder column) {
   using office::OutputResult;
   switch (r.status) {
-    case OutputResult::Ok: return true;
-    case OutputResult::InvalidPath: reportWriterError(20477, r.detail, docFileName, column); break;
+    case OutputResult::Ok: reportNotOpened(r); return true;
+    case OutputResult::InvalidPath:
     case OutputResult::FileBusy:
-      reportWriterError(kind == DocKind::Document ? 5356 : 50290, r.detail, docFileName, column);
+    case OutputResult::NoAccess:
+    case OutputResult::NoSpace:
+    case OutputResult::SaveFailed: {
+      const SaveFailure f = saveFailure(r, kind);
+      reportWriterError(f.number, f.description, docFileName, column);
       break;
-    case OutputResult::SaveFailed:
-      reportWriterError(75,
-                        QStringLiteral("Ошибка записи файла ") + r.path +
-                            (r.detail.isEmpty() ? QString() : QStringLiteral(": ") + r.detail),
-                        docFileName, column);
-      break;
+    }
     case OutputResult::NoConverter:
     case OutputResult::ConvertFailed: {
       frmWait::unload();
@@ -142,7 +193,7 @@ bool reportOutput(const office::OutputResult& r, const QString& docFileName, Doc
                                     : QStringLiteral(" Документ сохранён в формате Excel: ")) +
                                    kept;
       platform::msgBox(text, platform::Buttons::Ok, platform::Icon::Exclamation);
-      if (!kept.isEmpty()) platform::openDocument(kept);
+      if (!kept.isEmpty() && !platform::openDocument(kept)) reportNotOpened(kept);
       break;
     }
   }

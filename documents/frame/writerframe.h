@@ -11,6 +11,7 @@ class QWidget;
 namespace office {
 class Workbook;
 class Document;
+struct OutputResult;
 }  // namespace office
 
 // The frame every document writer shares: the save dialog, the output
@@ -21,11 +22,23 @@ namespace documents {
 // and DOCX then DOC for a text document.
 QString saveFilter(bool toPDF, DocKind kind = DocKind::Workbook);
 
+// The file a typed name means and its format: a name that ends in an
+// extension the document can be saved as (its own, or ".pdf" where PDF is
+// offered) chooses that format; one of another document's extension loses
+// it; the file then gets the format of the filter (`toPDF`).
+struct ChosenFile {
+  QString path;
+  bool toPDF = false;
+};
+ChosenFile chosenFile(const QString& typed, bool toPDF, DocKind kind, bool pdfOffered);
+
 // Asks for the document's file, proposing `defaultName` in the documents
 // folder (a name that already holds a folder is taken as it is). Empty when
 // the user cancels or gives an empty name: the writer then ends silently.
+// With `pdf` the document can be either: it holds the filter's choice on
+// the way in and the format of the typed name on the way out.
 QString askDocFileName(const QString& defaultName, bool toPDF, QWidget* parent = nullptr,
-                       DocKind kind = DocKind::Workbook);
+                       DocKind kind = DocKind::Workbook, bool* pdf = nullptr);
 
 // What the error report shows for error `number` with `description`, by
 // the writer's column of the ladder.
@@ -43,6 +56,20 @@ ErrorReport writerErrorReport(int number, const QString& description,
 // a silent one included, leaves it on the screen.
 void reportWriterError(int number, const QString& description, const QString& fileName = QString(),
                        Ladder column = Ladder::Spreadsheet);
+
+// A save that failed, as the error report gives it: no space (61), no
+// access (70), held by another program (50290, a text document's 5356), a
+// bad path (20477), otherwise 75; always in the user's words, the
+// library's own go to the log.
+struct SaveFailure {
+  int number = 75;
+  QString description;
+};
+SaveFailure saveFailure(const office::OutputResult& r, DocKind kind);
+
+// Tells the user where the document is when the desktop could not open it.
+void reportNotOpened(const QString& path, QWidget* parent = nullptr);
+void reportNotOpened(const office::OutputResult& r, QWidget* parent = nullptr);
 
 // The last stage of a writer. PDF: sheet 1 converted to `docFileName` and
 // the PDF opened. Otherwise the workbook saved as `docFileName` (as .xlsx)
@@ -69,5 +96,8 @@ bool runWriter(const std::function<void()>& steps, const QString& fileName = QSt
 inline constexpr const char* kFileOpenMessage =
     "Документ с таким названием уже открыт! Сохраните сформированный документ под другим именем!";
 inline constexpr const char* kProgramSite = "https://tarvex.example/";
+inline constexpr const char* kNotOpenedMessage =
+    "Не удалось открыть документ: на компьютере не нашлось программы для него. "
+    "Документ сохранён в файле ";
 
 }  // namespace documents

@@ -177,13 +177,16 @@ RunResult StartProt(const WriterJob& job, bool artGroup) {
 
   const int kind = art ? o.ART_PROT_TYPE : 2;
   const int language = core::app().DocLanguage;
-  const bool pdf = startOffersPdf(o.toPDF, art, kind);
+  bool pdf = startOffersPdf(o.toPDF, art, kind);
   QString title;
   if (!runWriter(
           [&] { title = startTitlePrefix(language, art, kind) + lngDate(dateText, language); }))
     return RunResult::Failed;
   const QString file =
-      !job.docFileName.isEmpty() ? job.docFileName : askDocFileName(title, pdf, job.owner);
+      !job.docFileName.isEmpty()
+          ? job.docFileName
+          : askDocFileName(title, pdf, job.owner, DocKind::Workbook,
+                           startOffersPdf(true, art, kind) ? &pdf : nullptr);
   if (file.isEmpty()) return RunResult::Cancelled;
   lastChoice() = {at.eventKey, dayKey, file};
 

@@ -100,7 +100,7 @@ RunResult runSummary(const SummaryJob& job, const QString& proposedName, bool to
                      const std::function<void(office::Workbook&, Progress&)>& fill) {
   QString path = job.docFileName;
   if (path.isEmpty()) {
-    path = askDocFileName(proposedName, toPDF, job.owner);
+    path = askDocFileName(proposedName, toPDF, job.owner, DocKind::Workbook, &toPDF);
     if (path.isEmpty()) return RunResult::Cancelled;
   }
   bool delivered = false;

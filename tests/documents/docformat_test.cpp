@@ -344,27 +344,34 @@ TEST_F(DocFormat, StoredChoicesComeBackAndOkKeepsThem) {
   EXPECT_EQ(settings::read("DocLang"), S("1"));
 }
 
-TEST_F(DocFormat, AerobicsKeysOnlyForAnAerobicsGroup) {
+// The aerobics switches are read and kept by the dialog that shows them,
+// whatever group the program has selected (the report program has none).
+TEST_F(DocFormat, AerobicsKeysWhereverTheSwitchesShow) {
   settings::write("aerPrintCity", S("0"));
-  settings::write("aerPrintCoach", S("x"));  // damaged: not read here
+  settings::write("aerPrintCoach", S("x"));  // damaged: the default
   docOptions().AER_PRINT_CITY = 7;
   docOptions().AER_PRINT_COACH = 7;
-  DocFormatLayout l;
-  l.protocol = true;
-  l.protocolLabel = true;
-  ASSERT_TRUE(ask(l, {.set = [](QDialog& d) {
+  // A line of text in the frame (the kata protocol): the keys stay.
+  DocFormatLayout label;
+  label.protocol = true;
+  label.protocolSwitches = false;
+  label.protocolLabel = true;
+  core::state().AER = true;
+  ASSERT_TRUE(ask(label, {.set = [](QDialog& d) {
                     auto& f = static_cast<frmDocFormat&>(d);
                     EXPECT_EQ(f.Label1->text(), S("КВАЛИФИКАЦИЯ"));
-                    f.Check3[0]->click();
                   }}));
   EXPECT_EQ(docOptions().AER_PRINT_CITY, 7);
   EXPECT_EQ(docOptions().AER_PRINT_COACH, 7);
   EXPECT_EQ(settings::read("aerPrintCity"), S("0"));
   EXPECT_EQ(settings::read("aerPrintCoach"), S("x"));
 
-  core::state().AER = true;
+  core::state().AER = false;
   core::state().AER_FINAL = true;
-  ASSERT_TRUE(ask(l, {.set = [](QDialog& d) {
+  DocFormatLayout switches;
+  switches.protocol = true;
+  switches.protocolLabel = true;
+  ASSERT_TRUE(ask(switches, {.set = [](QDialog& d) {
                     auto& f = static_cast<frmDocFormat&>(d);
                     EXPECT_EQ(f.Label1->text(), S("ФИНАЛ"));
                     EXPECT_FALSE(f.Check3[0]->isChecked()) << "stored 0";
@@ -614,12 +621,57 @@ void expectLaidOut(QDialog* d, const std::string& name) {
 
 }  // namespace
 
+// The summary protocols' compact layouts: aerobics (the two switches, no
+// language) and kata (a line of text).
+DocFormatLayout aerobicsLayout() {
+  DocFormatLayout l;
+  l.language = false;
+  l.protocol = true;
+  return l;
+}
+
+DocFormatLayout kataLayout() {
+  DocFormatLayout l = aerobicsLayout();
+  l.protocolSwitches = false;
+  l.protocolLabel = true;
+  l.protocolLabelText = S("ИТОГОВЫЙ ПРОТОКОЛ");
+  return l;
+}
+
+// In any face, the design's or the one a machine falls back to without the
+// program's substitutes (as a program that sets none would show it), every
+// caption is whole and the dialog stays on a small screen.
+TEST(DocFormatDialog, CaptionsWholeInAnyFace) {
+  using Set = DocFormatLayout::ApparatusSet;
+  const std::pair<const char*, DocFormatLayout> presets[] = {
+      {"entry list", DocFormatLayout::entryList()},
+      {"summary", DocFormatLayout::summaryProtocol(Set::Women)},
+      {"aerobics", aerobicsLayout()},
+      {"kata", kataLayout()},
+  };
+  for (const bool substituted : {false, true}) {
+    for (const char* f : {"MS Sans Serif", "Arial Unicode MS"}) QFont::removeSubstitutions(f);
+    if (substituted) windowsFonts();
+    for (const auto& [name, l] : presets) {
+      const std::string trace = std::string(name) + (substituted ? "" : ", no substitutes");
+      frmDocFormat d(l);
+      d.show();
+      expectWhole(&d, trace);
+      EXPECT_GE(d.Option1[1]->width(), d.Option1[1]->sizeHint().width()) << trace;
+      EXPECT_LE(d.frameGeometry().width(), 1366) << trace;
+      EXPECT_EQ(d.height(), platform::twips(placeDocFormat(l).client.height())) << trace;
+    }
+  }
+}
+
 TEST(DocFormatDialog, EveryPresetShowsItsPartsWholeWithTheButtonsBelow) {
   using Set = DocFormatLayout::ApparatusSet;
   windowsFonts();
   core::state().AER = false;
   const QStringList days{S("12.05.2024"), S("13.05.2024")};
   const std::pair<const char*, DocFormatLayout> presets[] = {
+      {"docformat-aerobics", aerobicsLayout()},
+      {"docformat-kata", kataLayout()},
       {"docformat-entrylist", DocFormatLayout::entryList()},
       {"docformat-blanks", DocFormatLayout::blanks()},
       {"docformat-startlist", DocFormatLayout::startList(days, 1, group({}))},
@@ -647,8 +699,9 @@ TEST(DocFormatDialog, EveryPresetShowsItsPartsWholeWithTheButtonsBelow) {
       EXPECT_EQ(f->Check1->isVisible(), l.members);
       EXPECT_EQ(f->Check4->isVisible(), l.fullNames);
       const DocFormatPlaces p = placeDocFormat(l);
-      EXPECT_EQ(f->size(),
-                QSize(platform::twips(p.client.width()), platform::twips(p.client.height())));
+      // Wider only where a face needs it for a caption.
+      EXPECT_GE(f->width(), platform::twips(p.client.width()));
+      EXPECT_EQ(f->height(), platform::twips(p.client.height()));
       if (l.days) {
         EXPECT_EQ(f->Combo2->count(), 2);
         EXPECT_EQ(f->Combo2->currentIndex(), l.daySelected);

@@ -2,6 +2,7 @@
 // progress, fill, output, error report.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QTemporaryDir>
@@ -105,4 +106,47 @@ TEST_F(RunTest, UnsavedWayOpensATemporaryFileWithoutAsking) {
   EXPECT_EQ(f.fileName(), "Протокол.xlsx");
   EXPECT_TRUE(f.isFile());
   EXPECT_FALSE(f.absolutePath().startsWith(dir.path()));
+}
+
+// A typed name that ends in an extension the document can be saved as
+// chooses that format, whatever filter the dialog had; another document's
+// extension gives way to the filter's; a name without one gets the filter's.
+TEST_F(RunTest, TheTypedExtensionChoosesTheFormat) {
+  struct Case {
+    const char* typed;
+    bool pdfFilter;
+    const char* file;  // what the run writes
+  };
+  const Case cases[] = {
+      {"a.xlsx", true, "a.xlsx"},
+      {"b.xls", true, "b.xlsx"},
+      {"c.pdf", false, "c.pdf"},
+      {"d.docx", false, "d.xlsx"},  // a workbook is never a text document
+      {"e.docx", true, "e.pdf"},
+      {"f 05.03.2021", false, "f 05.03.2021.xlsx"},
+      {"g 05.03.2021", true, "g 05.03.2021.pdf"},
+  };
+  qputenv("TARVEX_SOFFICE", "");  // no converter: a PDF shows as its kept workbook
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    platform::clearOpenedDocuments();
+    dlg.clear();
+    run.toPDF = c.pdfFilter;
+    dlg.answerFile(dir.filePath(QString::fromUtf8(c.typed)));
+    runDocument(run);
+    EXPECT_EQ(dlg.shown().at(0).kind, platform::ScriptedDialogs::Shown::File);
+    const QString file = QString::fromUtf8(c.file);
+    if (file.endsWith(".pdf")) {
+      // The converter's failure names the PDF's workbook beside it.
+      ASSERT_EQ(dlg.messages().size(), 1);
+      EXPECT_TRUE(dlg.messages()[0].endsWith(dir.filePath(file.chopped(4) + ".xlsx")))
+          << dlg.messages()[0].toStdString();
+    } else {
+      EXPECT_EQ(platform::openedDocuments(), QStringList{dir.filePath(file)});
+    }
+  }
+  qunsetenv("TARVEX_SOFFICE");
+  // Exactly one file per case, never a second extension.
+  for (const QString& f : QDir(dir.path()).entryList(QDir::Files))
+    EXPECT_EQ(f.count(u'.') - (f.contains("05.03.2021") ? 2 : 0), 1) << f.toStdString();
 }

@@ -5,14 +5,19 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <unistd.h>
 
 #include "core/app.h"
 #include "documents/dialogs/frmwait.h"
 #include "documents/frame/writererror.h"
 #include "documents/frame/writerframe.h"
+#include "office/document.h"
+#include "office/savefile.h"
 #include "office/workbook.h"
 #include "platform/dialogs.h"
 #include "platform/shell.h"
+#include "support/fulldisk.h"
 #include "support/printers.h"
 
 using namespace documents;
@@ -35,6 +40,10 @@ TEST(WriterFrame, SaveDialogProposesTheDocumentsFolderAndTheFilters) {
   EXPECT_EQ(askDocFileName("\\Документы\\Список спортсменов 05.03.2021", false),
             QString());  // cancelled
   EXPECT_EQ(dlg.shown()[1].path, core::documentsDir() + "/Список спортсменов 05.03.2021");
+  // A long title leaves room for ".xlsx" in 255 bytes: "Протокол " takes
+  // 17, 116 letters of two bytes the rest.
+  EXPECT_EQ(askDocFileName("Протокол " + QString(300, u'Я'), false), QString());
+  EXPECT_EQ(QFileInfo(dlg.shown()[2].path).fileName(), "Протокол " + QString(116, u'Я'));
   qunsetenv("TARVEX_DATA_DIR");
 }
 
@@ -120,6 +129,97 @@ TEST_F(DocOutput, PdfWithoutConverterKeepsAndOpensTheWorkbook) {
                 kept);
   EXPECT_TRUE(QFileInfo(kept).isFile());
   EXPECT_EQ(platform::openedDocuments(), QStringList{kept});
+}
+
+// A save the system refuses says why in the user's words, by its error
+// number; the old file stays as it was and nothing half written is left.
+TEST_F(DocOutput, SaveFailuresSayTheirCauseAndKeepTheOldFile) {
+  office::Workbook wb;
+  wb.sheet(1).setText(1, 1, "новое");
+  office::Document doc;
+  office::TypingPoint(doc).typeText("новое");
+  const QString folder = QDir::toNativeSeparators(dir.path());
+  struct Case {
+    const char* name;
+    int err;
+    QString text;  // %1: the target
+  };
+  const Case cases[] = {
+      {"read-only folder", EACCES, "Ошибка 70.Нет доступа к папке " + folder},
+      {"read-only file system", EROFS, "Ошибка 70.Нет доступа к папке " + folder},
+      {"disk full", ENOSPC, "Ошибка 61.Недостаточно места на диске. Документ не сохранён: %1"},
+      {"quota", EDQUOT, "Ошибка 61.Недостаточно места на диске. Документ не сохранён: %1"},
+      {"held by another program", ETXTBSY, kFileOpenMessage},
+      {"anything else", EIO, "Ошибка 75.Ошибка записи файла %1"},
+  };
+  for (const Case& c : cases) {
+    for (const bool text : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (text ? " (document)" : " (workbook)"));
+      const QString target = dir.filePath(text ? "Справка.docx" : "Протокол.xlsx");
+      {
+        QFile old(target);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old");
+      }
+      dlg.clear();
+      office::savefile::failSavesWith(c.err);
+      frmWait::get().start("Протокол");
+      EXPECT_FALSE(text ? outputDocument(doc, target, false)
+                        : outputWorkbook(wb, target, false));
+      office::savefile::failSavesWith(0);
+      EXPECT_EQ(dlg.messages(), QStringList{c.text.arg(QDir::toNativeSeparators(target))});
+      EXPECT_EQ(frmWait::loaded(), nullptr);
+      QFile old(target);
+      ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+      EXPECT_EQ(old.readAll(), "old");
+      EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                QStringList{QFileInfo(target).fileName()});
+      QFile::remove(target);
+    }
+  }
+  EXPECT_TRUE(platform::openedDocuments().isEmpty());
+}
+
+// The same through the real writers on a disk that fills up, and on a file
+// the user may not write.
+TEST_F(DocOutput, AFullDiskAndAReadOnlyFileThroughTheWriters) {
+  office::Workbook wb;
+  for (int r = 1; r <= 2000; ++r) wb.sheet(1).setText(r, 1, "строка " + QString::number(r));
+  office::Document doc;
+  office::TypingPoint at(doc);
+  for (int r = 1; r <= 2000; ++r) at.typeText("строка " + QString::number(r) + " ");
+  const QString book = dir.filePath("Протокол.xlsx"), text = dir.filePath("Справка.docx");
+  {
+    const support::FullDisk full(2000);
+    EXPECT_FALSE(outputWorkbook(wb, book, false));
+    EXPECT_FALSE(outputDocument(doc, text, false));
+  }
+  const QString noSpace = "Ошибка 61.Недостаточно места на диске. Документ не сохранён: ";
+  EXPECT_EQ(dlg.messages(), (QStringList{noSpace + QDir::toNativeSeparators(book),
+                                         noSpace + QDir::toNativeSeparators(text)}));
+  EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+  if (geteuid() != 0) {  // root may write anywhere
+    dlg.clear();
+    ASSERT_TRUE(outputWorkbook(wb, book, false));
+    QFile::setPermissions(book, QFileDevice::ReadOwner);
+    EXPECT_FALSE(outputWorkbook(wb, book, false));
+    QFile::setPermissions(book, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    EXPECT_EQ(dlg.messages(),
+              QStringList{"Ошибка 70.Нет доступа к файлу " + QDir::toNativeSeparators(book)});
+  }
+}
+
+// A document the desktop cannot open says so and where it is.
+TEST_F(DocOutput, ADocumentTheDesktopCannotOpenSaysWhereItIs) {
+  platform::setDesktopOpener([](const QString&) { return false; });
+  office::Workbook wb;
+  wb.sheet(1).setText(1, 1, "Список");
+  const QString saved = dir.filePath("Список.xlsx");
+  EXPECT_TRUE(outputWorkbook(wb, saved, false));
+  platform::setDesktopOpener(nullptr);
+  EXPECT_TRUE(QFileInfo(saved).isFile());
+  EXPECT_EQ(dlg.messages(),
+            QStringList{QString::fromUtf8(kNotOpenedMessage) + QDir::toNativeSeparators(saved)});
 }
 
 TEST(WriterFrame, RunWriterReportsEveryKindOfFailure) {

@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QRegularExpression>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <cstring>
@@ -14,6 +15,7 @@
 #include "office/sheetreader.h"
 #include "office/workbook.h"
 #include "support/builder.h"
+#include "support/zipfile.h"
 
 using data::Table;
 using exchange::LoadError;
@@ -82,12 +84,25 @@ struct Sheets {
 struct Read {
   QTemporaryDir dir;
   office::SheetReader reader;
-  explicit Read(office::Workbook& wb) {
+  // `patch` may change the saved file before it is read.
+  explicit Read(office::Workbook& wb, const std::function<void(const QString&)>& patch = {}) {
     const QString path = dir.filePath(QStringLiteral("event.xlsx"));
     EXPECT_TRUE(wb.save(path));
+    if (patch) patch(path);
     EXPECT_EQ(reader.open(path, exchange::readLimits()), QString());
   }
 };
+
+// Cell `ref` of sheet `n` replaced by a formula whose value the file does
+// not keep.
+void formulaWithoutValue(const QString& path, int n, const char* ref) {
+  const QString part = QStringLiteral("xl/worksheets/sheet%1.xml").arg(n);
+  QString xml = QString::fromUtf8(support::zipEntry(path, part));
+  const QRegularExpression cell(QStringLiteral("<c r=\"%1\"[^>]*>.*?</c>").arg(QLatin1String(ref)));
+  ASSERT_TRUE(xml.contains(cell)) << ref;
+  xml.replace(cell, QStringLiteral("<c r=\"%1\"><f>1+0</f></c>").arg(QLatin1String(ref)));
+  ASSERT_TRUE(support::addZipEntries(path, {{part, xml.toUtf8()}}));
+}
 
 std::vector<std::vector<QVariantList>> snapshotAll(data::Database& db) {
   std::vector<std::vector<QVariantList>> out;
@@ -130,6 +145,8 @@ TEST(ExchangeLoad, RefusesDamagedAndForeignWorkbooks) {
     std::function<void(Sheets&)> damage;
     std::function<void(office::Workbook&)> damageBook;
     LoadError::Kind kind;
+    std::function<void(const QString&)> damageFile = {};
+    const char* reason = nullptr;  // the refusal's reason, where it matters
   };
   const Case cases[] = {
       {"sheet name in the wrong case",
@@ -188,6 +205,12 @@ TEST(ExchangeLoad, RefusesDamagedAndForeignWorkbooks) {
        {},
        LoadError::Failed},
       {"number in a yes/no field", [](Sheets& x) { x.girls[1][7] = 2; }, {}, LoadError::Failed},
+      {"start number as a formula without its value",
+       {},
+       {},
+       LoadError::NotExchange,
+       [](const QString& path) { formulaWithoutValue(path, 6, "F2"); },
+       "Лист 6 (GIRLS), строка 2, столбец F: формула без сохранённого значения."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -196,7 +219,7 @@ TEST(ExchangeLoad, RefusesDamagedAndForeignWorkbooks) {
     office::Workbook wb;
     x.into(wb);
     if (c.damageBook) c.damageBook(wb);
-    Read read(wb);
+    Read read(wb, c.damageFile);
     Target target;
     const auto before = snapshotAll(target.db());
     try {
@@ -205,6 +228,9 @@ TEST(ExchangeLoad, RefusesDamagedAndForeignWorkbooks) {
     } catch (const LoadError& e) {
       EXPECT_EQ(e.kind(), c.kind) << e.reason().toStdString();
       EXPECT_FALSE(e.reason().isEmpty());
+      if (c.reason) {
+        EXPECT_EQ(e.reason(), s(c.reason));
+      }
     }
     expectUnchanged(target.db(), before);
   }
@@ -287,16 +313,52 @@ TEST(ExchangeLoad, RekeysLevelByLevelAndLeavesOrphansOut) {
   EXPECT_EQ(marks.at(0).text(fld::RES_PARENT), s("1G"));
   EXPECT_EQ(marks.at(0).real(fld::RES_V1D1), 2.5);
 
-  // The group under the missing day is left out with everything below it.
+  // The group under the missing day is left out with everything below it,
+  // and counted by sheet with its row numbers.
   EXPECT_EQ(db.count(Table::FLOWS), 58);
   EXPECT_EQ(db.count(Table::SUBFLOWS), 2);
   EXPECT_EQ(db.count(Table::GIRLS), 1);
+  using Left = std::tuple<QString, qint64, std::vector<int>>;
+  std::vector<Left> left;
+  for (const auto& l : ev.leftOut) left.emplace_back(l.sheet, l.count, l.firstRows);
+  EXPECT_EQ(left, (std::vector<Left>{{s("FLOWS"), 1, {4}},
+                                     {s("SUBFLOWS"), 1, {4}},
+                                     {s("GIRLS"), 1, {3}},
+                                     {s("RES"), 1, {3}}}));
 
   // Units: the event, two days, no judges, the two days walked, then the
   // two groups' and the two flows' rows, one entry's marks, no members.
   const std::vector<std::pair<int, qint64>> units = {{0, 1}, {1, 2}, {3, 2},
                                                      {4, 2}, {5, 2}, {6, 1}};
   EXPECT_EQ(begun, units);
+}
+
+// Entries under a flow the file lacks: all counted, the first five named;
+// a whole file loads with nothing left out.
+TEST(ExchangeLoad, LeftOutRowsAreCounted) {
+  Sheets x;
+  for (int i = 0; i < 7; ++i)
+    x.girls.push_back({50 + i, QStringLiteral("%1G").arg(50 + i), s("77S"),
+                       QStringLiteral("12R.3D.40F.77S.%1G").arg(50 + i), s("Без потока")});
+  office::Workbook wb;
+  x.into(wb);
+  Read read(wb);
+  Target target;
+  const auto ev = exchange::loadEvent(target.db(), read.reader);
+  ASSERT_EQ(ev.leftOut.size(), 4u);
+  EXPECT_EQ(ev.leftOut[2].sheet, s("GIRLS"));
+  EXPECT_EQ(ev.leftOut[2].count, 8);
+  EXPECT_EQ(ev.leftOut[2].firstRows, (std::vector<int>{3, 4, 5, 6, 7}));
+
+  Sheets whole;
+  whole.flows.pop_back();
+  whole.subflows.pop_back();
+  whole.girls.pop_back();
+  whole.res.pop_back();
+  office::Workbook wb2;
+  whole.into(wb2);
+  Read read2(wb2);
+  EXPECT_TRUE(exchange::loadEvent(target.db(), read2.reader).leftOut.empty());
 }
 
 TEST(ExchangeLoad, TwoLoadsShareNoKey) {

@@ -121,7 +121,11 @@ TEST(EventUnloadWindow, SavesThenAsksAndAsksBeforeReplacing) {
   ASSERT_EQ(r.open(path), QString());
   EXPECT_EQ(r.sheetCount(), 9);
   EXPECT_EQ(r.lastRow(6), 2);
+  // The closing line counts the whole workbook (the event, two days, two
+  // groups, two flows, one entry), though the journal, written last, was empty.
   EXPECT_EQ(w.Label1[0]->text(), QStringLiteral("100%"));
+  EXPECT_EQ(w.Label1[1]->text(), QStringLiteral("Выгружено 8 записей из 8"));
+  EXPECT_EQ(w.ProgressBar1->value(), w.ProgressBar1->maximum());
 
   dialogs.clear();
   dialogs.answer(platform::Answer::No);
@@ -330,6 +334,57 @@ TEST(EventLoadWindow, LoadSelectsTheNewEventAndCloses) {
   EXPECT_FALSE(units.count(data::Table::JUDGES));  // an empty sheet is passed over
   EXPECT_EQ(w.Label1[0]->text(), s8("100%"));
   EXPECT_EQ(w.Label1[2]->text(), s8("Оставшееся время: 0 мин. 0 сек."));
+}
+
+// A path typed into the box is taken as a chosen one would be: blanks and
+// quotes around it dropped, a bare name looked for in the data folder.
+TEST(EventLoadWindow, TypedPathIsUsed) {
+  Book book;
+  // Typed keys are Latin here: the test's key events take no others.
+  const QString path = QFileInfo(book.save()).dir().filePath(QStringLiteral("typed.xlsx"));
+  ASSERT_TRUE(QFile::copy(book.path, path));
+  Target t;
+  platform::ScriptedDialogs dialogs;
+  exchange::frmEventLoad w(t.db(), &t.main.window);
+  w.show();
+  QTest::keyClicks(w.Text1, QStringLiteral(" \"") + path + QStringLiteral("\" "));
+  QTest::mouseClick(w.Command1[0], Qt::LeftButton);
+  ASSERT_EQ(dialogs.messages().size(), 1);
+  EXPECT_EQ(dialogs.messages()[0], s8("Загрузка соревнования 'Кубок города' успешно завершена."));
+  EXPECT_FALSE(t.newEvent().isEmpty());
+
+  exchange::frmEventLoad again(t.db());
+  again.Text1->setText(QStringLiteral("нет такого.xlsx"));
+  EXPECT_EQ(again.chosenPath(),
+            QDir(platform::dataDir()).filePath(QStringLiteral("нет такого.xlsx")));
+  dialogs.clear();
+  EXPECT_FALSE(again.LoadEvent());
+  EXPECT_EQ(dialogs.messages(),
+            QStringList{s8("Указанный файл уже открыт! Закройте файл и повторите загрузку.")});
+}
+
+// Rows whose parent the file lacks: the load keeps the rest and says what
+// was left out, never a plain success.
+TEST(EventLoadWindow, LeftOutRowsAreNamed) {
+  Book book;
+  const data::TableDef& girls = data::tableDef(data::Table::GIRLS);
+  office::Sheet& sheet = book.wb.sheet(6);
+  sheet.setText(3, girls.indexOf(fld::GIRL_KEY) + 1, s8("99G"));
+  sheet.setText(3, girls.indexOf(fld::GIRL_PARENT) + 1, s8("98S"));
+  sheet.setText(3, girls.indexOf(fld::GIRL_NAME) + 1, s8("Без потока"));
+  const QString path = book.save();
+  Target t;
+  platform::ScriptedDialogs dialogs;
+  exchange::frmEventLoad w(t.db(), &t.main.window);
+  w.Text1->setText(path);
+  EXPECT_TRUE(w.LoadEvent());
+  ASSERT_EQ(dialogs.messages().size(), 1);
+  EXPECT_EQ(dialogs.messages()[0],
+            s8("Загрузка соревнования 'Кубок города' завершена, но загружено не всё.\n"
+               "Не загружены строки, родительских строк которых нет в файле:\n"
+               "лист GIRLS: 1 (строка 3)"));
+  EXPECT_EQ(dialogs.shown()[0].icon, platform::Icon::Exclamation);
+  EXPECT_FALSE(t.newEvent().isEmpty());
 }
 
 // Results left out: no marks rows, the team still comes.

@@ -20,9 +20,11 @@ struct Read {
 };
 
 // The texts of the messages the reads give, the connection closing at
-// the end (so a message still missing fields is handed on too).
-QStringList decodeReads(const std::vector<Read>& reads) {
+// the end (so a message still missing fields is handed on too), with
+// `performance` on the panel.
+QStringList decodeReads(const std::vector<Read>& reads, const QString& performance = QString()) {
   Decoder d;
+  d.setPerformance(network::encode(performance));
   std::vector<Message> out;
   auto add = [&](std::vector<Message> more) {
     for (Message& m : more) {
@@ -44,7 +46,9 @@ QStringList decodeReads(const std::vector<Read>& reads) {
   return texts;
 }
 
-QStringList decodeAll(const QByteArray& bytes) { return decodeReads({{bytes, 0}}); }
+QStringList decodeAll(const QByteArray& bytes, const QString& performance = QString()) {
+  return decodeReads({{bytes, 0}}, performance);
+}
 
 struct Case {
   const char* wire;
@@ -134,15 +138,37 @@ const ReadsCase kReads[] = {
     {"incomplete chief's mark, then approval",
      {{"MainMark3|9", 0}, {"Accepted", 2000}},
      {"MainMark3|9", "Accepted"}},
-    {"incomplete mark waits for the connection to close", {{"mark6|9|Ив", 0}}, {"mark6|9|Ив"}},
-    // A message missing fields waits, however long the pause.
+    {"incomplete mark ends as it stands", {{"mark6|9|Ив", 0}}, {"mark6|9|Ив"}},
+    // A keyword waits for its next bytes however long the pause; a message
+    // missing fields waits for them a while, then ends as it stands.
     {"keyword split with a pause", {{"ma", 0}, {"rk6|9|Ив|Анна|E1", 200}}, {"mark6|9|Ив|Анна|E1"}},
     {"chief's keyword split", {{"MainConn", 0}, {"ected", 300}}, {"MainConnected"}},
     {"approval split", {{"Acc", 0}, {"epted", 5}}, {"Accepted"}},
     {"performance split with a pause",
-     {{"mark6|9.5|Ив|Анна, М", 0}, {"яч|E1", 1300}},
+     {{"mark6|9.5|Ив|Анна, М", 0}, {"яч|E1", 300}},
      {"mark6|9.5|Ив|Анна, Мяч|E1"}},
-    {"mark split at a bar", {{"mark6|9.5", 0}, {"|Ив|Анна|E1", 3000}}, {"mark6|9.5|Ив|Анна|E1"}},
+    {"mark split at a bar", {{"mark6|9.5", 0}, {"|Ив|Анна|E1", 300}}, {"mark6|9.5|Ив|Анна|E1"}},
+    {"the rest too late", {{"mark6|9|Ив|Анна", 0}, {"|E1", 600}}, {"mark6|9|Ив|Анна"}},
+    {"a mark after one too late",
+     {{"mark6|9|Ив", 0}, {"mark7|8|Ли|Анна|E2", 600}},
+     {"mark6|9|Ив", "mark7|8|Ли|Анна|E2"}},
+    // A keyword in the fields of a mark is a name, also at the start of a read.
+    {"a judge called Canceled, split before the name",
+     {{"mark6|9|", 0}, {"Canceled|Анна|E1", 5}},
+     {"mark6|9|Canceled|Анна|E1"}},
+    {"the name split from the rest", {{"mark6|9|", 0}, {"Canceled", 5}, {"|Анна|E1", 10}},
+     {"mark6|9|Canceled|Анна|E1"}},
+    {"a keyword in the middle of a name",
+     {{"mark6|9|Mr ", 0}, {"Accepted|Анна|E1", 5}},
+     {"mark6|9|Mr Accepted|Анна|E1"}},
+    {"sign-off after a mark cut in a field",
+     {{"mark6|9", 0}, {"Canceled", 5}},
+     {"mark6|9", "Canceled"}},
+    // A row field that is no number still makes a mark, to be refused.
+    {"row not a number", {{"markX|7,5|Ив|Анна|E1", 0}}, {"markX|7,5|Ив|Анна|E1"}},
+    {"tab for a row", {{"mark\t|7,5|Ив|Анна|E1", 0}}, {"mark\t|7,5|Ив|Анна|E1"}},
+    {"row field cut by the read", {{"junk markX", 0}, {"|7|Ив|Анна|E1", 5}}, {"markX|7|Ив|Анна|E1"}},
+    {"chief's row not a number", {{"MainMarkпять|9|Главный", 0}}, {"MainMarkпять|9|Главный"}},
     // The last field ends with the quiet time; what comes later starts nothing.
     {"judge field after a pause", {{"mark6|9.5|Ив|Анна|", 0}, {"E1", 300}}, {"mark6|9.5|Ив|Анна|"}},
     // Messages glued in one read are told apart by their field counts.
@@ -169,6 +195,7 @@ const ReadsCase kReads[] = {
     // Bytes that begin no message.
     {"junk", {{"hello world, no keyword here", 0}}, {}},
     {"mark is no keyword before letters", {{"markers and msgs", 0}}, {"msgs"}},
+    {"a number after the letters wins", {{"markmark6|9|A|P|E1", 0}}, {"mark6|9|A|P|E1"}},
     {"keyword start after junk", {{"xxma", 0}, {"rk1|2|N|P|J", 10}}, {"mark1|2|N|P|J"}},
     // Signed off: nothing more is read.
     {"five sign-offs", {{"CanceledCanceledCanceledCanceledCanceled", 0}}, {"Canceled"}},
@@ -187,6 +214,40 @@ TEST(Decoder, ReadsAndTheirMessages) {
   }
 }
 
+// A free text followed in the same read by a whole mark for the performance
+// on the panel: the mark begins there. Anything less stays text.
+TEST(Decoder, AMarkGluedAfterText) {
+  const QString perf = u("Анна, Мяч");
+  const struct {
+    const char* wire;
+    std::vector<const char*> messages;
+  } cases[] = {
+      {"msgПриветmark7|8,2|C|Анна, Мяч|3", {"msgПривет", "mark7|8,2|C|Анна, Мяч|3"}},
+      {"MailToMainНет музыки mark7|8,2|C|Анна, Мяч|3",
+       {"MailToMainНет музыки ", "mark7|8,2|C|Анна, Мяч|3"}},
+      {"MailFromMain0Ещё раз:mark7|8,2|C|Анна, Мяч|", {"MailFromMain0Ещё раз:", "mark7|8,2|C|Анна, Мяч|"}},
+      {"MailToOne|2|6|msgПовтори|mark7|8|C|Анна, Мяч|3",
+       {"MailToOne|2|6|msgПовтори|", "mark7|8|C|Анна, Мяч|3"}},
+      {"msgmark7|8|C|Анна, Мяч|3mark2|7|D|Анна, Мяч|4",
+       {"msg", "mark7|8|C|Анна, Мяч|3", "mark2|7|D|Анна, Мяч|4"}},
+      // Another performance, a field not of its kind, a field missing.
+      {"msgmark6|9.5|Ив|Вера, Обруч|E1 — так?", {"msgmark6|9.5|Ив|Вера, Обруч|E1 — так?"}},
+      {"msgmark6|9.5|Ив|Анна, Мяч, Обруч|E1", {"msgmark6|9.5|Ив|Анна, Мяч, Обруч|E1"}},
+      {"msgmark6|девять|Ив|Анна, Мяч|E1", {"msgmark6|девять|Ив|Анна, Мяч|E1"}},
+      {"msgmarkX|9|Ив|Анна, Мяч|E1", {"msgmarkX|9|Ив|Анна, Мяч|E1"}},
+      {"msgmark6|9|Анна, Мяч|E1", {"msgmark6|9|Анна, Мяч|E1"}},
+      {"msgI Canceled my last mark", {"msgI Canceled my last mark"}},
+  };
+  for (const auto& c : cases) {
+    QStringList expected;
+    for (const char* m : c.messages) expected << u(m);
+    EXPECT_EQ(decodeAll(network::encode(u(c.wire)), perf), expected) << c.wire;
+  }
+  // With no performance on the panel nothing is told from the text.
+  EXPECT_EQ(decodeAll(network::encode(u("msgПриветmark7|8,2|C|Анна, Мяч|3"))),
+            QStringList(u("msgПриветmark7|8,2|C|Анна, Мяч|3")));
+}
+
 // A list of messages sent back to back arrives in one read or cut into
 // two or three anywhere; every cut gives the same messages.
 TEST(Decoder, EveryCutGivesTheSameMessages) {
@@ -198,7 +259,10 @@ TEST(Decoder, EveryCutGivesTheSameMessages) {
       {"Accepted", "NoReplay", "msgI Canceled my last mark"},
       {"MainMark1|9|Ким", "mark2|9|A|P|E3", "MailToOne|2|3|msgОценки пока не Accepted, ждите|"},
       {"MainMark1|9|Ким", "Accepted", "mark2|9|A|P|E3", "Canceled"},
+      {"mark6|9|Canceled|P|E1", "mark7|8|MainConnected|P|E2", "mark2|7|Accepted|P|A1"},
+      {"msgПривет", "mark7|8,2|C|P|3", "MailToMainНет музыки", "mark2|7|D|P|4"},
   };
+  const QString perf = QStringLiteral("P");
   for (const auto& list : lists) {
     QStringList expected;
     QByteArray whole;
@@ -206,12 +270,14 @@ TEST(Decoder, EveryCutGivesTheSameMessages) {
       expected << u(m);
       whole += network::encode(u(m));
     }
-    ASSERT_EQ(decodeAll(whole), expected);
+    ASSERT_EQ(decodeAll(whole, perf), expected);
     const int n = int(whole.size());
     for (int a = 1; a < n; ++a) {
-      ASSERT_EQ(decodeReads({{whole.left(a), 0}, {whole.mid(a), 1}}), expected) << "cut at " << a;
+      ASSERT_EQ(decodeReads({{whole.left(a), 0}, {whole.mid(a), 1}}, perf), expected)
+          << "cut at " << a;
       for (int b = a + 1; b < n; ++b)
-        ASSERT_EQ(decodeReads({{whole.left(a), 0}, {whole.mid(a, b - a), 1}, {whole.mid(b), 2}}),
+        ASSERT_EQ(decodeReads({{whole.left(a), 0}, {whole.mid(a, b - a), 1}, {whole.mid(b), 2}},
+                              perf),
                   expected)
             << "cuts at " << a << " and " << b;
     }

@@ -178,7 +178,7 @@ TEST_F(ServerTest, MarksSplitWithAPause) {
   Workplace::pump([&] { return !server.table.row(6).mark.isEmpty(); });
   EXPECT_EQ(server.table.row(6).mark, QStringLiteral("9.50"));
   j->send(u("mark7|8|Петрова|Анна, М"));
-  Workplace::settle(1300);
+  Workplace::settle(300);
   j->send(u("яч|E2"));
   Workplace::pump([&] { return !server.table.row(7).mark.isEmpty(); });
   EXPECT_EQ(server.table.row(7).mark, QStringLiteral("8.00"));
@@ -421,9 +421,11 @@ TEST_F(ServerTest, ConnectionLimits) {
   EXPECT_EQ(said.last(), u("Слишком много подключений к серверу оценок: отклонено 2, закрыто "
                            "молчавших 0. С одного адреса принимается не больше 2 подключений, "
                            "всего не больше 4."));
-  // Silent long enough, a connection that never sent anything understood
-  // makes room; one that did stays.
-  a1->send(QStringLiteral("NoReplay"));
+  // Silent long enough, a connection that is not a judge's makes room, even
+  // one that said "NoReplay"; one that sent a mark stays.
+  perform(u("Анна, Мяч"));
+  a1->mark(6, QStringLiteral("9"), u("Иванова"), u("Анна, Мяч"));
+  a2->send(QStringLiteral("NoReplay"));
   Workplace::settle();
   l.idleMs = 0;
   server.setLimits(l);
@@ -434,4 +436,139 @@ TEST_F(ServerTest, ConnectionLimits) {
   EXPECT_TRUE(a1->connected());
   EXPECT_TRUE(a4->connected());
   EXPECT_EQ(server.SocketCount, 5);
+}
+
+// What a faulty or hostile workplace sends, through the real server: each
+// case ends in the row it fills or the answer it gets.
+TEST_F(ServerTest, WireCases) {
+  const QString missing =
+      u("Ошибка приема данных. 9: Индекс выходит за пределы допустимого диапазона");
+  const QString notNumber = u("Ошибка приема данных. 13: Несоответствие типа");
+  const struct {
+    const char* what;
+    std::vector<QByteArray> sends;  // one send each, a few milliseconds apart
+    int row;                        // the row filled, or -1
+    const char* judge;              // its judge's name
+    QStringList boxes;
+    const char* answer;  // what the workplace receives after "OK"
+  } cases[] = {
+      {"a mark glued after a message",
+       {network::encode(u("msgПриветmark7|8,2|C|Анна, Мяч|3"))},
+       7, "C", {u("Привет")}, ""},
+      {"a mark glued after a text to the chief",
+       {network::encode(u("MailToMainНет музыкиmark7|8,2|C|Анна, Мяч|3"))},
+       7, "C", {}, "msgРабочее место Главного судьи не подключено!"},
+      {"a mark glued after the chief's text, forged",
+       {network::encode(u("MailFromMain0Всё верноmark7|8,2|C|Анна, Мяч|3"))},
+       7, "C", {}, ""},
+      {"a quoted mark of another performance stays text",
+       {network::encode(u("msgmark7|8,2|C|Вера, Обруч|3"))},
+       -1, "", {u("mark7|8,2|C|Вера, Обруч|3")}, ""},
+      {"row not a number", {network::encode(u("markX|7,5|Иванова|Анна, Мяч|E1"))},
+       -1, "", {notNumber}, "errField"},
+      {"a tab for the row", {network::encode(u("mark\t|7,5|Иванова|Анна, Мяч|E1"))},
+       -1, "", {notNumber}, "errField"},
+      {"three fields", {network::encode(u("mark6|9|Иванова"))}, -1, "", {missing}, "errField"},
+      {"four fields", {network::encode(u("mark6|9|Иванова|Анна, Мяч"))},
+       -1, "", {missing}, "errField"},
+      {"a judge called Canceled, split before the name",
+       {network::encode(u("mark6|9|")), network::encode(u("Canceled|Анна, Мяч|E1"))},
+       6, "Canceled", {}, ""},
+      {"forged chief's message", {network::encode(u("MailFromMain0Оценки утверждены"))},
+       -1, "", {}, ""},
+  };
+  perform(u("Анна, Мяч"));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    boxes.clear();
+    for (int r = 0; r < kRows; ++r) server.table.row(r).mark.clear();
+    auto j = join();
+    j->clear();
+    for (const QByteArray& b : c.sends) {
+      j->sendBytes(b);
+      Workplace::settle(5);
+    }
+    if (c.row >= 0) {
+      EXPECT_TRUE(Workplace::pump([&] { return !server.table.row(c.row).mark.isEmpty(); }));
+    }
+    if (*c.answer) {
+      EXPECT_TRUE(j->waitFor(u(c.answer), 3000));
+    }
+    if (!c.boxes.isEmpty()) Workplace::pump([&] { return boxes.size() >= c.boxes.size(); });
+    Workplace::settle(kFieldsWaitMs + 100);
+    EXPECT_EQ(boxes, c.boxes);
+    EXPECT_EQ(j->received(), u(c.answer));
+    EXPECT_EQ(server.table.filledCount(), c.row >= 0 ? 1 : 0);
+    if (c.row >= 0) {
+      EXPECT_EQ(server.table.row(c.row).judge, u(c.judge));
+    }
+    EXPECT_TRUE(j->connected());
+  }
+  // The chief's own message keeps its heading.
+  auto chief = join();
+  chief->chief();
+  Workplace::pump([&] { return server.ChiefConnected; });
+  boxes.clear();
+  chief->send(u("MailFromMain0Оценки утверждены"));
+  Workplace::pump([&] { return !boxes.isEmpty(); });
+  EXPECT_EQ(boxes, QStringList(u("Сообщение от Главного судьи:\r\rОценки утверждены")));
+}
+
+// A judge named like a keyword, the mark cut by the network at every byte:
+// always one mark, and the workplace stays connected.
+TEST_F(ServerTest, KeywordNamesSplitAtEveryByte) {
+  perform(u("Анна, Мяч"));
+  for (const char* name : {"Canceled", "MainConnected", "Accepted"}) {
+    SCOPED_TRACE(name);
+    auto j = join();
+    const QByteArray wire = network::encode(u("mark6|9|") + u(name) + u("|Анна, Мяч|E1"));
+    for (int cut = 1; cut < wire.size(); ++cut) {
+      SCOPED_TRACE(cut);
+      server.table.row(6).mark.clear();
+      server.table.row(6).judge.clear();
+      j->sendBytes(wire.left(cut));
+      Workplace::settle(3);
+      j->sendBytes(wire.mid(cut));
+      ASSERT_TRUE(Workplace::pump([&] { return !server.table.row(6).mark.isEmpty(); }));
+      EXPECT_EQ(server.table.row(6).judge, u(name));
+    }
+    Workplace::settle();
+    EXPECT_TRUE(j->connected());
+    EXPECT_EQ(server.ConnectedCount, int(server.openConnections()));
+    EXPECT_TRUE(boxes.isEmpty());
+  }
+}
+
+// 256 peers that each said "NoReplay" fill every place; a judge still
+// connects and scores, and keeps its place when more come.
+TEST_F(ServerTest, ChattyPeersDoNotLockJudgesOut) {
+  Limits l;
+  l.idleMs = 100;
+  server.setLimits(l);
+  perform(u("Анна, Мяч"));
+  std::vector<std::unique_ptr<Workplace>> peers;
+  for (int i = 0; i < l.total; ++i) {
+    peers.push_back(join(QStringLiteral("127.0.0.%1").arg(2 + i / l.perAddress)));
+    peers.back()->send(QStringLiteral("NoReplay"));
+  }
+  ASSERT_EQ(server.openConnections(), l.total);
+  Workplace::settle(l.idleMs + 50);
+  auto judge = join(QStringLiteral("127.0.1.1"));
+  ASSERT_TRUE(judge->connected());
+  EXPECT_TRUE(judge->received().startsWith(QStringLiteral("OK|")));
+  EXPECT_EQ(server.evicted, 1);
+  judge->mark(6, QStringLiteral("9,5"), u("Иванова"), u("Анна, Мяч"), QStringLiteral("E1"));
+  ASSERT_TRUE(Workplace::pump([&] { return !server.table.row(6).mark.isEmpty(); }));
+  EXPECT_EQ(server.table.row(6).judge, u("Иванова"));
+  // More newcomers take the peers' places, never the judge's.
+  std::vector<std::unique_ptr<Workplace>> others;
+  for (int i = 0; i < 3; ++i) {
+    others.push_back(join(QStringLiteral("127.0.1.2")));
+    EXPECT_TRUE(others.back()->connected());
+    others.back()->send(QStringLiteral("NoReplay"));
+    Workplace::settle(l.idleMs + 20);
+  }
+  EXPECT_EQ(server.evicted, 4);
+  EXPECT_TRUE(judge->connected());
+  EXPECT_TRUE(server.connected(server.SocketCount - 3));
 }

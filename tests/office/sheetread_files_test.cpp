@@ -10,6 +10,7 @@
 #include "office/sheetreader.h"
 #include "sheetread_fixture.h"
 #include "support/printers.h"
+#include "support/references.h"
 
 using office::CellKind;
 using office::ReadError;
@@ -263,3 +264,50 @@ TEST(RealFiles, CsvOfMoreRowsThanASheetIsRefusedWithTheLimit) {
 }
 
 }  // namespace
+
+// ---- one workbook per zip format, every cell as this reader gave it when
+// the references were made: kind, value, the text shown, the number format
+
+namespace {
+
+QString cellDump(const SheetReader& r) {
+  QString out;
+  for (int s = 1; s <= r.sheetCount(); ++s) {
+    out += QStringLiteral("sheet %1 \"%2\" %3x%4\n")
+               .arg(s)
+               .arg(r.sheetName(s))
+               .arg(r.lastRow(s))
+               .arg(r.lastColumn(s));
+    for (int row = 1; row <= r.lastRow(s); ++row)
+      for (int col = 1; col <= r.lastColumn(s); ++col) {
+        if (r.isEmpty(s, row, col)) continue;
+        const QVariant v = r.value(s, row, col);
+        out += QStringLiteral("%1,%2 %3 %4 [%5] [%6] [%7]\n")
+                   .arg(row)
+                   .arg(col)
+                   .arg(kindName(r.kind(s, row, col)), QString::fromLatin1(v.typeName()),
+                        r.text(s, row, col), r.displayText(s, row, col, u','),
+                        r.numberFormat(s, row, col));
+      }
+    out += QStringLiteral("picture %1 bytes\n").arg(r.firstPicture(s).size());
+  }
+  return out;
+}
+
+}  // namespace
+
+TEST(SheetReaderReference, EveryCellAsBefore) {
+  QTemporaryDir dir;
+  const QString list = dir.filePath(QStringLiteral("list.xlsx"));
+  sheetfixture::writeListWorkbook(list);
+  const std::pair<QString, const char*> files[] = {
+      {list, "office/references/reader_list_xlsx.txt"},
+      {reader("list_reference.ods"), "office/references/reader_list_ods.txt"},
+      {reader("formula_booleans.xlsx"), "office/references/reader_formula_booleans.txt"},
+  };
+  for (const auto& [path, reference] : files) {
+    SheetReader r;
+    ASSERT_EQ(r.open(path), QString()) << reference;
+    EXPECT_TRUE(support::matchesReference(cellDump(r), QString::fromLatin1(reference)));
+  }
+}

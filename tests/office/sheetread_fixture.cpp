@@ -1,7 +1,6 @@
 #include "sheetread_fixture.h"
 
 #include <xlsxwriter.h>
-#include <zip.h>
 
 #include <QBuffer>
 #include <QDir>
@@ -13,6 +12,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUrl>
+
+#include "support/zipfile.h"
 
 namespace sheetfixture {
 
@@ -138,36 +139,11 @@ QString convert(const QString& source, const QString& ext, const QString& outDir
 }
 
 bool addZipEntries(const QString& path, const QList<QPair<QString, QByteArray>>& entries) {
-  int err = 0;
-  zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE, &err);
-  if (!z) return false;
-  for (const auto& [name, bytes] : entries) {
-    zip_source_t* s = zip_source_buffer(z, bytes.constData(), zip_uint64_t(bytes.size()), 0);
-    if (zip_file_add(z, name.toUtf8().constData(), s, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) < 0) {
-      zip_source_free(s);
-      zip_discard(z);
-      return false;
-    }
-  }
-  return zip_close(z) == 0;
+  return support::addZipEntries(path, entries);
 }
 
 QByteArray zipEntry(const QString& path, const QString& entry) {
-  int err = 0;
-  zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &err);
-  if (!z) return QByteArray();
-  QByteArray out;
-  zip_stat_t st;
-  zip_stat_init(&st);
-  if (zip_stat(z, entry.toUtf8().constData(), 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE)) {
-    if (zip_file_t* f = zip_fopen(z, entry.toUtf8().constData(), 0)) {
-      out.resize(qsizetype(st.size));
-      if (zip_fread(f, out.data(), st.size) != zip_int64_t(st.size)) out.clear();
-      zip_fclose(f);
-    }
-  }
-  zip_discard(z);
-  return out;
+  return support::zipEntry(path, entry);
 }
 
 }  // namespace sheetfixture

@@ -1,9 +1,6 @@
 // Damaged and hostile files: each gives an error or bounded work, never a
 // crash, an abort or a workbook with rows quietly missing.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -13,6 +10,7 @@
 
 #include "office/sheetreader.h"
 #include "sheetread_fixture.h"
+#include "support/child.h"
 #include "support/printers.h"
 
 using office::ReadError;
@@ -132,38 +130,8 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, HostileFile,
 
 // ---- counts taken from attributes: bounded memory and time
 
-// Runs `work` in a child process, which may grow by at most 512 MB (the
-// sanitizer build keeps its own limit); returns the child's exit code (-1
-// when it did not exit by itself) and the memory it grew by, in MB.
-struct Outcome {
-  int code = -1;
-  long grownMb = 0;
-};
-long pagesKb(int field) {
-  QFile statm(QStringLiteral("/proc/self/statm"));
-  if (!statm.open(QIODevice::ReadOnly)) return 0;
-  return statm.readAll().split(' ').value(field).toLong() * (sysconf(_SC_PAGESIZE) / 1024);
-}
-Outcome inChild(const std::function<int()>& work) {
-  const long baseKb = pagesKb(1);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    alarm(60);  // a hang ends as a failure, not a stuck test run
-#ifndef __SANITIZE_ADDRESS__
-    const rlim_t cap = rlim_t(pagesKb(0) + (512l << 10)) * 1024;
-    const rlimit lim{cap, cap};
-    setrlimit(RLIMIT_AS, &lim);
-#endif
-    _exit(work());
-  }
-  int status = 0;
-  rusage ru{};
-  Outcome out;
-  if (wait4(pid, &status, 0, &ru) != pid) return out;
-  if (WIFEXITED(status)) out.code = WEXITSTATUS(status);
-  out.grownMb = (ru.ru_maxrss - baseKb) / 1024;
-  return out;
-}
+using support::inChild;
+using support::Outcome;
 
 QByteArray odsSpaces(const char* count) {
   return QByteArray(kOdsHead) +

@@ -582,7 +582,13 @@ TEST(SheetReaderSafety, ExpandedSizeOverTheCap) {
   SheetReader r;
   EXPECT_FALSE(r.open(path, limits).isEmpty());
   EXPECT_EQ(r.error(), ReadError::TooLarge);
-  EXPECT_EQ(r.open(path), QString());  // within the default cap it reads
+  // Within the default cap it is still refused: it inflates to some thousand
+  // times its size. Without that check it reads.
+  EXPECT_FALSE(r.open(path).isEmpty());
+  EXPECT_EQ(r.error(), ReadError::TooLarge);
+  ReadLimits unchecked;
+  unchecked.maxInflateRatio = 0;
+  EXPECT_EQ(r.open(path, unchecked), QString());
 }
 
 TEST(SheetReaderSafety, EntryLargerThanItsHeaderSays) {
@@ -676,6 +682,41 @@ TEST(SheetReaderSafety, RepeatedOdsCellsStopAtTheCap) {
   SheetReader r;
   EXPECT_FALSE(r.open(path, limits).isEmpty());
   EXPECT_EQ(r.error(), ReadError::TooLarge);
+}
+
+// Formulas whose value the file does not keep read as empty and are named,
+// in both formats that keep formulas.
+TEST(SheetReaderSafety, FormulasWithoutValueAreNamed) {
+  QTemporaryDir dir;
+  const QString xlsx = dir.filePath(QStringLiteral("f.xlsx"));
+  ASSERT_TRUE(QFile::copy(files().xlsx, xlsx));
+  QFile::setPermissions(xlsx, QFile::ReadOwner | QFile::WriteOwner);
+  ASSERT_TRUE(sheetfixture::addZipEntries(
+      xlsx, {{QStringLiteral("xl/worksheets/sheet2.xml"),
+              "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+              "<sheetData><row r=\"1\"><c r=\"A1\"><v>3</v></c><c r=\"B1\"><f>A1*2</f></c>"
+              "<c r=\"C1\"><f>A1</f><v>3</v></c><c r=\"D1\" t=\"str\"><f>\"a\"</f><v/></c>"
+              "</row></sheetData></worksheet>"}}));
+  const QString ods = dir.filePath(QStringLiteral("f.ods"));
+  ASSERT_TRUE(sheetfixture::addZipEntries(
+      ods, {{QStringLiteral("mimetype"), "application/vnd.oasis.opendocument.spreadsheet"},
+            {QStringLiteral("content.xml"),
+             "<office:document-content "
+             "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+             "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\">"
+             "<office:body><office:spreadsheet><table:table table:name=\"A\"><table:table-row>"
+             "<table:table-cell office:value-type=\"float\" office:value=\"3\"/>"
+             "<table:table-cell table:formula=\"of:=[.A1]*2\"/>"
+             "<table:table-cell table:formula=\"of:=[.A1]\" office:value-type=\"float\" "
+             "office:value=\"3\"/></table:table-row></table:table></office:spreadsheet>"
+             "</office:body></office:document-content>"}}));
+  const std::pair<QString, std::vector<office::CellPlace>> cases[] = {
+      {xlsx, {{2, 1, 2}}}, {ods, {{1, 1, 2}}}, {files().xlsx, {}}};
+  for (const auto& [path, places] : cases) {
+    SheetReader r;
+    ASSERT_EQ(r.open(path), QString()) << path.toStdString();
+    EXPECT_EQ(r.formulasWithoutValue(), places) << path.toStdString();
+  }
 }
 
 TEST(SheetReaderSafety, ReaderIsReusable) {

@@ -11,9 +11,11 @@
 #include <QTemporaryDir>
 
 #include "office/docoutput.h"
+#include "office/document.h"
 #include "office/sheetreader.h"
 #include "office/workbook.h"
 #include "platform/shell.h"
+#include "support/docxread.h"
 #include "support/printers.h"
 #include "support/zipfile.h"
 
@@ -216,7 +218,7 @@ TEST_F(SavedWorkbook, ReportsBadPathsBusyFilesAndKeepsTheOldFile) {
 
   if (geteuid() != 0) {  // root may write anywhere
     QFile::setPermissions(target, QFileDevice::ReadOwner);
-    EXPECT_EQ(wb.save(target).status, SaveResult::FileBusy);
+    EXPECT_EQ(wb.save(target).status, SaveResult::NoAccess);
     QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
   }
   // An existing file is replaced, and no temporary file stays behind.
@@ -310,4 +312,69 @@ TEST_F(SavedWorkbook, ReadsBackThroughTheSpreadsheetReader) {
   QImage back;
   ASSERT_TRUE(back.loadFromData(rd.firstPicture(1)));
   EXPECT_EQ(back.size(), QSize(16, 8));
+}
+
+// Texts from outside (names, notes, keys) through a workbook and a text
+// document: what the format cannot hold (NUL and the other controls, lone
+// surrogates, U+FFFE/U+FFFF) goes, everything else stays, and a cell keeps
+// what a cell can hold (32,767 units, never half a pair).
+TEST_F(SavedWorkbook, HostileTextsLoseOnlyWhatTheFormatCannotHold) {
+  const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+  const QString huge(100000, u'Я');
+  struct Case {
+    const char* name;
+    QString text, inCell;
+    QString inDocument;  // null: only in the workbook (a line break starts a paragraph)
+  };
+  const Case cases[] = {
+      {"NUL", QString::fromUtf8("Анна\0Вера", 17), "АннаВера", "АннаВера"},
+      {"controls", "a" + QString(QChar(0x01)) + "b" + QChar(0x0B) + "c" + QChar(0x1F) + "d" +
+                       QChar(0x1B),
+       "abcd", "abcd"},
+      {"tab", "a\tb", "a\tb", "a\tb"},
+      {"line break", "a\nb", "a\nb", QString()},
+      {"lone surrogates", QStringLiteral("x") + QChar(0xD800) + "y" + QChar(0xFFFF) + "z" +
+                              QChar(0xDC00) + QChar(0xFFFE),
+       "xyz", "xyz"},
+      {"pairs kept", "Ива" + emoji + "нова", "Ива" + emoji + "нова", "Ива" + emoji + "нова"},
+      {"100,000 characters", huge, huge.left(32767), huge},
+      {"pair at the cell's end", QString(32766, u'a') + emoji + "b", QString(32766, u'a'),
+       QString(32766, u'a') + emoji + "b"},
+  };
+  Workbook wb;
+  Document doc;
+  TypingPoint at(doc);
+  int row = 0;
+  for (const Case& c : cases) {
+    ++row;
+    wb.sheet(1).setText(row, 1, c.text);
+    // The same text partly bold: the library gets it in pieces.
+    TextRun bold;
+    bold.start = 1;
+    bold.length = 2;
+    bold.font.bold = true;
+    wb.sheet(1).setRichText(row, 2, c.text, {bold});
+    if (c.inDocument.isNull()) continue;
+    at.typeText(c.text);
+    at.typeParagraph();
+  }
+  const SaveResult book = wb.save(path("hostile.xlsx"));
+  ASSERT_TRUE(book) << book.detail.toStdString();
+  const SaveResult text = doc.save(path("hostile.docx"));
+  ASSERT_TRUE(text) << text.detail.toStdString();
+  SheetReader r;
+  ASSERT_TRUE(r.open(book.path).isEmpty());
+  const support::Docx d = support::readDocx(text.path);
+  ASSERT_TRUE(d.ok) << d.error;
+  row = 0;
+  int paragraph = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ++row;
+    EXPECT_EQ(r.displayText(1, row, 1), c.inCell);
+    EXPECT_EQ(r.displayText(1, row, 2), c.inCell);
+    if (!c.inDocument.isNull()) {
+      EXPECT_EQ(d.texts().value(paragraph++), c.inDocument);
+    }
+  }
 }

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QMessageBox>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -37,6 +41,60 @@ TEST(Dialogs, ScriptedAnswersAreRecordedAndReplied) {
       saveFileName(nullptr, QStringLiteral("Сохранить"), QStringLiteral("/tmp/x.xlsx"), QString()),
       QStringLiteral("/tmp/a.xlsx"));
   EXPECT_TRUE(openFileName(nullptr, QStringLiteral("Открыть"), QString(), QString()).isEmpty());
+}
+
+// A box never passes the screen: long lines, many lines and long texts are
+// cut, never inside a pair, and end in "…".
+TEST(Dialogs, LongTextsAreCutForTheBox) {
+  const QString e = QString(QChar(0x2026));
+  const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+  struct Case {
+    const char* name;
+    QString text, shown;
+  };
+  const QString many = QStringList(40, QStringLiteral("строка")).join(u'\n');
+  const Case cases[] = {
+      {"short", QStringLiteral("Удалить?"), QStringLiteral("Удалить?")},
+      {"300 exactly", QString(300, u'7'), QString(300, u'7')},
+      {"a key of 100,000", "Ключ: \"" + QString(100000, u'7') + "\"",
+       "Ключ: \"" + QString(293, u'7') + e},
+      {"a pair at the cut", QString(299, u'a') + emoji + "b", QString(299, u'a') + e},
+      {"long lines each", QString(301, u'a') + "\n" + QString(301, u'b'),
+       QString(300, u'a') + e + "\n" + QString(300, u'b') + e},
+      {"40 lines", many, QStringList(30, QStringLiteral("строка")).join(u'\n') + e},
+      {"6 lines of 299", QStringList(6, QString(299, u'x')).join(u'\n'),
+       QStringList(6, QString(299, u'x')).join(u'\n').left(1500) + e},
+  };
+  ScriptedDialogs d;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    d.clear();
+    msgBox(c.text);
+    EXPECT_EQ(d.messages(), QStringList{c.shown});
+  }
+}
+
+// The real box with a text of 100,000 characters lies on the screen, its
+// OK button with it.
+TEST(Dialogs, ABoxWithAHugeTextStaysOnTheScreen) {
+  bool answered = false;
+  msgBoxLater({"Неверный ключ группы: \"" + QString(100000, u'7') + "\"", QString(), Buttons::Ok,
+               Icon::Exclamation},
+              nullptr, [&](Answer) { answered = true; });
+  QMessageBox* box = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* b = qobject_cast<QMessageBox*>(w); b && b->isVisible()) box = b;
+  ASSERT_TRUE(box);
+  QCoreApplication::processEvents();
+  const QRect screen = box->screen()->availableGeometry();
+  const QRect at = box->frameGeometry();
+  EXPECT_TRUE(at.top() >= screen.top() && at.bottom() <= screen.bottom())
+      << at.width() << "x" << at.height();
+  QAbstractButton* ok = box->buttons().value(0);
+  ASSERT_TRUE(ok);
+  EXPECT_TRUE(screen.contains(QRect(ok->mapToGlobal(QPoint(0, 0)), ok->size())));
+  ok->click();
+  EXPECT_TRUE(answered);
 }
 
 TEST(Dialogs, AnswererUninstallsItself) {

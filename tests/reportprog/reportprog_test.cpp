@@ -6,13 +6,16 @@
 #include <QElapsedTimer>
 #include <QTimer>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "core/app.h"
+#include "core/mainstate.h"
 #include "data/database.h"
 #include "documents/dialogs/docdialogscript.h"
-#include "documents/frame/docoptions.h"
+#include "documents/dialogs/frmdocformat.h"
 #include "documents/dialogs/frmwait.h"
+#include "documents/frame/docoptions.h"
 #include "documents/protocols/aerobics.h"
 #include "documents/protocols/aesthetic.h"
 #include "documents/protocols/artistic.h"
@@ -24,6 +27,7 @@
 #include "platform/shell.h"
 #include "reportprog/reportprog.h"
 #include "support/builder.h"
+#include "support/zipfile.h"
 
 using namespace documents;
 using support::Sport;
@@ -45,6 +49,15 @@ QString cellsOf(const QString& path) {
           out += QStringLiteral("%1,%2=%3\n").arg(row).arg(col).arg(r.displayText(s, row, col));
   }
   return out;
+}
+
+// Whether sheet XML hides column `col` (1-based).
+bool columnHidden(const QByteArray& sheetXml, int col) {
+  static const QRegularExpression re(QStringLiteral(R"re(<col min="(\d+)" max="(\d+)"([^>]*)/>)re"));
+  for (const auto& m : re.globalMatch(QString::fromUtf8(sheetXml)))
+    if (m.captured(1).toInt() <= col && col <= m.captured(2).toInt())
+      return m.captured(3).contains(QLatin1String(R"(hidden="1")"));
+  return false;
 }
 
 struct ReportProgram : ::testing::Test {
@@ -180,6 +193,59 @@ TEST_F(ReportProgram, EachDisciplineWritesWhatTheMainProgramWrites) {
   EXPECT_TRUE(core::db().readOnly());
 }
 
+// The aerobics protocol's columns "Город, клуб" (C) and "Тренер" (D) follow
+// the options dialog in both programs: the report program has no selected
+// aerobics group, the main program has. The whole sheet is compared, so
+// hidden columns, widths and merges count as much as the texts.
+TEST_F(ReportProgram, AerobicsColumnsFollowTheDialogInBothPrograms) {
+  aerobics.flow(S("Поток 2"))
+      .girl(S("Галина"), 2,
+            {{"GIRL_RESULT", 9.0}, {"GIRL_POS", 2}, {"GIRL_RESULT_AER", 9.0},
+             {"GIRL_CITY", S("Тверь")}, {"GIRL_TEAM", S("Олимп")}, {"GIRL_COACH", S("Петрова")}});
+  struct Case {
+    const char* name;
+    bool ticked;  // false: both boxes cleared by the user
+  };
+  for (const Case& c : {Case{"defaults", true}, Case{"cleared", false}, Case{"again", true}}) {
+    SCOPED_TRACE(c.name);
+    auto answer = [&] {
+      ScriptedDocDialogs::Answer a;
+      a.set = [&](QDialog& d) {
+        auto& f = static_cast<frmDocFormat&>(d);
+        // "again": the user ticks the boxes the last run cleared.
+        for (QCheckBox* box : f.Check3)
+          if (!c.ticked || QLatin1String(c.name) == QLatin1String("again"))
+            box->setChecked(c.ticked);
+      };
+      docDlg.answer(a);
+    };
+    const QString mine = file(S("report-aer-") + S(c.name));
+    const QString main = file(S("main-aer-") + S(c.name));
+    core::state().AER = false;  // nothing selected in the report program
+    answer();
+    dlg.answerFile(mine);
+    ASSERT_EQ(reportprog::run(line(aerobics, ev)), 0) << dlg.messages().join(u'\n').toStdString();
+    core::state().AER = true;  // the group selected in the main program
+    answer();
+    dlg.answerFile(main);
+    SummaryJob job;
+    job.groupKey = aerobics.key;
+    job.eventKey = ev.key;
+    ASSERT_EQ(aerobicsSummary(job), RunResult::Done);
+    core::state().AER = false;
+    core::closeDb();
+
+    const QString member = S("xl/worksheets/sheet1.xml");
+    const QByteArray sheet = support::zipEntry(mine, member);
+    ASSERT_FALSE(sheet.isEmpty());
+    EXPECT_EQ(sheet, support::zipEntry(main, member));
+    // Columns C and D: shown unless cleared; their cells keep the texts.
+    EXPECT_EQ(columnHidden(sheet, 3), !c.ticked);
+    EXPECT_EQ(columnHidden(sheet, 4), !c.ticked);
+    EXPECT_TRUE(cellsOf(mine).contains(S("Петрова"))) << cellsOf(mine).toStdString();
+  }
+}
+
 TEST_F(ReportProgram, CancelAtEachDialogMakesNoFileAndEndsWithZero) {
   // Options dialog, then the save dialog of a rhythmic group.
   docDlg.cancel();
@@ -236,6 +302,13 @@ TEST_F(ReportProgram, CommandLines) {
     EXPECT_TRUE(docDlg.shown().empty());
     core::closeDb();
   }
+
+  // A key of 100,000 characters: the box shows its beginning, cut.
+  dlg.clear();
+  EXPECT_EQ(reportprog::run({QString(100000, u'7') + S("X|") + ev.key + u'|'}), 1);
+  ASSERT_EQ(dlg.messages().size(), 1);
+  EXPECT_EQ(dlg.messages()[0],
+            S("Неверный ключ группы: \"") + QString(277, u'7') + QChar(0x2026));
 
   reportprog::Job job;
   EXPECT_TRUE(reportprog::parseCommandLine(S("12F|3R|"), job));

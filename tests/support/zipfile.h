@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
+#include <QPair>
 #include <QString>
 
 namespace support {
@@ -8,5 +10,14 @@ namespace support {
 // One member of a zip container (.xlsx, .docx) as bytes; empty when the
 // file or the member is missing.
 QByteArray zipEntry(const QString& zipPath, const QString& member);
+
+// Adds or replaces members (name, bytes) of a zip, making it when it is
+// missing; false on failure.
+bool addZipEntries(const QString& zipPath, const QList<QPair<QString, QByteArray>>& entries);
+
+// A compressed bomb: a valid workbook ("xlsx", "xlsm" or "ods") of a few
+// hundred kB whose one sheet of one-letter text cells (the costliest kind
+// to keep) inflates to about `inflatedMb` MB. The sheet is made as it is packed, never held whole.
+bool writeBomb(const QString& path, const QString& format, int inflatedMb);
 
 }  // namespace support

@@ -34,13 +34,18 @@ TEST(VersionCheck, FindsAndComparesVersions) {
       {"NT.4.0.7", "nt.4.0.8)", "", false},
       // The first occurrence is taken.
       {"NT.4.0.7", "old NT.4.0.6) new NT.4.0.9)", "NT.4.0.6", false},
-      // No ")" within 20 characters: the last part is no number.
-      {"NT.4.0.7", "NT.4.0.8 released today", "NT.4.0.8 released to", false},
+      // No ")" within 20 characters: each part counts by the digits it
+      // begins with.
+      {"NT.4.0.7", "NT.4.0.8 is out now", "NT.4.0.8 is out now", true},
+      {"NT.4.0.7", "NT.4.0.8 released today", "NT.4.0.8 released to", true},
+      {"NT.4.0.7", "NT.4.0.7 is current", "NT.4.0.7 is current", false},
+      {"NT.4.0.7", "NT.4.0.10b)", "NT.4.0.10b", true},
       {"NT.4.0.7", "NT.4.0.8", "NT.4.0.8", true},
       // Fewer parts, or a part that is no number.
       {"NT.4.0.7", "NT.5.0)", "NT.5.0", false},
       {"NT.4.0.7", "NT.5.x.0)", "NT.5.x.0", false},
       {"NT.4.0.7", "NT.5.-1.0)", "NT.5.-1.0", false},
+      {"NT.4.0.7", "NT.5. 1.0)", "NT.5. 1.0", false},
       {"NT.4.0.7", "", "", false},
   };
   for (const Row& r : rows) {

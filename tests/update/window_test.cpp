@@ -2,15 +2,18 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QPointer>
 #include <QTcpServer>
 #include <QTest>
 #include <QToolBar>
+#include <unistd.h>
 
 #include "app/frmmain.h"
 #include "core/settingkeys.h"
+#include "platform/folders.h"
 #include "platform/shell.h"
 #include "realprogram.h"
 #include "support/httpserver.h"
@@ -184,4 +187,58 @@ TEST_F(Updating, ToolbarButtonOpensTheCheck) {
   EXPECT_EQ(server.requests(), before + 1);
   EXPECT_EQ(lastMessage(), QStringLiteral("У вас установлена последняя версия NT.4.0.7. Обновление не требуется."));
   EXPECT_EQ(program->main().findChild<frmCheckUpdates*>(), nullptr);
+}
+
+// The start after an update ("U") removes what earlier downloads left in
+// the data folder and nothing else: a link named like a download folder
+// goes as a link, a folder of another user stays, and of the user's own
+// folders only the downloaded files go.
+TEST(UpdateStart, RemovesOnlyWhatTheDownloadsWrote) {
+  QTemporaryDir victim;
+  const QString exe = QString::fromLatin1(update::kUpdaterFileName);
+  auto put = [](const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write("data") == 4;
+  };
+  ASSERT_TRUE(put(victim.filePath("photo.jpg")) && put(victim.filePath(exe)));
+  QString folder, own;
+  bool otherOwner = false;
+  RealProgram program(
+      [&](data::Database&) {
+        folder = platform::dataDir();
+        const QDir d(folder);
+        ASSERT_TRUE(QFile::link(victim.path(), d.filePath("updater-link")));
+        ASSERT_TRUE(QFile::link(victim.path() + "/missing", d.filePath("updater-broken")));
+        // The user's own: one as a download leaves it, one with more in it,
+        // one whose updater is a link to a file elsewhere.
+        own = update::newDownloadFolder(folder);
+        ASSERT_TRUE(put(own + "/" + exe) && put(own + "/" + exe + ".sig"));
+        ASSERT_TRUE(d.mkdir("updater-more"));
+        ASSERT_TRUE(put(d.filePath("updater-more/" + exe)) && put(d.filePath("updater-more/notes.txt")));
+        ASSERT_TRUE(d.mkdir("updater-linked"));
+        ASSERT_TRUE(QFile::link(victim.filePath("photo.jpg"), d.filePath("updater-linked/" + exe)));
+        // Another user's (possible only where the test may give files away).
+        ASSERT_TRUE(d.mkdir("updater-other"));
+        ASSERT_TRUE(put(d.filePath("updater-other/" + exe)));
+        otherOwner =
+            ::chown(QFile::encodeName(d.filePath("updater-other/" + exe)).constData(), 65534,
+                    65534) == 0 &&
+            ::chown(QFile::encodeName(d.filePath("updater-other")).constData(), 65534, 65534) == 0;
+      },
+      {QStringLiteral("U")});
+  ASSERT_TRUE(program.started());
+  const QDir d(folder);
+  EXPECT_TRUE(QFile::exists(victim.filePath("photo.jpg")));
+  EXPECT_TRUE(QFile::exists(victim.filePath(exe)));
+  EXPECT_FALSE(QFileInfo(d.filePath("updater-link")).isSymLink());
+  EXPECT_FALSE(QFileInfo(d.filePath("updater-broken")).isSymLink());
+  EXPECT_FALSE(QFileInfo::exists(own));
+  EXPECT_FALSE(QFile::exists(d.filePath("updater-more/" + exe)));
+  EXPECT_TRUE(QFile::exists(d.filePath("updater-more/notes.txt")));
+  EXPECT_FALSE(QFileInfo::exists(d.filePath("updater-linked")));
+  if (otherOwner) {
+    EXPECT_TRUE(QFile::exists(d.filePath("updater-other/" + exe)));
+  }
+  program.close();
+  if (!otherOwner) GTEST_SKIP() << "no other user to give a folder to";
 }

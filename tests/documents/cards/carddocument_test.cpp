@@ -8,9 +8,10 @@
 #include "core/app.h"
 #include "documents/cards/cardframe.h"
 #include "documents/cards/cardsheet.h"
-#include "documents/texts/clearname.h"
-#include "documents/frame/docrunner.h"
 #include "documents/dialogs/frmwait.h"
+#include "documents/frame/docrunner.h"
+#include "documents/frame/writerframe.h"
+#include "documents/texts/clearname.h"
 #include "office/document.h"
 #include "opened.h"
 #include "platform/dialogs.h"
@@ -347,6 +348,55 @@ TEST_F(CardFrame, WritesAWholeDocxIntoAFreshTemporaryFolder) {
   EXPECT_EQ(d.marginLeft, 567);  // 1 cm
 }
 
+// A name past what a file name can hold: the temporary file's name is cut
+// to 255 bytes at whole characters and keeps ".docx"; the card keeps the
+// whole name.
+TEST_F(CardFrame, ALongNameCutsOnlyTheFileName) {
+  const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+  // "Карточка " is 17 bytes, ".docx" 5: 233 bytes are left, 116 letters Ж.
+  const QString cut116 = S("Карточка ") + QString(116, u'Ж') + S(".docx");
+  struct Case {
+    const char* name;
+    QString entry, fileName;
+  };
+  const Case cases[] = {
+      {"400 characters", QString(400, u'Ж'), cut116},
+      // 115 letters and a four-byte character make 234: the pair goes whole.
+      {"a pair at the cut", QString(115, u'Ж') + emoji + QString(284, u'Ж'),
+       S("Карточка ") + QString(115, u'Ж') + S(".docx")},
+      {"100,000 characters", QString(100000, u'Ж'), cut116},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::clearOpenedDocuments();
+    CardSheet s = individual();
+    s.name = c.entry;
+    ASSERT_TRUE(CardToWord(b.database(), ev.key, s)) << dlg.messages().join(u'\n').toStdString();
+    const QStringList opened = platform::openedDocuments();
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(QFileInfo(opened[0]).fileName(), c.fileName);
+    const support::Docx d = support::readDocx(opened[0]);
+    ASSERT_TRUE(d.ok) << d.error.toStdString();
+    EXPECT_TRUE(d.texts().contains(c.entry));
+    cardtest::removeOpenedCards();
+  }
+  EXPECT_TRUE(dlg.messages().isEmpty()) << dlg.messages().join(u'\n').toStdString();
+}
+
+// Where the desktop has no application for the card, the user learns so
+// and where the card is; the file stays.
+TEST_F(CardFrame, ACardTheDesktopCannotOpenSaysWhereItIs) {
+  platform::setDesktopOpener([](const QString&) { return false; });
+  EXPECT_TRUE(CardToWord(b.database(), ev.key, individual()));
+  platform::setDesktopOpener(nullptr);
+  const QStringList opened = platform::openedDocuments();
+  ASSERT_EQ(opened.size(), 1);
+  EXPECT_TRUE(QFileInfo(opened[0]).isFile());
+  EXPECT_EQ(dlg.messages(), QStringList{QString::fromUtf8(documents::kNotOpenedMessage) +
+                                        QDir::toNativeSeparators(opened[0])});
+  EXPECT_EQ(documents::frmWait::loaded(), nullptr);
+}
+
 TEST_F(CardFrame, AnEventThatIsNotThereEndsInTheStopMessage) {
   for (const QString& key : {QString(), S("999R")}) {
     dlg.clear();
@@ -605,5 +655,33 @@ TEST(CardDocument, KataWithOnlyTheFirstRoundLeavesTheOtherRowsEmpty) {
   EXPECT_EQ(r.at(2, 2).text(), S("8.5"));
   EXPECT_EQ(r.at(2, 7).text(), S("24.5"));
   EXPECT_EQ(r.at(4, 1).text(), S(" Финал"));
+  documents::frmWait::unload();
+}
+
+// The panel shows the typed marks with "." and its sums with the regional
+// sign; the card shows one sign, the regional one, in every number.
+TEST(CardDocument, KataCardShowsOneDecimalSign) {
+  CardSheet s = kata(0, false, {});
+  s.kat.cells[0] = {S("7.5"), S("7.2"), S("7.0"), S("6.9"), S("7.3"), S("21,7"), S("43,5"), "1"};
+  s.kat.cells[1] = {S("7.4"), S("7.1"), S("7.2"), S("7.3"), S("7.0"), S("21,8"), "", ""};
+  const QLocale old;
+  for (const auto& [locale, point] :
+       {std::pair{QLocale(QLocale::Russian, QLocale::Russia), u','}, {QLocale::c(), u'.'}}) {
+    SCOPED_TRACE(locale.name().toStdString());
+    QLocale::setDefault(locale);
+    documents::Progress p;
+    const office::Document doc = kataCardDocument(s, kEvent, p);
+    const office::Table& r = *tables(doc)[2];
+    for (int row = 2; row <= 4; ++row)
+      for (int c = 2; c <= 9; ++c) {
+        const QString t = r.at(row, c).text();
+        EXPECT_FALSE(t.contains(point == u',' ? u'.' : u',')) << row << "," << c << " " << t.toStdString();
+      }
+    EXPECT_EQ(r.at(2, 2).text(), QString(S("7") + point + S("5")));
+    EXPECT_EQ(r.at(2, 7).text(), QString(S("21") + point + S("7")));
+    EXPECT_EQ(r.at(2, 8).text(), QString(S("43") + point + S("5")));
+    EXPECT_EQ(r.at(2, 9).text(), "1");
+  }
+  QLocale::setDefault(old);
   documents::frmWait::unload();
 }

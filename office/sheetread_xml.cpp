@@ -1,0 +1,120 @@
+#include "office/sheetread_xml.h"
+
+#include <expat.h>
+
+#include <charconv>
+#include <cmath>
+
+#include "office/sheetread_p.h"
+
+namespace office::sheetread {
+
+Expat::Expat(Handler& handler) : handler_(handler) {
+  const XML_Char sep[] = {kNsSep, 0};
+  XML_Parser p = XML_ParserCreateNS("UTF-8", sep[0]);
+  if (!p) throw std::bad_alloc();
+  parser_ = p;
+  XML_SetUserData(p, this);
+  XML_SetElementHandler(p, &Expat::onStart, &Expat::onEnd);
+  XML_SetCharacterDataHandler(p, &Expat::onText);
+  XML_SetStartDoctypeDeclHandler(p, &Expat::onDoctype);
+}
+
+Expat::~Expat() { XML_ParserFree(static_cast<XML_Parser>(parser_)); }
+
+void Expat::stop(std::exception_ptr failure) {
+  if (!failure_) failure_ = std::move(failure);
+  XML_StopParser(static_cast<XML_Parser>(parser_), XML_FALSE);
+}
+
+void Expat::onStart(void* self, const char* name, const char** atts) {
+  auto* x = static_cast<Expat*>(self);
+  if (++x->depth_ > kMaxXmlDepth) {
+    x->stop(std::make_exception_ptr(LimitError("nesting")));
+    return;
+  }
+  try {
+    x->handler_.start(name, atts, x->depth_);
+  } catch (...) {
+    x->stop(std::current_exception());
+  }
+}
+
+void Expat::onEnd(void* self, const char* name) {
+  auto* x = static_cast<Expat*>(self);
+  try {
+    x->handler_.end(name, x->depth_);
+  } catch (...) {
+    x->stop(std::current_exception());
+  }
+  --x->depth_;
+}
+
+void Expat::onText(void* self, const char* s, int len) {
+  auto* x = static_cast<Expat*>(self);
+  try {
+    x->handler_.text(s, len);
+  } catch (...) {
+    x->stop(std::current_exception());
+  }
+}
+
+void Expat::onDoctype(void* self, const char*, const char*, const char*, int) {
+  static_cast<Expat*>(self)->stop(std::make_exception_ptr(DamagedError("document type")));
+}
+
+void Expat::finish(int status) {
+  if (failure_) std::rethrow_exception(failure_);
+  if (status != XML_STATUS_OK)
+    throw DamagedError(XML_ErrorString(XML_GetErrorCode(static_cast<XML_Parser>(parser_))));
+}
+
+void Expat::parse(EntryStream& in) {
+  auto* p = static_cast<XML_Parser>(parser_);
+  constexpr int kChunk = 256 << 10;
+  for (;;) {
+    void* buf = XML_GetBuffer(p, kChunk);
+    if (!buf) throw std::bad_alloc();
+    const qint64 n = in.read(static_cast<char*>(buf), kChunk);
+    if (n < 0) in.check();  // a cut entry or the budget, before the parser's view of it
+    const int got = n > 0 ? int(n) : 0;
+    const int status = XML_ParseBuffer(p, got, got == 0);
+    if (failure_ || status != XML_STATUS_OK) {
+      in.check();
+      finish(status);
+    }
+    if (got == 0) break;
+  }
+  in.finish();
+  finish(XML_STATUS_OK);
+}
+
+void Expat::parse(const QByteArray& bytes) {
+  auto* p = static_cast<XML_Parser>(parser_);
+  finish(XML_Parse(p, bytes.constData(), int(bytes.size()), 1));
+}
+
+std::string_view trimmed(std::string_view s) {
+  auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+  while (!s.empty() && blank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && blank(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+bool parseDouble(std::string_view s, double& out) {
+  s = trimmed(s);
+  if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+  if (s.empty()) return false;
+  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc() && end == s.data() + s.size() && std::isfinite(out);
+}
+
+bool parseUnsigned(std::string_view s, uint64_t max, uint64_t& out) {
+  s = trimmed(s);
+  if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+  if (s.empty() || s.front() == '-') return false;
+  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc() && end == s.data() + s.size() && out <= max;
+}
+
+}  // namespace office::sheetread

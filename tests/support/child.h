@@ -1,0 +1,50 @@
+#pragma once
+
+// Work run in a child process with its memory bounded and measured.
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <functional>
+
+namespace support {
+
+struct Outcome {
+  int code = -1;      // the child's exit code; -1 when it did not exit by itself
+  long grownMb = 0;   // what its peak memory grew by
+  double cpuSeconds = 0;
+};
+
+inline long pagesKb(int field) {
+  QFile statm(QStringLiteral("/proc/self/statm"));
+  if (!statm.open(QIODevice::ReadOnly)) return 0;
+  return statm.readAll().split(' ').value(field).toLong() * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// Runs `work` in a child process, which may grow by at most 512 MB (the
+// sanitizer build keeps its own limit) and ends after 60 s.
+inline Outcome inChild(const std::function<int()>& work) {
+  const long baseKb = pagesKb(1);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    alarm(60);  // a hang ends as a failure, not a stuck test run
+#ifndef __SANITIZE_ADDRESS__
+    const rlim_t cap = rlim_t(pagesKb(0) + (512l << 10)) * 1024;
+    const rlimit lim{cap, cap};
+    setrlimit(RLIMIT_AS, &lim);
+#endif
+    _exit(work());
+  }
+  int status = 0;
+  rusage ru{};
+  Outcome out;
+  if (wait4(pid, &status, 0, &ru) != pid) return out;
+  if (WIFEXITED(status)) out.code = WEXITSTATUS(status);
+  out.grownMb = (ru.ru_maxrss - baseKb) / 1024;
+  out.cpuSeconds = double(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) +
+                   double(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6;
+  return out;
+}
+
+}  // namespace support
