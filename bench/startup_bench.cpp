@@ -7,6 +7,11 @@
 // brought has been painted. Rounds alternate between the three programs so a
 // busy machine slows them alike; the figures are the minima of the rounds.
 #include <benchmark/benchmark.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <xcb/xcb.h>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -14,13 +19,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
-#include <xcb/xcb.h>
 
 #include "../tests/support/filledevent.h"
 #include "data/database.h"
@@ -101,15 +101,15 @@ class XWatch {
 
  private:
   xcb_atom_t atom(const char* name) {
-    auto* r = xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, uint16_t(strlen(name)), name),
-                                    nullptr);
+    auto* r =
+        xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, uint16_t(strlen(name)), name), nullptr);
     const xcb_atom_t a = r ? r->atom : XCB_NONE;
     free(r);
     return a;
   }
   uint32_t pidOf(xcb_window_t w) {
-    auto* r = xcb_get_property_reply(
-        c_, xcb_get_property(c_, 0, w, pid_, XCB_ATOM_CARDINAL, 0, 1), nullptr);
+    auto* r = xcb_get_property_reply(c_, xcb_get_property(c_, 0, w, pid_, XCB_ATOM_CARDINAL, 0, 1),
+                                     nullptr);
     uint32_t pid = 0;
     if (r && xcb_get_property_value_length(r) == 4)
       pid = *static_cast<uint32_t*>(xcb_get_property_value(r));
@@ -224,8 +224,8 @@ void BM_StartBesideBareWindow(benchmark::State& st) {
     return m;
   };
   // Shown and painted: the ping's answer; mapped: the window on the server.
-  for (const auto& [name, what] : {std::pair{"", &XWatch::Times::answered},
-                                   std::pair{"map_", &XWatch::Times::mapped}}) {
+  for (const auto& [name, what] :
+       {std::pair{"", &XWatch::Times::answered}, std::pair{"map_", &XWatch::Times::mapped}}) {
     const std::string p(name);
     const double bm = minOf(b, what), em = minOf(e, what), vm = minOf(v, what);
     st.counters[p + "bare_ms"] = bm;

@@ -3,10 +3,11 @@
 #include <QFont>
 #include <QHash>
 #include <QSet>
+#include <QStringDecoder>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
-#include <QStringDecoder>
 #include <algorithm>
+#include <array>
 #include <string>
 #include <unordered_map>
 
@@ -101,9 +102,9 @@ std::vector<NodeData> readNodes(data::Database& db, int level) {
       break;
     }
     case 1: {
-      auto c = db.cursor(Table::DATES, {}, QLatin1StringView(fld::DATE_ID),
-                         {fld::DATE_KEY, fld::DATE_PARENT, fld::DATE_NAME, fld::DATE_N,
-                          fld::DATE_FULLKEY});
+      auto c = db.cursor(
+          Table::DATES, {}, QLatin1StringView(fld::DATE_ID),
+          {fld::DATE_KEY, fld::DATE_PARENT, fld::DATE_NAME, fld::DATE_N, fld::DATE_FULLKEY});
       while (c.next()) {
         const QString key = c.text(fld::DATE_KEY);
         const QChar k = data::kindOf(key);
@@ -139,16 +140,15 @@ std::vector<NodeData> readNodes(data::Database& db, int level) {
       break;
     }
     case 3: {
-      auto c = db.cursor(
-          Table::SUBFLOWS, {}, QLatin1StringView(fld::SUBFLOW_ID),
-          {fld::SUBFLOW_KEY, fld::SUBFLOW_PARENT, fld::SUBFLOW_FULLNAME, fld::SUB_BRAKE_TYPE,
-           fld::SUBFLOW_FULLKEY});
+      auto c = db.cursor(Table::SUBFLOWS, {}, QLatin1StringView(fld::SUBFLOW_ID),
+                         {fld::SUBFLOW_KEY, fld::SUBFLOW_PARENT, fld::SUBFLOW_FULLNAME,
+                          fld::SUB_BRAKE_TYPE, fld::SUBFLOW_FULLKEY});
       while (c.next()) {
         const QString key = c.text(fld::SUBFLOW_KEY);
         const QChar k = data::kindOf(key);
         if (k == QLatin1Char('S')) {
-          out.push_back({key, c.text(fld::SUBFLOW_PARENT), false, c.text(fld::SUBFLOW_FULLNAME),
-                         1, 2, -1, c.text(fld::SUBFLOW_FULLKEY)});
+          out.push_back({key, c.text(fld::SUBFLOW_PARENT), false, c.text(fld::SUBFLOW_FULLNAME), 1,
+                         2, -1, c.text(fld::SUBFLOW_FULLKEY)});
         } else if (k == QLatin1Char('K')) {
           const int pic = breakPicture(optInt(c.row(), fld::SUB_BRAKE_TYPE));
           out.push_back({key, c.text(fld::SUBFLOW_PARENT), false, c.text(fld::SUBFLOW_FULLNAME),
@@ -394,10 +394,18 @@ class AthleteCounts {
     QChar* begin = reinterpret_cast<QChar*>(out.data() + at);
     const QChar* end = utf8.appendToBuffer(begin, b);
     out.resize(at + size_t(end - begin));
-    // Letter case folded a code point at a time, as QString::toCaseFolded does.
+    // Letter case folded a code point at a time, as QString::toCaseFolded
+    // does; Latin and Cyrillic letters from a table made once.
+    static const auto kFolds = [] {
+      std::array<char16_t, 0x500> t{};
+      for (char32_t c = 0; c < t.size(); ++c) t[c] = char16_t(QChar::toCaseFolded(c));
+      return t;
+    }();
     for (char16_t* p = out.data() + at; p < out.data() + out.size(); ++p) {
-      if (QChar::isHighSurrogate(*p) && p + 1 < out.data() + out.size() &&
-          QChar::isLowSurrogate(p[1])) {
+      if (*p < kFolds.size()) {
+        *p = kFolds[*p];
+      } else if (QChar::isHighSurrogate(*p) && p + 1 < out.data() + out.size() &&
+                 QChar::isLowSurrogate(p[1])) {
         const char32_t f = QChar::toCaseFolded(QChar::surrogateToUcs4(p[0], p[1]));
         p[0] = QChar::highSurrogate(f);
         p[1] = QChar::lowSurrogate(f);
@@ -416,7 +424,7 @@ class AthleteCounts {
     std::vector<std::vector<int>> below;  // branches under each prefix
     for (int b = 0; b < branches_.size(); ++b) {
       const std::string_view key = branches_.at(b);
-      for (size_t end = key.find('.'); ; end = key.find('.', end + 1)) {
+      for (size_t end = key.find('.');; end = key.find('.', end + 1)) {
         const std::string_view p = end == std::string_view::npos ? key : key.substr(0, end);
         const int id = prefixes.intern(p);
         if (id == int(below.size())) below.emplace_back();

@@ -42,7 +42,7 @@ struct NodeData {
   QString text;
   int picture = 0;
   int selectedPicture = 0;
-  qint64 order = -1;  // DATE_N of a day
+  qint64 order = -1;     // DATE_N of a day
   QString fullKey = {};  // the node's full key, when the reader knows it
 };
 // The nodes one tree table gives, in row order (EVENTS, DATES, FLOWS or

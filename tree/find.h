@@ -83,8 +83,8 @@ class FindBar : public QObject {
   int hitIndex_ = 1;
   bool comboLock_ = false;
   bool namesStale_ = false;
-  QString namesEvent_;   // the competition the list holds the names of
-  QStringList folded_;   // the list's names, folded for the type-ahead
+  QString namesEvent_;  // the competition the list holds the names of
+  QStringList folded_;  // the list's names, folded for the type-ahead
   QPalette basePalette_;
 };
 

@@ -10,9 +10,9 @@
 #include <functional>
 
 #include "app/frmmain.h"
+#include "core/app.h"
 #include "core/card.h"
 #include "core/commandids.h"
-#include "core/app.h"
 #include "core/commands.h"
 #include "data/records.h"
 #include "participants/frmgirl.h"
@@ -48,8 +48,8 @@ QString athleteName(int n, bool capitals) {
 Large fillLarge(data::Database& db) {
   Large l;
   data::Transaction tx(db);
-  const auto ev = data::addTreeRow(db, Table::EVENTS, 'R', QString(),
-                                   {{"EVENT_FULLNAME", S("Большой кубок")}});
+  const auto ev =
+      data::addTreeRow(db, Table::EVENTS, 'R', QString(), {{"EVENT_FULLNAME", S("Большой кубок")}});
   l.event = ev.key;
   std::vector<data::NewRow> days, flows;
   for (int d = 1; d <= 4; ++d) {
@@ -58,28 +58,28 @@ Large fillLarge(data::Database& db) {
     l.days << days.back().key;
   }
   for (int g = 0; g < kGroups; ++g) {
-    const auto grp = data::addTreeRow(
-        db, Table::FLOWS, 'F', days[size_t(g % 4)].fullKey,
-        {{"FLOW_FULLNAME", S("Группа %1").arg(g, 3, 10, QLatin1Char('0'))},
-         {"FLOW_GROUP", 0},
-         {"FLOW_OFP", false},
-         {"FLOW_EST", false}});
+    const auto grp =
+        data::addTreeRow(db, Table::FLOWS, 'F', days[size_t(g % 4)].fullKey,
+                         {{"FLOW_FULLNAME", S("Группа %1").arg(g, 3, 10, QLatin1Char('0'))},
+                          {"FLOW_GROUP", 0},
+                          {"FLOW_OFP", false},
+                          {"FLOW_EST", false}});
     l.groups << grp.key;
-    flows.push_back(data::addTreeRow(db, Table::SUBFLOWS, 'S', grp.fullKey,
-                                     {{"SUBFLOW_NAME", S("1")}, {"SUBFLOW_FULLNAME", S("Поток 1")}}));
+    flows.push_back(
+        data::addTreeRow(db, Table::SUBFLOWS, 'S', grp.fullKey,
+                         {{"SUBFLOW_NAME", S("1")}, {"SUBFLOW_FULLNAME", S("Поток 1")}}));
     l.flows << flows.back().key;
   }
   for (int i = 0; i < kEntries; ++i) {
     const int n = i % kAthletes;
-    const auto e = data::addTreeRow(
-        db, Table::GIRLS, 'G', flows[size_t(i % kGroups)].fullKey,
-        {{"GIRL_NAME", athleteName(n, i >= kAthletes)},
-         {"GIRL_DOB", QString::number(2010 + n % 5)},
-         {"GIRL_CITY", S("Город %1").arg(n % 40)},
-         {"GIRL_TEAM", S("Клуб %1").arg(n % 50)},
-         {"GIRL_START_N", i / kGroups + 1},
-         {"GIRL_IS_GROUP", 0},
-         {"GIRL_PERFORM", true}});
+    const auto e = data::addTreeRow(db, Table::GIRLS, 'G', flows[size_t(i % kGroups)].fullKey,
+                                    {{"GIRL_NAME", athleteName(n, i >= kAthletes)},
+                                     {"GIRL_DOB", QString::number(2010 + n % 5)},
+                                     {"GIRL_CITY", S("Город %1").arg(n % 40)},
+                                     {"GIRL_TEAM", S("Клуб %1").arg(n % 50)},
+                                     {"GIRL_START_N", i / kGroups + 1},
+                                     {"GIRL_IS_GROUP", 0},
+                                     {"GIRL_PERFORM", true}});
     l.entries << e.key;
   }
   tx.commit();

@@ -374,8 +374,8 @@ TEST(CalcGirls, AthletesAreTheirFoldedFieldsWithNullApartFromEmpty) {
       {&fl1,
        "Ёлкина Ия",
        {{"GIRL_TEAM", QStringLiteral("Олимп")}, {"GIRL_COACH", QStringLiteral("")}}},
-      {&fl1, "\U00010400bc", {}},    // DESERET CAPITAL LONG I
-      {&fl1, "\U00010428BC", {}},    // its small letter: the same
+      {&fl1, "\U00010400bc", {}},  // DESERET CAPITAL LONG I
+      {&fl1, "\U00010428BC", {}},  // its small letter: the same
       {&fl1, "Straße", {}},
       {&fl1, "STRASSE", {}},  // no full folding: another athlete
       {&fl2, "ЁЛКИНА ИЯ", {{"GIRL_TEAM", QStringLiteral("олимп")}}},  // the first again
