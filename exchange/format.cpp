@@ -145,20 +145,25 @@ qint64 writeEvent(data::Database& db, const QString& eventKey, office::Workbook&
     if (progress.unit) progress.unit(sheet, done, units, watch.GetTime());
     watch.Reset();
   };
+  // Rows are streamed from the database once; the count first sizes the
+  // progress and the sheet.
   auto writeTable = [&](int sheet, const data::Where& w) {
     const Table t = data::kAllTables[size_t(sheet)];
-    data::Recordset rs = db.select(t, w, idOrder(t));
-    const qint64 units = rs.recordCount();
+    const qint64 units = db.count(t, w);
     if (progress.begin) progress.begin(sheet, units);
-    SheetWriter out(wb.sheet(sheet + 1), t);
-    if (t == Table::EVENTS && !rs.empty()) {
-      const QByteArray logo = rs.row().bytes(fld::EVENT_LOGO);
-      if (!logo.isEmpty()) wb.sheet(1).addPicture(1, 1, logo);
-    }
+    office::Sheet& target = wb.sheet(sheet + 1);
+    target.reserve(int(std::min<qint64>(units + 1, office::kMaxRows)),
+                   data::tableDef(t).fieldCount());
+    SheetWriter out(target, t);
+    data::Cursor rows = db.cursor(t, w, idOrder(t));
     qint64 done = 0;
-    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+    while (rows.next()) {
+      if (t == Table::EVENTS && done == 0) {
+        const QByteArray logo = rows.row().bytes(fld::EVENT_LOGO);
+        if (!logo.isEmpty()) wb.sheet(1).addPicture(1, 1, logo);
+      }
       watch.Start();
-      out.write(rs.row());
+      out.write(rows.row());
       unitDone(sheet, ++done, units);
     }
     written += out.written();
@@ -171,12 +176,15 @@ qint64 writeEvent(data::Database& db, const QString& eventKey, office::Workbook&
                                            : QString::fromLatin1(fld::TEAM_PARENT);
     const qint64 units = qint64(entries.size());
     if (progress.begin) progress.begin(sheet, units);
-    SheetWriter out(wb.sheet(sheet + 1), t);
+    office::Sheet& target = wb.sheet(sheet + 1);
+    target.reserve(int(std::min<qint64>(units + 1, office::kMaxRows)),
+                   data::tableDef(t).fieldCount());
+    SheetWriter out(target, t);
     qint64 done = 0;
     for (const QString& key : entries) {
       watch.Start();
-      data::Recordset rows = db.select(t, data::Where::eq(parent, key), idOrder(t));
-      for (rows.moveFirst(); !rows.eof(); rows.moveNext()) out.write(rows.row());
+      data::Cursor rows = db.cursor(t, data::Where::eq(parent, key), idOrder(t));
+      while (rows.next()) out.write(rows.row());
       unitDone(sheet, ++done, units);
     }
     written += out.written();

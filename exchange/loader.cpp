@@ -3,6 +3,8 @@
 #include <QHash>
 #include <QImage>
 #include <algorithm>
+#include <array>
+#include <limits>
 #include <cmath>
 #include <vector>
 
@@ -413,21 +415,50 @@ class Loader {
     return db_.insert(p.table, v);
   }
 
-  // A tree row: added, then keyed from its autonumber under `parent`.
+  // A tree row keyed from its autonumber under `parent`. Autonumbers of one
+  // table follow each other within the load, so after the first row the
+  // key is made before the row is added and goes in with it; only a number
+  // other than the one foreseen costs a second write.
   Parent addNode(const SheetPlan& p, const Record& rec, const Parent* parent) {
+    const Table t = p.table;
+    const QChar letter = rec.key.back();
+    auto keyFor = [&](qint64 id) {
+      // No key above the highest number in use can be taken.
+      if (id > highestKey(t)) return QString::number(id) + letter;
+      return importNodeKey(db_, t, id, letter);
+    };
+    auto made = [&](const QString& key) {
+      Parent out;
+      out.key = key;
+      out.fullKey = parent ? data::fullKeyOf(parent->fullKey, key) : key;
+      return out;
+    };
+    auto keyFields = [&](const Parent& k) {
+      data::FieldValues v{{data::keyField(t), k.key}};
+      if (parent) v.emplace_back(data::fullKeyField(t), k.fullKey);
+      return v;
+    };
     data::FieldValues links;
-    if (parent) links.emplace_back(data::parentField(p.table), parent->key);
-    const qint64 id = add(p, rec, links);
+    if (parent) links.emplace_back(data::parentField(t), parent->key);
+    qint64& next = nextId_[size_t(t)];
     Parent out;
-    out.key = importNodeKey(db_, p.table, id, rec.key.back());
-    if (parent) {
-      out.fullKey = data::fullKeyOf(parent->fullKey, out.key);
-      db_.update(p.table, id,
-                 {{data::keyField(p.table), out.key}, {data::fullKeyField(p.table), out.fullKey}});
+    qint64 id;
+    if (next > 0) {
+      out = made(keyFor(next));
+      data::FieldValues all = links;
+      for (auto& f : keyFields(out)) all.push_back(std::move(f));
+      id = add(p, rec, all);
+      if (id != next) {
+        out = made(keyFor(id));
+        db_.update(t, id, keyFields(out));
+      }
     } else {
-      out.fullKey = out.key;
-      db_.update(p.table, id, {{data::keyField(p.table), out.key}});
+      id = add(p, rec, links);
+      out = made(keyFor(id));
+      db_.update(t, id, keyFields(out));
     }
+    next = id + 1;
+    noteKey(t, out.key);
     return out;
   }
 
@@ -452,9 +483,40 @@ class Loader {
   }
 
  private:
+  // The highest number among the table's keys (read once), raised by the
+  // keys this load makes.
+  qint64 highestKey(Table t) {
+    qint64& h = highest_[size_t(t)];
+    if (h < 0) {
+      h = 0;
+      data::Cursor c = db_.cursor(t, {}, QString(), {data::keyField(t)});
+      while (c.next()) h = std::max(h, keyNumber(c.textAt(0)));
+    }
+    return h;
+  }
+  void noteKey(Table t, const QString& key) {
+    highest_[size_t(t)] = std::max(highestKey(t), keyNumber(key));
+  }
+  // The number a key begins with; 0 when none.
+  static qint64 keyNumber(QStringView key) {
+    qint64 n = 0;
+    for (QChar c : key) {
+      if (!c.isDigit() || c.unicode() > '9') break;
+      if (n > (std::numeric_limits<qint64>::max() - 9) / 10) return std::numeric_limits<qint64>::max();
+      n = n * 10 + (c.unicode() - '0');
+    }
+    return n;
+  }
+
   data::Database& db_;
   const office::SheetReader& rd_;
   const Progress& pr_;
+  std::array<qint64, data::kTableCount> nextId_{};
+  std::array<qint64, data::kTableCount> highest_ = [] {
+    std::array<qint64, data::kTableCount> a;
+    a.fill(-1);
+    return a;
+  }();
   cTimer watch_;
   int index_ = 0;
   qint64 units_ = 0, done_ = 0;

@@ -92,13 +92,34 @@ struct SheetReader::Impl {
   const Sheet* sheet(int i) const {
     return i >= 1 && i <= int(store.sheets.size()) ? &store.sheets[size_t(i - 1)] : nullptr;
   }
+  // Readers take cells row by row, asking for each cell's kind, then its
+  // value: the search starts where the last one ended.
+  mutable const Sheet* lastSheet = nullptr;
+  mutable size_t lastAt = 0;
+
   const Cell* cell(int sheetNo, int row, int col) const {
     const Sheet* s = sheet(sheetNo);
     if (!s || row < 1 || col < 1 || row > 1048576 || col > 16384) return nullptr;
     const uint64_t key = cellKey(row - 1, col - 1);
-    const auto it = std::lower_bound(s->cells.begin(), s->cells.end(), key,
-                                     [](const Cell& c, uint64_t k) { return c.key() < k; });
-    return it != s->cells.end() && it->key() == key ? &*it : nullptr;
+    const auto& v = s->cells;
+    auto before = [](const Cell& c, uint64_t k) { return c.key() < k; };
+    auto from = v.begin(), to = v.end();
+    if (s == lastSheet && lastAt < v.size()) {
+      const auto at = v.begin() + std::ptrdiff_t(lastAt);
+      if (at->key() == key) return &*at;
+      if (at->key() < key) {
+        from = at + 1;
+        // Most often the next cell, or one a few places on.
+        if (from != to && from->key() >= key) to = from + 1;
+        else if (to - from > 16 && (from + 16)->key() >= key) to = from + 17;
+      } else {
+        to = at;
+      }
+    }
+    const auto it = std::lower_bound(from, to, key, before);
+    lastSheet = s;
+    lastAt = size_t(std::min(it, v.end() - (v.empty() ? 0 : 1)) - v.begin());
+    return it != v.end() && it->key() == key ? &*it : nullptr;
   }
   const QString& str(const Cell& c) const {
     static const QString empty;

@@ -679,6 +679,7 @@ Sheet::Cell& Sheet::cellRef(int row, int col) {
                      ") is outside the sheet");
   Row& r = rowRef(row);
   if (static_cast<int>(r.cells.size()) < col) {
+    if (r.cells.empty() && rowCellsHint_ > col) r.cells.reserve(size_t(rowCellsHint_));
     Cell blank;
     blank.fmt = kInherit;
     r.cells.resize(col, blank);
@@ -692,6 +693,11 @@ const Sheet::Cell* Sheet::cellPtr(int row, int col) const {
   const Row* r = rowAt(row);
   if (!r || col < 1 || col > static_cast<int>(r->cells.size())) return nullptr;
   return &r->cells[col - 1];
+}
+
+void Sheet::reserve(int rows, int columns) {
+  rows_.reserve(size_t(std::clamp(rows, 0, kMaxRows)));
+  rowCellsHint_ = std::clamp(columns, 0, kMaxColumns);
 }
 
 void Sheet::setText(int row, int col, const QString& text) {

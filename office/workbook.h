@@ -408,6 +408,9 @@ class Sheet {
   void setText(int row, int col, const QString& text);
   void setNumber(int row, int col, double value);
   void setBool(int row, int col, bool value);
+  // Room for `rows` rows of `columns` cells each, taken at once before a
+  // large sheet is filled row by row; changes no content.
+  void reserve(int rows, int columns);
   // An A1 formula; the leading "=" may be left out.
   void setFormula(int row, int col, const QString& formula);
   void setFormulaR1C1(int row, int col, const QString& formula) {
@@ -530,6 +533,7 @@ class Sheet {
   Workbook* book_;
   QString name_;
   std::vector<Row> rows_;
+  int rowCellsHint_ = 0;  // cells a new row makes room for
   std::vector<Column> cols_;
   std::vector<Rect> merges_;
   std::vector<Picture> pictures_;

@@ -46,10 +46,29 @@ Answer defaultAnswer(Buttons b, int defaultButton) {
   return (i >= 0 && i < int(all.size())) ? all[size_t(i)] : all.front();
 }
 
+// A run without blanks (a key, a path) wraps only where it may break:
+// every 40 characters of one gets an invisible break opportunity.
+QString breakable(const QString& text) {
+  constexpr int kRun = 40;
+  QString out;
+  out.reserve(text.size() + text.size() / kRun);
+  int run = 0;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar ch = text[i];
+    run = ch.isSpace() ? 0 : run + 1;
+    if (run > kRun && !ch.isLowSurrogate()) {
+      out += QChar(0x200B);
+      run = 1;
+    }
+    out += ch;
+  }
+  return out;
+}
+
 // A box with the request's icon, texts and buttons.
 QMessageBox* makeBox(QWidget* parent, const MessageRequest& r) {
-  auto* box = new QMessageBox(toQtIcon(r.icon), r.title.isEmpty() ? appTitle() : r.title, r.text,
-                              QMessageBox::NoButton, parent);
+  auto* box = new QMessageBox(toQtIcon(r.icon), r.title.isEmpty() ? appTitle() : r.title,
+                              breakable(r.text), QMessageBox::NoButton, parent);
   // Texts may come from outside (the judges' workplaces): never rich text.
   box->setTextFormat(Qt::PlainText);
   const auto answers = answersOf(r.buttons);

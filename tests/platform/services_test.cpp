@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QMessageBox>
 #include <QScreen>
 #include <QScrollArea>
@@ -87,9 +88,12 @@ TEST(Dialogs, ABoxWithAHugeTextStaysOnTheScreen) {
   ASSERT_TRUE(box);
   QCoreApplication::processEvents();
   const QRect screen = box->screen()->availableGeometry();
-  const QRect at = box->frameGeometry();
-  EXPECT_TRUE(at.top() >= screen.top() && at.bottom() <= screen.bottom())
-      << at.width() << "x" << at.height();
+  EXPECT_TRUE(screen.contains(box->frameGeometry()))
+      << box->frameGeometry().width() << "x" << box->frameGeometry().height();
+  // The long key wraps: nothing of the text is clipped at the side.
+  const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+  ASSERT_TRUE(label);
+  EXPECT_LE(label->minimumSizeHint().width(), label->width());
   QAbstractButton* ok = box->buttons().value(0);
   ASSERT_TRUE(ok);
   EXPECT_TRUE(screen.contains(QRect(ok->mapToGlobal(QPoint(0, 0)), ok->size())));
