@@ -26,6 +26,12 @@ struct DisciplineFields {
   static DisciplineFields of(const data::Row& flowRow);
 };
 
+// The artistic age class number (FLOW_ART_AGE_NUMBER) of the mixed group:
+// gymnasts of several age classes in one team, with no summary protocol
+// and no ranking of its own.
+inline constexpr qint64 kMixedArtAge = 11;
+constexpr bool isMixedArtGroup(qint64 artAgeNumber) { return artAgeNumber == kMixedArtAge; }
+
 struct Discipline {
   // The first of fitness tests, aesthetic, aerobics, men's, kata and
   // artistic whose flag is True; an empty field is False.
@@ -64,12 +70,14 @@ struct Discipline {
   bool is(Sport s) const { return sport == s; }
   // Rhythmic gymnastics, men's included.
   bool rhythmic() const { return sport == Sport::Rhythmic || sport == Sport::MAN; }
-  // The artistic team class (age class 11).
-  bool artTeam() const { return sport == Sport::ART && ART_AGE == 11; }
+  // The artistic team class, the mixed group (see isMixedArtGroup).
+  bool artTeam() const;
   // This discipline with one sport's flag set or cleared: setting makes it
   // that sport, clearing the current sport leaves rhythmic gymnastics.
   Discipline withFlag(Sport s, bool on) const;
 };
+
+inline bool Discipline::artTeam() const { return sport == Sport::ART && isMixedArtGroup(ART_AGE); }
 
 // The apparatus an artistic group is judged on, as slot numbers in the
 // score panel's row order: men 1 floor, 2 pommel horse, 3 rings, 4 vault,

@@ -28,6 +28,7 @@
 #include "core/app.h"
 #include "core/commandids.h"
 #include "core/commands.h"
+#include "core/discipline.h"
 #include "core/mainwindow.h"
 #include "core/popuphost.h"
 #include "data/fields.h"
@@ -1029,7 +1030,7 @@ void frmFlow::loadRow(const data::Row& r) {
   if (!r.isNull(fld::FLOW_SEC)) Text4->setText(QString::number(r.integer(fld::FLOW_SEC)));
   (leadingInt(r.text(fld::FLOW_PROG)) == 1 ? Option1[0] : Option1[1])->setChecked(true);
 
-  ArtTeam = d_.is(core::Sport::ART) && r.integer(fld::FLOW_ART_AGE_NUMBER) == 11;
+  ArtTeam = d_.is(core::Sport::ART) && core::isMixedArtGroup(r.integer(fld::FLOW_ART_AGE_NUMBER));
   if (ArtTeam) Text5->setText(nameOfFullName(r.text(fld::FLOW_FULLNAME)));
 
   // Seconds caption.

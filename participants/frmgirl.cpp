@@ -29,6 +29,7 @@
 #include "core/app.h"
 #include "core/commandids.h"
 #include "core/commands.h"
+#include "core/discipline.h"
 #include "core/mainstate.h"
 #include "core/popuphost.h"
 #include "core/settingkeys.h"
@@ -38,6 +39,7 @@
 #include "groups/flowlogic.h"
 #include "documents/cards/cardframe.h"
 #include "documents/programme/teampresentation.h"
+#include "documents/register.h"
 #include "participants/memberimport.h"
 #include "platform/dialogs.h"
 #include "platform/twips.h"
@@ -187,7 +189,7 @@ frmGirl::frmGirl(const core::Context& ctx, QWidget* parent) : core::Card(parent)
   ChangeMyVID();
 
   const auto group = db().first(Table::FLOWS, data::keyIs(Table::FLOWS, GroupKey));
-  ResultsAge = group && group->integer(fld::FLOW_ART_AGE_NUMBER) == 11;
+  ResultsAge = group && core::isMixedArtGroup(group->integer(fld::FLOW_ART_AGE_NUMBER));
 
   if (AddGirl) {
     if (group) {

@@ -1,26 +1,19 @@
 #include "reportprog/reportprog.h"
 
-#include <QBuffer>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <optional>
 
-#include "app/icons.h"
 #include "core/app.h"
 #include "core/discipline.h"
 #include "data/database.h"
 #include "data/fields.h"
 #include "data/records.h"
 #include "documents/texts/eventtexts.h"
-#include "documents/dialogs/frmdocformatart.h"
-#include "documents/protocols/aerobics.h"
-#include "documents/protocols/aesthetic.h"
-#include "documents/protocols/artistic.h"
-#include "documents/protocols/fitness.h"
-#include "documents/protocols/kata.h"
 #include "documents/protocols/summary.h"
 #include "documents/protocols/rhythmic.h"
 #include "documents/frame/writerframe.h"
+#include "pictures/apparatus.h"
 #include "platform/dialogs.h"
 
 namespace reportprog {
@@ -40,35 +33,9 @@ int refuse(const QString& text) {
 }
 
 // The apparatus pictures the main program's popup host holds, drawn here.
-QByteArray apparatusPng(int index) {
-  const QPixmap pic = app::icons::apparatusPicture(index);
-  if (pic.isNull()) return {};
-  QByteArray bytes;
-  QBuffer buf(&bytes);
-  buf.open(QIODevice::WriteOnly);
-  pic.save(&buf, "PNG");
-  return bytes;
-}
+QByteArray apparatusPng(int index) { return pictures::pngBytes(pictures::apparatusPicture(index)); }
 
 int exitCode(documents::RunResult r) { return r == documents::RunResult::Failed ? 1 : 0; }
-
-// Artistic groups: the mixed-group refusal, the kind dialog, the save
-// dialog (always a workbook), then the artistic writer.
-int artistic(const Job& keys, const data::Row& flow) {
-  using namespace documents;
-  if (flow.integer(fld::FLOW_ART_AGE_NUMBER) == 11) return refuse(S(kArtMixedMessage));
-  if (!askArtSummary(nullptr)) return 0;
-  const int kind = docOptions().ART_SVOD_TYPE;
-  const QString path = askDocFileName(rhythmicFileName(artDescription(flow, kind)), false);
-  if (path.isEmpty()) return 0;
-  ArtSummaryJob job;
-  job.groupKey = keys.groupKey;
-  job.eventKey = keys.eventKey;
-  job.kind = kind;
-  job.docFileName = path;
-  job.language = core::app().DocLanguage;
-  return exitCode(artSummary(job));
-}
 
 }  // namespace
 
@@ -120,19 +87,16 @@ int run(const QStringList& args) {
     return refuse(S("Группа \"") + keys.groupKey + S("\" не найдена в соревновании \"") +
                   keys.eventKey + u'"');
 
-  const core::Discipline disc = core::Discipline::fromFlow(*flow);
-  if (disc.sport == core::Sport::ART) return artistic(keys, *flow);
+  // A mixed artistic group is refused before any dialog, as a bad key is.
+  if (core::isMixedArtGroup(flow->integer(fld::FLOW_ART_AGE_NUMBER)) &&
+      core::Discipline::fromFlow(*flow).is(core::Sport::ART))
+    return refuse(S(documents::kArtMixedMessage));
 
   documents::SummaryJob job;
   job.groupKey = keys.groupKey;
   job.eventKey = keys.eventKey;
   job.apparatusPicture = apparatusPng;
-  const QString writer = documents::summaryWriterOf(*flow);
-  if (writer == QLatin1String("OFP_SvodProt")) return exitCode(documents::fitnessSummary(job));
-  if (writer == QLatin1String("EST_SvodProt")) return exitCode(documents::aestheticSummary(job));
-  if (writer == QLatin1String("AER_SvodProt")) return exitCode(documents::aerobicsSummary(job));
-  if (writer == QLatin1String("KAT_SvodProt")) return exitCode(documents::kataSummary(job));
-  return exitCode(documents::rhythmicSummary(job));
+  return exitCode(documents::summaryWriterFor(core::Discipline::fromFlow(*flow)).write(job));
 }
 
 }  // namespace reportprog

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QTreeWidget>
 
+#include "core/discipline.h"
 #include "core/mainstate.h"
 #include "data/fields.h"
 #include "data/records.h"
@@ -34,7 +35,7 @@ bool dayOffersClassification(data::Database& db, const QString& eventKey, const 
                    data::Where::eq(fld::FLOW_PARENT, dayKey) && data::ofKind(Table::FLOWS, 'F'),
                    QLatin1StringView(fld::FLOW_ID), {fld::FLOW_ART_AGE_NUMBER}))
     age = int(optInt(*g, fld::FLOW_ART_AGE_NUMBER).value_or(0));
-  return last->text(fld::DATE_KEY) == dayKey && art && age == 11;
+  return last->text(fld::DATE_KEY) == dayKey && art && core::isMixedArtGroup(age);
 }
 
 int tvTreeView_MouseUp(core::Context& c, Qt::MouseButton button, const QPoint& pos,

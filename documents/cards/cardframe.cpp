@@ -1,17 +1,11 @@
 #include "documents/cards/cardframe.h"
 
-#include <QLabel>
-
 #include "core/discipline.h"
 #include "data/database.h"
-#include "documents/dialogs/frmwait.h"
-#include "documents/frame/docrunner.h"
-#include "documents/frame/writererror.h"
-#include "documents/frame/writerframe.h"
 #include "documents/texts/clearname.h"
+#include "documents/frame/docrunner.h"
 #include "documents/texts/eventtexts.h"
-#include "office/docoutput.h"
-#include "platform/dialogs.h"
+#include "office/document.h"
 
 namespace documents::cards {
 
@@ -43,50 +37,22 @@ QString cardFileName(const QString& name) {
   return QStringLiteral("Карточка ") + ClearName(name) + QStringLiteral(".docx");
 }
 
-namespace {
-
-void report(int number, const QString& description, QWidget* owner) {
-  // The progress window goes first: it has no close box of its own.
-  frmWait::unload();
-  platform::msgBox(QStringLiteral("Ошибка ") + QString::number(number) + u'.' + description,
-                   platform::Buttons::Ok, platform::Icon::Critical, QString(), owner);
-}
-
-}  // namespace
-
 bool writeCard(data::Database& db, const QString& eventKey, const QString& name,
                const CardBody& body, QWidget* owner) {
-  try {
-    frmWait& wait = frmWait::get();
-    wait.setRange(10);
-    wait.setStep(0);
-    wait.Label2->setText(QStringLiteral("Карточка"));
-    wait.showWait();
-
-    const EventTexts event = cardEventTexts(eventRow(db, eventKey));
-    Progress progress;
-    const office::Document doc = body(event, progress);
-    progress.setStep(10);
-
-    const office::OutputResult out = office::openUnsaved(doc, cardFileName(name));
-    if (!out) {
-      const SaveFailure f = saveFailure(out, DocKind::Document);
-      report(f.number, f.description, owner);
-      return false;
-    }
-    frmWait::unload();
-    reportNotOpened(out, owner);
-    return true;
-  } catch (const WriterError& e) {
-    report(e.number, e.description, owner);
-  } catch (const data::DbError& e) {
-    report(e.code(), e.message(), owner);
-  } catch (const office::RangeError& e) {
-    report(1004, QString::fromUtf8(e.what()), owner);
-  } catch (const std::exception& e) {
-    report(5, QString::fromUtf8(e.what()), owner);
-  }
-  return false;
+  return runDocument({
+             .output = DocumentRun::Output::Unsaved,
+             .fileName = cardFileName(name),
+             .progressTitle = QStringLiteral("Документ"),
+             .progressMax = 10,
+             .progressLabel = QStringLiteral("Карточка"),
+             .fillDocument =
+                 [&](office::Document& doc, Progress& progress) {
+                   doc = body(cardEventTexts(eventRow(db, eventKey)), progress);
+                   progress.setStep(10);
+                 },
+             .ladder = Ladder::Card,
+             .owner = owner,
+         }) == RunResult::Done;
 }
 
 namespace {

@@ -11,12 +11,14 @@
 #include "core/app.h"
 #include "core/commandids.h"
 #include "core/commands.h"
+#include "core/discipline.h"
 #include "core/itemroles.h"
 #include "core/mainstate.h"
 #include "core/mainwindow.h"
 #include "data/database.h"
 #include "data/fields.h"
 #include "documents/blanks/blanks.h"
+#include "documents/texts/grouptitle.h"
 #include "platform/twips.h"
 
 namespace documents {
@@ -74,10 +76,10 @@ AllDocLists readAllDocLists(data::Database& db, const AllDocKeys& keys) {
   while (flows.next()) {
     // Mixed artistic classes get no summary protocol here.
     const QString artAge = flows.text(fld::FLOW_ART_AGE_NUMBER);
-    if (!artAge.isEmpty() && artAge.toInt() == 11) continue;
+    if (!artAge.isEmpty() && core::isMixedArtGroup(artAge.toInt())) continue;
     // The full name starts with the times and "Группа: " (20 characters).
     l.groups.push_back({flows.text(fld::FLOW_KEY), flows.text(fld::FLOW_FULLKEY),
-                        flows.text(fld::FLOW_FULLNAME).mid(20)});
+                        groupTitle(flows.text(fld::FLOW_FULLNAME))});
   }
   data::Cursor days =
       db.cursor(data::Table::DATES,

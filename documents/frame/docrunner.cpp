@@ -1,5 +1,6 @@
 #include "documents/frame/docrunner.h"
 
+#include <QLabel>
 #include <memory>
 
 #include "core/app.h"
@@ -41,6 +42,7 @@ struct Frame {
   QString fileName;  // proposed, or the temporary file's name
   QString progressTitle;
   int progressMax = 0;
+  QString progressLabel;
   ProgressSink* sink = nullptr;
   int pdfSheet = 1;
   bool tickAfterApplication = false, tickAtFinish = false;
@@ -89,7 +91,7 @@ bool Frame::step(Step s) {
       switch (setup->suffix) {
         case NameSuffix::None: break;
         case NameSuffix::Dates: fileName += texts.suffix; break;
-        case NameSuffix::Range: fileName += texts.slot[4]; break;
+        case NameSuffix::Range: fileName += texts.range; break;
       }
       return true;
     }
@@ -104,6 +106,7 @@ bool Frame::step(Step s) {
     case Step::Progress:
       if (!sink) wait = std::make_unique<WaitScope>(progressTitle);
       if (progressMax > 0) progress.setRange(progressMax);
+      if (wait && !progressLabel.isEmpty()) (*wait)->Label2->setText(progressLabel);
       return true;
     case Step::Application:
       if (kind == DocKind::Document) {
@@ -142,7 +145,10 @@ void Frame::finish() {
     const office::OutputResult out =
         doc ? office::openUnsaved(*doc, fileName) : office::openUnsaved(*wb, fileName);
     delivered = bool(out);
-    if (!out) {
+    if (!out && ladder == Ladder::Card) {
+      const SaveFailure failure = saveFailure(out, kind);
+      reportWriterError(failure.number, failure.description, path, ladder);
+    } else if (!out) {
       frmWait::unload();
       platform::msgBox(
           QStringLiteral("Ошибка. ") + (out.detail.isEmpty() ? out.path : out.detail) +
@@ -184,6 +190,7 @@ void setUp(Frame& f, const DocumentRun& run) {
   f.pdfSheet = run.pdfSheet;
   f.progressTitle = run.progressTitle;
   f.progressMax = run.progressMax;
+  f.progressLabel = run.progressLabel;
   f.sink = run.progressSink;
   f.printLogo = run.printLogo;
   f.logo = run.logo;
@@ -198,7 +205,7 @@ RunResult runDocument(const DocumentRun& run) {
   if (run.options && !run.options()) return RunResult::Cancelled;
   Frame f;
   setUp(f, run);
-  if (f.saved)
+  if (f.saved || f.ladder == Ladder::Card)
     return runSteps(f, {Step::SaveDialog, Step::Progress, Step::Application, Step::Logo, Step::Body,
                         Step::Finish});
   // Exports report a failure of their own content as error 5.

@@ -70,30 +70,32 @@ struct DocumentRun {
     Unsaved,
   };
   Output output = Output::Saved;
-  QString fileName;
+  QString fileName{};
   // Saved only: the file already chosen; no save dialog is shown.
-  QString docFileName;
+  QString docFileName{};
   bool toPDF = false;  // Saved only
   int pdfSheet = 1;
   // The progress window's title, and its maximum when not 0.
-  QString progressTitle;
+  QString progressTitle{};
   int progressMax = 0;
+  // Shown under the bar until the first step; empty: the percentage.
+  QString progressLabel{};
   // Set: the run shows its progress there and no progress window.
   ProgressSink* progressSink = nullptr;
   // Asked first (the options dialog, the export's question); false ends
   // the run without a message.
-  std::function<bool()> options;
+  std::function<bool()> options{};
   // Fills the workbook, which starts with one empty sheet. A failure is
   // thrown (WriterError, data::DbError, office::RangeError, ...) and goes
   // to the error report.
-  std::function<void(office::Workbook&, Progress&)> fill;
+  std::function<void(office::Workbook&, Progress&)> fill{};
   // Set in place of `fill`: a text document, saved as .docx.
-  std::function<void(office::Document&, Progress&)> fillDocument;
+  std::function<void(office::Document&, Progress&)> fillDocument{};
   // The logo at the top, from stored picture bytes: at A1 of sheet 1 in
   // its own size, or in the document's first paragraph (an empty one when
   // the bytes are empty or no picture).
   bool printLogo = false;
-  QByteArray logo;
+  QByteArray logo{};
   // The column of the error ladder the run reports by.
   Ladder ladder = Ladder::Spreadsheet;
   QWidget* owner = nullptr;
@@ -105,9 +107,12 @@ enum class RunResult {
   Failed,     // the error report was shown (or a silent end of the ladder)
 };
 
-// Saved documents report through the writers' frame (frame/writerframe.h, by
-// error number). Exports report a failure of the fill as "Ошибка 5, ..."
-// and a temporary file that cannot be written with its own message.
+// Saved documents, and the unsaved cards (Ladder::Card), report through
+// the writers' frame (frame/writerframe.h, by error number; an unsaved
+// card that cannot be written by its saveFailure). Exports report a
+// failure of the fill as "Ошибка 5, ..." and a temporary file that cannot
+// be written with its own message. Every failure closes the progress
+// window before its message.
 RunResult runDocument(const DocumentRun& run);
 
 // What a writer about one event is asked to do. The menu commands fill it
@@ -123,6 +128,21 @@ struct WriterJob {
   // Given: no save dialog.
   QString docFileName;
   QWidget* owner = nullptr;
+  // The start list command: told the day the dialog chose, before the save
+  // dialog (the main program selects it in the tree).
+  std::function<void(const QString& dayKey)> dayChosen;
+};
+
+// What a writer about one competition day is asked to do: the day and file
+// the start list command chose. Always saved as a workbook (".xlsx" added
+// when missing).
+struct ArtDayJob {
+  QString dayKey;
+  QString docFileName;
+  QWidget* owner = nullptr;
+  // Told the day's event once it is read (the main program makes it the
+  // current event); unset: nobody is told.
+  std::function<void(const QString& eventKey)> eventFound;
 };
 
 // The body of a writer about one event.

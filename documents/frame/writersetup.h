@@ -24,6 +24,7 @@ enum class Ladder {
   EventProg,
   ART_JudgesProt,
   ART_EventProg,
+  Card,  // the participant cards: every failure as "Ошибка " N "." D
 };
 
 // What a column does with an error number.
@@ -59,7 +60,7 @@ enum class Step {
 enum class NameSuffix {
   None,
   Dates,  // the stored start date, and "-" and the end date when they differ
-  Range,  // the date range text (slot 4)
+  Range,  // the date range text
 };
 
 enum class Writer {
@@ -74,27 +75,27 @@ enum class Writer {
 };
 
 struct WriterSetup {
-  Writer writer;
-  QString name;  // the command's name
-  DocKind kind;
+  Writer writer{};
+  QString name{};  // the command's name
+  DocKind kind = DocKind::Workbook;
   // Given to the options dialog ("Word", "Excel"); empty: the writer
   // shows none.
-  QString docFormat;
+  QString docFormat{};
   // The file proposed in the documents folder, before the suffix.
-  QString preset;
-  NameSuffix suffix;
-  QString progressCaption;
-  int ticks;   // the progress window's maximum; 0: the body sets it
-  bool pdf;    // the options may ask for a PDF file
-  bool saved;  // false: left open unsaved in a temporary folder
+  QString preset{};
+  NameSuffix suffix = NameSuffix::None;
+  QString progressCaption{};
+  int ticks = 0;       // the progress window's maximum; 0: the body sets it
+  bool pdf = false;    // the options may ask for a PDF file
+  bool saved = true;   // false: left open unsaved in a temporary folder
   // The event's dates through lngDate, or as stored.
-  bool lngDates;
-  std::vector<Step> steps;
+  bool lngDates = false;
+  std::vector<Step> steps{};
   // Ticks the frame makes itself: 1 after the document is made, the last
   // one after the finish.
-  bool tickAfterApplication;
-  bool tickAtFinish;
-  Ladder ladder;
+  bool tickAfterApplication = false;
+  bool tickAtFinish = false;
+  Ladder ladder = Ladder::Spreadsheet;
 };
 
 const WriterSetup& writerSetup(Writer w);

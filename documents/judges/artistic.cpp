@@ -1,12 +1,9 @@
 #include "documents/judges/artistic.h"
 
-#include <functional>
-#include <memory>
-
 #include "core/app.h"
+#include "core/discipline.h"
 #include "data/database.h"
 #include "data/fields.h"
-#include "documents/dialogs/frmwait.h"
 #include "documents/frame/writerframe.h"
 #include "office/workbook.h"
 
@@ -38,7 +35,7 @@ QString artAgeWord(const QString& ageName) {
 
 QString artSheetName(const QString& ageName, int ageNumber, const QString& gradeName,
                      int position) {
-  if (ageNumber == 11) return ageName + u' ' + QString::number(position);
+  if (core::isMixedArtGroup(ageNumber)) return ageName + u' ' + QString::number(position);
   return gradeName + u' ' + artAgeWord(ageName);
 }
 
@@ -190,37 +187,19 @@ void writeArtJudgesProt(office::Workbook& wb, const std::vector<ArtGroup>& group
   wb.selectSheet(1);
 }
 
-RunResult runArtDayWorkbook(const ArtDayJob& job, Ladder ladder, const QString& title,
-                            const std::function<bool()>& read,
-                            const std::function<void(office::Workbook&, Progress&)>& write) {
-  bool none = false;
-  bool delivered = false;
-  const bool ran = runWriter(
-      [&] {
-        if (!read()) {
-          none = true;
-          return;
-        }
-        auto book = std::make_unique<office::Workbook>();
-        if (book->sheetCount() == 0) book->addSheet();
-        {
-          WaitScope wait(title);
-          Progress progress;
-          write(*book, progress);
-        }
-        // Always a workbook: a name chosen with ".pdf" gets ".xlsx" after it.
-        delivered = outputWorkbook(*book, job.docFileName, false, 1, ladder);
-      },
-      job.docFileName, ladder);
-  if (none) return RunResult::Cancelled;
-  return ran && delivered ? RunResult::Done : RunResult::Failed;
-}
-
-data::Database& artDayDatabase() { return core::db(); }
-
 RunResult ART_JudgesProt(const ArtDayJob& job) {
-  return runArtDayWorkbook(job, Ladder::ART_JudgesProt, QStringLiteral("Протоколы для судей"),
-                           &artJudgesDay, &writeArtJudgesProt);
+  const WriterSetup& setup = writerSetup(Writer::ART_JudgesProt);
+  std::vector<ArtGroup> groups;
+  if (!runWriter([&] { groups = artJudgesDay(core::db(), job.dayKey); }, job.docFileName,
+                 setup.ladder))
+    return RunResult::Failed;
+  if (groups.empty()) return RunResult::Cancelled;
+  return runDocument({.docFileName = job.docFileName,
+                      .progressTitle = setup.progressCaption,
+                      .fill = [&](office::Workbook& wb,
+                                  Progress& progress) { writeArtJudgesProt(wb, groups, progress); },
+                      .ladder = setup.ladder,
+                      .owner = job.owner});
 }
 
 }  // namespace documents

@@ -2,7 +2,6 @@
 
 #include <QString>
 #include <QStringList>
-#include <functional>
 #include <vector>
 
 #include "documents/frame/docrunner.h"
@@ -66,36 +65,6 @@ void addArtDaySheets(office::Workbook& wb, const QStringList& names);
 // A sheet per group, from sheet 1 on; sheet 1 selected at the end.
 void writeArtJudgesProt(office::Workbook& wb, const std::vector<ArtGroup>& groups,
                         Progress& progress);
-
-struct ArtDayJob {
-  QString dayKey;
-  QString docFileName;  // saved as a workbook (".xlsx" added when missing)
-  QWidget* owner = nullptr;
-};
-
-// The program's database, for the day readers.
-data::Database& artDayDatabase();
-// The run of an artistic day writer: `read` takes the day's rows (false:
-// nothing to write, Cancelled with nothing shown), then the progress window
-// with `title` while `write` fills a new workbook, saved as one and opened.
-RunResult runArtDayWorkbook(const ArtDayJob& job, Ladder ladder, const QString& title,
-                            const std::function<bool()>& read,
-                            const std::function<void(office::Workbook&, Progress&)>& write);
-// The same over a day reader and a workbook writer of its groups.
-template <class Group>
-RunResult runArtDayWorkbook(const ArtDayJob& job, Ladder ladder, const QString& title,
-                            std::vector<Group> (*read)(data::Database&, const QString&),
-                            void (*write)(office::Workbook&, const std::vector<Group>&,
-                                          Progress&)) {
-  std::vector<Group> groups;
-  return runArtDayWorkbook(
-      job, ladder, title,
-      [&] {
-        groups = read(artDayDatabase(), job.dayKey);
-        return !groups.empty();
-      },
-      [&](office::Workbook& wb, Progress& progress) { write(wb, groups, progress); });
-}
 
 // The workbook of the job's day, saved and opened. A day without groups
 // makes nothing (Cancelled).

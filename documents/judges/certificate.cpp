@@ -81,15 +81,15 @@ void writeJudgesTeam(office::Document& doc, const EventTexts& t, int language,
   at.setFontName(kFont);
   at.setFontSize(16);
   at.setAlignment(office::ParaAlign::Center);
-  at.typeText(t.slot[0]);
+  at.typeText(t.name);
   at.setFontSize(12);
   at.setBold(false);
   office::TableRef head = at.insertTable(1, 2);
   head.setBorders(false);
   head.setColumnWidth(1, 250);
   head.setColumnWidth(2, 250);
-  head.setText(1, 1, t.slot[4]).setAlignment(1, 1, office::ParaAlign::Left);
-  head.setText(1, 2, t.slot[1]).setAlignment(1, 2, office::ParaAlign::Right);
+  head.setText(1, 1, t.range).setAlignment(1, 1, office::ParaAlign::Left);
+  head.setText(1, 2, t.place).setAlignment(1, 2, office::ParaAlign::Right);
   at.typeParagraph();
 
   at.setFontSize(14);
@@ -174,7 +174,7 @@ RunResult JudgesTeam(const WriterJob& job) {
     return RunResult::Cancelled;
   }
   EventBody body;
-  body.fillTexts = [](const data::Row& ev, EventTexts& t) { t.slot[1] = ev.text(fld::EVENT_CITY); };
+  body.fillTexts = [](const data::Row& ev, EventTexts& t) { t.place = ev.text(fld::EVENT_CITY); };
   body.document = [&](office::Document& doc, const EventTexts& t, int language, Progress& p) {
     repairJudgePositions(core::db(), eventKey);
     writeJudgesTeam(doc, t, language, panelJudges(core::db(), eventKey), p);

@@ -43,9 +43,9 @@ void writeJudgesList(office::Workbook& wb, const EventTexts& t, int language,
   const JudgesListTexts words = judgesListTexts(language);
   const office::Border line{office::LineStyle::Continuous, office::Weight::Thin, {}};
 
-  sh.setText(1, 2, t.slot[0]);
+  sh.setText(1, 2, t.name);
   sh.cell(1, 2).setFontSize(16).setBold();
-  sh.setText(2, 2, t.slot[4]);
+  sh.setText(2, 2, t.range);
   sh.cell(2, 2).setFontSize(14).setBold();
   sh.cell(3, 2).setFontSize(12).setBold();
   if (!words.title.isEmpty()) sh.setText(3, 2, words.title);

@@ -1,8 +1,12 @@
 #include "documents/lists/artistic.h"
 
+#include "core/app.h"
+#include "core/discipline.h"
 #include "data/database.h"
 #include "data/fields.h"
+#include "documents/frame/writerframe.h"
 #include "documents/texts/artagetexts.h"
+#include "documents/texts/grouptitle.h"
 #include "office/workbook.h"
 
 namespace documents {
@@ -29,7 +33,7 @@ const QString kScore = QStringLiteral("0.000");
 
 QString artStartSheetName(const QString& ageName, int ageNumber, const QString& gradeName,
                           int position) {
-  if (ageNumber == 11) return ageName + u' ' + QString::number(position);
+  if (core::isMixedArtGroup(ageNumber)) return ageName + u' ' + QString::number(position);
   return gradeName + u' ' + cutAgeName(ageName) + QString::number(position);
 }
 
@@ -47,13 +51,13 @@ std::vector<ArtStartGroup> artStartDay(data::Database& db, const QString& dayKey
     ArtStartGroup group;
     const QString ageName = g.text(fld::FLOW_ART_AGE_NAME);
     const QString gradeName = g.text(fld::FLOW_ART_GRADE_NAME);
-    const bool team = g.integer(fld::FLOW_ART_AGE_NUMBER) == 11;
+    const bool team = core::isMixedArtGroup(g.integer(fld::FLOW_ART_AGE_NUMBER));
     group.sheetName = artStartSheetName(ageName, team ? 11 : 0, gradeName, position);
     const QVariant man = g.value(fld::FLOW_ART_MAN);
     if (!man.isNull()) group.men = man.toBool();
     group.apparatus = artApparatus(group.men.value_or(false), g.value(fld::FLOW_ART_GRADE_NUMBER));
     const QString groupTail =
-        team ? u' ' + g.text(fld::FLOW_FULLNAME).mid(20)
+        team ? u' ' + groupTitle(g.text(fld::FLOW_FULLNAME))
              : QStringLiteral("    ") + gradeName + QStringLiteral(" (") + cutAgeName(ageName) +
                    u' ' + ageYearsText(g.text(fld::FLOW_AGE_FROM), g.text(fld::FLOW_AGE_TO)) + u')';
     data::Cursor f = db.cursor(data::Table::SUBFLOWS,
@@ -213,8 +217,17 @@ void writeArtStartProt(office::Workbook& wb, const std::vector<ArtStartGroup>& g
 }
 
 RunResult ART_StartProt(const ArtDayJob& job) {
-  return runArtDayWorkbook(job, Ladder::ART_StartProt, QStringLiteral("Стартовый протокол"),
-                           &artStartDay, &writeArtStartProt);
+  std::vector<ArtStartGroup> groups;
+  if (!runWriter([&] { groups = artStartDay(core::db(), job.dayKey); }, job.docFileName,
+                 Ladder::ART_StartProt))
+    return RunResult::Failed;
+  if (groups.empty()) return RunResult::Cancelled;
+  return runDocument({.docFileName = job.docFileName,
+                      .progressTitle = QStringLiteral("Стартовый протокол"),
+                      .fill = [&](office::Workbook& wb,
+                                  Progress& progress) { writeArtStartProt(wb, groups, progress); },
+                      .ladder = Ladder::ART_StartProt,
+                      .owner = job.owner});
 }
 
 }  // namespace documents

@@ -319,8 +319,8 @@ RunResult ListOfGirls(const WriterJob& job) {
   body.workbook = [&](office::Workbook& wb, const EventTexts& texts, int language,
                       Progress& progress) {
     EntryList list = readEntryList(core::db(), eventKey);
-    list.eventName = texts.slot[0];
-    list.dateLine = texts.slot[4];
+    list.eventName = texts.name;
+    list.dateLine = texts.range;
     list.language = language;
     progress.setRange(list.total);
     writeEntryList(wb.sheet(1), list, &progress);

@@ -7,8 +7,6 @@
 #include "core/app.h"
 #include "core/commands.h"
 #include "core/discipline.h"
-#include "core/mainstate.h"
-#include "core/mainwindow.h"
 #include "data/database.h"
 #include "data/fields.h"
 #include "data/records.h"
@@ -64,18 +62,6 @@ QString firstDayOf(data::Database& db, const QString& eventKey) {
 StartChoice& lastChoice() {
   static StartChoice c;
   return c;
-}
-
-// Selects the day in the tree as the user would see it chosen, without the
-// node click's work (lists, panel and discipline flags stay).
-void selectDayNode(const QString& dayKey) {
-  core::MainWindow* mw = core::mainWindow();
-  if (!mw) return;
-  core::MainState& st = core::state();
-  const bool locked = st.NodeClickLock;
-  st.NodeClickLock = true;
-  mw->SelectNode(dayKey);
-  st.NodeClickLock = locked;
 }
 
 }  // namespace
@@ -173,7 +159,7 @@ RunResult StartProt(const WriterJob& job, bool artGroup) {
   if (!ok || o.DateInd < 0 || o.DateInd >= dayKeys.size()) return RunResult::Cancelled;
   const QString dayKey = dayKeys[o.DateInd];
   const QString dateText = dayTexts[o.DateInd];
-  selectDayNode(dayKey);
+  if (job.dayChosen) job.dayChosen(dayKey);
 
   const int kind = art ? o.ART_PROT_TYPE : 2;
   const int language = core::app().DocLanguage;

@@ -1,15 +1,14 @@
 #include "documents/programme/artistic.h"
 
 #include <algorithm>
-#include <memory>
 
 #include "core/app.h"
-#include "core/mainstate.h"
+#include "core/discipline.h"
 #include "data/database.h"
 #include "data/fields.h"
 #include "documents/texts/artagetexts.h"
-#include "documents/dialogs/frmwait.h"
 #include "documents/frame/writerframe.h"
+#include "documents/texts/grouptitle.h"
 #include "office/workbook.h"
 
 namespace documents {
@@ -100,7 +99,7 @@ QString artRowTimes(const QString& hourFrom, const QString& minFrom, const QStri
 
 QString artGroupText(const QString& gradeName, const QString& ageName, int ageNumber,
                      const QString& ageFrom, const QString& ageTo, const QString& fullName) {
-  if (ageNumber == 11) return fullName.mid(20);
+  if (core::isMixedArtGroup(ageNumber)) return groupTitle(fullName);
   return gradeName + QStringLiteral(" (") + cutAgeName(ageName) + u' ' +
          ageYearsText(ageFrom, ageTo) + u')';
 }
@@ -319,29 +318,20 @@ void writeArtEventProg(office::Workbook& wb, const ArtProgDay& day, Progress& pr
   wb.selectSheet(1);
 }
 
-RunResult ART_EventProg(const ArtProgJob& job) {
-  const Ladder ladder = Ladder::ART_EventProg;
-  bool none = false;
-  bool delivered = false;
-  const bool ran = runWriter(
-      [&] {
-        const ArtProgDay day = artProgDay(core::db(), job.dayKey);
-        if (!day.eventKey.isEmpty()) core::state().CurKey = day.eventKey;
-        if (day.rows.empty()) {
-          none = true;
-          return;
-        }
-        auto book = std::make_unique<office::Workbook>();
-        {
-          WaitScope wait(QStringLiteral("Программа + Расписание"));
-          Progress progress;
-          writeArtEventProg(*book, day, progress);
-        }
-        delivered = outputWorkbook(*book, job.docFileName, false, 1, ladder);
-      },
-      job.docFileName, ladder);
-  if (none) return RunResult::Cancelled;
-  return ran && delivered ? RunResult::Done : RunResult::Failed;
+RunResult ART_EventProg(const ArtDayJob& job) {
+  const WriterSetup& setup = writerSetup(Writer::ART_EventProg);
+  ArtProgDay day;
+  if (!runWriter([&] { day = artProgDay(core::db(), job.dayKey); }, job.docFileName,
+                 setup.ladder))
+    return RunResult::Failed;
+  if (!day.eventKey.isEmpty() && job.eventFound) job.eventFound(day.eventKey);
+  if (day.rows.empty()) return RunResult::Cancelled;
+  return runDocument({.docFileName = job.docFileName,
+                      .progressTitle = setup.progressCaption,
+                      .fill = [&](office::Workbook& wb,
+                                  Progress& progress) { writeArtEventProg(wb, day, progress); },
+                      .ladder = setup.ladder,
+                      .owner = job.owner});
 }
 
 }  // namespace documents

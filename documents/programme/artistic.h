@@ -69,14 +69,8 @@ void writeArtSchedule(office::Sheet& sh, const ArtProgDay& day, Progress& progre
 // Both sheets, the first selected at the end.
 void writeArtEventProg(office::Workbook& wb, const ArtProgDay& day, Progress& progress);
 
-struct ArtProgJob {
-  QString dayKey;
-  QString docFileName;  // saved as a workbook (".xlsx" added when missing)
-  QWidget* owner = nullptr;
-};
-
 // The workbook of the job's day, saved and opened. A day without rows
 // makes nothing (Cancelled).
-RunResult ART_EventProg(const ArtProgJob& job);
+RunResult ART_EventProg(const ArtDayJob& job);
 
 }  // namespace documents

@@ -29,9 +29,9 @@ QString eventInfoPlace(const QString& city, const QString& place) {
 }
 
 void eventInfoSlots(const data::Row& ev, EventTexts& t) {
-  t.slot[1] = eventInfoPlace(ev.text(fld::EVENT_CITY), ev.text(fld::EVENT_PLACE));
-  t.slot[5] = ev.text(fld::EVENT_ORGANIZER);
-  t.slot[6] = ev.text(fld::EVENT_SEC);
+  t.place = eventInfoPlace(ev.text(fld::EVENT_CITY), ev.text(fld::EVENT_PLACE));
+  t.organizer = ev.text(fld::EVENT_ORGANIZER);
+  t.contacts = ev.text(fld::EVENT_SEC);
 }
 
 void writeEventInfo(office::Document& doc, const EventTexts& t, int language, Progress& progress) {
@@ -46,7 +46,7 @@ void writeEventInfo(office::Document& doc, const EventTexts& t, int language, Pr
   at.setFontSize(14);
   at.setAlignment(office::ParaAlign::Center);
   at.setBold(true);
-  at.typeText(t.slot[0]);
+  at.typeText(t.name);
   at.typeParagraph();
 
   at.setFontSize(14);
@@ -57,7 +57,7 @@ void writeEventInfo(office::Document& doc, const EventTexts& t, int language, Pr
   table.setBorders(true);
   table.setColumnWidth(1, 140);
   table.setColumnWidth(2, 350);
-  const QString values[4] = {t.slot[1], t.slot[4], t.slot[5], t.slot[6]};
+  const QString values[4] = {t.place, t.range, t.organizer, t.contacts};
   for (int row = 1; row <= 4; ++row) {
     table.setText(row, 1, words.labels[size_t(row - 1)]);
     table.setText(row, 2, values[row - 1]);

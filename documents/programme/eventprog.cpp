@@ -7,6 +7,7 @@
 #include "data/fields.h"
 #include "data/records.h"
 #include "documents/texts/lngdate.h"
+#include "documents/texts/grouptitle.h"
 #include "office/workbook.h"
 
 namespace documents {
@@ -67,7 +68,7 @@ QString groupDescription(const ProgrammeGroup& g, int language) {
   const ProgrammeTexts& words = programmeTexts(language);
   QString d;
   if (g.discipline) {
-    d = g.fullName.mid(20);  // after "hh:mm-hh:mm Группа: "
+    d = groupTitle(g.fullName);
   } else {
     d = g.ageFrom;
     if (g.ageFrom != g.ageTo) d += u'-' + g.ageTo;
@@ -111,9 +112,9 @@ void writeEventProg(data::Database& db, const QString& eventKey, office::Sheet& 
   // The name goes where the merged first row keeps it: beside the logo,
   // else into the range's first cell.
   const int nameCol = t.logo ? 2 : 1;
-  sh.setText(1, nameCol, t.slot[0]);
+  sh.setText(1, nameCol, t.name);
   sh.cell(1, nameCol).setFontSize(16).setBold();
-  sh.setText(2, 1, t.slot[4]);
+  sh.setText(2, 1, t.range);
   sh.cell(2, 1).setFontSize(14).setBold();
   sh.setText(3, 1, words.title);
   sh.cell(3, 1).setFontSize(12).setBold();

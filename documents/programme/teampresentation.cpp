@@ -1,14 +1,10 @@
 #include "documents/programme/teampresentation.h"
 
-#include <QTreeWidget>
-
 #include "core/app.h"
-#include "core/itemroles.h"
-#include "core/mainstate.h"
-#include "core/mainwindow.h"
 #include "data/database.h"
 #include "data/fields.h"
 #include "data/records.h"
+#include "documents/texts/grouptitle.h"
 #include "office/document.h"
 #include "platform/dialogs.h"
 
@@ -16,23 +12,9 @@ namespace documents {
 
 namespace {
 
-// Column of the participant list that holds the entry's GIRL_KEY.
-constexpr int kListKeyColumn = 9;
-
 data::Row onlyRow(data::Database& db, data::Table t, QAnyStringView field, const QString& key) {
   // An empty result has no current row: error 3021, as the message shows it.
   return db.select(t, data::Where::eq(field, key)).row();
-}
-
-// The participant list's selected entry, or null.
-QTreeWidgetItem* selectedEntry(QTreeWidget* lv) {
-  if (QTreeWidgetItem* sel = lv->currentItem(); sel && sel->isSelected()) return sel;
-  const auto items = lv->selectedItems();
-  return items.isEmpty() ? nullptr : items.first();
-}
-
-QString nodeKey(const QTreeWidgetItem* n) {
-  return n ? n->data(0, core::kNodeKeyRole).toString() : QString();
 }
 
 }  // namespace
@@ -71,7 +53,7 @@ void writePresentations(data::Database& db, office::Document& doc, const QString
     progress.setStep(2);
     // The group's own title, after "hh:mm-hh:mm Группа: ".
     const QString programme =
-        onlyRow(db, Table::FLOWS, fld::FLOW_KEY, groupKey).text(fld::FLOW_FULLNAME).mid(20);
+        groupTitle(onlyRow(db, Table::FLOWS, fld::FLOW_KEY, groupKey).text(fld::FLOW_FULLNAME));
     progress.setStep(3);
     struct Member {
       int slot;
@@ -157,46 +139,6 @@ RunResult GroupPredst(const PresentationJob& job) {
     p.setStep(10);
   };
   return runEventWriter(writerSetup(Writer::GroupPredst), wj, body);
-}
-
-RunResult GroupPredst(int n1, int n2) {
-  core::MainWindow* mw = core::mainWindow();
-  QTreeWidget* lv = mw ? mw->listView() : nullptr;
-  QTreeWidget* tv = mw ? mw->treeView() : nullptr;
-  if (!lv || !tv) return RunResult::Cancelled;
-  core::MainState& st = core::state();
-  PresentationJob job;
-  job.owner = mw->widget();
-  job.several = n1 != n2;
-  if (QTreeWidgetItem* sel = selectedEntry(lv)) job.selectedText = sel->text(0);
-  for (int i = n1; i <= n2; ++i) {
-    // A position past the list reads no entry, as an empty key reads no row.
-    QTreeWidgetItem* row = i >= 1 ? lv->topLevelItem(i - 1) : nullptr;
-    job.girlKeys << (row ? row->text(kListKeyColumn) : QString());
-  }
-  job.aesthetic = st.EST;
-  QTreeWidgetItem* node = tv->currentItem();
-  const QChar kind = data::kindOf(nodeKey(node));
-  job.groupKey = st.FlowKey;
-  if (kind == QLatin1Char('S') && node->parent())
-    job.groupKey = nodeKey(node->parent());
-  else if (kind == QLatin1Char('F'))
-    job.groupKey = nodeKey(node);
-  const RunResult r = GroupPredst(job);
-  // A No leaves FlowKey alone.
-  if (r != RunResult::Cancelled && !job.girlKeys.isEmpty()) st.FlowKey = job.groupKey;
-  return r;
-}
-
-void mnuPredst1_Click() {
-  core::MainWindow* mw = core::mainWindow();
-  QTreeWidget* lv = mw ? mw->listView() : nullptr;
-  if (!lv) return;
-  QTreeWidgetItem* sel = selectedEntry(lv);
-  if (!sel) return;
-  const int pos = lv->indexOfTopLevelItem(sel) + 1;
-  if (pos < 1) return;
-  GroupPredst(pos, pos);
 }
 
 }  // namespace documents

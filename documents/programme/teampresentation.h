@@ -51,13 +51,4 @@ struct PresentationJob {
 // The question, then the document. Cancelled when the user says No.
 RunResult GroupPredst(const PresentationJob& job);
 
-// The entries at list positions n1 to n2 (1-based, as listed) of the main
-// window's participant list, for the group of the tree's selection, which
-// becomes FlowKey; a selection that is no group or flow keeps FlowKey's.
-RunResult GroupPredst(int n1, int n2);
-
-// The presentation of the participant list's selected entry; nothing
-// without one.
-void mnuPredst1_Click();
-
 }  // namespace documents

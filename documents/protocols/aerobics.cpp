@@ -1,11 +1,8 @@
 #include "documents/protocols/aerobics.h"
 
-#include <QSignalBlocker>
-#include <QTreeWidget>
 
 #include "core/app.h"
 #include "core/discipline.h"
-#include "core/mainwindow.h"
 #include "data/database.h"
 #include "data/errors.h"
 #include "data/fields.h"
@@ -278,8 +275,6 @@ void writeAerobicsProtocol(office::Sheet& sh, const AerobicsProtocol& p, Progres
   sh.select(6, 1);
 }
 
-namespace {
-
 bool aerobicsOptions(const SummaryJob& job, DocOptions& o, int& language) {
   if (job.options) {
     o = *job.options;
@@ -297,8 +292,6 @@ bool aerobicsOptions(const SummaryJob& job, DocOptions& o, int& language) {
   return true;
 }
 
-}  // namespace
-
 RunResult aerobicsSummary(const SummaryJob& job) {
   DocOptions o;
   int language = 0;
@@ -312,41 +305,17 @@ RunResult aerobicsSummary(const SummaryJob& job) {
                      QString(), job.owner);
     return RunResult::Cancelled;
   }
-  return runSummary(job, S("Итоговый протокол ") + ClearName(p.title), o.toPDF,
-                    S("Итоговый протокол"), p.printLogo, p.logo,
-                    [&](office::Workbook& wb, Progress& progress) {
-                      writeAerobicsProtocol(wb.sheet(1), p, &progress);
-                    });
-}
-
-void AER_SvodProt() {
-  core::MainWindow* mw = core::mainWindow();
-  if (!mw) return;
-  SummaryJob job;
-  job.owner = mw->widget();
-  // The options first, then the selection.
-  DocOptions o;
-  int language = 0;
-  if (!aerobicsOptions(job, o, language)) return;
-  SummaryTarget t;
-  if (!runWriter([&] { t = summaryTarget(core::db(), mw->SelectedKey()); })) return;
-  if (t.kind != SummaryTarget::Group) {
-    platform::msgBox(S(kAerChooseGroupMessage), platform::Buttons::Ok,
-                     platform::Icon::Exclamation, QString(), mw->widget());
-    return;
-  }
-  if (t.selectGroup) {
-    if (QTreeWidget* tv = mw->treeView()) {
-      const QSignalBlocker b(tv);
-      mw->SelectNode(t.groupKey);
-    }
-    mw->tvTreeView_NodeClick();
-  }
-  job.groupKey = t.groupKey;
-  job.eventKey = t.eventKey;
-  job.options = o;
-  job.language = language;
-  aerobicsSummary(job);
+  return runDocument({.fileName = S("Итоговый протокол ") + ClearName(p.title),
+                      .docFileName = job.docFileName,
+                      .toPDF = o.toPDF,
+                      .progressTitle = S("Итоговый протокол"),
+                      .fill =
+                          [&](office::Workbook& wb, Progress& progress) {
+                            writeAerobicsProtocol(wb.sheet(1), p, &progress);
+                          },
+                      .printLogo = p.printLogo,
+                      .logo = p.logo,
+                      .owner = job.owner});
 }
 
 }  // namespace documents

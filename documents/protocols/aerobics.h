@@ -75,6 +75,7 @@ void writeAerobicsProtocol(office::Sheet& sheet, const AerobicsProtocol& p,
 RunResult aerobicsSummary(const SummaryJob& job);
 
 // The command of the main window on the tree's selected node.
-void AER_SvodProt();
+// The options of the job, or of the dialog: false when cancelled.
+bool aerobicsOptions(const SummaryJob& job, DocOptions& o, int& language);
 
 }  // namespace documents

@@ -58,8 +58,8 @@ AestheticProtocol readAestheticProtocol(data::Database& db, const QString& group
   p.groupName = parts[3].trimmed();
 
   const EventTexts ev = eventTexts(eventRow(db, eventKey), true, language);
-  p.eventName = ev.slot[0];
-  p.dates = ev.slot[4];
+  p.eventName = ev.name;
+  p.dates = ev.range;
   p.printLogo = ev.logo;
   p.logo = ev.picture;
 
@@ -182,6 +182,5 @@ RunResult aestheticSummary(const SummaryJob& job) {
   });
 }
 
-void EST_SvodProt() { aestheticSummary(treeSummaryJob()); }
 
 }  // namespace documents

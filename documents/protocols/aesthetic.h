@@ -51,6 +51,5 @@ void writeAestheticProtocol(office::Sheet& sheet, const AestheticProtocol& p,
                             Progress* progress = nullptr);
 
 RunResult aestheticSummary(const SummaryJob& job);
-void EST_SvodProt();
 
 }  // namespace documents

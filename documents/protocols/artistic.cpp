@@ -1,22 +1,17 @@
 #include "documents/protocols/artistic.h"
 
-#include <QCoreApplication>
-#include <QSignalBlocker>
-#include <QTreeWidget>
 #include <algorithm>
-#include <memory>
 
 #include "core/app.h"
 #include "core/discipline.h"
-#include "core/mainwindow.h"
 #include "data/database.h"
 #include "data/errors.h"
 #include "data/fields.h"
 #include "data/records.h"
 #include "documents/texts/artagetexts.h"
+#include "documents/dialogs/frmdocformatart.h"
 #include "documents/frame/docoptions.h"
 #include "documents/texts/eventtexts.h"
-#include "documents/dialogs/frmwait.h"
 #include "documents/texts/lngdate.h"
 #include "documents/protocols/summary.h"
 #include "documents/protocols/rhythmic.h"
@@ -411,59 +406,46 @@ RunResult artSummary(const ArtSummaryJob& job) {
                      QString(), job.owner);
     return RunResult::Cancelled;
   }
-  bool delivered = false;
-  bool mixed = false;
-  std::unique_ptr<WaitScope> wait;
-  const bool ran = runWriter(
-      [&] {
-        wait = std::make_unique<WaitScope>(S(kArtProgressTitle));
-        QCoreApplication::processEvents();
-        if (s->ageNumber == 11) {
-          mixed = true;
-          platform::msgBox(S(kArtMixedMessage), platform::Buttons::Ok,
-                           platform::Icon::Exclamation, QString(), job.owner);
-          wait.reset();
-          return;
-        }
-        office::Workbook wb;
-        Progress progress;
-        writeArtSummary(wb, *s, job.kind, &progress);
-        wait.reset();
-        // Always a workbook.
-        delivered = outputWorkbook(wb, job.docFileName, false, 1, Ladder::Spreadsheet);
-      },
-      job.docFileName, Ladder::Spreadsheet);
-  wait.reset();
-  if (mixed) return RunResult::Cancelled;
-  return ran && delivered ? RunResult::Done : RunResult::Failed;
+  if (core::isMixedArtGroup(s->ageNumber)) {
+    platform::msgBox(S(kArtMixedMessage), platform::Buttons::Ok, platform::Icon::Exclamation,
+                     QString(), job.owner);
+    return RunResult::Cancelled;
+  }
+  // Always a workbook.
+  return runDocument({.docFileName = job.docFileName,
+                      .progressTitle = S(kArtProgressTitle),
+                      .fill = [&](office::Workbook& wb,
+                                  Progress& progress) { writeArtSummary(wb, *s, job.kind, &progress); },
+                      .owner = job.owner});
 }
 
-void ART_SvodProt() {
-  core::MainWindow* mw = core::mainWindow();
-  if (!mw) return;
-  QWidget* owner = mw->widget();
-  SummaryTarget t;
-  if (!runWriter([&] { t = summaryTarget(core::db(), mw->SelectedKey()); })) return;
-  if (t.kind != SummaryTarget::Group) {
-    platform::msgBox(S(kArtNoGroupMessage), platform::Buttons::Ok, platform::Icon::Exclamation,
-                     QString(), owner);
-    return;
+RunResult artisticSummary(const SummaryJob& job) {
+  std::optional<data::Row> flow;
+  if (!runWriter([&] { flow = groupRow(core::db(), job.groupKey); })) return RunResult::Failed;
+  if (core::isMixedArtGroup(flow->integer(fld::FLOW_ART_AGE_NUMBER))) {
+    platform::msgBox(S(kArtMixedMessage), platform::Buttons::Ok, platform::Icon::Exclamation,
+                     QString(), job.owner);
+    return RunResult::Cancelled;
   }
-  if (t.selectGroup) {
-    if (QTreeWidget* tv = mw->treeView()) {
-      const QSignalBlocker b(tv);
-      mw->SelectNode(t.groupKey);
-    }
-    mw->tvTreeView_NodeClick();
+  int kind = 0;
+  if (job.options) {
+    kind = job.options->ART_SVOD_TYPE;
+  } else {
+    if (!askArtSummary(job.owner)) return RunResult::Cancelled;
+    kind = docOptions().ART_SVOD_TYPE;
   }
-  ArtSummaryJob job;
-  job.groupKey = t.groupKey;
-  job.eventKey = t.eventKey;
-  job.kind = docOptions().ART_SVOD_TYPE;
-  job.docFileName = docOptions().docFileName;
-  job.language = core::app().DocLanguage;
-  job.owner = owner;
-  artSummary(job);
+  QString path = job.docFileName;
+  if (path.isEmpty()) {
+    // The artistic protocol is a workbook only.
+    path = askDocFileName(rhythmicFileName(artDescription(*flow, kind)), false, job.owner);
+    if (path.isEmpty()) return RunResult::Cancelled;
+  }
+  return artSummary({.groupKey = job.groupKey,
+                     .eventKey = job.eventKey,
+                     .kind = kind,
+                     .docFileName = path,
+                     .language = job.language.value_or(core::app().DocLanguage),
+                     .owner = job.owner});
 }
 
 }  // namespace documents

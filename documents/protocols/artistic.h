@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "documents/frame/docrunner.h"
+#include "documents/protocols/summary.h"
 
 class QWidget;
 
@@ -144,9 +145,9 @@ void writeArtSummary(office::Workbook& wb, const ArtSummary& s, int kind,
                      Progress* progress = nullptr);
 
 struct ArtSummaryJob {
-  QString groupKey, eventKey;
+  QString groupKey{}, eventKey{};
   int kind = kArtBoth;
-  QString docFileName;       // saved as a workbook
+  QString docFileName{};       // saved as a workbook
   int language = 0;
   QWidget* owner = nullptr;
 };
@@ -156,8 +157,9 @@ struct ArtSummaryJob {
 // writer's error report.
 RunResult artSummary(const ArtSummaryJob& job);
 
-// The main window's command: the group from the tree's selection, the
-// kind and file the summary protocol command left in the options.
-void ART_SvodProt();
+// The summary protocol of an artistic group as both programs start it: the
+// mixed-group refusal, the kind of protocol (unless the job's options give
+// it), the save dialog (unless the job gives the file), then artSummary.
+RunResult artisticSummary(const SummaryJob& job);
 
 }  // namespace documents

@@ -1,11 +1,8 @@
 #include "documents/protocols/fitness.h"
 
-#include <QSignalBlocker>
-#include <QTreeWidget>
 #include <memory>
 
 #include "core/app.h"
-#include "core/mainwindow.h"
 #include "data/database.h"
 #include "data/errors.h"
 #include "data/fields.h"
@@ -76,8 +73,8 @@ FitnessProtocol readFitnessProtocol(data::Database& db, const QString& groupKey,
   p.description = fitnessDescription(flow->text(fld::FLOW_FULLNAME), language);
 
   const EventTexts ev = eventTexts(eventRow(db, eventKey), true, language);
-  p.eventName = ev.slot[0];
-  p.dates = ev.slot[4];
+  p.eventName = ev.name;
+  p.dates = ev.range;
   p.printLogo = ev.logo;
   p.logo = ev.picture;
 
@@ -191,26 +188,6 @@ void writeFitnessProtocol(office::Sheet& sh, const FitnessProtocol& p, Progress*
   sh.select(4, 1);
 }
 
-SummaryJob treeSummaryJob() {
-  SummaryJob job;
-  core::MainWindow* mw = core::mainWindow();
-  if (!mw) return job;
-  job.owner = mw->widget();
-  SummaryTarget t;
-  if (!runWriter([&] { t = summaryTarget(core::db(), mw->SelectedKey()); })) return job;
-  if (t.kind != SummaryTarget::Group) return job;
-  if (t.selectGroup) {
-    if (QTreeWidget* tv = mw->treeView()) {
-      const QSignalBlocker b(tv);
-      mw->SelectNode(t.groupKey);
-    }
-    mw->tvTreeView_NodeClick();
-  }
-  job.groupKey = t.groupKey;
-  job.eventKey = t.eventKey;
-  return job;
-}
-
 bool summaryOptions(const SummaryJob& job, bool& toPDF, int& language) {
   if (job.options) {
     toPDF = job.options->toPDF;
@@ -241,9 +218,15 @@ RunResult groupSummary(const SummaryJob& job, const QString& progressTitle,
                      QString(), job.owner);
     return RunResult::Cancelled;
   }
-  return runSummary(
-      job, r.fileName, toPDF, progressTitle, r.printLogo, r.logo,
-      [&](office::Workbook& wb, Progress& progress) { r.write(wb.sheet(1), &progress); });
+  return runDocument(
+      {.fileName = r.fileName,
+       .docFileName = job.docFileName,
+       .toPDF = toPDF,
+       .progressTitle = progressTitle,
+       .fill = [&](office::Workbook& wb, Progress& progress) { r.write(wb.sheet(1), &progress); },
+       .printLogo = r.printLogo,
+       .logo = r.logo,
+       .owner = job.owner});
 }
 
 RunResult fitnessSummary(const SummaryJob& job) {
@@ -256,6 +239,5 @@ RunResult fitnessSummary(const SummaryJob& job) {
   });
 }
 
-void OFP_SvodProt() { fitnessSummary(treeSummaryJob()); }
 
 }  // namespace documents

@@ -57,17 +57,11 @@ void writeFitnessProtocol(office::Sheet& sheet, const FitnessProtocol& p,
 // The writer for the job's group: options, the refusals, save dialog,
 // progress, the sheet, output. An empty group key is the tree's refusal.
 RunResult fitnessSummary(const SummaryJob& job);
-// The command on the tree's selected node.
-void OFP_SvodProt();
 
 inline constexpr const char* kChooseGroupShort = "Необходимо выбрать группу!";
 inline constexpr const char* kNoMarksMessage =
     "В указанной группе участники с выставленными оценками отсутствуют !";
 
-// For both group writers: the job of the tree's selected node (an empty
-// group key when it is no group); the group node becomes selected when
-// the selection was one of its flows.
-SummaryJob treeSummaryJob();
 // The options of the job, or of the dialog: false when cancelled.
 bool summaryOptions(const SummaryJob& job, bool& toPDF, int& language);
 
@@ -81,7 +75,7 @@ struct GroupSummaryRead {
   std::function<void(office::Sheet&, Progress*)> write;
 };
 // The run both group writers share: options, the two refusals (no group,
-// no entry with a total), then the frame of runSummary.
+// no entry with a total), then the document run.
 RunResult groupSummary(const SummaryJob& job, const QString& progressTitle,
                        const std::function<GroupSummaryRead(int language)>& read);
 

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "core/app.h"
-#include "core/mainwindow.h"
 #include "data/database.h"
 #include "data/errors.h"
 #include "data/fields.h"
@@ -318,21 +317,17 @@ RunResult kataSummary(const SummaryJob& job) {
                          platform::Icon::Exclamation, QString(), job.owner) != platform::Answer::Yes)
       return RunResult::Cancelled;
   }
-  return runSummary(job, kataFileName(p.category), toPDF, S("Протокол проведения"), p.printLogo,
-                    p.logo, [&](office::Workbook& wb, Progress& progress) {
-                      writeKataProtocol(wb.sheet(1), p, finalLayout, &progress);
-                    });
-}
-
-void KAT_SvodProt() {
-  SummaryTarget t;
-  if (!commandTarget(t, S("Необходимо выбрать группу!"))) return;
-  core::MainWindow* mw = core::mainWindow();
-  SummaryJob job;
-  job.groupKey = t.groupKey;
-  job.eventKey = t.eventKey;
-  job.owner = mw->widget();
-  kataSummary(job);
+  return runDocument({.fileName = kataFileName(p.category),
+                      .docFileName = job.docFileName,
+                      .toPDF = toPDF,
+                      .progressTitle = S("Протокол проведения"),
+                      .fill =
+                          [&](office::Workbook& wb, Progress& progress) {
+                            writeKataProtocol(wb.sheet(1), p, finalLayout, &progress);
+                          },
+                      .printLogo = p.printLogo,
+                      .logo = p.logo,
+                      .owner = job.owner});
 }
 
 }  // namespace documents

@@ -81,7 +81,4 @@ inline constexpr const char* kKataNoFinalQuestion =
 // save dialog, progress, the sheet, output.
 RunResult kataSummary(const SummaryJob& job);
 
-// The command on the tree's selected node.
-void KAT_SvodProt();
-
 }  // namespace documents

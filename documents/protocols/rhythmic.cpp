@@ -1,15 +1,8 @@
 #include "documents/protocols/rhythmic.h"
 
-#include <QBuffer>
-#include <QPixmap>
-#include <QSignalBlocker>
-#include <QTreeWidget>
 
 #include "core/app.h"
-#include "core/commands.h"
 #include "core/discipline.h"
-#include "core/mainwindow.h"
-#include "core/popuphost.h"
 #include "data/database.h"
 #include "data/errors.h"
 #include "data/fields.h"
@@ -18,7 +11,6 @@
 #include "documents/dialogs/docformatlayout.h"
 #include "documents/texts/eventtexts.h"
 #include "documents/dialogs/frmdocformat.h"
-#include "documents/dialogs/frmdocformatart.h"
 #include "documents/frame/writererror.h"
 #include "documents/frame/writerframe.h"
 #include "office/workbook.h"
@@ -120,12 +112,6 @@ QString placeField(const QString& name) {
   return F(fld::GIRL_POS);
 }
 
-data::Row groupRow(data::Database& db, const QString& groupKey) {
-  const auto row = db.first(data::Table::FLOWS, data::keyIs(data::Table::FLOWS, groupKey));
-  if (!row) throw data::DbError(data::kErrNoCurrentRow, QStringLiteral("Нет текущей записи"));
-  return *row;
-}
-
 }  // namespace
 
 RhythmicProtocol readRhythmicProtocol(data::Database& db, const QString& groupKey,
@@ -154,8 +140,8 @@ RhythmicProtocol readRhythmicProtocol(data::Database& db, const QString& groupKe
   p.description = rhythmicDescription(flow.text(fld::FLOW_FULLNAME), language);
 
   const EventTexts ev = eventTexts(eventRow(db, eventKey), true, language);
-  p.eventName = ev.slot[0];
-  p.dates = ev.slot[4];
+  p.eventName = ev.name;
+  p.dates = ev.range;
   p.printLogo = ev.logo;
   p.logo = ev.picture;
 
@@ -353,41 +339,12 @@ bool rhythmicOptions(const SummaryJob& job, const data::Row& flow, DocOptions& o
   return true;
 }
 
-// Artistic groups: the kind of protocol, the save dialog, then their own
-// writer, which reads the file and the kind from the options.
-RunResult artisticSummary(const SummaryJob& job, const data::Row& flow) {
-  if (flow.integer(fld::FLOW_ART_AGE_NUMBER) == 11) {
-    platform::msgBox(S(kArtMixedMessage), platform::Buttons::Ok, platform::Icon::Exclamation,
-                     QString(), job.owner);
-    return RunResult::Cancelled;
-  }
-  int kind = 0;
-  if (job.options) {
-    kind = job.options->ART_SVOD_TYPE;
-  } else {
-    if (!askArtSummary(job.owner)) return RunResult::Cancelled;
-    kind = docOptions().ART_SVOD_TYPE;
-  }
-  QString path = job.docFileName;
-  if (path.isEmpty()) {
-    // The artistic protocol is a workbook only.
-    path = askDocFileName(rhythmicFileName(artDescription(flow, kind)), false, job.owner);
-    if (path.isEmpty()) return RunResult::Cancelled;
-  }
-  docOptions().ART_SVOD_TYPE = kind;
-  docOptions().docFileName = path;
-  core::commands().run(QStringLiteral("ART_SvodProt"));
-  return RunResult::Done;
-}
-
 }  // namespace
 
 RunResult rhythmicSummary(const SummaryJob& job) {
   data::Database& db = core::db();
   std::optional<data::Row> flow;
   if (!runWriter([&] { flow = groupRow(db, job.groupKey); })) return RunResult::Failed;
-  const core::Discipline disc = core::Discipline::fromFlow(*flow);
-  if (disc.sport == core::Sport::ART) return artisticSummary(job, *flow);
 
   DocOptions o;
   int language = 0;
@@ -395,48 +352,18 @@ RunResult rhythmicSummary(const SummaryJob& job) {
   RhythmicProtocol p;
   if (!runWriter([&] { p = readRhythmicProtocol(db, job.groupKey, job.eventKey, o, language); }))
     return RunResult::Failed;
-  return runSummary(job, rhythmicFileName(p.description), o.toPDF, S("Итоговый протокол"),
-                    p.printLogo, p.logo, [&](office::Workbook& wb, Progress& progress) {
-                      writeRhythmicProtocol(wb.sheet(1), p, job.apparatusPicture, &progress);
-                    });
-}
-
-namespace {
-
-QByteArray apparatusPng(int index) {
-  const core::PopupHost* host = core::popupHost();
-  const QPixmap* pic = host ? host->Picture7(index) : nullptr;
-  if (!pic || pic->isNull()) return {};
-  QByteArray bytes;
-  QBuffer buf(&bytes);
-  buf.open(QIODevice::WriteOnly);
-  pic->save(&buf, "PNG");
-  return bytes;
-}
-
-}  // namespace
-
-void SvodProt() {
-  SummaryTarget t;
-  if (!commandTarget(t, S(kChooseGroupMessage))) return;
-  core::MainWindow* mw = core::mainWindow();
-  if (reportHandOver()) {
-    if (!startReportProgram(t.groupKey, t.eventKey))
-      reportWriterError(53, S("Файл не найден: ") + reportProgramPath());
-    return;
-  }
-  std::optional<data::Row> flow;
-  if (!runWriter([&] { flow = groupRow(core::db(), t.groupKey); })) return;
-  if (const QString writer = summaryWriterOf(*flow); !writer.isEmpty()) {
-    core::commands().run(writer);
-    return;
-  }
-  SummaryJob job;
-  job.groupKey = t.groupKey;
-  job.eventKey = t.eventKey;
-  job.apparatusPicture = apparatusPng;
-  job.owner = mw->widget();
-  rhythmicSummary(job);
+  return runDocument({.fileName = rhythmicFileName(p.description),
+                      .docFileName = job.docFileName,
+                      .toPDF = o.toPDF,
+                      .progressTitle = S("Итоговый протокол"),
+                      .fill =
+                          [&](office::Workbook& wb, Progress& progress) {
+                            writeRhythmicProtocol(wb.sheet(1), p, job.apparatusPicture,
+                                                  &progress);
+                          },
+                      .printLogo = p.printLogo,
+                      .logo = p.logo,
+                      .owner = job.owner});
 }
 
 }  // namespace documents

@@ -20,11 +20,9 @@ namespace office {
 class Sheet;
 }
 
-// The summary protocol command and the rhythmic gymnastics summary
-// protocol: the group's ranked entries in the order of the chosen place,
-// their apparatus results, total and place, the members of team entries
-// and the signing judges. Artistic groups pass through the same options
-// and save dialog before their own writer takes over.
+// The rhythmic gymnastics summary protocol: the group's ranked entries in
+// the order of the chosen place, their apparatus results, total and place,
+// the members of team entries and the signing judges.
 namespace documents {
 
 // The group description of a rhythmic protocol from FLOW_FULLNAME
@@ -87,12 +85,8 @@ void writeRhythmicProtocol(office::Sheet& sheet, const RhythmicProtocol& p,
 // The proposed file, in the documents folder.
 QString rhythmicFileName(const QString& description);
 
-// The rhythmic writer (and the artistic one up to its save dialog) for the
-// job's group: options, save dialog, progress, the sheet, output.
+// The rhythmic writer for the job's group: options, then the document run.
 RunResult rhythmicSummary(const SummaryJob& job);
-
-// The command of the main window on the tree's selected node.
-void SvodProt();
 
 inline constexpr const char* kArtMixedMessage =
     "Для смешанных групп формирование Итоговых протоколов не предусмотрено!\r"

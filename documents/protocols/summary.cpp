@@ -2,20 +2,22 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QSignalBlocker>
-#include <QTreeWidget>
-#include <memory>
 
 #include "core/app.h"
+#include "core/commandids.h"
 #include "core/discipline.h"
-#include "core/mainwindow.h"
 #include "data/database.h"
 #include "data/fields.h"
+#include "data/errors.h"
 #include "data/records.h"
+#include "documents/protocols/aerobics.h"
+#include "documents/protocols/aesthetic.h"
+#include "documents/protocols/artistic.h"
+#include "documents/protocols/fitness.h"
+#include "documents/protocols/kata.h"
+#include "documents/protocols/rhythmic.h"
 #include "documents/texts/eventtexts.h"
-#include "documents/dialogs/frmwait.h"
 #include "documents/frame/writerframe.h"
-#include "office/workbook.h"
 #include "platform/dialogs.h"
 #include "platform/shell.h"
 
@@ -46,32 +48,30 @@ SummaryTarget summaryTarget(data::Database& db, const QString& nodeKey) {
   return t;
 }
 
-bool commandTarget(SummaryTarget& t, const QString& refusal) {
-  core::MainWindow* mw = core::mainWindow();
-  if (!mw) return false;
-  QTreeWidget* tv = mw->treeView();
-  if (!tv || tv->topLevelItemCount() == 0) return false;
-  if (!runWriter([&] { t = summaryTarget(core::db(), mw->SelectedKey()); })) return false;
-  if (t.kind == SummaryTarget::NotAGroup)
-    platform::msgBox(refusal, platform::Buttons::Ok, platform::Icon::Exclamation, QString(),
-                     mw->widget());
-  if (t.kind != SummaryTarget::Group) return false;
-  if (t.selectGroup) {
-    {
-      const QSignalBlocker b(tv);
-      mw->SelectNode(t.groupKey);
-    }
-    mw->tvTreeView_NodeClick();
+data::Row groupRow(data::Database& db, const QString& groupKey) {
+  const auto row = db.first(data::Table::FLOWS, data::keyIs(data::Table::FLOWS, groupKey));
+  if (!row) throw data::DbError(data::kErrNoCurrentRow, QStringLiteral("Нет текущей записи"));
+  return *row;
+}
+
+SummaryWriter summaryWriterFor(const core::Discipline& d) {
+  using core::Sport;
+  const Sport sport = d.sport == Sport::MAN && d.stored.KAT.value_or(false) ? Sport::KAT : d.sport;
+  switch (sport) {
+    case Sport::OFP: return {core::cmd::OFP_SvodProt, &fitnessSummary};
+    case Sport::EST: return {core::cmd::EST_SvodProt, &aestheticSummary};
+    case Sport::AER: return {core::cmd::AER_SvodProt, &aerobicsSummary};
+    case Sport::KAT: return {core::cmd::KAT_SvodProt, &kataSummary};
+    case Sport::ART: return {nullptr, &artisticSummary};
+    case Sport::Rhythmic:
+    case Sport::MAN: break;
   }
-  return true;
+  return {nullptr, &rhythmicSummary};
 }
 
 QString summaryWriterOf(const data::Row& flow) {
-  if (flow.yes(fld::FLOW_OFP)) return QStringLiteral("OFP_SvodProt");
-  if (flow.yes(fld::FLOW_EST)) return QStringLiteral("EST_SvodProt");
-  if (flow.yes(fld::FLOW_AER)) return QStringLiteral("AER_SvodProt");
-  if (flow.yes(fld::FLOW_KAT)) return QStringLiteral("KAT_SvodProt");
-  return QString();
+  const SummaryWriter w = summaryWriterFor(core::Discipline::fromFlow(flow));
+  return w.command ? QString::fromLatin1(w.command) : QString();
 }
 
 namespace {
@@ -93,31 +93,6 @@ bool startReportProgram(const QString& groupKey, const QString& eventKey) {
   return platform::startProgram(reportProgramPath(),
                                 {groupKey + u'|' + eventKey + u'|'},
                                 QCoreApplication::applicationDirPath());
-}
-
-RunResult runSummary(const SummaryJob& job, const QString& proposedName, bool toPDF,
-                     const QString& progressTitle, bool printLogo, const QByteArray& logo,
-                     const std::function<void(office::Workbook&, Progress&)>& fill) {
-  QString path = job.docFileName;
-  if (path.isEmpty()) {
-    path = askDocFileName(proposedName, toPDF, job.owner, DocKind::Workbook, &toPDF);
-    if (path.isEmpty()) return RunResult::Cancelled;
-  }
-  bool delivered = false;
-  std::unique_ptr<WaitScope> wait;
-  const bool ran = runWriter(
-      [&] {
-        wait = std::make_unique<WaitScope>(progressTitle);
-        office::Workbook wb;
-        if (wb.sheetCount() == 0) wb.addSheet();
-        if (printLogo && !logo.isEmpty()) wb.sheet(1).addPicture(1, 1, logo);
-        Progress progress;
-        fill(wb, progress);
-        delivered = outputWorkbook(wb, path, toPDF, 1, Ladder::Spreadsheet);
-      },
-      path, Ladder::Spreadsheet);
-  wait.reset();
-  return ran && delivered ? RunResult::Done : RunResult::Failed;
 }
 
 double resultValue(const QVariant& v) {

@@ -11,6 +11,9 @@
 
 class QWidget;
 
+namespace core {
+struct Discipline;
+}
 namespace data {
 class Database;
 class Row;
@@ -22,9 +25,8 @@ class Workbook;
 }  // namespace office
 
 // What every summary protocol writer shares: the job it is given, how the
-// command finds the group from the tree, the choice of writer by
-// discipline, the hand-over to the report program, the frame of a run
-// (save dialog, progress, output, error report) and the texts the tables
+// command finds the group from a tree node, the choice of writer by
+// discipline, the hand-over to the report program and the texts the tables
 // print.
 namespace documents {
 
@@ -57,14 +59,24 @@ struct SummaryTarget {
 SummaryTarget summaryTarget(data::Database& db, const QString& nodeKey);
 inline constexpr const char* kChooseGroupMessage =
     "Выберите группу и сформируйте по ней Итоговый протокол!";
-// The group of the main window's selected node for a command: any other
-// node gets the warning `refusal` and false, an empty tree just false; the
-// group of a flow becomes the selected node, with its node click.
-bool commandTarget(SummaryTarget& t, const QString& refusal);
 
-// The writer of a group by its FLOWS row, in the order fitness tests,
-// aesthetic groups, aerobics, kata; empty for the rhythmic writer (which
-// also takes artistic groups up to their save dialog).
+// The FLOWS row of a group; throws DbError 3021 when there is none.
+data::Row groupRow(data::Database& db, const QString& groupKey);
+
+// The summary protocol writer of a group, the one choice both programs
+// make: fitness tests, aesthetic groups, aerobics, kata and artistic
+// gymnastics each have their own, every other group the rhythmic one. A
+// men's group marked as kata is a kata group here. `command` names the
+// main program's command of the writer, which asks its options in its own
+// order; null for the rhythmic and the artistic writers, which the summary
+// protocol command runs itself.
+struct SummaryWriter {
+  const char* command;
+  RunResult (*write)(const SummaryJob& job);
+};
+SummaryWriter summaryWriterFor(const core::Discipline& d);
+// The command of the writer of a group by its FLOWS row; empty for the
+// rhythmic and the artistic writers.
 QString summaryWriterOf(const data::Row& flow);
 
 // The report program beside this one: its file, and whether the command
@@ -76,15 +88,6 @@ void setReportHandOver(bool on);
 // Starts the report program detached on "<group>|<event>|"; false when it
 // could not be started.
 bool startReportProgram(const QString& groupKey, const QString& eventKey);
-
-// The frame of a summary protocol run once its options are known: the
-// save dialog (unless the job gives the file), the progress window, the
-// event logo at A1 when the event prints it, `fill` on the new workbook,
-// then the PDF or the saved workbook, opened. Every failure, from the
-// save dialog to the output, goes to the error report; none is silent.
-RunResult runSummary(const SummaryJob& job, const QString& proposedName, bool toPDF,
-                     const QString& progressTitle, bool printLogo, const QByteArray& logo,
-                     const std::function<void(office::Workbook&, Progress&)>& fill);
 
 // A stored result as the tables print it: a number ("," read as the
 // decimal point), 0 for a Null or for text that is not a number.

@@ -42,13 +42,13 @@ QString dateSuffix(const QString& start, const QString& end) {
 
 EventTexts eventTexts(const data::Row& ev, bool lngDates, int language) {
   EventTexts t;
-  t.slot[0] = ev.text(fld::EVENT_NAME);
+  t.name = ev.text(fld::EVENT_NAME);
   t.logo = ev.integer(fld::EVENT_LOGO_PRINT) == 1;
   const QString start = ev.text(fld::EVENT_START);
   const QString end = ev.text(fld::EVENT_END);
-  t.slot[2] = lngDates ? lngDate(start, language) : start;
-  t.slot[3] = lngDates ? lngDate(end, language) : end;
-  t.slot[4] = dateRange(t.slot[2], t.slot[3]);
+  t.start = lngDates ? lngDate(start, language) : start;
+  t.end = lngDates ? lngDate(end, language) : end;
+  t.range = dateRange(t.start, t.end);
   t.suffix = dateSuffix(start, end);
   if (t.logo) t.picture = ev.bytes(fld::EVENT_LOGO);
   return t;

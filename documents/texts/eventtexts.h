@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 #include <QString>
-#include <array>
 
 namespace data {
 class Database;
@@ -21,9 +20,13 @@ namespace documents {
 QString eventKeyOf(data::Database& db, const QString& nodeKey);
 
 struct EventTexts {
-  // 0 the name, 2 and 3 the start and end date texts, 4 the date range;
-  // 1, 5 and 6 are the writer's. A Null field gives the empty text.
-  std::array<QString, 7> slot;
+  // From the event row; a Null field gives the empty text.
+  QString name;
+  QString start, end;  // the date texts
+  QString range;       // "start", or "start - end" when they differ
+  // Filled by the writers that print them.
+  QString place;  // the city, or the city and the place
+  QString organizer, contacts;
   QString suffix;      // for the file name: the stored dates
   bool logo = false;   // EVENT_LOGO_PRINT is 1
   QByteArray picture;  // EVENT_LOGO as stored

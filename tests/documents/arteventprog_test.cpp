@@ -216,8 +216,9 @@ TEST_F(ArtProg, EachDayListsItsOwnFlowsOnly) {
 
 TEST_F(ArtProg, RunSavesOpensAndEndsCleanly) {
   core::setDb(b.release());
-  ArtProgJob job;
+  ArtDayJob job;
   job.dayKey = day.key;
+  job.eventFound = [](const QString& eventKey) { core::state().CurKey = eventKey; };
   job.docFileName = dir.filePath(S("Программа.xlsx"));
   // No day rows: nothing started or shown.
   EXPECT_EQ(ART_EventProg(job), RunResult::Cancelled);

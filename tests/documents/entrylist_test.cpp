@@ -179,8 +179,8 @@ struct EntryListDoc : ::testing::Test {
     const QString key = eventKey.isEmpty() ? ev.key : eventKey;
     EntryList list = readEntryList(core::db(), key);
     const EventTexts t = eventTexts(eventRow(core::db(), key), true, language);
-    list.eventName = t.slot[0];
-    list.dateLine = t.slot[4];
+    list.eventName = t.name;
+    list.dateLine = t.range;
     list.language = language;
     writeEntryList(s, list);
   }

@@ -140,16 +140,16 @@ TEST_F(EventDoc, EventTextsAndFileNameSuffix) {
   for (const Case& c : cases) {
     set({{"EVENT_START", c.start}, {"EVENT_END", c.end}});
     const EventTexts t = eventTexts(eventRow(core::db(), ev.key), c.lng, c.language);
-    EXPECT_EQ(t.slot[0], S("Кубок города"));
-    EXPECT_EQ(t.slot[2], S(c.from));
-    EXPECT_EQ(t.slot[3], S(c.to));
-    EXPECT_EQ(t.slot[4], S(c.range));
+    EXPECT_EQ(t.name, S("Кубок города"));
+    EXPECT_EQ(t.start, S(c.from));
+    EXPECT_EQ(t.end, S(c.to));
+    EXPECT_EQ(t.range, S(c.range));
     EXPECT_EQ(t.suffix, S(c.suffix));
   }
   // Null name and logo switch: empty text, no logo.
   set({{"EVENT_NAME", QVariant()}, {"EVENT_LOGO_PRINT", QVariant()}});
   const EventTexts t = eventTexts(eventRow(core::db(), ev.key), true, 0);
-  EXPECT_EQ(t.slot[0], QString());
+  EXPECT_EQ(t.name, QString());
   EXPECT_FALSE(t.logo);
   EXPECT_THROW(eventRow(core::db(), QString()), data::DbError);
 }
@@ -290,7 +290,7 @@ TEST_F(EventDoc, PlaceLineOfCityAndPlace) {
     set({{"EVENT_CITY", c.city}, {"EVENT_PLACE", c.place}});
     EventTexts t;
     eventInfoSlots(eventRow(core::db(), ev.key), t);
-    EXPECT_EQ(t.slot[1], S(c.line));
+    EXPECT_EQ(t.place, S(c.line));
   }
   // The row as the document shows it.
   set({{"EVENT_CITY", S("Москва")}, {"EVENT_PLACE", QVariant()}});

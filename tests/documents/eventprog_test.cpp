@@ -177,8 +177,8 @@ struct Programme : ::testing::Test {
 
   void sheetFor(office::Workbook& wb, int language, bool logo) {
     EventTexts t;
-    t.slot[0] = S("Кубок города");
-    t.slot[4] = S("12 марта 2021 - 13 марта 2021");
+    t.name = S("Кубок города");
+    t.range = S("12 марта 2021 - 13 марта 2021");
     t.logo = logo;
     if (wb.sheetCount() == 0) wb.addSheet();
     Progress p;
@@ -237,7 +237,7 @@ TEST_F(Programme, EventWithoutDaysHasTitlesAlone) {
   support::Builder more(core::db());
   auto lone = more.event(S("Пустое"));
   EventTexts t;
-  t.slot[0] = S("Пустое");
+  t.name = S("Пустое");
   office::Workbook wb;
   if (wb.sheetCount() == 0) wb.addSheet();
   Progress p;

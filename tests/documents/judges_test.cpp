@@ -273,8 +273,8 @@ TEST_F(Judges, ListInEntryOrderAgainstTheReference) {
   judge(S("Иванов И."), 9, S("Судья"), {{"JUDGE_GRADE", S("СС 1 кат.")}});
   judge(S("Сидоров С."), 3, QString(), {{"JUDGE_CITY", S("Орёл")}});
   EventTexts t;
-  t.slot[0] = S("Кубок города");
-  t.slot[4] = S("12 марта 2021 - 14 марта 2021");
+  t.name = S("Кубок города");
+  t.range = S("12 марта 2021 - 14 марта 2021");
   office::Workbook wb;
   if (wb.sheetCount() == 0) wb.addSheet();
   Progress p;

@@ -12,6 +12,7 @@
 #include "documents/dialogs/frmwait.h"
 #include "documents/protocols/aesthetic.h"
 #include "documents/protocols/fitness.h"
+#include "documents/register.h"
 #include "office/sheetreader.h"
 #include "office/workbook.h"
 #include "platform/dialogs.h"

@@ -14,6 +14,7 @@
 #include "documents/dialogs/frmdocformat.h"
 #include "documents/dialogs/frmwait.h"
 #include "documents/protocols/kata.h"
+#include "documents/register.h"
 #include "office/sheetreader.h"
 #include "office/workbook.h"
 #include "platform/dialogs.h"

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include "core/discipline.h"
 #include "core/app.h"
 #include "core/commandids.h"
 #include "core/commands.h"
@@ -19,6 +20,7 @@
 #include "documents/protocols/summary.h"
 #include "documents/protocols/rhythmic.h"
 #include "documents/frame/writererror.h"
+#include "documents/register.h"
 #include "office/sheetreader.h"
 #include "office/workbook.h"
 #include "platform/dialogs.h"
@@ -391,7 +393,8 @@ TEST_F(Summary, MixedArtisticGroupIsRefused) {
   SummaryJob job;
   job.groupKey = art.key;
   job.eventKey = ev.key;
-  EXPECT_EQ(rhythmicSummary(job), RunResult::Cancelled);
+  EXPECT_EQ(summaryWriterFor(core::Discipline::fromFlow(b.row(art))).write(job),
+            RunResult::Cancelled);
   EXPECT_EQ(dlg.messages(), QStringList{S(kArtMixedMessage)});
   EXPECT_TRUE(docDlg.shown().empty());
 }
@@ -402,21 +405,19 @@ TEST_F(Summary, ArtisticGroupGetsItsKindAndFileThenItsWriter) {
                               {"FLOW_ART_GRADE_NAME", S("1 разряд")},
                               {"FLOW_AGE_FROM", 2009},
                               {"FLOW_AGE_TO", 2011}});
-  int ran = 0;
-  core::commands().set(S("ART_SvodProt"), [&] { ++ran; });
+  art.flow(S("Поток 1")).girl(S("Анна"), 1, {{"GIRL_POS", 1}, {"GIRL_RESULT", 50.0}});
   const QString file = dir.filePath(S("арт.xlsx"));
   docDlg.ok();
   dlg.answerFile(file);
   SummaryJob job;
   job.groupKey = art.key;
   job.eventKey = ev.key;
-  rhythmicSummary(job);
-  core::commands().remove(S("ART_SvodProt"));
-  EXPECT_EQ(ran, 1);
+  EXPECT_EQ(summaryWriterFor(core::Discipline::fromFlow(b.row(art))).write(job), RunResult::Done);
   ASSERT_EQ(dlg.shown().size(), 1u);
   EXPECT_EQ(QFileInfo(dlg.shown()[0].path).fileName(),
             S("Итоговый протокол Юниоры, 1 разряд  (2009-2011 г.). Многоборье + виды"));
-  EXPECT_EQ(docOptions().docFileName, file);
+  // The artistic writer itself wrote the chosen file.
+  EXPECT_EQ(platform::openedDocuments(), QStringList{file});
 }
 
 namespace {
@@ -425,6 +426,9 @@ struct CommandOnTree : Summary {
   TreeFakeMain main;
   QStringList started;
   CommandOnTree() {
+    // The hand-over test makes the report program's file beside this one
+    // while others may run: each test says whether it hands over.
+    setReportHandOver(false);
     main.BuildTree();
     platform::setProgramStarter([this](const QString& p, const QStringList& a) {
       started << QFileInfo(p).fileName() << a;
