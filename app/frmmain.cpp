@@ -264,6 +264,9 @@ layout::Box boxOf(const QWidget* w) {
 
 // A one-line caption that ends in "…" where its room ends, rather than cut
 // mid-word; its text stays whole (tooltip and text()).
+// Room the window manager's frame takes around the client area.
+constexpr QSize kFrameAllowance(16, 40);
+
 class ElidedLabel : public QLabel {
  public:
   using QLabel::QLabel;
@@ -273,7 +276,14 @@ class ElidedLabel : public QLabel {
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
     const QRect r = contentsRect().adjusted(qMax(0, indent()), 0, 0, 0);
-    const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, r.width());
+    // A title too long for its strip drops its remark in brackets first
+    // (the hint below says it again), then ends in an ellipsis.
+    QString full = text();
+    if (fontMetrics().horizontalAdvance(full) > r.width() && full.endsWith(u')')) {
+      const qsizetype open = full.lastIndexOf(QStringLiteral(" ("));
+      if (open > 0) full = full.left(open);
+    }
+    const QString shown = fontMetrics().elidedText(full, Qt::ElideRight, r.width());
     p.setPen(palette().color(foregroundRole()));
     p.drawText(r, int(alignment() | Qt::TextSingleLine), shown);
     setToolTip(shown == text() ? QString() : text());
@@ -942,8 +952,22 @@ void frmMain::Form_Load() {
            [&] {
              // Position and size; a position off every screen comes back onto the primary one.
              const int l = twips(readOr(keys::MainLeft)), t = twips(readOr(keys::MainTop));
-             const int w = qMax(1, twips(readOr(keys::MainWidth))),
-                       h = qMax(1, twips(readOr(keys::MainHeight)));
+             int w = qMax(1, twips(readOr(keys::MainWidth))),
+                 h = qMax(1, twips(readOr(keys::MainHeight)));
+             // The first start's size (taller than a 1366x768 screen) is
+             // never larger than the screen, its frame included; a size the
+             // user left stays as it was.
+             const bool firstStart = !platform::settings::contains(keys::MainWidth.name) &&
+                                     !platform::settings::contains(keys::MainHeight.name);
+             QRect fitIn;
+             if (QScreen* s = !firstStart ? nullptr
+                              : QGuiApplication::screenAt(QPoint(l, t))
+                                  ? QGuiApplication::screenAt(QPoint(l, t))
+                                  : QGuiApplication::primaryScreen()) {
+               fitIn = s->availableGeometry();
+               w = qMin(w, qMax(1, fitIn.width() - kFrameAllowance.width()));
+               h = qMin(h, qMax(1, fitIn.height() - kFrameAllowance.height()));
+             }
              resize(w, h);
              // Lay the frame out now: the load's steps work on the real sizes.
              layout()->invalidate();
@@ -956,6 +980,13 @@ void frmMain::Form_Load() {
              if (!onScreen && QGuiApplication::primaryScreen())
                at =
                    QGuiApplication::primaryScreen()->availableGeometry().topLeft() + QPoint(40, 40);
+             // The first start's window, frame and status bar, wholly on the screen.
+             if (fitIn.isValid()) {
+               at.setX(qMax(fitIn.left(), qMin(at.x(), fitIn.right() + 1 - w -
+                                                          kFrameAllowance.width())));
+               at.setY(qMax(fitIn.top(), qMin(at.y(), fitIn.bottom() + 1 - h -
+                                                          kFrameAllowance.height())));
+             }
              move(at);
            }) &&
       step("10",

@@ -21,8 +21,10 @@ QGroupBox* progressFrame(QWidget* parent, QProgressBar*& bar, std::array<QLabel*
 // `Command1(0)` (`run`, the default button) and `Command1(1)` "Выход" in a row.
 QBoxLayout* buttonRow(QWidget* parent, const QString& run, std::array<QPushButton*, 2>& buttons);
 
-// Runs `work` on a worker thread; until it ends the window repaints and
-// user input waits.
+// Runs `work` on a worker thread and returns when it has ended; until then
+// the window repaints and user input waits. Call it from the GUI thread.
+// `work` must touch no widget and must not throw: it reports its own
+// failures (an exception leaving it ends the program).
 void runAside(const std::function<void()>& work);
 
 }  // namespace exchange

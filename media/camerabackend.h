@@ -48,7 +48,10 @@ class CameraBackend : public QObject {
   virtual QString startRecording(const QString& pathWithoutSuffix) = 0;
   virtual void stopRecording() = 0;
   virtual bool recording() const = 0;
-  // A JPEG of the current picture at `path`.
+  // Starts writing a JPEG of the current picture at `path` (the folder
+  // must exist). True when the capture was started: the file appears once
+  // the camera has delivered the picture. False when the camera is not
+  // open or not ready for a capture; nothing is written then.
   virtual bool takePhoto(const QString& path) = 0;
 
  signals:

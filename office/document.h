@@ -178,6 +178,7 @@ class TableRef {
   int rows() const { return t_->rows; }
   int columns() const { return t_->cols; }
   const Table& table() const { return *t_; }
+  Table& table() { return *t_; }
   const TableCell& cell(int row, int col) const;
 
   // The cell's text in the font and paragraph format the table was

@@ -689,6 +689,14 @@ Sheet::Cell& Sheet::cellRef(int row, int col) {
   return c;
 }
 
+void Sheet::swapCells(int row, int col1, int col2) {
+  if (col1 == col2) return;
+  // The far cell first: making it may grow the row, which would move the near one.
+  Cell& far = cellRef(row, std::max(col1, col2));
+  Cell& near = cellRef(row, std::min(col1, col2));
+  std::swap(far, near);
+}
+
 const Sheet::Cell* Sheet::cellPtr(int row, int col) const {
   const Row* r = rowAt(row);
   if (!r || col < 1 || col > static_cast<int>(r->cells.size())) return nullptr;
@@ -1339,12 +1347,25 @@ std::uint32_t Workbook::intern(const Format& f) {
   return id;
 }
 
+namespace {
+
+// Sheet 1 is always there; any index outside 1..count is a fault of the
+// caller and throws RangeError, never another sheet silently.
+void checkSheetIndex(int index, int count) {
+  if (index < 1 || index > count)
+    throw RangeError("sheet " + std::to_string(index) + " of " + std::to_string(count));
+}
+
+}  // namespace
+
 Sheet& Workbook::sheet(int index) {
-  return *sheets_.at(static_cast<std::size_t>(std::clamp(index, 1, sheetCount()) - 1));
+  checkSheetIndex(index, sheetCount());
+  return *sheets_[static_cast<std::size_t>(index - 1)];
 }
 
 const Sheet& Workbook::sheet(int index) const {
-  return *sheets_.at(static_cast<std::size_t>(std::clamp(index, 1, sheetCount()) - 1));
+  checkSheetIndex(index, sheetCount());
+  return *sheets_[static_cast<std::size_t>(index - 1)];
 }
 
 Sheet* Workbook::findSheet(const QString& name) {

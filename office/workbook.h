@@ -292,6 +292,8 @@ struct PageSetup {
   QString leftFooter, centerFooter, rightFooter;
   // Rows repeated at the top of every printed page (0: none).
   int titleRowFirst = 0, titleRowLast = 0;
+  // Rows that begin a new printed page, ascending.
+  std::vector<int> pageBreaks;
   void fitToPages(int wide, int tall) {
     fitWide = wide;
     fitTall = tall;
@@ -422,6 +424,9 @@ class Sheet {
   // as the spreadsheet counts them), leaving the rest as it is.
   void formatCharacters(int row, int col, int start, int length, const FontPatch& font);
   void clearValue(int row, int col);
+  // Exchanges two cells of one row, values and formats (the page layout
+  // moves a title out from under the logo).
+  void swapCells(int row, int col1, int col2);
 
   CellValue value(int row, int col) const;
   QString text(int row, int col) const { return value(row, col).text; }
@@ -504,6 +509,7 @@ class Sheet {
   // A picture file, embedded (not linked). False when it cannot be read.
   bool addPictureFile(int row, int col, const QString& path, const PictureOptions& opt = {});
   const std::vector<Picture>& pictures() const { return pictures_; }
+  std::vector<Picture>& pictures() { return pictures_; }
 
   // ---- contents as stored (for the writer and the readers of the model)
   int lastRow() const;     // 0 for an empty sheet

@@ -2,6 +2,7 @@
 list(APPEND OFFICE_SOURCES
   workbook.h workbook.cpp
   textmetrics.h textmetrics.cpp
+  pagelayout.h pagelayout.cpp
   xlsxsave.cpp
   formulaeval.h formulaeval.cpp
   pdfconvert.h pdfconvert.cpp

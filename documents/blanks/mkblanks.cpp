@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "office/document.h"
+#include "office/pagelayout.h"
 #include "office/pdfconvert.h"
 
 namespace {
@@ -56,6 +57,8 @@ office::Document form(const Form& f) {
     t.setText(1, c + 1, heads[c]).setAlignment(1, c + 1, office::ParaAlign::Center);
   }
   for (int r = 2; r <= rows; ++r) t.setText(r, 1, QString::number(r - 1));
+  // No heading breaks inside a word.
+  office::fitTableWords(t.table());
   at.typeParagraph();
   at.typeText(secretary ? S("Подпись секретаря: ____________________")
                         : S("Подпись судьи: ____________________"));

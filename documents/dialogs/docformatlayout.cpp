@@ -1,5 +1,8 @@
 #include "documents/dialogs/docformatlayout.h"
 
+#include <QApplication>
+#include <QFontMetrics>
+
 #include "core/discipline.h"
 
 namespace documents {
@@ -135,6 +138,12 @@ DocFormatPlaces placeDocFormat(const DocFormatLayout& l) {
   y += kButtonHeight;
   p.client = QSize(kClientWidth, y + kBottom);
   return p;
+}
+
+int titleRoom(const QString& title) {
+  QFont f = QApplication::font();
+  f.setBold(true);
+  return QFontMetrics(f).horizontalAdvance(title) + 110;
 }
 
 }  // namespace documents

@@ -68,4 +68,9 @@ struct DocFormatPlaces {
 };
 DocFormatPlaces placeDocFormat(const DocFormatLayout& layout);
 
+// The width in pixels a dialog needs to show `title` whole in the window
+// manager's bar: the title in a bold application font, with room for the
+// window icon and buttons.
+int titleRoom(const QString& title);
+
 }  // namespace documents

@@ -270,6 +270,8 @@ void frmDocFormat::applyLayout() {
   }
   setFixedSize(platform::twips(p.client.width()), platform::twips(p.client.height()));
   fitCaptions();
+  // Wide enough for its whole title.
+  if (width() < titleRoom(windowTitle())) setFixedSize(titleRoom(windowTitle()), height());
 }
 
 void frmDocFormat::fitCaptions() {

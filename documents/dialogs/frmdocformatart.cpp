@@ -13,6 +13,7 @@
 #include "core/commands.h"
 #include "documents/dialogs/docdialogscript.h"
 #include "documents/frame/docoptions.h"
+#include "documents/dialogs/docformatlayout.h"
 #include "platform/twips.h"
 
 namespace documents {
@@ -37,7 +38,8 @@ void setUp(QDialog* d, const char* name, const QString& title, int width, int he
   d->setObjectName(QString::fromLatin1(name));
   d->setWindowTitle(title);
   d->setModal(true);
-  d->setFixedSize(platform::twips(width), platform::twips(height));
+  // Wide enough for its whole title.
+  d->setFixedSize(std::max(platform::twips(width), titleRoom(title)), platform::twips(height));
   QFont f(QStringLiteral("MS Sans Serif"));
   f.setPointSizeF(8.25);
   d->setFont(f);

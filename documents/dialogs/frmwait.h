@@ -37,6 +37,10 @@ class BusyIndicator : public QWidget {
   int frame_ = 0;
 };
 
+// One window for the whole program, owned by no caller and used from the
+// GUI thread only (a QApplication must exist). A document run opens it
+// through WaitScope, and every failure's report unloads it before its
+// message, so no run leaves it on the screen: it has no close box.
 class frmWait : public QFrame {
   Q_OBJECT
  public:

@@ -11,6 +11,7 @@
 #include "documents/frame/writerframe.h"
 #include "office/docoutput.h"
 #include "office/document.h"
+#include "office/pagelayout.h"
 #include "office/workbook.h"
 #include "platform/dialogs.h"
 
@@ -113,7 +114,6 @@ bool Frame::step(Step s) {
         doc = std::make_unique<office::Document>();
       } else {
         wb = std::make_unique<office::Workbook>();
-        if (wb->sheetCount() == 0) wb->addSheet();
       }
       if (tickAfterApplication) progress.setStep(1);
       return true;
@@ -131,6 +131,8 @@ bool Frame::step(Step s) {
     case Step::Body:
       if (doc && fillDocument) fillDocument(*doc, progress);
       if (wb && fillWorkbook) fillWorkbook(*wb, progress);
+      // The titles the body wrote move out from under the logo.
+      if (wb && printLogo) office::keepTitlesClearOfLogo(wb->sheet(1));
       return true;
     case Step::Finish: finish(); return true;
   }

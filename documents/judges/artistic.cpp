@@ -5,6 +5,7 @@
 #include "data/database.h"
 #include "data/fields.h"
 #include "documents/frame/writerframe.h"
+#include "office/pagelayout.h"
 #include "office/workbook.h"
 
 namespace documents {
@@ -174,14 +175,17 @@ void writeArtJudgesProt(office::Workbook& wb, const std::vector<ArtGroup>& group
     office::Sheet& sh = wb.sheet(int(k) + 1);
     wb.selectSheet(int(k) + 1);
     int r = 1;
+    std::vector<int> blocks;  // each apparatus protocol on a page of its own
     for (const ArtFlow& flow : g.flows)
       for (const QString& apparatus : g.apparatus) {
+        if (r > 1) blocks.push_back(r);
         writeArtJudgesBlock(sh, r, flow, apparatus, g.fig, progress);
         r += artBlockRows(int(flow.entries.size()));
       }
     // Every block is in the one font; the last signature line ends three
     // rows above the next block's place.
     if (r > 1) sh.range(1, 1, r - 3, g.fig ? 9 : 8).setFontName(kFont);
+    office::layOutPage(sh, {.pageStarts = blocks});
     sh.select(8, 1);
   }
   wb.selectSheet(1);

@@ -5,6 +5,7 @@
 #include "data/fields.h"
 #include "documents/frame/writerframe.h"
 #include "office/document.h"
+#include "office/pagelayout.h"
 #include "platform/dialogs.h"
 
 namespace documents {
@@ -129,6 +130,7 @@ void writeJudgesTeam(office::Document& doc, const EventTexts& t, int language,
         table.setVerticalAlignment(r, c, office::CellVAlign::Bottom);
       }
     }
+    office::fitTableColumns(table.table(), doc.page().textWidth());
     at.typeParagraph();
     if (last > 0) progress.setStep(k);
   }
@@ -154,6 +156,7 @@ void writeJudgesTeam(office::Document& doc, const EventTexts& t, int language,
     }
     for (int c = 1; c <= 6; ++c) table.setVerticalAlignment(r, c, office::CellVAlign::Bottom);
   }
+  office::fitTableColumns(table.table(), doc.page().textWidth());
 }
 
 RunResult JudgesTeam(const WriterJob& job) {

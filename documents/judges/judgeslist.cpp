@@ -4,6 +4,7 @@
 #include "data/database.h"
 #include "data/fields.h"
 #include "documents/dialogs/frmwait.h"
+#include "office/pagelayout.h"
 #include "office/workbook.h"
 
 namespace documents {
@@ -72,9 +73,9 @@ void writeJudgesList(office::Workbook& wb, const EventTexts& t, int language,
   sh.setRowHeight(1, 70);
   sh.setRowHeight(2, 20);
   sh.setRowHeight(3, 20);
-  for (int c = 2; c <= 6; ++c) sh.autofitColumn(c);
+  office::fitColumnsCapped(sh, 2, 6, 40, 5);
   sh.select(3, 1);
-  sh.pageSetup().fitToPages(1, 30);
+  office::layOutPage(sh, {.headingFirst = 5, .headingLast = 5});
 }
 
 RunResult JudgesTeam_(const WriterJob& job, bool quiet) {

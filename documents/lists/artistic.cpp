@@ -6,6 +6,7 @@
 #include "data/fields.h"
 #include "documents/frame/writerframe.h"
 #include "documents/texts/artagetexts.h"
+#include "office/pagelayout.h"
 #include "documents/texts/grouptitle.h"
 #include "office/workbook.h"
 
@@ -211,6 +212,7 @@ void writeArtStartProt(office::Workbook& wb, const std::vector<ArtStartGroup>& g
     const int lastRow = std::max(1, h - 3);
     sh.range(1, 1, lastRow, 9 + 6 * int(g.apparatus.size()))
         .setFontName(QStringLiteral("Times New Roman"));
+    office::layOutPage(sh);
     sh.select(1, 1);
   }
   wb.selectSheet(1);

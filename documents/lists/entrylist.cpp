@@ -8,6 +8,7 @@
 #include "data/fields.h"
 #include "data/records.h"
 #include "documents/texts/artagetexts.h"
+#include "office/pagelayout.h"
 #include "office/workbook.h"
 
 namespace documents {
@@ -15,6 +16,8 @@ namespace documents {
 namespace {
 
 constexpr int kColumns = 7;
+// The widest a fitted column gets, in characters.
+constexpr double kWidestColumn = 25;
 // FLOW_FULLNAME begins with "hh:mm-hh:mm Группа: ".
 constexpr int kFullNamePrefix = 20;
 // The header fill: the theme's background colour 15 % darker.
@@ -299,7 +302,9 @@ void writeEntryList(office::Sheet& s, const EntryList& list, Progress* progress)
     writeGroup(s, r, g, list.language, formats, counter, progress);
 
   s.setColumnWidth(1, 4);
-  for (int c = 3; c <= kColumns; ++c) s.autofitColumn(c);
+  // Long clubs and coaches wrap rather than shrink the whole page.
+  office::fitColumnsCapped(s, 3, kColumns, kWidestColumn, 5);
+  office::wrapLongTexts(s, 2, 2, 5);
   s.range(QStringLiteral("A1:G1")).merge().setAlign(HAlign::Center, VAlign::Center).setWrap();
   s.range(QStringLiteral("A2:G2")).merge().setAlign(HAlign::Center, VAlign::Center).setWrap();
   s.range(QStringLiteral("A3:G3")).merge().setHAlign(HAlign::Center).setWrap();
@@ -307,7 +312,7 @@ void writeEntryList(office::Sheet& s, const EntryList& list, Progress* progress)
   s.setRowHeight(2, 20);
   s.setRowHeight(3, 20);
   s.select(4, 1);
-  s.pageSetup().fitToPages(1, 30);
+  office::layOutPage(s);
 }
 
 RunResult ListOfGirls(const WriterJob& job) {

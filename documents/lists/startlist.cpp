@@ -16,6 +16,8 @@
 #include "documents/frame/docrunner.h"
 #include "documents/texts/eventtexts.h"
 #include "documents/texts/lngdate.h"
+#include "documents/frame/timeorder.h"
+#include "office/pagelayout.h"
 #include "office/workbook.h"
 
 namespace documents {
@@ -167,11 +169,11 @@ int startListEntryCount(data::Database& db, const QString& dayKey) {
 
 namespace {
 
-// Rows of one parent in the order the tree shows them: by their text,
-// equal texts in the order they were added.
+// Rows of one parent as the day runs: by start time, rows of one time (or
+// none) by their text, equal texts in the order they were added.
 std::vector<data::Row> inTreeOrder(data::Database& db, Table t, const QString& parentKey,
                                    const char* idField, const char* textField, QChar kind1,
-                                   QChar kind2) {
+                                   QChar kind2, const char* hourField, const char* minField) {
   std::vector<data::Row> rows;
   const QString keyField = data::keyField(t);
   for (const data::Row& r : data::childrenOf(db, t, parentKey, QString::fromLatin1(idField))) {
@@ -181,6 +183,7 @@ std::vector<data::Row> inTreeOrder(data::Database& db, Table t, const QString& p
   std::stable_sort(rows.begin(), rows.end(), [&](const data::Row& a, const data::Row& b) {
     return data::textLess(a.text(textField), b.text(textField));
   });
+  sortByStart(rows, hourField, minField, textField);
   return rows;
 }
 
@@ -230,7 +233,8 @@ void StartListWriter::write(const StartListDay& day) {
   row_ = 4;
 
   for (const data::Row& g :
-       inTreeOrder(db_, Table::FLOWS, day.dayKey, fld::FLOW_ID, fld::FLOW_FULLNAME, u'F', u'B')) {
+       inTreeOrder(db_, Table::FLOWS, day.dayKey, fld::FLOW_ID, fld::FLOW_FULLNAME, u'F', u'B',
+                   fld::FLOW_HOUR_FROM, fld::FLOW_MIN_FROM)) {
     Group grp;
     grp.exercise = g.integer(fld::FLOW_GROUP) == 1;
     grp.duet = grp.exercise && g.integer(fld::FLOW_GROUP_TYPE) == 1;
@@ -244,8 +248,9 @@ void StartListWriter::write(const StartListDay& day) {
     sh_.cell(row_, titleCol).setFontSize(16).setBold(true);
     row_ += 2;
 
-    for (const data::Row& f : inTreeOrder(db_, Table::SUBFLOWS, key, fld::SUBFLOW_ID,
-                                          fld::SUBFLOW_FULLNAME, u'S', u'K')) {
+    for (const data::Row& f :
+         inTreeOrder(db_, Table::SUBFLOWS, key, fld::SUBFLOW_ID, fld::SUBFLOW_FULLNAME, u'S', u'K',
+                     fld::SUBFLOW_HOUR_FROM, fld::SUBFLOW_MIN_FROM)) {
       if (data::kindOf(f.text(fld::SUBFLOW_KEY)) == u'S') {
         sh_.setText(row_, kColB, startFlowHeading(f, o_.artistic, o_.language));
         sh_.cell(row_, kColB).setFontSize(14).setBold(true);
@@ -357,13 +362,16 @@ void StartListWriter::finish(bool logo) {
     else if (o_.picVar == 1 || o_.picVar == 2)
       sh_.setColumnWidth(col, 2.3);
   }
-  for (int col = 4; col <= (o_.ShowJudge ? 7 : 6); ++col) sh_.autofitColumn(col);
+  // Long places and coaches wrap rather than shrink the whole page.
+  office::fitColumnsCapped(sh_, 4, o_.ShowJudge ? 7 : 6, 30, 4);
+  office::wrapLongTexts(sh_, kColC, kColC, 4);
   sh_.setRowHeight(1, 70);
   sh_.setRowHeight(2, 20);
   const int from = logo ? kColC : kColB;
   for (int r = 1; r <= 2; ++r)
     sh_.range(r, from, r, kColG).merge().setAlign(HAlign::Center, VAlign::Center).setWrap(true);
-  sh_.pageSetup().fitToPages(1, 30);
+  office::fitPicturesToCells(sh_);
+  office::layOutPage(sh_);
   sh_.select(1, 1);
 }
 

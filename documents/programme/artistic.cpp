@@ -8,6 +8,8 @@
 #include "data/fields.h"
 #include "documents/texts/artagetexts.h"
 #include "documents/frame/writerframe.h"
+#include "documents/frame/timeorder.h"
+#include "office/pagelayout.h"
 #include "documents/texts/grouptitle.h"
 #include "office/workbook.h"
 
@@ -127,9 +129,11 @@ ArtProgDay artProgDay(data::Database& db, const QString& dayKey) {
   }
   // By FLOW_PARENT: a pattern on the full key would also take another day's
   // rows whose day key ends in the same characters.
-  const data::Recordset rows =
+  const data::Recordset read =
       db.select(data::Table::FLOWS, data::Where::eq(fld::FLOW_PARENT, dayKey),
                 QString::fromLatin1(fld::FLOW_FULLNAME));
+  std::vector<data::Row> rows(read.begin(), read.end());
+  sortByStart(rows, fld::FLOW_HOUR_FROM, fld::FLOW_MIN_FROM, fld::FLOW_FULLNAME);
   for (const data::Row& g : rows) {
     ArtProgRow row;
     row.brakeName = g.text(fld::BRAKE_NAME);
@@ -303,17 +307,18 @@ void writeArtSchedule(office::Sheet& sh, const ArtProgDay& day, Progress& progre
 }
 
 void writeArtEventProg(office::Workbook& wb, const ArtProgDay& day, Progress& progress) {
-  if (wb.sheetCount() == 0) wb.addSheet();
   wb.selectSheet(1);
   office::Sheet& prog = wb.sheet(1);
   writeArtProgramme(prog, day, progress);
   prog.setName(QStringLiteral("Программа"));
+  office::layOutPage(prog);
   prog.select(1, 1);
   // The new sheet goes second, whatever sheets the new workbook had.
   office::Sheet& sched = wb.addSheet();
   wb.selectSheet(2);
   sched.setName(QStringLiteral("Расписание"));
   writeArtSchedule(sched, day, progress);
+  office::layOutPage(sched);
   sched.select(1, 1);
   wb.selectSheet(1);
 }

@@ -7,6 +7,8 @@
 #include "data/fields.h"
 #include "data/records.h"
 #include "documents/texts/lngdate.h"
+#include "documents/frame/timeorder.h"
+#include "office/pagelayout.h"
 #include "documents/texts/grouptitle.h"
 #include "office/workbook.h"
 
@@ -135,9 +137,12 @@ void writeEventProg(data::Database& db, const QString& eventKey, office::Sheet& 
     sh.range(row, 1, row, 3).setBorder(office::Edge::Bottom, line);
     ++row;
 
-    const data::Recordset flows =
+    const data::Recordset read =
         db.select(Table::FLOWS, data::branchOf(Table::FLOWS, day.text(fld::DATE_FULLKEY)),
                   QStringLiteral("FLOW_HOUR_FROM, FLOW_MIN_FROM, FLOW_ID"));
+    // By the time's value: a stored "9" comes before "10".
+    std::vector<data::Row> flows(read.begin(), read.end());
+    sortByStart(flows, fld::FLOW_HOUR_FROM, fld::FLOW_MIN_FROM, fld::FLOW_FULLNAME);
     for (const data::Row& f : flows) {
       const bool item = data::kindOf(f.text(fld::FLOW_KEY)) == QLatin1Char('B');
       QString description;
@@ -152,6 +157,8 @@ void writeEventProg(data::Database& db, const QString& eventKey, office::Sheet& 
       if (!f.yes(fld::FLOW_ART))
         sh.setText(row, 1, f.text(fld::FLOW_HOUR_FROM) + u':' + f.text(fld::FLOW_MIN_FROM));
       sh.setText(row, 2, description);
+      // A long description wraps in its column rather than run under the next.
+      sh.cell(row, 2).setWrap();
       if (entries > 0) sh.setNumber(row, 3, double(entries));
       office::Range cells = sh.range(row, 1, row, 3);
       cells.setFontSize(12).setBold(item);
@@ -170,7 +177,7 @@ void writeEventProg(data::Database& db, const QString& eventKey, office::Sheet& 
   sh.setRowHeight(2, 20);
   sh.setRowHeight(3, 20);
   sh.select(3, 1);
-  sh.pageSetup().fitToPages(1, 30);
+  office::layOutPage(sh);
 }
 
 RunResult EventProg(const WriterJob& job) {

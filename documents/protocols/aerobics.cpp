@@ -14,6 +14,7 @@
 #include "documents/dialogs/frmdocformat.h"
 #include "documents/texts/lngdate.h"
 #include "documents/frame/writerframe.h"
+#include "office/pagelayout.h"
 #include "office/workbook.h"
 #include "platform/dialogs.h"
 
@@ -225,7 +226,7 @@ void writeAerobicsProtocol(office::Sheet& sh, const AerobicsProtocol& p, Progres
         .setGrid(office::thinLine())
         .setAlign(HAlign::Center, VAlign::Center)
         .setWrap(true);
-    const QString one = QStringLiteral("0.0"), three = QStringLiteral("0.000");
+    const QString one = office::resultFormat(1), three = QStringLiteral("0.000");
     sh.range(kFirstRow, 5, last, 10).setNumberFormat(one);
     sh.range(kFirstRow, 12, last, 17).setNumberFormat(one);
     sh.range(kFirstRow, 19, last, 19).setNumberFormat(one);
@@ -272,6 +273,8 @@ void writeAerobicsProtocol(office::Sheet& sh, const AerobicsProtocol& p, Progres
     sh.cell(row, 7).setFontSize(12).setBold(true);
     text(sh, row, 7, j.line);
   }
+  office::fitWords(sh, {6, 1, 7, width});
+  office::layOutPage(sh, {.headingFirst = 6, .headingLast = 7});
   sh.select(6, 1);
 }
 

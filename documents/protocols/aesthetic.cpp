@@ -12,6 +12,7 @@
 #include "documents/protocols/rhythmic.h"
 #include "documents/frame/writererror.h"
 #include "documents/frame/writerframe.h"
+#include "office/pagelayout.h"
 #include "office/workbook.h"
 #include "platform/dialogs.h"
 
@@ -168,7 +169,10 @@ void writeAestheticProtocol(office::Sheet& sh, const AestheticProtocol& p, Progr
     sh.cell(row, 2).setFontSize(12).setBold(true).setText(j.role);
     sh.range(row, 3, row, 5).setBorder(Edge::Bottom, office::thinLine());
     sh.cell(row, 7).setFontSize(12).setBold(true).setText(j.line);
+    office::keepInsideWidth(sh, row, 7, 12);
   }
+  office::fitWords(sh, {R, 1, R + 1, 12});
+  office::layOutPage(sh, {.headingFirst = R, .headingLast = R + 1});
   sh.select(R, 1);
 }
 

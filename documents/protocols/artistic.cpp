@@ -16,6 +16,7 @@
 #include "documents/protocols/summary.h"
 #include "documents/protocols/rhythmic.h"
 #include "documents/frame/writerframe.h"
+#include "office/pagelayout.h"
 #include "office/workbook.h"
 #include "platform/dialogs.h"
 #include "platform/numbers.h"
@@ -373,7 +374,6 @@ int ART_SvodApparatusSheet(office::Sheet& sh, const ArtSummary& s, Progress* pro
 }
 
 void writeArtSummary(office::Workbook& wb, const ArtSummary& s, int kind, Progress* progress) {
-  if (wb.sheetCount() == 0) wb.addSheet();
   wb.selectSheet(1);
   auto pass = [&](office::Sheet& sh, bool apparatusSheet) {
     writeArtTitleBlock(sh, s, apparatusSheet,
@@ -381,6 +381,8 @@ void writeArtSummary(office::Workbook& wb, const ArtSummary& s, int kind, Progre
     const int base = apparatusSheet ? ART_SvodApparatusSheet(sh, s, progress)
                                     : writeArtAllAround(sh, s, progress);
     writeArtJudgesBlock(sh, s.judges, base);
+    office::fitWords(sh, {6, 1, sh.lastRow(), sh.lastColumn()}, true);
+    office::layOutPage(sh, {.headingFirst = apparatusSheet ? 0 : 6, .headingLast = 6});
     sh.select(1, 1);
   };
   if (kind == kArtBoth) {

@@ -12,6 +12,7 @@
 #include "documents/protocols/rhythmic.h"
 #include "documents/frame/writererror.h"
 #include "documents/frame/writerframe.h"
+#include "office/pagelayout.h"
 #include "office/workbook.h"
 #include "platform/dialogs.h"
 
@@ -159,11 +160,11 @@ void writeFitnessProtocol(office::Sheet& sh, const FitnessProtocol& p, Progress*
       .setBold(true);
   if (lastRow >= 5) {
     sh.range(5, 5, lastRow, last - 1)
-        .setNumberFormat(QStringLiteral("0.0"))
+        .setNumberFormat(office::resultFormat(1))
         .setAlign(HAlign::Center, VAlign::Center)
         .setWrap(false);
   }
-  sh.columns(2, 4).autofitColumns();
+  office::fitColumnsCapped(sh, 2, 4, 40, 5);
   if (lastRow >= 5) {
     sh.range(5, last, lastRow, last).setAlign(HAlign::Center, VAlign::Center).setWrap(false);
     sh.range(5, last - 1, lastRow, last).setBold(true);
@@ -184,7 +185,10 @@ void writeFitnessProtocol(office::Sheet& sh, const FitnessProtocol& p, Progress*
     sh.cell(row, 1).setFontSize(12).setText(j.role);
     sh.range(row, 4, row, 6).setBorder(Edge::Bottom, office::thinLine());
     sh.cell(row, 7).setFontSize(12).setText(j.line);
+    office::keepInsideWidth(sh, row, 7, last);
   }
+  office::fitWords(sh, {4, 1, 4, last});
+  office::layOutPage(sh, {.headingFirst = 4, .headingLast = 4});
   sh.select(4, 1);
 }
 

@@ -13,6 +13,7 @@
 #include "documents/texts/eventtexts.h"
 #include "documents/dialogs/frmdocformat.h"
 #include "documents/frame/writerframe.h"
+#include "office/pagelayout.h"
 #include "office/workbook.h"
 #include "platform/dialogs.h"
 
@@ -227,9 +228,9 @@ void writeKataProtocol(office::Sheet& sh, const KataProtocol& p, bool finalLayou
   office::Range body = sh.range(first, 1, lastRow, last);
   body.setGrid(office::thinLine());
   sh.range(first, 4, lastRow, last).setAlign(HAlign::Center, VAlign::Center);
-  sh.range(first, 5, lastRow, 10).setNumberFormat(QStringLiteral("0.0"));
-  sh.range(first, 12, lastRow, 18).setNumberFormat(QStringLiteral("0.0"));
-  if (finalLayout) sh.range(first, 20, lastRow, 25).setNumberFormat(QStringLiteral("0.0"));
+  sh.range(first, 5, lastRow, 10).setNumberFormat(office::resultFormat(1));
+  sh.range(first, 12, lastRow, 18).setNumberFormat(office::resultFormat(1));
+  if (finalLayout) sh.range(first, 20, lastRow, 25).setNumberFormat(office::resultFormat(1));
   const int kataCols[3] = {4, 11, 19};
   for (int r = 0; r < rounds; ++r) {
     sh.setText(first, kataCols[r], p.kataNames[size_t(r)]);
@@ -286,7 +287,10 @@ void writeKataProtocol(office::Sheet& sh, const KataProtocol& p, bool finalLayou
     sh.cell(row, 2).setFontSize(12).setText(j.role);
     sh.range(row, 3, row, 5).setBorder(office::Edge::Bottom, office::thinLine());
     sh.cell(row, 7).setFontSize(12).setText(j.line);
+    office::keepInsideWidth(sh, row, 7, last);
   }
+  office::fitWords(sh, {h, 1, h2, last});
+  office::layOutPage(sh, {.headingFirst = h, .headingLast = h2});
   sh.select(6, 1);
 }
 

@@ -13,6 +13,7 @@
 #include "documents/dialogs/frmdocformat.h"
 #include "documents/frame/writererror.h"
 #include "documents/frame/writerframe.h"
+#include "office/pagelayout.h"
 #include "office/workbook.h"
 #include "platform/dialogs.h"
 
@@ -297,7 +298,7 @@ void writeRhythmicProtocol(office::Sheet& sh, const RhythmicProtocol& p,
 
   // Widths fitted before the judges, so their lines do not widen them.
   sh.setColumnWidth(4, 10);
-  for (int c = 5; c <= 7; ++c) sh.autofitColumn(c);
+  office::fitColumnsCapped(sh, 5, 7, 30, 5);
 
   const int nameCol = p.ColN[6] != 0 ? 7 : 8;
   for (const SigningJudge& j : p.judges) {
@@ -305,6 +306,7 @@ void writeRhythmicProtocol(office::Sheet& sh, const RhythmicProtocol& p,
     sh.cell(row, 1).setFontSize(12).setBold(true).setText(j.role);
     sh.range(row, 4, row, 6).setBorder(Edge::Bottom, office::thinLine());
     sh.cell(row, nameCol).setFontSize(12).setBold(true).setText(j.line);
+    office::keepInsideWidth(sh, row, nameCol, last);
   }
 
   // The ending.
@@ -315,9 +317,11 @@ void writeRhythmicProtocol(office::Sheet& sh, const RhythmicProtocol& p,
   sh.setRowHeight(3, 30.0);
   sh.setColumnWidth(1, 4.57);
   sh.setColumnWidth(2, 4.57);
-  sh.pageSetup().fitToPages(1, 30);
   for (int k = 6; k >= 0; --k)
     if (p.ColN[size_t(k)] == 0) sh.setColumnHidden(k + 1, true);
+  office::fitPicturesToCells(sh);
+  office::fitWords(sh, {4, 1, 4, last});
+  office::layOutPage(sh, {.headingFirst = 4, .headingLast = 4});
   sh.select(1, 1);
 }
 

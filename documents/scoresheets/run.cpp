@@ -1,6 +1,7 @@
 #include "documents/scoresheets/run.h"
 
 #include "documents/texts/clearname.h"
+#include "office/pagelayout.h"
 #include "office/workbook.h"
 #include "platform/dialogs.h"
 
@@ -25,6 +26,8 @@ RunResult runScoreSheet(const ScoreSheetRun& run) {
   };
   d.fill = [&run](office::Workbook& wb, Progress& p) {
     if (run.fill) run.fill(wb.activeSheet(), p);
+    // A sheet with no page setup of its own gets the common one.
+    if (!wb.activeSheet().pageSetup().fitWide) office::layOutPage(wb.activeSheet());
   };
   return runDocument(d);
 }

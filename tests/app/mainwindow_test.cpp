@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <QScreen>
 #include <QAction>
 #include <QFileInfo>
 #include <QMenu>
@@ -360,10 +361,12 @@ TEST(MainWindow, SettingsSurviveARestartAndBadOnesFallBack) {
   AppFixture f;
   f.putTemplate(f.dbFile);
   {
-    // An empty store: the defaults.
+    // An empty store: the defaults, the size within the screen with its frame.
     auto r = f.start();
     app::frmMain& w = *r.window;
-    EXPECT_EQ(w.size(), QSize(platform::twips(19200), platform::twips(10665)));
+    const QSize screen = w.screen()->availableGeometry().size();
+    EXPECT_EQ(w.size(), QSize(platform::twips(19200), platform::twips(10665))
+                            .boundedTo(screen - QSize(16, 40)));
     EXPECT_EQ(w.tvTreeView->font().family(), "MS Sans Serif");
     EXPECT_TRUE(w.lvListView->gridLines());
     EXPECT_TRUE(w.lvListView->backgroundPicture());

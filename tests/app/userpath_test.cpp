@@ -137,7 +137,11 @@ TEST(UserPath, AnUntouchedWindowWritesBackTheTwipsItRead) {
       "2000|600|800|1500|1300|1300|400|700|700|0|700|700|700|700|700|700|700|2000|2000|2000|2000|"
       "2000|2000|2000|900|0|1400|1400|1400|1400|1400|1400|1400|1400");
   {
-    RealProgram p;
+    // The size as stored: a first start fits the default size to the screen.
+    RealProgram p({}, {}, [] {
+      platform::settings::write(QStringLiteral("MainWidth"), QStringLiteral("19200"));
+      platform::settings::write(QStringLiteral("MainHeight"), QStringLiteral("10665"));
+    });
     ASSERT_TRUE(p.started());
     p.close();
     platform::settings::setStoreFile(p.settingsFile());
@@ -157,6 +161,7 @@ TEST(UserPath, AnUntouchedWindowWritesBackTheTwipsItRead) {
   changed.replace(0, 4, QStringLiteral("2222"));
   RealProgram p({}, {}, [&] {
     platform::settings::write(QStringLiteral("MainLeft"), QStringLiteral("1234"));
+    platform::settings::write(QStringLiteral("MainWidth"), QStringLiteral("19200"));
     platform::settings::write(QStringLiteral("ColWidth"), changed);
   });
   ASSERT_TRUE(p.started());

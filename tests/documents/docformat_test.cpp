@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -699,9 +700,13 @@ TEST(DocFormatDialog, EveryPresetShowsItsPartsWholeWithTheButtonsBelow) {
       EXPECT_EQ(f->Check1->isVisible(), l.members);
       EXPECT_EQ(f->Check4->isVisible(), l.fullNames);
       const DocFormatPlaces p = placeDocFormat(l);
-      // Wider only where a face needs it for a caption.
+      // Wider only where a face needs it for a caption, or the title (the
+      // report program's dialog cut its title at 1366x768).
       EXPECT_GE(f->width(), platform::twips(p.client.width()));
       EXPECT_EQ(f->height(), platform::twips(p.client.height()));
+      QFont bold = QApplication::font();
+      bold.setBold(true);
+      EXPECT_GT(f->width(), QFontMetrics(bold).horizontalAdvance(f->windowTitle()) + 60);
       if (l.days) {
         EXPECT_EQ(f->Combo2->count(), 2);
         EXPECT_EQ(f->Combo2->currentIndex(), l.daySelected);

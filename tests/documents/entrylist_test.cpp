@@ -316,7 +316,7 @@ TEST_F(EntryListDoc, SavedWorkbookReadsBackWithTheLogo) {
     const char* text;
   };
   const Cell cells[] = {
-      {1, 1, "Кубок области"},
+      {1, 3, "Кубок области"},  // beside the logo, which reaches into column B
       {2, 1, "31 марта 2021 - 01 апреля 2021"},
       {3, 1, "Список спортсменов"},
       {5, 1, "Юниорки 2010"},
@@ -469,7 +469,7 @@ TEST(EntryListEmpty, EventWithoutGroupsGetsTheTitleRowsAndTheFinish) {
   EXPECT_EQ(s.columnWidth(2), office::kDefaultColumnWidth);
   EXPECT_EQ(s.selection(), (office::Rect{4, 1, 4, 1}));
   EXPECT_EQ(s.pageSetup().fitWide, 1);
-  EXPECT_EQ(s.pageSetup().fitTall, 30);
+  EXPECT_EQ(s.pageSetup().fitTall, 0);  // as many pages tall as it takes
   EXPECT_EQ(s.format(1, 1).vAlign, office::VAlign::Center);
   EXPECT_EQ(s.format(3, 1).vAlign, office::VAlign::Bottom);
   EXPECT_TRUE(s.format(3, 1).wrap);

@@ -24,6 +24,7 @@
 #include "platform/dialogs.h"
 #include "platform/shell.h"
 #include "support/builder.h"
+#include "support/references.h"
 #include "support/docxread.h"
 #include "support/printers.h"
 
@@ -460,4 +461,17 @@ TEST(DocumentRunLogo, WorkbookLogoAtA1InItsOwnSize) {
   dlg.answerFile(dir.filePath(S("Программа.xlsx")));
   EXPECT_EQ(runDocument(run), RunResult::Done);
   EXPECT_EQ(pictures, 1);
+}
+
+// The whole document model of the information sheet, against its reference.
+TEST_F(EventDoc, InformationSheetAgainstTheReference) {
+  EventTexts t = eventTexts(eventRow(core::db(), ev.key), true, 0);
+  t.place = eventInfoPlace(S("Москва"), S("Дворец спорта"));
+  t.organizer = S("Федерация");
+  t.contacts = S("+7 900 000-00-00");
+  office::Document doc;
+  Progress progress;
+  writeEventInfo(doc, t, 0, progress);
+  EXPECT_TRUE(support::matchesReference(support::dumpDocument(doc),
+                                        S("documents/references/eventinfo.txt")));
 }

@@ -117,8 +117,13 @@ TEST_F(Judges, RolesByLowestNumberEachWithItsTableThenTheSignatures) {
   const auto tables = d.tables();
   ASSERT_EQ(tables.size(), 4u);
   EXPECT_EQ(tables[0]->grid, (std::vector<int>{5000, 5000}));
-  EXPECT_EQ(tables[1]->grid, (std::vector<int>{2700, 1500, 3700, 2700}));
-  EXPECT_EQ(tables[3]->grid, (std::vector<int>{2000, 2000, 1800, 1100, 2000, 1800}));
+  // The judges' tables fill the text width (1 cm and 1.5 cm margins), no
+  // column narrower than its longest word.
+  for (int t : {1, 3}) {
+    int total = 0;
+    for (int w : tables[size_t(t)]->grid) total += w;
+    EXPECT_NEAR(total, (595.3 - 28.35 - 42.52) * 20, 8) << t;
+  }
   for (const auto* t : tables) EXPECT_EQ(t->borders.value(S("insideH")), S("nil"));
   EXPECT_EQ(tables[0]->rows[0][1].paragraphs[0].align, S("right"));
   // Filled cells sit at the bottom; an empty field leaves its cell as made.
@@ -334,3 +339,19 @@ TEST_F(Judges, ListOfNoJudgesHoldsTheHeaderAndHeadersFollowTheLanguage) {
 }
 
 }  // namespace
+
+// The whole document model of the certificate, against its reference: two
+// roles, a signer, the fields each line may lack.
+TEST_F(Judges, CertificateAgainstTheReference) {
+  judge(S("Иванов И."), 1, S("Судья"), {{"JUDGE_GRADE", S("ССВК")}, {"JUDGE_CITY", S("Тула")}});
+  judge(S("Петров П."), 2, S("Главный секретарь"),
+        {{"JUDGE_GRADE", S("СС 1 кат.")}, {"JUDGE_REGION", S("Тульская")}, {"JUDGE_SIGN", true}});
+  judge(S("Сидоров С."), 3, S("Судья"), {{"JUDGE_REGION", S("Орловская")}});
+  EventTexts t = eventTexts(eventRow(core::db(), ev.key), false, 0);
+  t.place = S("Москва");
+  office::Document doc;
+  Progress progress;
+  writeJudgesTeam(doc, t, 0, panelJudges(core::db(), ev.key), progress);
+  EXPECT_TRUE(support::matchesReference(support::dumpDocument(doc),
+                                        S("documents/references/judgescertificate.txt")));
+}

@@ -5,9 +5,11 @@
 #include "core/app.h"
 #include "documents/dialogs/frmwait.h"
 #include "documents/programme/teampresentation.h"
+#include "office/document.h"
 #include "platform/dialogs.h"
 #include "platform/shell.h"
 #include "support/builder.h"
+#include "support/references.h"
 #include "support/docxread.h"
 
 using namespace documents;
@@ -211,4 +213,19 @@ TEST_F(Presentation, MissingEntryOrGroupIsReported) {
     EXPECT_EQ(dlg.shown()[1].icon, platform::Icon::Critical);
     EXPECT_EQ(frmWait::loaded(), nullptr);
   }
+}
+
+// The whole document model of two presentations, against its reference:
+// a team with gaps in its member slots, then one with a single member.
+TEST_F(Presentation, TwoTeamsAgainstTheReference) {
+  auto first = team("Грация", 1);
+  b.team(first, {S("Анна"), S("Вера"), QString(), S("Галя")},
+         {{"TEAM_DOB1", S("2010")}, {"TEAM_CATEGORY1", S("КМС")}});
+  auto second = team("Звезда", 2, {{"GIRL_POST", QVariant()}});
+  b.team(second, {S("Дина")});
+  office::Document doc;
+  Progress progress;
+  writePresentations(core::db(), doc, {first.key, second.key}, group.key, 15, 0, progress);
+  EXPECT_TRUE(support::matchesReference(support::dumpDocument(doc),
+                                        S("documents/references/teampresentation.txt")));
 }

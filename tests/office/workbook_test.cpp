@@ -2,6 +2,8 @@
 // structure changes and the computed autofit.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include <QBuffer>
 #include <QImage>
 #include <cmath>
@@ -97,6 +99,10 @@ TEST(Sheets, AddGoesAfterTheActiveSheetAndRemoveKeepsOne) {
   EXPECT_TRUE(wb.removeSheet(1));
   EXPECT_FALSE(wb.removeSheet(1));
   EXPECT_EQ(wb.sheetCount(), 1);
+  // A sheet that is not there is the caller's fault, never another sheet.
+  wb.addSheet("Второй");
+  for (int bad : {0, -1, 3}) EXPECT_THROW(wb.sheet(bad), RangeError) << bad;
+  EXPECT_EQ(std::as_const(wb).sheet(2).name(), "Второй");
 }
 
 TEST(CellValues, TextStaysTextAndValuesReadBack) {

@@ -183,6 +183,11 @@ QString pageDiff(const PageSetup& p) {
     if (!text->isEmpty()) out << QString::fromLatin1(name) + u'=' + quoted(*text);
   if (p.titleRowFirst || p.titleRowLast)
     out << QStringLiteral("title-rows=%1:%2").arg(p.titleRowFirst).arg(p.titleRowLast);
+  if (!p.pageBreaks.empty()) {
+    QStringList rows;
+    for (int r : p.pageBreaks) rows << QString::number(r);
+    out << QStringLiteral("breaks=") + rows.join(u',');
+  }
   return out.join(u' ');
 }
 

@@ -18,6 +18,7 @@
 #include "documents/dialogs/frmwait.h"
 #include "documents/protocols/aerobics.h"
 #include "office/sheetreader.h"
+#include "office/pagelayout.h"
 #include "office/workbook.h"
 #include "platform/dialogs.h"
 #include "platform/shell.h"
@@ -183,7 +184,7 @@ TEST_F(Aerobics, SixJudgesWithALogo) {
   EXPECT_EQ(sh.value(9, 9).number, 7.0);
   EXPECT_EQ(sh.text(8, 3), S("Тверь, Олимп"));
   EXPECT_EQ(sh.format(8, 11).numberFormat, S("0.000"));
-  EXPECT_EQ(sh.format(8, 24).numberFormat, S("0.0"));
+  EXPECT_EQ(sh.format(8, 24).numberFormat, office::resultFormat(1));
   EXPECT_EQ(sh.format(7, 11).fill, sh.format(9, 24).fill);
   EXPECT_TRUE(sh.format(7, 11).fill.has_value());
   EXPECT_FALSE(sh.format(8, 25).fill.has_value());

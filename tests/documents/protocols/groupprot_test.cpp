@@ -14,6 +14,7 @@
 #include "documents/protocols/fitness.h"
 #include "documents/register.h"
 #include "office/sheetreader.h"
+#include "office/pagelayout.h"
 #include "office/workbook.h"
 #include "platform/dialogs.h"
 #include "platform/shell.h"
@@ -129,13 +130,13 @@ TEST_F(GroupProtocols, FitnessThreeEntriesTenTests) {
   EXPECT_EQ(sh.text(5, 2), S("Анна"));
   EXPECT_EQ(sh.text(5, 4), S("Тверь Олимп"));
   EXPECT_EQ(sh.value(5, 5).number, 12.25);
-  EXPECT_EQ(sh.displayText(5, 5), S("12.3"));
+  EXPECT_EQ(sh.displayText(5, 5), S("12.25"));  // as stored
   EXPECT_TRUE(sh.value(5, 6).isEmpty()) << "a result of 0 stays empty";
   EXPECT_EQ(sh.text(6, 2), S("Галя"));
   EXPECT_EQ(sh.displayText(6, 14), S("7.0"));
   EXPECT_EQ(sh.text(7, 4), S("Клин"));
   EXPECT_EQ(sh.text(7, 16), S("ВК"));
-  EXPECT_EQ(sh.format(7, 15).numberFormat, S("0.0"));
+  EXPECT_EQ(sh.format(7, 15).numberFormat, office::resultFormat(1));
   EXPECT_TRUE(sh.format(7, 16).font.bold);
   EXPECT_TRUE(sh.lastRow() == 11);
   EXPECT_EQ(sh.text(9, 1), S("Главный судья"));
@@ -168,7 +169,7 @@ TEST_F(GroupProtocols, FitnessHeaderByTestsAndLanguage) {
     for (int col = 1; col <= c.tests + 6; ++col) header << sh.text(4, col);
     EXPECT_EQ(header, c.header);
     EXPECT_TRUE(sh.text(4, c.tests + 7).isEmpty());
-    EXPECT_EQ(sh.format(5, c.tests + 5).numberFormat, S("0.0"));
+    EXPECT_EQ(sh.format(5, c.tests + 5).numberFormat, office::resultFormat(1));
   }
 }
 

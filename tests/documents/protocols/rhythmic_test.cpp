@@ -22,6 +22,7 @@
 #include "documents/frame/writererror.h"
 #include "documents/register.h"
 #include "office/sheetreader.h"
+#include "office/pagelayout.h"
 #include "office/workbook.h"
 #include "platform/dialogs.h"
 #include "platform/shell.h"
@@ -225,13 +226,15 @@ TEST_F(Summary, AllAroundShowsTheApparatusWithResults) {
   auto wb = sheetOf(p);
   office::Sheet& sh = wb->sheet(1);
   ASSERT_EQ(sh.pictures().size(), 2u);
-  // Skakalka (7 + 1) in H4 and the clubs (7 + 4) in I4, moved 12 and 5 pt.
+  // Skakalka (7 + 1) in H4 and the clubs (7 + 4) in I4, inside their cells.
   for (int k = 0; k < 2; ++k) {
     const office::Picture& pic = sh.pictures()[size_t(k)];
     EXPECT_EQ(pic.row, 4);
     EXPECT_EQ(pic.col, 8 + k);
-    EXPECT_EQ(pic.offsetX, 12.0);
-    EXPECT_EQ(pic.offsetY, 5.0);
+    const office::Extent e = office::pictureExtent(sh, pic);
+    EXPECT_GE(e.left, sh.cellLeft(8 + k));
+    EXPECT_LE(e.right, sh.cellLeft(9 + k) + 0.01);
+    EXPECT_LE(e.bottom, sh.cellTop(5) + 0.01);
     EXPECT_EQ(QImage::fromData(pic.bytes).pixelColor(0, 0),
               QImage::fromData(picture(k == 0 ? 8 : 11)).pixelColor(0, 0));
   }

@@ -1,0 +1,112 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "office/document.h"
+#include "office/workbook.h"
+
+// How a sheet lands on paper. Every document writer ends with one call:
+//
+//   office::layOutPage(sheet, {.headingFirst = 6, .headingLast = 7});
+//
+// which picks the paper and its orientation by the table's width, fits the
+// sheet to one page wide (as many pages tall as it needs), repeats the
+// heading rows on every page, sets the margins and raises rows whose
+// wrapped text needs more height than they were given. The helpers below
+// it fit columns to their texts within a cap and keep titles clear of the
+// event logo.
+namespace office {
+
+struct PrintLayout {
+  // The printed columns; 0: the sheet's last used column (pictures count).
+  int lastColumn = 0;
+  // Rows repeated at the top of every page (0: none).
+  int headingFirst = 0, headingLast = 0;
+  // Fit the sheet on one page tall as well (score sheets, forms).
+  bool onePage = false;
+  // Rows that begin a new page (one protocol a page), ascending.
+  std::vector<int> pageStarts = {};
+};
+
+// A4 sizes and the margins every document gets, in points.
+inline constexpr double kA4ShortSide = 595.3;
+inline constexpr double kA4LongSide = 841.9;
+inline constexpr double kSideMargin = 28.35;   // 1 cm
+inline constexpr double kTopMargin = 36.0;     // 1.27 cm, room for the page number
+inline constexpr double kBottomMargin = 36.0;
+// A table shrunk below this share of its size on A4 landscape goes on A3.
+inline constexpr double kSmallestScale = 0.5;
+// A sheet at most this much taller than its page is shrunk onto it rather
+// than leave a few rows on a page of their own.
+inline constexpr double kNearlyOnePage = 1.3;
+
+void layOutPage(Sheet& s, const PrintLayout& layout = {});
+
+// The printed width of columns 1..lastColumn in points (hidden ones left
+// out), and the last column that holds anything: a value, a merge, a
+// picture's right edge.
+double printedWidth(const Sheet& s, int lastColumn);
+int usedLastColumn(const Sheet& s);
+
+// Raises explicit row heights (rows 1..lastRow) that are lower than their
+// wrapped text needs, merged cells included: a merge over several rows
+// gets what it lacks in its last row. Rows never shrink.
+void growRowsToText(Sheet& s, int row1 = 1, int row2 = 0);
+
+// Fits columns col1..col2 to their texts from row `fromRow` down, at most
+// `maxCharacters` wide; texts wider than that wrap. Merged cells are left
+// out of the measure, as the spreadsheet's own fit does.
+void fitColumnsCapped(Sheet& s, int col1, int col2, double maxCharacters, int fromRow = 1);
+
+// Texts of columns col1..col2 (from row `fromRow` down) wider than their
+// column wrap in it, for columns whose width is given; a text outside a
+// table with an empty cell beside it runs on as it is.
+void wrapLongTexts(Sheet& s, int col1, int col2, int fromRow = 1);
+
+// Widens columns so that no word of the cells of `area` breaks inside
+// itself: a merged cell widens its last column. `boldOnly`: only the bold
+// cells of the area, the headings of a sheet that repeats them.
+void fitWords(Sheet& s, const Rect& area, bool boldOnly = false);
+
+// A signature or note written at (row, col) beside a table that ends at
+// `lastColumn`: merged over col..lastColumn and wrapped there, so that it
+// neither runs off the printed width nor widens it. Nothing happens when
+// col is at or past lastColumn.
+void keepInsideWidth(Sheet& s, int row, int col, int lastColumn);
+
+// A number format that shows a result as it is stored: `decimals` (1..3)
+// always, and further stored decimals up to the third ("0.0##" for 1).
+QString resultFormat(int decimals);
+
+// The event logo: the picture anchored at A1. A merged title whose first
+// cell lies under it starts at the first column right of it instead, with
+// its text and format; its rows are then raised to their wrapped text.
+// Returns the first free column (1 when there is no logo).
+int keepTitlesClearOfLogo(Sheet& s);
+
+// Scales every picture not at A1 down to fit inside its anchor cell (its
+// merged area), a pixel of room on each side; pictures never grow.
+void fitPicturesToCells(Sheet& s);
+
+// The extent of a picture in points: left, top, right, bottom from the
+// sheet's corner.
+struct Extent {
+  double left = 0, top = 0, right = 0, bottom = 0;
+};
+Extent pictureExtent(const Sheet& s, const Picture& p);
+
+// ---- tables of text documents
+
+// Every grid column at least as wide as the longest word of its cells (a
+// word never breaks), the room taken from columns wider than their own
+// words need, in proportion; the table widens only when that is not enough.
+void fitTableWords(Table& t);
+
+// The table laid out within `width` points: each column gets the width of
+// its longest line where all of them fit; else each gets at least its
+// longest word, and the rest of the width goes to the columns in
+// proportion to what their lines still lack.
+void fitTableColumns(Table& t, double width);
+
+}  // namespace office

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+#include "support/builder.h"
+
+// Every document of a small competition, written through the writers' own
+// runs (their dialogs answered as loaded) into one folder: an event with a
+// long name and a logo, six judges, a day with a group of every discipline
+// and a schedule item, and an artistic event. For a look by eye
+// (scripts/look-documents) and for the print tests.
+namespace documents::look {
+
+// The competition's keys.
+struct Competition {
+  QString event, day, artEvent, artDay;
+  struct Group {
+    QString key, what;
+    support::Sport sport;
+    bool team = false;
+  };
+  std::vector<Group> groups;     // one of every discipline, on `day`
+  std::vector<Group> artGroups;  // women and men, on `artDay`
+};
+Competition buildCompetition(support::Builder& b, int entries, bool longNames);
+
+struct Written {
+  QString file;  // the saved document
+  QString what;  // the writer
+};
+
+// `entries`: entries per group. `longNames`: names, clubs and coaches long
+// enough to wrap. Runs with the program's database replaced by the
+// competition's (core::setDb); returns what was written, in order.
+// `failed` gets the writers that made no file.
+std::vector<Written> writeEveryDocument(const QString& folder, int entries, bool longNames,
+                                        QStringList* failed = nullptr);
+
+}  // namespace documents::look
