@@ -1077,7 +1077,8 @@ void frmMain::Form_Load() {
            [&] {
              if (st.DBUpgraded) renumberAfterUpgrade();
            }) &&
-      step("310", [&] { CalcGirls(); }) &&
+      // The captions were read by the build just now: only the entries are counted.
+      step("310", [&] { core::commands().run(cmd::CalcGirlsFromTags); }) &&
       step("311",
            [&] {
              if (treeHasNodes()) tvTreeView->setCurrentItem(tvTreeView->topLevelItem(0));

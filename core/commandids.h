@@ -18,7 +18,7 @@
   X(BuildTree)                                                                                                                              \
   X(BuildList)                                                                                                                              \
   X(FillTable)                                                                                                                              \
-  X(CalcGirls) X(FillFindCombo) X(SetGirlToolTip) X(CalcNumbersFlowChange) X(HookMouseWheel)                                                \
+  X(CalcGirls) X(CalcGirlsFromTags) X(FillFindCombo) X(SetGirlToolTip) X(CalcNumbersFlowChange) X(HookMouseWheel)                                                \
       X(CheckUPD) X(ReleaseToolTip) /* the tree and the participant list */                                                                 \
       X(SortTree) X(SetTvForeColor) X(SetTreePictures) X(tvTreeView_NodeClick)                                                              \
           X(tvTreeView_LostFocus) X(lvListView_ItemClick) X(Command2_Click) X(Command4_Click)                                               \

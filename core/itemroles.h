@@ -24,6 +24,8 @@ enum ItemRole : int {
   kCheckedRole,
   // Items of the column settings list: the list column they stand for.
   kColumnRole,
+  // Tree nodes: the full key the node was built with.
+  kFullKeyRole,
 };
 
 }  // namespace core

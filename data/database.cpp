@@ -953,10 +953,14 @@ int Cursor::columnOf(QAnyStringView field) const {
 
 int Cursor::column(QAnyStringView field) const { return columnIn(cols_.get(), field); }
 
-QString Cursor::textAt(int column) const {
+void Cursor::checkColumn(int column) const {
   if (!onRow_) throw DbError(kErrNoCurrentRow, QStringLiteral("Нет текущей записи"));
   if (column < 0 || !cols_ || column >= int(cols_->fieldPos.size()))
     throw DbError(kErrNoField, QStringLiteral("Поле не выбрано запросом"));
+}
+
+QString Cursor::textAt(int column) const {
+  checkColumn(column);
   // Text straight from the statement, without a variant in between.
   if (sqlite3_column_type(stmt_, column) == SQLITE_TEXT)
     return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column)),
@@ -965,12 +969,15 @@ QString Cursor::textAt(int column) const {
 }
 
 QByteArrayView Cursor::bytesAt(int column) const {
-  if (!onRow_) throw DbError(kErrNoCurrentRow, QStringLiteral("Нет текущей записи"));
-  if (column < 0 || !cols_ || column >= int(cols_->fieldPos.size()))
-    throw DbError(kErrNoField, QStringLiteral("Поле не выбрано запросом"));
+  checkColumn(column);
   if (sqlite3_column_type(stmt_, column) != SQLITE_TEXT) return QByteArrayView();
   return QByteArrayView(reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column)),
                         sqlite3_column_bytes(stmt_, column));
+}
+
+bool Cursor::isNullAt(int column) const {
+  checkColumn(column);
+  return sqlite3_column_type(stmt_, column) == SQLITE_NULL;
 }
 
 QVariant Cursor::value(QAnyStringView field) const { return columnValue(stmt_, columnOf(field)); }

@@ -143,11 +143,13 @@ class Cursor {
   // The stored UTF-8 bytes of a text at that column, without a copy; valid
   // until the next step. Empty for Null and for values that are not text.
   QByteArrayView bytesAt(int column) const;
+  bool isNullAt(int column) const;
 
  private:
   friend class Database;
   Cursor(Database* db, sqlite3_stmt* stmt, QString sql, std::shared_ptr<const Columns> cols);
   int columnOf(QAnyStringView field) const;
+  void checkColumn(int column) const;
   Database* db_;
   sqlite3_stmt* stmt_;
   QString sql_;

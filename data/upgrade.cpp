@@ -313,6 +313,15 @@ bool namesOwnCollation(sqlite3* h) {
   return st.step() && sqlite3_column_int64(st.s(), 0) > 0;
 }
 
+// Every object the file declares, in one text.
+QString schemaText(sqlite3* h) {
+  Stmt st(h, QStringLiteral("SELECT type, name, sql FROM sqlite_master ORDER BY type, name"));
+  QString out;
+  while (st.step())
+    for (int i = 0; i < 3; ++i) out += st.text(i) + QChar(0x1F);
+  return out;
+}
+
 UpgradeResult& inUse(UpgradeResult& res, const DbError& e) {
   res.outcome = UpgradeResult::InUse;
   res.code = e.code();
@@ -338,6 +347,9 @@ Access accessOf(const QString& dataPath) {
 bool schemaOlderThan(const QString& dataPath, const QString& templatePath) {
   Raw d(dataPath);
   Raw t(templatePath);
+  // A file made from this template declares every object as it does: the
+  // one query spares the column by column comparison at every start.
+  if (schemaText(d.h()) == schemaText(t.h())) return false;
   if (namesOwnCollation(d.h()) && !namesOwnCollation(t.h())) return true;
   const auto dt = tablesOf(d.h());
   const auto tt = tablesOf(t.h());

@@ -3,9 +3,13 @@
 #include <QFont>
 #include <QHash>
 #include <QSet>
+#include <QStringDecoder>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <algorithm>
+#include <array>
+#include <string>
+#include <unordered_map>
 
 #include "core/discipline.h"
 #include "core/mainwindow.h"
@@ -15,6 +19,7 @@
 #include "platform/colors.h"
 #include "platform/dialogs.h"
 #include "tree/icons.h"
+#include "tree/interner.h"
 #include "tree/values.h"
 
 namespace tree {
@@ -91,21 +96,23 @@ std::vector<NodeData> readNodes(data::Database& db, int level) {
             eventPicture(c.isNull(fld::EVENT_FINAL) ? std::nullopt
                                                     : std::optional<bool>(c.yes(fld::EVENT_FINAL)),
                          kind.isNull() ? std::nullopt : std::optional<QString>(kind.toString()));
-        out.push_back(
-            {c.text(fld::EVENT_KEY), QString(), true, c.text(fld::EVENT_FULLNAME), pic, pic});
+        const QString key = c.text(fld::EVENT_KEY);
+        out.push_back({key, QString(), true, c.text(fld::EVENT_FULLNAME), pic, pic, -1, key});
       }
       break;
     }
     case 1: {
-      auto c = db.cursor(Table::DATES, {}, QLatin1StringView(fld::DATE_ID),
-                         {fld::DATE_KEY, fld::DATE_PARENT, fld::DATE_NAME, fld::DATE_N});
+      auto c = db.cursor(
+          Table::DATES, {}, QLatin1StringView(fld::DATE_ID),
+          {fld::DATE_KEY, fld::DATE_PARENT, fld::DATE_NAME, fld::DATE_N, fld::DATE_FULLKEY});
       while (c.next()) {
         const QString key = c.text(fld::DATE_KEY);
         const QChar k = data::kindOf(key);
         if (k != QLatin1Char('D') && k != QLatin1Char('V')) continue;
         const int pic = k == QLatin1Char('D') ? 17 : 45;
         out.push_back({key, c.text(fld::DATE_PARENT), false, c.text(fld::DATE_NAME), pic, pic,
-                       c.isNull(fld::DATE_N) ? qint64(-1) : c.integer(fld::DATE_N)});
+                       c.isNull(fld::DATE_N) ? qint64(-1) : c.integer(fld::DATE_N),
+                       c.text(fld::DATE_FULLKEY)});
       }
       break;
     }
@@ -114,7 +121,8 @@ std::vector<NodeData> readNodes(data::Database& db, int level) {
           fld::FLOW_KEY,        fld::FLOW_PARENT,  fld::FLOW_FULLNAME, fld::BRAKE_TYPE,
           fld::FLOW_OFP,        fld::FLOW_EST,     fld::FLOW_AER,      fld::FLOW_MAN,
           fld::FLOW_KAT,        fld::FLOW_ART,     fld::FLOW_ART_MAN,  fld::FLOW_GROUP,
-          fld::FLOW_GROUP_TYPE, fld::FLOW_MAN_CAT, fld::FLOW_KAT_TYPE, fld::FLOW_ART_GRADE_NUMBER};
+          fld::FLOW_GROUP_TYPE, fld::FLOW_MAN_CAT, fld::FLOW_KAT_TYPE, fld::FLOW_ART_GRADE_NUMBER,
+          fld::FLOW_FULLKEY};
       auto c = db.cursor(Table::FLOWS, {}, QLatin1StringView(fld::FLOW_ID), fields);
       while (c.next()) {
         const QString key = c.text(fld::FLOW_KEY);
@@ -126,24 +134,25 @@ std::vector<NodeData> readNodes(data::Database& db, int level) {
           pic = breakPicture(optInt(c.row(), fld::BRAKE_TYPE));
         else
           continue;
-        out.push_back({key, c.text(fld::FLOW_PARENT), false, c.text(fld::FLOW_FULLNAME), pic, pic});
+        out.push_back({key, c.text(fld::FLOW_PARENT), false, c.text(fld::FLOW_FULLNAME), pic, pic,
+                       -1, c.text(fld::FLOW_FULLKEY)});
       }
       break;
     }
     case 3: {
-      auto c = db.cursor(
-          Table::SUBFLOWS, {}, QLatin1StringView(fld::SUBFLOW_ID),
-          {fld::SUBFLOW_KEY, fld::SUBFLOW_PARENT, fld::SUBFLOW_FULLNAME, fld::SUB_BRAKE_TYPE});
+      auto c = db.cursor(Table::SUBFLOWS, {}, QLatin1StringView(fld::SUBFLOW_ID),
+                         {fld::SUBFLOW_KEY, fld::SUBFLOW_PARENT, fld::SUBFLOW_FULLNAME,
+                          fld::SUB_BRAKE_TYPE, fld::SUBFLOW_FULLKEY});
       while (c.next()) {
         const QString key = c.text(fld::SUBFLOW_KEY);
         const QChar k = data::kindOf(key);
         if (k == QLatin1Char('S')) {
-          out.push_back(
-              {key, c.text(fld::SUBFLOW_PARENT), false, c.text(fld::SUBFLOW_FULLNAME), 1, 2});
+          out.push_back({key, c.text(fld::SUBFLOW_PARENT), false, c.text(fld::SUBFLOW_FULLNAME), 1,
+                         2, -1, c.text(fld::SUBFLOW_FULLKEY)});
         } else if (k == QLatin1Char('K')) {
           const int pic = breakPicture(optInt(c.row(), fld::SUB_BRAKE_TYPE));
-          out.push_back(
-              {key, c.text(fld::SUBFLOW_PARENT), false, c.text(fld::SUBFLOW_FULLNAME), pic, pic});
+          out.push_back({key, c.text(fld::SUBFLOW_PARENT), false, c.text(fld::SUBFLOW_FULLNAME),
+                         pic, pic, -1, c.text(fld::SUBFLOW_FULLKEY)});
         }
       }
       break;
@@ -195,6 +204,7 @@ BuildResult addNodes(QTreeWidget& tv, const std::vector<NodeData>& nodes, int im
     item->setData(0, core::kNodeKeyRole, n.key);
     item->setData(0, core::kNodeTagRole, n.text);
     item->setData(0, core::kOrderRole, n.order);
+    if (!n.fullKey.isEmpty()) item->setData(0, core::kFullKeyRole, n.fullKey);
     setNodePictures(item, n.picture, n.selectedPicture, iml);
     if (parent)
       parent->addChild(item);
@@ -320,6 +330,135 @@ QTreeWidgetItem* competitionNode(QTreeWidgetItem* node) {
 
 // ---------------------------------------------------------------- counts
 
+namespace {
+
+// Distinct athletes under every branch of the tree, from one pass over the
+// entries. An athlete is the tuple of name, club, city, coach and birth,
+// letter case folded, Null apart from empty; the tuples are interned once
+// and each branch counts the numbers of the athletes below it.
+class AthleteCounts {
+ public:
+  explicit AthleteCounts(data::Database& db) : athletes_(1024) {
+    auto c = db.cursor(Table::GIRLS, {}, QString(),
+                       {fld::GIRL_FULLKEY, fld::GIRL_NAME, fld::GIRL_TEAM, fld::GIRL_CITY,
+                        fld::GIRL_COACH, fld::GIRL_DOB});
+    const int fullKey = c.column(fld::GIRL_FULLKEY);
+    const char* const person[] = {fld::GIRL_NAME, fld::GIRL_TEAM, fld::GIRL_CITY, fld::GIRL_COACH,
+                                  fld::GIRL_DOB};
+    int cols[5];
+    for (int i = 0; i < 5; ++i) cols[i] = c.column(person[i]);
+    std::u16string who;
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    int lastBranch = -1;
+    std::string lastParentBytes;
+    while (c.next()) {
+      const QByteArrayView fk = c.bytesAt(fullKey);
+      // The entry counts under every prefix of its full key that ends before
+      // a dot: its flow's full key and those above it.
+      const qsizetype dot = fk.lastIndexOf('.');
+      if (dot <= 0 || fk.front() == '.') continue;
+      const QByteArrayView parent = fk.first(dot);
+      if (lastBranch < 0 || parent != QByteArrayView(lastParentBytes)) {
+        lastParentBytes.assign(parent.data(), size_t(parent.size()));
+        lastBranch = branches_.intern(lastParentBytes);
+        if (lastBranch == int(members_.size())) members_.emplace_back();
+      }
+      who.clear();
+      for (int i = 0; i < 5; ++i) {
+        if (i) who += char16_t(0x1F);
+        const QByteArrayView b = c.bytesAt(cols[i]);
+        if (!b.isNull()) {
+          appendFolded(who, utf8, b);
+        } else if (c.isNullAt(cols[i])) {
+          who += char16_t(0x01);
+        } else {
+          const QString t = c.value(person[i]).toString().toCaseFolded();
+          who.append(reinterpret_cast<const char16_t*>(t.utf16()), size_t(t.size()));
+        }
+      }
+      members_[size_t(lastBranch)].push_back(athletes_.intern(who));
+    }
+  }
+
+  // Athletes under the branch with this full key.
+  qsizetype under(const QString& fullKey) {
+    if (seen_.empty()) total();
+    const auto it = counts_.find(fullKey.toStdString());
+    return it == counts_.end() ? 0 : it->second;
+  }
+
+ private:
+  static void appendFolded(std::u16string& out, QStringDecoder& utf8, QByteArrayView b) {
+    const size_t at = out.size();
+    out.resize(at + size_t(utf8.requiredSpace(b.size())));
+    QChar* begin = reinterpret_cast<QChar*>(out.data() + at);
+    const QChar* end = utf8.appendToBuffer(begin, b);
+    out.resize(at + size_t(end - begin));
+    // Letter case folded a code point at a time, as QString::toCaseFolded
+    // does; Latin and Cyrillic letters from a table made once.
+    static const auto kFolds = [] {
+      std::array<char16_t, 0x500> t{};
+      for (char32_t c = 0; c < t.size(); ++c) t[c] = char16_t(QChar::toCaseFolded(c));
+      return t;
+    }();
+    for (char16_t* p = out.data() + at; p < out.data() + out.size(); ++p) {
+      if (*p < kFolds.size()) {
+        *p = kFolds[*p];
+      } else if (QChar::isHighSurrogate(*p) && p + 1 < out.data() + out.size() &&
+                 QChar::isLowSurrogate(p[1])) {
+        const char32_t f = QChar::toCaseFolded(QChar::surrogateToUcs4(p[0], p[1]));
+        p[0] = QChar::highSurrogate(f);
+        p[1] = QChar::lowSurrogate(f);
+        ++p;
+      } else {
+        *p = char16_t(QChar::toCaseFolded(char32_t(*p)));
+      }
+    }
+  }
+
+  // Each branch's count: the athletes of the flows below it, each once.
+  void total() {
+    seen_.assign(size_t(athletes_.size()), -1);
+    // Every prefix of a branch that ends before a dot, and the branch itself.
+    Interner<char> prefixes(size_t(branches_.size()) * 4);
+    std::vector<std::vector<int>> below;  // branches under each prefix
+    for (int b = 0; b < branches_.size(); ++b) {
+      const std::string_view key = branches_.at(b);
+      for (size_t end = key.find('.');; end = key.find('.', end + 1)) {
+        const std::string_view p = end == std::string_view::npos ? key : key.substr(0, end);
+        const int id = prefixes.intern(p);
+        if (id == int(below.size())) below.emplace_back();
+        below[size_t(id)].push_back(b);
+        if (end == std::string_view::npos) break;
+      }
+    }
+    for (int p = 0; p < prefixes.size(); ++p) {
+      qsizetype n = 0;
+      for (int b : below[size_t(p)])
+        for (int a : members_[size_t(b)])
+          if (seen_[size_t(a)] != p) {
+            seen_[size_t(a)] = p;
+            ++n;
+          }
+      counts_.emplace(std::string(prefixes.at(p)), n);
+    }
+  }
+
+  Interner<char16_t> athletes_;
+  Interner<char> branches_;                // the entries' flows, by full key
+  std::vector<std::vector<int>> members_;  // athletes of each of them, with repeats
+  std::vector<int> seen_;
+  std::unordered_map<std::string, qsizetype> counts_;
+};
+
+bool counted(QChar k) { return k == 'R' || k == 'D' || k == 'V' || k == 'F' || k == 'S'; }
+
+void setCount(QTreeWidgetItem* node, const QString& caption, qsizetype n) {
+  node->setText(0, caption + QStringLiteral(" (") + QString::number(n) + QLatin1Char(')'));
+}
+
+}  // namespace
+
 void CalcGirls(QTreeWidget& tv, data::Database& db) {
   if (tv.topLevelItemCount() == 0) return;
   struct Caption {
@@ -332,43 +471,33 @@ void CalcGirls(QTreeWidget& tv, data::Database& db) {
     QStringList fields{kf, QString::fromLatin1(caption)};
     if (ff != kf) fields << ff;
     auto c = db.cursor(t, {}, QString(), fields);
-    while (c.next()) rows.insert(c.text(kf), {c.text(caption), c.text(ff)});
+    const int k = c.column(kf), text = c.column(caption), full = c.column(ff);
+    while (c.next()) rows.insert(c.textAt(k), {c.textAt(text), c.textAt(full)});
   };
   read(Table::EVENTS, fld::EVENT_FULLNAME);
   read(Table::DATES, fld::DATE_NAME);
   read(Table::FLOWS, fld::FLOW_FULLNAME);
   read(Table::SUBFLOWS, fld::SUBFLOW_FULLNAME);
-
-  // One pass over the entries: each athlete counts once under every prefix
-  // of its full key.
-  QHash<QString, QSet<QString>> athletes;
-  auto part = [](const QVariant& v) {
-    return v.isNull() ? QStringLiteral("\x01") : v.toString().toCaseFolded();
-  };
-  auto c = db.cursor(Table::GIRLS, {}, QString(),
-                     {fld::GIRL_FULLKEY, fld::GIRL_NAME, fld::GIRL_TEAM, fld::GIRL_CITY,
-                      fld::GIRL_COACH, fld::GIRL_DOB});
-  const QChar sep(0x1F);
-  while (c.next()) {
-    const QString fk = c.text(fld::GIRL_FULLKEY);
-    const QString who = part(c.value(fld::GIRL_NAME)) + sep + part(c.value(fld::GIRL_TEAM)) + sep +
-                        part(c.value(fld::GIRL_CITY)) + sep + part(c.value(fld::GIRL_COACH)) + sep +
-                        part(c.value(fld::GIRL_DOB));
-    for (qsizetype dot = fk.indexOf(QLatin1Char('.')); dot > 0;
-         dot = fk.indexOf(QLatin1Char('.'), dot + 1))
-      athletes[fk.left(dot)].insert(who);
-  }
-
+  AthleteCounts counts(db);
   QTreeWidgetItemIterator it(&tv);
   for (; *it; ++it) {
     const QString key = nodeKey(*it);
-    const QChar k = data::kindOf(key);
-    if (k != 'R' && k != 'D' && k != 'V' && k != 'F' && k != 'S') continue;
+    if (!counted(data::kindOf(key))) continue;
     const auto r = rows.constFind(key);
     if (r == rows.constEnd()) continue;
-    const auto a = athletes.constFind(r->fullKey);
-    const qsizetype n = a == athletes.constEnd() ? 0 : a->size();
-    (*it)->setText(0, r->text + QStringLiteral(" (") + QString::number(n) + QLatin1Char(')'));
+    setCount(*it, r->text, counts.under(r->fullKey));
+  }
+}
+
+void CalcGirlsFromTags(QTreeWidget& tv, data::Database& db) {
+  if (tv.topLevelItemCount() == 0) return;
+  AthleteCounts counts(db);
+  QTreeWidgetItemIterator it(&tv);
+  for (; *it; ++it) {
+    if (!counted(data::kindOf(nodeKey(*it)))) continue;
+    const QVariant full = (*it)->data(0, core::kFullKeyRole);
+    if (!full.isValid()) continue;
+    setCount(*it, nodeTag(*it), counts.under(full.toString()));
   }
 }
 

@@ -42,7 +42,8 @@ struct NodeData {
   QString text;
   int picture = 0;
   int selectedPicture = 0;
-  qint64 order = -1;  // DATE_N of a day
+  qint64 order = -1;     // DATE_N of a day
+  QString fullKey = {};  // the node's full key, when the reader knows it
 };
 // The nodes one tree table gives, in row order (EVENTS, DATES, FLOWS or
 // SUBFLOWS); rows of other kinds are left out. Throws data::DbError.
@@ -92,6 +93,9 @@ QTreeWidgetItem* competitionNode(QTreeWidgetItem* node);
 // and flow read again and followed by " (n)", n the number of distinct
 // athletes (name, club, city, coach, birth) under it. Tags stay.
 void CalcGirls(QTreeWidget& tv, data::Database& db);
+// The same right after the tree was built: the captions are the tags the
+// build read, so only the entries are read.
+void CalcGirlsFromTags(QTreeWidget& tv, data::Database& db);
 
 // Bold on the selected node alone / on no node (focus changes of the tree).
 void BoldSelectedOnly(QTreeWidget& tv);

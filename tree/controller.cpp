@@ -67,13 +67,21 @@ void TreeAndList::RebuildTree(const QString& selectKey) {
   if (!tree::SelectNode(*tv_, selectKey) && tv_->topLevelItemCount() > 0)
     tree::SelectNode(*tv_, nodeKey(tv_->topLevelItem(0)));
   tv_->blockSignals(blocked);
-  CalcGirls();
+  CalcGirlsFromTags();
   SortTree();
 }
 
 void TreeAndList::CalcGirls() {
   try {
     tree::CalcGirls(*tv_, db());
+  } catch (const data::DbError&) {
+    // Captions keep their text; the next recount tries again.
+  }
+}
+
+void TreeAndList::CalcGirlsFromTags() {
+  try {
+    tree::CalcGirlsFromTags(*tv_, db());
   } catch (const data::DbError&) {
     // Captions keep their text; the next recount tries again.
   }
@@ -298,7 +306,7 @@ void TreeAndList::AttachFindBar(QLineEdit* text5, QComboBox* combo1, QAbstractBu
 }
 
 void TreeAndList::FillFindCombo() {
-  if (find_) find_->FillFindCombo();
+  if (find_) find_->markNamesStale();
 }
 
 }  // namespace tree

@@ -56,6 +56,8 @@ class TreeAndList : public QObject {
   // node), recount the captions, sort the children.
   void RebuildTree(const QString& selectKey);
   void CalcGirls();
+  // The count right after BuildTree: the captions the build read.
+  void CalcGirlsFromTags();
   void SortTree();
   bool SelectNode(const QString& key);
   QString SelectedKey() const;
@@ -87,6 +89,8 @@ class TreeAndList : public QObject {
   // ---- find bar
   void AttachFindBar(QLineEdit* text5, QComboBox* combo1, QAbstractButton* command2);
   FindBar* findBar() const { return find_.get(); }
+  // The name list is read again when it is next used (opened, typed into,
+  // searched): a node click or a save costs nothing for it.
   void FillFindCombo();
 
   // Runs after a check box has changed GIRL_PERFORM (default: the

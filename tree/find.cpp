@@ -5,7 +5,6 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QSet>
 #include <QTimer>
 #include <QTreeWidget>
 #include <algorithm>
@@ -14,6 +13,7 @@
 #include "data/records.h"
 #include "data/text.h"
 #include "tree/competitiontree.h"
+#include "tree/interner.h"
 
 namespace tree {
 
@@ -34,25 +34,43 @@ data::Where inCompetition(const QString& eventKey) {
 
 QStringList findNames(data::Database& db, const QString& eventKey) {
   if (eventKey.isEmpty()) return {};
-  // Distinct and sorted here rather than by the engine: a sort key made
-  // once per name is many times faster than folding in every comparison.
-  // Names equal but for letter case count once; the list is alphabetical.
-  std::vector<std::pair<QString, QString>> names;  // sort key, as entered
-  QSet<QString> seen;
+  // Distinct and sorted here rather than by the engine: each spelling is
+  // decoded and given its sort key once, where folding in every comparison
+  // is many times slower. Names equal but for letter case count once (the
+  // first in row order); the list is alphabetical.
+  Interner<char> spellings(1024);
   auto c = db.cursor(Table::GIRLS, inCompetition(eventKey), QString(), {fld::GIRL_NAME});
+  const int col = c.column(fld::GIRL_NAME);
   while (c.next()) {
-    if (c.isNull(fld::GIRL_NAME)) continue;
-    QString name = c.text(fld::GIRL_NAME);
-    QString key = data::textSortKey(name);
-    if (seen.contains(key)) continue;
-    seen.insert(key);
-    names.emplace_back(std::move(key), std::move(name));
+    const QByteArrayView b = c.bytesAt(col);
+    if (!b.isNull()) {
+      spellings.intern(std::string_view(b.data(), size_t(b.size())));
+    } else if (!c.isNullAt(col)) {
+      const QByteArray t = c.textAt(col).toUtf8();  // a number where a name belongs
+      spellings.intern(std::string_view(t.constData(), size_t(t.size())));
+    }
   }
-  std::sort(names.begin(), names.end(),
-            [](const auto& a, const auto& b) { return a.first < b.first; });
+  const int n = spellings.size();
+  std::vector<QString> names(static_cast<size_t>(n)), keys(static_cast<size_t>(n));
+  std::vector<int> order(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    const std::string_view v = spellings.at(i);
+    names[size_t(i)] = QString::fromUtf8(v.data(), qsizetype(v.size()));
+    keys[size_t(i)] = data::textSortKey(names[size_t(i)]);
+    order[size_t(i)] = i;
+  }
+  std::sort(order.begin(), order.end(), [&](int a, int b) {
+    const int k = keys[size_t(a)].compare(keys[size_t(b)]);
+    return k != 0 ? k < 0 : a < b;
+  });
   QStringList out;
-  out.reserve(qsizetype(names.size()));
-  for (auto& n : names) out << std::move(n.second);
+  out.reserve(n);
+  const QString* last = nullptr;
+  for (int i : order) {
+    if (last && *last == keys[size_t(i)]) continue;
+    last = &keys[size_t(i)];
+    out << std::move(names[size_t(i)]);
+  }
   return out;
 }
 
@@ -69,6 +87,13 @@ int firstNameContaining(const QStringList& names, const QString& typed) {
   const QString t = typed.toCaseFolded();
   for (int i = 0; i < names.size(); ++i)
     if (names[i].toCaseFolded().contains(t)) return i;
+  return -1;
+}
+
+int firstFoldedContaining(const QStringList& folded, const QString& typed) {
+  const QString t = typed.toCaseFolded();
+  for (int i = 0; i < folded.size(); ++i)
+    if (folded[i].contains(t)) return i;
   return -1;
 }
 
@@ -92,6 +117,7 @@ FindBar::FindBar(QLineEdit* text5, QComboBox* combo1, QAbstractButton* command2,
   connect(text5_, &QLineEdit::textChanged, this, [this] { Text5_Change(); });
   connect(text5_, &QLineEdit::returnPressed, this, [this] { Command2_Click(); });
   text5_->installEventFilter(this);
+  combo1_->installEventFilter(this);
   connect(combo1_, qOverload<int>(&QComboBox::activated), this, [this] { Combo1_Click(); });
   if (command2) connect(command2, &QAbstractButton::clicked, this, [this] { Command2_Click(); });
 }
@@ -100,6 +126,12 @@ bool FindBar::eventFilter(QObject* o, QEvent* e) {
   // All of the text is selected when the box gets the focus.
   if (o == text5_ && e->type() == QEvent::FocusIn)
     QTimer::singleShot(0, text5_, [box = text5_] { box->selectAll(); });
+  // The list is read before anything of the box uses it: its popup, keys
+  // that step through it, the wheel.
+  if (o == combo1_ &&
+      (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick ||
+       e->type() == QEvent::KeyPress || e->type() == QEvent::Wheel))
+    ensureNames();
   return QObject::eventFilter(o, e);
 }
 
@@ -117,16 +149,31 @@ void FindBar::setBoxColor(bool match) {
 void FindBar::FillFindCombo() {
   const bool lock = comboLock_;
   comboLock_ = true;
+  namesStale_ = false;
   combo1_->clear();
+  folded_.clear();
+  namesEvent_.clear();
   if (tv_->topLevelItemCount() > 0) {
+    namesEvent_ = competitionKeyOf(tv_->currentItem());
     try {
-      combo1_->addItems(findNames(db_(), competitionKeyOf(tv_->currentItem())));
+      const QStringList names = findNames(db_(), namesEvent_);
+      combo1_->addItems(names);
+      folded_.reserve(names.size());
+      for (const QString& n : names) folded_ << n.toCaseFolded();
     } catch (const data::DbError&) {
       // The name list stays empty; the find itself still works by typing.
     }
   }
   combo1_->setCurrentIndex(-1);
   comboLock_ = lock;
+}
+
+void FindBar::markNamesStale() { namesStale_ = true; }
+
+void FindBar::ensureNames() {
+  const QString event =
+      tv_->topLevelItemCount() > 0 ? competitionKeyOf(tv_->currentItem()) : QString();
+  if (namesStale_ || event != namesEvent_ || folded_.size() != combo1_->count()) FillFindCombo();
 }
 
 void FindBar::Text5_Change() {
@@ -137,11 +184,9 @@ void FindBar::Text5_Change() {
     combo1_->setCurrentIndex(-1);
     return;
   }
+  ensureNames();
   comboLock_ = true;
-  QStringList names;
-  names.reserve(combo1_->count());
-  for (int i = 0; i < combo1_->count(); ++i) names << combo1_->itemText(i);
-  const int i = firstNameContaining(names, typed);
+  const int i = firstFoldedContaining(folded_, typed);
   combo1_->setCurrentIndex(i);
   setBoxColor(i >= 0);
   comboLock_ = false;
@@ -165,6 +210,7 @@ void FindBar::Combo1_Click() {
 }
 
 void FindBar::Command2_Click() {
+  ensureNames();
   if (combo1_->currentIndex() < 0) return;
   const QString name = combo1_->currentText();
   if (hitCount() < hitIndex_) {
@@ -180,10 +226,15 @@ void FindBar::Command2_Click() {
     const QSignalBlocker b(tv_);
     SelectNode(*tv_, hits_[size_t(hitIndex_ - 1)]);
   }
+  const QString event = namesEvent_;
   if (hooks_.nodeClick) hooks_.nodeClick();
+  // The jump stays in the competition and writes nothing: the names read
+  // for this find still stand.
+  if (namesEvent_ == event && competitionKeyOf(tv_->currentItem()) == event) namesStale_ = false;
   {
-    // The node click refills the name list; choose the name again without
-    // losing the hits.
+    // The node click may have refilled the name list; choose the name again
+    // without losing the hits.
+    ensureNames();
     const auto hits = hits_;
     const int index = hitIndex_;
     comboLock_ = true;

@@ -33,6 +33,8 @@ QStringList findNames(data::Database& db, const QString& eventKey);
 std::vector<QString> findHits(data::Database& db, const QString& eventKey, const QString& name);
 // Index of the first name containing `typed` (letter case ignored), -1 if none.
 int firstNameContaining(const QStringList& names, const QString& typed);
+// The same over names already folded (QString::toCaseFolded).
+int firstFoldedContaining(const QStringList& folded, const QString& typed);
 
 // Light red of a box whose text no name contains.
 inline constexpr unsigned kNoMatchRgb = 0xFFC0C0;
@@ -49,7 +51,13 @@ class FindBar : public QObject {
           QTreeWidget* lv, std::function<data::Database&()> db, Hooks hooks,
           QObject* parent = nullptr);
 
+  // Reads the competition's names into the list now.
   void FillFindCombo();
+  // The names are read again when the list is next used (opened, typed
+  // into, searched): nothing is read until then.
+  void markNamesStale();
+  // Reads them when they were marked stale or are another competition's.
+  void ensureNames();
   void Command2_Click();
   // The change handling of the find box.
   void Text5_Change();
@@ -74,6 +82,9 @@ class FindBar : public QObject {
   std::vector<QString> hits_;
   int hitIndex_ = 1;
   bool comboLock_ = false;
+  bool namesStale_ = false;
+  QString namesEvent_;  // the competition the list holds the names of
+  QStringList folded_;  // the list's names, folded for the type-ahead
   QPalette basePalette_;
 };
 

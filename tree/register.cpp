@@ -473,6 +473,7 @@ void registerCommands(core::Commands& c) {
   c.set(cmd::BuildList, with([](TreeAndList& tl, int) { tl.BuildList(); }));
   c.set(cmd::FillTable, with([](TreeAndList& tl, int) { tl.FillTable(); }));
   c.set(cmd::CalcGirls, with([](TreeAndList& tl, int) { tl.CalcGirls(); }));
+  c.set(cmd::CalcGirlsFromTags, with([](TreeAndList& tl, int) { tl.CalcGirlsFromTags(); }));
   c.set(cmd::SortTree, with([](TreeAndList& tl, int) { tl.SortTree(); }));
   c.set(cmd::SetTvForeColor, with([](TreeAndList& tl, int) { tl.SetTvForeColor(); }));
   c.set(cmd::SetTreePictures, with([](TreeAndList& tl, int) { tl.SetTreePictures(); }));

@@ -87,7 +87,10 @@ TEST(Registered, NodeClickFillsTheListForTheGroupsDiscipline) {
   EXPECT_EQ(w.title1->text(),
             QStringLiteral("Список спортсменов: 11:00-12:00 Группа: МС \\ Поток 1"));
   EXPECT_FALSE(w.picture39->isVisibleTo(&w.window));
+  // The competition's names are read when the find box is first used.
+  w.text5->setText(QStringLiteral("петров"));
   EXPECT_EQ(w.combo1->count(), 2);
+  EXPECT_EQ(w.combo1->currentText(), QStringLiteral("Петров Иван"));
 
   ASSERT_TRUE(w.SelectNode(fl.key));
   w.tvTreeView_NodeClick();

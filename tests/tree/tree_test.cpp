@@ -326,13 +326,18 @@ TEST(BuildTree, PictureSizesFollowTheSetting) {
   EXPECT_EQ(FindNode(tv, f.day.key)->icon(0).pixmap(32).toImage(), treePicture(17, 32).toImage());
 }
 
+// A competition of one day with a group of two flows.
+struct TwoFlows : Fixture {
+  data::NewRow ev = event(QStringLiteral("Кубок"));
+  data::NewRow day = Fixture::day(ev, QStringLiteral("1-й день"));
+  data::NewRow grp = rhythmic(day, QStringLiteral("Группа"));
+  data::NewRow fl1 = flow(grp, QStringLiteral("Поток 1"));
+  data::NewRow fl2 = flow(grp, QStringLiteral("Поток 2"));
+};
+
 TEST(CalcGirls, CountsDistinctAthletesUnderEachNode) {
-  Fixture f;
-  const auto ev = f.event(QStringLiteral("Кубок"));
-  const auto day = f.day(ev, QStringLiteral("1-й день"));
-  const auto grp = f.rhythmic(day, QStringLiteral("Группа"));
-  const auto fl1 = f.flow(grp, QStringLiteral("Поток 1"));
-  const auto fl2 = f.flow(grp, QStringLiteral("Поток 2"));
+  TwoFlows f;
+  const auto &ev = f.ev, &grp = f.grp, &fl1 = f.fl1, &fl2 = f.fl2;
   const data::FieldValues same = {{"GIRL_TEAM", QStringLiteral("Олимп")},
                                   {"GIRL_DOB", QStringLiteral("2012")}};
   f.girl(fl1, QStringLiteral("Иванова Анна"), 1, same);
@@ -349,6 +354,46 @@ TEST(CalcGirls, CountsDistinctAthletesUnderEachNode) {
   EXPECT_EQ(FindNode(tv, fl1.key)->text(0), QStringLiteral("Поток 1 (1)"));
   EXPECT_EQ(FindNode(tv, fl2.key)->text(0), QStringLiteral("Поток 2б (2)"));
   EXPECT_EQ(nodeTag(FindNode(tv, fl2.key)), QStringLiteral("Поток 2"));
+}
+
+// An athlete is her five fields with letter case folded (a code point at a
+// time, also beyond the 16-bit range), a Null field apart from an empty one.
+// The count right after a build, from the captions the build read, shows
+// the same as the one that reads them again.
+TEST(CalcGirls, AthletesAreTheirFoldedFieldsWithNullApartFromEmpty) {
+  TwoFlows f;
+  const auto &ev = f.ev, &day = f.day, &grp = f.grp, &fl1 = f.fl1, &fl2 = f.fl2;
+  struct Entry {
+    const data::NewRow* flow;
+    const char* name;
+    data::FieldValues more;
+  };
+  const Entry entries[] = {
+      {&fl1, "Ёлкина Ия", {{"GIRL_TEAM", QStringLiteral("Олимп")}}},
+      {&fl1, "ёлкина ия", {{"GIRL_TEAM", QStringLiteral("ОЛИМП")}}},  // the same
+      {&fl1,
+       "Ёлкина Ия",
+       {{"GIRL_TEAM", QStringLiteral("Олимп")}, {"GIRL_COACH", QStringLiteral("")}}},
+      {&fl1, "\U00010400bc", {}},  // DESERET CAPITAL LONG I
+      {&fl1, "\U00010428BC", {}},  // its small letter: the same
+      {&fl1, "Straße", {}},
+      {&fl1, "STRASSE", {}},  // no full folding: another athlete
+      {&fl2, "ЁЛКИНА ИЯ", {{"GIRL_TEAM", QStringLiteral("олимп")}}},  // the first again
+  };
+  int n = 0;
+  for (const Entry& e : entries) f.girl(*e.flow, QString::fromUtf8(e.name), ++n, e.more);
+  const QStringList expected{QStringLiteral("Кубок (5)"), QStringLiteral("1-й день (5)"),
+                             QStringLiteral("Группа (5)"), QStringLiteral("Поток 1 (5)"),
+                             QStringLiteral("Поток 2 (1)")};
+  for (const auto count : {&CalcGirls, &CalcGirlsFromTags}) {
+    QTreeWidget tv;
+    BuildTree(tv, *f.db, 0, 1);
+    count(tv, *f.db);
+    QStringList shown;
+    for (const QString& key : {ev.key, day.key, grp.key, fl1.key, fl2.key})
+      shown << FindNode(tv, key)->text(0);
+    EXPECT_EQ(shown, expected);
+  }
 }
 
 TEST(SelectNode, ExpandsTheWayAndBoldsOnFocusLoss) {
