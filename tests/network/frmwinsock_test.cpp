@@ -281,7 +281,12 @@ TEST_F(WinsockTest, ApprovalGoesWhenARowChanges) {
   for (const auto& c : cases) {
     ASSERT_TRUE(approve()) << c.what;
     c.change();
-    Workplace::settle();
+    // A change that clears must arrive however busy the machine is; one that keeps
+    // the approval gets the server's quiet time to prove it keeps it.
+    if (c.clears)
+      Workplace::pump([&] { return !w.server().MarksApproved; });
+    else
+      Workplace::settle(300);
     EXPECT_EQ(w.server().MarksApproved, !c.clears) << c.what;
     EXPECT_EQ(w.Label12->text(),
               c.clears ? u("Не утверждено Главным судьей") : u("Утверждено Главным судьей"))
