@@ -294,7 +294,8 @@ TEST_F(ServerTest, MessagesBetweenWorkplaces) {
   EXPECT_FALSE(c->received().contains(u("Перерыв")));
   // Relay to one workplace; to a closed one the chief is told.
   j1->mark(6, QStringLiteral("9"), u("Иванова"), u("Анна, Мяч"));
-  Workplace::settle();
+  // Room for a busy machine: the relay below needs the judge's mark taken first.
+  Workplace::settle(400);
   c->send(u("MailToOne|2|6|msgПовторите|оценку"));
   EXPECT_TRUE(j2->waitFor(u("msgПовторите|оценку")));
   j1->close();
@@ -308,6 +309,7 @@ TEST_F(ServerTest, MessagesBetweenWorkplaces) {
   // Messages for the secretary.
   j2->send(u("msgПроверьте E2"));
   c->send(u("MailFromMain1Начинаем"));
+  Workplace::pump([&] { return boxes.size() >= 2; });
   Workplace::settle();
   ASSERT_EQ(boxes.size(), 2);
   EXPECT_EQ(boxes[0], u("Проверьте E2"));
