@@ -2,12 +2,12 @@
 
 #include "core/app.h"
 #include "core/discipline.h"
+#include "core/grouptitle.h"
 #include "data/database.h"
 #include "data/fields.h"
 #include "documents/frame/writerframe.h"
 #include "documents/texts/artagetexts.h"
 #include "office/pagelayout.h"
-#include "documents/texts/grouptitle.h"
 #include "office/workbook.h"
 
 namespace documents {
@@ -58,7 +58,7 @@ std::vector<ArtStartGroup> artStartDay(data::Database& db, const QString& dayKey
     if (!man.isNull()) group.men = man.toBool();
     group.apparatus = artApparatus(group.men.value_or(false), g.value(fld::FLOW_ART_GRADE_NUMBER));
     const QString groupTail =
-        team ? u' ' + groupTitle(g.text(fld::FLOW_FULLNAME))
+        team ? u' ' + core::groupTitle(g.text(fld::FLOW_FULLNAME))
              : QStringLiteral("    ") + gradeName + QStringLiteral(" (") + cutAgeName(ageName) +
                    u' ' + ageYearsText(g.text(fld::FLOW_AGE_FROM), g.text(fld::FLOW_AGE_TO)) + u')';
     data::Cursor f = db.cursor(data::Table::SUBFLOWS,
