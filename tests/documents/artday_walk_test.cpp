@@ -1,6 +1,6 @@
 // In the real program, with real clicks: the artistic documents of a day
-// from the start list command (the start protocols, the programme and
-// schedule), saved as a workbook and read back.
+// from the start list command (the start protocols, the judges' protocols,
+// the programme and schedule), saved as a workbook and read back.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -25,7 +25,7 @@ struct Cell {
 // group of one flow and one gymnast.
 struct ArtDayWalk {
   const char* name;
-  data::FieldValues group, gymnast;  // beside the group's sex and birth years
+  data::FieldValues group, gymnast;  // beside the group's sex
   int kind;                          // the choice dialog's document kind
   const char* file;                  // in the data folder
   std::vector<const char*> sheets;   // the sheet names from sheet 1 on
@@ -36,7 +36,9 @@ const ArtDayWalk kWalks[] = {
     {"StartProtocolsFromTheStartList",
      {{"FLOW_ART_GRADE_NUMBER", 0},
       {"FLOW_ART_GRADE_NAME", S("Юный гимнаст")},
-      {"FLOW_ART_AGE_NAME", S("Юноши (11 лет)")}},
+      {"FLOW_ART_AGE_NAME", S("Юноши (11 лет)")},
+      {"FLOW_AGE_FROM", S("2013")},
+      {"FLOW_AGE_TO", S("2013")}},
      {{"GIRL_CATEGORY", S("II")}, {"GIRL_CITY", S("Тверь")}},
      0,  // "Стартовые протоколы (СГ)"
      "/Старт СГ.xlsx",
@@ -46,10 +48,23 @@ const ArtDayWalk kWalks[] = {
       {1, 2, 44, "Перекладина"},
       {1, 3, 42, "Тверь"},
       {1, 3, 14, "0"}}},  // the sum of the empty scores
+    {"JudgesProtocolsFromTheStartList",
+     {{"FLOW_ART_GRADE_NUMBER", -1},
+      {"FLOW_ART_GRADE_NAME", S("II")},
+      {"FLOW_ART_AGE_NAME", S("Юноши (11 лет)")}},
+     {{"GIRL_CATEGORY", S("II")}},
+     1,  // "Протоколы для судей (СГ)"
+     "/Судьи СГ.xlsx",
+     {"II Юноши"},
+     {{1, 4, 6, "Вольные упражнения"},
+      {1, 9, 3, "Иван Орлов"},
+      {1, 4 + 16 * 2, 6, "Перекладина"}}},
     {"ProgrammeAndScheduleFromTheStartList",
      {{"FLOW_ART_GRADE_NAME", S("II")},
       {"FLOW_ART_AGE_NAME", S("Юноши (11 лет)")},
-      {"FLOW_ART_AGE_NUMBER", 2}},
+      {"FLOW_ART_AGE_NUMBER", 2},
+      {"FLOW_AGE_FROM", S("2013")},
+      {"FLOW_AGE_TO", S("2013")}},
      {{"GIRL_CATEGORY", S("II")}, {"GIRL_COACH", S("Петров")}},
      3,  // "Программа + Расписание (СГ)"
      "/Программа СГ.xlsx",
@@ -75,8 +90,7 @@ TEST_P(ArtDayInTheProgram, DocumentFromTheStartList) {
   RealProgram p([&](data::Database& db) {
     support::Builder b(db);
     auto ev = b.event(S("Первенство"), {{"EVENT_PARENT", S("0")}, {"EVENT_LOGO_PRINT", 0}});
-    data::FieldValues group = {
-        {"FLOW_ART_MAN", true}, {"FLOW_AGE_FROM", S("2013")}, {"FLOW_AGE_TO", S("2013")}};
+    data::FieldValues group = {{"FLOW_ART_MAN", true}};
     group.insert(group.end(), w.group.begin(), w.group.end());
     auto flow = ev.day(S("1-й день"), {{"DATE_VALUE", S("01.03.2024")}})
                     .group(S("10:00-11:00 Группа: Юниоры"), support::Sport::Artistic, group)
