@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/grouptitle.h"
 #include "platform/colors.h"
 #include "platform/numbers.h"
 #include "platform/settings.h"
@@ -694,7 +695,7 @@ QString rankNumber(int i, const QString& name) {
 QString oneDecimal(double v) { return QString::number(v, 'f', 1); }
 
 QString aerGroupLine(const QString& nodeText) {
-  const QString rest = nodeText.mid(20);
+  const QString rest = core::groupTitle(nodeText);
   const int comma = rest.indexOf(QLatin1Char(','));
   return comma < 0 ? rest : rest.left(comma);
 }

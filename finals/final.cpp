@@ -3,6 +3,7 @@
 #include <QSet>
 #include <array>
 
+#include "core/grouptitle.h"
 #include "data/fields.h"
 #include "data/records.h"
 #include "data/schema.h"
@@ -184,7 +185,7 @@ void Run::walkGroups() {
 void Run::makeGroup(const data::Row& src) {
   const QString srcName = src.text(fld::FLOW_FULLNAME);
   auto cannot = [&](const char* why) {
-    return FinalError(QStringLiteral("Группа \"") + srcName.mid(20) +
+    return FinalError(QStringLiteral("Группа \"") + core::groupTitle(srcName) +
                       QStringLiteral("\" не может быть перенесена в финал: ") +
                       QString::fromUtf8(why) + QLatin1Char('.'));
   };

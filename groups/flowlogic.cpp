@@ -1,5 +1,6 @@
 #include "groups/flowlogic.h"
 
+#include "core/grouptitle.h"
 #include "platform/numbers.h"
 
 namespace groups {
@@ -448,7 +449,8 @@ QString nameOfFullName(const QString& fullName) {
   static const QString marker = QString::fromUtf8(" Группа: ");
   const int at = fullName.indexOf(marker);
   if (at >= 0 && at <= 11) return fullName.mid(at + marker.size()).trimmed();
-  return fullName.size() > 20 ? fullName.mid(20).trimmed() : fullName.trimmed();
+  return fullName.size() > core::kGroupTitleStart ? core::groupTitle(fullName).trimmed()
+                                                 : fullName.trimmed();
 }
 
 QString padHour(const QString& t) { return t.size() == 1 ? QLatin1Char('0') + t : t; }

@@ -573,7 +573,8 @@ class Workbook {
   Workbook& operator=(const Workbook&) = delete;
 
   int sheetCount() const { return static_cast<int>(sheets_.size()); }
-  // 1-based, as the spreadsheet counts sheets.
+  // 1-based, as the spreadsheet counts sheets; an index outside
+  // 1..sheetCount() throws RangeError.
   Sheet& sheet(int index);
   const Sheet& sheet(int index) const;
   Sheet* findSheet(const QString& name);

@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 
+#include "core/grouptitle.h"
 #include "data/database.h"
 #include "data/fields.h"
 #include "data/records.h"
@@ -36,7 +37,7 @@ bool belongs(const data::Cursor& c, Basis basis, const Team& t) {
 QString groupName(const QString& flowFullName) {
   static const QRegularExpression timed(QStringLiteral("^\\d\\d:\\d\\d-\\d\\d:\\d\\d ") +
                                         QString::fromUtf8("Группа: "));
-  if (timed.match(flowFullName).hasMatch()) return flowFullName.mid(20);
+  if (timed.match(flowFullName).hasMatch()) return core::groupTitle(flowFullName);
   return flowFullName;
 }
 

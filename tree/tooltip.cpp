@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "core/grouptitle.h"
 #include "core/mainstate.h"
 #include "data/fields.h"
 #include "data/records.h"
@@ -41,7 +42,7 @@ QString wholeOf(const data::Row* r, QAnyStringView f) {
 
 // The group's caption less its time range and " Группа: ".
 QString groupName(const data::Row* g) {
-  return g ? g->text(fld::FLOW_FULLNAME).mid(20) : QString();
+  return g ? core::groupTitle(g->text(fld::FLOW_FULLNAME)) : QString();
 }
 
 QStringList apparatusLabels(const ToolTipInput& in) {

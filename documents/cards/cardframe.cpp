@@ -2,6 +2,8 @@
 
 #include "core/discipline.h"
 #include "data/database.h"
+#include "data/fields.h"
+#include "data/records.h"
 #include "documents/texts/clearname.h"
 #include "documents/frame/docrunner.h"
 #include "documents/texts/eventtexts.h"
@@ -47,7 +49,10 @@ bool writeCard(data::Database& db, const QString& eventKey, const QString& name,
              .progressLabel = QStringLiteral("Карточка"),
              .fillDocument =
                  [&](office::Document& doc, Progress& progress) {
-                   doc = body(cardEventTexts(eventRow(db, eventKey)), progress);
+                   const data::Row event = eventRow(db, eventKey);
+                   EventTexts texts = eventTexts(event, false, 0);
+                   texts.place = event.text(fld::EVENT_CITY);
+                   body(doc, texts, progress);
                    progress.setStep(10);
                  },
              .ladder = Ladder::Card,
@@ -57,40 +62,43 @@ bool writeCard(data::Database& db, const QString& eventKey, const QString& name,
 
 namespace {
 
-using Layout = office::Document (*)(const CardSheet&, const EventTexts&, Progress&);
+using Layout = void (*)(office::Document&, const CardSheet&, const EventTexts&, Progress&);
 
 bool writeLayout(data::Database& db, const QString& eventKey, const CardSheet& sheet,
                  Layout layout, QWidget* owner) {
   return writeCard(
       db, eventKey, sheet.name,
-      [&](const EventTexts& event, Progress& p) { return layout(sheet, event, p); }, owner);
+      [&](office::Document& doc, const EventTexts& event, Progress& p) {
+        layout(doc, sheet, event, p);
+      },
+      owner);
 }
 
 }  // namespace
 
 bool CardToWord(data::Database& db, const QString& eventKey, const CardSheet& sheet,
                 QWidget* owner) {
-  return writeLayout(db, eventKey, sheet, &cardDocument, owner);
+  return writeLayout(db, eventKey, sheet, &fillCard, owner);
 }
 
 bool OFP_CardToWord(data::Database& db, const QString& eventKey, const CardSheet& sheet,
                     QWidget* owner) {
-  return writeLayout(db, eventKey, sheet, &fitnessCardDocument, owner);
+  return writeLayout(db, eventKey, sheet, &fillFitnessCard, owner);
 }
 
 bool EST_CardToWord(data::Database& db, const QString& eventKey, const CardSheet& sheet,
                     QWidget* owner) {
-  return writeLayout(db, eventKey, sheet, &aestheticCardDocument, owner);
+  return writeLayout(db, eventKey, sheet, &fillAestheticCard, owner);
 }
 
 bool AER_CardToWord(data::Database& db, const QString& eventKey, const CardSheet& sheet,
                     QWidget* owner) {
-  return writeLayout(db, eventKey, sheet, &aerobicsCardDocument, owner);
+  return writeLayout(db, eventKey, sheet, &fillAerobicsCard, owner);
 }
 
 bool KAT_CardToWord(data::Database& db, const QString& eventKey, const CardSheet& sheet,
                     QWidget* owner) {
-  return writeLayout(db, eventKey, sheet, &kataCardDocument, owner);
+  return writeLayout(db, eventKey, sheet, &fillKataCard, owner);
 }
 
 }  // namespace documents::cards

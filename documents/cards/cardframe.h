@@ -14,9 +14,10 @@ namespace data {
 class Database;
 }
 
-// The frame every participant card runs in: the progress window, the
-// entry's event, the layout's document, and the document left open,
-// unsaved, in the word processor.
+// The participant card writers: each runs its layout in the document frame
+// (runDocument: the progress window, the new document the layout fills)
+// on the entry's event, and leaves the document open, unsaved, in the word
+// processor.
 namespace documents::cards {
 
 // The writers of the card button, in the order they are chosen.
@@ -39,12 +40,14 @@ QString cardQuestion();
 // cannot hold.
 QString cardFileName(const QString& name);
 
-// The layout's part: the document of the card about `event`.
-using CardBody = std::function<office::Document(const EventTexts& event, Progress& progress)>;
+// The layout's part: fills the run's document with the card about `event`.
+using CardBody =
+    std::function<void(office::Document& doc, const EventTexts& event, Progress& progress)>;
 
 // Runs one card: the progress window (0 to 10, "Карточка" until the first
-// step), the EVENTS row of `eventKey`, the body, step 10, and the document
-// written into a fresh temporary folder and opened. A failure closes the
+// step), the EVENTS row of `eventKey` (dates as stored, the city as the
+// place), the body, step 10, and the document written into a fresh
+// temporary folder and opened. A failure closes the
 // progress window and shows "Ошибка N.description" with the stop icon.
 // True when the document was opened.
 bool writeCard(data::Database& db, const QString& eventKey, const QString& name,

@@ -3,8 +3,6 @@
 #include <QLocale>
 #include <QRegularExpression>
 
-#include "data/fields.h"
-#include "data/records.h"
 #include "documents/frame/docrunner.h"
 #include "documents/texts/eventtexts.h"
 
@@ -12,13 +10,6 @@ namespace documents::cards {
 
 using office::CellVAlign;
 using office::ParaAlign;
-
-QString EventTexts::dates() const { return dateRange(start, end); }
-
-EventTexts cardEventTexts(const data::Row& ev) {
-  return {ev.text(fld::EVENT_NAME), ev.text(fld::EVENT_CITY), ev.text(fld::EVENT_START),
-          ev.text(fld::EVENT_END)};
-}
 
 int resultRows(const CardSheet& s) {
   if (!s.ART) return 9;
@@ -45,8 +36,8 @@ void CardTyping::head(const EventTexts& ev, const QString& name) {
   t.setColumnWidth(1, 250);
   t.setColumnWidth(2, 250);
   t.setAlignment(1, 1, ParaAlign::Left);
-  t.setText(1, 1, ev.dates());
-  t.setText(1, 2, ev.city);
+  t.setText(1, 1, ev.range);
+  t.setText(1, 2, ev.place);
   t.setAlignment(1, 2, ParaAlign::Right);
 
   at_.typeParagraph();
@@ -167,9 +158,8 @@ int listedMembers(const std::vector<CardRow>& members) {
   return k;
 }
 
-office::Document fitnessCardDocument(const CardSheet& s, const EventTexts& event,
-                                     Progress& progress) {
-  office::Document doc;
+void fillFitnessCard(office::Document& doc, const CardSheet& s, const EventTexts& event,
+                     Progress& progress) {
   CardTyping card(doc, progress);
   card.head(event, s.name);
   card.dataTable(personalRows(s));
@@ -193,12 +183,10 @@ office::Document fitnessCardDocument(const CardSheet& s, const EventTexts& event
     CardTyping::placeCell(t, r, 2, ParaAlign::Center);
   }
   progress.setStep(8);
-  return doc;
 }
 
-office::Document aestheticCardDocument(const CardSheet& s, const EventTexts& event,
-                                       Progress& progress) {
-  office::Document doc;
+void fillAestheticCard(office::Document& doc, const CardSheet& s, const EventTexts& event,
+                       Progress& progress) {
   CardTyping card(doc, progress);
   categoryHead(card, event, s.est.category, s);
   // Column 1 is narrow; the others keep the width a new table gives them.
@@ -231,12 +219,10 @@ office::Document aestheticCardDocument(const CardSheet& s, const EventTexts& eve
   // The member block always follows, members up to the first empty box.
   const int k = listedMembers(s.members);
   card.memberBlock(s.members, k, 9);
-  return doc;
 }
 
-office::Document aerobicsCardDocument(const CardSheet& s, const EventTexts& event,
-                                      Progress& progress) {
-  office::Document doc;
+void fillAerobicsCard(office::Document& doc, const CardSheet& s, const EventTexts& event,
+                      Progress& progress) {
   CardTyping card(doc, progress);
   categoryHead(card, event, s.group, s);
   office::TableRef t = card.table(4, {180, 85, 85, 85, 85});
@@ -266,7 +252,6 @@ office::Document aerobicsCardDocument(const CardSheet& s, const EventTexts& even
   }
   for (int c = 3; c <= 5; ++c) t.merge(2, c, 4, c);
   card.memberBlock(s.members, listedMembers(s.members), 9);
-  return doc;
 }
 
 namespace {
@@ -282,8 +267,8 @@ QString regionalNumber(const QString& text) {
 
 }  // namespace
 
-office::Document kataCardDocument(const CardSheet& s, const EventTexts& event, Progress& progress) {
-  office::Document doc;
+void fillKataCard(office::Document& doc, const CardSheet& s, const EventTexts& event,
+                  Progress& progress) {
   CardTyping card(doc, progress);
   categoryHead(card, event, s.group, s);
   // Columns 2 and 7 to 9 keep the width a new table gives them.
@@ -322,11 +307,10 @@ office::Document kataCardDocument(const CardSheet& s, const EventTexts& event, P
   t.merge(2, 9, 3, 9);
   t.merge(4, 7, 4, 8);
   if (s.kat.type == 1 || s.team) card.memberBlock(s.members, listedMembers(s.members), 9);
-  return doc;
 }
 
-office::Document cardDocument(const CardSheet& s, const EventTexts& event, Progress& progress) {
-  office::Document doc;
+void fillCard(office::Document& doc, const CardSheet& s, const EventTexts& event,
+              Progress& progress) {
   CardTyping card(doc, progress);
   card.head(event, s.name);
   card.dataTable(personalRows(s));
@@ -345,7 +329,6 @@ office::Document cardDocument(const CardSheet& s, const EventTexts& event, Progr
     card.memberBlock(s.members, kCardMembers, 9);
     if (!s.composer.isEmpty()) card.line(QStringLiteral("Постановщик: ") + s.composer);
   }
-  return doc;
 }
 
 }  // namespace documents::cards

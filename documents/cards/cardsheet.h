@@ -5,19 +5,16 @@
 #include <utility>
 #include <vector>
 
+#include "documents/texts/eventtexts.h"
 #include "office/document.h"
-
-namespace data {
-class Row;
-}
 
 namespace documents {
 class Progress;
 }
 
 // The participant card as a text document: the texts the card window shows
-// (CardSheet), the event they are about (EventTexts), and the document
-// built from them. Every card layout is typed from the same parts
+// (CardSheet), the event they are about (EventTexts: its name, the date
+// range and the city as `place`), and the document filled from them. Every card layout is typed from the same parts
 // (CardTyping): the event head and the name, the data table, headings,
 // tables with grey heading rows, the member table.
 namespace documents::cards {
@@ -105,15 +102,6 @@ struct CardSheet {
   } kat;
 };
 
-// The texts of the event a card is about.
-struct EventTexts {
-  QString name, city, start, end;
-  // The start date, and " - " and the end date when the two differ.
-  QString dates() const;
-};
-// From an EVENTS row; a Null field gives the empty text.
-EventTexts cardEventTexts(const data::Row& event);
-
 // The grey of heading and total rows: the first background colour of the
 // theme darkened by a quarter.
 inline constexpr office::Rgb kCardGrey = office::rgb(191, 191, 191);
@@ -134,8 +122,8 @@ class CardTyping {
   office::TypingPoint& at() { return at_; }
   Progress& progress() { return progress_; }
 
-  // Page set-up, the event name centred, the event table (dates left, city
-  // right), an empty line, the name bold and centred, an empty line.
+  // Page set-up, the event name centred, the event table (the date range
+  // left, the place right), an empty line, the name bold and centred, an empty line.
   // Progress 1.
   void head(const EventTexts& ev, const QString& name);
   // The data table, labels in column 1, values in column 2, no lines;
@@ -174,28 +162,32 @@ class CardTyping {
 // (a box of blanks is not empty), at most fifteen.
 int listedMembers(const std::vector<CardRow>& members);
 
+// Each layout fills `doc`, a new empty document, with the card of `sheet`
+// about `event`.
+
 // The fitness-test card: head and data table as every card, "Результаты
 // ОФП:", the test table (N + 2) x 2; no team block, no composer.
-office::Document fitnessCardDocument(const CardSheet& sheet, const EventTexts& event,
-                                     Progress& progress);
+void fillFitnessCard(office::Document& doc, const CardSheet& sheet, const EventTexts& event,
+                     Progress& progress);
 // The aesthetic-group card: head, data table with the category and the
 // composer, the two-stage results table, and always the member table.
-office::Document aestheticCardDocument(const CardSheet& sheet, const EventTexts& event,
-                                       Progress& progress);
+void fillAestheticCard(office::Document& doc, const CardSheet& sheet, const EventTexts& event,
+                       Progress& progress);
 
 // The aerobics card: head, data table with the category and the composer,
 // the brigades' results with the penalty, score and place spanning them,
 // and always the member table.
-office::Document aerobicsCardDocument(const CardSheet& sheet, const EventTexts& event,
-                                      Progress& progress);
+void fillAerobicsCard(office::Document& doc, const CardSheet& sheet, const EventTexts& event,
+                      Progress& progress);
 // The kata card: as the aerobics card with the kata panel's rounds for
 // results, and the member table for a kata group or a ticked team switch.
-office::Document kataCardDocument(const CardSheet& sheet, const EventTexts& event,
-                                  Progress& progress);
+void fillKataCard(office::Document& doc, const CardSheet& sheet, const EventTexts& event,
+                  Progress& progress);
 
 // The card of rhythmic and artistic gymnastics: head, data table
 // ("Год:", "Город (страна):", "Клуб:", "Тренер:", "Разряд:"), the results
 // table, and for a team entry (not artistic) its members and composer.
-office::Document cardDocument(const CardSheet& sheet, const EventTexts& event, Progress& progress);
+void fillCard(office::Document& doc, const CardSheet& sheet, const EventTexts& event,
+              Progress& progress);
 
 }  // namespace documents::cards

@@ -12,13 +12,13 @@
 #include "core/commandids.h"
 #include "core/commands.h"
 #include "core/discipline.h"
+#include "core/grouptitle.h"
 #include "core/itemroles.h"
 #include "core/mainstate.h"
 #include "core/mainwindow.h"
 #include "data/database.h"
 #include "data/fields.h"
 #include "documents/blanks/blanks.h"
-#include "documents/texts/grouptitle.h"
 #include "platform/twips.h"
 
 namespace documents {
@@ -79,7 +79,7 @@ AllDocLists readAllDocLists(data::Database& db, const AllDocKeys& keys) {
     if (!artAge.isEmpty() && core::isMixedArtGroup(artAge.toInt())) continue;
     // The full name starts with the times and "Группа: " (20 characters).
     l.groups.push_back({flows.text(fld::FLOW_KEY), flows.text(fld::FLOW_FULLKEY),
-                        groupTitle(flows.text(fld::FLOW_FULLNAME))});
+                        core::groupTitle(flows.text(fld::FLOW_FULLNAME))});
   }
   data::Cursor days =
       db.cursor(data::Table::DATES,

@@ -4,13 +4,13 @@
 
 #include "core/app.h"
 #include "core/discipline.h"
+#include "core/grouptitle.h"
 #include "data/database.h"
 #include "data/fields.h"
 #include "documents/texts/artagetexts.h"
 #include "documents/frame/writerframe.h"
 #include "documents/frame/timeorder.h"
 #include "office/pagelayout.h"
-#include "documents/texts/grouptitle.h"
 #include "office/workbook.h"
 
 namespace documents {
@@ -101,7 +101,7 @@ QString artRowTimes(const QString& hourFrom, const QString& minFrom, const QStri
 
 QString artGroupText(const QString& gradeName, const QString& ageName, int ageNumber,
                      const QString& ageFrom, const QString& ageTo, const QString& fullName) {
-  if (core::isMixedArtGroup(ageNumber)) return groupTitle(fullName);
+  if (core::isMixedArtGroup(ageNumber)) return core::groupTitle(fullName);
   return gradeName + QStringLiteral(" (") + cutAgeName(ageName) + u' ' +
          ageYearsText(ageFrom, ageTo) + u')';
 }

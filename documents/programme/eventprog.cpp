@@ -3,13 +3,13 @@
 #include <array>
 
 #include "core/app.h"
+#include "core/grouptitle.h"
 #include "data/database.h"
 #include "data/fields.h"
 #include "data/records.h"
 #include "documents/texts/lngdate.h"
 #include "documents/frame/timeorder.h"
 #include "office/pagelayout.h"
-#include "documents/texts/grouptitle.h"
 #include "office/workbook.h"
 
 namespace documents {
@@ -70,7 +70,7 @@ QString groupDescription(const ProgrammeGroup& g, int language) {
   const ProgrammeTexts& words = programmeTexts(language);
   QString d;
   if (g.discipline) {
-    d = groupTitle(g.fullName);
+    d = core::groupTitle(g.fullName);
   } else {
     d = g.ageFrom;
     if (g.ageFrom != g.ageTo) d += u'-' + g.ageTo;

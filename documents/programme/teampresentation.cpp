@@ -1,10 +1,10 @@
 #include "documents/programme/teampresentation.h"
 
 #include "core/app.h"
+#include "core/grouptitle.h"
 #include "data/database.h"
 #include "data/fields.h"
 #include "data/records.h"
-#include "documents/texts/grouptitle.h"
 #include "office/document.h"
 #include "platform/dialogs.h"
 
@@ -53,7 +53,7 @@ void writePresentations(data::Database& db, office::Document& doc, const QString
     progress.setStep(2);
     // The group's own title, after "hh:mm-hh:mm Группа: ".
     const QString programme =
-        groupTitle(onlyRow(db, Table::FLOWS, fld::FLOW_KEY, groupKey).text(fld::FLOW_FULLNAME));
+        core::groupTitle(onlyRow(db, Table::FLOWS, fld::FLOW_KEY, groupKey).text(fld::FLOW_FULLNAME));
     progress.setStep(3);
     struct Member {
       int slot;

@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "core/grouptitle.h"
 #include "data/database.h"
 #include "data/fields.h"
 #include "data/records.h"
@@ -86,7 +87,7 @@ QString groupKeyOf(const QString& fullKey) {
 }
 
 QString groupOwnName(const QString& fullName) {
-  return fullName.size() > 20 ? fullName.mid(20) : QString();
+  return core::groupTitle(fullName);
 }
 
 QString sortCopy(qint64 n) { return QStringLiteral("%1").arg(n, 4, 10, QLatin1Char('0')); }

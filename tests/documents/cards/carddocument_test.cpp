@@ -28,7 +28,24 @@ namespace {
 
 QString S(const char* s) { return QString::fromUtf8(s); }
 
-const EventTexts kEvent{S("Кубок города"), S("Москва"), S("12.03.2021"), S("14.03.2021")};
+const documents::EventTexts kEvent = [] {
+  documents::EventTexts t;
+  t.name = S("Кубок города");
+  t.start = S("12.03.2021");
+  t.end = S("14.03.2021");
+  t.range = S("12.03.2021 - 14.03.2021");
+  t.place = S("Москва");
+  return t;
+}();
+
+// A layout's fill of a new document.
+using Layout = void (*)(office::Document&, const CardSheet&, const documents::EventTexts&,
+                        documents::Progress&);
+office::Document filled(Layout layout, const CardSheet& s, documents::Progress& p) {
+  office::Document doc;
+  layout(doc, s, kEvent, p);
+  return doc;
+}
 
 // An individual rhythmic gymnast with results on two apparatus.
 CardSheet individual() {
@@ -64,7 +81,7 @@ CardSheet team(int members, const QString& composer) {
 
 office::Document write(const CardSheet& s) {
   documents::Progress p;
-  office::Document doc = cardDocument(s, kEvent, p);
+  office::Document doc = filled(&fillCard, s, p);
   documents::frmWait::unload();
   return doc;
 }
@@ -90,7 +107,7 @@ TEST(CardDocument, DateTexts) {
       {"", "", ""},
   };
   for (const Case& c : cases)
-    EXPECT_EQ((EventTexts{S("Кубок"), QString(), S(c.start), S(c.end)}.dates()), S(c.dates))
+    EXPECT_EQ(documents::dateRange(S(c.start), S(c.end)), S(c.dates))
         << c.start << "|" << c.end;
 }
 
@@ -204,11 +221,11 @@ CardSheet fitness(int tests) {
 
 TEST(CardDocument, FitnessTestTableHasTheTestsBetweenHeadingAndTotal) {
   documents::Progress p;
-  const office::Document five = fitnessCardDocument(fitness(5), kEvent, p);
+  const office::Document five = filled(&fillFitnessCard, fitness(5), p);
   EXPECT_TRUE(support::matchesReference(support::dumpDocument(five),
                                         "documents/cards/references/fitness-five.txt"));
   for (int n : {0, 5, 15}) {
-    const office::Document doc = fitnessCardDocument(fitness(n), kEvent, p);
+    const office::Document doc = filled(&fillFitnessCard, fitness(n), p);
     const auto t = tables(doc);
     ASSERT_EQ(t.size(), 3u) << n;
     const office::Table& r = *t[2];
@@ -227,7 +244,7 @@ TEST(CardDocument, FitnessTestTableHasTheTestsBetweenHeadingAndTotal) {
   }
   CardSheet unplaced = fitness(1);
   unplaced.ofp.total[2].clear();
-  const office::Document doc = fitnessCardDocument(unplaced, kEvent, p);
+  const office::Document doc = filled(&fillFitnessCard, unplaced, p);
   EXPECT_EQ(tables(doc)[2]->at(3, 2).text(), S("31,5 место: "));
   documents::frmWait::unload();
 }
@@ -244,7 +261,7 @@ CardSheet aesthetic(const QStringList& names) {
 TEST(CardDocument, AestheticCardSpansTheTotalOverBothStages) {
   documents::Progress p;
   const office::Document doc =
-      aestheticCardDocument(aesthetic({S("Анна"), S("Вера"), S("Оля")}), kEvent, p);
+      filled(&fillAestheticCard, aesthetic({S("Анна"), S("Вера"), S("Оля")}), p);
   EXPECT_TRUE(support::matchesReference(support::dumpDocument(doc),
                                         "documents/cards/references/aesthetic.txt"));
   const auto t = tables(doc);
@@ -285,7 +302,7 @@ TEST(CardDocument, AestheticMembersUpToTheFirstEmptyBox) {
   for (const Case& c : cases) {
     CardSheet s = aesthetic(c.names);
     s.team = false;  // the block is written all the same
-    const office::Document doc = aestheticCardDocument(s, kEvent, p);
+    const office::Document doc = filled(&fillAestheticCard, s, p);
     const auto t = tables(doc);
     ASSERT_EQ(t.size(), 4u);
     EXPECT_EQ(t[3]->rows, c.rows) << c.names.join(u',').toStdString();
@@ -293,7 +310,7 @@ TEST(CardDocument, AestheticMembersUpToTheFirstEmptyBox) {
   }
   CardSheet none = aesthetic({});
   none.est.category.clear();  // a group without a category still gets its card
-  const office::Document doc = aestheticCardDocument(none, kEvent, p);
+  const office::Document doc = filled(&fillAestheticCard, none, p);
   EXPECT_EQ(tables(doc)[1]->at(1, 2).text(), "");
   documents::frmWait::unload();
 }
@@ -429,7 +446,7 @@ CardSheet aerobics(const QStringList& names) {
 TEST(CardDocument, AerobicsCardSpansPenaltyScoreAndPlaceOverTheBrigades) {
   documents::Progress p;
   const office::Document doc =
-      aerobicsCardDocument(aerobics({S("Анна Орлова"), S("Иван Орлов")}), kEvent, p);
+      filled(&fillAerobicsCard, aerobics({S("Анна Орлова"), S("Иван Орлов")}), p);
   EXPECT_TRUE(support::matchesReference(support::dumpDocument(doc),
                                         "documents/cards/references/aerobics-pair.txt"));
   const auto t = tables(doc);
@@ -503,7 +520,7 @@ TEST(CardDocument, AerobicsMembersAlwaysUpToTheFirstEmptyBox) {
   for (const Case& c : cases) {
     CardSheet s = aerobics(c.names);
     s.team = c.team;
-    const office::Document doc = aerobicsCardDocument(s, kEvent, p);
+    const office::Document doc = filled(&fillAerobicsCard, s, p);
     const auto t = tables(doc);
     ASSERT_EQ(t.size(), 4u);
     EXPECT_EQ(t[3]->rows, c.rows) << c.names.join(u',').toStdString();
@@ -519,7 +536,7 @@ TEST(CardDocument, AerobicsWithoutResultsKeepsHeadingsAndBrigadeNames) {
   s.aer.results = {};
   s.composer.clear();
   documents::Progress p;
-  const office::Document doc = aerobicsCardDocument(s, kEvent, p);
+  const office::Document doc = filled(&fillAerobicsCard, s, p);
   const auto t = tables(doc);
   ASSERT_EQ(t.size(), 4u);
   EXPECT_EQ(t[1]->at(5, 1).text(), S("Постановщик:"));
@@ -550,7 +567,7 @@ CardSheet kata(int type, bool team, const QStringList& names) {
 
 TEST(CardDocument, KataCardCopiesThePanelWithItsStruckMarksAndSpans) {
   documents::Progress p;
-  const office::Document doc = kataCardDocument(kata(0, false, {S("Лишний")}), kEvent, p);
+  const office::Document doc = filled(&fillKataCard, kata(0, false, {S("Лишний")}), p);
   EXPECT_TRUE(support::matchesReference(support::dumpDocument(doc),
                                         "documents/cards/references/kata-individual.txt"));
   const auto t = tables(doc);
@@ -629,7 +646,7 @@ TEST(CardDocument, KataMemberBlockForAKataGroupOrATickedSwitch) {
   };
   documents::Progress p;
   for (const Case& c : cases) {
-    const office::Document doc = kataCardDocument(kata(c.type, c.team, c.names), kEvent, p);
+    const office::Document doc = filled(&fillKataCard, kata(c.type, c.team, c.names), p);
     const auto t = tables(doc);
     ASSERT_EQ(t.size(), c.memberRows ? 4u : 3u) << c.type << c.team;
     EXPECT_EQ(doc.plainText().contains(S("Состав команды:")), c.memberRows > 0);
@@ -648,7 +665,7 @@ TEST(CardDocument, KataWithOnlyTheFirstRoundLeavesTheOtherRowsEmpty) {
   s.kat.cells[2] = {};
   s.kat.struck[2] = {};
   documents::Progress p;
-  const office::Document doc = kataCardDocument(s, kEvent, p);
+  const office::Document doc = filled(&fillKataCard, s, p);
   const office::Table& r = *tables(doc)[2];
   for (int row : {3, 4})
     for (int c = 2; c <= 9; ++c) EXPECT_EQ(r.at(row, c).text(), "") << row << "," << c;
@@ -670,7 +687,7 @@ TEST(CardDocument, KataCardShowsOneDecimalSign) {
     SCOPED_TRACE(locale.name().toStdString());
     QLocale::setDefault(locale);
     documents::Progress p;
-    const office::Document doc = kataCardDocument(s, kEvent, p);
+    const office::Document doc = filled(&fillKataCard, s, p);
     const office::Table& r = *tables(doc)[2];
     for (int row = 2; row <= 4; ++row)
       for (int c = 2; c <= 9; ++c) {

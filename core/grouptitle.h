@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace documents {
+namespace core {
 
 // The title of a group from its FLOW_FULLNAME, which begins with the
 // group's times and the group word ("09:00-10:00 Группа: "): the text
@@ -10,4 +10,4 @@ namespace documents {
 inline constexpr int kGroupTitleStart = 20;
 inline QString groupTitle(const QString& fullName) { return fullName.mid(kGroupTitleStart); }
 
-}  // namespace documents
+}  // namespace core
