@@ -298,12 +298,11 @@ void ART_SvodProt() {
   if (!mw) return;
   const std::optional<SummaryTarget> t = groupOrWarn(*mw, S(kArtNoGroupMessage));
   if (!t) return;
-  artSummary({.groupKey = t->groupKey,
-              .eventKey = t->eventKey,
-              .kind = docOptions().ART_SVOD_TYPE,
-              .docFileName = docOptions().docFileName,
-              .language = core::app().DocLanguage,
-              .owner = mw->widget()});
+  SummaryJob job;
+  job.groupKey = t->groupKey;
+  job.eventKey = t->eventKey;
+  job.owner = mw->widget();
+  artisticSummary(job);
 }
 
 void mnuPredst1_Click() {

@@ -1,5 +1,6 @@
 #include "exchange/format.h"
 
+#include <QHash>
 #include <QTimeZone>
 
 #include "data/database.h"
@@ -173,24 +174,48 @@ qint64 writeEvent(data::Database& db, const QString& eventKey, office::Workbook&
     written += out.written();
     if (progress.end) progress.end(sheet, units);
   };
-  // RES and TEAMS: the rows of the chosen entries, entry after entry.
+  // RES and TEAMS: the rows of the chosen entries, entry after entry. One
+  // query reads the rows of every entry of the event in the entries' order
+  // (the parent keys compare exactly); rows of entries not chosen are passed.
   auto writeByEntries = [&](int sheet, const std::vector<QString>& entries) {
     const Table t = data::kAllTables[size_t(sheet)];
-    const QString parent = t == Table::RES ? QString::fromLatin1(fld::RES_PARENT)
-                                           : QString::fromLatin1(fld::TEAM_PARENT);
+    const QLatin1StringView parentField(t == Table::RES ? fld::RES_PARENT : fld::TEAM_PARENT);
+    const QString parent = QLatin1Char('"') + parentField + QLatin1Char('"');
     const qint64 units = qint64(entries.size());
     if (progress.begin) progress.begin(sheet, units);
     office::Sheet& target = wb.sheet(sheet + 1);
     target.reserve(int(std::min<qint64>(units + 1, office::kMaxRows)),
                    data::tableDef(t).fieldCount());
     SheetWriter out(target, t);
+    QHash<QString, qint64> position;  // entry key -> its place in `entries`
+    position.reserve(qsizetype(entries.size()));
+    for (size_t i = 0; i < entries.size(); ++i) if (!position.contains(entries[i])) position.insert(entries[i], qint64(i));
+    const data::Where branch = data::branchOf(Table::GIRLS, eventKey);
+    data::Cursor rows = db.cursor(
+        t,
+        data::Where(parent + QStringLiteral(" IN (SELECT \"GIRL_KEY\" FROM \"GIRLS\" WHERE ") +
+                        branch.sql() + QLatin1Char(')'),
+                    branch.params()),
+        QStringLiteral("(SELECT MIN(\"GIRL_ID\") FROM \"GIRLS\" WHERE \"GIRL_KEY\" = ") +
+            parent + QStringLiteral("), ") + idOrder(t));
+    const int parentColumn = rows.column(parentField);
     qint64 done = 0;
-    for (const QString& key : entries) {
-      watch.Start();
-      data::Cursor rows = db.cursor(t, data::Where::eq(parent, key), idOrder(t));
-      while (rows.next()) out.write(rows.row());
-      unitDone(sheet, ++done, units);
+    watch.Start();
+    while (rows.next()) {
+      const auto it = position.constFind(rows.textAt(parentColumn));
+      if (it == position.constEnd()) continue;
+      // The entries before this row's one are written.
+      while (done < *it) {
+        unitDone(sheet, ++done, units);
+        watch.Start();
+      }
+      out.write(rows.row());
     }
+    while (done < units) {
+      unitDone(sheet, ++done, units);
+      watch.Start();
+    }
+    watch.Freeze();
     written += out.written();
     if (progress.end) progress.end(sheet, units);
   };

@@ -1173,23 +1173,30 @@ double Sheet::autoRowHeight(int row) const {
   const Row* r = rowAt(row);
   if (!r) return kDefaultRowHeight;
   double best = -1.0;
+  // A cell of one line takes the height of its font alone: found once for a
+  // run of cells of one format.
+  std::uint32_t oneLineFmt = kInherit;
+  double oneLineHeight = 0.0;
   for (int c = 1; c <= static_cast<int>(r->cells.size()); ++c) {
     const Cell& cell = r->cells[c - 1];
     if (cell.fmt == kInherit) continue;
     const bool hasValue = !std::holds_alternative<std::monostate>(cell.value);
     if (cell.fmt == 0 && !hasValue) continue;
-    if (auto m = mergeAt(row, c); m && !m->isSingleCell()) continue;
+    if (!merges_.empty())
+      if (auto m = mergeAt(row, c); m && !m->isSingleCell()) continue;
     const Format& f = book_->format(cell.fmt);
     double h;
     if (hasValue && (f.rotation == 90 || f.rotation == -90)) {
       h = (metrics::textWidthPx(f.font, displayText(row, c)) + 6.0) * 0.75;
+    } else if (hasValue && f.wrap && !cell.formula) {
+      const double width = metrics::columnPixels(columnWidth(c)) - 6.0 - f.indent * 9.0;
+      h = metrics::rowHeightFor(f.font, metrics::wrappedLines(f.font, displayText(row, c), width));
     } else {
-      int lines = 1;
-      if (hasValue && f.wrap && !cell.formula) {
-        const double width = metrics::columnPixels(columnWidth(c)) - 6.0 - f.indent * 9.0;
-        lines = metrics::wrappedLines(f.font, displayText(row, c), width);
+      if (cell.fmt != oneLineFmt) {
+        oneLineFmt = cell.fmt;
+        oneLineHeight = metrics::rowHeightFor(f.font, 1);
       }
-      h = metrics::rowHeightFor(f.font, lines);
+      h = oneLineHeight;
     }
     best = std::max(best, h);
   }

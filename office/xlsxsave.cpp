@@ -6,18 +6,42 @@
 #include <QFileInfo>
 #include <QHash>
 #include <cerrno>
+#include <charconv>
+#include <climits>
 #include <cmath>
+#include <cstring>
 #include <map>
+#include <string>
 #include <unordered_map>
 
 #include "office/formulaeval.h"
 #include "office/savefile.h"
 #include "office/workbook.h"
+#include "office/xlsxsave_p.h"
 
 namespace office {
 namespace {
 
 constexpr int kMaxCellText = 32767;
+
+// A large sheet of plain values (no formulas, rich text, merges, row or
+// column formats, rows of their own height or hidden) is not handed to the
+// library cell by cell: the library writes the sheet without its cells, and
+// its part is completed on the way into the zip with the rows written from
+// the model as the library writes them (texts in its shared strings, styles
+// by its indexes, numbers as "%.16G"), so that the file is the same.
+struct StreamedSheet {
+  const Sheet* sheet = nullptr;
+  std::string part;  // the zip member, "xl/worksheets/sheetN.xml"
+  // The shared string of each text cell in row order; kNoString where the
+  // text lost every character the file cannot hold.
+  std::vector<std::uint32_t> strings;
+  static constexpr std::uint32_t kNoString = 0xFFFFFFFFu;
+  // Rows and columns holding cells (from 1); the rows' "spans" per block
+  // of 16 rows, as the library writes them.
+  int rowMin = INT_MAX, rowMax = 0, colMin = INT_MAX, colMax = 0;
+  std::vector<std::pair<int, int>> spans;
+};
 
 lxw_color_t lxwColor(Rgb c) {
   return c == 0 ? static_cast<lxw_color_t>(LXW_COLOR_BLACK) : static_cast<lxw_color_t>(c);
@@ -98,6 +122,9 @@ struct Saver {
   const Workbook& book;
   std::unordered_map<std::uint32_t, lxw_format*> formats;  // by model format id
   std::map<std::tuple<QString, double, bool, bool, int, bool, Rgb>, lxw_format*> fonts;
+  std::vector<std::unique_ptr<StreamedSheet>> streamed;
+  int worksheets = 0;  // added so far: the library names their parts by number
+  bool failed = false;
 
   explicit Saver(const Workbook& b) : book(b) {}
 
@@ -234,6 +261,213 @@ QString headerText(const QString& l, const QString& c, const QString& r) {
   return s;
 }
 
+std::size_t gMinStreamedCells = 50000;
+thread_local int tLastStreamed = 0;
+
+// Whether the sheet is large and plain enough for the streaming writer.
+bool streamable(const Sheet& sh) {
+  if (!sh.merges().empty()) return false;
+  for (int c = 1; c <= sh.columnCount(); ++c)
+    if (sh.columnAt(c)->fmt) return false;
+  std::size_t cells = 0;
+  for (int r = 1; r <= sh.rowCount(); ++r) {
+    const Sheet::Row* row = sh.rowAt(r);
+    if (row->hidden || row->fmt || std::fabs(sh.rowHeight(r) - kDefaultRowHeight) > 1e-9)
+      return false;
+    for (const Sheet::Cell& cell : row->cells) {
+      if (cell.formula || cell.runs) return false;
+      ++cells;
+    }
+  }
+  return cells >= gMinStreamedCells;
+}
+
+// What the library would keep of a model cell.
+enum class Kept { None, Blank, String, Number, Boolean };
+
+Kept keptOf(const Sheet::Cell& cell, bool formatted, bool storedTextEmpty) {
+  if (const QString* s = std::get_if<QString>(&cell.value)) {
+    if (!s->isEmpty() && !storedTextEmpty) return Kept::String;
+  } else if (std::holds_alternative<double>(cell.value)) {
+    return Kept::Number;
+  } else if (std::holds_alternative<bool>(cell.value)) {
+    return Kept::Boolean;
+  }
+  return formatted ? Kept::Blank : Kept::None;
+}
+
+// The sheet's texts go into the shared strings and its formats are made in
+// the order the library would have taken them cell by cell.
+void registerStreamed(Saver& sv, const Sheet& sh, StreamedSheet& out) {
+  for (int r = 1; r <= sh.rowCount(); ++r) {
+    const Sheet::Row* row = sh.rowAt(r);
+    const int n = static_cast<int>(row->cells.size());
+    for (int c = 1; c <= n; ++c) {
+      const Sheet::Cell& cell = row->cells[c - 1];
+      if (cell.fmt == 0xFFFFFFFFu) continue;
+      const bool formatted = sv.format(cell.fmt) != nullptr;
+      bool emptied = false;
+      if (const QString* s = std::get_if<QString>(&cell.value); s && !s->isEmpty()) {
+        const QByteArray text = utf8Text(*s);
+        emptied = text.isEmpty();
+        std::uint32_t index = StreamedSheet::kNoString;
+        if (!emptied) {
+          const sst_element* e = lxw_get_sst_index(sv.wb->sst, text.constData(), LXW_FALSE);
+          if (!e) {
+            sv.failed = true;
+            return;
+          }
+          index = e->index;
+        }
+        out.strings.push_back(index);
+      }
+      if (keptOf(cell, formatted, emptied) == Kept::None) continue;
+      out.rowMin = std::min(out.rowMin, r);
+      out.rowMax = std::max(out.rowMax, r);
+      out.colMin = std::min(out.colMin, c);
+      out.colMax = std::max(out.colMax, c);
+      const std::size_t block = std::size_t(r - 1) / 16;
+      if (out.spans.size() <= block) out.spans.resize(block + 1, {INT_MAX, 0});
+      out.spans[block].first = std::min(out.spans[block].first, c);
+      out.spans[block].second = std::max(out.spans[block].second, c);
+    }
+  }
+}
+
+char* putColumn(char* p, int col) {
+  char letters[4];
+  int n = 0;
+  for (int c = col; c > 0; c = (c - 1) / 26) letters[n++] = char('A' + (c - 1) % 26);
+  while (n > 0) *p++ = letters[--n];
+  return p;
+}
+
+template <std::size_t N>
+char* put(char* p, const char (&text)[N]) {
+  std::memcpy(p, text, N - 1);
+  return p + N - 1;
+}
+
+char* putInt(char* p, long long v) { return std::to_chars(p, p + 24, v).ptr; }
+
+// A number as the library writes it ("%.16G"; to_chars with a precision
+// follows printf).
+char* putNumber(char* p, double v) {
+  if (std::fabs(v) < 1e15 && v == std::trunc(v) && !(v == 0 && std::signbit(v)))
+    return putInt(p, static_cast<long long>(v));
+  char* end = std::to_chars(p, p + 40, v, std::chars_format::general, 16).ptr;
+  for (char* q = p; q < end; ++q)
+    if (*q >= 'a' && *q <= 'z') *q = char(*q - 'a' + 'A');
+  return end;
+}
+
+using ZipWrite = int (*)(void*, const void*, unsigned);
+
+// The part the library wrote for the sheet without cells, with its rows.
+int writeStreamedPart(Saver& sv, const StreamedSheet& st, const std::string& library, void* zip,
+                      ZipWrite write) {
+  static constexpr std::string_view kDimension = "<dimension ref=\"A1\"/>";
+  static constexpr std::string_view kNoData = "<sheetData/>";
+  const std::size_t dim = library.find(kDimension);
+  const std::size_t data = library.find(kNoData);
+  if (dim == std::string::npos || data == std::string::npos || data < dim) return -102;
+
+  std::string buf;
+  constexpr std::size_t kChunk = 1 << 20;
+  buf.reserve(kChunk + 4096);
+  int err = 0;
+  auto flush = [&] {
+    if (!buf.empty() && err == 0) err = write(zip, buf.data(), unsigned(buf.size()));
+    buf.clear();
+  };
+  char tmp[96];
+  auto cellRef = [&](char* p, int r, int c) { return putInt(putColumn(p, c), r); };
+
+  buf.append(library, 0, dim);
+  buf += "<dimension ref=\"";
+  if (st.rowMax > 0) {
+    char* p = cellRef(tmp, st.rowMin, st.colMin);
+    if (st.rowMin != st.rowMax || st.colMin != st.colMax) {
+      *p++ = ':';
+      p = cellRef(p, st.rowMax, st.colMax);
+    }
+    buf.append(tmp, p);
+  } else {
+    buf += "A1";
+  }
+  buf += "\"/>";
+  buf.append(library, dim + kDimension.size(), data - dim - kDimension.size());
+  if (st.rowMax == 0) {
+    buf += kNoData;
+  } else {
+    buf += "<sheetData>";
+    const Sheet& sh = *st.sheet;
+    std::size_t nextString = 0;
+    std::unordered_map<std::uint32_t, int> styles;  // model format -> the library's index
+    for (int r = st.rowMin; r <= st.rowMax && err == 0; ++r) {
+      const Sheet::Row* row = sh.rowAt(r);
+      const int n = static_cast<int>(row->cells.size());
+      bool open = false;
+      for (int c = 1; c <= n; ++c) {
+        const Sheet::Cell& cell = row->cells[c - 1];
+        if (cell.fmt == 0xFFFFFFFFu) continue;
+        lxw_format* f = sv.format(cell.fmt);
+        std::uint32_t string = StreamedSheet::kNoString;
+        if (const QString* s = std::get_if<QString>(&cell.value); s && !s->isEmpty())
+          string = st.strings[nextString++];
+        const Kept kept = keptOf(cell, f != nullptr,
+                                 std::holds_alternative<QString>(cell.value) &&
+                                     string == StreamedSheet::kNoString);
+        if (kept == Kept::None) continue;
+        if (!open) {
+          const auto& span = st.spans[std::size_t(r - 1) / 16];
+          char* p = putInt(put(tmp, "<row r=\""), r);
+          p = putInt(put(p, "\" spans=\""), span.first);
+          *p++ = ':';
+          p = put(putInt(p, span.second), "\">");
+          buf.append(tmp, p);
+          open = true;
+        }
+        int style = 0;
+        if (f) {
+          auto it = styles.find(cell.fmt);
+          if (it == styles.end()) it = styles.emplace(cell.fmt, lxw_format_get_xf_index(f)).first;
+          style = it->second;
+        }
+        char* p = cellRef(put(tmp, "<c r=\""), r, c);
+        *p++ = '"';
+        if (style) {
+          p = putInt(put(p, " s=\""), style);
+          *p++ = '"';
+        }
+        switch (kept) {
+          case Kept::String: p = put(putInt(put(p, " t=\"s\"><v>"), string), "</v></c>"); break;
+          case Kept::Number:
+            p = put(putNumber(put(p, "><v>"), std::get<double>(cell.value)), "</v></c>");
+            break;
+          case Kept::Boolean:
+            p = put(p, " t=\"b\"><v>");
+            *p++ = std::get<bool>(cell.value) ? '1' : '0';
+            p = put(p, "</v></c>");
+            break;
+          case Kept::Blank: p = put(p, "/>"); break;
+          case Kept::None: break;
+        }
+        buf.append(tmp, p);
+      }
+      if (open) buf += "</row>";
+      if (buf.size() >= kChunk) flush();
+    }
+    buf += "</sheetData>";
+  }
+  buf.append(library, data + kNoData.size());
+  flush();
+  return err;
+}
+
+void writeCells(Saver& sv, lxw_worksheet* ws, const Sheet& sh);
+void writeSheetSettings(Saver& sv, lxw_worksheet* ws, const Sheet& sh);
+
 void writeSheet(Saver& sv, lxw_worksheet* ws, const Sheet& sh) {
   // Columns: runs of equal settings in one call.
   const int ncols = sh.columnCount();
@@ -253,6 +487,19 @@ void writeSheet(Saver& sv, lxw_worksheet* ws, const Sheet& sh) {
     c = last + 1;
   }
 
+  if (streamable(sh)) {
+    auto st = std::make_unique<StreamedSheet>();
+    st->sheet = &sh;
+    st->part = "xl/worksheets/sheet" + std::to_string(sv.worksheets) + ".xml";
+    registerStreamed(sv, sh, *st);
+    sv.streamed.push_back(std::move(st));
+  } else {
+    writeCells(sv, ws, sh);
+  }
+  writeSheetSettings(sv, ws, sh);
+}
+
+void writeCells(Saver& sv, lxw_worksheet* ws, const Sheet& sh) {
   // Merges first: the cells written below take the place of the blanks
   // the library puts into a merged area. The top left cell gets the outer
   // lines of the whole area, as some readers draw a merged cell from it.
@@ -321,6 +568,9 @@ void writeSheet(Saver& sv, lxw_worksheet* ws, const Sheet& sh) {
     }
   }
 
+}
+
+void writeSheetSettings(Saver& sv, lxw_worksheet* ws, const Sheet& sh) {
   if (auto fz = sh.frozenAt(); fz && (fz->first > 1 || fz->second > 1))
     worksheet_freeze_panes(ws, fz->first - 1, fz->second - 1);
   if (auto sel = sh.selection())
@@ -388,24 +638,48 @@ void writeSheet(Saver& sv, lxw_worksheet* ws, const Sheet& sh) {
   }
 }
 
-// The level of the save running on this thread (0: the library's own).
+// The save running on this thread: its deflate level (0: the library's
+// own) and its streamed sheets, and the streamed part the library is
+// writing now.
 thread_local int tDeflateLevel = 0;
+thread_local Saver* tSaver = nullptr;
+thread_local const StreamedSheet* tCapturing = nullptr;
+thread_local std::string tCaptured;
 
-struct DeflateLevel {
-  explicit DeflateLevel(int level) { tDeflateLevel = std::clamp(level, 0, 9); }
-  ~DeflateLevel() { tDeflateLevel = 0; }
-  DeflateLevel(const DeflateLevel&) = delete;
-  DeflateLevel& operator=(const DeflateLevel&) = delete;
+struct SaveScope {
+  SaveScope(Saver& sv, int level) {
+    tDeflateLevel = std::clamp(level, 0, 9);
+    tSaver = &sv;
+  }
+  ~SaveScope() {
+    tDeflateLevel = 0;
+    tSaver = nullptr;
+    tCapturing = nullptr;
+    tCaptured.clear();
+    tCaptured.shrink_to_fit();
+  }
+  SaveScope(const SaveScope&) = delete;
+  SaveScope& operator=(const SaveScope&) = delete;
 };
+
+template <typename F>
+F nextDefinition(const char* name) {
+  return reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
+}
 
 }  // namespace
 
+namespace xlsxstream {
+std::size_t& minCells() { return gMinStreamedCells; }
+int lastStreamed() { return tLastStreamed; }
+}  // namespace xlsxstream
+
 }  // namespace office
 
-// libxlsxwriter opens every part of the file through its zip library with a
-// fixed deflate level. This definition comes first in the lookup, changes
-// the level when the workbook asks for one and hands over to the zip
-// library's own function.
+// libxlsxwriter writes every part of the file through these three functions
+// of its zip library. The definitions here come first in the lookup: they
+// change the deflate level when the workbook asks for one, complete the
+// parts of streamed sheets, and hand over to the zip library's own ones.
 extern "C" int zipOpenNewFileInZip4_64(
     void* file, const char* filename, const void* zipfi, const void* extrafieldLocal,
     unsigned sizeExtrafieldLocal, const void* extrafieldGlobal, unsigned sizeExtrafieldGlobal,
@@ -415,14 +689,51 @@ extern "C" int zipOpenNewFileInZip4_64(
   using Open = int (*)(void*, const char*, const void*, const void*, unsigned, const void*,
                        unsigned, const char*, int, int, int, int, int, int, const char*,
                        unsigned long, unsigned long, unsigned long, int);
-  static const Open next =
-      reinterpret_cast<Open>(dlsym(RTLD_NEXT, "zipOpenNewFileInZip4_64"));
+  static const Open next = office::nextDefinition<Open>("zipOpenNewFileInZip4_64");
   if (!next) return -104;  // the zip library's internal error
   // 8: deflated (parts stored as they are stay so).
   if (office::tDeflateLevel > 0 && method == 8) level = office::tDeflateLevel;
-  return next(file, filename, zipfi, extrafieldLocal, sizeExtrafieldLocal, extrafieldGlobal,
-              sizeExtrafieldGlobal, comment, method, level, raw, windowBits, memLevel, strategy,
-              password, crcForCrypto, versionMadeBy, flagBase, zip64);
+  const int rc = next(file, filename, zipfi, extrafieldLocal, sizeExtrafieldLocal,
+                      extrafieldGlobal, sizeExtrafieldGlobal, comment, method, level, raw,
+                      windowBits, memLevel, strategy, password, crcForCrypto, versionMadeBy,
+                      flagBase, zip64);
+  office::tCapturing = nullptr;
+  if (rc == 0 && office::tSaver && filename)
+    for (const auto& st : office::tSaver->streamed)
+      if (st->part == filename) {
+        office::tCapturing = st.get();
+        office::tCaptured.clear();
+      }
+  return rc;
+}
+
+extern "C" int zipWriteInFileInZip(void* file, const void* buf, unsigned len) {
+  static const office::ZipWrite next =
+      office::nextDefinition<office::ZipWrite>("zipWriteInFileInZip");
+  if (office::tCapturing) {
+    office::tCaptured.append(static_cast<const char*>(buf), len);
+    return 0;
+  }
+  return next ? next(file, buf, len) : -104;
+}
+
+extern "C" int zipCloseFileInZip(void* file) {
+  using Close = int (*)(void*);
+  static const Close next = office::nextDefinition<Close>("zipCloseFileInZip");
+  static const office::ZipWrite write =
+      office::nextDefinition<office::ZipWrite>("zipWriteInFileInZip");
+  if (!next || !write) return -104;
+  if (const office::StreamedSheet* st = office::tCapturing) {
+    office::tCapturing = nullptr;
+    const int err = office::writeStreamedPart(*office::tSaver, *st, office::tCaptured, file, write);
+    office::tCaptured.clear();
+    ++office::tLastStreamed;
+    if (err != 0) {
+      next(file);
+      return err;
+    }
+  }
+  return next(file);
 }
 
 namespace office {
@@ -433,9 +744,10 @@ SaveResult Workbook::save(const QString& path, int onlySheet) const {
   const QFileInfo fi(path);
   const QString tmp = savefile::tempBeside(fi, QStringLiteral(".xlsx"));
   const QByteArray tmpName = QFile::encodeName(tmp);
-  const DeflateLevel level(deflateLevel_);
   lxw_workbook_options opts{};
   Saver sv(*this);
+  const SaveScope scope(sv, deflateLevel_);
+  tLastStreamed = 0;
   sv.wb = workbook_new_opt(tmpName.constData(), &opts);
   if (!sv.wb) {
     res.status = SaveResult::Failed;
@@ -449,8 +761,16 @@ SaveResult Workbook::save(const QString& path, int onlySheet) const {
     lxw_worksheet* ws = workbook_add_worksheet(sv.wb, name.constData());
     if (!ws) ws = workbook_add_worksheet(sv.wb, nullptr);  // cannot happen with cleaned names
     if (!ws) continue;
+    ++sv.worksheets;
     if (i == activeIndex() || onlySheet) worksheet_activate(ws);
     writeSheet(sv, ws, sh);
+  }
+  if (sv.failed) {
+    workbook_close(sv.wb);
+    QFile::remove(tmp);
+    res.status = SaveResult::Failed;
+    res.detail = QStringLiteral("Недостаточно памяти для записи книги");
+    return res;
   }
   // The library says only which step failed; the system's error says why.
   errno = 0;

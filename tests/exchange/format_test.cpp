@@ -174,3 +174,46 @@ TEST(ExchangeFormat, EventWithoutLogoHasNoPicture) {
   EXPECT_EQ(wb.sheet(1).text(2, 2), ev.key);
   for (int s = 2; s <= 9; ++s) EXPECT_TRUE(wb.sheet(s).text(1, 1).isEmpty()) << s;
 }
+
+// Marks and members go entry after entry, each entry's rows in the order
+// they were added, whatever order the rows of different entries were added
+// in; rows of an entry without a result and of another event stay behind.
+TEST(ExchangeFormat, RowsOfEntriesFollowTheEntries) {
+  support::Builder b;
+  const auto ev = b.event(QStringLiteral("Порядок"));
+  const auto flow = ev.day(QStringLiteral("День")).group(QStringLiteral("Г")).flow(QStringLiteral("П"));
+  const auto first = flow.girl(QStringLiteral("Первая"), 1,
+                               {{fld::GIRL_RESULT, 10.0}, {fld::GIRL_IS_GROUP, 1}});
+  const auto none = flow.girl(QStringLiteral("Без результата"), 2, {{fld::GIRL_IS_GROUP, 1}});
+  const auto second = flow.girl(QStringLiteral("Вторая"), 3,
+                                {{fld::GIRL_RESULT, 11.0}, {fld::GIRL_IS_GROUP, 1}});
+  const auto other = b.event(QStringLiteral("Другое"))
+                         .day(QStringLiteral("День"))
+                         .group(QStringLiteral("Г"))
+                         .flow(QStringLiteral("П"))
+                         .girl(QStringLiteral("Чужая"), 1, {{fld::GIRL_RESULT, 9.0}});
+  none.team({QStringLiteral("Без-1")});
+  second.marks({{"RES_V1D1", 2.0}});
+  none.marks({{"RES_V1D1", 9.0}});
+  other.marks({{"RES_V1D1", 8.0}});
+  first.marks({{"RES_V1D1", 1.0}});
+  first.marks({{"RES_V1D1", 1.5}});
+  second.team({QStringLiteral("Вторая-1")});
+  first.team({QStringLiteral("Первая-1")});
+
+  office::Workbook wb;
+  exchange::writeEvent(b.database(), ev.key, wb);
+  const office::Sheet& res = wb.sheet(7);
+  int mark = 0;
+  for (int c = 1; c <= res.lastColumn(); ++c)
+    if (res.text(1, c) == QLatin1String("RES_V1D1")) mark = c;
+  ASSERT_GT(mark, 0);
+  ASSERT_EQ(res.lastRow(), 4);
+  const double marks[] = {1.0, 1.5, 2.0};
+  for (int r = 2; r <= 4; ++r) EXPECT_EQ(res.value(r, mark).number, marks[r - 2]) << r;
+  const office::Sheet& teams = wb.sheet(8);
+  ASSERT_EQ(teams.lastRow(), 4);
+  EXPECT_EQ(teams.text(2, 2), first.key);
+  EXPECT_EQ(teams.text(3, 2), none.key);
+  EXPECT_EQ(teams.text(4, 2), second.key);
+}

@@ -14,6 +14,7 @@
 #include "office/document.h"
 #include "office/sheetreader.h"
 #include "office/workbook.h"
+#include "office/xlsxsave_p.h"
 #include "platform/shell.h"
 #include "support/docxread.h"
 #include "support/printers.h"
@@ -415,4 +416,80 @@ TEST_F(SavedWorkbook, DeflateLevelOnlyForTheWorkbookThatAsksForIt) {
   const QString sheet = part(path("fast.xlsx"), "xl/worksheets/sheet1.xml");
   EXPECT_EQ(cellXml(sheet, "B2000"), QStringLiteral("<c r=\"B2000\"><v>500</v></c>"));
   EXPECT_EQ(sheet, part(path("usual.xlsx"), "xl/worksheets/sheet1.xml"));
+}
+
+// A large sheet of plain values is written by the save's own streaming
+// writer; the file must be the one the library writes cell by cell: every
+// part byte for byte (shared strings and styles numbered as the library
+// numbers them across the sheets before and after it), but the creation time.
+TEST_F(SavedWorkbook, StreamedSheetIsTheFileTheLibraryWrites) {
+  Workbook wb;
+  Sheet& small = wb.sheet(1);
+  small.setText(1, 1, "общий");
+  small.cell(1, 1).setBold();
+  small.setFormula(2, 1, "=1+1");
+  small.setNumber(3, 1, 2.5);
+  small.cell(3, 1).setNumberFormat("0.00");
+
+  Sheet& big = wb.addSheet("Большой");
+  const double numbers[] = {0.0,     -0.0,         1.0,     -1.0,         0.1,
+                            1.0 / 3, 2.5e-7,       1e15,    1e16,         123456789012345678.0,
+                            double(8.1f), 44267.5, -1234.5678, 1e300,    5e-324,
+                            999999999999999.9, 4503599627370497.0, -1e-300};
+  const QString texts[] = {QStringLiteral("общий"), QStringLiteral(" ведущий пробел"),
+                           QStringLiteral("хвост "), QStringLiteral("a&b<c>\"d'"),
+                           QStringLiteral("09"), QString(QChar(0)), QStringLiteral("Ёлка\nвторая")};
+  for (int c = 1; c <= 12; ++c) big.setText(1, c, QStringLiteral("Поле %1").arg(c));
+  for (int r = 2; r <= 70; ++r) {
+    if (r == 30) continue;  // a row without cells
+    big.setNumber(r, 1, r);
+    big.setText(r, 2, texts[r % std::size(texts)]);
+    big.setNumber(r, 3, numbers[r % std::size(numbers)]);
+    big.setBool(r, 4, r % 3 == 0);
+    big.setNumber(r, 5, 44267.0 + r / 7.0);
+    big.cell(r, 5).setNumberFormat("dd.mm.yyyy hh:mm:ss");
+    if (r % 4 == 0) big.cell(r, 6).setFill(0xFFEE00);  // formatted, no value
+    if (r % 5 == 0) big.setText(r, 7, QString());
+    if (r % 6 == 0) {
+      big.setText(r, 8, QString(QChar(0)));  // nothing the file can hold, formatted
+      big.cell(r, 8).setItalic();
+    }
+    if (r == 41) big.setText(r, 53, QStringLiteral("далеко"));  // a wider block of rows
+    if (r == 64) big.setNumber(r, 28, 7);
+  }
+  big.setColumnWidth(2, 30);
+  big.freezePanes(2, 1);
+  big.select(5, 3);
+  big.addPicture(3, 10, pngBytes(30, 20, Qt::blue));
+
+  Sheet& after = wb.addSheet("После");
+  after.setText(1, 1, QStringLiteral("хвост "));
+  after.setText(2, 1, QStringLiteral("новый"));
+  after.cell(2, 1).setFontColor(0x0000FF);
+  after.merge({3, 1, 4, 2});
+  wb.selectSheet(2);
+
+  const std::size_t usual = xlsxstream::minCells();
+  xlsxstream::minCells() = 0;
+  const bool streamedSaved = bool(wb.save(path("streamed.xlsx")));
+  const int streamed = xlsxstream::lastStreamed();
+  xlsxstream::minCells() = SIZE_MAX;
+  const bool librarySaved = bool(wb.save(path("library.xlsx")));
+  const int libraryStreamed = xlsxstream::lastStreamed();
+  xlsxstream::minCells() = usual;
+  ASSERT_TRUE(streamedSaved);
+  ASSERT_TRUE(librarySaved);
+  EXPECT_EQ(streamed, 1);  // the formula and the merge keep the others with the library
+  EXPECT_EQ(libraryStreamed, 0);
+
+  const QStringList names = support::zipEntryNames(path("library.xlsx"));
+  ASSERT_TRUE(names.contains(QStringLiteral("xl/worksheets/sheet2.xml")));
+  ASSERT_TRUE(names.contains(QStringLiteral("xl/sharedStrings.xml")));
+  EXPECT_EQ(support::zipEntryNames(path("streamed.xlsx")), names);
+  for (const QString& name : names) {
+    if (name == QLatin1String("docProps/core.xml")) continue;
+    EXPECT_EQ(support::zipEntry(path("streamed.xlsx"), name),
+              support::zipEntry(path("library.xlsx"), name))
+        << name.toStdString();
+  }
 }

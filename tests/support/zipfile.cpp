@@ -24,6 +24,18 @@ QByteArray zipEntry(const QString& zipPath, const QString& member) {
   return out;
 }
 
+QStringList zipEntryNames(const QString& zipPath) {
+  int err = 0;
+  zip_t* z = zip_open(QFile::encodeName(zipPath).constData(), ZIP_RDONLY, &err);
+  if (!z) return {};
+  QStringList names;
+  const zip_int64_t n = zip_get_num_entries(z, 0);
+  for (zip_int64_t i = 0; i < n; ++i)
+    if (const char* name = zip_get_name(z, zip_uint64_t(i), 0)) names << QString::fromUtf8(name);
+  zip_discard(z);
+  return names;
+}
+
 namespace {
 
 // head, `count` times unit, tail: produced as libzip reads it.

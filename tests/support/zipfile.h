@@ -4,12 +4,15 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 
 namespace support {
 
 // One member of a zip container (.xlsx, .docx) as bytes; empty when the
 // file or the member is missing.
 QByteArray zipEntry(const QString& zipPath, const QString& member);
+// The members' names in the order the zip holds them; empty when it cannot be read.
+QStringList zipEntryNames(const QString& zipPath);
 
 // Adds or replaces members (name, bytes) of a zip, making it when it is
 // missing; false on failure.
