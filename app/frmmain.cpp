@@ -18,6 +18,7 @@
 #include "app/frmmain_p.h"
 #include "app/icons.h"
 #include "app/mainsettings.h"
+#include "app/startup.h"
 #include "core/app.h"
 #include "core/commandids.h"
 #include "core/commands.h"
@@ -412,8 +413,12 @@ void frmMain::Form_Load() {
            [&] {
              if (st.DBUpgraded) renumberAfterUpgrade();
            }) &&
-      // The captions were read by the build just now: only the entries are counted.
-      step("310", [&] { core::commands().run(cmd::CalcGirlsFromTags); }) &&
+      // The captions were read by the build just now: only the entries are
+      // counted; during the start, right after the first paint.
+      step("310",
+           [&] {
+             if (!startPending()) core::commands().run(cmd::CalcGirlsFromTags);
+           }) &&
       step("311",
            [&] {
              if (treeHasNodes()) tvTreeView->setCurrentItem(tvTreeView->topLevelItem(0));

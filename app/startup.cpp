@@ -70,9 +70,10 @@ void prepareApplication(QApplication& a) {
 
 namespace {
 
-// The start shows the first screen first: the score panel (hidden until
-// judging), the popup menus and the hidden network window are built right
-// after the main window's first paint, from the event loop.
+// The start shows the first screen first: the tree's counts of athletes,
+// the score panel (hidden until judging), the popup menus and the hidden
+// network window are built right after the main window's first paint, from
+// the event loop.
 struct Pending {
   bool on = false;
   QPointer<frmMain> window;
@@ -127,10 +128,12 @@ void finishStart() {
   g_pending.on = false;
   const bool missed = scoring::ScorePanel::holdBack(false);
   if (!p.window) return;
+  // The tree's counts of athletes, which the load left to now.
+  core::commands().run(cmd::CalcGirlsFromTags);
   core::popupHost();
   scoring::ScorePanel::get();
   // The panel missed the start's node click: the selected node's click
-  // again brings it to what the node shows.
+  // again brings it, and the titles that name the node, to what it shows.
   if (missed) p.window->tvTreeView_NodeClick();
   // The board switch and refresh button of the score panel.
   boards::attachPanel();
@@ -163,7 +166,6 @@ StartResult Main(const QStringList& args) {
   r.window = std::make_unique<frmMain>(args);
   frmMain& w = *r.window;
   holdBack(&w);
-  new AfterFirstPaint(&w);
   w.Form_Load();
   if (w.startCancelled()) {
     release();
@@ -174,6 +176,7 @@ StartResult Main(const QStringList& args) {
   }
   const bool nt = core::app().AppVersion.startsWith(QLatin1String("NT"));
   g_pending.nt = nt;
+  new AfterFirstPaint(&w);
   w.show();
   // 8. Home: the first visible node; a changed selection runs the node click.
   if (w.tvTreeView->topLevelItemCount() > 0) {

@@ -33,10 +33,11 @@ QTreeWidgetItem* listRow(QTreeWidget* lv, const QString& key) {
 
 }  // namespace
 
-// The score panel is built after the window's first paint. A group and an
-// entry clicked before that, or after it, give the same panel once judging
-// is on: the entry's lines, the cells laid out inside the panel, the board
-// switch available.
+// The tree's counts and the score panel are built after the window's first
+// paint. A group and an entry clicked before that, or after it, give the
+// same window: the counts in the tree and the title, and once judging is on
+// the entry's lines, the cells laid out inside the panel, the board switch
+// available.
 TEST(StartPanel, ClicksBeforeOrAfterTheFirstPaintShowTheEntry) {
   for (RealProgram::Start start : {RealProgram::Start::Shown, RealProgram::Start::Whole}) {
     const bool early = start == RealProgram::Start::Shown;
@@ -68,6 +69,12 @@ TEST(StartPanel, ClicksBeforeOrAfterTheFirstPaintShowTheEntry) {
     // Nothing processed yet: the panel is still to be built.
     EXPECT_EQ(app::startPending(), early);
     ASSERT_TRUE(QTest::qWaitFor([] { return !app::startPending(); }, 5000));
+    // The counts of athletes came after the first paint; the title that
+    // names the event shows them as well.
+    QString event;
+    for (QTreeWidgetItem* n = p.node(group); n; n = n->parent()) event = n->text(0);
+    EXPECT_EQ(event, QStringLiteral("Кубок (2)"));
+    EXPECT_EQ(p.label(QStringLiteral("lblTitle(0)")), QStringLiteral("Кубок (2)"));
     w.action(QStringLiteral("Start"))->trigger();
     QCoreApplication::processEvents();
 
