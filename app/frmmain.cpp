@@ -354,7 +354,8 @@ void frmMain::Form_Load() {
       step("26", [&] { setToolbarStyle(readOr(keys::tlbStyle)); }) &&
       step("27",
            [&] {
-             if (core::PopupHost* host = core::popupHost())
+             // A host loaded later takes the setting as it loads.
+             if (core::PopupHost* host = core::loadedPopupHost())
                if (QAction* beep = host->item(QStringLiteral("mnuBeep")))
                  beep->setChecked(readOr(keys::doBeep));
              st.Prog = readOr(keys::Prog);
