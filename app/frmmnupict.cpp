@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "app/icons.h"
+#include "app/mainsettings.h"
 #include "core/app.h"
 #include "core/commandids.h"
 #include "core/commands.h"
@@ -208,6 +209,9 @@ frmMnuPict::frmMnuPict() {
     popups_.push_back(m);
   }
   items_.value(QStringLiteral("mnuBeep"))->setCheckable(true);
+  // The host loads after the main window's load, which gave the item the
+  // setting when the host was already there.
+  items_.value(QStringLiteral("mnuBeep"))->setChecked(readOr(core::keys::doBeep));
   for (const char* n : {"mnuSep3", "mnuCalcD_WA"})
     items_.value(QString::fromLatin1(n))->setVisible(false);
   for (const char* n : {"mnuPasteGirl", "mnuPasteBalls", "mnuPasteCell", "mnuPasteAllMarks"})

@@ -1,7 +1,10 @@
 #include "app/startup.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QFileInfo>
+#include <QPointer>
+#include <QTimer>
 
 #include "app/framewindows.h"
 #include "app/frmmain.h"
@@ -65,6 +68,80 @@ void prepareApplication(QApplication& a) {
   registerSubsystems();
 }
 
+namespace {
+
+// The start shows the first screen first: the tree's counts of athletes,
+// the score panel (hidden until judging), the popup menus and the hidden
+// network window are built right after the main window's first paint, from
+// the event loop.
+struct Pending {
+  bool on = false;
+  QPointer<frmMain> window;
+  bool nt = false;
+};
+Pending g_pending;
+
+void holdBack(frmMain* w) {
+  g_pending = {true, w, false};
+  scoring::ScorePanel::holdBack(true);
+}
+
+void release() {
+  g_pending.on = false;
+  scoring::ScorePanel::holdBack(false);
+}
+
+// Runs finishStart once the window's first paint is done, or after a while
+// when no paint comes (a minimised start).
+class AfterFirstPaint : public QObject {
+ public:
+  explicit AfterFirstPaint(frmMain* w) : QObject(w), w_(w) {
+    w->installEventFilter(this);
+    QTimer::singleShot(2000, this, [] { finishStart(); });
+  }
+  ~AfterFirstPaint() override {
+    // A window closed before its first paint leaves nothing held back.
+    if (g_pending.on && g_pending.window == w_) release();
+  }
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (o == w_ && e->type() == QEvent::Paint) {
+      w_->removeEventFilter(this);
+      // Queued behind the paint, which is flushed first.
+      QTimer::singleShot(0, this, [] { finishStart(); });
+    }
+    return false;
+  }
+
+ private:
+  frmMain* w_;
+};
+
+}  // namespace
+
+bool startPending() { return g_pending.on; }
+
+void finishStart() {
+  if (!g_pending.on) return;
+  const Pending p = g_pending;
+  g_pending.on = false;
+  const bool missed = scoring::ScorePanel::holdBack(false);
+  if (!p.window) return;
+  // The tree's counts of athletes, which the load left to now.
+  core::commands().run(cmd::CalcGirlsFromTags);
+  core::popupHost();
+  scoring::ScorePanel::get();
+  // The panel missed the start's node click: the selected node's click
+  // again brings it, and the titles that name the node, to what it shows.
+  if (missed) p.window->tvTreeView_NodeClick();
+  // The board switch and refresh button of the score panel.
+  boards::attachPanel();
+  media::attachPanel();
+  // The network edition: the network window listens, hidden.
+  if (p.nt) core::commands().run(cmd::frmWinsock_Load);
+}
+
 StartResult Main(const QStringList& args) {
   StartResult r;
   // 1. Login gate; until the login window is part of the build nothing opens.
@@ -84,28 +161,30 @@ StartResult Main(const QStringList& args) {
   }
   // 6. Read before the main window exists.
   const int showAdvice = readOr(core::keys::ShowAdvice);
-  // 7. The main window and its load.
+  // 7. The main window and its load. The score panel is held back until
+  // the first paint; no command that runs before it needs the panel.
   r.window = std::make_unique<frmMain>(args);
-  r.window->Form_Load();
-  if (r.window->startCancelled()) {
+  frmMain& w = *r.window;
+  holdBack(&w);
+  w.Form_Load();
+  if (w.startCancelled()) {
+    release();
     r.window.reset();
     r.ended = true;
     r.exitCode = 1;
     return r;
   }
-  r.window->show();
-  frmMain& w = *r.window;
-  // The board switch and refresh button of the score panel.
-  boards::attachPanel();
-  media::attachPanel();
+  const bool nt = core::app().AppVersion.startsWith(QLatin1String("NT"));
+  g_pending.nt = nt;
+  new AfterFirstPaint(&w);
+  w.show();
   // 8. Home: the first visible node; a changed selection runs the node click.
   if (w.tvTreeView->topLevelItemCount() > 0) {
     w.tvTreeView->setFocus();
     w.tvTreeView->setCurrentItem(w.tvTreeView->topLevelItem(0));
   }
-  // 9. The network edition: the network window listens from the start, hidden.
-  const bool nt = core::app().AppVersion.startsWith(QLatin1String("NT"));
-  if (nt) core::commands().run(cmd::frmWinsock_Load);
+  // 9. The network edition: the network window is loaded after the first
+  // paint (finishStart); its button and menu entry show now.
   if (QWidget* c5 = w.control(QStringLiteral("Command5"))) c5->setVisible(nt);
   w.action(QStringLiteral("mnuResTable"))->setVisible(nt);
   // 10. Tips.

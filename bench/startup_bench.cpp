@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -181,6 +182,11 @@ struct Setup {
   }
 
   Setup() {
+    // TARVEX_BENCH_KEEP: the folders stay, for a profiler's runs.
+    if (std::getenv("TARVEX_BENCH_KEEP")) {
+      dir.setAutoRemove(false);
+      std::fprintf(stderr, "folders kept in %s\n", qPrintable(dir.path()));
+    }
     bareEnv = environment(QString(), dir.filePath(QStringLiteral("bare")));
     emptyEnv = folder(QStringLiteral("empty"), 0);
     eventEnv = folder(QStringLiteral("event"), kEntries);

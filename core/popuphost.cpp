@@ -15,6 +15,8 @@ PopupHost* popupHost() {
   return g_host;
 }
 
+PopupHost* loadedPopupHost() { return g_host; }
+
 void setPopupHostFactory(std::function<PopupHost*()> make) { g_make = std::move(make); }
 
 void releasePopupHost() {

@@ -28,6 +28,8 @@ class PopupHost {
 
 // The host, loaded on first use.
 PopupHost* popupHost();
+// The host when it is loaded; never loads it.
+PopupHost* loadedPopupHost();
 void setPopupHostFactory(std::function<PopupHost*()> make);
 // Drops the host (program end, tests).
 void releasePopupHost();

@@ -33,7 +33,6 @@
 
 #include "documents/register.h"
 
-#include <QPixmap>
 #include <QSignalBlocker>
 #include <QTreeWidget>
 #include <optional>
@@ -45,7 +44,6 @@
 #include "core/itemroles.h"
 #include "core/mainstate.h"
 #include "core/mainwindow.h"
-#include "core/popuphost.h"
 #include "data/database.h"
 #include "data/records.h"
 #include "documents/blanks/blanks.h"
@@ -183,13 +181,6 @@ SummaryJob groupJobOfSelection() {
   return job;
 }
 
-// The apparatus pictures of the main window's popup host.
-QByteArray apparatusPng(int index) {
-  const core::PopupHost* host = core::popupHost();
-  const QPixmap* pic = host ? host->Picture7(index) : nullptr;
-  return pic ? pictures::pngBytes(*pic) : QByteArray();
-}
-
 // Column of the participant list that holds the entry's GIRL_KEY.
 constexpr int kListKeyColumn = 9;
 
@@ -256,7 +247,7 @@ void SvodProt() {
   SummaryJob job;
   job.groupKey = t->groupKey;
   job.eventKey = t->eventKey;
-  job.apparatusPicture = apparatusPng;
+  job.apparatusPicture = pictures::apparatusPng;
   job.owner = mainWidget();
   writer.write(job);
 }
@@ -298,12 +289,11 @@ void ART_SvodProt() {
   if (!mw) return;
   const std::optional<SummaryTarget> t = groupOrWarn(*mw, S(kArtNoGroupMessage));
   if (!t) return;
-  artSummary({.groupKey = t->groupKey,
-              .eventKey = t->eventKey,
-              .kind = docOptions().ART_SVOD_TYPE,
-              .docFileName = docOptions().docFileName,
-              .language = core::app().DocLanguage,
-              .owner = mw->widget()});
+  SummaryJob job;
+  job.groupKey = t->groupKey;
+  job.eventKey = t->eventKey;
+  job.owner = mw->widget();
+  artisticSummary(job);
 }
 
 void mnuPredst1_Click() {

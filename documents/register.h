@@ -21,8 +21,8 @@ void AER_SvodProt();
 void OFP_SvodProt();
 void EST_SvodProt();
 void KAT_SvodProt();
-// The artistic writer on the selected group, with the kind and file the
-// options hold.
+// The artistic writer on the selected group: its kind dialog, the save
+// dialog, the protocol.
 void ART_SvodProt();
 
 // The presentation of the participant list's selected entry; nothing

@@ -286,9 +286,10 @@ void frmFlow::Combo12_Click() {
   const int i = Combo12->currentIndex();
   if (auto y = artYears(d_.ART_MAN, i, year_)) {
     // A team keeps the name it has: no rebuild while its years are set.
-    if (i == 11) ArtTeam = true;
+    const bool mixed = core::isMixedArtGroup(i);
+    if (mixed) ArtTeam = true;
     setBirthYears(QString::number(y->first), QString::number(y->second));
-    if (i == 11) {
+    if (mixed) {
       Combo13->setCurrentIndex(Combo13->count() - 1);
       Combo13->setEnabled(false);
     }

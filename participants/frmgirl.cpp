@@ -15,6 +15,7 @@
 #include <QTreeWidget>
 
 #include "core/discipline.h"
+#include "core/grouptitle.h"
 #include "core/mainstate.h"
 #include "core/popuphost.h"
 #include "core/settingkeys.h"
@@ -264,7 +265,7 @@ void frmGirl::ShowEntry(int i) {
   const auto g = db().first(Table::FLOWS, data::keyIs(Table::FLOWS, groupKey));
   int groupCount = 0;
   if (g) {
-    Text3->setText(g->text(fld::FLOW_FULLNAME).mid(20));
+    Text3->setText(core::groupTitle(g->text(fld::FLOW_FULLNAME)));
     Check2->setChecked(g->integer(fld::FLOW_VERT) != 0);
     Check3->setChecked(g->integer(fld::FLOW_WA) != 0);
     const Order go = groupOrder(*g);

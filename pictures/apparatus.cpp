@@ -158,4 +158,8 @@ QByteArray pngBytes(const QPixmap& picture) {
   return bytes;
 }
 
+QByteArray apparatusPng(int index) {
+  return index >= 7 && index <= 34 ? pngBytes(apparatusPicture(index)) : QByteArray();
+}
+
 }  // namespace pictures

@@ -17,5 +17,8 @@ core::paint::Draw apparatusDraw(int index);
 QPixmap apparatusPicture(int index);
 // A picture as PNG bytes, as the documents place it; empty for a null one.
 QByteArray pngBytes(const QPixmap& picture);
+// Picture `index` as PNG bytes, as the protocols take their apparatus
+// pictures; empty outside 7..34.
+QByteArray apparatusPng(int index);
 
 }  // namespace pictures

@@ -32,9 +32,6 @@ int refuse(const QString& text) {
   return 1;
 }
 
-// The apparatus pictures the main program's popup host holds, drawn here.
-QByteArray apparatusPng(int index) { return pictures::pngBytes(pictures::apparatusPicture(index)); }
-
 int exitCode(documents::RunResult r) { return r == documents::RunResult::Failed ? 1 : 0; }
 
 }  // namespace
@@ -95,7 +92,7 @@ int run(const QStringList& args) {
   documents::SummaryJob job;
   job.groupKey = keys.groupKey;
   job.eventKey = keys.eventKey;
-  job.apparatusPicture = apparatusPng;
+  job.apparatusPicture = pictures::apparatusPng;
   return exitCode(documents::summaryWriterFor(core::Discipline::fromFlow(*flow)).write(job));
 }
 

@@ -135,13 +135,34 @@ bool isSubPanelPart(const Geometry& g, const QString& name) {
 
 }  // namespace
 
+namespace {
+bool g_heldBack = false;
+bool g_askedWhileHeld = false;
+}  // namespace
+
+ScorePanel* ScorePanel::existing() {
+  core::MainWindow* mw = core::mainWindow();
+  QWidget* p1 = mw ? mw->scorePanel() : nullptr;
+  return p1 ? p1->findChild<ScorePanel*>(QStringLiteral("scorePanel"), Qt::FindDirectChildrenOnly)
+            : nullptr;
+}
+
+bool ScorePanel::holdBack(bool on) {
+  const bool asked = g_askedWhileHeld;
+  g_heldBack = on;
+  g_askedWhileHeld = false;
+  return asked;
+}
+
 ScorePanel* ScorePanel::get() {
+  if (ScorePanel* p = existing()) return p;
   core::MainWindow* mw = core::mainWindow();
   QWidget* p1 = mw ? mw->scorePanel() : nullptr;
   if (!p1) return nullptr;
-  if (auto* p =
-          p1->findChild<ScorePanel*>(QStringLiteral("scorePanel"), Qt::FindDirectChildrenOnly))
-    return p;
+  if (g_heldBack) {
+    g_askedWhileHeld = true;
+    return nullptr;
+  }
   return new ScorePanel(p1);
 }
 

@@ -38,8 +38,14 @@ namespace scoring {
 class ScorePanel : public QObject {
  public:
   // The panel of the registered main window, built on first use; nullptr
-  // without a main window.
+  // without a main window, and while building is held back.
   static ScorePanel* get();
+  // The panel when it has been built; never builds it.
+  static ScorePanel* existing();
+  // While on, get() builds no panel: the start holds it back until the
+  // main window has been painted. Turning it off tells whether get() was
+  // asked for the panel meanwhile.
+  static bool holdBack(bool on);
   explicit ScorePanel(QWidget* picture1);
 
   QWidget* widget(const QString& name) const;

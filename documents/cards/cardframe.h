@@ -14,9 +14,10 @@ namespace data {
 class Database;
 }
 
-// The frame every participant card runs in: the progress window, the
-// entry's event, the layout's document, and the document left open,
-// unsaved, in the word processor.
+// The participant card writers: each runs its layout in the document frame
+// (runDocument: the progress window, the new document the layout fills)
+// on the entry's event, and leaves the document open, unsaved, in the word
+// processor.
 namespace documents::cards {
 
 // The writers of the card button, in the order they are chosen.

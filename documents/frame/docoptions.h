@@ -49,8 +49,6 @@ struct DocOptions {
   int AER_PRINT_COACH = 0;
   // Artistic summary protocol: 0 all-around, 1 apparatus, 2 both.
   int ART_SVOD_TYPE = 0;
-  // The file the summary protocol command chose for the artistic writer.
-  QString docFileName;
   // Artistic start choice: 0 start protocols, 1 judges' protocols, 2 the
   // standard start list, 3 programme and schedule.
   int ART_PROT_TYPE = 0;

@@ -158,22 +158,26 @@ void writeArtJudgesBlock(office::Sheet& sh, int r, const ArtFlow& flow, const QS
   for (int k = 10; k <= 12; ++k) sh.setRowHeight(r + n + k, 25);
 }
 
-void addArtDaySheets(office::Workbook& wb, const QStringList& names) {
+void writeArtDaySheets(office::Workbook& wb, const QStringList& names,
+                       const std::function<void(office::Sheet& sheet, int k)>& write) {
   for (qsizetype k = 0; k < names.size(); ++k) {
     office::Sheet& sh = k == 0 ? wb.sheet(1) : wb.addSheet();
     sh.setName(names[k]);
   }
+  for (int k = 0; k < int(names.size()); ++k) {
+    office::Sheet& sh = wb.sheet(k + 1);
+    wb.selectSheet(k + 1);
+    write(sh, k);
+  }
+  wb.selectSheet(1);
 }
 
 void writeArtJudgesProt(office::Workbook& wb, const std::vector<ArtGroup>& groups,
                         Progress& progress) {
   QStringList names;
   for (const ArtGroup& g : groups) names << g.sheetName;
-  addArtDaySheets(wb, names);
-  for (size_t k = 0; k < groups.size(); ++k) {
-    const ArtGroup& g = groups[k];
-    office::Sheet& sh = wb.sheet(int(k) + 1);
-    wb.selectSheet(int(k) + 1);
+  writeArtDaySheets(wb, names, [&](office::Sheet& sh, int k) {
+    const ArtGroup& g = groups[size_t(k)];
     int r = 1;
     std::vector<int> blocks;  // each apparatus protocol on a page of its own
     for (const ArtFlow& flow : g.flows)
@@ -187,8 +191,7 @@ void writeArtJudgesProt(office::Workbook& wb, const std::vector<ArtGroup>& group
     if (r > 1) sh.range(1, 1, r - 3, g.fig ? 9 : 8).setFontName(kFont);
     office::layOutPage(sh, {.pageStarts = blocks});
     sh.select(8, 1);
-  }
-  wb.selectSheet(1);
+  });
 }
 
 RunResult ART_JudgesProt(const ArtDayJob& job) {

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 #include "documents/frame/docrunner.h"
@@ -41,8 +42,8 @@ struct ArtGroup {
 // first "(" ("Юниоры (14-15 лет)" gives "Юниоры"); a name beginning with
 // "(" gives the empty text.
 QString artAgeWord(const QString& ageName);
-// The sheet name of the day's group at 1-based `position`: a team age
-// (number 11) gives the age name and the position, any other the grade
+// The sheet name of the day's group at 1-based `position`: the mixed
+// group's age (core::isMixedArtGroup) gives the age name and the position, any other the grade
 // name and the age word.
 QString artSheetName(const QString& ageName, int ageNumber, const QString& gradeName, int position);
 // The apparatus in block order, by the group's sex and grade number
@@ -58,9 +59,11 @@ inline int artBlockRows(int entries) { return entries + 15; }
 // Writes block at top row `r`.
 void writeArtJudgesBlock(office::Sheet& sh, int r, const ArtFlow& flow, const QString& apparatus,
                          bool fig, Progress& progress);
-// Sheets 1 to n of the workbook named by `names` in turn, sheets added
-// after the first as needed.
-void addArtDaySheets(office::Workbook& wb, const QStringList& names);
+// The sheets of a day's groups: sheets 1 to n named by `names` in turn
+// (sheets added after the first as needed), each selected while
+// `write(sheet, k)` fills it (k from 0), sheet 1 selected at the end.
+void writeArtDaySheets(office::Workbook& wb, const QStringList& names,
+                       const std::function<void(office::Sheet& sheet, int k)>& write);
 
 // A sheet per group, from sheet 1 on; sheet 1 selected at the end.
 void writeArtJudgesProt(office::Workbook& wb, const std::vector<ArtGroup>& groups,

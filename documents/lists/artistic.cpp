@@ -52,8 +52,9 @@ std::vector<ArtStartGroup> artStartDay(data::Database& db, const QString& dayKey
     ArtStartGroup group;
     const QString ageName = g.text(fld::FLOW_ART_AGE_NAME);
     const QString gradeName = g.text(fld::FLOW_ART_GRADE_NAME);
-    const bool team = core::isMixedArtGroup(g.integer(fld::FLOW_ART_AGE_NUMBER));
-    group.sheetName = artStartSheetName(ageName, team ? 11 : 0, gradeName, position);
+    const int ageNumber = int(g.integer(fld::FLOW_ART_AGE_NUMBER));
+    const bool team = core::isMixedArtGroup(ageNumber);
+    group.sheetName = artStartSheetName(ageName, ageNumber, gradeName, position);
     const QVariant man = g.value(fld::FLOW_ART_MAN);
     if (!man.isNull()) group.men = man.toBool();
     group.apparatus = artApparatus(group.men.value_or(false), g.value(fld::FLOW_ART_GRADE_NUMBER));
@@ -201,11 +202,8 @@ void writeArtStartProt(office::Workbook& wb, const std::vector<ArtStartGroup>& g
                        Progress& progress) {
   QStringList names;
   for (const ArtStartGroup& g : groups) names << g.sheetName;
-  addArtDaySheets(wb, names);
-  for (size_t i = 0; i < groups.size(); ++i) {
-    const ArtStartGroup& g = groups[i];
-    office::Sheet& sh = wb.sheet(int(i) + 1);
-    wb.selectSheet(int(i) + 1);
+  writeArtDaySheets(wb, names, [&](office::Sheet& sh, int k) {
+    const ArtStartGroup& g = groups[size_t(k)];
     int h = 2;
     for (const ArtStartFlow& flow : g.flows) h = writeArtStartBlock(sh, h, g, flow, progress);
     // Everything written on the sheet, the apparatus blocks included.
@@ -214,8 +212,7 @@ void writeArtStartProt(office::Workbook& wb, const std::vector<ArtStartGroup>& g
         .setFontName(QStringLiteral("Times New Roman"));
     office::layOutPage(sh);
     sh.select(1, 1);
-  }
-  wb.selectSheet(1);
+  });
 }
 
 RunResult ART_StartProt(const ArtDayJob& job) {

@@ -40,7 +40,7 @@ struct ArtStartGroup {
 };
 
 // The sheet name of the day's group at 1-based `position`: "Команда 5" for a
-// team group (age number 11), else "КМС Юниоры3".
+// team group (the mixed group, core::isMixedArtGroup), else "КМС Юниоры3".
 QString artStartSheetName(const QString& ageName, int ageNumber, const QString& gradeName,
                           int position);
 

@@ -4,6 +4,8 @@
 #include <algorithm>
 
 #include "core/app.h"
+#include "core/discipline.h"
+#include "core/grouptitle.h"
 #include "data/database.h"
 #include "data/fields.h"
 #include "data/records.h"
@@ -18,11 +20,8 @@ namespace {
 constexpr int kColumns = 7;
 // The widest a fitted column gets, in characters.
 constexpr double kWidestColumn = 25;
-// FLOW_FULLNAME begins with "hh:mm-hh:mm Группа: ".
-constexpr int kFullNamePrefix = 20;
 // The header fill: the theme's background colour 15 % darker.
 constexpr double kHeaderTint = -0.149998474074526;
-constexpr int kTeamClass = 11;  // FLOW_ART_AGE_NUMBER of "Команда"
 
 const QStringList& groupFields() {
   static const QStringList f = {
@@ -181,7 +180,7 @@ void writeGroup(office::Sheet& s, int& r, const EntryListGroup& g, int language,
 }  // namespace
 
 QString entryListHeading(const data::Row& g) {
-  if (!g.yes(fld::FLOW_ART)) return g.text(fld::FLOW_FULLNAME).mid(kFullNamePrefix);
+  if (!g.yes(fld::FLOW_ART)) return core::groupTitle(g.text(fld::FLOW_FULLNAME));
   return g.text(fld::FLOW_ART_GRADE_NAME) + QStringLiteral(" (") +
          cutAgeName(g.text(fld::FLOW_ART_AGE_NAME)) + u' ' +
          ageYearsText(g.text(fld::FLOW_AGE_FROM), g.text(fld::FLOW_AGE_TO)) + u')';
@@ -189,7 +188,7 @@ QString entryListHeading(const data::Row& g) {
 
 QString entryListTime(const data::Row& g) {
   const QString date = g.text(fld::FLOW_DATE);
-  if (g.yes(fld::FLOW_ART) || g.integer(fld::FLOW_ART_AGE_NUMBER) == kTeamClass) return date;
+  if (g.yes(fld::FLOW_ART) || core::isMixedArtGroup(g.integer(fld::FLOW_ART_AGE_NUMBER))) return date;
   return date + QStringLiteral(". ") + g.text(fld::FLOW_HOUR_FROM) + u':' +
          g.text(fld::FLOW_MIN_FROM) + u'-' + g.text(fld::FLOW_HOUR_TO) + u':' +
          g.text(fld::FLOW_MIN_TO);

@@ -58,6 +58,11 @@ struct AppFixture {
     registered << name;
     core::commands().set(name, std::move(fn));
   }
-  // A started program; the caller owns the window.
-  app::StartResult start(const QStringList& args = {}) { return app::Main(args); }
+  // A started program with what its first paint would build built; the
+  // caller owns the window.
+  app::StartResult start(const QStringList& args = {}) {
+    app::StartResult r = app::Main(args);
+    app::finishStart();
+    return r;
+  }
 };

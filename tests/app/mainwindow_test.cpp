@@ -66,8 +66,9 @@ TEST(Start, LoneTemplateBecomesTheDataFileAndTheWindowOpens) {
   EXPECT_TRUE(QFileInfo(f.data + "/Документы").isDir());
   EXPECT_EQ(core::db().count(data::Table::EVENTS), 0);
   EXPECT_FALSE(core::state().DBUpgraded);
-  // Load steps, the network window loaded hidden, then the tips.
-  EXPECT_EQ(log, (QStringList{"BuildTree", "BuildList", "frmWinsock.Load", "frmAdvice"}));
+  // Load steps, the tips, then, once the window has been painted, the
+  // network window loaded hidden.
+  EXPECT_EQ(log, (QStringList{"BuildTree", "BuildList", "frmAdvice", "frmWinsock.Load"}));
   EXPECT_TRUE(r.window->action("mnuResTable")->isVisible());
   EXPECT_TRUE(r.window->windowTitle().endsWith("NT.4.0.7"));
   EXPECT_FALSE(core::state().FormLoading);

@@ -8,6 +8,7 @@
 #include "app/icons.h"
 #include "data/database.h"
 #include "fixture.h"
+#include "pictures/apparatus.h"
 #include "tree/icons.h"
 
 using platform::ScriptedDialogs;
@@ -129,11 +130,17 @@ TEST(Pictures, EveryPictureIsDrawn) {
   core::PopupHost* host = core::popupHost();
   EXPECT_FALSE(host->Picture7(6));
   EXPECT_FALSE(host->Picture7(35));
+  // The protocols' picture bytes, in both programs, are the host's pictures.
+  EXPECT_TRUE(pictures::apparatusPng(6).isEmpty());
+  EXPECT_TRUE(pictures::apparatusPng(35).isEmpty());
   for (int i = 7; i <= 34; ++i) {
     const bool empty = (i >= 24 && i <= 27) || i >= 31;
     ASSERT_TRUE(host->Picture7(i));
     EXPECT_EQ(host->Picture7(i)->size(), QSize(32, 32));
     EXPECT_EQ(hasInk(host->Picture7(i)->toImage()), !empty) << i;
+    EXPECT_EQ(QImage::fromData(pictures::apparatusPng(i)).convertToFormat(QImage::Format_ARGB32),
+              host->Picture7(i)->toImage().convertToFormat(QImage::Format_ARGB32))
+        << i;
   }
   // A disabled picture is a grey one.
   const QImage off = app::icons::menuPicture(3).pixmap(QSize(16, 16), QIcon::Disabled).toImage();

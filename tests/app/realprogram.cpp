@@ -21,7 +21,7 @@
 #include "tree/participantlist.h"
 
 RealProgram::RealProgram(const Fill& fill, const QStringList& args,
-                         const std::function<void()>& settings) {
+                         const std::function<void()>& settings, Start start) {
   // Once per process, as main() does before the start.
   static bool prepared = false;
   if (!prepared) {
@@ -45,9 +45,11 @@ RealProgram::RealProgram(const Fill& fill, const QStringList& args,
     fill(*d);
   }
   started_ = app::Main(args);
-  if (started_.window) {
+  if (started_.window && start == Start::Whole) {
     QApplication::setActiveWindow(started_.window.get());
     QCoreApplication::processEvents();
+    // The rest of the start runs after the first paint.
+    (void)QTest::qWaitFor([] { return !app::startPending(); }, 5000);
   }
 }
 

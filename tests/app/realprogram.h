@@ -31,8 +31,12 @@ class Database;
 class RealProgram {
  public:
   using Fill = std::function<void(data::Database&)>;
+  // Whole: the constructor returns once what follows the first paint has
+  // been built too; Shown: straight after the start procedure, before the
+  // window has processed anything (the user's quickest click).
+  enum class Start { Whole, Shown };
   explicit RealProgram(const Fill& fill = {}, const QStringList& args = {},
-                       const std::function<void()>& settings = {});
+                       const std::function<void()>& settings = {}, Start start = Start::Whole);
   ~RealProgram();
   RealProgram(const RealProgram&) = delete;
   RealProgram& operator=(const RealProgram&) = delete;

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "core/app.h"
+#include "documents/dialogs/docdialogscript.h"
 #include "documents/frame/docoptions.h"
 #include "documents/dialogs/frmwait.h"
 #include "documents/protocols/artistic.h"
@@ -335,8 +336,9 @@ TEST_F(ArtisticRun, CommandTakesTheGroupOfTheSelection) {
   TreeFakeMain main;
   main.BuildTree();
   const QString file = dir.filePath(S("арт.xlsx"));
-  docOptions().ART_SVOD_TYPE = kArtAllAround;
-  docOptions().docFileName = file;
+  ScriptedDocDialogs kinds;
+  kinds.answer({.kind = kArtAllAround});
+  dlg.answerFile(file);
 
   ASSERT_TRUE(main.SelectNode(day.key));
   ART_SvodProt();

@@ -91,11 +91,11 @@ struct ScoreSheetWalk : ::testing::Test {
     EXPECT_EQ(documents::frmWait::loaded(), nullptr);
     return platform::openedDocuments().size() == 1 ? platform::openedDocuments()[0] : QString();
   }
-  // The marks view of the entry, its button answered Yes; `check` sees
-  // the view and the sheet written.
-  void exportView(
-      const QString& key, const QString& name,
-      const std::function<void(results::frmResDetalies&, office::SheetReader&)>& check) {
+  // The marks view of the entry, shown, its button answered Yes; `check`
+  // sees the view, the sheet written and the view's height before the click.
+  void exportView(const QString& key, const QString& name,
+                  const std::function<void(results::frmResDetalies&, office::SheetReader&,
+                                           int resting)>& check) {
     QTreeWidget lv;
     lv.setColumnCount(results::kColumns);
     auto* row = new QTreeWidgetItem(&lv);
@@ -103,6 +103,9 @@ struct ScoreSheetWalk : ::testing::Test {
     row->setText(results::colKey, key);
     lv.setCurrentItem(row);
     results::frmResDetalies v(&lv);
+    v.show();
+    QCoreApplication::processEvents();
+    const int resting = v.height();
     ASSERT_TRUE(v.Command1[1]->isEnabled());
     platform::clearOpenedDocuments();
     p->dialogs.answer(Answer::Yes);
@@ -111,7 +114,7 @@ struct ScoreSheetWalk : ::testing::Test {
     office::SheetReader r;
     ASSERT_EQ(r.open(platform::openedDocuments()[0]), QString());
     EXPECT_EQ(r.value(1, 1, 1).toString(), v.Label5->text());
-    check(v, r);
+    check(v, r, resting);
   }
   static double asNumber(QString t) {
     return t.replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
@@ -124,62 +127,6 @@ struct ScoreSheetWalk : ::testing::Test {
 };
 
 }  // namespace
-
-TEST_F(ScoreSheetWalk, PanelButtonWritesTheTypedMarks) {
-  p->clickNode(group);
-  ASSERT_TRUE(p->clickListRow(duet));
-  type(cell("Text1", 0), S("45"));
-  type(cell("Text1", 1), S("43"));
-  type(cell("Text8", 0), S("03"));
-  type(cell("Text8", 1), S("04"));
-  type(cell("Text2", 0), S("05"));
-  type(cell("Text2", 1), S("06"));
-  type(cell("Text6", 0), S("03"));
-  ASSERT_FALSE(label(0).isEmpty());
-
-  auto* button = find<QPushButton>(S("Command1(6)"));
-  ASSERT_TRUE(button && button->isEnabled() && button->isVisible());
-  // No: nothing written, nothing opened, no progress window.
-  p->dialogs.answer(Answer::No);
-  QTest::mouseClick(button, Qt::LeftButton);
-  EXPECT_EQ(p->dialogs.messages(), QStringList{S("Выгрузить таблицу оценок в Excel?")});
-  EXPECT_TRUE(platform::openedDocuments().isEmpty());
-  EXPECT_EQ(documents::frmWait::loaded(), nullptr);
-
-  p->dialogs.clear();
-  p->dialogs.answer(Answer::Yes);
-  QTest::mouseClick(button, Qt::LeftButton);
-  ASSERT_EQ(platform::openedDocuments().size(), 1) << p->dialogs.messages().join("|");
-  EXPECT_EQ(documents::frmWait::loaded(), nullptr);
-  const QString file = platform::openedDocuments()[0];
-  EXPECT_EQ(QFileInfo(file).fileName(), S("Оценки ПетровСидоров.xlsx"));
-  office::SheetReader r;
-  ASSERT_EQ(r.open(file), QString());
-  EXPECT_EQ(number(r, 6, 3), 4.5);
-  EXPECT_EQ(number(r, 6, 4), 4.3);
-  EXPECT_EQ(number(r, 7, 3), 0.3);
-  EXPECT_EQ(number(r, 8, 3), 0.5);
-  EXPECT_EQ(number(r, 6, 8), 0.3);
-  EXPECT_TRUE(r.value(1, 6, 5).isNull() || r.value(1, 6, 5).toString().isEmpty());
-  const auto asNumber = [](QString t) {
-    return t.replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
-  };
-  EXPECT_NEAR(number(r, 6, 7), asNumber(cell("Text3", 0)->text()), 1e-9);
-  EXPECT_NEAR(number(r, 6, 9), asNumber(label(0)), 1e-9);
-  EXPECT_NEAR(number(r, 27, 8), asNumber(label(16)), 1e-9) << "H27 is Label4(16)";
-  EXPECT_NEAR(number(r, 27, 9), asNumber(label(14)), 1e-9);
-  EXPECT_EQ(r.value(1, 1, 1).toString().section(QLatin1Char('\n'), 0, 0),
-            find<QLabel>(S("Label6(1)"))->text());
-  EXPECT_EQ(r.value(1, 3, 3).toString(), S("DB1,2(DB1)"));
-
-  // Men's duets take the men's pictures.
-  const auto snap = scoring::panelSnapshot(*scoring::ScorePanel::get(), core::state().discipline);
-  for (int b = 0; b < 7; ++b) {
-    const QPixmap* pm = core::popupHost()->Picture7(14 + b);
-    ASSERT_TRUE(pm);
-    EXPECT_EQ(snap.pictures[size_t(b)], pm->toImage()) << b;
-  }
-}
 
 TEST_F(ScoreSheetWalk, MarksViewKeepsItsHeightAndHidesItsPanel) {
   QTreeWidget lv;
@@ -288,230 +235,286 @@ TEST_F(ScoreSheetWalk, OtherDisciplinesRunTheirWritersByName) {
   core::commands().remove(QString::fromLatin1(core::cmd::frmResDetalies_OFP_ToExcelTable));
 }
 
-TEST_F(ScoreSheetWalk, FitnessPanelAndViewWriteTheirSheets) {
-  QString fitnessGroup, fitness;
-  {
-    support::Builder b(core::db());
-    const auto g = b.event(S("Первенство"))
-                       .day(S("д"))
-                       .group(S("ОФП"), support::Sport::Fitness, {{"FLOW_OFP_N", 2}});
-    fitness = g.flow(S("1")).girl(S("Вера"), 1, {{"GIRL_OFP", true}}).key;
-    fitnessGroup = g.key;
-  }
-  core::commands().run(core::cmd::BuildTree);
-  QCoreApplication::processEvents();
-  p->clickNode(fitnessGroup);
-  ASSERT_TRUE(p->clickListRow(fitness));
-  type(cell("Text11", 0), S("7"));
-  type(cell("Text11", 1), S("5"));
-  support::shot(p->main(), S("fitness_panel_pictogram"));
-  auto* button = find<QPushButton>(S("Command1(6)"));
-  ASSERT_TRUE(button && button->isEnabled());
-  p->dialogs.answer(Answer::Yes);
-  QTest::mouseClick(button, Qt::LeftButton);
-  ASSERT_EQ(platform::openedDocuments().size(), 1) << p->dialogs.messages().join("|");
-  EXPECT_EQ(documents::frmWait::loaded(), nullptr);
-  {
-    office::SheetReader r;
-    ASSERT_EQ(r.open(platform::openedDocuments()[0]), QString());
-    EXPECT_EQ(r.value(1, 3, 1).toString(), S("ОФП"));
-    EXPECT_EQ(r.value(1, 3, 2).toString(), find<QLabel>(S("Label13(0)"))->text());
-    EXPECT_EQ(r.value(1, 3, 4).toString(), S("Итого"));
-    EXPECT_EQ(r.value(1, 3, 5).toString(), S("Место"));
-    const auto asNumber = [](QString t) {
-      return t.replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
-    };
-    EXPECT_NEAR(number(r, 4, 2), asNumber(cell("Text11", 0)->text()), 1e-9);
-    EXPECT_NEAR(number(r, 4, 3), asNumber(cell("Text11", 1)->text()), 1e-9);
-    EXPECT_NEAR(number(r, 4, 4), asNumber(find<QLabel>(S("Label16"))->text()), 1e-9);
-    EXPECT_EQ(r.value(1, 1, 1).toString().section(QLatin1Char('\n'), 0, 0),
-              find<QLabel>(S("Label6(1)"))->text());
-  }
 
-  platform::clearOpenedDocuments();
-  QTreeWidget lv;
-  lv.setColumnCount(results::kColumns);
-  auto* row = new QTreeWidgetItem(&lv);
-  row->setText(results::colName, S("Вера"));
-  row->setText(results::colKey, fitness);
-  lv.setCurrentItem(row);
-  results::frmResDetalies v(&lv);
-  v.show();
-  QCoreApplication::processEvents();
-  const int resting = v.height();
-  ASSERT_TRUE(v.Command1[1]->isEnabled());
-  p->dialogs.answer(Answer::Yes);
-  QTest::mouseClick(v.Command1[1], Qt::LeftButton);
-  ASSERT_EQ(platform::openedDocuments().size(), 1) << p->dialogs.messages().join("|");
-  EXPECT_EQ(v.height(), resting);
-  EXPECT_TRUE(v.Picture8->isHidden());
-  EXPECT_EQ(v.Label4->text(), S("0%"));
-  office::SheetReader r;
-  ASSERT_EQ(r.open(platform::openedDocuments()[0]), QString());
-  EXPECT_EQ(r.value(1, 1, 1).toString(), v.Label5->text());
-  ASSERT_GE(v.ListView1->topLevelItemCount(), 1);
-  EXPECT_EQ(r.value(1, 3, 2).toString(), v.ListView1->topLevelItem(0)->text(0));
-  EXPECT_EQ(r.value(1, 3, 1).toString(), S("ОФП"));
-}
+namespace {
 
-TEST_F(ScoreSheetWalk, AestheticPanelWritesTheTypedMarksAndSums) {
-  QString estGroup, team;
-  {
-    support::Builder b(core::db());
-    const auto g = b.event(S("Эстетика"))
-                       .day(S("д"))
-                       .group(S("Эстетика"), support::Sport::Aesthetic, {{"FLOW_GROUP", 1}});
-    team = g.flow(S("1")).girl(S("Звезда"), 1, {{"GIRL_CITY", S("Вельск")}}).key;
-    estGroup = g.key;
-  }
-  core::commands().run(core::cmd::BuildTree);
-  QCoreApplication::processEvents();
-  p->clickNode(estGroup);
-  ASSERT_TRUE(p->clickListRow(team));
-  // Four technical marks of the final: 8.8 and 9.0 are struck.
-  type(cell("Text12", 0), S("85"));
-  type(cell("Text12", 1), S("87"));
-  type(cell("Text13", 0), S("45"));
-  type(cell("Text13", 1), S("47"));
-  type(cell("Text26", 0), S("44"));
-  type(cell("Text26", 1), S("42"));
-  type(cell("Text14", 0), S("9"));
-  type(cell("Text14", 1), S("91"));
-  type(cell("Text16", 0), S("88"));
-  type(cell("Text16", 1), S("89"));
-  type(cell("Text16", 2), S("9"));
-  type(cell("Text16", 3), S("89"));
-  ASSERT_TRUE(cell("Text16", 0)->font().strikeOut());
-  auto* button = find<QPushButton>(S("Command1(6)"));
-  ASSERT_TRUE(button && button->isEnabled());
-  p->dialogs.answer(Answer::Yes);
-  QTest::mouseClick(button, Qt::LeftButton);
-  ASSERT_EQ(platform::openedDocuments().size(), 1) << p->dialogs.messages().join("|");
-  EXPECT_EQ(documents::frmWait::loaded(), nullptr);
-  office::SheetReader r;
-  ASSERT_EQ(r.open(platform::openedDocuments()[0]), QString());
-  const auto asNumber = [](QString t) {
-    return t.replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
-  };
-  EXPECT_EQ(r.value(1, 3, 2).toString(), S("Бригада"));
-  EXPECT_EQ(number(r, 4, 3), 8.5);
-  EXPECT_EQ(number(r, 8, 5), 9.0);
-  EXPECT_NEAR(number(r, 4, 9), asNumber(cell("Text12", 6)->text()), 1e-9);
-  EXPECT_NEAR(number(r, 8, 9), asNumber(cell("Text16", 6)->text()), 1e-9);
-  ASSERT_FALSE(cell("Text15", 0)->text().isEmpty()) << "the preliminary stage is judged";
-  EXPECT_NEAR(number(r, 5, 9), asNumber(cell("Text15", 6)->text()), 1e-9) << "artistic value";
-  // The sums as the panel shows them; the final's is empty until it is judged.
-  for (const auto& [row, col, index] : {std::tuple{4, 10, 0}, {4, 12, 2}, {8, 10, 5}}) {
-    const QString shown = cell("Text15", index)->text();
-    if (shown.isEmpty())
-      EXPECT_TRUE(r.value(1, row, col).toString().isEmpty()) << index;
-    else
-      EXPECT_NEAR(number(r, row, col), asNumber(shown), 1e-9) << index;
-  }
-  EXPECT_EQ(r.value(1, 1, 1).toString().section(QLatin1Char('\n'), 0, 0),
-            find<QLabel>(S("Label6(1)"))->text());
-}
+// One discipline's walk: marks typed into the score panel, "Оценки в Excel"
+// answered Yes, the sheet read back; for the disciplines whose marks view
+// writes its own sheet, that view's button too.
+struct Mark {
+  const char* array;
+  int index;
+  const char* text;
+};
+struct DisciplineWalk {
+  const char* name = "";
+  // The discipline's event, built before the program starts; gives the
+  // group's and the entry's keys. Unset: the men's duet.
+  std::function<std::pair<QString, QString>(support::Builder&)> build{};
+  const char* entryName = "";
+  std::vector<Mark> marks{};
+  // What the panel shows once the marks are typed.
+  std::function<void(ScoreSheetWalk&)> typed{};
+  // No to the question first: nothing written, nothing opened.
+  bool noFirst = false;
+  // The panel's sheet, its file and its reader.
+  std::function<void(ScoreSheetWalk&, const QString& file, office::SheetReader&)> panel{};
+  // Set: the marks view's sheet as well.
+  std::function<void(results::frmResDetalies&, office::SheetReader&, int resting)> view{};
+};
 
-// Marks typed into the aerobics panel, "Оценки в Excel" and the marks
-// view's button: the sheets show what the windows show.
-TEST_F(ScoreSheetWalk, AerobicsPanelAndViewWriteTheirSheets) {
-  QString aerGroup, anna;
-  {
-    support::Builder b(core::db());
-    const auto a = b.event(S("Аэробика"))
-                       .day(S("д"))
-                       .group(S("Аэробика"), support::Sport::Aerobics,
-                              {{"FLOW_AER_CAT", 0}, {"FLOW_AER_SEX", 1}, {"FLOW_AER_DD_K", 2.0}});
-    anna = a.flow(S("1")).girl(S("Анна"), 1, {{"GIRL_AER", true}}).key;
-    aerGroup = a.key;
-  }
-  core::commands().run(core::cmd::BuildTree);
-  QCoreApplication::processEvents();
-  p->clickNode(aerGroup);
-  ASSERT_TRUE(p->clickListRow(anna));
-  for (int j = 0; j < 4; ++j) type(cell("Text20", j), QStringList{"82", "84", "80", "90"}[j]);
-  for (int j = 0; j < 6; ++j)
-    type(cell("Text21", j), QStringList{"80", "85", "83", "86", "81", "84"}[j]);
-  type(cell("Text22", 0), S("72"));
-  type(cell("Text20", 7), S("05"));
-  ASSERT_TRUE(find<QPushButton>(S("Command1(6)"))->isEnabled());
-  {
-    const QString file = exportPanel();
-    ASSERT_FALSE(file.isEmpty()) << p->dialogs.messages().join("|").toStdString();
-    office::SheetReader r;
-    ASSERT_EQ(r.open(file), QString());
-    EXPECT_EQ(r.value(1, 3, 1).toString(), find<QLabel>(S("Label21(7)"))->text());
-    EXPECT_EQ(r.value(1, 3, 9).toString(), find<QLabel>(S("Label21(24)"))->text());
-    EXPECT_EQ(r.value(1, 5, 1).toString(), find<QLabel>(S("Label21(8)"))->text());
-    EXPECT_EQ(number(r, 5, 2), 8.2);
-    EXPECT_EQ(number(r, 6, 7), 8.4);
-    EXPECT_EQ(number(r, 7, 2), 7.2);
-    EXPECT_EQ(number(r, 5, 9), 0.5);
-    for (const auto& [row, col, array, index] : {std::tuple{5, 8, "Text20", 6},
-                                                 {6, 8, "Text21", 6},
-                                                 {7, 8, "Text22", 6},
-                                                 {7, 4, "Text22", 2},
-                                                 {5, 12, "Text20", 10},
-                                                 {5, 13, "Text20", 11}}) {
-      ASSERT_FALSE(cell(array, index)->text().isEmpty()) << array << index;
-      EXPECT_NEAR(number(r, row, col), asNumber(cell(array, index)->text()), 1e-9)
-          << array << index;
-    }
-    EXPECT_EQ(r.value(1, 1, 1).toString().section(QLatin1Char('\n'), 0, 0),
-              find<QLabel>(S("Label6(1)"))->text());
-  }
-  exportView(anna, S("Анна"), [](results::frmResDetalies& v, office::SheetReader& r) {
-    EXPECT_EQ(r.value(1, 3, 1).toString(), S(" Бригада"));
-    EXPECT_EQ(r.value(1, 6, 1).toString(), S("Оценка Сложности (D)"));
-    EXPECT_EQ(r.value(1, 3, 5).toString(), S("Место"));
-    ASSERT_FALSE(v.Label24[4]->text().isEmpty());
-    EXPECT_NEAR(number(r, 4, 4), asNumber(v.Label24[4]->text()), 1e-9);
-  });
-}
-
-// A kata competition in the database before the program starts.
-struct ScoreSheetKataWalk : ScoreSheetWalk {
-  QString kataGroup, ivan;
+struct DisciplineSheetWalk : ScoreSheetWalk, ::testing::WithParamInterface<DisciplineWalk> {
+  QString walkGroup, entry;
   void SetUp() override {
-    more = [this](support::Builder& b) {
-      const auto k = b.event(S("Ката")).day(S("д")).group(S("Ката"), support::Sport::Kata,
-                                                          {{"FLOW_KAT_EX", 2}});
-      ivan =
-          k.flow(S("1")).girl(S("Иван"), 1, {{"GIRL_CITY", S("Вельск")}, {"GIRL_KAT", true}}).key;
-      kataGroup = k.key;
-    };
+    if (GetParam().build)
+      more = [this](support::Builder& b) { std::tie(walkGroup, entry) = GetParam().build(b); };
     ScoreSheetWalk::SetUp();
+    if (!GetParam().build) {
+      walkGroup = group;
+      entry = duet;
+    }
   }
 };
 
-// A kata group of two rounds: marks typed into the panel, its sheet and the
-// marks view's.
-TEST_F(ScoreSheetKataWalk, KataPanelAndViewWriteTheirSheets) {
-  p->clickNode(kataGroup);
-  ASSERT_TRUE(p->clickListRow(ivan));
-  for (int k = 0; k < 5; ++k) type(cell("Text23", k), QStringList{"85", "8", "85", "8", "82"}[k]);
-  for (int k = 0; k < 4; ++k) type(cell("Text24", k), S("84"));
-  ASSERT_TRUE(cell("Text23", 2)->font().strikeOut());
+const DisciplineWalk kWalks[] = {
+    {.name = "RhythmicMensDuet",
+     .entryName = "Петров/Сидоров",
+     .marks = {{"Text1", 0, "45"},
+               {"Text1", 1, "43"},
+               {"Text8", 0, "03"},
+               {"Text8", 1, "04"},
+               {"Text2", 0, "05"},
+               {"Text2", 1, "06"},
+               {"Text6", 0, "03"}},
+     .typed = [](ScoreSheetWalk& t) { ASSERT_FALSE(t.label(0).isEmpty()); },
+     .noFirst = true,
+     .panel =
+         [](ScoreSheetWalk& t, const QString& file, office::SheetReader& r) {
+           EXPECT_EQ(QFileInfo(file).fileName(), S("Оценки ПетровСидоров.xlsx"));
+           EXPECT_EQ(t.number(r, 6, 3), 4.5);
+           EXPECT_EQ(t.number(r, 6, 4), 4.3);
+           EXPECT_EQ(t.number(r, 7, 3), 0.3);
+           EXPECT_EQ(t.number(r, 8, 3), 0.5);
+           EXPECT_EQ(t.number(r, 6, 8), 0.3);
+           EXPECT_TRUE(r.value(1, 6, 5).isNull() || r.value(1, 6, 5).toString().isEmpty());
+           EXPECT_NEAR(t.number(r, 6, 7), t.asNumber(t.cell("Text3", 0)->text()), 1e-9);
+           EXPECT_NEAR(t.number(r, 6, 9), t.asNumber(t.label(0)), 1e-9);
+           EXPECT_NEAR(t.number(r, 27, 8), t.asNumber(t.label(16)), 1e-9) << "H27 is Label4(16)";
+           EXPECT_NEAR(t.number(r, 27, 9), t.asNumber(t.label(14)), 1e-9);
+           EXPECT_EQ(r.value(1, 3, 3).toString(), S("DB1,2(DB1)"));
+           // Men's duets take the men's pictures.
+           const auto snap =
+               scoring::panelSnapshot(*scoring::ScorePanel::get(), core::state().discipline);
+           for (int b = 0; b < 7; ++b) {
+             const QPixmap* pm = core::popupHost()->Picture7(14 + b);
+             ASSERT_TRUE(pm);
+             EXPECT_EQ(snap.pictures[size_t(b)], pm->toImage()) << b;
+           }
+         }},
+    {.name = "Fitness",
+     .build =
+         [](support::Builder& b) {
+           const auto g = b.event(S("Первенство"))
+                              .day(S("д"))
+                              .group(S("ОФП"), support::Sport::Fitness, {{"FLOW_OFP_N", 2}});
+           return std::pair{g.key, g.flow(S("1")).girl(S("Вера"), 1, {{"GIRL_OFP", true}}).key};
+         },
+     .entryName = "Вера",
+     .marks = {{"Text11", 0, "7"}, {"Text11", 1, "5"}},
+     .typed = [](ScoreSheetWalk& t) { support::shot(t.p->main(), S("fitness_panel_pictogram")); },
+     .panel =
+         [](ScoreSheetWalk& t, const QString&, office::SheetReader& r) {
+           EXPECT_EQ(r.value(1, 3, 1).toString(), S("ОФП"));
+           EXPECT_EQ(r.value(1, 3, 2).toString(), t.find<QLabel>(S("Label13(0)"))->text());
+           EXPECT_EQ(r.value(1, 3, 4).toString(), S("Итого"));
+           EXPECT_EQ(r.value(1, 3, 5).toString(), S("Место"));
+           EXPECT_NEAR(t.number(r, 4, 2), t.asNumber(t.cell("Text11", 0)->text()), 1e-9);
+           EXPECT_NEAR(t.number(r, 4, 3), t.asNumber(t.cell("Text11", 1)->text()), 1e-9);
+           EXPECT_NEAR(t.number(r, 4, 4), t.asNumber(t.find<QLabel>(S("Label16"))->text()), 1e-9);
+         },
+     .view =
+         [](results::frmResDetalies& v, office::SheetReader& r, int resting) {
+           EXPECT_EQ(v.height(), resting);
+           EXPECT_TRUE(v.Picture8->isHidden());
+           EXPECT_EQ(v.Label4->text(), S("0%"));
+           ASSERT_GE(v.ListView1->topLevelItemCount(), 1);
+           EXPECT_EQ(r.value(1, 3, 2).toString(), v.ListView1->topLevelItem(0)->text(0));
+           EXPECT_EQ(r.value(1, 3, 1).toString(), S("ОФП"));
+         }},
+    {.name = "Aesthetic",
+     .build =
+         [](support::Builder& b) {
+           const auto g = b.event(S("Эстетика"))
+                              .day(S("д"))
+                              .group(S("Эстетика"), support::Sport::Aesthetic, {{"FLOW_GROUP", 1}});
+           return std::pair{g.key,
+                            g.flow(S("1")).girl(S("Звезда"), 1, {{"GIRL_CITY", S("Вельск")}}).key};
+         },
+     .entryName = "Звезда",
+     // Four technical marks of the final: 8.8 and 9.0 are struck.
+     .marks = {{"Text12", 0, "85"},
+               {"Text12", 1, "87"},
+               {"Text13", 0, "45"},
+               {"Text13", 1, "47"},
+               {"Text26", 0, "44"},
+               {"Text26", 1, "42"},
+               {"Text14", 0, "9"},
+               {"Text14", 1, "91"},
+               {"Text16", 0, "88"},
+               {"Text16", 1, "89"},
+               {"Text16", 2, "9"},
+               {"Text16", 3, "89"}},
+     .typed = [](ScoreSheetWalk& t) { ASSERT_TRUE(t.cell("Text16", 0)->font().strikeOut()); },
+     .panel =
+         [](ScoreSheetWalk& t, const QString&, office::SheetReader& r) {
+           EXPECT_EQ(r.value(1, 3, 2).toString(), S("Бригада"));
+           EXPECT_EQ(t.number(r, 4, 3), 8.5);
+           EXPECT_EQ(t.number(r, 8, 5), 9.0);
+           EXPECT_NEAR(t.number(r, 4, 9), t.asNumber(t.cell("Text12", 6)->text()), 1e-9);
+           EXPECT_NEAR(t.number(r, 8, 9), t.asNumber(t.cell("Text16", 6)->text()), 1e-9);
+           ASSERT_FALSE(t.cell("Text15", 0)->text().isEmpty()) << "the preliminary stage is judged";
+           EXPECT_NEAR(t.number(r, 5, 9), t.asNumber(t.cell("Text15", 6)->text()), 1e-9)
+               << "artistic value";
+           // The sums as the panel shows them; the final's is empty until it is judged.
+           for (const auto& [row, col, index] : {std::tuple{4, 10, 0}, {4, 12, 2}, {8, 10, 5}}) {
+             const QString shown = t.cell("Text15", index)->text();
+             if (shown.isEmpty())
+               EXPECT_TRUE(r.value(1, row, col).toString().isEmpty()) << index;
+             else
+               EXPECT_NEAR(t.number(r, row, col), t.asNumber(shown), 1e-9) << index;
+           }
+         }},
+    {.name = "Aerobics",
+     .build =
+         [](support::Builder& b) {
+           const auto a = b.event(S("Аэробика"))
+                              .day(S("д"))
+                              .group(S("Аэробика"), support::Sport::Aerobics,
+                                     {{"FLOW_AER_CAT", 0}, {"FLOW_AER_SEX", 1}, {"FLOW_AER_DD_K", 2.0}});
+           return std::pair{a.key, a.flow(S("1")).girl(S("Анна"), 1, {{"GIRL_AER", true}}).key};
+         },
+     .entryName = "Анна",
+     .marks = {{"Text20", 0, "82"},
+               {"Text20", 1, "84"},
+               {"Text20", 2, "80"},
+               {"Text20", 3, "90"},
+               {"Text21", 0, "80"},
+               {"Text21", 1, "85"},
+               {"Text21", 2, "83"},
+               {"Text21", 3, "86"},
+               {"Text21", 4, "81"},
+               {"Text21", 5, "84"},
+               {"Text22", 0, "72"},
+               {"Text20", 7, "05"}},
+     .panel =
+         [](ScoreSheetWalk& t, const QString&, office::SheetReader& r) {
+           EXPECT_EQ(r.value(1, 3, 1).toString(), t.find<QLabel>(S("Label21(7)"))->text());
+           EXPECT_EQ(r.value(1, 3, 9).toString(), t.find<QLabel>(S("Label21(24)"))->text());
+           EXPECT_EQ(r.value(1, 5, 1).toString(), t.find<QLabel>(S("Label21(8)"))->text());
+           EXPECT_EQ(t.number(r, 5, 2), 8.2);
+           EXPECT_EQ(t.number(r, 6, 7), 8.4);
+           EXPECT_EQ(t.number(r, 7, 2), 7.2);
+           EXPECT_EQ(t.number(r, 5, 9), 0.5);
+           for (const auto& [row, col, array, index] : {std::tuple{5, 8, "Text20", 6},
+                                                        {6, 8, "Text21", 6},
+                                                        {7, 8, "Text22", 6},
+                                                        {7, 4, "Text22", 2},
+                                                        {5, 12, "Text20", 10},
+                                                        {5, 13, "Text20", 11}}) {
+             ASSERT_FALSE(t.cell(array, index)->text().isEmpty()) << array << index;
+             EXPECT_NEAR(t.number(r, row, col), t.asNumber(t.cell(array, index)->text()), 1e-9)
+                 << array << index;
+           }
+         },
+     .view =
+         [](results::frmResDetalies& v, office::SheetReader& r, int) {
+           EXPECT_EQ(r.value(1, 3, 1).toString(), S(" Бригада"));
+           EXPECT_EQ(r.value(1, 6, 1).toString(), S("Оценка Сложности (D)"));
+           EXPECT_EQ(r.value(1, 3, 5).toString(), S("Место"));
+           ASSERT_FALSE(v.Label24[4]->text().isEmpty());
+           EXPECT_NEAR(ScoreSheetWalk::number(r, 4, 4),
+                       ScoreSheetWalk::asNumber(v.Label24[4]->text()), 1e-9);
+         }},
+    // A kata group of two rounds.
+    {.name = "Kata",
+     .build =
+         [](support::Builder& b) {
+           const auto k = b.event(S("Ката")).day(S("д")).group(S("Ката"), support::Sport::Kata,
+                                                               {{"FLOW_KAT_EX", 2}});
+           return std::pair{
+               k.key,
+               k.flow(S("1")).girl(S("Иван"), 1, {{"GIRL_CITY", S("Вельск")}, {"GIRL_KAT", true}}).key};
+         },
+     .entryName = "Иван",
+     .marks = {{"Text23", 0, "85"},
+               {"Text23", 1, "8"},
+               {"Text23", 2, "85"},
+               {"Text23", 3, "8"},
+               {"Text23", 4, "82"},
+               {"Text24", 0, "84"},
+               {"Text24", 1, "84"},
+               {"Text24", 2, "84"},
+               {"Text24", 3, "84"}},
+     .typed = [](ScoreSheetWalk& t) { ASSERT_TRUE(t.cell("Text23", 2)->font().strikeOut()); },
+     .panel =
+         [](ScoreSheetWalk& t, const QString&, office::SheetReader& r) {
+           EXPECT_EQ(r.value(1, 3, 2).toString(), t.find<QLabel>(S("Label23(4)"))->text());
+           EXPECT_EQ(r.value(1, 6, 1).toString(), t.find<QLabel>(S("Label23(3)"))->text());
+           EXPECT_EQ(t.number(r, 4, 2), 8.5);
+           EXPECT_EQ(t.number(r, 5, 5), 8.4);
+           EXPECT_NEAR(t.number(r, 4, 7), t.asNumber(t.cell("Text23", 5)->text()), 1e-9);
+           EXPECT_NEAR(t.number(r, 4, 8), t.asNumber(t.cell("Text23", 6)->text()), 1e-9);
+           EXPECT_EQ(r.value(1, 4, 9).toString(), t.cell("Text23", 7)->text());
+         },
+     .view =
+         [](results::frmResDetalies& v, office::SheetReader& r, int) {
+           EXPECT_TRUE(v.IsKAT);
+           EXPECT_EQ(r.value(1, 3, 1).toString(), S(" Этап"));
+           EXPECT_EQ(r.value(1, 6, 1).toString(), S(" Финал"));
+           EXPECT_EQ(r.value(1, 3, 3).toString(), S("Всего"));
+           ASSERT_FALSE(v.Label27[3]->text().isEmpty());
+           EXPECT_NEAR(ScoreSheetWalk::number(r, 4, 3),
+                       ScoreSheetWalk::asNumber(v.Label27[3]->text()), 1e-9);
+           EXPECT_TRUE(r.value(1, 6, 2).toString().isEmpty()) << "no final";
+         }},
+};
+
+// Names the case in the test's output.
+void PrintTo(const DisciplineWalk& w, std::ostream* os) { *os << w.name; }
+
+}  // namespace
+
+TEST_P(DisciplineSheetWalk, PanelAndViewWriteTheTypedMarks) {
+  const DisciplineWalk& w = GetParam();
+  p->clickNode(walkGroup);
+  ASSERT_TRUE(p->clickListRow(entry));
+  for (const Mark& m : w.marks) type(cell(m.array, m.index), S(m.text));
+  if (w.typed) w.typed(*this);
+  if (HasFatalFailure()) return;
+
+  auto* button = find<QPushButton>(S("Command1(6)"));
+  ASSERT_TRUE(button && button->isEnabled() && button->isVisible());
+  if (w.noFirst) {
+    // No: nothing written, nothing opened, no progress window.
+    p->dialogs.answer(Answer::No);
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(p->dialogs.messages(), QStringList{S("Выгрузить таблицу оценок в Excel?")});
+    EXPECT_TRUE(platform::openedDocuments().isEmpty());
+    EXPECT_EQ(documents::frmWait::loaded(), nullptr);
+    p->dialogs.clear();
+  }
+  const QString file = exportPanel();
+  ASSERT_FALSE(file.isEmpty()) << p->dialogs.messages().join("|").toStdString();
   {
-    const QString file = exportPanel();
-    ASSERT_FALSE(file.isEmpty()) << p->dialogs.messages().join("|").toStdString();
     office::SheetReader r;
     ASSERT_EQ(r.open(file), QString());
-    EXPECT_EQ(r.value(1, 3, 2).toString(), find<QLabel>(S("Label23(4)"))->text());
-    EXPECT_EQ(r.value(1, 6, 1).toString(), find<QLabel>(S("Label23(3)"))->text());
-    EXPECT_EQ(number(r, 4, 2), 8.5);
-    EXPECT_EQ(number(r, 5, 5), 8.4);
-    EXPECT_NEAR(number(r, 4, 7), asNumber(cell("Text23", 5)->text()), 1e-9);
-    EXPECT_NEAR(number(r, 4, 8), asNumber(cell("Text23", 6)->text()), 1e-9);
-    EXPECT_EQ(r.value(1, 4, 9).toString(), cell("Text23", 7)->text());
+    EXPECT_EQ(r.value(1, 1, 1).toString().section(QLatin1Char('\n'), 0, 0),
+              find<QLabel>(S("Label6(1)"))->text());
+    w.panel(*this, file, r);
   }
-  exportView(ivan, S("Иван"), [](results::frmResDetalies& v, office::SheetReader& r) {
-    EXPECT_TRUE(v.IsKAT);
-    EXPECT_EQ(r.value(1, 3, 1).toString(), S(" Этап"));
-    EXPECT_EQ(r.value(1, 6, 1).toString(), S(" Финал"));
-    EXPECT_EQ(r.value(1, 3, 3).toString(), S("Всего"));
-    ASSERT_FALSE(v.Label27[3]->text().isEmpty());
-    EXPECT_NEAR(number(r, 4, 3), asNumber(v.Label27[3]->text()), 1e-9);
-    EXPECT_TRUE(r.value(1, 6, 2).toString().isEmpty()) << "no final";
-  });
+  if (HasFatalFailure()) return;
+  if (w.view) exportView(entry, S(w.entryName), w.view);
 }
+
+INSTANTIATE_TEST_SUITE_P(Disciplines, DisciplineSheetWalk, ::testing::ValuesIn(kWalks),
+                         [](const auto& info) { return std::string(info.param.name); });
