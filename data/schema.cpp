@@ -368,7 +368,8 @@ QString TableDef::fieldName(int i) const {
 }
 
 int TableDef::indexOf(QAnyStringView name) const {
-  std::string up;
+  // Looked up for every field of every row written: the buffer is kept.
+  thread_local std::string up;
   if (!upperAsciiName(name, up)) return -1;
   auto it = std::lower_bound(sorted_.begin(), sorted_.end(), up,
                              [](const auto& e, const std::string& k) { return e.first < k; });

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <climits>
 #include <cmath>
 #include <vector>
 
@@ -102,6 +103,34 @@ const QString kConversionText = QStringLiteral("Ошибка преобразо�
 
 // ---- values by field kind
 
+// floor(log10(x)) of a single's positive value, without the logarithm:
+// from the binary exponent, put right against powers of ten (which no
+// single but the exact ones up to 1e10 comes within a unit of).
+int decimalExponent(double x) {
+  static const auto powers = [] {
+    std::array<double, 90> t{};  // 1e-46 to 1e43
+    for (int i = 0; i < int(t.size()); ++i) t[size_t(i)] = std::pow(10.0, double(i - 46));
+    return t;
+  }();
+  auto power = [&](int k) { return powers[size_t(std::clamp(k, -46, 43) + 46)]; };
+  int k = int(std::floor(std::ilogb(x) * 0.30102999566398120));
+  while (k < 42 && power(k + 1) <= x) ++k;
+  while (k > -45 && power(k) > x) --k;
+  return k;
+}
+
+// 10^(k - 15), the unit of a single's 16th digit; scores share a few
+// magnitudes, so the last one is kept.
+double digit16(int k) {
+  thread_local int lastK = INT_MIN;
+  thread_local double last = 0;
+  if (k != lastK) {
+    lastK = k;
+    last = std::pow(10.0, double(k - 15));
+  }
+  return last;
+}
+
 // A widened single comes back from its 16 written digits up to a few units
 // of double precision off (more than two where the 16th digit is coarse,
 // as between 10 and 16): the single is taken when the number lies within
@@ -113,8 +142,7 @@ double singleIfNear(double d) {
   if (!std::isfinite(f) || w == d || w == 0 || std::signbit(w) != std::signbit(d)) return d;
   const double mag = std::fabs(d);
   const double units = std::nextafter(mag, HUGE_VAL) - mag;
-  const double digit16 = std::pow(10.0, std::floor(std::log10(std::fabs(w))) - 15);
-  return std::fabs(d - w) <= 0.5 * digit16 + 2 * units ? w : d;
+  return std::fabs(d - w) <= 0.5 * digit16(decimalExponent(std::fabs(w))) + 2 * units ? w : d;
 }
 
 std::optional<double> numberOf(const office::SheetReader& rd, int s, int r, int c) {

@@ -2,6 +2,7 @@
 // file sees the library.
 #include <dlfcn.h>
 #include <xlsxwriter.h>
+#include <zlib.h>
 
 #include <QFileInfo>
 #include <QHash>
@@ -10,7 +11,12 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <deque>
+#include <future>
 #include <map>
+#include <memory>
+#include <optional>
+#include <thread>
 #include <string>
 #include <unordered_map>
 
@@ -363,9 +369,130 @@ char* putNumber(char* p, double v) {
 
 using ZipWrite = int (*)(void*, const void*, unsigned);
 
+// Hands the part's bytes to the zip library as they are: it deflates them.
+struct PlainSink {
+  void* zip;
+  ZipWrite write;
+  int put(std::string& bytes) { return write(zip, bytes.data(), unsigned(bytes.size())); }
+};
+
+// Deflates the part in pieces of about a megabyte on several threads and
+// hands the zip library the raw stream in order. Each piece is primed with
+// the 32 kB before it (as good as one stream for the size) and ends on a
+// byte with a sync flush, the last one with the stream's end.
+class ParallelDeflate {
+ public:
+  ParallelDeflate(void* zip, ZipWrite write, int level)
+      : zip_(zip), write_(write), level_(level),
+        threads_(std::clamp(int(std::thread::hardware_concurrency()) - 1, 1, 4)) {}
+  ~ParallelDeflate() {
+    for (auto& f : running_) f.wait();
+  }
+  ParallelDeflate(const ParallelDeflate&) = delete;
+  ParallelDeflate& operator=(const ParallelDeflate&) = delete;
+
+  int put(std::string& bytes) {
+    if (bytes.empty()) return err_;
+    crc_ = crc32_z(crc_, reinterpret_cast<const Bytef*>(bytes.data()), bytes.size());
+    size_ += bytes.size();
+    if (held_) submit(false);
+    held_ = std::move(bytes);
+    bytes = std::string();
+    bytes.reserve(held_->capacity());
+    return err_;
+  }
+  // The stream's end; then the part's check sum and size for the zip.
+  int finish() {
+    if (!held_) held_ = std::string();
+    submit(true);
+    drain(0);
+    return err_;
+  }
+  unsigned long crc() const { return crc_; }
+  std::uint64_t size() const { return size_; }
+
+ private:
+  static std::optional<std::string> deflatePiece(const std::string& in, const std::string& dict,
+                                                 int level, bool last) {
+    z_stream z{};
+    if (deflateInit2(&z, level, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+      return std::nullopt;
+    if (!dict.empty())
+      deflateSetDictionary(&z, reinterpret_cast<const Bytef*>(dict.data()), uInt(dict.size()));
+    std::string out(deflateBound(&z, uLong(in.size())) + 64, '\0');
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
+    z.avail_in = uInt(in.size());
+    std::size_t used = 0;
+    int rc;
+    do {
+      if (used == out.size()) out.resize(out.size() * 2);
+      z.next_out = reinterpret_cast<Bytef*>(out.data() + used);
+      z.avail_out = uInt(out.size() - used);
+      rc = deflate(&z, last ? Z_FINISH : Z_SYNC_FLUSH);
+      used = out.size() - z.avail_out;
+    } while (rc == Z_OK && (last || z.avail_out == 0));
+    deflateEnd(&z);
+    if (rc != (last ? Z_STREAM_END : Z_OK) && !(rc == Z_BUF_ERROR && !last)) return std::nullopt;
+    out.resize(used);
+    return out;
+  }
+
+  void submit(bool last) {
+    constexpr std::size_t kWindow = 32768;
+    std::string dict = std::move(dict_);
+    // The window the next piece starts with: the last 32 kB before it.
+    const std::string& in = *held_;
+    if (in.size() >= kWindow) {
+      dict_.assign(in, in.size() - kWindow, kWindow);
+    } else {
+      dict_ = dict + in;
+      if (dict_.size() > kWindow) dict_.erase(0, dict_.size() - kWindow);
+    }
+    const auto piece = std::make_shared<const std::pair<std::string, std::string>>(
+        std::move(*held_), std::move(dict));
+    held_.reset();
+    const int level = level_;
+    try {
+      running_.push_back(std::async(std::launch::async, [piece, level, last] {
+        return deflatePiece(piece->first, piece->second, level, last);
+      }));
+    } catch (const std::system_error&) {
+      // No thread to be had: this piece on this one (nothing may be thrown
+      // back into the C library).
+      std::promise<std::optional<std::string>> done;
+      done.set_value(deflatePiece(piece->first, piece->second, level, last));
+      running_.push_back(done.get_future());
+    }
+    drain(std::size_t(threads_));
+  }
+  void drain(std::size_t keep) {
+    while (running_.size() > keep) {
+      std::optional<std::string> out = running_.front().get();
+      running_.pop_front();
+      if (err_ != 0) continue;
+      if (!out)
+        err_ = -104;
+      else if (!out->empty())
+        err_ = write_(zip_, out->data(), unsigned(out->size()));
+    }
+  }
+
+  void* zip_;
+  ZipWrite write_;
+  int level_;
+  int threads_;
+  std::optional<std::string> held_;  // the piece not yet known to be the last
+  std::string dict_;                 // the 32 kB before the next piece
+  std::deque<std::future<std::optional<std::string>>> running_;
+  unsigned long crc_ = crc32(0, nullptr, 0);
+  std::uint64_t size_ = 0;
+  int err_ = 0;
+};
+
 // The part the library wrote for the sheet without cells, with its rows.
-int writeStreamedPart(Saver& sv, const StreamedSheet& st, const std::string& library, void* zip,
-                      ZipWrite write) {
+template <typename Sink>
+int writeStreamedPart(Saver& sv, const StreamedSheet& st, const std::string& library,
+                      Sink& sink) {
   static constexpr std::string_view kDimension = "<dimension ref=\"A1\"/>";
   static constexpr std::string_view kNoData = "<sheetData/>";
   const std::size_t dim = library.find(kDimension);
@@ -377,7 +504,7 @@ int writeStreamedPart(Saver& sv, const StreamedSheet& st, const std::string& lib
   buf.reserve(kChunk + 4096);
   int err = 0;
   auto flush = [&] {
-    if (!buf.empty() && err == 0) err = write(zip, buf.data(), unsigned(buf.size()));
+    if (!buf.empty() && err == 0) err = sink.put(buf);
     buf.clear();
   };
   char tmp[96];
@@ -645,6 +772,9 @@ thread_local int tDeflateLevel = 0;
 thread_local Saver* tSaver = nullptr;
 thread_local const StreamedSheet* tCapturing = nullptr;
 thread_local std::string tCaptured;
+// The streamed part is deflated here, at this level.
+thread_local bool tOwnDeflate = false;
+thread_local int tOwnLevel = 0;
 
 struct SaveScope {
   SaveScope(Saver& sv, int level) {
@@ -655,6 +785,7 @@ struct SaveScope {
     tDeflateLevel = 0;
     tSaver = nullptr;
     tCapturing = nullptr;
+    tOwnDeflate = false;
     tCaptured.clear();
     tCaptured.shrink_to_fit();
   }
@@ -693,17 +824,20 @@ extern "C" int zipOpenNewFileInZip4_64(
   if (!next) return -104;  // the zip library's internal error
   // 8: deflated (parts stored as they are stay so).
   if (office::tDeflateLevel > 0 && method == 8) level = office::tDeflateLevel;
-  const int rc = next(file, filename, zipfi, extrafieldLocal, sizeExtrafieldLocal,
-                      extrafieldGlobal, sizeExtrafieldGlobal, comment, method, level, raw,
-                      windowBits, memLevel, strategy, password, crcForCrypto, versionMadeBy,
-                      flagBase, zip64);
-  office::tCapturing = nullptr;
-  if (rc == 0 && office::tSaver && filename)
+  const office::StreamedSheet* streamed = nullptr;
+  if (office::tSaver && filename && raw == 0)
     for (const auto& st : office::tSaver->streamed)
-      if (st->part == filename) {
-        office::tCapturing = st.get();
-        office::tCaptured.clear();
-      }
+      if (st->part == filename) streamed = st.get();
+  // A streamed part comes deflated from its own threads.
+  const bool ownDeflate = streamed && method == 8;
+  const int rc = next(file, filename, zipfi, extrafieldLocal, sizeExtrafieldLocal,
+                      extrafieldGlobal, sizeExtrafieldGlobal, comment, method, level,
+                      ownDeflate ? 1 : raw, windowBits, memLevel, strategy, password,
+                      crcForCrypto, versionMadeBy, flagBase, zip64);
+  office::tCapturing = rc == 0 ? streamed : nullptr;
+  office::tOwnDeflate = rc == 0 && ownDeflate;
+  office::tOwnLevel = level;
+  office::tCaptured.clear();
   return rc;
 }
 
@@ -719,21 +853,32 @@ extern "C" int zipWriteInFileInZip(void* file, const void* buf, unsigned len) {
 
 extern "C" int zipCloseFileInZip(void* file) {
   using Close = int (*)(void*);
+  using CloseRaw = int (*)(void*, unsigned long long, unsigned long);
   static const Close next = office::nextDefinition<Close>("zipCloseFileInZip");
+  static const CloseRaw closeRaw = office::nextDefinition<CloseRaw>("zipCloseFileInZipRaw64");
   static const office::ZipWrite write =
       office::nextDefinition<office::ZipWrite>("zipWriteInFileInZip");
-  if (!next || !write) return -104;
-  if (const office::StreamedSheet* st = office::tCapturing) {
-    office::tCapturing = nullptr;
-    const int err = office::writeStreamedPart(*office::tSaver, *st, office::tCaptured, file, write);
+  if (!next || !write || !closeRaw) return -104;
+  const office::StreamedSheet* st = office::tCapturing;
+  if (!st) return next(file);
+  office::tCapturing = nullptr;
+  const bool own = office::tOwnDeflate;
+  office::tOwnDeflate = false;
+  ++office::tLastStreamed;
+  int err;
+  if (own) {
+    office::ParallelDeflate sink(file, write, office::tOwnLevel);
+    err = office::writeStreamedPart(*office::tSaver, *st, office::tCaptured, sink);
+    if (err == 0) err = sink.finish();
     office::tCaptured.clear();
-    ++office::tLastStreamed;
-    if (err != 0) {
-      next(file);
-      return err;
-    }
+    const int closed = closeRaw(file, sink.size(), sink.crc());
+    return err != 0 ? err : closed;
   }
-  return next(file);
+  office::PlainSink sink{file, write};
+  err = office::writeStreamedPart(*office::tSaver, *st, office::tCaptured, sink);
+  office::tCaptured.clear();
+  const int closed = next(file);
+  return err != 0 ? err : closed;
 }
 
 namespace office {

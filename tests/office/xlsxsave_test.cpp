@@ -493,3 +493,30 @@ TEST_F(SavedWorkbook, StreamedSheetIsTheFileTheLibraryWrites) {
         << name.toStdString();
   }
 }
+
+// A streamed part of many megabytes is deflated in pieces on several
+// threads: it inflates to the library's part, and its header still says
+// the level the workbook asked for.
+TEST_F(SavedWorkbook, LargeStreamedPartInflatesToTheLibrarysPart) {
+  Workbook wb;
+  Sheet& s = wb.sheet(1);
+  for (int r = 1; r <= 40000; ++r) {
+    s.setText(r, 1, QStringLiteral("Участница %1").arg(r % 997));
+    s.setNumber(r, 2, r * 0.37);
+    s.setBool(r, 3, r % 2 == 0);
+    s.setText(r, 4, QStringLiteral("Город %1").arg(r));
+  }
+  wb.setDeflateLevel(1);
+  ASSERT_TRUE(wb.save(path("streamed.xlsx")));
+  EXPECT_EQ(xlsxstream::lastStreamed(), 1);
+  const std::size_t usual = xlsxstream::minCells();
+  xlsxstream::minCells() = SIZE_MAX;
+  const bool librarySaved = bool(wb.save(path("library.xlsx")));
+  xlsxstream::minCells() = usual;
+  ASSERT_TRUE(librarySaved);
+
+  const QByteArray streamed = support::zipEntry(path("streamed.xlsx"), "xl/worksheets/sheet1.xml");
+  EXPECT_GT(streamed.size(), 3 << 20);
+  EXPECT_TRUE(streamed == support::zipEntry(path("library.xlsx"), "xl/worksheets/sheet1.xml"));
+  EXPECT_EQ(deflateOption(path("streamed.xlsx"), "xl/worksheets/sheet1.xml"), 3);
+}
