@@ -78,11 +78,13 @@ struct Pending {
   bool on = false;
   QPointer<frmMain> window;
   bool nt = false;
+  int step = 0;
+  bool missed = false;  // the panel was asked for while held back
 };
 Pending g_pending;
 
 void holdBack(frmMain* w) {
-  g_pending = {true, w, false};
+  g_pending = {true, w, false, 0, false};
   scoring::ScorePanel::holdBack(true);
 }
 
@@ -91,8 +93,42 @@ void release() {
   scoring::ScorePanel::holdBack(false);
 }
 
-// Runs finishStart once the window's first paint is done, or after a while
-// when no paint comes (a minimised start).
+// One part of what the start left; false when nothing is left. Between the
+// parts the event loop runs, so input waits for one part at most.
+bool nextStep() {
+  Pending& p = g_pending;
+  if (!p.on) return false;
+  if (!p.window) {
+    release();
+    return false;
+  }
+  switch (p.step++) {
+    case 0:
+      p.missed = scoring::ScorePanel::holdBack(false);
+      // The tree's counts of athletes, which the load left to now.
+      core::commands().run(cmd::CalcGirlsFromTags);
+      break;
+    case 1:
+      core::popupHost();
+      scoring::ScorePanel::get();
+      // The panel missed the start's node click: the selected node's click
+      // again brings it, and the titles that name the node, to what it shows.
+      if (p.missed) p.window->tvTreeView_NodeClick();
+      // The board switch and refresh button of the score panel.
+      boards::attachPanel();
+      media::attachPanel();
+      break;
+    default:
+      // The network edition: the network window listens, hidden.
+      if (p.nt) core::commands().run(cmd::frmWinsock_Load);
+      p.on = false;
+      break;
+  }
+  return p.on;
+}
+
+// Runs the parts once the window's first paint is done, or all at once
+// after a while when no paint comes (a minimised start).
 class AfterFirstPaint : public QObject {
  public:
   explicit AfterFirstPaint(frmMain* w) : QObject(w), w_(w) {
@@ -109,12 +145,17 @@ class AfterFirstPaint : public QObject {
     if (o == w_ && e->type() == QEvent::Paint) {
       w_->removeEventFilter(this);
       // Queued behind the paint, which is flushed first.
-      QTimer::singleShot(0, this, [] { finishStart(); });
+      stepLater();
     }
     return false;
   }
 
  private:
+  void stepLater() {
+    QTimer::singleShot(0, this, [this] {
+      if (nextStep()) stepLater();
+    });
+  }
   frmMain* w_;
 };
 
@@ -123,23 +164,8 @@ class AfterFirstPaint : public QObject {
 bool startPending() { return g_pending.on; }
 
 void finishStart() {
-  if (!g_pending.on) return;
-  const Pending p = g_pending;
-  g_pending.on = false;
-  const bool missed = scoring::ScorePanel::holdBack(false);
-  if (!p.window) return;
-  // The tree's counts of athletes, which the load left to now.
-  core::commands().run(cmd::CalcGirlsFromTags);
-  core::popupHost();
-  scoring::ScorePanel::get();
-  // The panel missed the start's node click: the selected node's click
-  // again brings it, and the titles that name the node, to what it shows.
-  if (missed) p.window->tvTreeView_NodeClick();
-  // The board switch and refresh button of the score panel.
-  boards::attachPanel();
-  media::attachPanel();
-  // The network edition: the network window listens, hidden.
-  if (p.nt) core::commands().run(cmd::frmWinsock_Load);
+  while (nextStep()) {
+  }
 }
 
 StartResult Main(const QStringList& args) {
