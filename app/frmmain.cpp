@@ -363,9 +363,13 @@ void frmMain::Form_Load() {
              st.TimeCheck = true;
              for (;;) {
                try {
+                 // During the start the folded names are checked right after
+                 // the first paint; nothing before it looks a name up.
                  core::setDb(data::Database::open(
-                     av.DBPath, dbNotice.readOnly ? data::Database::Mode::ReadOnly
-                                                  : data::Database::Mode::ReadWrite));
+                     av.DBPath,
+                     dbNotice.readOnly ? data::Database::Mode::ReadOnly
+                                       : data::Database::Mode::ReadWrite,
+                     startPending() ? data::Database::Folds::Later : data::Database::Folds::Now));
                  break;
                } catch (const data::DbError& e) {
                  if (!data::isInUse(e.code())) throw;

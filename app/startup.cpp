@@ -16,12 +16,13 @@
 #include "core/commands.h"
 #include "core/mainstate.h"
 #include "core/popuphost.h"
+#include "data/database.h"
 #include "documents/register.h"
 #include "event/register.h"
 #include "exchange/register.h"
 #include "finals/commands.h"
-#include "media/register.h"
 #include "groups/register.h"
+#include "media/register.h"
 #include "network/register.h"
 #include "participants/register.h"
 #include "platform/dialogs.h"
@@ -70,10 +71,10 @@ void prepareApplication(QApplication& a) {
 
 namespace {
 
-// The start shows the first screen first: the tree's counts of athletes,
-// the score panel (hidden until judging), the popup menus and the hidden
-// network window are built right after the main window's first paint, from
-// the event loop.
+// The start shows the first screen first: the check of the folded names,
+// the tree's counts of athletes, the score panel (hidden until judging), the
+// popup menus and the hidden network window come right after the main
+// window's first paint, from the event loop.
 struct Pending {
   bool on = false;
   QPointer<frmMain> window;
@@ -105,7 +106,9 @@ bool nextStep() {
   switch (p.step++) {
     case 0:
       p.missed = scoring::ScorePanel::holdBack(false);
-      // The tree's counts of athletes, which the load left to now.
+      // The folded names and the tree's counts of athletes, which the load
+      // left to now.
+      if (core::hasDb()) core::db().checkFolds();
       core::commands().run(cmd::CalcGirlsFromTags);
       break;
     case 1:

@@ -403,7 +403,7 @@ Database::~Database() {
   sqlite3_close_v2(db_);
 }
 
-std::unique_ptr<Database> Database::open(const QString& path, Mode mode) {
+std::unique_ptr<Database> Database::open(const QString& path, Mode mode, Folds folds) {
   const QFileInfo fi(path);
   if (!fi.isFile())
     throw DbError(kErrNoFile, QStringLiteral("Файл базы данных \"%1\" не найден").arg(path));
@@ -453,11 +453,13 @@ std::unique_ptr<Database> Database::open(const QString& path, Mode mode) {
       throw DbError(kErrNoTable,
                     QStringLiteral("В базе данных \"%1\" нет таблицы %2").arg(path, tableName(t)));
   db->settle();
-  db->repairDerived();
+  db->repairDerived(folds == Folds::Now);
   return db;
 }
 
-void Database::repairDerived() {
+void Database::checkFolds() { repairDerived(true); }
+
+void Database::repairDerived(bool checkFolds) {
   if (sqlite3_db_readonly(db_, "main") == 1) return;
   auto strings = [&](const char* sql) {
     QStringList out;
@@ -481,11 +483,11 @@ void Database::repairDerived() {
   // the name as well.
   const QString stale = QStringLiteral("NOT isfold(") + fold + QStringLiteral(", \"GIRL_NAME\")");
   const bool refold =
-      !hasFold || !strings(QStringLiteral("SELECT 1 FROM \"GIRLS\" WHERE %1 LIMIT 1")
-                               .arg(stale)
-                               .toUtf8()
-                               .constData())
-                       .isEmpty();
+      !hasFold || (checkFolds && !strings(QStringLiteral("SELECT 1 FROM \"GIRLS\" WHERE %1 LIMIT 1")
+                                              .arg(stale)
+                                              .toUtf8()
+                                              .constData())
+                                      .isEmpty());
   if (hasFold && missing.empty() && !refold) return;
   // A file that cannot be changed now (locked by another program) still
   // opens: a missing index only slows queries, and a name without its fold

@@ -227,8 +227,15 @@ class Database {
   // missing index or trigger is made again and every folded name that is not
   // the fold of its name (rows another tool added or renamed, a file without
   // that column) is put right.
+  // Folds::Later leaves the pass over the folded names to checkFolds(), for
+  // a start that shows its first screen before it; a missing fold column,
+  // index or trigger is still made at once.
   enum class Mode { ReadWrite, ReadOnly };
-  static std::unique_ptr<Database> open(const QString& path, Mode mode = Mode::ReadWrite);
+  enum class Folds { Now, Later };
+  static std::unique_ptr<Database> open(const QString& path, Mode mode = Mode::ReadWrite,
+                                        Folds folds = Folds::Now);
+  // Puts right every folded name that is not the fold of its name.
+  void checkFolds();
   // Creates a new file holding the empty schema (fails if it exists).
   static std::unique_ptr<Database> create(const QString& path);
   // An in-memory database with the schema.
@@ -295,7 +302,7 @@ class Database {
   QString selectSql(Table t, const Columns& c, const Where& w, const QString& orderBy) const;
   void readRow(sqlite3_stmt* stmt, Row& into) const;
   void checkField(Table t, const QString& field) const;
-  void repairDerived();
+  void repairDerived(bool checkFolds);
   void settle();
 
   sqlite3* db_;

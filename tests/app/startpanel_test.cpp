@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <QAction>
 #include <QCheckBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -20,9 +22,27 @@ void clickAt(QTreeWidget* view, QTreeWidgetItem* it) {
   ASSERT_TRUE(it);
   view->scrollToItem(it);
   const QRect r = view->visualItemRect(it);
-  QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
-                    QPoint(qMin(r.right() - 2, r.left() + view->iconSize().width() + 12),
-                           r.center().y()));
+  QTest::mouseClick(
+      view->viewport(), Qt::LeftButton, Qt::NoModifier,
+      QPoint(qMin(r.right() - 2, r.left() + view->iconSize().width() + 12), r.center().y()));
+}
+
+// The first column of the first row of `sql` on the data file, through a
+// connection of its own, as another tool would run it.
+QString plain(const QString& sql) {
+  const QString path =
+      QDir(qEnvironmentVariable("TARVEX_DATA_DIR")).filePath(QStringLiteral("VelskoDB.mdb"));
+  sqlite3* h = nullptr;
+  QString out;
+  if (sqlite3_open_v2(path.toUtf8().constData(), &h, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(h, sql.toUtf8().constData(), -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW)
+      out = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+  }
+  sqlite3_close_v2(h);
+  return out;
 }
 
 QTreeWidgetItem* listRow(QTreeWidget* lv, const QString& key) {
@@ -33,10 +53,11 @@ QTreeWidgetItem* listRow(QTreeWidget* lv, const QString& key) {
 
 }  // namespace
 
-// The tree's counts and the score panel are built after the window's first
-// paint. A group and an entry clicked before that, or after it, give the
-// same window: the counts in the tree and the title, and once judging is on
-// the entry's lines, the cells laid out inside the panel, the board switch
+// The check of the folded names, the tree's counts and the score panel come
+// after the window's first paint. A group and an entry clicked before that,
+// or after it, give the same window: the counts in the tree and the title, a
+// folded name another tool emptied put right, and once judging is on the
+// entry's lines, the cells laid out inside the panel, the board switch
 // available.
 TEST(StartPanel, ClicksBeforeOrAfterTheFirstPaintShowTheEntry) {
   for (RealProgram::Start start : {RealProgram::Start::Shown, RealProgram::Start::Whole}) {
@@ -57,6 +78,9 @@ TEST(StartPanel, ClicksBeforeOrAfterTheFirstPaintShowTheEntry) {
                      .key;
           f.girl(QStringLiteral("Вера"), 2);
           group = q.key;
+          // Another tool emptied her folded name.
+          plain(QStringLiteral("UPDATE GIRLS SET GIRL_NAME_FOLD = '' WHERE GIRL_KEY = '%1'")
+                    .arg(anna));
         },
         {}, {}, start);
     ASSERT_TRUE(p.started());
@@ -75,6 +99,10 @@ TEST(StartPanel, ClicksBeforeOrAfterTheFirstPaintShowTheEntry) {
     for (QTreeWidgetItem* n = p.node(group); n; n = n->parent()) event = n->text(0);
     EXPECT_EQ(event, QStringLiteral("Кубок (2)"));
     EXPECT_EQ(p.label(QStringLiteral("lblTitle(0)")), QStringLiteral("Кубок (2)"));
+    // The start put the folded name right.
+    EXPECT_EQ(
+        plain(QStringLiteral("SELECT GIRL_NAME_FOLD FROM GIRLS WHERE GIRL_KEY = '%1'").arg(anna)),
+        QStringLiteral("анна"));
     w.action(QStringLiteral("Start"))->trigger();
     QCoreApplication::processEvents();
 

@@ -217,9 +217,10 @@ TEST(PlainTool, TheLayerWritesTheFoldWithTheName) {
 }
 
 // Folds a tool left wrong: missing, empty, or stale after a rename made
-// while the trigger was gone. Opening the file puts each right, so every
-// lookup by name (the plain one and the same-person rule) finds the entry
-// by its name and no longer by the old one.
+// while the trigger was gone. Opening the file puts each right, or the
+// check that an open with Folds::Later left, so every lookup by name (the
+// plain one and the same-person rule) finds the entry by its name and no
+// longer by the old one.
 TEST(PlainTool, FoldsAToolLeftWrongAreFoundByEveryLookupAfterOpen) {
   struct Case {
     const char* what;
@@ -243,29 +244,33 @@ TEST(PlainTool, FoldsAToolLeftWrongAreFoundByEveryLookupAfterOpen) {
        "Орлова Ия",
        "Ёлкина Юлия"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    Written w;
-    {
+  for (const Case& c : cases)
+    for (const bool later : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (later ? ", checked later" : ""));
+      Written w;
+      {
+        Plain p(w.path);
+        for (const QString& sql : c.sql)
+          EXPECT_EQ(p.query(sql), QStringList()) << sql.toStdString();
+      }
+      const QString name = QString::fromUtf8(c.name);
+      auto db = Database::open(w.path, Database::Mode::ReadWrite,
+                               later ? Database::Folds::Later : Database::Folds::Now);
+      if (later) db->checkFolds();
+      const auto found = db->first(Table::GIRLS, Where::eq("GIRL_NAME", name.toUpper()));
+      ASSERT_TRUE(found);
+      EXPECT_EQ(found->text("GIRL_KEY"), w.girl.key);
+      const auto same =
+          sameAthleteRows(*db, w.ev.key, {name.toLower(), {}, QStringLiteral("тверь"), {}, {}});
+      ASSERT_EQ(same.recordCount(), 1);
+      EXPECT_EQ(same.at(0).text("GIRL_KEY"), w.girl.key);
+      if (c.oldName) {
+        EXPECT_EQ(db->count(Table::GIRLS, Where::eq("GIRL_NAME", QString::fromUtf8(c.oldName))), 0);
+      }
+      db.reset();
       Plain p(w.path);
-      for (const QString& sql : c.sql) EXPECT_EQ(p.query(sql), QStringList()) << sql.toStdString();
+      EXPECT_EQ(p.one(QStringLiteral("SELECT GIRL_NAME_FOLD FROM GIRLS WHERE GIRL_KEY = '%1'")
+                          .arg(w.girl.key)),
+                foldText(name));
     }
-    const QString name = QString::fromUtf8(c.name);
-    auto db = Database::open(w.path);
-    const auto found = db->first(Table::GIRLS, Where::eq("GIRL_NAME", name.toUpper()));
-    ASSERT_TRUE(found);
-    EXPECT_EQ(found->text("GIRL_KEY"), w.girl.key);
-    const auto same =
-        sameAthleteRows(*db, w.ev.key, {name.toLower(), {}, QStringLiteral("тверь"), {}, {}});
-    ASSERT_EQ(same.recordCount(), 1);
-    EXPECT_EQ(same.at(0).text("GIRL_KEY"), w.girl.key);
-    if (c.oldName) {
-      EXPECT_EQ(db->count(Table::GIRLS, Where::eq("GIRL_NAME", QString::fromUtf8(c.oldName))), 0);
-    }
-    db.reset();
-    Plain p(w.path);
-    EXPECT_EQ(p.one(QStringLiteral("SELECT GIRL_NAME_FOLD FROM GIRLS WHERE GIRL_KEY = '%1'")
-                        .arg(w.girl.key)),
-              foldText(name));
-  }
 }
