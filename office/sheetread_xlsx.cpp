@@ -291,25 +291,62 @@ SharedStrings readSharedStrings(EntryStream& in, Store& store) {
   return out;
 }
 
-// Column and row (0-based) of an "A1" reference; false when it is none or
-// lies beyond the sheet.
-bool cellOf(std::string_view ref, int& row, int& col) {
+// Column and row (0-based) of an "A1" reference at `p`; the place after it,
+// or null when it is none or lies beyond the sheet.
+const char* cellAt(const char* p, int& row, int& col) {
   int c = 0, r = 0;
-  size_t i = 0;
-  for (; i < ref.size() && ref[i] >= 'A' && ref[i] <= 'Z'; ++i) {
-    c = c * 26 + (ref[i] - 'A' + 1);
-    if (c > kMaxColumns) return false;
+  const char* const begin = p;
+  for (; *p >= 'A' && *p <= 'Z'; ++p) {
+    c = c * 26 + (*p - 'A' + 1);
+    if (c > kMaxColumns) return nullptr;
   }
-  const size_t letters = i;
-  for (; i < ref.size() && ref[i] >= '0' && ref[i] <= '9'; ++i) {
-    r = r * 10 + (ref[i] - '0');
-    if (r > kMaxRows) return false;
+  const char* const digits = p;
+  for (; *p >= '0' && *p <= '9'; ++p) {
+    r = r * 10 + (*p - '0');
+    if (r > kMaxRows) return nullptr;
   }
-  if (letters == 0 || i == letters || i != ref.size() || r == 0) return false;
+  if (digits == begin || p == digits || r == 0) return nullptr;
   row = r - 1;
   col = c - 1;
-  return true;
+  return p;
 }
+
+// A whole reference, nothing after it.
+bool cellOf(const char* ref, int& row, int& col) {
+  const char* end = cellAt(ref, row, col);
+  return end && *end == 0;
+}
+
+// The bytes of a <v>. Nearly all are a few characters, handed over in one
+// piece: they are kept in place, without a call to copy them.
+class ValueBytes {
+ public:
+  void clear() {
+    n_ = 0;
+    long_.clear();
+  }
+#if defined(__GNUC__) && !defined(__clang__)
+  // The byte loop stays a loop: a call to memcpy costs more than a few bytes.
+  __attribute__((optimize("no-tree-loop-distribute-patterns")))
+#endif
+  void append(const char* s, size_t len) {
+    if (long_.empty() && n_ + len <= sizeof small_) {
+      for (size_t i = 0; i < len; ++i) small_[n_ + i] = s[i];
+      n_ += len;
+      return;
+    }
+    if (long_.empty()) long_.assign(small_, n_);
+    long_.append(s, len);
+  }
+  std::string_view view() const {
+    return long_.empty() ? std::string_view(small_, n_) : std::string_view(long_);
+  }
+
+ private:
+  char small_[32];
+  size_t n_ = 0;
+  std::string long_;
+};
 
 struct SheetContext {
   Store& store;
@@ -406,12 +443,9 @@ class SheetHandler final : public Expat::Handler {
   // the part's size and the cap allow, taken at once.
   void sizeCells(const char* ref) {
     if (!ref) return;
-    const std::string_view all(ref);
-    const size_t colon = all.find(':');
     int r0 = 0, c0 = 0, r1 = 0, c1 = 0;
-    if (colon == std::string_view::npos || !cellOf(all.substr(0, colon), r0, c0) ||
-        !cellOf(all.substr(colon + 1), r1, c1) || r1 < r0 || c1 < c0)
-      return;
+    const char* colon = cellAt(ref, r0, c0);
+    if (!colon || *colon != ':' || !cellOf(colon + 1, r1, c1) || r1 < r0 || c1 < c0) return;
     // A cell takes at least 15 bytes of the part ("<c><v>1</v></c>").
     const qint64 cells = std::min({qint64(r1 - r0 + 1) * (c1 - c0 + 1), cx_.declaredBytes / 15,
                                    cx_.store.limits.maxCells - cx_.store.cellCount});
@@ -424,7 +458,7 @@ class SheetHandler final : public Expat::Handler {
       ++row_;
     } else {
       uint64_t n = 0;
-      if (!parseUnsigned(ref, uint64_t(kMaxRows), n) || n < 1) throw DamagedError("row number");
+      if (!parseIndex(ref, uint64_t(kMaxRows), n) || n < 1) throw DamagedError("row number");
       row_ = int(n) - 1;
     }
     if (row_ >= kMaxRows) throw DamagedError("row number");
@@ -453,7 +487,7 @@ class SheetHandler final : public Expat::Handler {
     xf_ = 0;
     if (style && *style) {
       uint64_t n = 0;
-      if (!parseUnsigned(style, UINT32_MAX, n)) throw DamagedError("style index");
+      if (!parseIndex(style, UINT32_MAX, n)) throw DamagedError("style index");
       xf_ = uint32_t(n);
     }
     if (xf_ > 0 && xf_ >= cx_.styles.xfFormat.size()) throw DamagedError("style index");
@@ -462,7 +496,8 @@ class SheetHandler final : public Expat::Handler {
 
   void endCell() {
     const bool textType = type_ == CellType::Str || type_ == CellType::InlineStr;
-    const std::string_view v = trimmed(v_);
+    const std::string_view raw = v_.view();
+    const std::string_view v = trimmed(raw);
     // An empty <v/>, which some writers give a blank cell, holds no number,
     // index, truth value or date.
     bool hasV = hasV_;
@@ -496,8 +531,10 @@ class SheetHandler final : public Expat::Handler {
       case CellType::InlineStr: {
         const bool inlineText = type_ == CellType::InlineStr && hasIs_;
         if (!inlineText && !hasV) return;
-        QString text = inlineText ? inline_.take() : QString::fromUtf8(v_.data(), qsizetype(v_.size()));
-        if (!inlineText && v_.find("_x") != std::string::npos) text = unescaped(std::move(text));
+        QString text =
+            inlineText ? inline_.take() : QString::fromUtf8(raw.data(), qsizetype(raw.size()));
+        if (!inlineText && raw.find("_x") != std::string_view::npos)
+          text = unescaped(std::move(text));
         const uint32_t id = st.addString(std::move(text));
         Cell& c = st.put(cx_.sheet, cr_, cc_, CellKind::Text);
         c.text = id;
@@ -551,7 +588,7 @@ class SheetHandler final : public Expat::Handler {
   CellType type_ = CellType::Number;
   uint32_t xf_ = 0;
   bool hasV_ = false, hasIs_ = false, hasF_ = false;
-  std::string v_;
+  ValueBytes v_;
   RichText inline_;
 };
 

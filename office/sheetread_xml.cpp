@@ -105,8 +105,47 @@ bool parseDouble(std::string_view s, double& out) {
   s = trimmed(s);
   if (!s.empty() && s.front() == '+') s.remove_prefix(1);
   if (s.empty()) return false;
+  // Most numbers of a workbook are short decimals ("12", "-9.25"): up to 15
+  // digits are exact in a double, and so is a power of ten up to 1e15, so
+  // one division gives the correctly rounded value from_chars would.
+  {
+    static constexpr double kTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                      1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    size_t i = s.front() == '-' ? 1 : 0;
+    uint64_t m = 0;
+    int digits = 0, places = -1;
+    for (; i < s.size(); ++i) {
+      const char c = s[i];
+      if (c >= '0' && c <= '9') {
+        if (++digits > 15) break;
+        m = m * 10 + uint64_t(c - '0');
+        if (places >= 0) ++places;
+      } else if (c == '.' && places < 0) {
+        places = 0;
+      } else {
+        break;
+      }
+    }
+    if (i == s.size() && digits > 0) {
+      double d = double(m);
+      if (places > 0) d /= kTen[places];
+      out = s.front() == '-' ? -d : d;
+      return true;
+    }
+  }
   const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
   return ec == std::errc() && end == s.data() + s.size() && std::isfinite(out);
+}
+
+bool parseIndex(const char* s, uint64_t max, uint64_t& out) {
+  uint64_t n = 0;
+  const char* p = s;
+  for (; *p >= '0' && *p <= '9' && p - s < 18; ++p) n = n * 10 + uint64_t(*p - '0');
+  if (*p == 0 && p != s) {
+    out = n;
+    return n <= max;
+  }
+  return parseUnsigned(s, max, out);
 }
 
 bool parseUnsigned(std::string_view s, uint64_t max, uint64_t& out) {

@@ -80,6 +80,8 @@ class Expat {
 bool parseDouble(std::string_view s, double& out);
 // A whole number without sign; false when it is none or over `max`.
 bool parseUnsigned(std::string_view s, uint64_t max, uint64_t& out);
+// The same for a value as the parser hands it over, plain digits at once.
+bool parseIndex(const char* s, uint64_t max, uint64_t& out);
 std::string_view trimmed(std::string_view s);
 
 }  // namespace office::sheetread

@@ -51,6 +51,15 @@ QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArra
   return path;
 }
 
+// The list workbook copied into `dir` under `name`, one sheet part replaced.
+QString listWithPart(const QTemporaryDir& dir, const QString& name, const QString& entry,
+                     const QByteArray& xml) {
+  const QString path = dir.filePath(name);
+  if (!QFile::copy(files().xlsx, path)) return QString();
+  QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+  return sheetfixture::addZipEntries(path, {{entry, xml}}) ? path : QString();
+}
+
 QByteArray readAll(const QString& path) {
   QFile f(path);
   f.open(QIODevice::ReadOnly);
@@ -285,6 +294,51 @@ TEST(SheetReaderXlsx, InlineStringsErrorsAndIsoDates) {
   EXPECT_EQ(r.text(3, 2, 3), "7");
   EXPECT_EQ(r.lastRow(3), 2);
   EXPECT_EQ(r.lastColumn(3), 5);
+}
+
+TEST(SheetReaderXlsx, NumbersAndValuesAsWritten) {
+  // Short decimals, long ones, exponents, values in several pieces (a
+  // character reference splits the text) and values longer than most.
+  const struct {
+    const char* v;
+    double want;
+  } cases[] = {
+      {"12", 12},
+      {"-9.25", -9.25},
+      {"0.1", 0.1},
+      {" 7 ", 7},
+      {"+3", 3},
+      {"1.", 1},
+      {".5", 0.5},
+      {"123456789012345", 123456789012345.0},
+      {"0.123456789012345", 0.123456789012345},
+      {"0.30000000000000004", 0.30000000000000004},
+      {"2.5E-3", 0.0025},
+      {"1.7976931348623157E308", 1.7976931348623157e308},
+      {"0000000000000000000012.5", 12.5},
+      {"1&#50;.5", 12.5},
+      {"12345678901234567890123456789012345", 12345678901234567890123456789012345.0},
+  };
+  QByteArray rows;
+  int n = 0;
+  for (const auto& c : cases)
+    rows += "<row><c><v>" + QByteArray(c.v) + "</v></c></row>", ++n;
+  rows += "<row><c t=\"str\"><v>" + QByteArray(40, 'x') + "&amp;" + QByteArray(40, 'y') +
+          "</v></c></row>";
+  QTemporaryDir dir;
+  const QString path = listWithPart(
+      dir, QStringLiteral("numbers.xlsx"), QStringLiteral("xl/worksheets/sheet3.xml"),
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?><worksheet "
+      "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>" +
+          rows + "</sheetData></worksheet>");
+  ASSERT_FALSE(path.isEmpty());
+  SheetReader r;
+  ASSERT_EQ(r.open(path), QString());
+  for (int i = 0; i < n; ++i) {
+    EXPECT_EQ(r.kind(3, i + 1, 1), CellKind::Number) << cases[i].v;
+    EXPECT_EQ(r.value(3, i + 1, 1).toDouble(), cases[i].want) << cases[i].v;
+  }
+  EXPECT_EQ(r.text(3, n + 1, 1), QString(40, u'x') + u'&' + QString(40, u'y'));
 }
 
 QByteArray rec(uint16_t type, const QByteArray& data) {
