@@ -278,14 +278,17 @@ bool streamable(const Sheet& sh) {
   std::size_t cells = 0;
   for (int r = 1; r <= sh.rowCount(); ++r) {
     const Sheet::Row* row = sh.rowAt(r);
-    if (row->hidden || row->fmt || std::fabs(sh.rowHeight(r) - kDefaultRowHeight) > 1e-9)
-      return false;
+    if (row->hidden || row->fmt) return false;
     for (const Sheet::Cell& cell : row->cells) {
       if (cell.formula || cell.runs) return false;
       ++cells;
     }
   }
-  return cells >= gMinStreamedCells;
+  if (cells < gMinStreamedCells) return false;
+  // Last, as the costliest: every row of the height its contents give.
+  for (int r = 1; r <= sh.rowCount(); ++r)
+    if (std::fabs(sh.rowHeight(r) - kDefaultRowHeight) > 1e-9) return false;
+  return true;
 }
 
 // What the library would keep of a model cell.

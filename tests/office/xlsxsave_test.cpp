@@ -467,6 +467,12 @@ TEST_F(SavedWorkbook, StreamedSheetIsTheFileTheLibraryWrites) {
   after.setText(2, 1, QStringLiteral("новый"));
   after.cell(2, 1).setFontColor(0x0000FF);
   after.merge({3, 1, 4, 2});
+  // Plain values, but rows of their own height: with the library too.
+  Sheet& tall = wb.addSheet("Высокие");
+  tall.setNumber(1, 1, 1);
+  tall.setRowHeight(1, 30);
+  tall.setText(2, 1, QStringLiteral("перенос строк в узкой ячейке"));
+  tall.cell(2, 1).setWrap();
   wb.selectSheet(2);
 
   const std::size_t usual = xlsxstream::minCells();
@@ -479,7 +485,7 @@ TEST_F(SavedWorkbook, StreamedSheetIsTheFileTheLibraryWrites) {
   xlsxstream::minCells() = usual;
   ASSERT_TRUE(streamedSaved);
   ASSERT_TRUE(librarySaved);
-  EXPECT_EQ(streamed, 1);  // the formula and the merge keep the others with the library
+  EXPECT_EQ(streamed, 1);  // the formula, the merge and the heights keep the others with the library
   EXPECT_EQ(libraryStreamed, 0);
 
   const QStringList names = support::zipEntryNames(path("library.xlsx"));
