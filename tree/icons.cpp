@@ -668,9 +668,7 @@ class LazyTreeEngine : public QIconEngine {
     if (s.width() > size.width() || s.height() > size.height()) s.scale(size, Qt::KeepAspectRatio);
     return s;
   }
-  QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
-    return {QSize(size_, size_)};
-  }
+  QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override { return {QSize(size_, size_)}; }
   bool isNull() override { return false; }
   QString key() const override { return QStringLiteral("tarvexTreePicture"); }
   QIconEngine* clone() const override {
