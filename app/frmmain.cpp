@@ -175,7 +175,8 @@ void runCommand(const QString& name, int arg, bool quiet, QWidget* owner) {
 frmMain::frmMain(const QStringList& args) : args_(args) {
   setObjectName(QStringLiteral("frmMain"));
   setWindowTitle(QStringLiteral("TarvexOrganizer 25 v "));
-  setWindowIcon(icons::toolbarPicture(11));
+  // The window icon comes after the first paint (app::Main): the platform
+  // draws it at four sizes, none of which the first screen shows.
   for (int i = 1; i <= 5; ++i) {
     timers_[size_t(i)].setObjectName(QStringLiteral("Timer%1").arg(i));
     timers_[size_t(i)].setInterval(1);

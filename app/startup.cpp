@@ -9,6 +9,7 @@
 #include "app/framewindows.h"
 #include "app/frmmain.h"
 #include "app/frmmnupict.h"
+#include "app/icons.h"
 #include "app/mainsettings.h"
 #include "boards/board.h"
 #include "core/app.h"
@@ -71,10 +72,10 @@ void prepareApplication(QApplication& a) {
 
 namespace {
 
-// The start shows the first screen first: the check of the folded names,
-// the tree's counts of athletes, the score panel (hidden until judging), the
-// popup menus and the hidden network window come right after the main
-// window's first paint, from the event loop.
+// The start shows the first screen first: the window icon, the check of the
+// folded names, the tree's counts of athletes, the score panel (hidden until
+// judging), the popup menus and the hidden network window come right after
+// the main window's first paint, from the event loop.
 struct Pending {
   bool on = false;
   QPointer<frmMain> window;
@@ -106,6 +107,7 @@ bool nextStep() {
   switch (p.step++) {
     case 0:
       p.missed = scoring::ScorePanel::holdBack(false);
+      p.window->setWindowIcon(icons::toolbarPicture(11));
       // The folded names and the tree's counts of athletes, which the load
       // left to now.
       if (core::hasDb()) core::db().checkFolds();

@@ -1,6 +1,7 @@
 #include "tree/icons.h"
 
 #include <QHash>
+#include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <array>
@@ -646,14 +647,55 @@ QIcon treeIcon(int number, int size) {
   return pm.isNull() ? QIcon() : QIcon(pm);
 }
 
+namespace {
+
+// A tree picture drawn when it is first painted or asked for, not when its
+// node is made: most nodes of a large event are never on screen. Once
+// drawn it is the same icon as one made from the pixmaps.
+class LazyTreeEngine : public QIconEngine {
+ public:
+  LazyTreeEngine(int number, int selected, int size)
+      : number_(number), selected_(selected), size_(size) {}
+  void paint(QPainter* p, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+    icon().paint(p, rect, Qt::AlignCenter, mode, state);
+  }
+  QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+    return icon().pixmap(size, 1.0, mode, state);
+  }
+  QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override {
+    // As the pixmaps' engine: the picture's size, shrunk to fit.
+    QSize s(size_, size_);
+    if (s.width() > size.width() || s.height() > size.height()) s.scale(size, Qt::KeepAspectRatio);
+    return s;
+  }
+  QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override { return {QSize(size_, size_)}; }
+  bool isNull() override { return false; }
+  QString key() const override { return QStringLiteral("tarvexTreePicture"); }
+  QIconEngine* clone() const override {
+    auto* e = new LazyTreeEngine(number_, selected_, size_);
+    e->icon_ = icon_;
+    return e;
+  }
+
+ private:
+  const QIcon& icon() {
+    if (icon_.isNull()) {
+      const QPixmap normal = treePicture(number_, size_);
+      icon_.addPixmap(normal, QIcon::Normal);
+      const QPixmap sel = treePicture(selected_, size_);
+      icon_.addPixmap(sel.isNull() ? normal : sel, QIcon::Selected);
+    }
+    return icon_;
+  }
+  int number_, selected_, size_;
+  QIcon icon_;
+};
+
+}  // namespace
+
 QIcon treeIcon(int number, int selected, int size) {
-  QIcon icon;
-  const QPixmap normal = treePicture(number, size);
-  if (normal.isNull()) return icon;
-  icon.addPixmap(normal, QIcon::Normal);
-  const QPixmap sel = treePicture(selected, size);
-  icon.addPixmap(sel.isNull() ? normal : sel, QIcon::Selected);
-  return icon;
+  if (number < 1 || number > kTreePictureCount || size <= 0) return QIcon();
+  return QIcon(new LazyTreeEngine(number, selected, size));
 }
 
 QPixmap listPicture(int number) {

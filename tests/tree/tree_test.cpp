@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <QPainter>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
@@ -104,6 +105,37 @@ TEST(TreePictures, EveryPictureIsDrawnInBothSizes) {
 
 // Pictures that stand for different things are different images: the node
 // kinds, the disciplines of a group, the finals and the schedule items.
+// A node's picture is drawn when first painted; it shows as an icon made
+// from the two pixmaps would, in every mode, size and painted rectangle.
+TEST(TreePictures, NodeIconAsIfMadeFromPixmaps) {
+  for (const int size : {16, 32}) {
+    QIcon made;
+    made.addPixmap(treePicture(5, size), QIcon::Normal);
+    made.addPixmap(treePicture(6, size), QIcon::Selected);
+    const QIcon icon = treeIcon(5, 6, size);
+    ASSERT_FALSE(icon.isNull());
+    for (const QIcon::Mode m : {QIcon::Normal, QIcon::Selected, QIcon::Disabled, QIcon::Active})
+      for (const int ask : {8, 16, 24, 32, 48}) {
+        SCOPED_TRACE(
+            QStringLiteral("size %1, mode %2, asked %3").arg(size).arg(m).arg(ask).toStdString());
+        EXPECT_EQ(icon.actualSize(QSize(ask, ask), m), made.actualSize(QSize(ask, ask), m));
+        EXPECT_EQ(icon.pixmap(ask, m).toImage(), made.pixmap(ask, m).toImage());
+        QImage a(40, 40, QImage::Format_ARGB32_Premultiplied), b = a;
+        a.fill(Qt::white);
+        b.fill(Qt::white);
+        {
+          QPainter pa(&a), pb(&b);
+          icon.paint(&pa, QRect(3, 2, ask, ask), Qt::AlignCenter, m);
+          made.paint(&pb, QRect(3, 2, ask, ask), Qt::AlignCenter, m);
+        }
+        EXPECT_EQ(a, b);
+      }
+  }
+  // A number outside the list gives no picture, as before.
+  EXPECT_TRUE(treeIcon(0, 1, 16).isNull());
+  EXPECT_TRUE(treeIcon(1, 2, 0).isNull());
+}
+
 TEST(TreePictures, EachMeaningHasItsOwnPicture) {
   const std::pair<int, const char*> meanings[] = {{1, "flow"},
                                                   {2, "selected flow"},
