@@ -105,19 +105,20 @@ bool parseDouble(std::string_view s, double& out) {
   s = trimmed(s);
   if (!s.empty() && s.front() == '+') s.remove_prefix(1);
   if (s.empty()) return false;
-  // Most numbers of a workbook are short decimals ("12", "-9.25"): up to 15
-  // digits are exact in a double, and so is a power of ten up to 1e15, so
-  // one division gives the correctly rounded value from_chars would.
+  // Most numbers of a workbook are short decimals ("12", "-9.25"): digits
+  // up to 2^53 are exact in a double, and so is a power of ten up to 1e22,
+  // so one division gives the correctly rounded value from_chars would.
   {
-    static constexpr double kTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                      1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    static constexpr double kTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                      1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                      1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     size_t i = s.front() == '-' ? 1 : 0;
     uint64_t m = 0;
     int digits = 0, places = -1;
     for (; i < s.size(); ++i) {
       const char c = s[i];
       if (c >= '0' && c <= '9') {
-        if (++digits > 15) break;
+        if (++digits > 19) break;
         m = m * 10 + uint64_t(c - '0');
         if (places >= 0) ++places;
       } else if (c == '.' && places < 0) {
@@ -126,7 +127,7 @@ bool parseDouble(std::string_view s, double& out) {
         break;
       }
     }
-    if (i == s.size() && digits > 0) {
+    if (i == s.size() && digits > 0 && m <= (uint64_t(1) << 53) && places <= 22) {
       double d = double(m);
       if (places > 0) d /= kTen[places];
       out = s.front() == '-' ? -d : d;

@@ -61,6 +61,7 @@ void Store::finish() {
     if (!std::is_sorted(v.begin(), v.end(), before)) std::stable_sort(v.begin(), v.end(), before);
     // Keep the last cell written at each place, and only cells with a value.
     size_t out = 0;
+    s.lastRow = s.lastColumn = 0;
     for (size_t i = 0; i < v.size(); ++i) {
       if (i + 1 < v.size() && v[i + 1].key() == v[i].key()) continue;
       Cell c = v[i];
@@ -68,16 +69,13 @@ void Store::finish() {
       if (c.kind == CellKind::Text && (c.text == kNoText || strings[c.text].isEmpty()))
         c.kind = CellKind::Empty;
       if (c.kind == CellKind::Empty) continue;
+      s.lastRow = std::max(s.lastRow, int(c.row) + 1);
+      s.lastColumn = std::max(s.lastColumn, int(c.col) + 1);
       v[out++] = c;
     }
     v.resize(out);
     // Shrinking copies the whole block: only worth it when much was dropped.
     if (v.capacity() - v.size() > v.size() / 2) v.shrink_to_fit();
-    s.lastRow = s.lastColumn = 0;
-    for (const Cell& c : v) {
-      s.lastRow = std::max(s.lastRow, int(c.row) + 1);
-      s.lastColumn = std::max(s.lastColumn, int(c.col) + 1);
-    }
   }
 }
 
