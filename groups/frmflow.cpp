@@ -16,6 +16,7 @@
 #include "data/fields.h"
 #include "data/records.h"
 #include "groups/frmflow_p.h"
+#include "groups/sexoptions.h"
 #include "platform/dialogs.h"
 
 namespace groups {
@@ -298,20 +299,7 @@ void frmFlow::Combo12_Click() {
 }
 
 void frmFlow::Combo7_Click() {
-  const int k = Combo7->currentIndex();
-  if (k == 0) {
-    Option2[0]->setEnabled(true);
-    Option2[1]->setEnabled(true);
-    Option2[2]->setEnabled(false);
-    if (Option2[2]->isChecked()) Option2[0]->setChecked(true);
-  } else if (k == 1) {
-    Option2[0]->setEnabled(false);
-    Option2[1]->setEnabled(false);
-    Option2[2]->setEnabled(true);
-    Option2[2]->setChecked(true);
-  } else if (k >= 2) {
-    for (QRadioButton* o : Option2) o->setEnabled(true);
-  }
+  setSexOptionsForKind(Option2, Combo7->currentIndex());
   AER_CalcD();
   AER_Name();
   changed();

@@ -20,6 +20,7 @@
 #include "groups/building/starttime.h"
 #include "groups/flowlogic.h"
 #include "groups/frmlist_p.h"
+#include "groups/sexoptions.h"
 #include "office/workbook.h"
 #include "platform/dialogs.h"
 #include "schedule/timing.h"
@@ -345,19 +346,7 @@ void frmList::Combo18_Click() {
 
 void frmList::Combo10_Click() {
   const int k = Combo10->currentIndex();
-  if (k == 0) {
-    Option2[0]->setEnabled(true);
-    Option2[1]->setEnabled(true);
-    Option2[2]->setEnabled(false);
-    if (Option2[2]->isChecked()) Option2[0]->setChecked(true);
-  } else if (k == 1) {
-    Option2[0]->setEnabled(false);
-    Option2[1]->setEnabled(false);
-    Option2[2]->setEnabled(true);
-    Option2[2]->setChecked(true);
-  } else if (k > 1) {
-    for (QRadioButton* o : Option2) o->setEnabled(true);
-  }
+  setSexOptionsForKind(Option2, k);
   if (discipline() == 5) {
     ListView1->headerItem()->setText(1, k <= 0 ? S("Имя спортсмена") : S("Состав Команды"));
     Frame1->setTitle(k <= 0 ? S("Список спортсменов") : S("Список команд"));

@@ -523,14 +523,7 @@ void frmGirl::LoadCard() {
     c->setCurrentIndex(-1);
     c->setEditText(QString());
   }
-  for (int i = 0; i <= MaxMember; ++i) {
-    Text2[size_t(i)]->clear();
-    Combo2[size_t(i)]->setCurrentIndex(-1);
-    Combo2[size_t(i)]->setEditText(QString());
-    Combo3[size_t(i)]->setCurrentIndex(-1);
-    Combo3[size_t(i)]->setEditText(QString());
-    Check6[size_t(i)]->setChecked(false);
-  }
+  clearMembers();
 
   const auto girl = db().first(Table::GIRLS, data::keyIs(Table::GIRLS, key));
   if (girl) {
@@ -662,6 +655,17 @@ void frmGirl::Combo5_Click(int i) {
   // written; a refused save keeps them on the card.
   if ((changed() || VidChanged) && !Loading) Command1_Click(0);
   ShowEntry(i);
+}
+
+void frmGirl::clearMembers() {
+  for (int i = 0; i <= MaxMember; ++i) {
+    Text2[size_t(i)]->clear();
+    Combo2[size_t(i)]->setCurrentIndex(-1);
+    Combo2[size_t(i)]->setEditText(QString());
+    Combo3[size_t(i)]->setCurrentIndex(-1);
+    Combo3[size_t(i)]->setEditText(QString());
+    Check6[size_t(i)]->setChecked(false);
+  }
 }
 
 }  // namespace participants

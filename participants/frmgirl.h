@@ -122,6 +122,7 @@ class frmGirl : public core::Card {
   void applyLayout();
   void applyPresentation();
   void setRowOpen(int i, bool open);
+  void clearMembers();  // every member row of a team emptied
   void setWindowHeight(bool results);
   void fillResults(const data::Row& girl);
   void rememberSwitches();

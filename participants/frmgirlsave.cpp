@@ -336,14 +336,7 @@ void frmGirl::Command2_Click(int index) {
   if (platform::msgBox(S("Удалить всех участников из состава команды?"), platform::Buttons::YesNo,
                        platform::Icon::Question, QString(), this) != platform::Answer::Yes)
     return;
-  for (int i = 0; i <= MaxMember; ++i) {
-    Text2[size_t(i)]->clear();
-    Combo2[size_t(i)]->setCurrentIndex(-1);
-    Combo2[size_t(i)]->setEditText(QString());
-    Combo3[size_t(i)]->setCurrentIndex(-1);
-    Combo3[size_t(i)]->setEditText(QString());
-    Check6[size_t(i)]->setChecked(false);
-  }
+  clearMembers();
 }
 
 // ---------------------------------------------------------------- closing
