@@ -73,8 +73,7 @@ QString artAgeLine(const QString& ageName, const QString& gradeName, const QStri
 }
 
 double artScore(const QVariant& stored) {
-  const double v = resultValue(stored);
-  return v > 0 ? platform::roundHalfEven(v, 3) : 0.0;
+  return platform::roundHalfEven(resultValue(stored), 3);
 }
 
 QString artJudgeName(const ArtJudge& j) { return j.name + S(" (") + j.city + u')'; }
@@ -220,7 +219,8 @@ int writeArtAllAround(office::Sheet& sh, const ArtSummary& s, Progress* progress
     if (!grade.isEmpty()) sh.setText(r, 6, grade);
     if (!l.coach.isEmpty()) sh.setText(r, 7, l.coach);
     for (int k = 0; k < count; ++k) {
-      if (const double v = artScore(l.scores[size_t(app[size_t(k)] - 1)]); v > 0)
+      // A negative score prints as it is: the row adds up to its total.
+      if (const double v = artScore(l.scores[size_t(app[size_t(k)] - 1)]); v != 0.0)
         scoreCell(sh, r, 8 + k, v);
       else
         sh.setText(r, 8 + k, S(kArtNoScore));
@@ -310,7 +310,7 @@ void ART_SvodBlockRow(office::Sheet& sh, const ArtBlockRow& row, const ArtSummar
       const int rr = r + int(i) + 1;
       if (!p.city.isEmpty()) sh.setText(rr, c, p.city);
       if (!p.name.isEmpty()) sh.setText(rr, c + 1, p.name);
-      if (const double v = artScore(p.score); v > 0) scoreCell(sh, rr, c + 2, v);
+      if (const double v = artScore(p.score); v != 0.0) scoreCell(sh, rr, c + 2, v);
       placeCell(sh, rr, c + 3, p.place);
       if (progress) progress->setStep(int(i) + 1);
     }

@@ -49,10 +49,10 @@ QString artAgeText(const QString& from, const QString& to);
 QString artAgeLine(const QString& ageName, const QString& gradeName, const QString& from,
                    const QString& to);
 
-// A score as printed: above 0 rounded half to even to three decimals; 0
-// for anything else.
+// A score as printed: rounded half to even to three decimals, a negative
+// one too (the total counts it); 0 for an empty score.
 double artScore(const QVariant& stored);
-// What an all-around score cell shows for a score that is not above 0.
+// What an all-around score cell shows for an empty or zero score.
 inline constexpr const char* kArtNoScore = "0,000";
 
 struct ArtJudge {

@@ -63,7 +63,7 @@ TEST(ArtisticTexts, AgeLinesDatesAndDateColumn) {
 TEST(ArtisticTexts, ScoresAndProgramme) {
   const std::pair<QVariant, double> scores[] = {
       {QVariant(double(13.4f)), 13.4}, {QVariant(13.4567), 13.457}, {QVariant(13.4565), 13.456},
-      {QVariant(13.4575), 13.458},     {QVariant(0.0), 0.0},         {QVariant(-1.0), 0.0},
+      {QVariant(13.4575), 13.458},     {QVariant(0.0), 0.0},         {QVariant(-0.5), -0.5},
       {QVariant(), 0.0},
   };
   for (const auto& [in, out] : scores) EXPECT_EQ(artScore(in), out) << in.toString().toStdString();
@@ -190,11 +190,11 @@ TEST_F(Artistic, ThreeVariantsAgainstTheirReferences) {
 TEST_F(Artistic, ScoresRoundedAsWrittenAndNoScoreIsTheText0000) {
   auto g = group(false, 3);
   auto f = g.flow(S("Поток 1"));
-  // Empty, zero and negative apparatus scores; a total with no place of
-  // its own among doubles.
+  // Empty and zero apparatus scores; a total with no place of its own
+  // among doubles.
   f.girl(S("Анна"), 1,
          {{"GIRL_POS", 1}, {"GIRL_RESULT_V2", 0.0}, {"GIRL_RESULT_V3", 9.1},
-          {"GIRL_RESULT_V4", -1.0}});
+          {"GIRL_RESULT_V4", S("")}});
   f.girl(S("Вера"), 2,
          {{"GIRL_POS", 2}, {"GIRL_RESULT", 11.85 + 12.0 + 11.15 + 11.0 + 11.2 + 10.95},
           {"GIRL_RESULT_V1", 13.45650001}, {"GIRL_RESULT_V2", S("9,2")}});
@@ -213,6 +213,34 @@ TEST_F(Artistic, ScoresRoundedAsWrittenAndNoScoreIsTheText0000) {
   EXPECT_EQ(sh.value(8, 9).number, 9.2);
   EXPECT_EQ(sh.value(8, 12).number, 68.15);
   EXPECT_EQ(sh.displayText(8, 12), S("68.150"));
+}
+
+// A penalty past D + E leaves a negative score, which the total counts:
+// the printed row adds up to its printed total. By hand: 12.3 + 11.5 -
+// 0.5 = 23.3, the other apparatus empty or zero.
+TEST_F(Artistic, NegativeScorePrintsAndTheRowAddsUp) {
+  auto g = group(true, 3);
+  g.flow(S("Поток 1"))
+      .girl(S("Иванов"), 1,
+            {{"GIRL_POS", 1}, {"GIRL_RESULT", 23.3}, {"GIRL_RESULT_V1", 12.3},
+             {"GIRL_RESULT_V2", 11.5}, {"GIRL_RESULT_V3", -0.5}, {"GIRL_RESULT_V5", 0.0},
+             {"GIRL_POS_V3", 1}});
+  const auto wb = book(read(g), kArtBoth);
+  office::Sheet& sh = wb->sheet(1);
+  EXPECT_EQ(sh.displayText(7, 10), S("-0.500"));
+  double printed = 0;
+  for (int c = 8; c <= 13; ++c) {
+    const office::CellValue v = sh.value(7, c);
+    if (v.type == office::CellValue::Text) {
+      EXPECT_EQ(sh.text(7, c), S("0,000")) << c;
+    } else {
+      printed += v.number;
+    }
+  }
+  EXPECT_NEAR(printed, 23.3, 1e-9);
+  EXPECT_EQ(sh.displayText(7, 14), S("23.300"));
+  // The rings block of the apparatus sheet shows the same score.
+  EXPECT_EQ(wb->sheet(2).displayText(7, 13), S("-0.500"));
 }
 
 TEST_F(Artistic, TableExtentsAndJudgeRows) {
