@@ -1,9 +1,9 @@
 #include "office/pagelayout.h"
 
-#include <QRegularExpression>
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "office/textmetrics.h"
 
@@ -43,15 +43,29 @@ double neededHeight(const Sheet& s, int row, int col, double widthPx) {
   return metrics::rowHeightFor(f.font, lines);
 }
 
-// The widest piece of text no line may break: lines break at blanks and
-// after hyphens ("Константинопольская-" "Преображенская").
-double longestWordPx(const Font& f, const QString& text) {
-  static const QRegularExpression pieces(QStringLiteral("[^\\s-]+-?|-"));
-  double w = 0.0;
-  for (auto it = pieces.globalMatch(text); it.hasNext();)
-    w = std::max(w, metrics::textWidthPx(f, it.next().captured()));
-  return w;
+double longestWordPx(const Font& f, const QString& text) { return metrics::widestPiecePx(f, text); }
+
+// The height a row prints at: its own, or the height the suite fits it to.
+double printedHeight(const Sheet& s, int row) {
+  if (s.rowHidden(row)) return 0.0;
+  if (const auto h = s.explicitRowHeight(row)) return *h;
+  double best = s.rowHeight(row);
+  const Sheet::Row* r = s.rowAt(row);
+  for (int c = 1; r && c <= static_cast<int>(r->cells.size()); ++c) {
+    if (!hasValue(s, row, c) || s.columnHidden(c)) continue;
+    if (auto m = s.mergeAt(row, c); m && !m->isSingleCell()) continue;
+    const Format& f = s.format(row, c);
+    if (rotated(f)) continue;
+    best = std::max(best, f.wrap && !isFormula(s, row, c)
+                              ? neededHeight(s, row, c, columnsPx(s, c, c))
+                              : metrics::rowHeightFor(f.font, 1));
+  }
+  return best;
 }
+
+// The suite takes a column's width in characters of its own default font,
+// whose digits are wider: its columns come out this much wider than ours.
+constexpr double kSuiteColumnFactor = 1.07;
 
 }  // namespace
 
@@ -193,6 +207,72 @@ void fitWords(Sheet& s, const Rect& area, bool boldOnly) {
   }
 }
 
+void keepWordsWhole(Sheet& s, const Rect& area, double widenPt) {
+  struct Cell {
+    int row, col, last;
+    QString text;
+    Font font;
+  };
+  std::vector<Cell> cells;
+  // Pixels each column lacks for its widest word at the cell's type, and
+  // at the smallest type a cell takes.
+  std::map<int, double> full, floor;
+  auto room = [&](const Cell& c) {
+    // A pixel to spare for the suite's own measure.
+    return columnsPx(s, c.col, c.last) - kCellPadPx - 1.0 - s.format(c.row, c.col).indent * 9.0;
+  };
+  auto smallest = [](const Font& f) {
+    Font small = f;
+    small.size = std::max(kSmallestCellType, std::ceil(f.size * kCellTypeShrink * 2.0) / 2.0);
+    return small;
+  };
+  for (int r = area.row1; r <= std::min(area.row2, s.rowCount()); ++r) {
+    for (int c = area.col1; c <= area.col2; ++c) {
+      if (!hasValue(s, r, c) || isFormula(s, r, c) || s.columnHidden(c)) continue;
+      const Format& f = s.format(r, c);
+      if (!f.wrap || rotated(f)) continue;
+      int last = c;
+      if (auto m = s.mergeAt(r, c); m && !m->isSingleCell()) {
+        if (m->row1 != r || m->col1 != c) continue;
+        last = m->col2;
+      }
+      Cell cell{r, c, last, s.displayText(r, c), f.font};
+      const double lack = std::ceil(longestWordPx(cell.font, cell.text)) - room(cell);
+      if (lack <= 0.0) continue;
+      full[last] = std::max(full[last], lack);
+      const double small = std::ceil(longestWordPx(smallest(cell.font), cell.text)) - room(cell);
+      floor[last] = std::max(floor[last], std::max(0.0, small));
+      cells.push_back(std::move(cell));
+    }
+  }
+  if (cells.empty()) return;
+  // What the smallest type still lacks widens its column in any case; the
+  // room the page has left goes to the columns in proportion to the rest.
+  double sumFull = 0.0, sumFloor = 0.0;
+  for (const auto& [c, px] : full) sumFull += px;
+  for (const auto& [c, px] : floor) sumFloor += px;
+  const double budget = widenPt / kPxToPt;
+  const double share = sumFull <= budget ? 1.0
+                       : sumFull > sumFloor
+                           ? std::clamp((budget - sumFloor) / (sumFull - sumFloor), 0.0, 1.0)
+                           : 0.0;
+  for (const auto& [c, px] : full) {
+    const double widen = std::ceil(floor[c] + (px - floor[c]) * share);
+    if (widen > 0.0)
+      s.setColumnWidth(c, metrics::charactersForPixels(metrics::columnPixels(s.columnWidth(c)) + widen));
+  }
+  // Type as large as the widened column holds.
+  for (const Cell& c : cells) {
+    const double have = room(c);
+    if (std::ceil(longestWordPx(c.font, c.text)) <= have) continue;
+    const double least = smallest(c.font).size;
+    Font probe = c.font;
+    probe.size = std::floor(c.font.size * have / std::max(1.0, longestWordPx(c.font, c.text)) * 2.0) / 2.0 + 0.5;
+    while (probe.size > least && std::ceil(longestWordPx(probe, c.text)) > have) probe.size -= 0.5;
+    s.cell(c.row, c.col).setFontSize(std::max(least, probe.size));
+  }
+}
+
 void keepInsideWidth(Sheet& s, int row, int col, int lastColumn) {
   if (col >= lastColumn) return;
   s.range(row, col, row, lastColumn).merge().setWrap().setVAlign(VAlign::Top);
@@ -323,9 +403,43 @@ void fitTableWords(Table& t) {
   }
 }
 
+namespace {
+
+// Every run of the table scaled by `k`, to whole half points.
+void scaleTableType(Table& t, double k) {
+  for (int r = 1; r <= t.rows; ++r)
+    for (int c = 1; c <= t.cols; ++c)
+      for (Paragraph& p : t.at(r, c).paragraphs) {
+        for (Run& run : p.runs) run.font.size = std::floor(run.font.size * k * 2.0) / 2.0;
+        p.markFont.size = std::floor(p.markFont.size * k * 2.0) / 2.0;
+      }
+}
+
+double wordsWidth(const Table& t, const ColumnNeeds& n) {
+  double words = 0.0;
+  for (int c = 0; c < t.cols; ++c) words += n.word[size_t(c)];
+  return words;
+}
+
+}  // namespace
+
 void fitTableColumns(Table& t, double width) {
   if (int(t.widths.size()) != t.cols || t.cols == 0) return;
-  const ColumnNeeds n = columnNeeds(t);
+  ColumnNeeds n = columnNeeds(t);
+  // Where even the words are wider than the page, the table takes smaller
+  // type rather than break them, down to 8 points.
+  for (int tries = 0; tries < 8 && wordsWidth(t, n) > width; ++tries) {
+    double largest = 0.0;
+    for (int r = 1; r <= t.rows; ++r)
+      for (int c = 1; c <= t.cols; ++c)
+        for (const Paragraph& p : t.at(r, c).paragraphs)
+          for (const Run& run : p.runs) largest = std::max(largest, run.font.size);
+    const double margins = kCellMarginsPt * t.cols;
+    const double k = (width - margins) / std::max(1.0, wordsWidth(t, n) - margins);
+    if (largest * k < 8.0 || k >= 1.0) break;
+    scaleTableType(t, k);
+    n = columnNeeds(t);
+  }
   // An empty column keeps a sliver: a grid column has a width.
   constexpr double kSliver = 5.0;
   double lines = 0.0, words = 0.0;
@@ -351,9 +465,132 @@ void fitTableColumns(Table& t, double width) {
   }
 }
 
+std::vector<int> pageStartsFor(const Sheet& s, double rowsPerPage, int titleFirst, int titleLast,
+                               const std::vector<int>& forced,
+                               const std::vector<std::pair<int, int>>& keep) {
+  std::vector<int> starts;
+  const int last = s.lastRow();
+  double titles = 0.0;
+  for (int r = titleFirst; titleFirst > 0 && r <= titleLast; ++r) titles += printedHeight(s, r);
+  auto height = [&](int r) { return printedHeight(s, r); };
+  // Height of rows a..b printed under the repeated heading.
+  auto rows = [&](int a, int b) {
+    double h = 0.0;
+    for (int r = a; r <= b; ++r) h += height(r);
+    return h;
+  };
+  int pageStart = 1;
+  double used = 0.0;
+  auto begin = [&](int r) {
+    starts.push_back(r);
+    pageStart = r;
+    used = r > titleLast ? titles : 0.0;
+  };
+  for (int r = 1; r <= last; ++r) {
+    if (r > pageStart && std::binary_search(forced.begin(), forced.end(), r)) {
+      begin(r);
+    } else if (r > pageStart && used + height(r) > rowsPerPage) {
+      int at = r;
+      for (const auto& [a, b] : keep)
+        if (a < r && r <= b && a > pageStart && titles + rows(a, b) <= rowsPerPage)
+          at = std::min(at, a);
+      begin(at);
+      used += rows(at, r - 1);
+    }
+    used += height(r);
+  }
+  return starts;
+}
+
+BlockPages blockPages(double firstPage, double titles, const std::vector<double>& blocks,
+                      double pageWidth, double smallestType) {
+  double widest = firstPage;
+  for (double b : blocks) widest = std::max(widest, titles + b);
+  const double largest = std::min(1.0, pageWidth / std::max(widest, 1.0));
+  const double readable = std::min(largest, kReadableType / std::max(smallestType, 1.0));
+  auto pack = [&](double scale) {
+    std::vector<int> firsts;
+    // Blocks join the first page while they fit beside it.
+    double used = firstPage * scale;
+    for (size_t i = 0; i < blocks.size(); ++i) {
+      if (used + blocks[i] * scale > pageWidth + 1e-6) {
+        firsts.push_back(int(i));
+        used = titles * scale;
+      }
+      used += blocks[i] * scale;
+    }
+    return firsts;
+  };
+  BlockPages best{largest, pack(largest)};
+  // Whole percents, as the page setup keeps them.
+  for (int percent = int(std::floor(largest * 100.0)); percent >= 10; --percent) {
+    const double scale = percent / 100.0;
+    if (scale < readable - 1e-9) break;
+    std::vector<int> firsts = pack(scale);
+    if (firsts.size() < best.pageFirstBlock.size()) best = {scale, std::move(firsts)};
+  }
+  return best;
+}
+
+namespace {
+
+// The smallest type of the texts of columns col1..col2.
+double smallestType(const Sheet& s, int col1, int col2) {
+  double smallest = 0.0;
+  for (int r = 1; r <= s.rowCount(); ++r)
+    for (int c = col1; c <= col2; ++c) {
+      if (!hasValue(s, r, c) || s.columnHidden(c)) continue;
+      const double size = s.format(r, c).font.size;
+      if (size > 0 && (smallest <= 0.0 || size < smallest)) smallest = size;
+    }
+  return smallest > 0.0 ? smallest : 11.0;
+}
+
+// Sheets of blocks: A4 landscape at a scale of their own, the blocks
+// paged between their columns.
+double layOutBlocks(Sheet& s, const PrintLayout& layout, int last, double pageWidth) {
+  PageSetup& p = s.pageSetup();
+  const double titles = layout.repeatFirst > 0
+                            ? columnsPx(s, layout.repeatFirst, layout.repeatLast) * kPxToPt
+                            : 0.0;
+  std::vector<double> blocks;
+  for (size_t i = 0; i < layout.blockStarts.size(); ++i) {
+    const int to = i + 1 < layout.blockStarts.size() ? layout.blockStarts[i + 1] - 1 : last;
+    blocks.push_back(columnsPx(s, layout.blockStarts[i], to) * kPxToPt);
+  }
+  const double first = columnsPx(s, 1, layout.blockStarts.front() - 1) * kPxToPt;
+  // Room for the suite's own measure of the columns.
+  const BlockPages pages =
+      blockPages(first, titles, blocks, pageWidth / kSuiteColumnFactor, smallestType(s, 1, last));
+  p.fitWide.reset();
+  p.fitTall.reset();
+  p.zoom = std::max(10, int(std::floor(pages.scale * 100.0 + 1e-6)));
+  p.columnBreaks.clear();
+  for (int b : pages.pageFirstBlock) p.columnBreaks.push_back(layout.blockStarts[size_t(b)]);
+  if (layout.repeatFirst > 0) {
+    p.titleColFirst = layout.repeatFirst;
+    p.titleColLast = std::max(layout.repeatFirst, layout.repeatLast);
+  }
+  return p.zoom / 100.0;
+}
+
+}  // namespace
+
 void layOutPage(Sheet& s, const PrintLayout& layout) {
-  growRowsToText(s);
   const int last = layout.lastColumn > 0 ? layout.lastColumn : usedLastColumn(s);
+  // Words stay whole: the repeated heading widens its columns, any other
+  // cell widens its column while the page has room, else takes smaller type.
+  if (layout.headingFirst > 0)
+    fitWords(s, {layout.headingFirst, 1, std::max(layout.headingFirst, layout.headingLast), last});
+  {
+    const double w = printedWidth(s, last);
+    const double portraitRoom = (kA4ShortSide - 2 * kSideMargin) * 1.1;
+    const double room = !layout.blockStarts.empty() ? 0.0
+                        : w <= portraitRoom         ? portraitRoom - w
+                                                    : std::max(0.0, kA4LongSide - 2 * kSideMargin - w);
+    keepWordsWhole(s, {1, 1, s.lastRow(), last}, room);
+  }
+  growRowsToText(s);
   const double width = printedWidth(s, last);
   PageSetup& p = s.pageSetup();
   p.leftMargin = p.rightMargin = kSideMargin;
@@ -362,36 +599,58 @@ void layOutPage(Sheet& s, const PrintLayout& layout) {
   p.headerMargin = p.footerMargin = 14.2;
   const double portrait = kA4ShortSide - 2 * kSideMargin;
   const double landscape = kA4LongSide - 2 * kSideMargin;
+  // Blocks that fit on a portrait page stay there, unpaged.
+  const bool blocks = !layout.blockStarts.empty() && layout.blockStarts.front() > 1 &&
+                      width > portrait * 1.1;
   // A table a little wider than portrait shrinks a little rather than turn.
-  if (width <= portrait * 1.1) {
-    p.orientation = Orientation::Portrait;
-    p.paperSize = 9;
-  } else if (width * kSmallestScale <= landscape) {
+  if (blocks || width * kSmallestScale > landscape) {
     p.orientation = Orientation::Landscape;
+    p.paperSize = blocks ? 9 : 8;
+  } else if (width <= portrait * 1.1) {
+    p.orientation = Orientation::Portrait;
     p.paperSize = 9;
   } else {
     p.orientation = Orientation::Landscape;
-    p.paperSize = 8;
+    p.paperSize = 9;
   }
   const bool wide = p.orientation == Orientation::Landscape;
   const double longSide = p.paperSize == 8 ? kA4LongSide * std::sqrt(2.0) : kA4LongSide;
   const double shortSide = p.paperSize == 8 ? kA4LongSide : kA4ShortSide;
   const double pageWidth = (wide ? longSide : shortSide) - 2 * kSideMargin;
   const double pageHeight = (wide ? shortSide : longSide) - kTopMargin - kBottomMargin;
-  double height = 0.0;
-  for (int r = 1; r <= s.lastRow(); ++r)
-    if (!s.rowHidden(r)) height += s.rowHeight(r);
-  for (const Picture& pic : s.pictures()) height = std::max(height, pictureExtent(s, pic).bottom);
-  const double tall = height * std::min(1.0, pageWidth / std::max(width, 1.0));
-  const bool nearlyOne =
-      layout.pageStarts.empty() && tall > pageHeight && tall <= pageHeight * kNearlyOnePage;
-  p.fitToPages(1, layout.onePage || nearlyOne ? 1 : 0);
-  p.pageBreaks = layout.pageStarts;
   p.centerHorizontally = true;
   if (layout.headingFirst > 0) {
     p.titleRowFirst = layout.headingFirst;
     p.titleRowLast = std::max(layout.headingFirst, layout.headingLast);
   }
+  double height = 0.0;
+  for (int r = 1; r <= s.lastRow(); ++r) height += printedHeight(s, r);
+  for (const Picture& pic : s.pictures()) height = std::max(height, pictureExtent(s, pic).bottom);
+  double scale = 1.0;
+  if (blocks) {
+    scale = layOutBlocks(s, layout, last, pageWidth);
+  } else {
+    scale = std::min(1.0, pageWidth / std::max(width, 1.0));
+    const double tall = height * scale;
+    // Shrunk onto one page only while its type stays readable.
+    const bool nearlyOne = layout.pageStarts.empty() && tall > pageHeight &&
+                           tall <= pageHeight * kNearlyOnePage &&
+                           scale * pageHeight / tall * smallestType(s, 1, last) >= kReadableType;
+    const bool one = layout.onePage || nearlyOne;
+    p.fitToPages(1, one ? 1 : 0);
+    if (one) {
+      p.pageBreaks.clear();
+      return;
+    }
+  }
+  if (height * scale <= pageHeight && layout.pageStarts.empty()) {
+    p.pageBreaks.clear();
+    return;
+  }
+  // Every page break made here, so that the suite's own breaks never fall
+  // between rows kept together.
+  p.pageBreaks = pageStartsFor(s, pageHeight * kPageFill / scale, p.titleRowFirst,
+                               p.titleRowLast, layout.pageStarts, layout.keepTogether);
 }
 
 }  // namespace office

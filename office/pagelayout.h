@@ -27,6 +27,17 @@ struct PrintLayout {
   bool onePage = false;
   // Rows that begin a new page (one protocol a page), ascending.
   std::vector<int> pageStarts = {};
+  // Row spans kept on one page where they fit on one: a heading with the
+  // first rows under it, signatures with the last rows of their table.
+  std::vector<std::pair<int, int>> keepTogether = {};
+  // Blocks of columns side by side (apparatus blocks): the first column of
+  // each block after the columns before them, ascending. A sheet wider than
+  // a portrait page goes on as few A4 landscape pages as keep its type
+  // readable: the columns before the blocks and as many blocks as fit
+  // beside them, then the blocks, each page with columns
+  // repeatFirst..repeatLast at its left.
+  std::vector<int> blockStarts = {};
+  int repeatFirst = 0, repeatLast = 0;
 };
 
 // A4 sizes and the margins every document gets, in points.
@@ -40,6 +51,11 @@ inline constexpr double kSmallestScale = 0.5;
 // A sheet at most this much taller than its page is shrunk onto it rather
 // than leave a few rows on a page of their own.
 inline constexpr double kNearlyOnePage = 1.3;
+// The smallest type a sheet of blocks is printed at, in points.
+inline constexpr double kReadableType = 7.5;
+// The share of a page's height the computed page breaks fill: the office
+// suite measures rows a little differently.
+inline constexpr double kPageFill = 0.96;
 
 void layOutPage(Sheet& s, const PrintLayout& layout = {});
 
@@ -48,6 +64,30 @@ void layOutPage(Sheet& s, const PrintLayout& layout = {});
 // picture's right edge.
 double printedWidth(const Sheet& s, int lastColumn);
 int usedLastColumn(const Sheet& s);
+
+// Where the pages of a sheet begin when `rowsPerPage` points of it fit on
+// a page below the heading rows (titleFirst..titleLast, repeated on every
+// page after the first): rows that must begin a page (`forced`), then
+// every row the page's height runs out at, moved up to the first row of a
+// kept span that would break (when the span fits on a page). Row 1 is not
+// listed.
+std::vector<int> pageStartsFor(const Sheet& s, double rowsPerPage, int titleFirst, int titleLast,
+                               const std::vector<int>& forced,
+                               const std::vector<std::pair<int, int>>& keep);
+
+// Where the blocks of a sheet of blocks go: the scale (at most 1) and the
+// first block of each page after the first (blocks before it share the
+// first page). `firstPage`: the width of the
+// columns before the blocks; `titles`: the repeated columns; `blocks`: the
+// width of each block; all in points, on pages `pageWidth` wide. The
+// fewest pages whose scale keeps `smallestType` at kReadableType or more,
+// and of those the largest scale.
+struct BlockPages {
+  double scale = 1.0;
+  std::vector<int> pageFirstBlock;  // indexes into blocks
+};
+BlockPages blockPages(double firstPage, double titles, const std::vector<double>& blocks,
+                      double pageWidth, double smallestType);
 
 // Raises explicit row heights (rows 1..lastRow) that are lower than their
 // wrapped text needs, merged cells included: a merge over several rows
@@ -68,6 +108,16 @@ void wrapLongTexts(Sheet& s, int col1, int col2, int fromRow = 1);
 // itself: a merged cell widens its last column. `boldOnly`: only the bold
 // cells of the area, the headings of a sheet that repeats them.
 void fitWords(Sheet& s, const Rect& area, bool boldOnly = false);
+
+// No word of a wrapped cell of `area` breaks inside itself (lines break at
+// blanks and after hyphens). A column whose cells hold a wider word (a
+// merge's last column) widens, by `widenPt` points in all at most, shared
+// in proportion to what the columns lack; a word still too wide takes
+// smaller type in its cell, down to kCellTypeShrink of its size (and
+// kSmallestCellType), and what it lacks even then widens its column.
+inline constexpr double kCellTypeShrink = 0.8;
+inline constexpr double kSmallestCellType = 8.0;
+void keepWordsWhole(Sheet& s, const Rect& area, double widenPt = 0.0);
 
 // A signature or note written at (row, col) beside a table that ends at
 // `lastColumn`: merged over col..lastColumn and wrapped there, so that it

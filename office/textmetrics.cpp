@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QHash>
 #include <QImage>
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -67,24 +68,62 @@ double lineHeightPx(const Font& f) {
   return m.ascent() + m.descent();
 }
 
+QStringList breakPieces(QStringView text, std::vector<bool>* spaced) {
+  QStringList out;
+  if (spaced) spaced->clear();
+  bool blank = false;
+  qsizetype start = -1;
+  auto close = [&](qsizetype end) {
+    if (start < 0) return;
+    out << text.sliced(start, end - start).toString();
+    if (spaced) spaced->push_back(blank && out.size() > 1);
+    start = -1;
+    blank = false;
+  };
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text[i];
+    if (c.isSpace()) {
+      close(i);
+      blank = true;
+      continue;
+    }
+    if (start < 0) start = i;
+    // A hyphen ends a piece when a letter follows it: "2008-2010" holds.
+    if (c == u'-' && i + 1 < text.size() && text[i + 1].isLetter() && i > start) {
+      close(i + 1);
+    }
+  }
+  close(text.size());
+  return out;
+}
+
+double widestPiecePx(const Font& f, QStringView text) {
+  double w = 0.0;
+  for (const QString& piece : breakPieces(text)) w = std::max(w, textWidthPx(f, piece));
+  return w;
+}
+
 int wrappedLines(const Font& f, QStringView text, double widthPx) {
   int lines = 0;
   const double space = textWidthPx(f, u" ");
   for (QStringView para : text.split(u'\n')) {
     ++lines;
     double x = 0.0;
-    for (QStringView word : para.split(u' ', Qt::SkipEmptyParts)) {
-      double w = textWidthPx(f, word);
-      if (x > 0.0 && x + space + w > widthPx) {
+    std::vector<bool> spaced;
+    const QStringList pieces = breakPieces(para, &spaced);
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+      double w = textWidthPx(f, pieces[i]);
+      const double gap = x > 0.0 && spaced[size_t(i)] ? space : 0.0;
+      if (x > 0.0 && x + gap + w > widthPx) {
         ++lines;
         x = 0.0;
       }
-      // A word wider than the column breaks inside itself.
+      // A piece wider than the column breaks inside itself.
       while (w > widthPx && widthPx > 1.0) {
         ++lines;
         w -= widthPx;
       }
-      x += (x > 0.0 ? space : 0.0) + w;
+      x += (x > 0.0 ? gap : 0.0) + w;
     }
   }
   return std::max(lines, 1);

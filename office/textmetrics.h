@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+#include <vector>
 
 #include "office/workbook.h"
 
@@ -14,8 +16,15 @@ double textWidthPx(const Font& f, QStringView text);
 // Height of one line in pixels (ascent + descent).
 double lineHeightPx(const Font& f);
 // Lines the text takes when wrapped at `widthPx` (explicit line breaks
-// count too); at least 1.
+// count too); at least 1. Lines break at blanks and after a hyphen that a
+// letter follows; a piece wider than the line breaks inside itself.
 int wrappedLines(const Font& f, QStringView text, double widthPx);
+// The pieces no line break falls into, in order: "Анастасия-",
+// "Александра", "2008-2010". `spaced` (when given) tells for each piece
+// whether a blank stands before it on the line.
+QStringList breakPieces(QStringView text, std::vector<bool>* spaced = nullptr);
+// Width of the widest piece, in pixels.
+double widestPiecePx(const Font& f, QStringView text);
 
 // Column width in characters <-> pixels, for the default font (maximum
 // digit width 7 px, 5 px padding).

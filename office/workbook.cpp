@@ -1064,6 +1064,7 @@ void Sheet::insertColumns(int col, int count) {
     spanInsert(selection_->col1, selection_->col2, col, count);
     selection_ = normalized(*selection_);
   }
+  if (page_.titleColFirst > 0) spanInsert(page_.titleColFirst, page_.titleColLast, col, count);
 }
 
 void Sheet::deleteColumns(int col, int count) {
@@ -1100,6 +1101,8 @@ void Sheet::deleteColumns(int col, int count) {
   }
   if (selection_ && !spanDelete(selection_->col1, selection_->col2, col, count))
     selection_->col2 = selection_->col1 = col;
+  if (page_.titleColFirst > 0 && !spanDelete(page_.titleColFirst, page_.titleColLast, col, count))
+    page_.titleColFirst = page_.titleColLast = 0;
 }
 
 // ---- sizes

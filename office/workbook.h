@@ -292,8 +292,12 @@ struct PageSetup {
   QString leftFooter, centerFooter, rightFooter;
   // Rows repeated at the top of every printed page (0: none).
   int titleRowFirst = 0, titleRowLast = 0;
+  // Columns repeated at the left of every printed page (0: none).
+  int titleColFirst = 0, titleColLast = 0;
   // Rows that begin a new printed page, ascending.
   std::vector<int> pageBreaks;
+  // Columns that begin a new printed page, ascending.
+  std::vector<int> columnBreaks;
   void fitToPages(int wide, int tall) {
     fitWide = wide;
     fitTall = tall;

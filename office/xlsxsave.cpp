@@ -743,6 +743,9 @@ void writeSheetSettings(Saver& sv, lxw_worksheet* ws, const Sheet& sh) {
   if (p.printHeadings) worksheet_print_row_col_headers(ws);
   if (p.titleRowFirst > 0)
     worksheet_repeat_rows(ws, p.titleRowFirst - 1, std::max(p.titleRowFirst, p.titleRowLast) - 1);
+  if (p.titleColFirst > 0)
+    worksheet_repeat_columns(ws, lxw_col_t(p.titleColFirst - 1),
+                             lxw_col_t(std::max(p.titleColFirst, p.titleColLast) - 1));
   if (!p.pageBreaks.empty()) {
     // Zero ends the list; a break at row r lies between rows r and r + 1.
     std::vector<lxw_row_t> breaks;
@@ -750,6 +753,13 @@ void writeSheetSettings(Saver& sv, lxw_worksheet* ws, const Sheet& sh) {
       if (r > 1 && breaks.size() < 1023) breaks.push_back(lxw_row_t(r - 1));
     breaks.push_back(0);
     if (breaks.size() > 1) worksheet_set_h_pagebreaks(ws, breaks.data());
+  }
+  if (!p.columnBreaks.empty()) {
+    std::vector<lxw_col_t> breaks;
+    for (int c : p.columnBreaks)
+      if (c > 1 && c <= kMaxColumns && breaks.size() < 1023) breaks.push_back(lxw_col_t(c - 1));
+    breaks.push_back(0);
+    if (breaks.size() > 1) worksheet_set_v_pagebreaks(ws, breaks.data());
   }
 
   for (const Picture& pic : sh.pictures()) {

@@ -204,13 +204,32 @@ void writeArtStartProt(office::Workbook& wb, const std::vector<ArtStartGroup>& g
   for (const ArtStartGroup& g : groups) names << g.sheetName;
   writeArtDaySheets(wb, names, [&](office::Sheet& sh, int k) {
     const ArtStartGroup& g = groups[size_t(k)];
+    const int A = int(g.apparatus.size());
+    const int L = A + 9;
     int h = 2;
-    for (const ArtStartFlow& flow : g.flows) h = writeArtStartBlock(sh, h, g, flow, progress);
+    std::vector<int> headers;
+    std::vector<std::pair<int, int>> keep;
+    for (const ArtStartFlow& flow : g.flows) {
+      headers.push_back(h);
+      // A flow's heading stays with its column header and first rows.
+      keep.emplace_back(h - 1, h + std::min(2, int(flow.gymnasts.size())));
+      h = writeArtStartBlock(sh, h, g, flow, progress);
+    }
     // Everything written on the sheet, the apparatus blocks included.
     const int lastRow = std::max(1, h - 3);
-    sh.range(1, 1, lastRow, 9 + 6 * int(g.apparatus.size()))
-        .setFontName(QStringLiteral("Times New Roman"));
-    office::layOutPage(sh);
+    sh.range(1, 1, lastRow, 9 + 6 * A).setFontName(QStringLiteral("Times New Roman"));
+    for (int header : headers) office::fitWords(sh, {header, 1, header, L + 5 * A});
+    // Who each row is (number, club, city, name) on every page, the
+    // apparatus blocks paged between them; the flows of a group share
+    // their column header.
+    std::vector<int> blocks;
+    for (int p = 1; p <= A; ++p) blocks.push_back(L + 5 * (p - 1) + 1);
+    office::layOutPage(sh, {.headingFirst = 2,
+                            .headingLast = 2,
+                            .keepTogether = keep,
+                            .blockStarts = blocks,
+                            .repeatFirst = 1,
+                            .repeatLast = 4});
     sh.select(1, 1);
   });
 }

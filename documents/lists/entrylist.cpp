@@ -297,8 +297,14 @@ void writeEntryList(office::Sheet& s, const EntryList& list, Progress* progress)
   const Formats formats;
   int r = 5;  // row 4 stays empty
   int counter = 0;
-  for (const EntryListGroup& g : list.groups)
+  std::vector<std::pair<int, int>> keep;
+  for (const EntryListGroup& g : list.groups) {
+    const int heading = r;
     writeGroup(s, r, g, list.language, formats, counter, progress);
+    // A heading stays with its column header and first two rows; r is
+    // past the empty row after the group.
+    keep.emplace_back(heading, std::min(heading + 3, r - 2));
+  }
 
   s.setColumnWidth(1, 4);
   // Long clubs and coaches wrap rather than shrink the whole page.
@@ -311,7 +317,9 @@ void writeEntryList(office::Sheet& s, const EntryList& list, Progress* progress)
   s.setRowHeight(2, 20);
   s.setRowHeight(3, 20);
   s.select(4, 1);
-  office::layOutPage(s);
+  // Every group has the same column header: the first one heads every page.
+  const int header = list.groups.empty() ? 0 : 6;
+  office::layOutPage(s, {.headingFirst = header, .headingLast = header, .keepTogether = keep});
 }
 
 RunResult ListOfGirls(const WriterJob& job) {

@@ -215,6 +215,7 @@ class StartListWriter {
   Progress* progress_;
   int row_ = 1;
   int counter_ = 0;
+  std::vector<std::pair<int, int>> keep_;
 };
 
 void StartListWriter::write(const StartListDay& day) {
@@ -246,6 +247,7 @@ void StartListWriter::write(const StartListDay& day) {
                                 : startGroupHeading(g.text(fld::FLOW_FULLNAME), o_.language);
     sh_.setText(row_, titleCol, heading);
     sh_.cell(row_, titleCol).setFontSize(16).setBold(true);
+    const int headingRow = row_;
     row_ += 2;
 
     for (const data::Row& f :
@@ -258,8 +260,13 @@ void StartListWriter::write(const StartListDay& day) {
         sh_.setText(row_, kColC, f.text(fld::SUBFLOW_FULLNAME));
         sh_.cell(row_, kColC).setFontSize(16).setBold(true);
       }
+      const int flowRow = row_;
       ++row_;
       flowBlock(f.text(fld::SUBFLOW_FULLKEY), grp);
+      // A heading stays with the first two rows under it; row_ is past the
+      // empty row after the flow.
+      keep_.emplace_back(flowRow == headingRow + 2 ? headingRow : flowRow,
+                         std::max(flowRow, std::min(flowRow + 2, row_ - 2)));
     }
   }
   finish(logo);
@@ -371,7 +378,7 @@ void StartListWriter::finish(bool logo) {
   for (int r = 1; r <= 2; ++r)
     sh_.range(r, from, r, kColG).merge().setAlign(HAlign::Center, VAlign::Center).setWrap(true);
   office::fitPicturesToCells(sh_);
-  office::layOutPage(sh_);
+  office::layOutPage(sh_, {.keepTogether = keep_});
   sh_.select(1, 1);
 }
 

@@ -274,7 +274,10 @@ void writeAerobicsProtocol(office::Sheet& sh, const AerobicsProtocol& p, Progres
     text(sh, row, 7, j.line);
   }
   office::fitWords(sh, {6, 1, 7, width});
-  office::layOutPage(sh, {.headingFirst = 6, .headingLast = 7});
+  // The signatures stay with the table's last rows.
+  office::layOutPage(sh, {.headingFirst = 6,
+                          .headingLast = 7,
+                          .keepTogether = {{std::max(kFirstRow, last - 1), sh.lastRow()}}});
   sh.select(6, 1);
 }
 

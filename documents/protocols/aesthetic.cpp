@@ -172,7 +172,10 @@ void writeAestheticProtocol(office::Sheet& sh, const AestheticProtocol& p, Progr
     office::keepInsideWidth(sh, row, 7, 12);
   }
   office::fitWords(sh, {R, 1, R + 1, 12});
-  office::layOutPage(sh, {.headingFirst = R, .headingLast = R + 1});
+  // The signatures stay with the table's last rows.
+  office::layOutPage(sh, {.headingFirst = R,
+                          .headingLast = R + 1,
+                          .keepTogether = {{std::max(R + 2, lastRow - 1), sh.lastRow()}}});
   sh.select(R, 1);
 }
 

@@ -381,8 +381,27 @@ void writeArtSummary(office::Workbook& wb, const ArtSummary& s, int kind, Progre
     const int base = apparatusSheet ? ART_SvodApparatusSheet(sh, s, progress)
                                     : writeArtAllAround(sh, s, progress);
     writeArtJudgesBlock(sh, s.judges, base);
-    office::fitWords(sh, {6, 1, sh.lastRow(), sh.lastColumn()}, true);
-    office::layOutPage(sh, {.headingFirst = apparatusSheet ? 0 : 6, .headingLast = 6});
+    const int last = artLastColumn(apparatusSheet, s.men, int(s.apparatus.size()));
+    // Long names wrap inside the table's width rather than widen the page.
+    for (size_t k = 1; k <= s.judges.size(); ++k)
+      office::keepInsideWidth(sh, base + 2 * int(k), 5, last);
+    office::fitWords(sh, {6, 1, sh.lastRow(), last}, true);
+    // The signatures stay with the table's last rows, a row of apparatus
+    // blocks with its first rows.
+    std::vector<std::pair<int, int>> keep = {{std::max(7, base - 2), sh.lastRow()}};
+    std::vector<int> blocks;
+    if (apparatusSheet) {
+      std::array<int, 6> counts{};
+      for (size_t n = 0; n < 6; ++n) counts[n] = int(s.placed[n].size());
+      for (const ArtBlockRow& row : artApparatusRows(s.men, s.apparatus, counts))
+        keep.emplace_back(row.start, row.start + std::min(2, row.height()));
+      // Blocks side by side may go on pages of their own.
+      for (int c = 6; c < last; c += 5) blocks.push_back(c);
+    }
+    office::layOutPage(sh, {.headingFirst = apparatusSheet ? 0 : 6,
+                            .headingLast = 6,
+                            .keepTogether = keep,
+                            .blockStarts = blocks});
     sh.select(1, 1);
   };
   if (kind == kArtBoth) {

@@ -188,7 +188,10 @@ void writeFitnessProtocol(office::Sheet& sh, const FitnessProtocol& p, Progress*
     office::keepInsideWidth(sh, row, 7, last);
   }
   office::fitWords(sh, {4, 1, 4, last});
-  office::layOutPage(sh, {.headingFirst = 4, .headingLast = 4});
+  // The signatures stay with the table's last rows.
+  office::layOutPage(sh, {.headingFirst = 4,
+                          .headingLast = 4,
+                          .keepTogether = {{std::max(5, lastRow - 1), sh.lastRow()}}});
   sh.select(4, 1);
 }
 

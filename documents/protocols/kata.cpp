@@ -290,7 +290,10 @@ void writeKataProtocol(office::Sheet& sh, const KataProtocol& p, bool finalLayou
     office::keepInsideWidth(sh, row, 7, last);
   }
   office::fitWords(sh, {h, 1, h2, last});
-  office::layOutPage(sh, {.headingFirst = h, .headingLast = h2});
+  // The places and signatures stay with the table's last rows.
+  office::layOutPage(sh, {.headingFirst = h,
+                          .headingLast = h2,
+                          .keepTogether = {{std::max(first, lastRow - 1), sh.lastRow()}}});
   sh.select(6, 1);
 }
 

@@ -301,6 +301,7 @@ void writeRhythmicProtocol(office::Sheet& sh, const RhythmicProtocol& p,
   office::fitColumnsCapped(sh, 5, 7, 30, 5);
 
   const int nameCol = p.ColN[6] != 0 ? 7 : 8;
+  const int tableEnd = row - 1;
   for (const SigningJudge& j : p.judges) {
     row += 2;
     sh.cell(row, 1).setFontSize(12).setBold(true).setText(j.role);
@@ -321,7 +322,10 @@ void writeRhythmicProtocol(office::Sheet& sh, const RhythmicProtocol& p,
     if (p.ColN[size_t(k)] == 0) sh.setColumnHidden(k + 1, true);
   office::fitPicturesToCells(sh);
   office::fitWords(sh, {4, 1, 4, last});
-  office::layOutPage(sh, {.headingFirst = 4, .headingLast = 4});
+  // The signatures stay with the table's last rows.
+  office::layOutPage(sh, {.headingFirst = 4,
+                          .headingLast = 4,
+                          .keepTogether = {{std::max(5, tableEnd - 1), sh.lastRow()}}});
   sh.select(1, 1);
 }
 

@@ -52,6 +52,9 @@ struct Names {
   QString name(int i) const {
     static const char* const people[] = {"Анна", "Вера", "Галина", "Дарья", "Елена", "Жанна"};
     const QString first = S(people[i % 6]);
+    // The longest names a secretary meets: a double surname, and a double
+    // first name beside it.
+    if (longNames && i % 6 == 1) return S("Анастасия-Александра Великорецкая-Преображенская");
     return longNames ? S("Константинопольская-Преображенская ") + first + S(" Александровна")
                      : S("Иванова ") + first;
   }
@@ -204,11 +207,20 @@ Competition buildWith(support::Builder& b, int entries, const Names& n) {
                {"FLOW_ART_AGE_NUMBER", 3},
                {"FLOW_ART_TYPE", true}}));
     const auto f = g.flow(S("Поток 1"));
-    for (int i = 0; i < entries; ++i)
-      f.girl(n.name(i), i + 1,
-             {{"GIRL_RESULT", 50.0 - i}, {"GIRL_POS", i + 1}, {"GIRL_CITY", n.city()},
-              {"GIRL_TEAM", n.club()}, {"GIRL_COACH", n.coach()}, {"GIRL_CATEGORY", S("1 р.")},
-              {"GIRL_ART_VK", false}, {"GIRL_DOB", S("2008")}});
+    for (int i = 0; i < entries; ++i) {
+      // The total adds up the apparatus below: six for men, four for women.
+      data::FieldValues v = {{"GIRL_RESULT", (men ? 6 : 4) * (12.5 - i * 0.25)},
+                             {"GIRL_POS", i + 1},
+                             {"GIRL_CITY", n.city()},   {"GIRL_TEAM", n.club()},
+                             {"GIRL_COACH", n.coach()}, {"GIRL_CATEGORY", S("1 р.")},
+                             {"GIRL_ART_VK", false},    {"GIRL_DOB", S("2008")}};
+      // Every apparatus placed, so that the apparatus sheet has its rows.
+      for (int a = 1; a <= 6; ++a) {
+        v.emplace_back(QStringLiteral("GIRL_RESULT_V%1").arg(a), 12.5 - i * 0.25);
+        v.emplace_back(QStringLiteral("GIRL_POS_V%1").arg(a), i + 1);
+      }
+      f.girl(n.name(i), i + 1, v);
+    }
     c.artGroups.push_back({g.key, men ? S("artistic-men") : S("artistic-women"), Sport::Artistic});
   }
   return c;

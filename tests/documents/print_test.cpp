@@ -1,12 +1,16 @@
 // Every document as it lands on paper: a competition of one few-entry group
 // per discipline prints each sheet on one page (the office suite's own PDF),
-// no merged title starts under the logo, and rows cover their wrapped names.
+// no merged title starts under the logo, and rows cover their wrapped names;
+// with more entries and the longest names, every page is in readable type,
+// no word breaks inside itself, the column headings head every page and no
+// heading or signature stands alone at a page's end.
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -18,9 +22,12 @@
 #include "documents/lists/entrylist.h"
 #include "everydocument.h"
 #include "office/pagelayout.h"
+#include "office/sheetreader.h"
 #include "office/pdfconvert.h"
 #include "office/textmetrics.h"
 #include "office/workbook.h"
+#include "pdfwords.h"
+#include "support/docxread.h"
 #include "support/zipfile.h"
 
 using namespace documents;
@@ -155,6 +162,144 @@ TEST(Printing, RowHeightsCoverWrappedNames) {
     writeArtSummary(wb, readArtSummary(db, g.key, c.artEvent, 0), kArtBoth);
     for (int i = 1; i <= wb.sheetCount(); ++i)
       EXPECT_EQ(uncoveredWrap(wb.sheet(i)), QString()) << g.what.toStdString() << " sheet " << i;
+  }
+}
+
+// The look-documents competition with six entries a group and the longest
+// names, written and converted once for the tests below.
+struct Printed : ::testing::Test {
+  struct Document {
+    QString file, what;
+    std::vector<look::PdfPage> pages;
+  };
+  static inline QTemporaryDir* dir = nullptr;
+  static inline std::vector<Document>* docs = nullptr;
+  static inline QString skip;
+
+  static void SetUpTestSuite() {
+    const QString soffice = office::findConverter();
+    if (soffice.isEmpty() || QStandardPaths::findExecutable(S("pdftotext")).isEmpty()) {
+      skip = S("no office converter or pdftotext: scripts/deps installs them");
+      return;
+    }
+    dir = new QTemporaryDir;
+    docs = new std::vector<Document>;
+    QTemporaryDir profile;
+    for (const auto& w : look::writeEveryDocument(dir->path(), 6, true))
+      docs->push_back({w.file, w.what, {}});
+    QStringList args{S("-env:UserInstallation=") + QUrl::fromLocalFile(profile.path()).toString(),
+                     S("--headless"), S("--convert-to"), S("pdf"), S("--outdir"), dir->path()};
+    for (const Document& d : *docs) args << d.file;
+    QProcess p;
+    p.start(soffice, args);
+    p.waitForFinished(300000);
+    for (Document& d : *docs)
+      d.pages = look::pdfPages(dir->filePath(QFileInfo(d.file).completeBaseName() + S(".pdf")));
+  }
+  static void TearDownTestSuite() {
+    delete docs;
+    delete dir;
+    docs = nullptr;
+    dir = nullptr;
+  }
+  void SetUp() override {
+    if (!skip.isEmpty()) GTEST_SKIP() << skip.toStdString();
+  }
+  static const Document& document(const char* what) {
+    for (const Document& d : *docs)
+      if (d.what == S(what)) return d;
+    static const Document none;
+    return none;
+  }
+};
+
+// Every text a document holds: the cells of its sheets, the runs of a
+// text document.
+QStringList textsOf(const QString& file) {
+  QStringList texts;
+  if (file.endsWith(S(".docx"))) {
+    const support::Docx d = support::readDocx(file);
+    for (const support::DocxBlock& b : d.body) {
+      if (b.table)
+        for (const auto& row : b.table->rows)
+          for (const support::DocxCell& c : row) texts << c.text();
+      else
+        texts << b.paragraph.text();
+    }
+    return texts;
+  }
+  office::SheetReader book;
+  if (!book.open(file).isEmpty()) return texts;
+  for (int s = 1; s <= book.sheetCount(); ++s)
+    for (int r = 1; r <= book.lastRow(s); ++r)
+      for (int c = 1; c <= book.lastColumn(s); ++c)
+        if (book.kind(s, r, c) == office::CellKind::Text) texts << book.text(s, r, c);
+  return texts;
+}
+
+TEST_F(Printed, EveryPageIsInReadableType) {
+  ASSERT_GE(docs->size(), 15u);
+  for (const Document& d : *docs) {
+    ASSERT_FALSE(d.pages.empty()) << d.what.toStdString();
+    for (size_t i = 0; i < d.pages.size(); ++i)
+      EXPECT_EQ(d.pages[i].shareBelow(7.0), 0.0) << d.what.toStdString() << " page " << i + 1;
+  }
+}
+
+TEST_F(Printed, NoWordBreaksInsideItself) {
+  for (const Document& d : *docs) {
+    QStringList words;
+    for (const QString& t : textsOf(d.file)) words << look::wholeWords(t);
+    ASSERT_FALSE(words.isEmpty()) << d.what.toStdString();
+    EXPECT_EQ(look::missingWords(d.pages, words).join(u' ').toStdString(), "")
+        << d.what.toStdString();
+  }
+}
+
+TEST_F(Printed, ColumnHeadingsHeadEveryPage) {
+  // Documents of more than one page, and words of their column heading.
+  const std::pair<const char*, QStringList> headed[] = {
+      {"entry list", {S("Имя"), S("Год"), S("Клуб"), S("Тренер"), S("Разряд")}},
+      {"summary protocol rhythmic", {S("Имя"), S("Разряд"), S("Тренер"), S("Место")}},
+      {"summary protocol artistic-women", {S("Город"), S("Ф.И.О."), S("Место")}},
+      {"artistic start protocol", {S("№"), S("Организация"), S("Город"), S("Ф.И.О.")}},
+  };
+  for (const auto& [what, heading] : headed) {
+    const Document& d = document(what);
+    EXPECT_GE(d.pages.size(), 2u) << what;
+    for (size_t i = 0; i < d.pages.size(); ++i) {
+      QStringList words;
+      for (const look::PdfWord& w : d.pages[i].words) words << w.text;
+      for (const QString& h : heading)
+        EXPECT_TRUE(words.contains(h)) << what << " page " << i + 1 << ": " << h.toStdString();
+    }
+  }
+}
+
+// The pages a saved workbook plans: every sheet's row breaks times its
+// column breaks. Every break is planned, so the suite adds none of its own
+// (which could part a heading from its rows or signatures from their table).
+int pagesPlanned(const QString& xlsx) {
+  const int sheets =
+      int(QString::fromUtf8(support::zipEntry(xlsx, S("xl/workbook.xml"))).count(S("<sheet ")));
+  static const QRegularExpression rows(S("<rowBreaks[^>]*>(.*)</rowBreaks>"));
+  static const QRegularExpression cols(S("<colBreaks[^>]*>(.*)</colBreaks>"));
+  int pages = 0;
+  for (int i = 1; i <= sheets; ++i) {
+    const QString xml = QString::fromUtf8(
+        support::zipEntry(xlsx, QStringLiteral("xl/worksheets/sheet%1.xml").arg(i)));
+    const int down = 1 + int(rows.match(xml).captured(1).count(S("<brk ")));
+    const int across = 1 + int(cols.match(xml).captured(1).count(S("<brk ")));
+    pages += down * across;
+  }
+  return pages;
+}
+
+TEST_F(Printed, PagesBreakWhereTheyArePlanned) {
+  for (const Document& d : *docs) {
+    if (d.file.endsWith(S(".xlsx"))) {
+      EXPECT_EQ(int(d.pages.size()), pagesPlanned(d.file)) << d.what.toStdString();
+    }
   }
 }
 

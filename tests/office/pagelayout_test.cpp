@@ -152,6 +152,142 @@ TEST(PageLayout, HeadingWordsNeverBreak) {
   EXPECT_EQ(s.columnWidth(col), 3);
 }
 
+TEST(PageLayout, DataWordsStayWholeInAWiderColumnOrSmallerType) {
+  const QString surname = S("Великорецкая-Преображенская Анна");
+  const QString club = S("Спортивная школа по художественной гимнастике");
+  const QString word = S("Дальневосточнорыбпромсбыт");
+  // With no room left on the page, and with 200 pt of room.
+  for (double room : {0.0, 200.0}) {
+    SCOPED_TRACE(room);
+    Workbook wb;
+    Sheet& s = wb.sheet(1);
+    for (int c = 1; c <= 3; ++c) {
+      s.setColumnWidth(c, 12);
+      s.cell(2, c).setWrap();
+    }
+    s.setText(2, 1, surname);
+    s.setText(2, 2, club);
+    s.setText(2, 3, word);
+    s.setText(3, 1, S("Тверь"));
+    s.cell(3, 1).setWrap();
+    keepWordsWhole(s, {1, 1, 3, 3}, room);
+    // The pieces a line may break between, by hand.
+    auto fits = [&](int col, const QStringList& pieces) {
+      const Font f = s.format(2, col).font;
+      for (const QString& p : pieces)
+        if (metrics::textWidthPx(f, p) > textRoom(s, col, col)) return false;
+      return true;
+    };
+    EXPECT_TRUE(fits(1, {S("Великорецкая-"), S("Преображенская"), S("Анна")}));
+    EXPECT_TRUE(fits(2, {S("художественной")}));
+    EXPECT_TRUE(fits(3, {word}));
+    EXPECT_DOUBLE_EQ(s.format(3, 1).font.size, 11.0);  // short words keep their type
+    if (room > 0) {
+      // The page has room: the columns widen, the type stays.
+      for (int c = 1; c <= 3; ++c) EXPECT_DOUBLE_EQ(s.format(2, c).font.size, 11.0) << c;
+      EXPECT_GT(s.columnWidth(1), 12);
+    } else {
+      // Smaller type, at most by a fifth (11 to 9 points); the long word
+      // widens its column for what 9 points still lack.
+      EXPECT_LT(s.format(2, 1).font.size, 11.0);
+      EXPECT_GE(s.format(2, 1).font.size, 9.0);
+      EXPECT_DOUBLE_EQ(s.format(2, 3).font.size, 9.0);
+      EXPECT_GT(s.columnWidth(3), 12);
+    }
+  }
+}
+
+TEST(PageLayout, LinesBreakAtBlanksAndAfterHyphens) {
+  const Font f;
+  const QString name = S("Анастасия-Александра Великорецкая-Преображенская");
+  EXPECT_EQ(metrics::breakPieces(name), (QStringList{S("Анастасия-"), S("Александра"),
+                                                     S("Великорецкая-"), S("Преображенская")}));
+  EXPECT_EQ(metrics::breakPieces(S("Юниорки 2008-2010 г.р.")),
+            (QStringList{S("Юниорки"), S("2008-2010"), S("г.р.")}));
+  // A line as wide as the widest piece holds one piece a line: four lines.
+  double widest = 0;
+  for (const QString& p : metrics::breakPieces(name))
+    widest = std::max(widest, metrics::textWidthPx(f, p));
+  ASSERT_GT(metrics::textWidthPx(f, S("Анастасия-Александра")), widest + 1);
+  EXPECT_EQ(metrics::wrappedLines(f, name, widest + 1), 4);
+  EXPECT_EQ(metrics::wrappedLines(f, name, metrics::textWidthPx(f, name) + 1), 1);
+}
+
+namespace {
+
+// Rows 1..count of `height` points each.
+void rowsOf(Sheet& s, int count, double height) {
+  for (int r = 1; r <= count; ++r) {
+    s.setText(r, 1, S("x"));
+    s.setRowHeight(r, height);
+  }
+}
+
+}  // namespace
+
+TEST(PageLayout, PagesBreakBeforeRowsKeptTogether) {
+  Workbook wb;
+  Sheet& s = wb.sheet(1);
+  rowsOf(s, 30, 20);
+  // Ten rows a page.
+  EXPECT_EQ(pageStartsFor(s, 200, 0, 0, {}, {}), (std::vector<int>{11, 21}));
+  // A heading in row 9 kept with rows 10 to 12 starts the second page,
+  // which then runs to row 18.
+  EXPECT_EQ(pageStartsFor(s, 200, 0, 0, {}, {{9, 12}}), (std::vector<int>{9, 19, 29}));
+  // A span longer than a page breaks where it must.
+  EXPECT_EQ(pageStartsFor(s, 200, 0, 0, {}, {{5, 20}}), (std::vector<int>{11, 21}));
+  // Row 1 repeated on every later page: nine rows fit under it.
+  EXPECT_EQ(pageStartsFor(s, 200, 1, 1, {}, {}), (std::vector<int>{11, 20, 29}));
+  // A page that must begin at row 5 begins there, and the count restarts.
+  EXPECT_EQ(pageStartsFor(s, 200, 0, 0, {5}, {}), (std::vector<int>{5, 15, 25}));
+}
+
+TEST(PageLayout, BlocksGoOnAsFewReadablePagesAsTheyCan) {
+  // A 700 pt table, then six 250 pt blocks after 400 pt of repeated
+  // columns on a 785 pt page. Two blocks a page need 900 pt: 87 %, which
+  // keeps 9 pt type readable (7.8 pt); three need 1150 pt: 68 %, which
+  // 12 pt type stands (8.2 pt) and 11 pt does not (7.48 pt).
+  const std::vector<double> blocks(6, 250.0);
+  const BlockPages nine = blockPages(700, 400, blocks, 785, 9);
+  EXPECT_DOUBLE_EQ(nine.scale, 0.87);
+  EXPECT_EQ(nine.pageFirstBlock, (std::vector<int>{0, 2, 4}));
+  EXPECT_EQ(blockPages(700, 400, blocks, 785, 11).pageFirstBlock, (std::vector<int>{0, 2, 4}));
+  const BlockPages twelve = blockPages(700, 400, blocks, 785, 12);
+  EXPECT_DOUBLE_EQ(twelve.scale, 0.68);
+  // At 68 % the first block goes beside the table too (646 pt).
+  EXPECT_EQ(twelve.pageFirstBlock, (std::vector<int>{1, 4}));
+  // A table wider than the page sets the largest scale.
+  const BlockPages wide = blockPages(1570, 400, {250}, 785, 9);
+  EXPECT_DOUBLE_EQ(wide.scale, 0.5);
+  EXPECT_EQ(wide.pageFirstBlock, (std::vector<int>{0}));
+}
+
+TEST(PageLayout, BlocksRepeatTheirColumnsOnA4Landscape) {
+  Workbook wb;
+  Sheet& s = wb.sheet(1);
+  // Columns 1-3 the entries, 4-6 a table, then three blocks of three.
+  for (int c = 1; c <= 15; ++c) {
+    s.setColumnWidth(c, 20);
+    s.setText(2, c, S("x"));
+  }
+  layOutPage(s, {.headingFirst = 2, .headingLast = 2, .blockStarts = {7, 10, 13},
+                 .repeatFirst = 1, .repeatLast = 3});
+  const PageSetup& p = s.pageSetup();
+  EXPECT_EQ(p.orientation, Orientation::Landscape);
+  EXPECT_EQ(p.paperSize, 9);
+  EXPECT_EQ(p.titleColFirst, 1);
+  EXPECT_EQ(p.titleColLast, 3);
+  EXPECT_EQ(p.titleRowFirst, 2);
+  EXPECT_FALSE(p.fitWide.has_value());
+  // 145 px (108.75 pt) a column: the table and each block with the
+  // repeated columns take 652.5 pt; with one more block 978.75 pt, which
+  // 74 % fits in the 733.8 pt the page gives (785.2 pt, for columns the
+  // suite makes 7 % wider), 11 pt type at 8.1 pt: two pages, the first
+  // block beside the table.
+  EXPECT_EQ(p.zoom, 74);
+  EXPECT_EQ(p.columnBreaks, (std::vector<int>{10}));
+}
+
 TEST(PageLayout, NoTitleStartsUnderTheLogo) {
   // The 160x90 logo at A1 over a narrow first column, titles merged over
   // the table from A, the table heading below the logo.
@@ -286,6 +422,24 @@ TEST(PageLayout, TextTablesKeepWordsWholeWithinTheWidth) {
   EXPECT_GE(form.widths[2], wordPt(S("Сбавки")) + 10.8);
   EXPECT_GE(form.widths[3], wordPt(S("Место")) + 10.8);
   EXPECT_NEAR(form.widths[0] + form.widths[1] + form.widths[2] + form.widths[3], 385, 0.5);
+
+  // The signature table with long names: its words are wider than the
+  // page at 12 points, so it takes smaller type and keeps them whole.
+  Table signs = table({{S("Главный секретарь"), S("______________"),
+                        S("Константинопольская-Преображенская Елена Александровна"),
+                        S("Всероссийская категория"), S("Ленинградская область"),
+                        S("Санкт-Петербург, Ленинградская область")}},
+                      {100, 100, 90, 55, 100, 90});
+  fitTableColumns(signs, 450);
+  const Font& small = signs.at(1, 3).paragraphs.front().runs.front().font;
+  EXPECT_LT(small.size, 12);
+  EXPECT_GE(small.size, 8);
+  const QString longest[] = {S("секретарь"), S("______________"), S("Константинопольская-"),
+                             S("Всероссийская"), S("Ленинградская"), S("Ленинградская")};
+  for (int c = 0; c < 6; ++c)
+    EXPECT_GE(signs.widths[size_t(c)] + 0.01,
+              metrics::textWidthPx(small, longest[c]) * 0.75 + 10.8)
+        << c;
 }
 
 }  // namespace

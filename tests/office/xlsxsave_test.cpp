@@ -96,6 +96,13 @@ TEST_F(SavedWorkbook, HoldsEveryKindOfCellFormatAndLayout) {
   ASSERT_TRUE(s.addPicture(1, 2, pngBytes(40, 20, Qt::blue), at));
   Sheet& second = wb.addSheet("Судьи");
   second.setText(1, 1, "второй лист");
+  // Blocks side by side: repeated columns and rows, breaks both ways.
+  PageSetup& blocks = second.pageSetup();
+  blocks.titleRowFirst = blocks.titleRowLast = 2;
+  blocks.titleColFirst = 1;
+  blocks.titleColLast = 3;
+  blocks.pageBreaks = {10};
+  blocks.columnBreaks = {5};
   wb.selectSheet(1);
 
   const SaveResult res = wb.save(path("book.xlsx"));
@@ -104,6 +111,15 @@ TEST_F(SavedWorkbook, HoldsEveryKindOfCellFormatAndLayout) {
   const QString workbookXml = part(res.path, "xl/workbook.xml");
   EXPECT_TRUE(workbookXml.contains("name=\"Протокол\""));
   EXPECT_TRUE(workbookXml.contains("name=\"Судьи\""));
+  EXPECT_TRUE(QRegularExpression("Print_Titles\" localSheetId=\"1\"[^>]*>'?Судьи'?!\\$A:\\$C,"
+                                 "'?Судьи'?!\\$2:\\$2<")
+                  .match(workbookXml)
+                  .hasMatch())
+      << workbookXml.toStdString();
+  const QString sheet2 = part(res.path, "xl/worksheets/sheet2.xml");
+  EXPECT_TRUE(QRegularExpression("<rowBreaks[^>]*><brk id=\"9\"").match(sheet2).hasMatch());
+  EXPECT_TRUE(QRegularExpression("<colBreaks[^>]*><brk id=\"4\"").match(sheet2).hasMatch())
+      << sheet2.toStdString();
 
   const QString sheet = part(res.path, "xl/worksheets/sheet1.xml");
   const QString strings = part(res.path, "xl/sharedStrings.xml");

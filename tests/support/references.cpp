@@ -183,10 +183,17 @@ QString pageDiff(const PageSetup& p) {
     if (!text->isEmpty()) out << QString::fromLatin1(name) + u'=' + quoted(*text);
   if (p.titleRowFirst || p.titleRowLast)
     out << QStringLiteral("title-rows=%1:%2").arg(p.titleRowFirst).arg(p.titleRowLast);
+  if (p.titleColFirst || p.titleColLast)
+    out << QStringLiteral("title-columns=%1:%2").arg(p.titleColFirst).arg(p.titleColLast);
   if (!p.pageBreaks.empty()) {
     QStringList rows;
     for (int r : p.pageBreaks) rows << QString::number(r);
     out << QStringLiteral("breaks=") + rows.join(u',');
+  }
+  if (!p.columnBreaks.empty()) {
+    QStringList cols;
+    for (int c : p.columnBreaks) cols << QString::number(c);
+    out << QStringLiteral("column-breaks=") + cols.join(u',');
   }
   return out.join(u' ');
 }
