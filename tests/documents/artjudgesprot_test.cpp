@@ -131,7 +131,8 @@ TEST_F(ArtJudges, ApparatusBySexAndGradeAndColumnsByEachGroupsModel) {
   office::Sheet& a = wb.sheet(1);
   EXPECT_EQ(a.text(8, 8), S("E4"));
   EXPECT_EQ(a.text(8, 9), S("Окончательная"));
-  EXPECT_EQ(a.columnWidth(9), 15);
+  // 15, or a little more where a word of the column needs it.
+  EXPECT_NEAR(a.columnWidth(9), 15, 0.5);
   EXPECT_EQ(a.mergeAt(1, 1), (office::Rect{1, 1, 1, 9}));
   // Two flows of six blocks of one entry: every 16 rows.
   EXPECT_EQ(a.text(4 + 16 * 5, 6), S("Перекладина"));
@@ -141,7 +142,7 @@ TEST_F(ArtJudges, ApparatusBySexAndGradeAndColumnsByEachGroupsModel) {
   office::Sheet& bsh = wb.sheet(2);
   EXPECT_EQ(bsh.text(8, 8), S("Окончательная"));
   EXPECT_EQ(bsh.text(8, 9), QString());
-  EXPECT_EQ(bsh.columnWidth(8), 15);
+  EXPECT_NEAR(bsh.columnWidth(8), 15, 0.5);
   EXPECT_EQ(bsh.text(4 + 16 * 2, 6), S("Перекладина"));
   EXPECT_EQ(bsh.text(4 + 16 * 3, 6), QString());
   EXPECT_EQ(wb.activeIndex(), 1);

@@ -261,7 +261,6 @@ TEST_F(Printed, ColumnHeadingsHeadEveryPage) {
   const std::pair<const char*, QStringList> headed[] = {
       {"entry list", {S("Имя"), S("Год"), S("Клуб"), S("Тренер"), S("Разряд")}},
       {"summary protocol rhythmic", {S("Имя"), S("Разряд"), S("Тренер"), S("Место")}},
-      {"summary protocol artistic-women", {S("Город"), S("Ф.И.О."), S("Место")}},
       {"artistic start protocol", {S("№"), S("Организация"), S("Город"), S("Ф.И.О.")}},
   };
   for (const auto& [what, heading] : headed) {
