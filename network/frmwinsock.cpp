@@ -281,7 +281,9 @@ frmWinsock::frmWinsock(QWidget* parent)
   };
   // One box a crowd; its counts stay current in the status bar.
   h.limitsReached = [this](const QString& text, bool fresh) {
-    crowd->setText(text);
+    // The panel shows the counts, its tip the limits too.
+    const qsizetype counts = text.indexOf(QStringLiteral(". "));
+    crowd->setText(counts < 0 ? text : text.left(counts + 1));
     crowd->setToolTip(text);
     if (fresh)
       notices_.say(QStringLiteral("limits"), text, Icon::Exclamation);
@@ -490,7 +492,7 @@ void frmWinsock::build() {
   crowd->setObjectName(QStringLiteral("sbStatusBar(2)"));
   // A long text is cut, never widens the window; the tip holds it whole.
   crowd->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-  sb->addWidget(crowd, 2);
+  sb->addWidget(crowd, 3);
   root->addWidget(sb);
 
   // Never smaller than the design size, nor than the controls need.

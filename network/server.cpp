@@ -101,12 +101,11 @@ void JudgeServer::accept() {
       // ends; what already waits here is taken then.
       crowdPaused_ = true;
       server_->pauseAccepting();
-      QTimer::singleShot(int(std::max<qint64>(1, crowdSlice_ + limits_.sliceMs - t)), this,
-                         [this] {
-                           crowdPaused_ = false;
-                           server_->resumeAccepting();
-                           takePending();
-                         });
+      QTimer::singleShot(int(std::max<qint64>(1, crowdSlice_ + limits_.sliceMs - t)), this, [this] {
+        crowdPaused_ = false;
+        server_->resumeAccepting();
+        takePending();
+      });
     }
     if (!makeRoom(address)) {
       ++refused;
@@ -522,9 +521,7 @@ void JudgeServer::handle(int index, Conn& c, const Message& m) {
       box(cleanText(m.body()), platform::Icon::Information);
       return;
     case Kind::NoReplay: return;
-    case Kind::MainConnected:
-      requestChief(index);
-      return;
+    case Kind::MainConnected: requestChief(index); return;
     case Kind::Accepted:
       if (!chief) return;
       MarksApproved = true;

@@ -415,10 +415,12 @@ TEST_F(WinsockTest, AJudgeGetsInThroughACrowdThatComesBackAtOnce) {
     return n;
   };
   EXPECT_EQ(boxes(), 1);
-  EXPECT_EQ(w.crowd->text(), u("Слишком много подключений к серверу оценок: отклонено 0, закрыто "
-                               "не приславших оценок %1. С одного адреса принимается не больше "
-                               "32 подключений, всего не больше 256.")
-                                 .arg(w.server().evicted));
+  const QString counts =
+      u("Слишком много подключений к серверу оценок: отклонено 0, закрыто не приславших оценок %1.")
+          .arg(w.server().evicted);
+  EXPECT_EQ(w.crowd->text(), counts);
+  EXPECT_EQ(w.crowd->toolTip(), counts + u(" С одного адреса принимается не больше 32 "
+                                           "подключений, всего не больше 256."));
   // The crowd goes; a quiet minute later the counts go from the status bar
   // and the next crowd has its own box.
   crowd.reset();
