@@ -139,6 +139,20 @@ void listOf(groups::frmList& w, std::initializer_list<const char*> names) {
   w.MixDone = true;
 }
 
+// Opens the builder on the selected day, lets `settle` fill it, saves a
+// new group and answers the closing question; false unless it closed.
+bool saveNewGroup(RealProgram& rp, const std::function<void(groups::frmList&)>& settle) {
+  bool saved = false;
+  whenBuilderOpens([&](groups::frmList& w) {
+    settle(w);
+    rp.dialogs.answer(platform::Answer::Yes);  // close
+    w.findChild<QAction*>("tlbBuild")->trigger();
+    saved = true;
+  });
+  core::commands().run(cmd::frmMain_mnuNewFlow3_Click);
+  return waitClosed(saved);
+}
+
 TEST(BuilderWalk, ANewGroupThenItsRebuildInTheRealProgram) {
   standInLoadGirls();
   Keys k;
@@ -147,16 +161,10 @@ TEST(BuilderWalk, ANewGroupThenItsRebuildInTheRealProgram) {
   rp.clickNode(k.day);
 
   // A new group of three on the day.
-  bool saved = false;
-  whenBuilderOpens([&](groups::frmList& w) {
+  ASSERT_TRUE(saveNewGroup(rp, [](groups::frmList& w) {
     listOf(w, {"Анна", "Вера", "Оля"});
-    rp.dialogs.answer(platform::Answer::Yes);  // close
     screen("builder-walk-open");
-    w.findChild<QAction*>("tlbBuild")->trigger();
-    saved = true;
-  });
-  core::commands().run(cmd::frmMain_mnuNewFlow3_Click);
-  ASSERT_TRUE(waitClosed(saved));
+  }));
   QTreeWidgetItem* day = rp.node(k.day);
   ASSERT_EQ(day->childCount(), 2);
   QString added;
@@ -204,8 +212,7 @@ TEST(BuilderWalk, AnAerobicsGroupStartsAtQualification) {
   RealProgram rp([&k](data::Database& db) { k = fill(db); });
   ASSERT_TRUE(rp.started());
   rp.clickNode(k.day);
-  bool saved = false;
-  whenBuilderOpens([&](groups::frmList& w) {
+  ASSERT_TRUE(saveNewGroup(rp, [](groups::frmList& w) {
     ASSERT_EQ(w.ImageCombo2->currentText(), S("ХГ Индивидуальные"));
     w.ImageCombo2->setFocus();
     for (int i = 0; i < 4; ++i) QTest::keyClick(w.ImageCombo2, Qt::Key_Down);
@@ -214,12 +221,7 @@ TEST(BuilderWalk, AnAerobicsGroupStartsAtQualification) {
     EXPECT_FALSE(w.Option3[1]->isChecked());
     EXPECT_TRUE(w.groupName().endsWith(S(", Квалификация"))) << w.groupName().toStdString();
     listOf(w, {"Анна", "Вера", "Оля"});
-    rp.dialogs.answer(platform::Answer::Yes);  // close
-    w.findChild<QAction*>("tlbBuild")->trigger();
-    saved = true;
-  });
-  core::commands().run(cmd::frmMain_mnuNewFlow3_Click);
-  ASSERT_TRUE(waitClosed(saved));
+  }));
   const QString added = rp.main().SelectedKey();
   ASSERT_NE(added, k.group);
   const auto g = core::db().first(Table::FLOWS, data::keyIs(Table::FLOWS, added));
