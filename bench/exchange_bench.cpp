@@ -4,6 +4,7 @@
 // database file. The import and the round trip also run on an event of as
 // many entries with every field of every row filled.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -248,7 +249,10 @@ long peakKb() {
   return 0;
 }
 long residentKb() { return support::pagesKb(1); }
+// Freed memory goes back to the system first, so that what a run takes is
+// not hidden in what the process kept from building the event.
 void resetPeak() {
+  malloc_trim(0);
   QFile f(QStringLiteral("/proc/self/clear_refs"));
   if (f.open(QIODevice::WriteOnly)) f.write("5");
 }

@@ -11,9 +11,9 @@ namespace {
 constexpr qint64 kGiB = 1ll << 30;
 
 // Peak memory per cell, measured on the filled event (bench_exchange): the
-// export's workbook model and its save about 120 bytes, the reader and the
-// load about 60; with room for the texts beside them.
-constexpr qint64 kBytesPerCell = 160;
+// export's workbook model and its save 59-72 bytes, the reader and the
+// load 27-34; with room for longer texts.
+constexpr qint64 kBytesPerCell = 96;
 
 qint64 physicalMemory() {
   const long pages = sysconf(_SC_PHYS_PAGES), size = sysconf(_SC_PAGESIZE);
@@ -24,10 +24,11 @@ qint64 physicalMemory() {
 
 Limits limitsFor(qint64 physicalBytes) {
   Limits l;
-  l.memoryBytes = std::clamp(physicalBytes / 4, kGiB, 8 * kGiB);
+  l.memoryBytes = std::clamp(physicalBytes / 2, kGiB, 16 * kGiB);
   l.maxCells = l.memoryBytes / kBytesPerCell;
-  // The kept texts count here too, so this is memory as well as time.
-  l.maxExpandedBytes = l.memoryBytes;
+  // Inflated XML is streamed, not kept; the kept texts count here too, so
+  // this bounds memory as well as time.
+  l.maxExpandedBytes = 2 * l.memoryBytes;
   return l;
 }
 

@@ -7,8 +7,8 @@
 // How much one exchange workbook may hold on this computer. The import
 // keeps every cell of the workbook in memory while it loads, and the export
 // holds the whole workbook before it is saved, so the limits follow the
-// computer's memory, not a count of entries: a budget of a quarter of its
-// physical memory, at least 1 GiB and at most 8 GiB.
+// computer's memory, not a count of entries: a budget of half its physical
+// memory, at least 1 GiB and at most 16 GiB, 96 bytes a cell.
 namespace exchange {
 
 struct Limits {

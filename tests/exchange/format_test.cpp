@@ -323,12 +323,15 @@ TEST(ExchangeExport, EventBeyondTheImportIsRefused) {
 // The limits follow the memory, within their floor and ceiling.
 TEST(ExchangeExport, LimitsFollowMemory) {
   const qint64 gib = 1ll << 30;
-  const auto small = exchange::limitsFor(2 * gib), mid = exchange::limitsFor(16 * gib),
-             huge = exchange::limitsFor(1024 * gib);
+  const auto tiny = exchange::limitsFor(gib), small = exchange::limitsFor(2 * gib),
+             mid = exchange::limitsFor(16 * gib), huge = exchange::limitsFor(1024 * gib);
+  EXPECT_EQ(tiny.memoryBytes, gib);
   EXPECT_EQ(small.memoryBytes, gib);
-  EXPECT_EQ(mid.memoryBytes, 4 * gib);
-  EXPECT_EQ(huge.memoryBytes, 8 * gib);
-  EXPECT_NEAR(double(mid.maxCells) / double(small.maxCells), 4.0, 1e-6);
+  EXPECT_EQ(mid.memoryBytes, 8 * gib);
+  EXPECT_EQ(huge.memoryBytes, 16 * gib);
+  EXPECT_NEAR(double(mid.maxCells) / double(small.maxCells), 8.0, 1e-6);
+  // 16 GiB carry 100,000 entries with every field filled (358 cells each).
+  EXPECT_GT(mid.maxCells, 100'000ll * 358);
   EXPECT_EQ(exchange::readLimits(mid).maxCells, mid.maxCells);
   EXPECT_GE(exchange::readLimits(mid).maxFileBytes, mid.maxExpandedBytes);
 }

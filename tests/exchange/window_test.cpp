@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
+#include <limits>
 #include <map>
 
 #include "data/fields.h"
@@ -162,6 +163,34 @@ TEST(EventUnloadWindow, ReadOnlyFolderNamesTheFailure) {
   EXPECT_FALSE(QFileInfo::exists(path));
   EXPECT_TRUE(w.Command1[0]->isEnabled());
   EXPECT_TRUE(w.Command1[1]->isEnabled());
+}
+
+// An event larger than the import reads, and a value no cell holds: the
+// window says why, writes no file and is ready again.
+TEST(EventUnloadWindow, RefusedExportWritesNoFile) {
+  for (const bool tooLarge : {true, false}) {
+    SCOPED_TRACE(tooLarge ? "too large" : "infinite result");
+    Tree t;
+    if (!tooLarge)
+      t.b.database().updateWhere(data::Table::GIRLS, data::Where::eq(fld::GIRL_KEY, t.girl.key),
+                            {{fld::GIRL_RESULT, std::numeric_limits<double>::infinity()}});
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("out.xlsx"));
+    platform::ScriptedDialogs dialogs;
+    frmEventUnload w(t.b.database(), t.ev.key);
+    if (tooLarge) w.limits.maxCells = 10;
+    w.Text1->setText(path);
+    EXPECT_FALSE(w.UnloadEvent());
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_TRUE(dialogs.messages()[0].startsWith(
+        tooLarge ? QStringLiteral("Соревнование слишком велико для выгрузки: в файле было бы ")
+                 : QStringLiteral("Значение нельзя записать в файл выгрузки: таблица GIRLS, строка 2")))
+        << dialogs.messages()[0].toStdString();
+    EXPECT_TRUE(dialogs.messages()[0].endsWith(QStringLiteral("Выгрузка не выполнена, файл не записан.")));
+    EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_TRUE(w.Command1[0]->isEnabled());
+    EXPECT_TRUE(w.Command1[1]->isEnabled());
+  }
 }
 
 // ---------------------------------------------------------------- the import
