@@ -320,6 +320,17 @@ QByteArray Row::bytes(QAnyStringView field) const {
   return v.toString().toUtf8();
 }
 
+const QVariant& Row::valueAt(int column) const {
+  if (column < 0 || column >= columnCount())
+    throw DbError(kErrNoField, QStringLiteral("Поле не выбрано запросом"));
+  return value(column);
+}
+
+QString Row::textAt(int column) const { return variantText(valueAt(column)); }
+qint64 Row::integerAt(int column) const { return variantInteger(valueAt(column)); }
+double Row::realAt(int column) const { return variantReal(valueAt(column)); }
+bool Row::yesAt(int column) const { return variantYes(valueAt(column)); }
+
 qint64 Row::id() const { return value(0).toLongLong(); }
 
 // ---------------------------------------------------------------- binding
@@ -379,6 +390,8 @@ struct Database::StmtCache {
   // INSERT texts by table and field positions: a row of a few hundred
   // fields would otherwise spell them all out again for every row.
   QHash<QByteArray, QString> inserts;
+  // UPDATE texts by table, field positions and condition.
+  QHash<QString, QString> updates;
 };
 
 Database::Database(sqlite3* db, QString path)
@@ -769,30 +782,48 @@ qint64 Database::insert(Table t, const FieldValues& values) {
 int Database::updateWhere(Table t, const Where& w, const FieldValues& values) {
   if (values.empty()) return 0;
   const TableDef& d = tableDef(t);
-  QString sql = QStringLiteral("UPDATE ") + quoted(d.qname()) + QStringLiteral(" SET ");
+  // GIRL_NAME brings its fold along.
+  const int nameCol = t == Table::GIRLS ? d.indexOf(fld::GIRL_NAME) : -1;
+  // The statement's shape (table, field positions, condition) names its SQL:
+  // a save repeats the same few updates, and spelling out their names again
+  // cost more than running them.
+  QString shape;
+  shape.reserve(qsizetype(values.size()) + 2 + w.sql().size());
+  shape += QChar(char16_t(int(t) + 1));
   QVariantList params;
-  bool firstField = true;
+  params.reserve(qsizetype(values.size()) + 1 + w.params().size());
   for (const auto& [f, v] : values) {
     const int pos = d.indexOf(f);
     if (pos < 0) checkField(t, f);
     if (pos == 0)
       throw DbError(kErrUsage, QStringLiteral("Поле счетчика %1 не записывается").arg(f));
-    if (!firstField) sql += QLatin1Char(',');
-    firstField = false;
-    sql += quoted(d.fieldName(pos)) + QStringLiteral(" = ?");
+    shape += QChar(char16_t(pos));
     params << v;
-    if (t == Table::GIRLS && isFoldedName(f)) {
-      sql +=
-          QStringLiteral(",") + quoted(QLatin1String(kFoldedNameColumn)) + QStringLiteral(" = ?");
-      params << foldedValue(v);
-    }
+    if (pos == nameCol) params << foldedValue(v);
   }
-  if (!w.empty()) sql += QStringLiteral(" WHERE ") + w.sql();
-  return runChange(sql, params + w.params());
+  shape += QChar(u'\0');
+  shape += w.sql();
+  if (cache_->updates.size() >= 64 && !cache_->updates.contains(shape)) cache_->updates.clear();
+  QString& sql = cache_->updates[shape];
+  if (sql.isEmpty()) {
+    sql = QStringLiteral("UPDATE ") + quoted(d.qname()) + QStringLiteral(" SET ");
+    for (qsizetype i = 1; i <= qsizetype(values.size()); ++i) {
+      const int pos = shape[i].unicode();
+      if (i > 1) sql += QLatin1Char(',');
+      sql += quoted(d.fieldName(pos)) + QStringLiteral(" = ?");
+      if (pos == nameCol)
+        sql += QStringLiteral(",") + quoted(QLatin1String(kFoldedNameColumn)) +
+               QStringLiteral(" = ?");
+    }
+    if (!w.empty()) sql += QStringLiteral(" WHERE ") + w.sql();
+  }
+  params += w.params();
+  // A copy: a later update may clear the cache while this one runs.
+  return runChange(QString(sql), params);
 }
 
 int Database::update(Table t, qint64 id, const FieldValues& values) {
-  return updateWhere(t, Where::eq(tableDef(t).fieldName(0), id), values);
+  return updateWhere(t, idIs(t, id), values);
 }
 
 int Database::removeWhere(Table t, const Where& w) {
@@ -801,8 +832,16 @@ int Database::removeWhere(Table t, const Where& w) {
   return runChange(sql, w.params());
 }
 
-int Database::remove(Table t, qint64 id) {
-  return removeWhere(t, Where::eq(tableDef(t).fieldName(0), id));
+int Database::remove(Table t, qint64 id) { return removeWhere(t, idIs(t, id)); }
+
+Where Database::idIs(Table t, qint64 id) {
+  // Built once per table: every update and delete of one row names it.
+  static const auto conditions = [] {
+    std::array<QString, kTableCount> c;
+    for (Table x : kAllTables) c[size_t(x)] = Where::eq(tableDef(x).fieldName(0), 0).sql();
+    return c;
+  }();
+  return Where(conditions[size_t(t)], {id});
 }
 
 QVariant Database::scalar(Table t, const QString& expression, const Where& w) {
@@ -996,6 +1035,8 @@ qint64 Cursor::id() const { return row_.cols_ ? columnValue(stmt_, 0).toLongLong
 
 Recordset::Recordset(Database* db, Table t, std::shared_ptr<const Columns> cols)
     : db_(db), table_(t), cols_(std::move(cols)) {}
+
+int Recordset::column(QAnyStringView field) const { return columnIn(cols_.get(), field); }
 
 bool Recordset::eof() const { return !currentDeleted_ && pos_ >= int(rows_.size()); }
 bool Recordset::bof() const { return rows_.empty() || (!currentDeleted_ && pos_ < 0); }

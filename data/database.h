@@ -99,6 +99,14 @@ class Row {
   double real(QAnyStringView field) const;
   bool yes(QAnyStringView field) const;
   QByteArray bytes(QAnyStringView field) const;
+  // For passes over many rows: a field's column looked up once (column(),
+  // Recordset::column()), then each row's value there, read as above.
+  // Throws DbError for a column the query did not select.
+  bool isNullAt(int column) const { return valueAt(column).isNull(); }
+  QString textAt(int column) const;
+  qint64 integerAt(int column) const;
+  double realAt(int column) const;
+  bool yesAt(int column) const;
   // The autonumber.
   qint64 id() const;
 
@@ -106,6 +114,7 @@ class Row {
   friend class Cursor;
   friend class Recordset;
   friend class Database;
+  const QVariant& valueAt(int column) const;
   // Only the non-null values are kept, in column order: most fields of a
   // row are Null, and a recordset may hold thousands of rows.
   struct Cell {
@@ -203,6 +212,8 @@ class Recordset {
   std::vector<Row>::const_iterator begin() const { return rows_.begin(); }
   std::vector<Row>::const_iterator end() const { return rows_.end(); }
   const Row& at(int i) const { return rows_[size_t(i)]; }
+  // Column of a field in every row, or -1 when the query did not select it.
+  int column(QAnyStringView field) const;
 
  private:
   friend class Database;
@@ -298,6 +309,8 @@ class Database {
   void doom(const DbError& e) const;
   void refuseWhenDoomed() const;
   int runChange(const QString& sql, const QVariantList& params);
+  // The condition on the autonumber of one row.
+  static Where idIs(Table t, qint64 id);
   std::shared_ptr<const Columns> columnsFor(Table t, const QStringList& fields);
   QString selectSql(Table t, const Columns& c, const Where& w, const QString& orderBy) const;
   void readRow(sqlite3_stmt* stmt, Row& into) const;

@@ -275,47 +275,49 @@ void ScorePanel::RefreshPlaces() {
     const QString fullKey = data::fullKeyOfNode(db, sel.node);
     QStringList fields{fld::GIRL_KEY, fld::GIRL_POS, fld::GIRL_RESULT, fld::GIRL_IS_GROUP,
                        fld::GIRL_PERFORM};
-    for (int k = 1; k <= kRows; ++k) {
-      fields << slotField(fld::GIRL_RESULT_V1, k) << slotField(fld::GIRL_POS_V1, k);
-    }
-    std::map<QString, data::Row> rows;
-    for (const data::Row& r :
-         db.select(data::Table::GIRLS, data::Where::keyPrefix(fld::GIRL_FULLKEY, fullKey + u(".")),
-                   QString(), fields))
-      rows.emplace(r.text(fld::GIRL_KEY), r);
+    for (size_t k = 0; k < size_t(kRows); ++k)
+      fields << fld::GIRL_RESULT_V_N[k] << fld::GIRL_POS_V_N[k];
+    const data::Recordset rows = db.select(
+        data::Table::GIRLS, data::Where::keyPrefix(fld::GIRL_FULLKEY, fullKey + u(".")),
+        QString(), fields);
+    // Columns looked up once, not for every row of the list.
+    const int result = rows.column(fld::GIRL_RESULT), isGroup = rows.column(fld::GIRL_IS_GROUP);
+    std::array<int, kRows> slotResult{};
+    for (size_t k = 0; k < size_t(kRows); ++k) slotResult[k] = rows.column(fld::GIRL_RESULT_V_N[k]);
+    std::map<QString, int> rowOf;
+    const int key = rows.column(fld::GIRL_KEY);
+    for (int i = 0; i < rows.recordCount(); ++i) rowOf.emplace(rows.at(i).textAt(key), i);
     const core::Discipline& d = core::state().discipline;
     const bool menArtistic = d.is(core::Sport::ART) && d.ART_MAN;
     for (int i = 0; i < lv->topLevelItemCount(); ++i) {
       QTreeWidgetItem* it = lv->topLevelItem(i);
-      const auto f = rows.find(it->text(tree::colKey));
-      if (f == rows.end()) continue;
-      const data::Row& g = f->second;
+      const auto f = rowOf.find(it->text(tree::colKey));
+      if (f == rowOf.end()) continue;
+      const data::Row& g = rows.at(f->second);
       const QString place = placeText(data::optInt(g, fld::GIRL_POS));
       // Only what changed: every cell set repaints the list.
       auto set = [it](int col, const QString& t) {
         if (it->text(col) != t) it->setText(col, t);
       };
       set(tree::colPos, place);
-      if (!g.isNull(fld::GIRL_RESULT))
-        set(tree::colResult, g.real(fld::GIRL_RESULT) == 0
-                                 ? QString()
-                                 : tree::regionalFixed(g.real(fld::GIRL_RESULT), 3));
+      if (!g.isNullAt(result))
+        set(tree::colResult,
+            g.realAt(result) == 0 ? QString() : tree::regionalFixed(g.realAt(result), 3));
       for (int k = 1; k <= kRows; ++k) {
-        const QString rf = slotField(fld::GIRL_RESULT_V1, k);
-        const double v = g.real(rf);
+        const double v = g.realAt(slotResult[size_t(k - 1)]);
         set(tree::colV1 + k - 1, v == 0 ? QString() : tree::regionalFixed(v, 3));
       }
       const bool performs = it->checkState(0) == Qt::Checked;
       const int picture =
-          listPicture(g.integer(fld::GIRL_IS_GROUP) != 0, performs, menArtistic, place);
+          listPicture(g.integerAt(isGroup) != 0, performs, menArtistic, place);
       if (tree::rowPicture(it) != picture) tree::setRowPicture(it, picture);
-      core::state().FlowGroup = int(g.integer(fld::GIRL_IS_GROUP));
+      core::state().FlowGroup = int(g.integerAt(isGroup));
     }
     QTreeWidgetItem* cur = lv->currentItem();
     if (cur) put(Label("Label4")(15), cur->text(tree::colPos));
-    const auto shown = rows.find(ShownKey);
-    if (shown != rows.end()) {
-      const auto places = slotPlaces(shown->second);
+    const auto shown = rowOf.find(ShownKey);
+    if (shown != rowOf.end()) {
+      const auto places = slotPlaces(rows.at(shown->second));
       for (int k = 0; k < kRows; ++k) put(Label("Label4")(2 * k + 1), places[size_t(k)]);
     }
   } catch (const data::DbError& e) {

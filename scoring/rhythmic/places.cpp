@@ -8,22 +8,22 @@
 #include "data/fields.h"
 #include "data/records.h"
 #include "data/values.h"
-#include "scoring/rhythmic/store.h"
 
 namespace scoring::rhythmic {
 namespace {
 
-QString pos(int k) {
-  return k == 0 ? QString::fromLatin1(fld::GIRL_POS) : slotField(fld::GIRL_POS_V1, k);
-}
-QString res(int k) {
-  return k == 0 ? QString::fromLatin1(fld::GIRL_RESULT) : slotField(fld::GIRL_RESULT_V1, k);
-}
-QString total(char m, int k) {
-  const char* all[] = {fld::GIRL_TOTAL_E, fld::GIRL_TOTAL_A, fld::GIRL_TOTAL_D};
-  const char* first[] = {fld::GIRL_TOTAL_E_V1, fld::GIRL_TOTAL_A_V1, fld::GIRL_TOTAL_D_V1};
-  const int i = m == 'E' ? 0 : m == 'A' ? 1 : 2;
-  return k == 0 ? QString::fromLatin1(all[i]) : slotField(first[i], k);
+// The fields of one of the eight rankings: 0 the all-around, k slot k.
+constexpr int kRankings = 8;
+struct RankingFields {
+  const char *result, *e, *a, *d, *place;
+};
+RankingFields rankingFields(int k) {
+  if (k == 0)
+    return {fld::GIRL_RESULT, fld::GIRL_TOTAL_E, fld::GIRL_TOTAL_A, fld::GIRL_TOTAL_D,
+            fld::GIRL_POS};
+  const size_t i = size_t(k - 1);
+  return {fld::GIRL_RESULT_V_N[i], fld::GIRL_TOTAL_E_V_N[i], fld::GIRL_TOTAL_A_V_N[i],
+          fld::GIRL_TOTAL_D_V_N[i], fld::GIRL_POS_V_N[i]};
 }
 
 }  // namespace
@@ -112,26 +112,33 @@ bool calcPosition(data::Database& db, const QString& groupKey) {
   if (!rules) return false;
   const QString fullKey = data::fullKeyOfNode(db, groupKey);
   QStringList fields{fld::GIRL_KEY, fld::GIRL_ART_VK};
-  for (int k = 0; k <= 7; ++k) {
-    fields << res(k) << pos(k);
-    for (char m : {'E', 'A', 'D'}) fields << total(m, k);
+  for (int k = 0; k < kRankings; ++k) {
+    const RankingFields f = rankingFields(k);
+    fields << f.result << f.place << f.e << f.a << f.d;
   }
   const data::Recordset rows = db.select(
       data::Table::GIRLS, data::Where::keyPrefix(fld::GIRL_FULLKEY, fullKey + QLatin1Char('.')),
       QLatin1StringView(fld::GIRL_ID), fields);
   const int n = rows.recordCount();
+  // Each field's column is looked up once: by name for every row of every
+  // ranking, the lookups cost more than the ranking itself.
+  const int allAround = rows.column(fld::GIRL_RESULT);
+  const int vk = rows.column(fld::GIRL_ART_VK);
   std::vector<data::FieldValues> changes(static_cast<size_t>(n));
-  for (int k = 0; k <= 7; ++k) {
-    std::vector<Ranked> entries(static_cast<size_t>(n));
+  std::vector<Ranked> entries(static_cast<size_t>(n));
+  for (int k = 0; k < kRankings; ++k) {
+    const RankingFields f = rankingFields(k);
+    const int result = rows.column(f.result), e = rows.column(f.e), a = rows.column(f.a),
+              d = rows.column(f.d), place = rows.column(f.place);
     for (int i = 0; i < n; ++i) {
       const data::Row& r = rows.at(i);
       Ranked& x = entries[size_t(i)];
-      if (!r.isNull(res(k))) x.result = r.real(res(k));
-      x.e = r.real(total('E', k));
-      x.a = r.real(total('A', k));
-      x.d = r.real(total('D', k));
-      x.allAround = r.real(fld::GIRL_RESULT);
-      x.outOfCompetition = r.yes(fld::GIRL_ART_VK);
+      x.result = r.isNullAt(result) ? std::nullopt : std::optional<double>(r.realAt(result));
+      x.e = r.realAt(e);
+      x.a = r.realAt(a);
+      x.d = r.realAt(d);
+      x.allAround = r.realAt(allAround);
+      x.outOfCompetition = r.yesAt(vk);
     }
     const std::vector<Place> places = placeWalk(entries, *rules, k > 0);
     for (int i = 0; i < n; ++i) {
@@ -139,10 +146,12 @@ bool calcPosition(data::Database& db, const QString& groupKey) {
       if (!p.touch) continue;
       const data::Row& r = rows.at(i);
       const std::optional<qint64> was =
-          r.isNull(pos(k)) ? std::nullopt : std::optional<qint64>(r.integer(pos(k)));
+          r.isNullAt(place) ? std::nullopt : std::optional<qint64>(r.integerAt(place));
       const std::optional<qint64> now = p.value ? std::optional<qint64>(*p.value) : std::nullopt;
       // Only what changed is written: most places stay as they were.
-      if (was != now) changes[size_t(i)].emplace_back(pos(k), now ? QVariant(*now) : QVariant());
+      if (was != now)
+        changes[size_t(i)].emplace_back(QLatin1StringView(f.place),
+                                        now ? QVariant(*now) : QVariant());
     }
   }
   data::Transaction tx(db);

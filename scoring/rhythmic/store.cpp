@@ -1,5 +1,6 @@
 #include "scoring/rhythmic/store.h"
 
+#include <cmath>
 #include <map>
 
 #include "core/discipline.h"
@@ -76,39 +77,91 @@ Sheet loadSheet(const std::optional<data::Row>& res) {
 
 std::array<QString, kRows> slotPlaces(const data::Row& girl) {
   std::array<QString, kRows> p;
-  for (int a = 1; a <= kRows; ++a) {
-    const QString f = slotField(fld::GIRL_POS_V1, a);
-    if (!girl.isNull(f) && girl.integer(f) != 0)
-      p[size_t(a - 1)] = QString::number(girl.integer(f));
+  for (size_t i = 0; i < size_t(kRows); ++i) {
+    const qint64 place = girl.integer(fld::GIRL_POS_V_N[i]);
+    if (!girl.isNull(fld::GIRL_POS_V_N[i]) && place != 0) p[i] = QString::number(place);
   }
   return p;
 }
 
 namespace {
 
+// The fields a save writes, named once: a save would otherwise spell out
+// some 170 names again for every entry it writes.
+struct SaveFields {
+  // [slot][D, E, A][judge]
+  std::array<std::array<std::array<QString, kJudges>, 3>, kRows> marks;
+  // [slot][D, E, A, K] and [slot][D, E, A]
+  std::array<std::array<QString, 4>, kRows> deductions;
+  std::array<std::array<QString, 3>, kRows> scores;
+  QStringList res;  // all of the above
+  // [slot][D, A, E] and [slot]
+  std::array<std::array<QString, 3>, kRows> slotTotals;
+  std::array<QString, kRows> slotResults;
+  QStringList girl;  // every GIRLS field a save writes
+};
+
+const SaveFields& saveFields() {
+  static const SaveFields f = [] {
+    SaveFields n;
+    const char kinds[] = {'D', 'E', 'A'};
+    for (int a = 1; a <= kRows; ++a) {
+      const size_t i = size_t(a - 1);
+      for (size_t k = 0; k < 3; ++k) {
+        for (int j = 1; j <= kJudges; ++j)
+          n.res << (n.marks[i][k][size_t(j - 1)] = markField(a, kinds[k], j));
+      }
+    }
+    for (int a = 1; a <= kRows; ++a) {
+      const size_t i = size_t(a - 1);
+      for (size_t k = 0; k < 4; ++k) n.res << (n.deductions[i][k] = deductionField(a, "DEAK"[k]));
+      for (size_t k = 0; k < 3; ++k) n.res << (n.scores[i][k] = scoreField(a, kinds[k]));
+    }
+    n.girl = QStringList{fld::GIRL_TOTAL_D, fld::GIRL_TOTAL_A, fld::GIRL_TOTAL_E};
+    for (size_t i = 0; i < size_t(kRows); ++i) {
+      n.slotTotals[i] = {QString::fromLatin1(fld::GIRL_TOTAL_D_V_N[i]),
+                         QString::fromLatin1(fld::GIRL_TOTAL_A_V_N[i]),
+                         QString::fromLatin1(fld::GIRL_TOTAL_E_V_N[i])};
+      n.girl << n.slotTotals[i][0] << n.slotTotals[i][1] << n.slotTotals[i][2];
+    }
+    for (size_t i = 0; i < size_t(kRows); ++i)
+      n.girl << (n.slotResults[i] = QString::fromLatin1(fld::GIRL_RESULT_V_N[i]));
+    n.girl << fld::GIRL_RESULT << fld::GIRL_SUBRESULT << fld::GIRL_PENALTY;
+    return n;
+  }();
+  return f;
+}
+
 data::FieldValues resValues(const Sheet& s) {
+  const SaveFields& n = saveFields();
   data::FieldValues v;
+  v.reserve(size_t(n.res.size()));
   for (int a = 1; a <= kRows; ++a) {
     const Row& r = s.rows[size_t(a - 1)];
     for (int j = 1; j <= kJudges; ++j)
       for (char k : {'D', 'E', 'A'})
-        if (const auto m = markValue(family(r, k)[size_t(j - 1)]))
-          v.emplace_back(markField(a, k, j), *m);
+        if (const auto m = markValue(family(r, k)[size_t(j - 1)])) {
+          const size_t kind = k == 'D' ? 0 : k == 'E' ? 1 : 2;
+          v.emplace_back(n.marks[size_t(a - 1)][kind][size_t(j - 1)], *m);
+        }
   }
   for (int a = 1; a <= kRows; ++a) {
     const Row& r = s.rows[size_t(a - 1)];
-    v.emplace_back(deductionField(a, 'D'), numberValue(r.dDeduction));
-    v.emplace_back(deductionField(a, 'E'), numberValue(r.eDeduction));
-    v.emplace_back(deductionField(a, 'A'), numberValue(r.aDeduction));
-    v.emplace_back(deductionField(a, 'K'), numberValue(r.penalty));
-    v.emplace_back(scoreField(a, 'D'), regional(r.dScore));
-    v.emplace_back(scoreField(a, 'E'), regional(r.eScore));
-    v.emplace_back(scoreField(a, 'A'), regional(r.aScore));
+    const auto& d = n.deductions[size_t(a - 1)];
+    const auto& t = n.scores[size_t(a - 1)];
+    v.emplace_back(d[0], numberValue(r.dDeduction));
+    v.emplace_back(d[1], numberValue(r.eDeduction));
+    v.emplace_back(d[2], numberValue(r.aDeduction));
+    v.emplace_back(d[3], numberValue(r.penalty));
+    v.emplace_back(t[0], regional(r.dScore));
+    v.emplace_back(t[1], regional(r.eScore));
+    v.emplace_back(t[2], regional(r.aScore));
   }
   return v;
 }
 
 data::FieldValues girlValues(const Sheet& s) {
+  const SaveFields& n = saveFields();
   std::array<float, kRows> d{}, e{}, a{};
   float td = 0, te = 0, ta = 0;
   for (int i = 0; i < kRows; ++i) {
@@ -123,26 +176,44 @@ data::FieldValues girlValues(const Sheet& s) {
     ta = float(ta + a[size_t(i)]);
     te = float(te + e[size_t(i)]);
   }
-  data::FieldValues v{{QLatin1StringView(fld::GIRL_TOTAL_D), double(td)},
-                      {QLatin1StringView(fld::GIRL_TOTAL_A), double(ta)},
-                      {QLatin1StringView(fld::GIRL_TOTAL_E), double(te)}};
-  for (int i = 0; i < kRows; ++i) {
-    v.emplace_back(slotField(fld::GIRL_TOTAL_D_V1, i + 1), double(d[size_t(i)]));
-    v.emplace_back(slotField(fld::GIRL_TOTAL_A_V1, i + 1), double(a[size_t(i)]));
-    v.emplace_back(slotField(fld::GIRL_TOTAL_E_V1, i + 1), double(e[size_t(i)]));
+  data::FieldValues v{{n.girl[0], double(td)}, {n.girl[1], double(ta)}, {n.girl[2], double(te)}};
+  v.reserve(size_t(n.girl.size()));
+  for (size_t i = 0; i < size_t(kRows); ++i) {
+    v.emplace_back(n.slotTotals[i][0], double(d[i]));
+    v.emplace_back(n.slotTotals[i][1], double(a[i]));
+    v.emplace_back(n.slotTotals[i][2], double(e[i]));
   }
-  for (int i = 0; i < kRows; ++i)
-    v.emplace_back(slotField(fld::GIRL_RESULT_V1, i + 1), regional(s.rows[size_t(i)].result));
+  for (size_t i = 0; i < size_t(kRows); ++i)
+    v.emplace_back(n.slotResults[i], regional(s.rows[i].result));
   v.emplace_back(QLatin1StringView(fld::GIRL_RESULT), regional(s.total));
   v.emplace_back(QLatin1StringView(fld::GIRL_SUBRESULT), regional(s.subtotal));
   v.emplace_back(QLatin1StringView(fld::GIRL_PENALTY), regional(s.penalty));
   return v;
 }
 
+// Whether the field already holds the value a save would write. A value of
+// another type (Null, a text another tool wrote) is written again.
+bool alreadyStored(const QVariant& stored, const QVariant& v) {
+  if (stored.metaType().id() != QMetaType::Double || v.metaType().id() != QMetaType::Double)
+    return false;
+  const double a = stored.toDouble(), b = v.toDouble();
+  return a == b && std::signbit(a) == std::signbit(b);
+}
+
+// The values of `values` that `stored` (read with every one of their
+// fields) does not hold yet.
+data::FieldValues changedValues(const data::Row& stored, const data::FieldValues& values) {
+  data::FieldValues out;
+  for (const auto& [f, v] : values)
+    if (!alreadyStored(stored.value(f), v)) out.emplace_back(f, v);
+  return out;
+}
+
 struct Person {
   qint64 id = 0;
   QString key, fullKey;
   data::Athlete identity;
+  data::FieldValues blanks;  // the identity fields that are Null, as empty texts
 };
 
 std::optional<Person> personOf(data::Database& db, const QString& girlKey) {
@@ -151,10 +222,12 @@ std::optional<Person> personOf(data::Database& db, const QString& girlKey) {
   const auto g =
       db.first(data::Table::GIRLS, data::keyIs(data::Table::GIRLS, girlKey), QString(), fields);
   if (!g) return std::nullopt;
-  Person p{g->id(), g->text(fld::GIRL_KEY), g->text(fld::GIRL_FULLKEY), {}};
+  Person p{g->id(), g->text(fld::GIRL_KEY), g->text(fld::GIRL_FULLKEY), {}, {}};
   // A Null field compares as the empty text it is stored as from the first save.
   p.identity = {g->text(fld::GIRL_NAME), g->text(fld::GIRL_DOB), g->text(fld::GIRL_CITY),
                 g->text(fld::GIRL_TEAM), g->text(fld::GIRL_COACH)};
+  for (const char* f : kIdentity)
+    if (g->isNull(f)) p.blanks.emplace_back(QLatin1StringView(f), QStringLiteral(""));
   return p;
 }
 
@@ -172,13 +245,7 @@ std::vector<SaveTarget> saveTargets(data::Database& db, const QString& girlKey, 
   std::vector<SaveTarget> targets;
   const auto p = personOf(db, girlKey);
   if (!p) throw entryMissing(girlKey);
-  {
-    const auto g = db.first(data::Table::GIRLS, data::keyIs(data::Table::GIRLS, girlKey));
-    data::FieldValues blanks;
-    for (const char* f : kIdentity)
-      if (g->isNull(f)) blanks.emplace_back(QLatin1StringView(f), QStringLiteral(""));
-    if (!blanks.empty()) db.update(data::Table::GIRLS, p->id, blanks);
-  }
+  if (!p->blanks.empty()) db.update(data::Table::GIRLS, p->id, p->blanks);
   std::map<QString, std::optional<core::Discipline>> disciplineOf;
   auto discipline = [&](const QString& group) {
     auto i = disciplineOf.find(group);
@@ -196,8 +263,11 @@ std::vector<SaveTarget> saveTargets(data::Database& db, const QString& girlKey, 
     return targets;
   }
   bool self = false;
+  // The same rows as data::sameAthleteRows, with only the fields used here.
   for (const data::Row& r :
-       data::sameAthleteRows(db, p->fullKey.section(QLatin1Char('.'), 0, 0), p->identity)) {
+       db.select(data::Table::GIRLS,
+                 data::sameAthlete(p->fullKey.section(QLatin1Char('.'), 0, 0), p->identity),
+                 QLatin1StringView(fld::GIRL_ID), {fld::GIRL_KEY, fld::GIRL_FULLKEY})) {
     const QString group = groupOf(r.text(fld::GIRL_FULLKEY));
     const auto other = discipline(group);
     if (r.id() != p->id && !alike(own, other)) continue;
@@ -239,17 +309,26 @@ SaveResult saveSheet(data::Database& db, const Sheet& sheet, const QString& girl
   if (targets.empty()) return out;
   const data::FieldValues res = resValues(sheet);
   const data::FieldValues girl = girlValues(sheet);
+  const SaveFields& names = saveFields();
   for (const SaveTarget& t : targets) {
+    // Only the fields whose stored value differs are written: a typed mark
+    // changes a few of the row's fields, and an entry's twin often none.
     const auto existing = db.first(data::Table::RES, data::Where::eq(fld::RES_PARENT, t.key),
-                                   QLatin1StringView(fld::RES_ID), {fld::RES_ID});
+                                   QLatin1StringView(fld::RES_ID), names.res);
     if (existing) {
-      db.update(data::Table::RES, existing->id(), res);
+      const data::FieldValues changed = changedValues(*existing, res);
+      if (!changed.empty()) db.update(data::Table::RES, existing->id(), changed);
     } else {
       data::FieldValues v = res;
       v.emplace_back(QLatin1StringView(fld::RES_PARENT), t.key);
       db.insert(data::Table::RES, v);
     }
-    writeEntry(db, t, girl);
+    // Read inside the save's transaction: a row found here is there to take the values.
+    const auto entry = db.first(data::Table::GIRLS, data::Where::eq(fld::GIRL_ID, t.id), QString(),
+                                names.girl);
+    if (!entry) throw entryMissing(t.key);
+    const data::FieldValues changed = changedValues(*entry, girl);
+    if (!changed.empty()) writeEntry(db, t, changed);
     out.written << t.key;
     if (!out.groups.contains(t.group)) out.groups << t.group;
   }

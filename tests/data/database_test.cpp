@@ -235,6 +235,59 @@ TEST(Database, AFileHeldByAnotherProgramIsInUseNotDamaged) {
   EXPECT_EQ(Database::open(path)->count(Table::EVENTS), 0);
 }
 
+// Columns looked up once read as the fields' names do; a column the query
+// did not select is an error, as the name is.
+TEST(Database, ReadersAtAColumnReadAsTheName) {
+  auto db = memDb();
+  db->insert(Table::GIRLS, {{"GIRL_NAME", QStringLiteral("12")},
+                            {"GIRL_RESULT", 2.5},
+                            {"GIRL_POS", 3},
+                            {"GIRL_PERFORM", true}});
+  const auto rs = db->select(Table::GIRLS, {}, {},
+                             {"GIRL_NAME", "GIRL_RESULT", "GIRL_POS", "GIRL_PERFORM", "GIRL_CITY"});
+  ASSERT_EQ(rs.recordCount(), 1);
+  const Row& r = rs.at(0);
+  for (const char* f : {"GIRL_NAME", "GIRL_RESULT", "GIRL_POS", "GIRL_PERFORM", "GIRL_CITY"}) {
+    SCOPED_TRACE(f);
+    const int c = rs.column(QString::fromLatin1(f).toLower());
+    ASSERT_GE(c, 0);
+    EXPECT_EQ(c, r.column(f));
+    EXPECT_EQ(r.isNullAt(c), r.isNull(f));
+    EXPECT_EQ(r.textAt(c), r.text(f));
+    EXPECT_EQ(r.integerAt(c), r.integer(f));
+    EXPECT_EQ(r.realAt(c), r.real(f));
+    EXPECT_EQ(r.yesAt(c), r.yes(f));
+  }
+  EXPECT_EQ(r.integerAt(rs.column("GIRL_NAME")), 12);
+  EXPECT_TRUE(r.isNullAt(rs.column("GIRL_CITY")));
+  EXPECT_EQ(rs.column("GIRL_TEAM"), -1);
+  EXPECT_EQ(rs.column("GIRL_NOPE"), -1);
+  EXPECT_THROW(r.realAt(-1), DbError);
+  EXPECT_THROW(r.realAt(r.columnCount()), DbError);
+}
+
+// Updates of one shape share their statement: the same fields under another
+// condition, or other fields by the same condition, each write their own.
+TEST(Database, UpdatesOfOneShapeWriteTheirOwnRowsAndFields) {
+  auto db = memDb();
+  const qint64 a = db->insert(Table::GIRLS, {{"GIRL_START_N", 1}});
+  const qint64 b = db->insert(Table::GIRLS, {{"GIRL_START_N", 2}});
+  EXPECT_EQ(db->update(Table::GIRLS, a, {{"GIRL_NAME", QStringLiteral("Ёлкина")}}), 1);
+  EXPECT_EQ(db->update(Table::GIRLS, b, {{"girl_name", QStringLiteral("Анна")}}), 1);
+  EXPECT_EQ(db->update(Table::GIRLS, b, {{"GIRL_CITY", QStringLiteral("Тверь")}}), 1);
+  EXPECT_EQ(db->updateWhere(Table::GIRLS, Where::eq("GIRL_START_N", 1),
+                            {{"GIRL_CITY", QStringLiteral("Вельск")}}),
+            1);
+  EXPECT_EQ(db->update(Table::GIRLS, b + 100, {{"GIRL_CITY", QStringLiteral("Омск")}}), 0);
+  EXPECT_THROW(db->update(Table::GIRLS, a, {{"GIRL_NOPE", 1}}), DbError);
+  EXPECT_THROW(db->update(Table::GIRLS, a, {{"GIRL_ID", 7}}), DbError);
+  // A name written by an update is found in any letter case through its fold.
+  EXPECT_EQ(db->first(Table::GIRLS, Where::eq("GIRL_NAME", QStringLiteral("ЁЛКИНА")))->id(), a);
+  EXPECT_EQ(db->first(Table::GIRLS, Where::eq("GIRL_NAME", QStringLiteral("анна")))->id(), b);
+  EXPECT_EQ(db->first(Table::GIRLS, Where::eq("GIRL_CITY", QStringLiteral("Вельск")))->id(), a);
+  EXPECT_EQ(db->first(Table::GIRLS, Where::eq("GIRL_CITY", QStringLiteral("Тверь")))->id(), b);
+}
+
 TEST(Database, IdsAreNeverReused) {
   auto db = memDb();
   const qint64 a = db->insert(Table::EVENTS, {});

@@ -544,6 +544,42 @@ TEST_F(Competition, TheLoadedEntryIsWrittenOrTheSaveFails) {
   EXPECT_THROW(saveSheet(db(), judged(), QStringLiteral("404G"), true), data::DbError);
 }
 
+// A save writes only the fields whose stored value differs: a changed mark
+// still reaches both entries' scores and totals, and a value changed behind
+// the panel's back is put right though the panel did not change it.
+TEST_F(Competition, ASaveWritesWhatDiffersFromWhatIsStored) {
+  const auto a = qualFlow.girl(QStringLiteral("Анна"), 1, anna);
+  const auto inFinal = finFlow.girl(QStringLiteral("Анна"), 1, anna);
+  saveSheet(db(), judged(), a.key, false);
+  db().update(data::Table::RES, res(a)->id(),
+              {{"RES_V2D1", QStringLiteral("x")}, {"RES_TV2A", QVariant()}});
+  db().update(data::Table::GIRLS, inFinal.id, {{"GIRL_TOTAL_A", 1.0}});
+
+  Sheet s = judged();
+  s.rows[1].E[1] = QStringLiteral("0.70");  // E 10 - (0.50 + 0.70) / 2 = 9.40
+  computeAll(s, Rules{});
+  const auto r = saveSheet(db(), s, a.key, false);
+  EXPECT_EQ(r.written, (QStringList{a.key, inFinal.key}));
+  for (const support::Node& n : {a, inFinal}) {
+    SCOPED_TRACE(n.key.toStdString());
+    const auto m = res(n);
+    ASSERT_TRUE(m);
+    EXPECT_DOUBLE_EQ(m->real(fld::RES_V2E2), 0.7);
+    EXPECT_DOUBLE_EQ(m->real(fld::RES_V2E1), 0.5);
+    EXPECT_DOUBLE_EQ(m->real(fld::RES_V2D1), 4.5);
+    EXPECT_NEAR(m->real(fld::RES_TV2E), 9.4, 1e-9);
+    EXPECT_NEAR(m->real(fld::RES_TV2A), 9.65, 1e-9);
+    const data::Row g = girl(n);
+    EXPECT_NEAR(g.real(fld::GIRL_TOTAL_E), 9.4, 1e-5);
+    EXPECT_NEAR(g.real(fld::GIRL_TOTAL_E_V2), 9.4, 1e-5);
+    EXPECT_NEAR(g.real(fld::GIRL_TOTAL_A), 9.65, 1e-5);
+    EXPECT_NEAR(g.real(fld::GIRL_RESULT), 27.55, 1e-9);     // 9.40 + 8.80 + 9.65 - 0.30
+    EXPECT_NEAR(g.real(fld::GIRL_SUBRESULT), 27.85, 1e-9);  // 8.80 + 9.40 + 9.65
+    EXPECT_NEAR(g.real(fld::GIRL_PENALTY), 0.3, 1e-9);
+    EXPECT_EQ(g.integer(fld::GIRL_POS), 1);
+  }
+}
+
 TEST_F(Competition, AFailedSaveStoresNothing) {
   const auto a = qualFlow.girl(QStringLiteral("Анна"), 1, anna);
   const auto inFinal = finFlow.girl(QStringLiteral("Анна"), 1, anna);
