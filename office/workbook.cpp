@@ -778,10 +778,9 @@ void Sheet::setText(int row, int col, const QString& text) {
 
 void Sheet::setNumber(int row, int col, double value) {
   Cell& c = cellRef(row, col);
-  if (std::isfinite(value))
-    c.value = value;
-  else
-    c.value = std::monostate{};  // the file format has no place for NaN or infinity
+  // Kept even when the file has no place for it (NaN, infinity): the save
+  // then fails naming the cell instead of leaving it empty.
+  c.value = value;
   c.formula = false;
   c.runs.reset();
 }

@@ -608,9 +608,13 @@ class Workbook {
   // Writes the workbook as .xlsx. The file is written beside the target
   // first and moved over it at the end, so a failed save leaves an
   // existing file as it was. `onlySheet` (1-based) writes that sheet alone.
+  // A cell the file cannot hold (a text of more than 32,767 characters, an
+  // infinite or undefined number) fails the save, naming its sheet and cell.
   SaveResult save(const QString& path, int onlySheet = 0) const;
-  // How hard save() compresses the file's parts: 1 (fastest) to 9
-  // (smallest); 0 or below leaves the writer's own choice.
+  // How hard save() compresses the sheets' parts: 1 (fastest) to 9
+  // (smallest); 0 or below leaves the writer's own choice. A workbook with
+  // a level has its plain sheets written by the save's own writer, which
+  // applies it (the library's small parts keep its level).
   void setDeflateLevel(int level) { deflateLevel_ = level; }
   int deflateLevel() const { return deflateLevel_; }
 

@@ -1,11 +1,15 @@
-// Saving the spreadsheet model as .xlsx through libxlsxwriter. Only this
-// file sees the library.
-#include <dlfcn.h>
+// Saving the spreadsheet model as .xlsx. libxlsxwriter writes the
+// workbook; large plain sheets and the shared strings they use are written
+// here and put into the library's container with libzip. Only this file
+// sees the library.
+#include <locale.h>
 #include <xlsxwriter.h>
+#include <zip.h>
 #include <zlib.h>
 
+#include <QDebug>
 #include <QFileInfo>
-#include <QHash>
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <climits>
@@ -15,9 +19,12 @@
 #include <future>
 #include <map>
 #include <memory>
+#include <new>
 #include <optional>
-#include <thread>
 #include <string>
+#include <string_view>
+#include <system_error>
+#include <thread>
 #include <unordered_map>
 
 #include "office/formulaeval.h"
@@ -33,13 +40,14 @@ constexpr int kMaxCellText = 32767;
 // A large sheet of plain values (no formulas, rich text, merges, row or
 // column formats, rows of their own height or hidden) is not handed to the
 // library cell by cell: the library writes the sheet without its cells, and
-// its part is completed on the way into the zip with the rows written from
-// the model as the library writes them (texts in its shared strings, styles
-// by its indexes, numbers as "%.16G"), so that the file is the same.
+// its part is then replaced by one with the rows written from the model
+// (texts in shared strings of our own, styles by the library's indexes,
+// numbers in their shortest form that reads back).
 struct StreamedSheet {
   const Sheet* sheet = nullptr;
+  lxw_worksheet* ws = nullptr;
   std::string part;  // the zip member, "xl/worksheets/sheetN.xml"
-  // The shared string of each text cell in row order; kNoString where the
+  // Our shared string of each text cell in row order; kNoString where the
   // text lost every character the file cannot hold.
   std::vector<std::uint32_t> strings;
   static constexpr std::uint32_t kNoString = 0xFFFFFFFFu;
@@ -47,6 +55,28 @@ struct StreamedSheet {
   // of 16 rows, as the library writes them.
   int rowMin = INT_MAX, rowMax = 0, colMin = INT_MAX, colMax = 0;
   std::vector<std::pair<int, int>> spans;
+  std::size_t cells = 0;  // what the part must hold
+};
+
+// The shared strings of the streamed sheets, each text once, in UTF-8 as
+// the file holds it; in the file they follow the library's own.
+struct OwnStrings {
+  std::unordered_map<std::string, std::uint32_t> index;
+  std::vector<const std::string*> texts;  // by index
+  std::uint64_t uses = 0;
+  std::uint32_t add(std::string&& text) {
+    ++uses;
+    const auto [it, added] = index.try_emplace(std::move(text), std::uint32_t(texts.size()));
+    if (added) texts.push_back(&it->first);
+    return it->second;
+  }
+};
+
+// A number of a sheet the library writes whose "%.16G" text reads back as
+// another double (or none): the part gets its shortest form instead.
+struct NumberFix {
+  int row, col;
+  std::string text;
 };
 
 lxw_color_t lxwColor(Rgb c) {
@@ -123,16 +153,124 @@ void setFont(lxw_format* f, const Font& font) {
   if (font.color) format_set_font_color(f, lxwColor(*font.color));
 }
 
+// The text of a number that reads back as the same double: the shortest,
+// with the exponent as the library writes it ("1E+16"); "-0.0", as readers
+// that take "-0" for a whole number lose its sign.
+char* putNumber(char* p, double v) {
+  if (v == 0 && std::signbit(v)) {
+    std::memcpy(p, "-0.0", 4);
+    return p + 4;
+  }
+  char* end = std::to_chars(p, p + 40, v).ptr;
+  for (char* q = p; q < end; ++q)
+    if (*q == 'e') *q = 'E';
+  return end;
+}
+
+std::string numberText(double v) {
+  char buf[48];
+  return std::string(buf, putNumber(buf, v));
+}
+
+// Whether the library's "%.16G" (to_chars with a precision follows printf)
+// reads back as `v`. Whole numbers below 1e15 always do.
+bool libraryFormReadsBack(double v) {
+  if (v == 0) return !std::signbit(v);
+  if (std::fabs(v) < 1e15 && v == std::trunc(v)) return true;
+  char buf[48];
+  const char* end = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 16).ptr;
+  double back = std::nan("");
+  const auto r = std::from_chars(buf, end, back);
+  return r.ec == std::errc() && back == v;
+}
+
+bool isHexDigit(QChar c) {
+  return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+}
+
+// Whether s[i] begins "_xHHHH_", which readers take for the character
+// HHHH. A carriage return closes it too: it is written "_x000D_".
+bool beginsEscape(QStringView s, qsizetype i) {
+  if (i + 6 >= s.size() || s[i] != u'_' || s[i + 1] != u'x') return false;
+  for (qsizetype k = i + 2; k < i + 6; ++k)
+    if (!isHexDigit(s[k])) return false;
+  return s[i + 6] == u'_' || s[i + 6] == u'\r';
+}
+
+// The characters [start, end) of a text as the file holds them: an
+// underscore that begins "_xHHHH_" is written "_x005F_" (the format's
+// escape of "_"), so that readers give back the text as typed instead of
+// the character HHHH; a carriage return, which XML readers would make a
+// line feed, "_x000D_" (the library does so in plain texts, not in runs).
+// Escapes are placed by the whole text, as a run may begin inside one.
+QString filePiece(QStringView text, qsizetype start, qsizetype end) {
+  QString out;
+  out.reserve(end - start);
+  for (qsizetype i = start; i < end; ++i) {
+    if (beginsEscape(text, i))
+      out += QLatin1String("_x005F_");
+    else if (text[i] == u'\r')
+      out += QLatin1String("_x000D_");
+    else
+      out += text[i];
+  }
+  return out;
+}
+
+QString fileText(QString s) {
+  if (!s.contains(QLatin1String("_x")) && !s.contains(u'\r')) return s;
+  return filePiece(s, 0, s.size());
+}
+
+const QString kTooLong = QStringLiteral("текст длиннее 32767 знаков, столько ячейка не вмещает");
+const QString kNotFinite =
+    QStringLiteral("бесконечное или неопределённое число не может быть записано в книгу");
+
 struct Saver {
   lxw_workbook* wb = nullptr;
   const Workbook& book;
   std::unordered_map<std::uint32_t, lxw_format*> formats;  // by model format id
   std::map<std::tuple<QString, double, bool, bool, int, bool, Rgb>, lxw_format*> fonts;
   std::vector<std::unique_ptr<StreamedSheet>> streamed;
-  int worksheets = 0;  // added so far: the library names their parts by number
-  bool failed = false;
+  // The library's style index of each model format the streamed sheets use,
+  // taken before the library is closed (it writes only the formats that
+  // have one).
+  std::unordered_map<std::uint32_t, int> styles;
+  OwnStrings strings;
+  std::map<std::string, std::vector<NumberFix>> fixes;  // by part
+  int worksheets = 0;      // added so far: the library names their parts by number
+  int libraryStrings = 0;  // texts handed to the library
+  bool forcedString = false;
+  QString failure;  // why the save cannot go on, for the user
 
   explicit Saver(const Workbook& b) : book(b) {}
+
+  bool failed() const { return !failure.isEmpty(); }
+  // The first cell that cannot go into the file ends the save.
+  void fail(const Sheet& sh, int r, int c, const QString& why) {
+    if (failure.isEmpty())
+      failure = QStringLiteral("Лист «%1», ячейка %2: %3").arg(sh.name(), cellName(r, c), why);
+  }
+  void check(const Sheet& sh, int r, int c, lxw_error err) {
+    if (err != LXW_NO_ERROR)
+      fail(sh, r, c, QStringLiteral("ячейка не записана (%1)").arg(QString::fromUtf8(lxw_strerror(err))));
+  }
+  // A cell's text as the file holds it: what the file cannot hold (a NUL
+  // would end the text the library is given) goes; nothing when the rest
+  // is more than a cell holds.
+  std::optional<QString> cellText(const Sheet& sh, int r, int c, const QString& s) {
+    QString kept = savefile::storableText(s);
+    if (kept.size() > kMaxCellText) {
+      fail(sh, r, c, kTooLong);
+      return std::nullopt;
+    }
+    return fileText(std::move(kept));
+  }
+  bool finite(const Sheet& sh, int r, int c, double v) {
+    if (std::isfinite(v)) return true;
+    fail(sh, r, c, kNotFinite);
+    return false;
+  }
 
   lxw_format* build(const Format& x) {
     lxw_format* f = workbook_add_format(wb);
@@ -196,13 +334,9 @@ struct Saver {
   }
 };
 
-// A NUL would end the text the library is given: what the file cannot hold
-// goes, the rest stays.
-QByteArray utf8Text(const QString& s) { return savefile::storableText(s, kMaxCellText).toUtf8(); }
-
-lxw_error writeRich(Saver& sv, lxw_worksheet* ws, int r, int c, const QString& fullText,
-                    const std::vector<TextRun>& runs, const Format& cellFormat,
-                    lxw_format* cellFmt) {
+void writeRich(Saver& sv, lxw_worksheet* ws, const Sheet& sh, int r, int c,
+               const QString& fullText, const std::vector<TextRun>& runs, const Format& cellFormat,
+               lxw_format* cellFmt) {
   const int full = static_cast<int>(fullText.size());
   // Font of every character: the cell's, changed by the runs in order.
   std::vector<int> fullOwner(full, -1);
@@ -222,12 +356,15 @@ lxw_error writeRich(Saver& sv, lxw_worksheet* ws, int r, int c, const QString& f
   for (int i = 0; i < full;) {
     int units = 1;
     if (savefile::storable(fullText, i, &units)) {
-      if (text.size() + units > kMaxCellText) break;
       text += QStringView(fullText).mid(i, units);
       for (int k = 0; k < units; ++k) owner.push_back(fullOwner[i]);
     }
     i += units;
   }
+  if (text.size() > kMaxCellText) return sv.fail(sh, r, c, kTooLong);
+  if (!text.isEmpty()) ++sv.libraryStrings;
+  const lxw_row_t lr = r - 1;
+  const lxw_col_t lc = c - 1;
   const int n = static_cast<int>(text.size());
   std::vector<std::pair<int, int>> pieces;  // (start, font index)
   for (int i = 0; i < n; ++i)
@@ -236,7 +373,8 @@ lxw_error writeRich(Saver& sv, lxw_worksheet* ws, int r, int c, const QString& f
     Format one = cellFormat;
     one.font = fonts[pieces.empty() ? 0 : pieces[0].second];
     lxw_format* f = sv.build(one);
-    return worksheet_write_string(ws, r, c, text.toUtf8().constData(), f);
+    return sv.check(sh, r, c,
+                    worksheet_write_string(ws, lr, lc, filePiece(text, 0, n).toUtf8().constData(), f));
   }
   std::vector<QByteArray> strings;
   std::vector<lxw_rich_string_tuple> tuples(pieces.size());
@@ -245,18 +383,18 @@ lxw_error writeRich(Saver& sv, lxw_worksheet* ws, int r, int c, const QString& f
   for (std::size_t k = 0; k < pieces.size(); ++k) {
     const int start = pieces[k].first;
     const int end = k + 1 < pieces.size() ? pieces[k + 1].first : n;
-    strings.push_back(text.mid(start, end - start).toUtf8());
+    strings.push_back(filePiece(text, start, end).toUtf8());
     tuples[k].format = sv.fontOnly(fonts[pieces[k].second]);
     tuples[k].string = strings.back().data();
     ptrs.push_back(&tuples[k]);
   }
   ptrs.push_back(nullptr);
-  const lxw_error err = worksheet_write_rich_string(ws, r, c, ptrs.data(), cellFmt);
-  // With its markup a long text passes what a cell holds: the text stays,
-  // in the cell's own font.
+  lxw_error err = worksheet_write_rich_string(ws, lr, lc, ptrs.data(), cellFmt);
+  // With its markup a long text passes what the library lets a cell hold:
+  // the text stays, in the cell's own font.
   if (err == LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED)
-    return worksheet_write_string(ws, r, c, text.toUtf8().constData(), cellFmt);
-  return err;
+    err = worksheet_write_string(ws, lr, lc, filePiece(text, 0, n).toUtf8().constData(), cellFmt);
+  sv.check(sh, r, c, err);
 }
 
 QString headerText(const QString& l, const QString& c, const QString& r) {
@@ -270,8 +408,8 @@ QString headerText(const QString& l, const QString& c, const QString& r) {
 std::size_t gMinStreamedCells = 50000;
 thread_local int tLastStreamed = 0;
 
-// Whether the sheet is large and plain enough for the streaming writer.
-bool streamable(const Sheet& sh) {
+// Whether the sheet is large and plain enough for our own writer.
+bool streamable(const Sheet& sh, std::size_t minCells) {
   if (!sh.merges().empty()) return false;
   for (int c = 1; c <= sh.columnCount(); ++c)
     if (sh.columnAt(c)->fmt) return false;
@@ -284,17 +422,17 @@ bool streamable(const Sheet& sh) {
       ++cells;
     }
   }
-  if (cells < gMinStreamedCells) return false;
+  if (cells < minCells) return false;
   // Last, as the costliest: every row of the height its contents give.
   for (int r = 1; r <= sh.rowCount(); ++r)
     if (std::fabs(sh.rowHeight(r) - kDefaultRowHeight) > 1e-9) return false;
   return true;
 }
 
-// What the library would keep of a model cell.
+// What the file keeps of a model cell.
 enum class Kept { None, Blank, String, Number, Boolean };
 
-Kept keptOf(const Sheet::Cell& cell, bool formatted, bool storedTextEmpty) {
+Kept keptOf(const Sheet::Cell& cell, bool storedTextEmpty) {
   if (const QString* s = std::get_if<QString>(&cell.value)) {
     if (!s->isEmpty() && !storedTextEmpty) return Kept::String;
   } else if (std::holds_alternative<double>(cell.value)) {
@@ -302,11 +440,12 @@ Kept keptOf(const Sheet::Cell& cell, bool formatted, bool storedTextEmpty) {
   } else if (std::holds_alternative<bool>(cell.value)) {
     return Kept::Boolean;
   }
-  return formatted ? Kept::Blank : Kept::None;
+  return cell.fmt != 0 ? Kept::Blank : Kept::None;
 }
 
-// The sheet's texts go into the shared strings and its formats are made in
-// the order the library would have taken them cell by cell.
+// The sheet's texts go into our shared strings, its formats get the
+// library's style indexes, and what the part will hold is counted; a cell
+// the file cannot hold ends the save.
 void registerStreamed(Saver& sv, const Sheet& sh, StreamedSheet& out) {
   for (int r = 1; r <= sh.rowCount(); ++r) {
     const Sheet::Row* row = sh.rowAt(r);
@@ -314,23 +453,22 @@ void registerStreamed(Saver& sv, const Sheet& sh, StreamedSheet& out) {
     for (int c = 1; c <= n; ++c) {
       const Sheet::Cell& cell = row->cells[c - 1];
       if (cell.fmt == 0xFFFFFFFFu) continue;
-      const bool formatted = sv.format(cell.fmt) != nullptr;
+      if (cell.fmt != 0 && !sv.styles.count(cell.fmt))
+        sv.styles.emplace(cell.fmt, lxw_format_get_xf_index(sv.format(cell.fmt)));
       bool emptied = false;
       if (const QString* s = std::get_if<QString>(&cell.value); s && !s->isEmpty()) {
-        const QByteArray text = utf8Text(*s);
-        emptied = text.isEmpty();
-        std::uint32_t index = StreamedSheet::kNoString;
-        if (!emptied) {
-          const sst_element* e = lxw_get_sst_index(sv.wb->sst, text.constData(), LXW_FALSE);
-          if (!e) {
-            sv.failed = true;
-            return;
-          }
-          index = e->index;
-        }
-        out.strings.push_back(index);
+        const std::optional<QString> text = sv.cellText(sh, r, c, *s);
+        if (!text) return;
+        emptied = text->isEmpty();
+        QByteArray utf8 = text->toUtf8();
+        out.strings.push_back(emptied ? StreamedSheet::kNoString
+                                      : sv.strings.add(std::string(utf8.constData(),
+                                                                   std::size_t(utf8.size()))));
+      } else if (const double* d = std::get_if<double>(&cell.value); d && !sv.finite(sh, r, c, *d)) {
+        return;
       }
-      if (keptOf(cell, formatted, emptied) == Kept::None) continue;
+      if (keptOf(cell, emptied) == Kept::None) continue;
+      ++out.cells;
       out.rowMin = std::min(out.rowMin, r);
       out.rowMax = std::max(out.rowMax, r);
       out.colMin = std::min(out.colMin, c);
@@ -359,34 +497,23 @@ char* put(char* p, const char (&text)[N]) {
 
 char* putInt(char* p, long long v) { return std::to_chars(p, p + 24, v).ptr; }
 
-// A number as the library writes it ("%.16G"; to_chars with a precision
-// follows printf).
-char* putNumber(char* p, double v) {
-  if (std::fabs(v) < 1e15 && v == std::trunc(v) && !(v == 0 && std::signbit(v)))
-    return putInt(p, static_cast<long long>(v));
-  char* end = std::to_chars(p, p + 40, v, std::chars_format::general, 16).ptr;
-  for (char* q = p; q < end; ++q)
-    if (*q >= 'a' && *q <= 'z') *q = char(*q - 'a' + 'A');
-  return end;
-}
-
-using ZipWrite = int (*)(void*, const void*, unsigned);
-
-// Hands the part's bytes to the zip library as they are: it deflates them.
-struct PlainSink {
-  void* zip;
-  ZipWrite write;
-  int put(std::string& bytes) { return write(zip, bytes.data(), unsigned(bytes.size())); }
+// A part deflated for the zip: the raw stream in pieces, the check sum
+// and the size of what it holds.
+struct Deflated {
+  std::vector<std::string> pieces;
+  std::uint64_t size = 0, compressed = 0;
+  unsigned long crc = 0;
+  int level = 0;
 };
 
-// Deflates the part in pieces of about a megabyte on several threads and
-// hands the zip library the raw stream in order. Each piece is primed with
+// Deflates a part in pieces of about a megabyte on several threads and
+// keeps the raw stream in order. Each piece is primed with
 // the 32 kB before it (as good as one stream for the size) and ends on a
 // byte with a sync flush, the last one with the stream's end.
 class ParallelDeflate {
  public:
-  ParallelDeflate(void* zip, ZipWrite write, int level)
-      : zip_(zip), write_(write), level_(level),
+  explicit ParallelDeflate(int level)
+      : level_(level),
         threads_(std::clamp(int(std::thread::hardware_concurrency()) - 1, 1, 4)) {}
   ~ParallelDeflate() {
     for (auto& f : running_) f.wait();
@@ -394,25 +521,27 @@ class ParallelDeflate {
   ParallelDeflate(const ParallelDeflate&) = delete;
   ParallelDeflate& operator=(const ParallelDeflate&) = delete;
 
-  int put(std::string& bytes) {
-    if (bytes.empty()) return err_;
+  bool put(std::string& bytes) {
+    if (bytes.empty()) return ok_;
     crc_ = crc32_z(crc_, reinterpret_cast<const Bytef*>(bytes.data()), bytes.size());
     size_ += bytes.size();
     if (held_) submit(false);
     held_ = std::move(bytes);
     bytes = std::string();
     bytes.reserve(held_->capacity());
-    return err_;
+    return ok_;
   }
-  // The stream's end; then the part's check sum and size for the zip.
-  int finish() {
+  // The stream's end: the part, or nothing when zlib failed.
+  std::optional<Deflated> finish() {
     if (!held_) held_ = std::string();
     submit(true);
     drain(0);
-    return err_;
+    if (!ok_) return std::nullopt;
+    out_.crc = crc_;
+    out_.size = size_;
+    out_.level = level_;
+    return std::move(out_);
   }
-  unsigned long crc() const { return crc_; }
-  std::uint64_t size() const { return size_; }
 
  private:
   static std::optional<std::string> deflatePiece(const std::string& in, const std::string& dict,
@@ -437,6 +566,7 @@ class ParallelDeflate {
     deflateEnd(&z);
     if (rc != (last ? Z_STREAM_END : Z_OK) && !(rc == Z_BUF_ERROR && !last)) return std::nullopt;
     out.resize(used);
+    out.shrink_to_fit();  // kept until the zip is written
     return out;
   }
 
@@ -460,8 +590,7 @@ class ParallelDeflate {
         return deflatePiece(piece->first, piece->second, level, last);
       }));
     } catch (const std::system_error&) {
-      // No thread to be had: this piece on this one (nothing may be thrown
-      // back into the C library).
+      // No thread to be had: this piece on this one.
       std::promise<std::optional<std::string>> done;
       done.set_value(deflatePiece(piece->first, piece->second, level, last));
       running_.push_back(done.get_future());
@@ -472,16 +601,16 @@ class ParallelDeflate {
     while (running_.size() > keep) {
       std::optional<std::string> out = running_.front().get();
       running_.pop_front();
-      if (err_ != 0) continue;
-      if (!out)
-        err_ = -104;
-      else if (!out->empty())
-        err_ = write_(zip_, out->data(), unsigned(out->size()));
+      if (!ok_) continue;
+      if (!out) {
+        ok_ = false;
+      } else if (!out->empty()) {
+        out_.compressed += out->size();
+        out_.pieces.push_back(std::move(*out));
+      }
     }
   }
 
-  void* zip_;
-  ZipWrite write_;
   int level_;
   int threads_;
   std::optional<std::string> held_;  // the piece not yet known to be the last
@@ -489,31 +618,47 @@ class ParallelDeflate {
   std::deque<std::future<std::optional<std::string>>> running_;
   unsigned long crc_ = crc32(0, nullptr, 0);
   std::uint64_t size_ = 0;
-  int err_ = 0;
+  Deflated out_;
+  bool ok_ = true;
 };
 
-// The part the library wrote for the sheet without cells, with its rows.
+// The start and the end of the first element `open` ("<dimension ",
+// "<sheetData") in a part the library wrote, with whatever it holds.
+std::optional<std::pair<std::size_t, std::size_t>> elementIn(const std::string& xml,
+                                                             std::string_view open,
+                                                             std::string_view close) {
+  const std::size_t at = xml.find(open);
+  if (at == std::string::npos) return std::nullopt;
+  const std::size_t tagEnd = xml.find('>', at);
+  if (tagEnd == std::string::npos) return std::nullopt;
+  if (xml[tagEnd - 1] == '/') return std::make_pair(at, tagEnd + 1);
+  const std::size_t end = xml.find(close, tagEnd);
+  if (end == std::string::npos) return std::nullopt;
+  return std::make_pair(at, end + close.size());
+}
+
+// The part the library wrote for the sheet without its cells, with its
+// dimension and its rows; false when the library's part is not of the form
+// expected or the cells written are not the sheet's.
 template <typename Sink>
-int writeStreamedPart(Saver& sv, const StreamedSheet& st, const std::string& library,
-                      Sink& sink) {
-  static constexpr std::string_view kDimension = "<dimension ref=\"A1\"/>";
-  static constexpr std::string_view kNoData = "<sheetData/>";
-  const std::size_t dim = library.find(kDimension);
-  const std::size_t data = library.find(kNoData);
-  if (dim == std::string::npos || data == std::string::npos || data < dim) return -102;
+bool writeStreamedPart(const Saver& sv, const StreamedSheet& st, const std::string& library,
+                       std::uint32_t firstString, Sink& sink) {
+  const auto dim = elementIn(library, "<dimension ", "</dimension>");
+  const auto data = elementIn(library, "<sheetData", "</sheetData>");
+  if (!dim || !data || data->first < dim->second) return false;
 
   std::string buf;
   constexpr std::size_t kChunk = 1 << 20;
   buf.reserve(kChunk + 4096);
-  int err = 0;
+  bool ok = true;
   auto flush = [&] {
-    if (!buf.empty() && err == 0) err = sink.put(buf);
+    if (!buf.empty() && ok) ok = sink.put(buf);
     buf.clear();
   };
   char tmp[96];
   auto cellRef = [&](char* p, int r, int c) { return putInt(putColumn(p, c), r); };
 
-  buf.append(library, 0, dim);
+  buf.append(library, 0, dim->first);
   buf += "<dimension ref=\"";
   if (st.rowMax > 0) {
     char* p = cellRef(tmp, st.rowMin, st.colMin);
@@ -526,28 +671,27 @@ int writeStreamedPart(Saver& sv, const StreamedSheet& st, const std::string& lib
     buf += "A1";
   }
   buf += "\"/>";
-  buf.append(library, dim + kDimension.size(), data - dim - kDimension.size());
+  buf.append(library, dim->second, data->first - dim->second);
+  std::size_t written = 0;
   if (st.rowMax == 0) {
-    buf += kNoData;
+    buf += "<sheetData/>";
   } else {
     buf += "<sheetData>";
     const Sheet& sh = *st.sheet;
     std::size_t nextString = 0;
-    std::unordered_map<std::uint32_t, int> styles;  // model format -> the library's index
-    for (int r = st.rowMin; r <= st.rowMax && err == 0; ++r) {
+    // From the first row: a text lost whole may stand before the first cell.
+    for (int r = 1; r <= st.rowMax && ok; ++r) {
       const Sheet::Row* row = sh.rowAt(r);
       const int n = static_cast<int>(row->cells.size());
       bool open = false;
       for (int c = 1; c <= n; ++c) {
         const Sheet::Cell& cell = row->cells[c - 1];
         if (cell.fmt == 0xFFFFFFFFu) continue;
-        lxw_format* f = sv.format(cell.fmt);
         std::uint32_t string = StreamedSheet::kNoString;
         if (const QString* s = std::get_if<QString>(&cell.value); s && !s->isEmpty())
           string = st.strings[nextString++];
-        const Kept kept = keptOf(cell, f != nullptr,
-                                 std::holds_alternative<QString>(cell.value) &&
-                                     string == StreamedSheet::kNoString);
+        const Kept kept = keptOf(cell, std::holds_alternative<QString>(cell.value) &&
+                                           string == StreamedSheet::kNoString);
         if (kept == Kept::None) continue;
         if (!open) {
           const auto& span = st.spans[std::size_t(r - 1) / 16];
@@ -558,20 +702,20 @@ int writeStreamedPart(Saver& sv, const StreamedSheet& st, const std::string& lib
           buf.append(tmp, p);
           open = true;
         }
-        int style = 0;
-        if (f) {
-          auto it = styles.find(cell.fmt);
-          if (it == styles.end()) it = styles.emplace(cell.fmt, lxw_format_get_xf_index(f)).first;
-          style = it->second;
-        }
         char* p = cellRef(put(tmp, "<c r=\""), r, c);
         *p++ = '"';
-        if (style) {
-          p = putInt(put(p, " s=\""), style);
-          *p++ = '"';
+        if (cell.fmt != 0) {
+          const auto style = sv.styles.find(cell.fmt);
+          if (style == sv.styles.end()) return false;
+          if (style->second) {
+            p = putInt(put(p, " s=\""), style->second);
+            *p++ = '"';
+          }
         }
         switch (kept) {
-          case Kept::String: p = put(putInt(put(p, " t=\"s\"><v>"), string), "</v></c>"); break;
+          case Kept::String:
+            p = put(putInt(put(p, " t=\"s\"><v>"), firstString + string), "</v></c>");
+            break;
           case Kept::Number:
             p = put(putNumber(put(p, "><v>"), std::get<double>(cell.value)), "</v></c>");
             break;
@@ -584,18 +728,89 @@ int writeStreamedPart(Saver& sv, const StreamedSheet& st, const std::string& lib
           case Kept::None: break;
         }
         buf.append(tmp, p);
+        ++written;
       }
       if (open) buf += "</row>";
       if (buf.size() >= kChunk) flush();
     }
     buf += "</sheetData>";
   }
-  buf.append(library, data + kNoData.size());
+  buf.append(library, data->second);
   flush();
-  return err;
+  return ok && written == st.cells;
 }
 
-void writeCells(Saver& sv, lxw_worksheet* ws, const Sheet& sh);
+// A text in XML as the library writes it (fileText took the carriage
+// returns).
+void appendXmlText(std::string& out, std::string_view text) {
+  for (char ch : text) {
+    switch (ch) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      default: out += ch;
+    }
+  }
+}
+
+bool isXmlSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// Parses the number after `attr` (` count="`) at or after `from`.
+std::optional<std::pair<std::uint64_t, std::size_t>> attrNumber(const std::string& xml,
+                                                                std::string_view attr,
+                                                                std::size_t from,
+                                                                std::size_t before) {
+  const std::size_t at = xml.find(attr, from);
+  if (at == std::string::npos || at > before) return std::nullopt;
+  std::uint64_t v = 0;
+  const char* first = xml.data() + at + attr.size();
+  const auto r = std::from_chars(first, xml.data() + before, v);
+  if (r.ec != std::errc() || *r.ptr != '"') return std::nullopt;
+  return std::make_pair(v, std::size_t(r.ptr - xml.data()) + 1);
+}
+
+// The library's shared strings with ours after them. `unique` gets how many
+// the library holds (our first index). False when its part is not of the
+// form expected.
+template <typename Sink>
+bool writeStrings(const Saver& sv, const std::string& library, std::uint32_t* unique,
+                  Sink& sink) {
+  const std::size_t open = library.find("<sst ");
+  const std::size_t openEnd = open == std::string::npos ? open : library.find('>', open);
+  const std::size_t close = library.rfind("</sst>");
+  if (openEnd == std::string::npos || close == std::string::npos || close < openEnd) return false;
+  const auto count = attrNumber(library, " count=\"", open, openEnd);
+  const auto uniqueCount =
+      count ? attrNumber(library, " uniqueCount=\"", count->second - 1, openEnd) : std::nullopt;
+  if (!count || !uniqueCount || uniqueCount->first > UINT32_MAX / 2) return false;
+  *unique = std::uint32_t(uniqueCount->first);
+  // The text the library was given only to write its strings holds no cell.
+  const std::uint64_t uses = count->first - (sv.forcedString ? 1 : 0) + sv.strings.uses;
+  const std::uint64_t all = uniqueCount->first + sv.strings.texts.size();
+
+  std::string buf;
+  constexpr std::size_t kChunk = 1 << 20;
+  buf.reserve(kChunk + 4096);
+  bool ok = true;
+  buf.assign(library, 0, library.find(" count=\"", open));
+  buf += " count=\"" + std::to_string(uses) + "\" uniqueCount=\"" + std::to_string(all) + '"';
+  buf.append(library, uniqueCount->second, close - uniqueCount->second);
+  for (const std::string* text : sv.strings.texts) {
+    const bool keepSpace = !text->empty() && (isXmlSpace(text->front()) || isXmlSpace(text->back()));
+    buf += keepSpace ? "<si><t xml:space=\"preserve\">" : "<si><t>";
+    appendXmlText(buf, *text);
+    buf += "</t></si>";
+    if (buf.size() >= kChunk) {
+      if (ok) ok = sink.put(buf);
+      buf.clear();
+    }
+  }
+  buf.append(library, close);
+  if (ok) ok = sink.put(buf);
+  return ok;
+}
+
+void writeCells(Saver& sv, lxw_worksheet* ws, const Sheet& sh, std::vector<NumberFix>& fixes);
 void writeSheetSettings(Saver& sv, lxw_worksheet* ws, const Sheet& sh);
 
 void writeSheet(Saver& sv, lxw_worksheet* ws, const Sheet& sh) {
@@ -617,19 +832,25 @@ void writeSheet(Saver& sv, lxw_worksheet* ws, const Sheet& sh) {
     c = last + 1;
   }
 
-  if (streamable(sh)) {
+  const std::string part = "xl/worksheets/sheet" + std::to_string(sv.worksheets) + ".xml";
+  // A workbook that asks for its own deflate level has every plain sheet
+  // written here, where the level is applied.
+  if (streamable(sh, sv.book.deflateLevel() > 0 ? 0 : gMinStreamedCells)) {
     auto st = std::make_unique<StreamedSheet>();
     st->sheet = &sh;
-    st->part = "xl/worksheets/sheet" + std::to_string(sv.worksheets) + ".xml";
+    st->ws = ws;
+    st->part = part;
     registerStreamed(sv, sh, *st);
     sv.streamed.push_back(std::move(st));
   } else {
-    writeCells(sv, ws, sh);
+    std::vector<NumberFix> fixes;
+    writeCells(sv, ws, sh, fixes);
+    if (!fixes.empty()) sv.fixes.emplace(part, std::move(fixes));
   }
   writeSheetSettings(sv, ws, sh);
 }
 
-void writeCells(Saver& sv, lxw_worksheet* ws, const Sheet& sh) {
+void writeCells(Saver& sv, lxw_worksheet* ws, const Sheet& sh, std::vector<NumberFix>& fixes) {
   // Merges first: the cells written below take the place of the blanks
   // the library puts into a merged area. The top left cell gets the outer
   // lines of the whole area, as some readers draw a merged cell from it.
@@ -652,8 +873,13 @@ void writeCells(Saver& sv, lxw_worksheet* ws, const Sheet& sh) {
     worksheet_merge_range(ws, m.row1 - 1, m.col1 - 1, m.row2 - 1, m.col2 - 1, "", f);
   }
 
+  // A number whose "%.16G" reads back as another double gets its own text
+  // in the part once the library has written it.
+  auto number = [&](int r, int c, double v) {
+    if (!libraryFormReadsBack(v)) fixes.push_back({r, c, numberText(v)});
+  };
   const int nrows = sh.rowCount();
-  for (int r = 1; r <= nrows; ++r) {
+  for (int r = 1; r <= nrows && !sv.failed(); ++r) {
     const Sheet::Row* row = sh.rowAt(r);
     const double height = sh.rowHeight(r);
     if (row->hidden || row->fmt || std::fabs(height - kDefaultRowHeight) > 1e-9) {
@@ -673,31 +899,44 @@ void writeCells(Saver& sv, lxw_worksheet* ws, const Sheet& sh) {
       }
       const lxw_row_t lr = r - 1;
       const lxw_col_t lc = c - 1;
+      lxw_error err = LXW_NO_ERROR;
       if (const QString* s = std::get_if<QString>(&cell.value)) {
         if (cell.formula) {
+          const QString formula = savefile::storableText(*s);
+          if (formula.size() > kMaxCellText) return sv.fail(sh, r, c, kTooLong);
+          const QByteArray text = formula.toUtf8();
           // The result goes in with the formula: readers that do not
           // recompute on opening show it instead of 0.
-          if (auto v = evaluateFormula(sh, *s))
-            worksheet_write_formula_num(ws, lr, lc, utf8Text(*s).constData(), fmt, *v);
-          else
-            worksheet_write_formula(ws, lr, lc, utf8Text(*s).constData(), fmt);
+          if (auto v = evaluateFormula(sh, *s)) {
+            err = worksheet_write_formula_num(ws, lr, lc, text.constData(), fmt, *v);
+            number(r, c, *v);
+          } else {
+            err = worksheet_write_formula(ws, lr, lc, text.constData(), fmt);
+          }
         } else if (s->isEmpty()) {
-          if (fmt) worksheet_write_blank(ws, lr, lc, fmt);
+          if (fmt) err = worksheet_write_blank(ws, lr, lc, fmt);
         } else if (cell.runs) {
-          writeRich(sv, ws, lr, lc, *s, *cell.runs, sv.book.format(fid), fmt);
+          writeRich(sv, ws, sh, r, c, *s, *cell.runs, sv.book.format(fid), fmt);
         } else {
-          worksheet_write_string(ws, lr, lc, utf8Text(*s).constData(), fmt);
+          const std::optional<QString> text = sv.cellText(sh, r, c, *s);
+          if (!text) return;
+          if (!text->isEmpty()) ++sv.libraryStrings;
+          // A text of nothing the file can hold leaves a blank, as an empty one.
+          err = worksheet_write_string(ws, lr, lc, text->toUtf8().constData(), fmt);
         }
       } else if (const double* d = std::get_if<double>(&cell.value)) {
-        worksheet_write_number(ws, lr, lc, *d, fmt);
+        if (!sv.finite(sh, r, c, *d)) return;
+        err = worksheet_write_number(ws, lr, lc, *d, fmt);
+        number(r, c, *d);
       } else if (const bool* b = std::get_if<bool>(&cell.value)) {
-        worksheet_write_boolean(ws, lr, lc, *b ? 1 : 0, fmt);
+        err = worksheet_write_boolean(ws, lr, lc, *b ? 1 : 0, fmt);
       } else if (fmt) {
-        worksheet_write_blank(ws, lr, lc, fmt);
+        err = worksheet_write_blank(ws, lr, lc, fmt);
       }
+      sv.check(sh, r, c, err);
+      if (sv.failed()) return;
     }
   }
-
 }
 
 void writeSheetSettings(Saver& sv, lxw_worksheet* ws, const Sheet& sh) {
@@ -778,38 +1017,240 @@ void writeSheetSettings(Saver& sv, lxw_worksheet* ws, const Sheet& sh) {
   }
 }
 
-// The save running on this thread: its deflate level (0: the library's
-// own) and its streamed sheets, and the streamed part the library is
-// writing now.
-thread_local int tDeflateLevel = 0;
-thread_local Saver* tSaver = nullptr;
-thread_local const StreamedSheet* tCapturing = nullptr;
-thread_local std::string tCaptured;
-// The streamed part is deflated here, at this level.
-thread_local bool tOwnDeflate = false;
-thread_local int tOwnLevel = 0;
+// ---- the container
 
-struct SaveScope {
-  SaveScope(Saver& sv, int level) {
-    tDeflateLevel = std::clamp(level, 0, 9);
-    tSaver = &sv;
-  }
-  ~SaveScope() {
-    tDeflateLevel = 0;
-    tSaver = nullptr;
-    tCapturing = nullptr;
-    tOwnDeflate = false;
-    tCaptured.clear();
-    tCaptured.shrink_to_fit();
-  }
-  SaveScope(const SaveScope&) = delete;
-  SaveScope& operator=(const SaveScope&) = delete;
+// The general purpose bits 1-2 of a deflated member, as zip tools set them
+// for the level.
+zip_uint16_t deflateBits(int level) {
+  if (level == 1) return 6;
+  if (level == 2) return 4;
+  if (level >= 8) return 2;
+  return 0;
+}
+
+// A part already deflated, handed to libzip as it is (it copies a deflated
+// source without compressing it again).
+struct PartSource {
+  Deflated part;
+  std::size_t piece = 0, at = 0;
+  zip_error_t error;
 };
 
-template <typename F>
-F nextDefinition(const char* name) {
-  return reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
+zip_int64_t partSource(void* ud, void* data, zip_uint64_t len, zip_source_cmd_t cmd) noexcept {
+  auto* s = static_cast<PartSource*>(ud);
+  switch (cmd) {
+    case ZIP_SOURCE_OPEN:
+      s->piece = s->at = 0;
+      return 0;
+    case ZIP_SOURCE_READ: {
+      zip_uint64_t done = 0;
+      auto* out = static_cast<char*>(data);
+      while (done < len && s->piece < s->part.pieces.size()) {
+        const std::string& p = s->part.pieces[s->piece];
+        const std::size_t n = std::min<std::size_t>(std::size_t(len - done), p.size() - s->at);
+        std::memcpy(out + done, p.data() + s->at, n);
+        done += n;
+        s->at += n;
+        if (s->at == p.size()) {
+          ++s->piece;
+          s->at = 0;
+        }
+      }
+      return zip_int64_t(done);
+    }
+    case ZIP_SOURCE_CLOSE: return 0;
+    case ZIP_SOURCE_STAT: {
+      auto* st = static_cast<zip_stat_t*>(data);
+      zip_stat_init(st);
+      st->valid = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_CRC |
+                  ZIP_STAT_ENCRYPTION_METHOD;
+      st->size = s->part.size;
+      st->comp_size = s->part.compressed;
+      st->comp_method = ZIP_CM_DEFLATE;
+      st->crc = zip_uint32_t(s->part.crc);
+      st->encryption_method = ZIP_EM_NONE;
+      return sizeof(*st);
+    }
+    case ZIP_SOURCE_GET_FILE_ATTRIBUTES: {
+      auto* a = static_cast<zip_file_attributes_t*>(data);
+      a->valid |= ZIP_FILE_ATTRIBUTES_GENERAL_PURPOSE_BIT_FLAGS;
+      a->general_purpose_bit_flags = deflateBits(s->part.level);
+      a->general_purpose_bit_mask = 6;
+      return sizeof(*a);
+    }
+    case ZIP_SOURCE_ERROR: return zip_error_to_data(&s->error, data, len);
+    case ZIP_SOURCE_FREE:
+      zip_error_fini(&s->error);
+      delete s;
+      return 0;
+    case ZIP_SOURCE_SUPPORTS:
+      return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE,
+                                            ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE,
+                                            ZIP_SOURCE_GET_FILE_ATTRIBUTES, -1);
+    default:
+      zip_error_set(&s->error, ZIP_ER_OPNOTSUPP, 0);
+      return -1;
+  }
 }
+
+struct ZipDiscard {
+  void operator()(zip_t* z) const { zip_discard(z); }
+};
+using Zip = std::unique_ptr<zip_t, ZipDiscard>;
+
+bool readMember(zip_t* za, const std::string& name, std::string& out) {
+  zip_stat_t st;
+  if (zip_stat(za, name.c_str(), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE)) return false;
+  zip_file_t* f = zip_fopen(za, name.c_str(), 0);
+  if (!f) return false;
+  out.resize(std::size_t(st.size));
+  const zip_int64_t n = zip_fread(f, out.data(), st.size);
+  zip_fclose(f);
+  return n == zip_int64_t(st.size);
+}
+
+bool replaceMember(zip_t* za, const std::string& name, Deflated&& part) {
+  const zip_int64_t index = zip_name_locate(za, name.c_str(), 0);
+  if (index < 0) return false;
+  auto* ps = new PartSource{std::move(part), 0, 0, {}};
+  zip_error_init(&ps->error);
+  zip_source_t* src = zip_source_function(za, partSource, ps);
+  if (!src) {
+    zip_error_fini(&ps->error);
+    delete ps;
+    return false;
+  }
+  if (zip_file_replace(za, zip_uint64_t(index), src, 0) < 0) {
+    zip_source_free(src);  // frees ps
+    return false;
+  }
+  return true;
+}
+
+int deflateLevelOf(const Workbook& book) {
+  return book.deflateLevel() > 0 ? std::min(book.deflateLevel(), 9) : 6;
+}
+
+// Writes a part through `write(sink)` into a deflated member replacing the
+// library's one.
+template <typename Write>
+bool replaceWith(zip_t* za, const std::string& name, int level, Write&& write) {
+  ParallelDeflate sink(level);
+  if (!write(sink)) return false;
+  std::optional<Deflated> part = sink.finish();
+  return part && replaceMember(za, name, std::move(*part));
+}
+
+// Sets the number texts of a part the library wrote; its cells come in
+// row and column order.
+bool fixNumbers(const std::string& xml, std::vector<NumberFix>& fixes, std::string& out) {
+  std::sort(fixes.begin(), fixes.end(), [](const NumberFix& a, const NumberFix& b) {
+    return std::tie(a.row, a.col) < std::tie(b.row, b.col);
+  });
+  out.clear();
+  out.reserve(xml.size() + fixes.size() * 8);
+  std::size_t from = 0;
+  for (const NumberFix& f : fixes) {
+    const std::string cell =
+        "<c r=\"" + cellName(f.row, f.col).toStdString() + '"';
+    const std::size_t at = xml.find(cell, from);
+    if (at == std::string::npos) return false;
+    const std::size_t v = xml.find("<v>", at);
+    const std::size_t end = v == std::string::npos ? v : xml.find("</v>", v);
+    const std::size_t next = xml.find("<c ", at + 1);
+    if (end == std::string::npos || (next != std::string::npos && next < end)) return false;
+    out.append(xml, from, v + 3 - from);
+    out += f.text;
+    from = end;
+  }
+  out.append(xml, from);
+  return true;
+}
+
+// Why a container could not be completed: for the user, and the system's
+// error number when one is known.
+struct ContainerFailure {
+  QString detail;
+  int sysErr = 0;
+};
+
+// Puts the parts written here into the container the library wrote.
+std::optional<ContainerFailure> completeContainer(Saver& sv, const QByteArray& file) {
+  const QString noFile = QStringLiteral("Не удалось записать книгу");
+  int zerr = 0;
+  Zip za(zip_open(file.constData(), 0, &zerr));
+  if (!za) {
+    zip_error_t ze;
+    zip_error_init_with_code(&ze, zerr);
+    const ContainerFailure f{noFile, zip_error_system_type(&ze) == ZIP_ET_SYS
+                                         ? zip_error_code_system(&ze)
+                                         : 0};
+    zip_error_fini(&ze);
+    return f;
+  }
+  const int level = deflateLevelOf(sv.book);
+  std::string library;
+  std::uint32_t firstString = 0;
+  {
+    const std::string strings = "xl/sharedStrings.xml";
+    if (!sv.strings.texts.empty()) {
+      if (!readMember(za.get(), strings, library) ||
+          !replaceWith(za.get(), strings, level, [&](ParallelDeflate& sink) {
+            return writeStrings(sv, library, &firstString, sink);
+          }))
+        return ContainerFailure{noFile};
+    }
+  }
+  for (const auto& st : sv.streamed) {
+    const QString noSheet =
+        QStringLiteral("Не удалось записать лист «%1»").arg(st->sheet->name());
+    if (!readMember(za.get(), st->part, library) ||
+        !replaceWith(za.get(), st->part, level, [&](ParallelDeflate& sink) {
+          return writeStreamedPart(sv, *st, library, firstString, sink);
+        }))
+      return ContainerFailure{noSheet};
+  }
+  std::string fixed;
+  for (auto& [part, fixes] : sv.fixes) {
+    if (!readMember(za.get(), part, library) || !fixNumbers(library, fixes, fixed) ||
+        !replaceWith(za.get(), part, level, [&](ParallelDeflate& sink) { return sink.put(fixed); }))
+      return ContainerFailure{noFile};
+  }
+  if (zip_close(za.get()) != 0) {
+    zip_error_t* ze = zip_get_error(za.get());
+    const ContainerFailure f{noFile, zip_error_system_type(ze) == ZIP_ET_SYS
+                                         ? zip_error_code_system(ze)
+                                         : 0};
+    qWarning().noquote() << "completing the workbook failed:" << zip_error_strerror(ze);
+    return f;
+  }
+  za.release();
+  return std::nullopt;
+}
+
+// The library prints numbers with printf, which follows the C library's
+// locale: under one with a decimal comma the file would hold "12,5". The
+// save runs with the "C" numbers on its own thread.
+class CNumbers {
+ public:
+  CNumbers() {
+    locale_t base = duplocale(uselocale(locale_t(0)));
+    if (base) c_ = newlocale(LC_NUMERIC_MASK, "C", base);
+    if (!c_ && base) freelocale(base);
+    if (c_) old_ = uselocale(c_);
+  }
+  ~CNumbers() {
+    if (!c_) return;
+    uselocale(old_);
+    freelocale(c_);
+  }
+  CNumbers(const CNumbers&) = delete;
+  CNumbers& operator=(const CNumbers&) = delete;
+
+ private:
+  locale_t c_ = locale_t(0);
+  locale_t old_ = locale_t(0);
+};
 
 }  // namespace
 
@@ -818,124 +1259,73 @@ std::size_t& minCells() { return gMinStreamedCells; }
 int lastStreamed() { return tLastStreamed; }
 }  // namespace xlsxstream
 
-}  // namespace office
-
-// libxlsxwriter writes every part of the file through these three functions
-// of its zip library. The definitions here come first in the lookup: they
-// change the deflate level when the workbook asks for one, complete the
-// parts of streamed sheets, and hand over to the zip library's own ones.
-extern "C" int zipOpenNewFileInZip4_64(
-    void* file, const char* filename, const void* zipfi, const void* extrafieldLocal,
-    unsigned sizeExtrafieldLocal, const void* extrafieldGlobal, unsigned sizeExtrafieldGlobal,
-    const char* comment, int method, int level, int raw, int windowBits, int memLevel,
-    int strategy, const char* password, unsigned long crcForCrypto, unsigned long versionMadeBy,
-    unsigned long flagBase, int zip64) {
-  using Open = int (*)(void*, const char*, const void*, const void*, unsigned, const void*,
-                       unsigned, const char*, int, int, int, int, int, int, const char*,
-                       unsigned long, unsigned long, unsigned long, int);
-  static const Open next = office::nextDefinition<Open>("zipOpenNewFileInZip4_64");
-  if (!next) return -104;  // the zip library's internal error
-  // 8: deflated (parts stored as they are stay so).
-  if (office::tDeflateLevel > 0 && method == 8) level = office::tDeflateLevel;
-  const office::StreamedSheet* streamed = nullptr;
-  if (office::tSaver && filename && raw == 0)
-    for (const auto& st : office::tSaver->streamed)
-      if (st->part == filename) streamed = st.get();
-  // A streamed part comes deflated from its own threads.
-  const bool ownDeflate = streamed && method == 8;
-  const int rc = next(file, filename, zipfi, extrafieldLocal, sizeExtrafieldLocal,
-                      extrafieldGlobal, sizeExtrafieldGlobal, comment, method, level,
-                      ownDeflate ? 1 : raw, windowBits, memLevel, strategy, password,
-                      crcForCrypto, versionMadeBy, flagBase, zip64);
-  office::tCapturing = rc == 0 ? streamed : nullptr;
-  office::tOwnDeflate = rc == 0 && ownDeflate;
-  office::tOwnLevel = level;
-  office::tCaptured.clear();
-  return rc;
-}
-
-extern "C" int zipWriteInFileInZip(void* file, const void* buf, unsigned len) {
-  static const office::ZipWrite next =
-      office::nextDefinition<office::ZipWrite>("zipWriteInFileInZip");
-  if (office::tCapturing) {
-    office::tCaptured.append(static_cast<const char*>(buf), len);
-    return 0;
-  }
-  return next ? next(file, buf, len) : -104;
-}
-
-extern "C" int zipCloseFileInZip(void* file) {
-  using Close = int (*)(void*);
-  using CloseRaw = int (*)(void*, unsigned long long, unsigned long);
-  static const Close next = office::nextDefinition<Close>("zipCloseFileInZip");
-  static const CloseRaw closeRaw = office::nextDefinition<CloseRaw>("zipCloseFileInZipRaw64");
-  static const office::ZipWrite write =
-      office::nextDefinition<office::ZipWrite>("zipWriteInFileInZip");
-  if (!next || !write || !closeRaw) return -104;
-  const office::StreamedSheet* st = office::tCapturing;
-  if (!st) return next(file);
-  office::tCapturing = nullptr;
-  const bool own = office::tOwnDeflate;
-  office::tOwnDeflate = false;
-  ++office::tLastStreamed;
-  int err;
-  if (own) {
-    office::ParallelDeflate sink(file, write, office::tOwnLevel);
-    err = office::writeStreamedPart(*office::tSaver, *st, office::tCaptured, sink);
-    if (err == 0) err = sink.finish();
-    office::tCaptured.clear();
-    const int closed = closeRaw(file, sink.size(), sink.crc());
-    return err != 0 ? err : closed;
-  }
-  office::PlainSink sink{file, write};
-  err = office::writeStreamedPart(*office::tSaver, *st, office::tCaptured, sink);
-  office::tCaptured.clear();
-  const int closed = next(file);
-  return err != 0 ? err : closed;
-}
-
-namespace office {
-
 SaveResult Workbook::save(const QString& path, int onlySheet) const {
   SaveResult res = savefile::checkTarget(path);
   if (!res) return res;
   const QFileInfo fi(path);
   const QString tmp = savefile::tempBeside(fi, QStringLiteral(".xlsx"));
   const QByteArray tmpName = QFile::encodeName(tmp);
-  lxw_workbook_options opts{};
-  Saver sv(*this);
-  const SaveScope scope(sv, deflateLevel_);
-  tLastStreamed = 0;
-  sv.wb = workbook_new_opt(tmpName.constData(), &opts);
-  if (!sv.wb) {
-    res.status = SaveResult::Failed;
-    res.detail = QStringLiteral("Не удалось создать книгу");
-    return res;
-  }
-  for (int i = 1; i <= sheetCount(); ++i) {
-    if (onlySheet && i != onlySheet) continue;
-    const Sheet& sh = sheet(i);
-    const QByteArray name = sh.name().toUtf8();
-    lxw_worksheet* ws = workbook_add_worksheet(sv.wb, name.constData());
-    if (!ws) ws = workbook_add_worksheet(sv.wb, nullptr);  // cannot happen with cleaned names
-    if (!ws) continue;
-    ++sv.worksheets;
-    if (i == activeIndex() || onlySheet) worksheet_activate(ws);
-    writeSheet(sv, ws, sh);
-  }
-  if (sv.failed) {
-    workbook_close(sv.wb);
+  auto failed = [&](const QString& detail) {
     QFile::remove(tmp);
     res.status = SaveResult::Failed;
-    res.detail = QStringLiteral("Недостаточно памяти для записи книги");
+    res.detail = detail;
     return res;
+  };
+  const CNumbers cNumbers;
+  lxw_workbook_options opts{};
+  Saver sv(*this);
+  tLastStreamed = 0;
+  sv.wb = workbook_new_opt(tmpName.constData(), &opts);
+  if (!sv.wb) return failed(QStringLiteral("Не удалось создать книгу"));
+  try {
+    for (int i = 1; i <= sheetCount() && !sv.failed(); ++i) {
+      if (onlySheet && i != onlySheet) continue;
+      const Sheet& sh = sheet(i);
+      const QByteArray name = sh.name().toUtf8();
+      lxw_worksheet* ws = workbook_add_worksheet(sv.wb, name.constData());
+      if (!ws) ws = workbook_add_worksheet(sv.wb, nullptr);  // cannot happen with cleaned names
+      if (!ws) {
+        sv.failure = QStringLiteral("Не удалось записать лист «%1»").arg(sh.name());
+        break;
+      }
+      ++sv.worksheets;
+      if (i == activeIndex() || onlySheet) worksheet_activate(ws);
+      writeSheet(sv, ws, sh);
+    }
+    // The library writes its shared strings, which ours follow, only when
+    // it has a text of its own: it gets one in a cell of a sheet whose part
+    // is replaced.
+    if (!sv.failed() && sv.libraryStrings == 0 && !sv.strings.texts.empty()) {
+      sv.forcedString = true;
+      sv.check(*sv.streamed.front()->sheet, 1, 1,
+               worksheet_write_string(sv.streamed.front()->ws, 0, 0, "-", nullptr));
+    }
+  } catch (const std::bad_alloc&) {
+    sv.failure = QStringLiteral("Недостаточно памяти для записи книги");
+  }
+  if (sv.failed()) {
+    workbook_close(sv.wb);
+    return failed(sv.failure);
   }
   // The library says only which step failed; the system's error says why.
   errno = 0;
   const lxw_error err = workbook_close(sv.wb);
   const int sysErr = errno;
-  return savefile::finishSave(err == LXW_NO_ERROR, sysErr, QString::fromUtf8(lxw_strerror(err)),
-                              tmp, fi);
+  if (err != LXW_NO_ERROR)
+    return savefile::finishSave(false, sysErr, QString::fromUtf8(lxw_strerror(err)), tmp, fi);
+  if (!sv.streamed.empty() || !sv.fixes.empty()) {
+    std::optional<ContainerFailure> f;
+    try {
+      f = completeContainer(sv, tmpName);
+    } catch (const std::bad_alloc&) {
+      f = ContainerFailure{QStringLiteral("Недостаточно памяти для записи книги")};
+    }
+    if (f && f->sysErr) return savefile::finishSave(false, f->sysErr, f->detail, tmp, fi);
+    if (f) return failed(f->detail);
+  }
+  tLastStreamed = int(sv.streamed.size());
+  return savefile::finishSave(true, 0, QString(), tmp, fi);
 }
 
 }  // namespace office
+

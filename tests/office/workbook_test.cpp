@@ -124,7 +124,9 @@ TEST(CellValues, TextStaysTextAndValuesReadBack) {
   EXPECT_EQ(s.value(1, 5).type, CellValue::Formula);
   EXPECT_EQ(s.text(1, 5), "=SUM(C1:C1)");
   EXPECT_EQ(s.text(2, 5), "=C1*2");
-  EXPECT_TRUE(s.value(1, 6).isEmpty());
+  // Kept: the save refuses it (SavedWorkbook.CellTheFileCannotHoldFailsTheSave).
+  EXPECT_EQ(s.value(1, 6).type, CellValue::Number);
+  EXPECT_TRUE(std::isnan(s.value(1, 6).number));
   EXPECT_TRUE(s.value(9, 9).isEmpty());
   s.clearValue(1, 1);
   EXPECT_TRUE(s.value(1, 1).isEmpty());

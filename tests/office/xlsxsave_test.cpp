@@ -3,15 +3,29 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <locale.h>
+
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <cfloat>
+#include <charconv>
+#include <clocale>
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <map>
 
 #include "office/docoutput.h"
 #include "office/document.h"
+#include "office/savefile.h"
 #include "office/sheetreader.h"
 #include "office/workbook.h"
 #include "office/xlsxsave_p.h"
@@ -333,15 +347,15 @@ TEST_F(SavedWorkbook, ReadsBackThroughTheSpreadsheetReader) {
 
 // Texts from outside (names, notes, keys) through a workbook and a text
 // document: what the format cannot hold (NUL and the other controls, lone
-// surrogates, U+FFFE/U+FFFF) goes, everything else stays, and a cell keeps
-// what a cell can hold (32,767 units, never half a pair).
+// surrogates, U+FFFE/U+FFFF) goes, everything else stays; a cell holds up
+// to 32,767 units (longer texts fail the save, below).
 TEST_F(SavedWorkbook, HostileTextsLoseOnlyWhatTheFormatCannotHold) {
   const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
   const QString huge(100000, u'Я');
   struct Case {
     const char* name;
-    QString text, inCell;
-    QString inDocument;  // null: only in the workbook (a line break starts a paragraph)
+    QString text, inCell;  // inCell null: too long for a cell, only in the document
+    QString inDocument;    // null: only in the workbook (a line break starts a paragraph)
   };
   const Case cases[] = {
       {"NUL", QString::fromUtf8("Анна\0Вера", 17), "АннаВера", "АннаВера"},
@@ -350,12 +364,16 @@ TEST_F(SavedWorkbook, HostileTextsLoseOnlyWhatTheFormatCannotHold) {
        "abcd", "abcd"},
       {"tab", "a\tb", "a\tb", "a\tb"},
       {"line break", "a\nb", "a\nb", QString()},
+      {"carriage return", "a\r\nb", "a\r\nb", QString()},
       {"lone surrogates", QStringLiteral("x") + QChar(0xD800) + "y" + QChar(0xFFFF) + "z" +
                               QChar(0xDC00) + QChar(0xFFFE),
        "xyz", "xyz"},
       {"pairs kept", "Ива" + emoji + "нова", "Ива" + emoji + "нова", "Ива" + emoji + "нова"},
-      {"100,000 characters", huge, huge.left(32767), huge},
-      {"pair at the cell's end", QString(32766, u'a') + emoji + "b", QString(32766, u'a'),
+      {"32,767 units", QString(32765, u'a') + emoji, QString(32765, u'a') + emoji, QString()},
+      {"32,767 units once the NULs go", QString(32767, u'b') + QChar(0) + QChar(0),
+       QString(32767, u'b'), QString()},
+      {"100,000 characters", huge, QString(), huge},
+      {"pair past the cell's end", QString(32766, u'a') + emoji + "b", QString(),
        QString(32766, u'a') + emoji + "b"},
   };
   Workbook wb;
@@ -363,14 +381,16 @@ TEST_F(SavedWorkbook, HostileTextsLoseOnlyWhatTheFormatCannotHold) {
   TypingPoint at(doc);
   int row = 0;
   for (const Case& c : cases) {
-    ++row;
-    wb.sheet(1).setText(row, 1, c.text);
-    // The same text partly bold: the library gets it in pieces.
-    TextRun bold;
-    bold.start = 1;
-    bold.length = 2;
-    bold.font.bold = true;
-    wb.sheet(1).setRichText(row, 2, c.text, {bold});
+    if (!c.inCell.isNull()) {
+      ++row;
+      wb.sheet(1).setText(row, 1, c.text);
+      // The same text partly bold: the library gets it in pieces.
+      TextRun bold;
+      bold.start = 1;
+      bold.length = 2;
+      bold.font.bold = true;
+      wb.sheet(1).setRichText(row, 2, c.text, {bold});
+    }
     if (c.inDocument.isNull()) continue;
     at.typeText(c.text);
     at.typeParagraph();
@@ -387,9 +407,11 @@ TEST_F(SavedWorkbook, HostileTextsLoseOnlyWhatTheFormatCannotHold) {
   int paragraph = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ++row;
-    EXPECT_EQ(r.displayText(1, row, 1), c.inCell);
-    EXPECT_EQ(r.displayText(1, row, 2), c.inCell);
+    if (!c.inCell.isNull()) {
+      ++row;
+      EXPECT_EQ(r.displayText(1, row, 1), c.inCell);
+      EXPECT_EQ(r.displayText(1, row, 2), c.inCell);
+    }
     if (!c.inDocument.isNull()) {
       EXPECT_EQ(d.texts().value(paragraph++), c.inDocument);
     }
@@ -414,6 +436,9 @@ int deflateOption(const QString& file, const QByteArray& member) {
 
 }  // namespace
 
+// A workbook that asks for a deflate level has its plain sheets written by
+// the save's own writer at that level; the next save on the thread has its
+// own level, and both read back alike.
 TEST_F(SavedWorkbook, DeflateLevelOnlyForTheWorkbookThatAsksForIt) {
   Workbook fast;
   for (int r = 1; r <= 2000; ++r) {
@@ -422,56 +447,277 @@ TEST_F(SavedWorkbook, DeflateLevelOnlyForTheWorkbookThatAsksForIt) {
   }
   fast.setDeflateLevel(1);
   ASSERT_TRUE(fast.save(path("fast.xlsx")));
-  // The level is the workbook's: the next save on the thread has its own.
+  EXPECT_EQ(xlsxstream::lastStreamed(), 1);
   fast.setDeflateLevel(0);
   ASSERT_TRUE(fast.save(path("usual.xlsx")));
+  EXPECT_EQ(xlsxstream::lastStreamed(), 0);
 
   EXPECT_EQ(deflateOption(path("fast.xlsx"), "xl/worksheets/sheet1.xml"), 3);
+  EXPECT_EQ(deflateOption(path("fast.xlsx"), "xl/sharedStrings.xml"), 3);
   EXPECT_EQ(deflateOption(path("usual.xlsx"), "xl/worksheets/sheet1.xml"), 0);
   EXPECT_GT(QFileInfo(path("fast.xlsx")).size(), QFileInfo(path("usual.xlsx")).size());
   const QString sheet = part(path("fast.xlsx"), "xl/worksheets/sheet1.xml");
   EXPECT_EQ(cellXml(sheet, "B2000"), QStringLiteral("<c r=\"B2000\"><v>500</v></c>"));
-  EXPECT_EQ(sheet, part(path("usual.xlsx"), "xl/worksheets/sheet1.xml"));
+  SheetReader a, b;
+  ASSERT_TRUE(a.open(path("fast.xlsx")).isEmpty());
+  ASSERT_TRUE(b.open(path("usual.xlsx")).isEmpty());
+  for (int r = 1; r <= 2000; ++r) {
+    ASSERT_EQ(a.text(1, r, 1), b.text(1, r, 1)) << r;
+    ASSERT_EQ(a.number(1, r, 2), std::optional<double>(r * 0.25)) << r;
+  }
 }
 
-// A large sheet of plain values is written by the save's own streaming
-// writer; the file must be the one the library writes cell by cell: every
-// part byte for byte (shared strings and styles numbered as the library
-// numbers them across the sheets before and after it), but the creation time.
-TEST_F(SavedWorkbook, StreamedSheetIsTheFileTheLibraryWrites) {
-  Workbook wb;
+namespace {
+
+// Texts that read like the format's escape "_xHHHH_" of a character, and
+// texts near them that are none.
+struct TypedText {
+  const char* text;
+  // openpyxl 3.0.9 decodes no escape and removes every "x005F_" from a
+  // shared string, so some of these cannot come back through it.
+  bool openpyxlGivesItBack;
+};
+const TypedText kTypedTexts[] = {
+    {"_x0041_", true},       {"_x005F_", false},         {"_xZZZZ_", true},
+    {"_x005f_x0041_", true}, {"_x0041_x0042_", true},    {"a_x00e9_b", true},
+    {"__x0041__", true},     {"_X0041_", true},          {"_x0041", true},
+    {"x0041_", true},        {"_x004_", true},           {"Иванова_x0416_", true},
+    {"_x1234\r", false},     {"без подчёркиваний", true}, {"_", true},
+};
+
+// Numbers no shorter text than their shortest reads back as; xml: the text
+// the cell must hold (nullptr: any that reads back as the number).
+struct WrittenNumber {
+  double value;
+  const char* xml;
+};
+const WrittenNumber kNumbers[] = {
+    {DBL_MAX, "1.7976931348623157E+308"},
+    {-DBL_MAX, "-1.7976931348623157E+308"},
+    {5e-324, nullptr},
+    {DBL_MIN, nullptr},
+    {-0.0, "-0.0"},
+    {std::ldexp(1.0, 53) + 1, "9007199254740992"},  // 2^53 + 1 is 2^53 as a double
+    {std::ldexp(1.0, 53) + 2, "9007199254740994"},
+    {0.1 + 0.2, "0.30000000000000004"},
+    {1.0 / 3, "0.3333333333333333"},
+    {double(8.1f), "8.100000381469727"},
+    {1e16, nullptr},
+    {123456789012345678.0, nullptr},
+    {0.5, "0.5"},
+    {-1e-300, nullptr},
+};
+
+// One workbook of them: the first sheet through the library (a merge keeps
+// it there), the second through the save's own writer.
+void fillTypedAndNumbers(Workbook& wb) {
   Sheet& small = wb.sheet(1);
-  small.setText(1, 1, "общий");
-  small.cell(1, 1).setBold();
-  small.setFormula(2, 1, "=1+1");
-  small.setNumber(3, 1, 2.5);
-  small.cell(3, 1).setNumberFormat("0.00");
+  small.setName("Мелкий");
+  small.merge({1, 4, 1, 5});
+  Sheet& large = wb.addSheet("Крупный");
+  for (Sheet* s : {&small, &large}) {
+    int row = 0;
+    for (const TypedText& t : kTypedTexts) s->setText(++row, 1, QString::fromUtf8(t.text));
+    row = 0;
+    for (const WrittenNumber& n : kNumbers) s->setNumber(++row, 2, n.value);
+  }
+}
+
+SaveResult saveStreaming(const Workbook& wb, const QString& file) {
+  const std::size_t usual = xlsxstream::minCells();
+  xlsxstream::minCells() = 0;
+  SaveResult res = wb.save(file);
+  xlsxstream::minCells() = usual;
+  return res;
+}
+
+bool sameDouble(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+std::optional<double> parsed(const QString& text) {
+  const QByteArray b = text.toLatin1();
+  double v = 0;
+  const auto r = std::from_chars(b.constData(), b.constData() + b.size(), v);
+  if (r.ec != std::errc() || r.ptr != b.constData() + b.size()) return std::nullopt;
+  return v;
+}
+
+// Every cell of a workbook as openpyxl reads it (Debian's python3-openpyxl
+// for /usr/bin/python3): "sheet!A1" -> "s:text", "n:repr of the float",
+// "b:True"; `error` says why it could not be read.
+struct OpenpyxlCells {
+  QString error;
+  std::map<QString, QString> cells;
+};
+OpenpyxlCells openpyxlCells(const QString& file) {
+  OpenpyxlCells out;
+  QProcess py;
+  py.start(QStringLiteral("/usr/bin/python3"),
+           {QStringLiteral(TARVEX_SOURCE_DIR "/tests/office/openpyxl_cells.py"), file});
+  if (!py.waitForFinished(180000) || py.exitStatus() != QProcess::NormalExit ||
+      py.exitCode() != 0) {
+    out.error = QString::fromUtf8(py.readAllStandardError());
+    if (out.error.isEmpty()) out.error = QStringLiteral("python did not finish");
+    return out;
+  }
+  const QJsonObject sheets = QJsonDocument::fromJson(py.readAllStandardOutput()).object();
+  for (auto s = sheets.begin(); s != sheets.end(); ++s)
+    for (const QJsonValue& c : s.value().toArray()) {
+      const QJsonArray a = c.toArray();
+      out.cells[s.key() + u'!' + cellName(a[0].toInt(), a[1].toInt())] =
+          a[2].toString() + u':' + a[3].toString();
+    }
+  return out;
+}
+
+}  // namespace
+
+// Texts and numbers through the library's sheets and the save's own: the
+// cells hold the escapes and number texts readers need, and our reader
+// gives back what was typed and the same doubles.
+TEST_F(SavedWorkbook, TextsAndNumbersReadBackAsWritten) {
+  Workbook wb;
+  fillTypedAndNumbers(wb);
+  const SaveResult res = saveStreaming(wb, path("typed.xlsx"));
+  ASSERT_TRUE(res) << res.detail.toStdString();
+  EXPECT_EQ(xlsxstream::lastStreamed(), 1);
+
+  const QString strings = part(res.path, "xl/sharedStrings.xml");
+  EXPECT_TRUE(strings.contains("<t>_x005F_x0041_</t>")) << strings.toStdString();
+  EXPECT_TRUE(strings.contains("<t>_x005F_x005F_</t>"));
+  EXPECT_TRUE(strings.contains("<t>_xZZZZ_</t>"));
+  EXPECT_TRUE(strings.contains("<t>_x005F_x005f_x005F_x0041_</t>"));
+  EXPECT_TRUE(strings.contains("<t>_x005F_x1234_x000D_</t>"));
+  EXPECT_FALSE(strings.contains("<t>_x0041_</t>"));
+
+  SheetReader rd;
+  ASSERT_TRUE(rd.open(res.path).isEmpty());
+  for (int s = 1; s <= 2; ++s) {
+    SCOPED_TRACE(wb.sheet(s).name().toStdString());
+    const QString sheetXml =
+        part(res.path, QStringLiteral("xl/worksheets/sheet%1.xml").arg(s).toLatin1().constData());
+    int row = 0;
+    for (const TypedText& t : kTypedTexts) {
+      ++row;
+      EXPECT_EQ(rd.text(s, row, 1), QString::fromUtf8(t.text)) << t.text;
+    }
+    row = 0;
+    for (const WrittenNumber& n : kNumbers) {
+      ++row;
+      SCOPED_TRACE(row);
+      const QString v = QRegularExpression("<v>([^<]*)</v>")
+                            .match(cellXml(sheetXml, cellName(row, 2)))
+                            .captured(1);
+      if (n.xml) {
+        EXPECT_EQ(v, n.xml);
+      }
+      const std::optional<double> back = parsed(v);
+      ASSERT_TRUE(back) << v.toStdString();
+      EXPECT_TRUE(sameDouble(*back, n.value)) << v.toStdString();
+      EXPECT_EQ(rd.number(s, row, 2), std::optional<double>(n.value));
+    }
+  }
+}
+
+// The same workbook, and a large sheet, through openpyxl.
+TEST_F(SavedWorkbook, OpenpyxlReadsBackWhatWasWritten) {
+  if (!QFileInfo::exists(QStringLiteral("/usr/bin/python3")))
+    GTEST_SKIP() << "/usr/bin/python3 is missing: the workbooks are not read with openpyxl";
+  Workbook wb;
+  fillTypedAndNumbers(wb);
+  ASSERT_TRUE(saveStreaming(wb, path("typed.xlsx")));
+  const OpenpyxlCells py = openpyxlCells(path("typed.xlsx"));
+  ASSERT_TRUE(py.error.isEmpty()) << py.error.toStdString();
+  for (const char* sheet : {"Мелкий", "Крупный"}) {
+    SCOPED_TRACE(sheet);
+    const QString at = QString::fromUtf8(sheet) + u'!';
+    int row = 0;
+    for (const TypedText& t : kTypedTexts) {
+      const QString got = py.cells.count(at + cellName(++row, 1))
+                              ? py.cells.at(at + cellName(row, 1))
+                              : QString();
+      if (t.openpyxlGivesItBack) {
+        EXPECT_EQ(got, "s:" + QString::fromUtf8(t.text)) << t.text;
+      }
+    }
+    row = 0;
+    for (const WrittenNumber& n : kNumbers) {
+      const QString got = py.cells.count(at + cellName(++row, 2))
+                              ? py.cells.at(at + cellName(row, 2))
+                              : QString();
+      ASSERT_TRUE(got.startsWith("n:")) << got.toStdString();
+      const std::optional<double> back = parsed(got.mid(2));
+      ASSERT_TRUE(back) << got.toStdString();
+      EXPECT_TRUE(sameDouble(*back, n.value)) << row << ": " << got.toStdString();
+    }
+  }
+}
+
+namespace {
+
+// What our reader must give back of every cell of a model sheet.
+void expectSheetReadsBack(const Sheet& sh, const SheetReader& rd, int index) {
+  int wrong = 0;
+  for (int r = 1; r <= sh.rowCount() && wrong < 5; ++r) {
+    const Sheet::Row* row = sh.rowAt(r);
+    for (int c = 1; c <= int(row->cells.size()) && wrong < 5; ++c) {
+      const Sheet::Cell& cell = row->cells[size_t(c - 1)];
+      if (cell.formula) continue;
+      bool same = true;
+      if (const QString* s = std::get_if<QString>(&cell.value)) {
+        const QString kept = savefile::storableText(*s);
+        same = kept.isEmpty() ? rd.kind(index, r, c) == CellKind::Empty
+                              : rd.kind(index, r, c) == CellKind::Text && rd.text(index, r, c) == kept;
+      } else if (const double* d = std::get_if<double>(&cell.value)) {
+        same = rd.kind(index, r, c) == CellKind::Number && rd.number(index, r, c) == *d;
+      } else if (const bool* b = std::get_if<bool>(&cell.value)) {
+        same = rd.kind(index, r, c) == CellKind::Boolean &&
+               rd.number(index, r, c) == std::optional<double>(*b ? 1 : 0);
+      } else {
+        same = rd.kind(index, r, c) == CellKind::Empty;
+      }
+      if (!same) {
+        ++wrong;
+        ADD_FAILURE() << sh.name().toStdString() << '!' << cellName(r, c).toStdString() << ": "
+                      << rd.displayText(index, r, c).toStdString();
+      }
+    }
+  }
+}
+
+// A large sheet of plain values between two the library writes, sharing
+// their texts and formats.
+void fillLarge(Workbook& wb, int rows) {
+  Sheet& before = wb.sheet(1);
+  before.setText(1, 1, "общий");
+  before.cell(1, 1).setBold();
+  before.setFormula(2, 1, "=1+1");
+  before.setNumber(3, 1, 0.1 + 0.2);
+  before.cell(3, 1).setNumberFormat("0.00");
 
   Sheet& big = wb.addSheet("Большой");
-  const double numbers[] = {0.0,     -0.0,         1.0,     -1.0,         0.1,
-                            1.0 / 3, 2.5e-7,       1e15,    1e16,         123456789012345678.0,
-                            double(8.1f), 44267.5, -1234.5678, 1e300,    5e-324,
-                            999999999999999.9, 4503599627370497.0, -1e-300};
+  const double numbers[] = {0.0,    -0.0,    1.0,     0.1,     1.0 / 3, 2.5e-7, 1e15,  1e16,
+                            DBL_MAX, 5e-324, 0.1 + 0.2, double(8.1f), 44267.5, -1234.5678, 1e300};
   const QString texts[] = {QStringLiteral("общий"), QStringLiteral(" ведущий пробел"),
                            QStringLiteral("хвост "), QStringLiteral("a&b<c>\"d'"),
-                           QStringLiteral("09"), QString(QChar(0)), QStringLiteral("Ёлка\nвторая")};
+                           QStringLiteral("09"), QString(QChar(0)), QStringLiteral("Ёлка\nвторая"),
+                           QStringLiteral("_x0041_"), QStringLiteral("a\r\nb")};
   for (int c = 1; c <= 12; ++c) big.setText(1, c, QStringLiteral("Поле %1").arg(c));
-  for (int r = 2; r <= 70; ++r) {
+  for (int r = 2; r <= rows; ++r) {
     if (r == 30) continue;  // a row without cells
     big.setNumber(r, 1, r);
-    big.setText(r, 2, texts[r % std::size(texts)]);
-    big.setNumber(r, 3, numbers[r % std::size(numbers)]);
+    big.setText(r, 2, texts[size_t(r) % std::size(texts)]);
+    big.setNumber(r, 3, numbers[size_t(r) % std::size(numbers)]);
     big.setBool(r, 4, r % 3 == 0);
     big.setNumber(r, 5, 44267.0 + r / 7.0);
-    big.cell(r, 5).setNumberFormat("dd.mm.yyyy hh:mm:ss");
+    big.cell(r, 5).setNumberFormat("0.000");
     if (r % 4 == 0) big.cell(r, 6).setFill(0xFFEE00);  // formatted, no value
     if (r % 5 == 0) big.setText(r, 7, QString());
     if (r % 6 == 0) {
       big.setText(r, 8, QString(QChar(0)));  // nothing the file can hold, formatted
       big.cell(r, 8).setItalic();
     }
+    big.setText(r, 9, QStringLiteral("Участница %1").arg(r));
     if (r == 41) big.setText(r, 53, QStringLiteral("далеко"));  // a wider block of rows
-    if (r == 64) big.setNumber(r, 28, 7);
   }
   big.setColumnWidth(2, 30);
   big.freezePanes(2, 1);
@@ -483,62 +729,153 @@ TEST_F(SavedWorkbook, StreamedSheetIsTheFileTheLibraryWrites) {
   after.setText(2, 1, QStringLiteral("новый"));
   after.cell(2, 1).setFontColor(0x0000FF);
   after.merge({3, 1, 4, 2});
-  // Plain values, but rows of their own height: with the library too.
-  Sheet& tall = wb.addSheet("Высокие");
-  tall.setNumber(1, 1, 1);
-  tall.setRowHeight(1, 30);
-  tall.setText(2, 1, QStringLiteral("перенос строк в узкой ячейке"));
-  tall.cell(2, 1).setWrap();
   wb.selectSheet(2);
-
-  const std::size_t usual = xlsxstream::minCells();
-  xlsxstream::minCells() = 0;
-  const bool streamedSaved = bool(wb.save(path("streamed.xlsx")));
-  const int streamed = xlsxstream::lastStreamed();
-  xlsxstream::minCells() = SIZE_MAX;
-  const bool librarySaved = bool(wb.save(path("library.xlsx")));
-  const int libraryStreamed = xlsxstream::lastStreamed();
-  xlsxstream::minCells() = usual;
-  ASSERT_TRUE(streamedSaved);
-  ASSERT_TRUE(librarySaved);
-  EXPECT_EQ(streamed, 1);  // the formula, the merge and the heights keep the others with the library
-  EXPECT_EQ(libraryStreamed, 0);
-
-  const QStringList names = support::zipEntryNames(path("library.xlsx"));
-  ASSERT_TRUE(names.contains(QStringLiteral("xl/worksheets/sheet2.xml")));
-  ASSERT_TRUE(names.contains(QStringLiteral("xl/sharedStrings.xml")));
-  EXPECT_EQ(support::zipEntryNames(path("streamed.xlsx")), names);
-  for (const QString& name : names) {
-    if (name == QLatin1String("docProps/core.xml")) continue;
-    EXPECT_EQ(support::zipEntry(path("streamed.xlsx"), name),
-              support::zipEntry(path("library.xlsx"), name))
-        << name.toStdString();
-  }
 }
 
-// A streamed part of many megabytes is deflated in pieces on several
-// threads: it inflates to the library's part, and its header still says
-// the level the workbook asked for.
-TEST_F(SavedWorkbook, LargeStreamedPartInflatesToTheLibrarysPart) {
+}  // namespace
+
+// A large sheet goes through the save's own writer and comes back cell by
+// cell with its formats, view and picture, the sheets around it too.
+TEST_F(SavedWorkbook, LargeSheetReadsBackCellByCell) {
   Workbook wb;
-  Sheet& s = wb.sheet(1);
+  fillLarge(wb, 9000);  // over 50,000 cells
+  const SaveResult res = wb.save(path("large.xlsx"));
+  ASSERT_TRUE(res) << res.detail.toStdString();
+  EXPECT_EQ(xlsxstream::lastStreamed(), 1);
+  SheetReader rd;
+  ASSERT_TRUE(rd.open(res.path).isEmpty());
+  ASSERT_EQ(rd.sheetCount(), 3);
+  EXPECT_EQ(rd.sheetName(2), "Большой");
+  for (int s = 1; s <= 3; ++s) expectSheetReadsBack(wb.sheet(s), rd, s);
+  EXPECT_EQ(rd.lastRow(2), 9000);
+  EXPECT_EQ(rd.lastColumn(2), 53);
+  EXPECT_EQ(rd.displayText(2, 7, 5), "44268.000");
+  EXPECT_EQ(rd.displayText(1, 3, 1), "0.30");
+  QImage back;
+  ASSERT_TRUE(back.loadFromData(rd.firstPicture(2)));
+  EXPECT_EQ(back.size(), QSize(30, 20));
+  const QString sheet = part(res.path, "xl/worksheets/sheet2.xml");
+  EXPECT_TRUE(sheet.contains("<dimension ref=\"A1:BA9000\"/>"));
+  EXPECT_TRUE(sheet.contains("topLeftCell=\"A2\"")) << sheet.left(1000).toStdString();
+  EXPECT_TRUE(sheet.contains("<selection pane=\"bottomLeft\" activeCell=\"C5\" sqref=\"C5\"/>"));
+  EXPECT_TRUE(QRegularExpression("<col min=\"2\" max=\"2\" width=\"30.7109375\"").match(sheet).hasMatch());
+  // A formatted cell that lost its whole text stays, a blank in its format.
+  EXPECT_TRUE(QRegularExpression(QStringLiteral("<c r=\"H6\" s=\"\\d+\"/>")).match(sheet).hasMatch());
+  EXPECT_TRUE(part(res.path, "xl/styles.xml").contains("<i/>"));
+
+  // A streamed part of many megabytes, deflated in pieces on several threads.
+  Workbook huge;
+  Sheet& s = huge.sheet(1);
   for (int r = 1; r <= 40000; ++r) {
     s.setText(r, 1, QStringLiteral("Участница %1").arg(r % 997));
     s.setNumber(r, 2, r * 0.37);
     s.setBool(r, 3, r % 2 == 0);
     s.setText(r, 4, QStringLiteral("Город %1").arg(r));
   }
-  wb.setDeflateLevel(1);
-  ASSERT_TRUE(wb.save(path("streamed.xlsx")));
-  EXPECT_EQ(xlsxstream::lastStreamed(), 1);
-  const std::size_t usual = xlsxstream::minCells();
-  xlsxstream::minCells() = SIZE_MAX;
-  const bool librarySaved = bool(wb.save(path("library.xlsx")));
-  xlsxstream::minCells() = usual;
-  ASSERT_TRUE(librarySaved);
+  huge.setDeflateLevel(1);
+  ASSERT_TRUE(huge.save(path("huge.xlsx")));
+  EXPECT_GT(support::zipEntry(path("huge.xlsx"), "xl/worksheets/sheet1.xml").size(), 3 << 20);
+  EXPECT_EQ(deflateOption(path("huge.xlsx"), "xl/worksheets/sheet1.xml"), 3);
+  SheetReader hr;
+  ASSERT_TRUE(hr.open(path("huge.xlsx")).isEmpty());
+  expectSheetReadsBack(s, hr, 1);
+}
 
-  const QByteArray streamed = support::zipEntry(path("streamed.xlsx"), "xl/worksheets/sheet1.xml");
-  EXPECT_GT(streamed.size(), 3 << 20);
-  EXPECT_TRUE(streamed == support::zipEntry(path("library.xlsx"), "xl/worksheets/sheet1.xml"));
-  EXPECT_EQ(deflateOption(path("streamed.xlsx"), "xl/worksheets/sheet1.xml"), 3);
+// A cell the file cannot hold fails the save with its sheet and cell, on
+// either writer; the file that was there stays and nothing is left beside it.
+TEST_F(SavedWorkbook, CellTheFileCannotHoldFailsTheSave) {
+  const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+  const QString tooLong = QStringLiteral("Лист «Данные», ячейка C7: текст длиннее 32767 знаков, "
+                                         "столько ячейка не вмещает");
+  const QString notFinite = QStringLiteral("Лист «Данные», ячейка C7: бесконечное или "
+                                           "неопределённое число не может быть записано в книгу");
+  struct Case {
+    const char* name;
+    std::function<void(Sheet&)> put;
+    QString detail;
+    bool streamable;  // the sheet can go through our own writer
+  };
+  const Case cases[] = {
+      {"32,768 units", [](Sheet& s) { s.setText(7, 3, QString(32768, u'я')); }, tooLong, true},
+      {"a pair past the end",
+       [&](Sheet& s) { s.setText(7, 3, QString(32766, u'a') + emoji + "b"); }, tooLong, true},
+      {"partly bold",
+       [](Sheet& s) {
+         TextRun bold;
+         bold.length = 3;
+         bold.font.bold = true;
+         s.setRichText(7, 3, QString(40000, u'я'), {bold});
+       },
+       tooLong, false},
+      {"infinity", [](Sheet& s) { s.setNumber(7, 3, HUGE_VAL); }, notFinite, true},
+      {"minus infinity", [](Sheet& s) { s.setNumber(7, 3, -HUGE_VAL); }, notFinite, true},
+      {"not a number", [](Sheet& s) { s.setNumber(7, 3, std::nan("")); }, notFinite, true},
+  };
+  const QString target = path("Данные.xlsx");
+  {
+    QFile old(target);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old");
+  }
+  for (const Case& c : cases) {
+    for (bool streamed : {false, true}) {
+      if (streamed && !c.streamable) continue;
+      SCOPED_TRACE(std::string(c.name) + (streamed ? ", own writer" : ", library"));
+      Workbook wb;
+      wb.sheet(1).setName("Первый");
+      wb.sheet(1).setText(1, 1, "есть");
+      Sheet& s = wb.addSheet("Данные");
+      for (int r = 1; r <= 10; ++r) s.setNumber(r, 1, r);
+      c.put(s);
+      const SaveResult res = streamed ? saveStreaming(wb, target) : wb.save(target);
+      EXPECT_EQ(res.status, SaveResult::Failed);
+      EXPECT_EQ(res.detail, c.detail);
+      QFile check(target);
+      ASSERT_TRUE(check.open(QIODevice::ReadOnly));
+      EXPECT_EQ(check.readAll(), QByteArray("old"));
+      EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+    }
+  }
+}
+
+// The library prints its numbers with the C library, whose locale the
+// program takes from the environment: under one with a decimal comma the
+// cells, widths and margins still hold a point.
+TEST_F(SavedWorkbook, NumbersKeepTheirPointUnderAnyLocale) {
+  // A locale with a decimal comma; built when the system has none.
+  const char* name = "ru_RU.UTF-8";
+  locale_t probe = newlocale(LC_ALL_MASK, name, locale_t(0));
+  if (!probe) {
+    QProcess def;
+    def.start(QStringLiteral("localedef"),
+              {QStringLiteral("-i"), QStringLiteral("ru_RU"), QStringLiteral("-f"),
+               QStringLiteral("UTF-8"), dir.filePath(QString::fromLatin1(name))});
+    def.waitForFinished(120000);
+    qputenv("LOCPATH", QFile::encodeName(dir.path()));
+    probe = newlocale(LC_ALL_MASK, name, locale_t(0));
+  }
+  if (!probe) GTEST_SKIP() << "no locale with a decimal comma (ru_RU.UTF-8) can be had here";
+  freelocale(probe);
+  const std::string before = setlocale(LC_ALL, nullptr);
+  ASSERT_NE(setlocale(LC_ALL, name), nullptr);
+  char comma[16];
+  std::snprintf(comma, sizeof comma, "%.1f", 0.5);
+  EXPECT_STREQ(comma, "0,5");  // the C library now writes commas
+
+  Workbook wb;
+  Sheet& s = wb.sheet(1);
+  s.setNumber(1, 1, 12.5);
+  s.setColumnWidth(1, 12.5);
+  s.setRowHeight(1, 20.5);
+  s.pageSetup().leftMargin = 36;
+  const SaveResult res = wb.save(path("locale.xlsx"));
+  setlocale(LC_ALL, before.c_str());
+  qunsetenv("LOCPATH");
+  ASSERT_TRUE(res) << res.detail.toStdString();
+  const QString sheet = part(res.path, "xl/worksheets/sheet1.xml");
+  EXPECT_TRUE(cellXml(sheet, "A1").contains("<v>12.5</v>")) << sheet.toStdString();
+  EXPECT_TRUE(sheet.contains("width=\"13.28515625\"")) << sheet.toStdString();
+  EXPECT_TRUE(sheet.contains("ht=\"20.5\""));
+  EXPECT_TRUE(sheet.contains("left=\"0.5\""));
+  EXPECT_FALSE(QRegularExpression("\"\\d+,\\d+\"|>\\d+,\\d+<").match(sheet).hasMatch());
 }
