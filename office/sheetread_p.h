@@ -101,8 +101,10 @@ struct Store {
   Sheet& addSheet(const QString& name);
   // Appends a cell; a later cell at the same place replaces an earlier one.
   // A place beyond the sheet's size is a ReadFailure (TooLarge) that names
-  // the limit.
+  // the limit: one of these two.
   Cell& put(int sheet, int row0, int col0, CellKind kind);
+  static ReadFailure pastLastRow();
+  static ReadFailure pastLastColumn();
   // Sorts the cells, drops replaced ones and works out the used range.
   void finish();
 };
@@ -113,11 +115,19 @@ struct Store {
 // package's budget as it comes; an entry that inflates to other than its
 // declared size, or fails its checksum, is damaged. Reading stops at the
 // first failure, which finish() (or check()) throws.
+//
+// Read into a store, the entry is also held against what it gives the
+// store, as it inflates: its declared size, with the texts and cells it
+// would hold at the leanest rate seen in it so far, must stay within the
+// caps; and past ratioFreeBytes the package may inflate to no more than
+// maxInflateRatio times what it gave the store. A bomb ends early either
+// way, however well it packs; a real list passes, however well it packs.
 class EntryStream final : public QIODevice {
  public:
-  // `used` counts against `budget`; `inflated` against `inflateCap`.
+  // `used` counts against `budget`; `inflated` counts the package's parts.
+  // `store`, when given, is the store the entry is read into.
   EntryStream(void* file, qint64 declared, qint64 budget, qint64& used, qint64& inflated,
-              qint64 inflateCap);
+              const Store* store);
   ~EntryStream() override;
   bool isSequential() const override { return true; }
   // The size the zip's directory gives the entry.
@@ -133,24 +143,34 @@ class EntryStream final : public QIODevice {
   qint64 writeData(const char*, qint64) override { return -1; }
 
  private:
+  // Whether what the entry gives the store, carried to its declared end,
+  // passes a cap; called before each read, when the parser has taken all
+  // that came before.
+  bool overCaps();
+
   void* file_;
   qint64 declared_, budget_, got_ = 0;
   qint64& used_;
   qint64& inflated_;
-  qint64 inflateCap_;
+  const Store* store_;
   enum class Failure { None, Damaged, Limit } failure_ = Failure::None;
   bool ended_ = false;
+  // The entry in windows of its bytes: where the current one began, the
+  // texts and cells the store held then, and the leanest rates per byte of
+  // the windows done.
+  qint64 windowFrom_ = 0, windowText_ = 0, windowCells_ = 0;
+  int windows_ = 0;
+  double textRate_ = 0, cellRate_ = 0;
 };
 
 // A zip container (.xlsx, .xlsm, .ods): its entries by name.
 class Package {
  public:
-  // `used` counts what was inflated, against `budget`; the store's count
-  // when reading a workbook, so its text and its parts share one cap.
-  // `inflateCap`: what all its entries together may inflate to.
-  Package(const QString& path, qint64 budget, qint64& used, qint64 inflateCap = INT64_MAX);
-  // The cap of inflated bytes `limits` allow a file of `fileBytes`.
-  static qint64 inflateCap(const ReadLimits& limits, qint64 fileBytes);
+  // A workbook read into `store`: what is inflated counts with the texts
+  // kept against its maxExpandedBytes, and against what it gives the store.
+  Package(const QString& path, Store& store);
+  // A single entry read: what is inflated counts against `budget`.
+  Package(const QString& path, qint64 budget);
   ~Package();
   Package(const Package&) = delete;
   Package& operator=(const Package&) = delete;
@@ -176,8 +196,11 @@ class Package {
   std::unordered_map<QString, Entry> entries_;
   mutable std::unordered_map<QString, QString> folded_;  // lower case -> entry, built on demand
   qint64 budget_;
+  qint64 ownUsed_ = 0;
   qint64& used_;
-  qint64 inflated_ = 0, inflateCap_;
+  qint64 inflated_ = 0;
+  const Store* store_ = nullptr;
+  void open(const QString& path);
 };
 
 ReadFailure damagedFile(const QString& fileName);

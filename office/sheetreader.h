@@ -30,7 +30,7 @@
 //
 //   if (!office::SheetReader::canRead(path)) { /* the importer's message */ }
 //   office::SheetReader book;
-//   if (const QString err = book.open(path); !err.isEmpty()) { /* show err */ }
+//   if (const office::ReadResult res = book.open(path); !res) { /* show res.message */ }
 //   for (int row = first; row <= last && !book.isEmpty(sheet, row, nameCol); ++row)
 //     names << book.text(sheet, row, nameCol);
 namespace office {
@@ -40,10 +40,13 @@ struct ReadLimits {
   qint64 maxExpandedBytes = 128ll << 20;  // parts inflated from a zip plus the text kept
   qint64 maxCells = 4'000'000;            // cells with a value, all sheets
   int maxSheets = 1024;
-  // Parts inflated from a zip against the file's own size: real workbooks
-  // unpack to under 10 times their size, a compressed bomb to hundreds.
-  // Past ratioFreeBytes, more than maxInflateRatio times the file is refused
-  // as it inflates (0: no such check).
+  // Parts inflated from a zip against what they hold: the cells and texts
+  // they give. A real sheet's markup is under ten times that, however well
+  // the file packs; blanks and empty elements hold nothing. Past
+  // ratioFreeBytes, more than maxInflateRatio times what is held is refused
+  // as it inflates (0: no such check). A part whose size, with what it would
+  // hold at the rate seen so far, passes maxExpandedBytes or maxCells is
+  // refused as soon as that rate is seen.
   int maxInflateRatio = 30;
   qint64 ratioFreeBytes = 16ll << 20;
 };
@@ -66,6 +69,14 @@ enum class ReadError {
   TooLarge,     // over a cap of ReadLimits
 };
 
+// The outcome of an open, as SaveResult is of a save.
+struct ReadResult {
+  ReadError error = ReadError::None;
+  QString path;     // the file read (or meant to be)
+  QString message;  // empty on success, else what went wrong for the user (Russian)
+  explicit operator bool() const { return error == ReadError::None; }
+};
+
 class SheetReader {
  public:
   SheetReader();
@@ -79,10 +90,9 @@ class SheetReader {
   // importers ask this before they read ("is the workbook held elsewhere").
   static bool canRead(const QString& path);
 
-  // Reads the whole workbook into memory; the file is not kept open.
-  // Returns an empty text on success, else a message for the user (Russian)
-  // and error() tells the cause. A failed open leaves the reader empty.
-  QString open(const QString& path, const ReadLimits& limits = ReadLimits());
+  // Reads the whole workbook into memory; the file is not kept open. A
+  // failed open leaves the reader empty; error() tells its cause after.
+  ReadResult open(const QString& path, const ReadLimits& limits = ReadLimits());
   void close();
   bool isOpen() const;
   ReadError error() const;

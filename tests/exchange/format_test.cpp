@@ -110,7 +110,7 @@ TEST(ExchangeFormat, WorkbookHoldsTheEventAndNothingElse) {
   ASSERT_TRUE(wb.save(path));
 
   office::SheetReader r;
-  ASSERT_EQ(r.open(path), QString());
+  ASSERT_EQ(r.open(path).message, QString());
   ASSERT_EQ(r.sheetCount(), 9);
   const char* names[] = {"EVENTS", "DATES", "JUDGES", "FLOWS", "SUBFLOWS",
                          "GIRLS",  "RES",   "TEAMS",  "RESTABLE"};
