@@ -4,7 +4,10 @@
 // database file. The import and the round trip also run on an event of as
 // many entries with every field of every row filled.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
 
@@ -215,6 +218,104 @@ void BM_RoundTrip(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_RoundTrip)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The filled workbook with one stray cell far out in GIRLS (XFD1048576):
+// the import window's run from the click to its refusal.
+void BM_RefuseStrayFarCell(benchmark::State& state) {
+  const QString path = loaded().dir.filePath(QStringLiteral("stray.xlsx"));
+  QFile::remove(path);
+  QFile::copy(workbookFile(1), path);
+  const QString part = QStringLiteral("xl/worksheets/sheet6.xml");
+  QByteArray xml = support::zipEntry(path, part);
+  xml.replace("</sheetData>",
+              "<row r=\"1048576\"><c r=\"XFD1048576\" t=\"inlineStr\"><is><t>x</t></is></c>"
+              "</row></sheetData>");
+  if (!support::addZipEntries(path, {{part, xml}})) return state.SkipWithError("no file");
+  platform::ScriptedDialogs dialogs;
+  for (auto _ : state) {
+    exchange::frmEventLoad w(target());
+    w.Text1->setText(path);
+    if (w.LoadEvent()) state.SkipWithError("loaded");
+  }
+}
+BENCHMARK(BM_RefuseStrayFarCell)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// Peak memory of this process since the last reset, and the reset.
+long peakKb() {
+  QFile f(QStringLiteral("/proc/self/status"));
+  if (!f.open(QIODevice::ReadOnly)) return 0;
+  for (const QByteArray& line : f.readAll().split('\n'))
+    if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toLong();
+  return 0;
+}
+long residentKb() { return support::pagesKb(1); }
+// Freed memory goes back to the system first, so that what a run takes is
+// not hidden in what the process kept from building the event.
+void resetPeak() {
+  malloc_trim(0);
+  QFile f(QStringLiteral("/proc/self/clear_refs"));
+  if (f.open(QIODevice::WriteOnly)) f.write("5");
+}
+
+// The filled event of range(0) entries through both windows: exported by
+// the export window's run, imported by the import window's into a new
+// database. Times of each, the file's size and what each window's run took
+// in memory at its peak beyond what the process held before it.
+void BM_FilledRoundTripThroughTheWindows(benchmark::State& state) {
+  const int entries = int(state.range(0));
+  QTemporaryDir dir;
+  const QString source = dir.filePath(QStringLiteral("source.mdb"));
+  Database::create(source).reset();
+  auto db = Database::open(source);
+  const QString key = support::addFilledEvent(*db, entries);
+  const QString file = dir.filePath(QStringLiteral("filled.xlsx"));
+  platform::ScriptedDialogs dialogs;
+  double exportS = 0, importS = 0;
+  long exportKb = 0, importKb = 0;
+  for (auto _ : state) {
+    QFile::remove(file);
+    dialogs.answer(platform::Answer::No);
+    resetPeak();
+    long base = residentKb();
+    QElapsedTimer t;
+    t.start();
+    {
+      exchange::frmEventUnload w(*db, key);
+      w.Text1->setText(file);
+      if (!w.UnloadEvent()) state.SkipWithError("export failed");
+    }
+    exportS = double(t.elapsed()) / 1000;
+    exportKb = peakKb() - base;
+
+    const QString into = dir.filePath(QStringLiteral("target.mdb"));
+    QFile::remove(into);
+    Database::create(into).reset();
+    auto target = Database::open(into);
+    resetPeak();
+    base = residentKb();
+    t.restart();
+    {
+      exchange::frmEventLoad w(*target);
+      w.Text1->setText(file);
+      if (!w.LoadEvent()) state.SkipWithError("import failed");
+    }
+    importS = double(t.elapsed()) / 1000;
+    importKb = peakKb() - base;
+    if (target->count(Table::GIRLS) != entries) state.SkipWithError("entries missing");
+  }
+  state.counters["MB"] = double(QFileInfo(file).size()) / 1e6;
+  state.counters["export_s"] = exportS;
+  state.counters["import_s"] = importS;
+  state.counters["export_peak_MB"] = double(exportKb) / 1024;
+  state.counters["import_peak_MB"] = double(importKb) / 1024;
+  state.counters["cells"] = double(exchange::workbookCells(*db, key));
+}
+BENCHMARK(BM_FilledRoundTripThroughTheWindows)
+    ->Arg(10000)
+    ->Arg(50000)
+    ->Arg(100000)
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
 
 // Compressed bombs of under 1 MB that inflate to 300 MB, under the
 // exchange's limits: the time to their refusal, and in a child process the

@@ -8,8 +8,8 @@
 
 // Procedures and windows of the subsystems that the main window's menus,
 // toolbar, deferred-show timers and the popup host call by name. A subsystem
-// registers its procedures here (app/wiring.cpp calls each subsystem's
-// registration); a command whose procedure is not registered is shown
+// registers its procedures here (`registerSubsystems()` in app/startup.cpp
+// calls each subsystem's registration); a command whose procedure is not registered is shown
 // disabled and does nothing.
 //
 // Every name is declared in core/commandids.h (cmd::LoadGirls ...); using a

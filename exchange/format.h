@@ -5,8 +5,10 @@
 #include <QVariant>
 #include <functional>
 #include <optional>
+#include <stdexcept>
 
 #include "data/schema.h"
+#include "exchange/limits.h"
 
 namespace data {
 class Database;
@@ -34,6 +36,30 @@ struct CellOut {
 };
 CellOut cellOf(data::FieldKind kind, const QVariant& stored);
 
+// The characters a cell holds.
+inline constexpr int kMaxCellText = 32767;
+// Why `cell` cannot go into a workbook as it is (a number the workbook
+// cannot hold, a text longer than a cell holds); empty when it can.
+QString unwritableReason(const CellOut& cell);
+
+// The export refused before any file was written: a value the workbook
+// cannot hold (its table, sheet row, record and field are set), or an event
+// larger than the import reads on this computer.
+class ExportError : public std::runtime_error {
+ public:
+  explicit ExportError(const QString& message, const QString& table = QString(), int row = 0,
+                       const QString& field = QString());
+  // The whole message for the user.
+  QString message() const { return message_; }
+  QString table() const { return table_; }
+  int row() const { return row_; }  // the row on its sheet
+  QString field() const { return field_; }
+
+ private:
+  QString message_, table_, field_;
+  int row_ = 0;
+};
+
 // Day number of the spreadsheet (days since 30.12.1899, the time of day as
 // the fraction) and back.
 double dateSerial(const QDateTime& dt);
@@ -56,7 +82,14 @@ struct Progress {
 // Writes event `eventKey` into `wb` (a new workbook: its sheets become the
 // nine). Only reads the database. Returns the number of records written,
 // all sheets together. The workbook is set to save fast (deflate level 1).
+// Throws ExportError when the workbook would be more than `limits` let the
+// import read (before anything is written into `wb`) or a value cannot be
+// written; `wb` is then of no use.
 qint64 writeEvent(data::Database& db, const QString& eventKey, office::Workbook& wb,
-                const Progress& progress = {});
+                  const Progress& progress = {}, const Limits& limits = exchange::limits());
+
+// The cells the workbook of event `eventKey` will have at most (see
+// Limits::maxCells), from the rows the export selects.
+qint64 workbookCells(data::Database& db, const QString& eventKey);
 
 }  // namespace exchange

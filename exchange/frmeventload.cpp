@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -39,6 +40,13 @@ const QString kNotExchange =
     QStringLiteral("Указанный файл не является файлом загрузки или поврежден!");
 const QString kInUse =
     QStringLiteral("Указанный файл уже открыт! Закройте файл и повторите загрузку.");
+const QString kMissing =
+    QStringLiteral("Указанный файл не найден! Проверьте имя файла и папку и повторите загрузку.");
+
+bool isMissing(const QString& path) {
+  const QFileInfo fi(path);
+  return !fi.exists() || !fi.isFile();
+}
 
 // Sheets whose units are its record rows: the bar counts sheet rows, the
 // header row among them, so the first record is unit 2.
@@ -164,6 +172,13 @@ bool frmEventLoad::LoadEvent() {
     Frame3->setTitle(QStringLiteral("Прогресс"));
     setBusy(false);
   };
+  // A missing file is said to be missing; the in-use text stays for a file
+  // that is there but cannot be opened.
+  if (isMissing(path)) {
+    idle();
+    warn(kMissing);
+    return false;
+  }
   if (IsWorkBookOpen(path)) {
     idle();
     warn(kInUse);
@@ -179,7 +194,9 @@ bool frmEventLoad::LoadEvent() {
   if (!readError.isEmpty()) {
     idle();
     const office::ReadError why = book.error();
-    if (why == office::ReadError::NotFound || why == office::ReadError::NoAccess)
+    if (why == office::ReadError::NotFound)
+      warn(kMissing);
+    else if (why == office::ReadError::NoAccess)
       warn(kInUse);
     else
       warn(kNotExchange + QLatin1Char('\n') + readError);

@@ -88,6 +88,7 @@ frmEventUnload::frmEventUnload(data::Database& db, const QString& selectedNode, 
   fileRow->addWidget(Command2);
 
   Frame3 = progressFrame(this, ProgressBar1, Label1);
+  reserveWidth(Label1[1], QStringLiteral("Выгружено 9999999 записей из 9999999"));
   QBoxLayout* buttons = buttonRow(this, QStringLiteral("Выгрузить"), Command1);
 
   auto* all = new QVBoxLayout(this);
@@ -211,10 +212,16 @@ bool frmEventUnload::UnloadEvent() {
   };
   qint64 written = 0;
   try {
-    written = writeEvent(db_, keys_[size_t(pos)], wb, p);
+    written = writeEvent(db_, keys_[size_t(pos)], wb, p, limits);
   } catch (const data::DbError& e) {
     setBusy(false);
     platform::errorBox(e.code(), e.message(), this);
+    return false;
+  } catch (const ExportError& e) {
+    setBusy(false);
+    Frame3->setTitle(QStringLiteral("Прогресс"));
+    platform::msgBox(e.message(), platform::Buttons::Ok, platform::Icon::Exclamation, QString(),
+                     this);
     return false;
   }
   // The save may take seconds for a large event: off the interface thread.

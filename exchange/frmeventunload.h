@@ -5,6 +5,8 @@
 #include <array>
 #include <vector>
 
+#include "exchange/limits.h"
+
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -44,6 +46,9 @@ class frmEventUnload : public QDialog {
   QProgressBar* ProgressBar1;
   std::array<QLabel*, 3> Label1{};
   std::array<QPushButton*, 2> Command1{};
+
+  // What the import reads on this computer, which the export keeps within.
+  Limits limits = exchange::limits();
 
  protected:
   void reject() override;

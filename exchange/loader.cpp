@@ -82,21 +82,6 @@ const QStringList& girlResultFields() {
   return names;
 }
 
-office::ReadLimits readLimits() {
-  // Every field of 10,000 entries, a marks row and a team row each, and a
-  // journal of ten marks an entry; the tree above them is small beside it.
-  constexpr qint64 kEntries = 10'000;
-  auto fields = [](Table t) { return qint64(data::tableDef(t).fieldCount()); };
-  const qint64 cells = kEntries * (fields(Table::GIRLS) + fields(Table::RES) +
-                                   fields(Table::TEAMS) + 10 * fields(Table::RESTABLE));
-  office::ReadLimits l;
-  l.maxCells = std::max(l.maxCells, cells + cells / 4);
-  // A cell of the sheet's XML takes some 40 bytes, a shared text as much again.
-  l.maxExpandedBytes = std::max(l.maxExpandedBytes, l.maxCells * 80);
-  l.maxFileBytes = std::max(l.maxFileBytes, l.maxExpandedBytes / 2);
-  return l;
-}
-
 namespace {
 
 const QString kConversionText = QStringLiteral("Ошибка преобразования типа данных");
@@ -280,23 +265,27 @@ SheetPlan planSheet(const office::SheetReader& rd, int pos, Table t, const LoadO
   p.table = t;
   p.name = data::tableName(t);
   const data::TableDef& def = data::tableDef(t);
-  const int lastRow = rd.lastRow(pos), lastCol = rd.lastColumn(pos);
   const Needs needs = needsOf(t);
   auto sheetText = [&] {
     return QStringLiteral("Лист %1 (%2)").arg(QString::number(pos), rd.sheetName(pos));
   };
 
-  // The header: every name a field of the table, none twice.
-  std::vector<int> named;  // header columns
-  std::vector<int> columnOfField(size_t(def.fieldCount()), 0);
-  for (int c = 1; c <= lastCol; ++c) {
-    if (rd.isEmpty(pos, 1, c)) {
-      for (int r = 2; r <= lastRow; ++r)
-        if (!rd.isEmpty(pos, r, c))
-          refuse(QStringLiteral("%1: у столбца %2 нет имени поля.")
-                     .arg(sheetText(), columnLetters(c)));
-      continue;
+  // Every check walks the cells the sheet holds, never its used range: one
+  // stray cell far out would make that a whole sheet of empty places.
+  std::vector<int> headerCols, recordRows;
+  rd.forEachCell(pos, [&](int r, int c) {
+    if (r == 1) {
+      headerCols.push_back(c);
+    } else if (recordRows.empty() || recordRows.back() != r) {
+      recordRows.push_back(r);
     }
+    return true;
+  });
+
+  // The header: every name a field of the table, none twice.
+  std::vector<int> named;  // header columns, in order
+  std::vector<int> columnOfField(size_t(def.fieldCount()), 0);
+  for (int c : headerCols) {
     const QString name = rd.text(pos, 1, c);
     const int f = rd.kind(pos, 1, c) == CellKind::Text ? def.indexOf(name) : -1;
     if (f < 0)
@@ -316,6 +305,19 @@ SheetPlan planSheet(const office::SheetReader& rd, int pos, Table t, const LoadO
       continue;
     p.copied.push_back({c, def.fieldName(f), kind});
   }
+  // A value under no name: the first one met is named.
+  if (!recordRows.empty()) {
+    int badRow = 0, badCol = 0;
+    rd.forEachCell(pos, [&](int r, int c) {
+      if (r == 1 || std::binary_search(named.begin(), named.end(), c)) return true;
+      badRow = r;
+      badCol = c;
+      return false;
+    });
+    if (badRow)
+      refuse(QStringLiteral("%1, строка %2: у столбца %3 нет имени поля.")
+                 .arg(sheetText(), QString::number(badRow), columnLetters(badCol)));
+  }
   if (named.empty()) return p;  // a sheet without records is wholly empty
 
   auto columnFor = [&](const char* field) {
@@ -331,9 +333,7 @@ SheetPlan planSheet(const office::SheetReader& rd, int pos, Table t, const LoadO
   const QString lettersText = letterList.join(QStringLiteral(" или "));
 
   QHash<QString, int> rowOfKey;
-  for (int r = 2; r <= lastRow; ++r) {
-    if (std::all_of(named.begin(), named.end(), [&](int c) { return rd.isEmpty(pos, r, c); }))
-      continue;
+  for (int r : recordRows) {
     Record rec{r, {}, {}};
     if (keyCol) {
       rec.key = rd.text(pos, r, keyCol);

@@ -7,6 +7,7 @@
 
 #include "data/schema.h"
 #include "exchange/format.h"
+#include "exchange/limits.h"
 #include "office/sheetreader.h"
 
 namespace data {
@@ -82,10 +83,6 @@ inline constexpr int kErrConversion = 3421;
 // number counted up while that key is taken (57F taken gives 58F), never
 // with a "0" in front.
 QString importNodeKey(data::Database& db, data::Table t, qint64 autonumber, QChar letter);
-
-// Limits for reading an exchange workbook: room for 10,000 entries with
-// every field of theirs, their marks and team rows filled.
-office::ReadLimits readLimits();
 
 // The GIRLS fields of results and marks, left out when results are not loaded.
 const QStringList& girlResultFields();

@@ -25,8 +25,15 @@ QGroupBox* progressFrame(QWidget* parent, QProgressBar*& bar, std::array<QLabel*
     row->addWidget(labels[size_t(i)], i == 0 ? 0 : 1);
   }
   labels[0]->setText(QStringLiteral("0%"));
+  reserveWidth(labels[0], QStringLiteral("100%"));
+  reserveWidth(labels[2], QStringLiteral("Оставшееся время: 9999 мин. 59 сек."));
   column->addLayout(row);
   return frame;
+}
+
+void reserveWidth(QLabel* label, const QString& widest) {
+  label->setMinimumWidth(label->fontMetrics().horizontalAdvance(widest) +
+                         2 * (label->margin() + label->frameWidth()) + 2);
 }
 
 QBoxLayout* buttonRow(QWidget* parent, const QString& run, std::array<QPushButton*, 2>& buttons) {

@@ -18,6 +18,11 @@ namespace exchange {
 // `Frame3` "Прогресс" with `ProgressBar1` and the labels `Label1(0..2)`.
 QGroupBox* progressFrame(QWidget* parent, QProgressBar*& bar, std::array<QLabel*, 3>& labels);
 
+// Makes `label` as wide as `widest`, the longest text it is to show, from
+// the start: a fixed-size window grows with its labels otherwise, and its
+// line of labels is cut.
+void reserveWidth(QLabel* label, const QString& widest);
+
 // `Command1(0)` (`run`, the default button) and `Command1(1)` "Выход" in a row.
 QBoxLayout* buttonRow(QWidget* parent, const QString& run, std::array<QPushButton*, 2>& buttons);
 

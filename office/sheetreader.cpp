@@ -339,4 +339,11 @@ QByteArray SheetReader::firstPicture(int sheet) const {
   return readZipEntry(d->path, s->pictureEntry, d->store.limits.maxExpandedBytes);
 }
 
+void SheetReader::forEachCell(int sheet, const std::function<bool(int, int)>& visit) const {
+  const Sheet* s = d ? d->sheet(sheet) : nullptr;
+  if (!s) return;
+  for (const Cell& c : s->cells)
+    if (!visit(int(c.row) + 1, int(c.col) + 1)) return;
+}
+
 }  // namespace office

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QVariant>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -143,6 +144,11 @@ class SheetReader {
   // in the file), empty when the sheet has none or the format keeps none
   // we read (.xls, .csv).
   QByteArray firstPicture(int sheet) const;
+
+  // The cells of the sheet that hold a value, row by row and left to right,
+  // until `visit` returns false. A check that must see every value walks
+  // these, not the used range: one far cell makes that a whole sheet.
+  void forEachCell(int sheet, const std::function<bool(int row, int col)>& visit) const;
 
   struct Impl;
 

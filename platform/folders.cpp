@@ -12,14 +12,18 @@ QString programDir() {
   return QDir::currentPath();
 }
 
+QString userDataDir() {
+  // Named after the organizer, not the running program: the report program
+  // must find the same database.
+  const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+  return QDir::cleanPath(QDir(base).filePath(QStringLiteral("TarvexOrganizer")));
+}
+
 QString dataDir() {
   QString dir = qEnvironmentVariable("TARVEX_DATA_DIR");
   if (dir.isEmpty()) {
     const QString prog = programDir();
-    if (QFileInfo(prog).isWritable())
-      dir = prog;
-    else
-      dir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    dir = QFileInfo(prog).isWritable() ? prog : userDataDir();
   }
   QDir().mkpath(dir);
   return QDir::cleanPath(QDir(dir).absolutePath());

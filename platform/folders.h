@@ -7,6 +7,10 @@ namespace platform {
 // The folder of the running program file; every shipped file lies there.
 QString programDir();
 
+// The per-user data folder (~/.local/share/TarvexOrganizer), the same for
+// both programs.
+QString userDataDir();
+
 // Where the database file, the documents folder and downloads live:
 // $TARVEX_DATA_DIR when set, else the program folder when it is writable,
 // else the per-user data location. The folder is created when missing.

@@ -29,8 +29,10 @@ class Row;
 //   run.fileName = run.progressTitle = QStringLiteral("Итоговый протокол");
 //   run.toPDF = options.toPDF;
 //   run.options = [&] { return askOptions(options); };
-//   run.fill = [&](office::Workbook& wb, documents::Progress& p) { buildSheet(wb.sheet(1), rows,
-//   p); }; documents::runDocument(run);
+//   run.fill = [&](office::Workbook& wb, documents::Progress& p) {
+//     buildSheet(wb.sheet(1), rows, p);
+//   };
+//   documents::runDocument(run);
 //
 // The writers about one event (runEventWriter) take their steps, their
 // order and their values from their WriterSetup, and their event from a

@@ -4,6 +4,8 @@
 #include <QDateTime>
 #include <QImage>
 #include <QTemporaryDir>
+#include <cmath>
+#include <limits>
 
 #include "data/fields.h"
 #include "exchange/format.h"
@@ -216,4 +218,120 @@ TEST(ExchangeFormat, RowsOfEntriesFollowTheEntries) {
   EXPECT_EQ(teams.text(2, 2), first.key);
   EXPECT_EQ(teams.text(3, 2), none.key);
   EXPECT_EQ(teams.text(4, 2), second.key);
+}
+
+// A value the workbook cannot hold stops the export at once, naming its
+// table, sheet row and field; a text of exactly a cell's size goes.
+TEST(ExchangeExport, UnwritableValueIsRefusedByItsPlace) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const QString full(exchange::kMaxCellText, QLatin1Char('x'));
+  struct Case {
+    const char* field;
+    QVariant value;
+    const char* why;  // empty: written
+  };
+  const Case cases[] = {
+      {fld::GIRL_RESULT, inf, "бесконечное число"},
+      {fld::GIRL_RESULT, -inf, "бесконечное число"},
+      {fld::GIRL_NAME, full + QLatin1Char('x'),
+       "текст из 32768 знаков, а в ячейке помещается не больше 32767"},
+      {fld::GIRL_NAME, full, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field);
+    support::Builder b;
+    auto ev = b.event(QStringLiteral("Кубок"));
+    auto flow = ev.day(QStringLiteral("День")).group(QStringLiteral("Г")).flow(QStringLiteral("П"));
+    flow.girl(QStringLiteral("Первая"), 1);
+    const auto bad = flow.girl(QStringLiteral("Вторая"), 2, {{c.field, c.value}});
+    office::Workbook wb;
+    if (!*c.why) {
+      EXPECT_NO_THROW(exchange::writeEvent(b.database(), ev.key, wb));
+      continue;
+    }
+    try {
+      exchange::writeEvent(b.database(), ev.key, wb);
+      ADD_FAILURE() << "written";
+    } catch (const exchange::ExportError& e) {
+      EXPECT_EQ(e.table(), QStringLiteral("GIRLS"));
+      EXPECT_EQ(e.row(), 3);  // the second entry, under the header
+      EXPECT_EQ(e.field(), QLatin1String(c.field));
+      EXPECT_EQ(e.message(),
+                QStringLiteral("Значение нельзя записать в файл выгрузки: таблица GIRLS, строка 3 "
+                               "(GIRL_ID %1), поле %2: %3.\nВыгрузка не выполнена, файл не "
+                               "записан.")
+                    .arg(QString::number(bad.id), QLatin1String(c.field), QString::fromUtf8(c.why)));
+    }
+  }
+  // NaN cannot be stored in the database file, but a value read some other
+  // way is held to the same rule.
+  exchange::CellOut nan{exchange::CellOut::Number, {}, std::nan("")};
+  EXPECT_EQ(exchange::unwritableReason(nan), QStringLiteral("не число (NaN)"));
+}
+
+// An event of more cells than the import reads is refused before anything
+// is written; one of exactly as many is written and read back under the
+// same limits.
+TEST(ExchangeExport, EventBeyondTheImportIsRefused) {
+  support::Builder b;
+  auto ev = b.event(QStringLiteral("Кубок"));
+  auto flow = ev.day(QStringLiteral("День")).group(QStringLiteral("Г")).flow(QStringLiteral("П"));
+  for (int i = 1; i <= 3; ++i) flow.girl(QStringLiteral("Участница %1").arg(i), i);
+  auto fields = [](Table t) { return qint64(data::tableDef(t).fieldCount()); };
+  // Header and rows: one event, one day, a group, a flow, three entries.
+  const qint64 cells = 2 * fields(Table::EVENTS) + 2 * fields(Table::DATES) +
+                       2 * fields(Table::FLOWS) + 2 * fields(Table::SUBFLOWS) +
+                       4 * fields(Table::GIRLS);
+  EXPECT_EQ(exchange::workbookCells(b.database(), ev.key), cells);
+
+  exchange::Limits tight;
+  tight.maxCells = cells - 1;
+  tight.maxExpandedBytes = 64 << 20;
+  office::Workbook refused;
+  try {
+    exchange::writeEvent(b.database(), ev.key, refused, {}, tight);
+    ADD_FAILURE() << "written";
+  } catch (const exchange::ExportError& e) {
+    const QLocale ru(QLocale::Russian);
+    EXPECT_EQ(e.message(),
+              QStringLiteral("Соревнование слишком велико для выгрузки: в файле было бы %1 ячеек "
+                             "(участников: 3), а загрузка на этом компьютере читает не больше %2 "
+                             "ячеек (по объёму его памяти).\nВыгрузка не выполнена, файл не "
+                             "записан.")
+                  .arg(ru.toString(cells), ru.toString(cells - 1)));
+  }
+  EXPECT_EQ(refused.sheetCount(), 1);  // nothing was written into it
+
+  tight.maxCells = cells;
+  office::Workbook wb;
+  exchange::writeEvent(b.database(), ev.key, wb, {}, tight);
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("event.xlsx"));
+  ASSERT_TRUE(wb.save(path));
+  office::SheetReader r;
+  EXPECT_EQ(r.open(path, exchange::readLimits(tight)), QString());
+  EXPECT_EQ(r.lastRow(6), 4);
+
+  // The texts must fit what the reader may expand, too.
+  tight.maxCells = cells;
+  tight.maxExpandedBytes = 1 << 20;
+  office::Workbook large;
+  EXPECT_THROW(exchange::writeEvent(b.database(), ev.key, large, {}, tight),
+               exchange::ExportError);
+}
+
+// The limits follow the memory, within their floor and ceiling.
+TEST(ExchangeExport, LimitsFollowMemory) {
+  const qint64 gib = 1ll << 30;
+  const auto tiny = exchange::limitsFor(gib), small = exchange::limitsFor(2 * gib),
+             mid = exchange::limitsFor(16 * gib), huge = exchange::limitsFor(1024 * gib);
+  EXPECT_EQ(tiny.memoryBytes, gib);
+  EXPECT_EQ(small.memoryBytes, gib);
+  EXPECT_EQ(mid.memoryBytes, 8 * gib);
+  EXPECT_EQ(huge.memoryBytes, 16 * gib);
+  EXPECT_NEAR(double(mid.maxCells) / double(small.maxCells), 8.0, 1e-6);
+  // 16 GiB carry 100,000 entries with every field filled (358 cells each).
+  EXPECT_GT(mid.maxCells, 100'000ll * 358);
+  EXPECT_EQ(exchange::readLimits(mid).maxCells, mid.maxCells);
+  EXPECT_GE(exchange::readLimits(mid).maxFileBytes, mid.maxExpandedBytes);
 }

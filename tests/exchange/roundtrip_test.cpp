@@ -5,16 +5,21 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <csignal>
 #include <cstring>
+#include <limits>
 
 #include "data/fields.h"
 #include "data/records.h"
 #include "exchange/format.h"
+#include "exchange/frmeventload.h"
+#include "exchange/frmeventunload.h"
 #include "exchange/loader.h"
 #include "office/sheetreader.h"
 #include "office/workbook.h"
+#include "platform/dialogs.h"
 #include "support/asuser.h"
 #include "support/builder.h"
 #include "support/filledevent.h"
@@ -157,6 +162,28 @@ QString integrity(const QString& path) {
   return out;
 }
 
+// Compares the loaded event `loadedKey` of `dst` with event `sourceKey` of
+// `src` level by level; the faults found, and the rows compared in `rows`.
+QStringList compareEvents(data::Database& src, const QString& sourceKey, data::Database& dst,
+                          const QString& loadedKey, qint64* rows = nullptr,
+                          size_t* entryCount = nullptr) {
+  Compare c(src, dst);
+  const auto event = c.row(*src.first(Table::EVENTS, data::keyIs(Table::EVENTS, sourceKey)),
+                           *dst.first(Table::EVENTS, data::keyIs(Table::EVENTS, loadedKey)), {});
+  const std::vector<Compare::Link> root{event};
+  const auto days = c.level(Table::DATES, root);
+  c.flat(Table::JUDGES, event);
+  const auto groups = c.level(Table::FLOWS, days);
+  const auto flows = c.level(Table::SUBFLOWS, groups);
+  const auto entries = c.level(Table::GIRLS, flows);
+  c.level(Table::RES, entries);
+  c.level(Table::TEAMS, entries);
+  c.flat(Table::RESTABLE, event);
+  if (rows) *rows = c.rows;
+  if (entryCount) *entryCount = entries.size();
+  return c.faults;
+}
+
 }  // namespace
 
 TEST(ExchangeRoundTrip, TenThousandEntriesComeBackFieldByField) {
@@ -173,27 +200,84 @@ TEST(ExchangeRoundTrip, TenThousandEntriesComeBackFieldByField) {
 
   data::Database& src = source.b.database();
   data::Database& dst = target.database();
-  Compare c(src, dst);
-  const auto event = c.row(*src.first(Table::EVENTS, data::keyIs(Table::EVENTS, source.eventKey)),
-                           *dst.first(Table::EVENTS, data::keyIs(Table::EVENTS, loaded.key)), {});
   EXPECT_EQ(
       dst.first(Table::EVENTS, data::keyIs(Table::EVENTS, loaded.key))->bytes(fld::EVENT_LOGO),
       support::filledEventLogo());
-  const std::vector<Compare::Link> root{event};
-  const auto days = c.level(Table::DATES, root);
-  c.flat(Table::JUDGES, event);
-  const auto groups = c.level(Table::FLOWS, days);
-  const auto flows = c.level(Table::SUBFLOWS, groups);
-  const auto entries = c.level(Table::GIRLS, flows);
-  c.level(Table::RES, entries);
-  c.level(Table::TEAMS, entries);
-  c.flat(Table::RESTABLE, event);
-  EXPECT_EQ(c.faults, QStringList());
-  EXPECT_EQ(days.size(), 2u);
-  EXPECT_EQ(entries.size(), 10000u);
+  qint64 rows = 0;
+  size_t entries = 0;
+  EXPECT_EQ(compareEvents(src, source.eventKey, dst, loaded.key, &rows, &entries), QStringList());
+  EXPECT_EQ(entries, 10000u);
   // Every row of the new event was compared, and nothing else came.
-  EXPECT_EQ(c.rows, 1 + 2 + 12 + 100 + 100 + 10000 + 10000 + 1000 + 5000);
+  EXPECT_EQ(rows, 1 + 2 + 12 + 100 + 100 + 10000 + 10000 + 1000 + 5000);
   EXPECT_EQ(dst.count(Table::GIRLS), 10000);
+}
+
+namespace {
+
+// The event of `source` exported by the export window's run into `file`
+// and imported by the import window's into `target`; the new event's key.
+QString throughBothWindows(Source& source, const QString& file, data::Database& target) {
+  platform::ScriptedDialogs dialogs;
+  dialogs.answer(platform::Answer::No);  // do not open the file
+  {
+    exchange::frmEventUnload w(source.b.database(), source.eventKey);
+    w.Text1->setText(file);
+    EXPECT_TRUE(w.UnloadEvent()) << dialogs.messages().join(u'\n').toStdString();
+  }
+  const qint64 before = target.count(Table::EVENTS);
+  exchange::frmEventLoad w(target);
+  w.Text1->setText(file);
+  EXPECT_TRUE(w.LoadEvent()) << dialogs.messages().join(u'\n').toStdString();
+  EXPECT_EQ(target.count(Table::EVENTS), before + 1);
+  const auto last = target.select(Table::EVENTS, {}, QStringLiteral("EVENT_ID DESC"));
+  return last.recordCount() ? last.at(0).text(fld::EVENT_KEY) : QString();
+}
+
+}  // namespace
+
+// The filled event through both windows, as the user takes it from one
+// computer to another: every field of every row comes back.
+TEST(ExchangeRoundTrip, ThroughBothWindowsEveryFieldComesBack) {
+  QTemporaryDir dir;
+  Source source(2000);
+  support::Builder target(dir.filePath(QStringLiteral("VelskoDB.mdb")));
+  const QString key =
+      throughBothWindows(source, dir.filePath(QStringLiteral("event.xlsx")), target.database());
+  ASSERT_FALSE(key.isEmpty());
+  size_t entries = 0;
+  EXPECT_EQ(compareEvents(source.b.database(), source.eventKey, target.database(), key, nullptr,
+                          &entries),
+            QStringList());
+  EXPECT_EQ(entries, 2000u);
+}
+
+// Numbers at the ends of what a double holds, and one whose shortest form
+// needs all 17 digits, come back bit for bit. Disabled until the workbook
+// writer writes numbers in their shortest round-trip form (16 digits make
+// the largest double "1.797693134862316E+308", past what a double holds).
+TEST(ExchangeRoundTrip, DISABLED_ExtremeNumbersComeBackBitForBit) {
+  QTemporaryDir dir;
+  Source source(10);
+  data::Database& src = source.b.database();
+  const data::TableDef& girls = data::tableDef(Table::GIRLS);
+  QStringList reals;
+  for (int i = 1; i < girls.fieldCount(); ++i)
+    if (girls.field(i).kind == FieldKind::Real && girls.fieldName(i) != QLatin1String(fld::GIRL_RESULT))
+      reals << girls.fieldName(i);
+  ASSERT_GE(reals.size(), 4);
+  const double values[] = {std::numeric_limits<double>::max(), -std::numeric_limits<double>::max(),
+                           std::numeric_limits<double>::denorm_min(), 0.1 + 0.2};
+  const auto first = src.first(Table::GIRLS, data::branchOf(Table::GIRLS, source.eventKey),
+                               QStringLiteral("GIRL_ID"));
+  ASSERT_TRUE(first);
+  data::FieldValues v;
+  for (int i = 0; i < 4; ++i) v.emplace_back(reals[i], values[i]);
+  src.update(Table::GIRLS, first->id(), v);
+  support::Builder target(dir.filePath(QStringLiteral("VelskoDB.mdb")));
+  const QString key =
+      throughBothWindows(source, dir.filePath(QStringLiteral("event.xlsx")), target.database());
+  ASSERT_FALSE(key.isEmpty());
+  EXPECT_EQ(compareEvents(src, source.eventKey, target.database(), key), QStringList());
 }
 
 // The import killed half-way through the marks: the file is as before it.

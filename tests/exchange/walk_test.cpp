@@ -21,6 +21,10 @@
 #include "office/workbook.h"
 #include "realprogram.h"
 #include "support/builder.h"
+#include "support/layoutcheck.h"
+#include "data/records.h"
+#include <QLabel>
+#include <QScreen>
 
 // In the real program: a group selected in the tree, "Выгрузить
 // соревнование" from the menu, "Выгрузить" clicked in the window; the
@@ -103,4 +107,55 @@ TEST(EventLoadProgram, MenuLoadsAWorkbookAsANewEvent) {
   EXPECT_TRUE(node->isExpanded());
   EXPECT_TRUE(node->child(0)->isExpanded());
   EXPECT_EQ(node->child(0)->child(0)->childCount(), 1);
+}
+
+// In the real program: the export of 12,000 records; while the closing
+// question is open the window keeps the width it opened with and each of
+// its progress labels, found at its place, shows its whole text.
+TEST(EventUnloadProgram, WindowKeepsItsWidthAndShowsTheWholeLine) {
+  RealProgram p([&](data::Database& db) {
+    data::Transaction tx(db);
+    const auto ev = data::addTreeRow(db, data::Table::EVENTS, u'R', QString(),
+                                     {{fld::EVENT_FULLNAME, QStringLiteral("Кубок города")}});
+    const auto day = data::addTreeRow(db, data::Table::DATES, u'D', ev.fullKey, {});
+    const auto grp = data::addTreeRow(db, data::Table::FLOWS, u'F', day.fullKey, {});
+    const auto flow = data::addTreeRow(db, data::Table::SUBFLOWS, u'S', grp.fullKey, {});
+    for (int i = 0; i < 11996; ++i)
+      data::addTreeRow(db, data::Table::GIRLS, u'G', flow.fullKey,
+                       {{fld::GIRL_NAME, QStringLiteral("Участница %1").arg(i)}});
+    tx.commit();
+  });
+  ASSERT_TRUE(p.started());
+  p.clickNode(core::db().first(data::Table::EVENTS)->text(fld::EVENT_KEY));
+  p.dialogs.answer(platform::Answer::No);  // do not open the file
+  p.dialogs.holdOpen(200);
+  int opened = 0;
+  bool looked = false;
+  QTimer::singleShot(0, [&] {
+    auto* w = dynamic_cast<exchange::frmEventUnload*>(QApplication::activeModalWidget());
+    if (!w) return;
+    opened = w->width();
+    // Looked at while the question is open, over the finished window.
+    auto* poll = new QTimer(w);
+    QObject::connect(poll, &QTimer::timeout, w, [&, w, poll] {
+      if (p.dialogs.openNow() == 0) return;
+      poll->stop();
+      looked = true;
+      EXPECT_EQ(w->width(), opened);
+      EXPECT_EQ(w->Label1[1]->text(), QStringLiteral("Выгружено 12000 записей из 12000"));
+      for (QLabel* l : w->Label1) {
+        SCOPED_TRACE(l->objectName().toStdString());
+        const QPoint centre = l->mapToGlobal(l->rect().center());
+        EXPECT_EQ(QApplication::widgetAt(centre), l);
+        EXPECT_GE(l->contentsRect().width(), l->fontMetrics().horizontalAdvance(l->text()));
+      }
+      EXPECT_EQ(support::cutTexts(*w), QStringList());
+      EXPECT_EQ(support::outside(*w, w->screen()->availableGeometry()), QStringList());
+    });
+    poll->start(10);
+    QTest::mouseClick(w->Command1[0], Qt::LeftButton);
+  });
+  p.main().action(QStringLiteral("mnuUnloadEvent"))->trigger();
+  EXPECT_TRUE(looked);
+  EXPECT_GT(opened, 0);
 }

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
+#include <limits>
 #include <map>
 
 #include "data/fields.h"
@@ -24,6 +26,7 @@
 #include "support/asuser.h"
 #include "support/builder.h"
 #include "support/fakemain.h"
+#include "support/zipfile.h"
 #include "tree/competitiontree.h"
 
 using exchange::frmEventUnload;
@@ -162,6 +165,34 @@ TEST(EventUnloadWindow, ReadOnlyFolderNamesTheFailure) {
   EXPECT_TRUE(w.Command1[1]->isEnabled());
 }
 
+// An event larger than the import reads, and a value no cell holds: the
+// window says why, writes no file and is ready again.
+TEST(EventUnloadWindow, RefusedExportWritesNoFile) {
+  for (const bool tooLarge : {true, false}) {
+    SCOPED_TRACE(tooLarge ? "too large" : "infinite result");
+    Tree t;
+    if (!tooLarge)
+      t.b.database().updateWhere(data::Table::GIRLS, data::Where::eq(fld::GIRL_KEY, t.girl.key),
+                            {{fld::GIRL_RESULT, std::numeric_limits<double>::infinity()}});
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("out.xlsx"));
+    platform::ScriptedDialogs dialogs;
+    frmEventUnload w(t.b.database(), t.ev.key);
+    if (tooLarge) w.limits.maxCells = 10;
+    w.Text1->setText(path);
+    EXPECT_FALSE(w.UnloadEvent());
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_TRUE(dialogs.messages()[0].startsWith(
+        tooLarge ? QStringLiteral("Соревнование слишком велико для выгрузки: в файле было бы ")
+                 : QStringLiteral("Значение нельзя записать в файл выгрузки: таблица GIRLS, строка 2")))
+        << dialogs.messages()[0].toStdString();
+    EXPECT_TRUE(dialogs.messages()[0].endsWith(QStringLiteral("Выгрузка не выполнена, файл не записан.")));
+    EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_TRUE(w.Command1[0]->isEnabled());
+    EXPECT_TRUE(w.Command1[1]->isEnabled());
+  }
+}
+
 // ---------------------------------------------------------------- the import
 
 namespace {
@@ -247,7 +278,8 @@ TEST(EventLoadWindow, RefusalsWriteNothing) {
   const std::pair<QString, QString> cases[] = {
       {QString(), s8("Укажите файл для загрузки!")},
       {dir.filePath(QStringLiteral("gone.xlsx")),
-       s8("Указанный файл уже открыт! Закройте файл и повторите загрузку.")},
+       s8("Указанный файл не найден! Проверьте имя файла и папку и повторите загрузку.")},
+      {dir.path(), s8("Указанный файл не найден! Проверьте имя файла и папку и повторите загрузку.")},
       {foreignPath, notOurs},
       {junk, notOurs},
       {renamed.path, notOurs + s8("Лист 2 называется \"Dates\"")},
@@ -360,7 +392,8 @@ TEST(EventLoadWindow, TypedPathIsUsed) {
   dialogs.clear();
   EXPECT_FALSE(again.LoadEvent());
   EXPECT_EQ(dialogs.messages(),
-            QStringList{s8("Указанный файл уже открыт! Закройте файл и повторите загрузку.")});
+            QStringList{s8("Указанный файл не найден! Проверьте имя файла и папку и повторите "
+                           "загрузку.")});
 }
 
 // Rows whose parent the file lacks: the load keeps the rest and says what
@@ -463,4 +496,44 @@ TEST(EventLoadWindow, EmptyLevelsStillLoad) {
   // Units came for the day and its (empty) group level only.
   EXPECT_EQ(unitsOf, (std::vector<QString>{QStringLiteral("DATES"), QStringLiteral("FLOWS")}));
   EXPECT_EQ(tree::nodeKey(t.main.tv->currentItem()), t.newEvent());
+}
+
+// One stray cell far out in GIRLS: refused at once with its place named,
+// never a check over every empty place of the used range (a whole sheet).
+TEST(EventLoadWindow, StrayFarCellIsRefusedAtOnce) {
+  const int name = data::tableDef(data::Table::GIRLS).indexOf(fld::GIRL_NAME) + 1;
+  ASSERT_LT(name, 27);
+  const QString nameCol(QChar(u'A' + name - 1));
+  const std::pair<QString, QString> cases[] = {
+      {QStringLiteral("XFD1048576"),
+       s8("Лист 6 (GIRLS), строка 1048576: у столбца XFD нет имени поля.")},
+      {nameCol + QStringLiteral("1048576"), s8("Лист 6 (GIRLS), строка 1048576: нет ключа GIRL_KEY.")},
+  };
+  for (const auto& [ref, reason] : cases) {
+    SCOPED_TRACE(ref.toStdString());
+    Book book;
+    const QString path = book.save();
+    const QString part = QStringLiteral("xl/worksheets/sheet6.xml");
+    QByteArray xml = support::zipEntry(path, part);
+    ASSERT_TRUE(xml.contains("</sheetData>"));
+    xml.replace("</sheetData>", QStringLiteral("<row r=\"1048576\"><c r=\"%1\" t=\"inlineStr\">"
+                                               "<is><t>x</t></is></c></row></sheetData>")
+                                    .arg(ref)
+                                    .toUtf8());
+    ASSERT_TRUE(support::addZipEntries(path, {{part, xml}}));
+    Target t;
+    const auto before = t.snapshot();
+    platform::ScriptedDialogs dialogs;
+    exchange::frmEventLoad w(t.db(), &t.main.window);
+    w.Text1->setText(path);
+    QElapsedTimer took;
+    took.start();
+    EXPECT_FALSE(w.LoadEvent());
+    // A hang guard only; the speed is the benchmark's.
+    EXPECT_LT(took.elapsed(), 30000);
+    EXPECT_EQ(dialogs.messages(),
+              QStringList{s8("Указанный файл не является файлом загрузки или поврежден!\n") + reason});
+    EXPECT_TRUE(w.Command1[0]->isEnabled());
+    EXPECT_EQ(t.snapshot(), before);
+  }
 }

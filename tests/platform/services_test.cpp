@@ -153,6 +153,16 @@ TEST(Folders, DataFolderFromTheEnvironment) {
   EXPECT_EQ(dataDir(), QDir(programDir()).absolutePath());
 }
 
+TEST(Folders, BothProgramsShareThePerUserDataFolder) {
+  const QString before = QCoreApplication::applicationName();
+  QCoreApplication::setApplicationName(QStringLiteral("TarvexOrganizer"));
+  const QString organizer = userDataDir();
+  QCoreApplication::setApplicationName(QStringLiteral("Pellory"));
+  EXPECT_EQ(userDataDir(), organizer);
+  QCoreApplication::setApplicationName(before);
+  EXPECT_TRUE(organizer.endsWith(QStringLiteral("/TarvexOrganizer"))) << organizer.toStdString();
+}
+
 TEST(Wheel, OneStepPerNotchInTheWheelsDirection) {
   int pending = 0;
   EXPECT_EQ(wheelSteps(-120, pending), -1);
