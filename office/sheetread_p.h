@@ -115,19 +115,11 @@ struct Store {
 // package's budget as it comes; an entry that inflates to other than its
 // declared size, or fails its checksum, is damaged. Reading stops at the
 // first failure, which finish() (or check()) throws.
-//
-// Read into a store, the entry is also held against what it gives the
-// store, as it inflates: its declared size, with the texts and cells it
-// would hold at the leanest rate seen in it so far, must stay within the
-// caps; and past ratioFreeBytes the package may inflate to no more than
-// maxInflateRatio times what it gave the store. A bomb ends early either
-// way, however well it packs; a real list passes, however well it packs.
 class EntryStream final : public QIODevice {
  public:
-  // `used` counts against `budget`; `inflated` counts the package's parts.
-  // `store`, when given, is the store the entry is read into.
+  // `used` counts against `budget`; `inflated` against `inflateCap`.
   EntryStream(void* file, qint64 declared, qint64 budget, qint64& used, qint64& inflated,
-              const Store* store);
+              qint64 inflateCap);
   ~EntryStream() override;
   bool isSequential() const override { return true; }
   // The size the zip's directory gives the entry.
@@ -143,34 +135,24 @@ class EntryStream final : public QIODevice {
   qint64 writeData(const char*, qint64) override { return -1; }
 
  private:
-  // Whether what the entry gives the store, carried to its declared end,
-  // passes a cap; called before each read, when the parser has taken all
-  // that came before.
-  bool overCaps();
-
   void* file_;
   qint64 declared_, budget_, got_ = 0;
   qint64& used_;
   qint64& inflated_;
-  const Store* store_;
+  qint64 inflateCap_;
   enum class Failure { None, Damaged, Limit } failure_ = Failure::None;
   bool ended_ = false;
-  // The entry in windows of its bytes: where the current one began, the
-  // texts and cells the store held then, and the leanest rates per byte of
-  // the windows done.
-  qint64 windowFrom_ = 0, windowText_ = 0, windowCells_ = 0;
-  int windows_ = 0;
-  double textRate_ = 0, cellRate_ = 0;
 };
 
 // A zip container (.xlsx, .xlsm, .ods): its entries by name.
 class Package {
  public:
-  // A workbook read into `store`: what is inflated counts with the texts
-  // kept against its maxExpandedBytes, and against what it gives the store.
-  Package(const QString& path, Store& store);
-  // A single entry read: what is inflated counts against `budget`.
-  Package(const QString& path, qint64 budget);
+  // `used` counts what was inflated, against `budget`; the store's count
+  // when reading a workbook, so its text and its parts share one cap.
+  // `inflateCap`: what all its entries together may inflate to.
+  Package(const QString& path, qint64 budget, qint64& used, qint64 inflateCap = INT64_MAX);
+  // The cap of inflated bytes `limits` allow a file of `fileBytes`.
+  static qint64 inflateCap(const ReadLimits& limits, qint64 fileBytes);
   ~Package();
   Package(const Package&) = delete;
   Package& operator=(const Package&) = delete;
@@ -196,11 +178,8 @@ class Package {
   std::unordered_map<QString, Entry> entries_;
   mutable std::unordered_map<QString, QString> folded_;  // lower case -> entry, built on demand
   qint64 budget_;
-  qint64 ownUsed_ = 0;
   qint64& used_;
-  qint64 inflated_ = 0;
-  const Store* store_ = nullptr;
-  void open(const QString& path);
+  qint64 inflated_ = 0, inflateCap_;
 };
 
 ReadFailure damagedFile(const QString& fileName);

@@ -18,11 +18,6 @@ namespace {
 
 constexpr zip_int64_t kMaxEntries = 20000;
 
-// An entry is watched in windows of a 32nd of its size, at least this; the
-// rates of two windows are needed before its end is foreseen.
-constexpr qint64 kMinWindow = 1 << 20;
-constexpr int kWindows = 32;
-
 const QString kManifestNs = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:manifest:1.0");
 
 }  // namespace
@@ -40,50 +35,14 @@ ReadFailure notWorkbookFile(const QString& fileName) {
 // ---- one entry, streamed
 
 EntryStream::EntryStream(void* file, qint64 declared, qint64 budget, qint64& used,
-                         qint64& inflated, const Store* store)
+                         qint64& inflated, qint64 inflateCap)
     : file_(file),
       declared_(declared),
       budget_(budget),
       used_(used),
       inflated_(inflated),
-      store_(store) {
+      inflateCap_(inflateCap) {
   open(QIODevice::ReadOnly | QIODevice::Unbuffered);
-}
-
-bool EntryStream::overCaps() {
-  if (!store_) return false;
-  const qint64 left = declared_ - got_;
-  const ReadLimits& limits = store_->limits;
-  const qint64 text = used_ - inflated_;  // what the store keeps beside the parts
-  const qint64 cells = store_->cellCount;
-  // Markup that holds nothing.
-  if (limits.maxInflateRatio > 0) {
-    const qint64 held = text + cells * qint64(sizeof(Cell));
-    if (inflated_ > limits.ratioFreeBytes + qint64(limits.maxInflateRatio) * held) return true;
-  }
-  if (got_ == 0) {
-    windowText_ = text;
-    windowCells_ = cells;
-  }
-  const qint64 window = std::max(kMinWindow, declared_ / kWindows);
-  if (got_ - windowFrom_ >= window) {
-    const double bytes = double(got_ - windowFrom_);
-    const double textRate = double(text - windowText_) / bytes;
-    const double cellRate = double(cells - windowCells_) / bytes;
-    textRate_ = windows_ == 0 ? textRate : std::min(textRate_, textRate);
-    cellRate_ = windows_ == 0 ? cellRate : std::min(cellRate_, cellRate);
-    ++windows_;
-    windowFrom_ = got_;
-    windowText_ = text;
-    windowCells_ = cells;
-  }
-  // Only the rates of what did inflate foresee the rest: a size field alone
-  // may lie, and that is damage, found at the entry's end.
-  if (windows_ < 2) return false;
-  // The rest at the leanest rate seen: a bomb keeps its rate to the end.
-  const double rest = double(left);
-  return double(used_) + rest + textRate_ * rest > double(budget_) ||
-         double(cells) + cellRate_ * rest > double(limits.maxCells);
 }
 
 EntryStream::~EntryStream() {
@@ -93,10 +52,6 @@ EntryStream::~EntryStream() {
 qint64 EntryStream::readData(char* data, qint64 maxSize) {
   if (failure_ != Failure::None) return -1;
   if (ended_ || maxSize <= 0) return ended_ ? -1 : 0;
-  if (overCaps()) {
-    failure_ = Failure::Limit;
-    return -1;
-  }
   const zip_int64_t n = zip_fread(static_cast<zip_file_t*>(file_), data, zip_uint64_t(maxSize));
   if (n < 0) {  // inflate error or a wrong checksum at the end
     failure_ = Failure::Damaged;
@@ -117,7 +72,7 @@ qint64 EntryStream::readData(char* data, qint64 maxSize) {
     failure_ = Failure::Damaged;
     return -1;
   }
-  if (used_ > budget_) {
+  if (used_ > budget_ || inflated_ > inflateCap_) {
     failure_ = Failure::Limit;
     return -1;
   }
@@ -157,20 +112,13 @@ bool toRoot(QXmlStreamReader& r) {
 
 // ---- the package
 
-Package::Package(const QString& path, Store& store)
-    : name_(QFileInfo(path).fileName()),
-      budget_(store.limits.maxExpandedBytes),
-      used_(store.expanded),
-      store_(&store) {
-  open(path);
+qint64 Package::inflateCap(const ReadLimits& limits, qint64 fileBytes) {
+  if (limits.maxInflateRatio <= 0) return INT64_MAX;
+  return limits.ratioFreeBytes + qint64(limits.maxInflateRatio) * std::max<qint64>(fileBytes, 0);
 }
 
-Package::Package(const QString& path, qint64 budget)
-    : name_(QFileInfo(path).fileName()), budget_(budget), used_(ownUsed_) {
-  open(path);
-}
-
-void Package::open(const QString& path) {
+Package::Package(const QString& path, qint64 budget, qint64& used, qint64 inflateCap)
+    : name_(QFileInfo(path).fileName()), budget_(budget), used_(used), inflateCap_(inflateCap) {
   int err = 0;
   zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &err);
   if (!z) throw damagedFile(name_);
@@ -215,7 +163,7 @@ std::unique_ptr<EntryStream> Package::stream(const QString& entry) {
   if (e.size < 0) throw damagedFile(name_);
   zip_file_t* f = zip_fopen_index(static_cast<zip_t*>(zip_), e.index, 0);
   if (!f) throw damagedFile(name_);
-  return std::make_unique<EntryStream>(f, e.size, budget_, used_, inflated_, store_);
+  return std::make_unique<EntryStream>(f, e.size, budget_, used_, inflated_, inflateCap_);
 }
 
 QByteArray Package::read(const QString& entry) {
@@ -283,7 +231,8 @@ void readOds(Package& pkg, Store& store) {
 }  // namespace
 
 void readZipWorkbook(const QString& path, Store& store, QString& format) {
-  Package pkg(path, store);
+  Package pkg(path, store.limits.maxExpandedBytes, store.expanded,
+              Package::inflateCap(store.limits, QFileInfo(path).size()));
   if (pkg.has(QStringLiteral("mimetype"))) {
     const QByteArray mime = pkg.read(QStringLiteral("mimetype")).trimmed();
     if (!mime.startsWith("application/vnd.oasis.opendocument.spreadsheet"))
@@ -300,7 +249,8 @@ void readZipWorkbook(const QString& path, Store& store, QString& format) {
 
 QByteArray readZipEntry(const QString& path, const QString& entry, qint64 maxBytes) {
   try {
-    Package pkg(path, maxBytes);
+    qint64 used = 0;
+    Package pkg(path, maxBytes, used);
     return pkg.has(entry) ? pkg.read(entry) : QByteArray();
   } catch (...) {
     return QByteArray();

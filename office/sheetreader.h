@@ -41,13 +41,10 @@ struct ReadLimits {
   qint64 maxExpandedBytes = 128ll << 20;  // parts inflated from a zip plus the text kept
   qint64 maxCells = 4'000'000;            // cells with a value, all sheets
   int maxSheets = 1024;
-  // Parts inflated from a zip against what they hold: the cells and texts
-  // they give. A real sheet's markup is under ten times that, however well
-  // the file packs; blanks and empty elements hold nothing. Past
-  // ratioFreeBytes, more than maxInflateRatio times what is held is refused
-  // as it inflates (0: no such check). A part whose size, with what it would
-  // hold at the rate seen so far, passes maxExpandedBytes or maxCells is
-  // refused as soon as that rate is seen.
+  // Parts inflated from a zip against the file's own size: real workbooks
+  // unpack to under 10 times their size, a compressed bomb to hundreds.
+  // Past ratioFreeBytes, more than maxInflateRatio times the file is refused
+  // as it inflates (0: no such check).
   int maxInflateRatio = 30;
   qint64 ratioFreeBytes = 16ll << 20;
 };

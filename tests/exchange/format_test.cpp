@@ -309,7 +309,7 @@ TEST(ExchangeExport, EventBeyondTheImportIsRefused) {
   const QString path = dir.filePath(QStringLiteral("event.xlsx"));
   ASSERT_TRUE(wb.save(path));
   office::SheetReader r;
-  EXPECT_EQ(r.open(path, exchange::readLimits(tight)), QString());
+  EXPECT_EQ(r.open(path, exchange::readLimits(tight)).message, QString());
   EXPECT_EQ(r.lastRow(6), 4);
 
   // The texts must fit what the reader may expand, too.

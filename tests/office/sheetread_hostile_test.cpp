@@ -243,7 +243,8 @@ TEST(SheetReaderBounds, OdsRepeatsAreCountedToTheSheetsEnd) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     SheetReader r;
-    const office::ReadResult res = r.open(odsFile(dir.filePath(QStringLiteral("r.ods")), c.content));
+    const office::ReadResult res =
+        r.open(odsFile(dir.filePath(QStringLiteral("r.ods")), c.content));
     EXPECT_EQ(res.error, c.error) << res.message.toStdString();
     if (c.error != ReadError::None) {
       EXPECT_FALSE(r.isOpen());
