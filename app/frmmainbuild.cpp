@@ -17,6 +17,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "app/elidedlabel.h"
 #include "app/frmmain_p.h"
 #include "app/icons.h"
 #include "app/mainsettings.h"
@@ -177,31 +178,6 @@ namespace {
 
 using mainwin::runCommand;
 using mainwin::tr8;
-
-// A one-line caption that ends in "…" where its room ends, rather than cut
-// mid-word; its text stays whole (tooltip and text()).
-class ElidedLabel : public QLabel {
- public:
-  using QLabel::QLabel;
-  QSize minimumSizeHint() const override { return QSize(0, QLabel::minimumSizeHint().height()); }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    const QRect r = contentsRect().adjusted(qMax(0, indent()), 0, 0, 0);
-    // A title too long for its strip drops its remark in brackets first
-    // (the hint below says it again), then ends in an ellipsis.
-    QString full = text();
-    if (fontMetrics().horizontalAdvance(full) > r.width() && full.endsWith(u')')) {
-      const qsizetype open = full.lastIndexOf(QStringLiteral(" ("));
-      if (open > 0) full = full.left(open);
-    }
-    const QString shown = fontMetrics().elidedText(full, Qt::ElideRight, r.width());
-    p.setPen(palette().color(foregroundRole()));
-    p.drawText(r, int(alignment() | Qt::TextSingleLine), shown);
-    setToolTip(shown == text() ? QString() : text());
-  }
-};
 
 QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text) {
   auto* l = new QLabel(text, parent);

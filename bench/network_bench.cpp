@@ -2,9 +2,10 @@
 // the same moment; the time until all 24 stand in the table. Further cases
 // put faulty and hostile peers beside them: 200 connections that keep
 // sending junk, 200 that say nothing (what they cost), 16 that drip a byte
-// a millisecond, and 4,000 that each send one message. The peers of the
-// last three run in a second process (this program started with --peers),
-// so that the figures are the server's own.
+// a millisecond, 256 that come back as soon as they are closed, and 4,000
+// that each send one message. The peers of the last four run in a second
+// process (this program started with --peers), so that the figures are the
+// server's own.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <unistd.h>
@@ -364,15 +365,8 @@ void BM_ServerAlone(benchmark::State& state) {
   }
 }
 
-// 16 peers each dripping a byte a millisecond (half of them inside one
-// endless message, half inside an endless mark): a judge's mark beside them.
-void BM_MarkBeside16DrippingPeers(benchmark::State& state) {
-  Net net(0);
-  Judge judge(net.server);
-  Peers peers("drip", 16, net.server.port());
-  pumpUntil([&] { return net.server.openConnections() == 17; });
-  pumpUntil([] { return false; }, 300);  // dripping in full
-  measureIdle(state, 3000);
+// The judge's mark once an iteration, the peers running between; its worst.
+void markRounds(benchmark::State& state, Judge& judge, Net& net) {
   int round = 0;
   double worst = 0;
   for (auto _ : state) {
@@ -382,6 +376,59 @@ void BM_MarkBeside16DrippingPeers(benchmark::State& state) {
     pumpUntil([] { return false; }, 20);
   }
   state.counters["worst ms"] = worst;
+}
+
+// 16 peers each dripping a byte a millisecond (half of them inside one
+// endless message, half inside an endless mark): a judge's mark beside them.
+void BM_MarkBeside16DrippingPeers(benchmark::State& state) {
+  Net net(0);
+  Judge judge(net.server);
+  Peers peers("drip", 16, net.server.port());
+  pumpUntil([&] { return net.server.openConnections() == 17; });
+  pumpUntil([] { return false; }, 300);  // dripping in full
+  measureIdle(state, 3000);
+  markRounds(state, judge, net);
+}
+
+// 256 peers from 8 addresses (the limits), each saying "NoReplay" and coming
+// back as soon as it is closed, beside 24 judges and one more that have
+// scored: the server's share of a core, the places turned over a second,
+// a judge's mark, and how soon a newcomer gets its "OK".
+void BM_MarkBesideAChurningCrowd(benchmark::State& state) {
+  Net net(0);
+  for (int r = 0; r < network::kRows; ++r)
+    net.judges[size_t(r)]->write(network::encode(QStringLiteral("mark%1|9|Judge|").arg(r) +
+                                                 net.perf + QStringLiteral("|J%1").arg(r)));
+  pumpUntil([&] { return net.filled() == network::kRows; });
+  Judge judge(net.server);
+  judge.markMs(net.server, net.perf, 0);
+  Peers peers("churn", 256, net.server.port());
+  pumpUntil([&] { return net.server.evicted > 1000; });  // churning in full
+  const int before = net.server.evicted;
+  measureIdle(state, 3000);
+  state.counters["places turned over/s"] = (net.server.evicted - before) / 3.0;
+  markRounds(state, judge, net);
+  // Newcomers from a ninth address: from the connect to the "OK".
+  double okWorst = 0, okSum = 0;
+  const int newcomers = 10;
+  for (int i = 0; i < newcomers; ++i) {
+    QTcpSocket s;
+    s.bind(QHostAddress(QStringLiteral("127.0.20.1")));
+    QElapsedTimer t;
+    t.start();
+    s.connectToHost(QStringLiteral("127.0.0.1"), net.server.port());
+    QByteArray got;
+    pumpUntil([&] {
+      got += s.readAll();
+      return got.startsWith("OK");
+    });
+    const double ms = double(t.nsecsElapsed()) / 1e6;
+    okWorst = std::max(okWorst, ms);
+    okSum += ms;
+  }
+  state.counters["newcomer OK ms"] = okSum / newcomers;
+  state.counters["newcomer OK worst ms"] = okWorst;
+  if (net.server.refused != 0 || net.filled() == 0) state.SkipWithError("a judge lost its place");
 }
 
 // 4,000 peers from 50 addresses, in waves of 100, each sending one message
@@ -450,6 +497,29 @@ int peersMain(const char* mode, int count, quint16 port) {
     drip.start(1);
     return QCoreApplication::exec();
   }
+  if (!strcmp(mode, "churn")) {
+    QObject context;
+    for (int i = 0; i < count; ++i) {
+      open(i, 8);
+      QTcpSocket* s = sockets.back().get();
+      const QHostAddress from = s->localAddress();
+      auto pending = std::make_shared<bool>(false);
+      QObject::connect(s, &QTcpSocket::connected, [s] { s->write("NoReplay"); });
+      auto again = [s, from, pending, port, &context] {
+        if (*pending) return;
+        *pending = true;
+        QTimer::singleShot(0, &context, [s, pending, port, from] {
+          *pending = false;
+          s->abort();
+          s->bind(from);
+          s->connectToHost(QStringLiteral("127.0.0.1"), port);
+        });
+      };
+      QObject::connect(s, &QTcpSocket::disconnected, again);
+      QObject::connect(s, &QTcpSocket::errorOccurred, again);
+    }
+    return QCoreApplication::exec();
+  }
   // flood: waves of 100, each peer sends one message and goes
   for (int wave = 0; wave * 100 < count; ++wave) {
     sockets.clear();
@@ -482,6 +552,10 @@ BENCHMARK(BM_MarkBeside200IdlePeers)
     ->Iterations(50);
 BENCHMARK(BM_ServerAlone)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_MarkBeside16DrippingPeers)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(50);
+BENCHMARK(BM_MarkBesideAChurningCrowd)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(50);

@@ -66,7 +66,9 @@ inline constexpr NumberKey MainHeight{"MainHeight", 10665};
 inline constexpr NumberKey imgSplitterLeft{"imgSplitterLeft", 5000};
 inline constexpr IntKey TreeIml{"TreeIml", 1};
 inline constexpr IntKey TreeLin{"TreeLin", 1};
-inline constexpr IntKey TreeLnStyle{"TreeLnStyle", 0};
+// Expand buttons at the competitions too from the first start: without them a
+// newcomer's competition does not show that it holds days.
+inline constexpr IntKey TreeLnStyle{"TreeLnStyle", 1};
 inline constexpr TextKey TreeFontName{"TreeFontName", "MS Sans Serif"};
 inline constexpr BoolKey TreeFontBold{"TreeFontBold", false};
 inline constexpr BoolKey TreeFontItalic{"TreeFontItalic", false};

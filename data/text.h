@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringView>
+#include <string>
 
 // How the program compares and orders text: letter case ignored in every
 // alphabet, and names in alphabetical order ("Ё" with "Е"). The database
@@ -12,6 +14,11 @@ namespace data {
 // The text with its letter case folded, character by character: two texts
 // are equal as the program compares them exactly when their folds are.
 QString foldText(QStringView s);
+
+// The same fold of stored UTF-8 text, appended a character at a time and
+// read as the collation reads it: a malformed byte stands for the
+// character of its value. Two texts compare equal exactly when these are.
+void appendFolded(std::u32string& out, QByteArrayView utf8);
 
 // Alphabetical order: case ignored, "Ё" sorted with "Е" (and, between two
 // texts that differ only there, "Е" first). Returns 0 only for texts equal

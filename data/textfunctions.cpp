@@ -6,6 +6,7 @@
 #include <QChar>
 #include <QString>
 #include <QVarLengthArray>
+#include <array>
 
 #include "data/database.h"
 #include "data/text.h"
@@ -41,10 +42,15 @@ char32_t decodeUtf8(const unsigned char*& p, const unsigned char* end) {
   return cp;
 }
 
-inline char32_t fold(char32_t c) {
-  if (c < 0x80) return (c >= 'A' && c <= 'Z') ? c + 32 : c;
-  return QChar::toCaseFolded(c);
-}
+// The one case-fold rule of every comparison: a character at a time, the
+// Latin and Cyrillic letters from a table made once.
+const std::array<char16_t, 0x500> kFolds = [] {
+  std::array<char16_t, 0x500> t{};
+  for (char32_t c = 0; c < t.size(); ++c) t[c] = char16_t(QChar::toCaseFolded(c));
+  return t;
+}();
+
+inline char32_t fold(char32_t c) { return c < kFolds.size() ? kFolds[c] : QChar::toCaseFolded(c); }
 
 // Utf-16 counterpart of decodeUtf8; a lone surrogate stands for itself.
 char32_t decodeUtf16(const char16_t*& p, const char16_t* end) {
@@ -251,6 +257,12 @@ QString foldText(QStringView s) {
     }
   }
   return out;
+}
+
+void appendFolded(std::u32string& out, QByteArrayView utf8) {
+  auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
+  const auto* e = p + utf8.size();
+  while (p < e) out += fold(decodeUtf8(p, e));
 }
 
 QString textSortKey(QStringView s) {

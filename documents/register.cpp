@@ -122,49 +122,40 @@ ArtDayJob artDayJobOfStartChoice() {
   return job;
 }
 
+// What a command says when the tree's selection gives it no group.
+enum class GroupPick {
+  Silent,           // nothing
+  WarnIfNotAGroup,  // the warning for a node outside any group, nothing for no selection
+  WarnIfNone,       // the warning, for no selection too
+};
+
 // The group of the selected node for a summary protocol: a flow's group
-// becomes the selected node, with its node click. Nullopt when the read
-// failed (the error report was shown).
-std::optional<SummaryTarget> selectedGroup(core::MainWindow& mw) {
+// becomes the selected node, with its node click. Nullopt when there is no
+// group (said as `pick` says, with `refusal`) or the read failed (the error
+// report was shown).
+std::optional<SummaryTarget> pickGroup(core::MainWindow& mw, GroupPick pick,
+                                       const QString& refusal = QString()) {
+  if (pick == GroupPick::WarnIfNotAGroup) {
+    QTreeWidget* tv = mw.treeView();
+    if (!tv || tv->topLevelItemCount() == 0) return std::nullopt;
+  }
   SummaryTarget t;
   if (!runWriter([&] { t = summaryTarget(core::db(), mw.SelectedKey()); })) return std::nullopt;
-  if (t.kind == SummaryTarget::Group && t.selectGroup) {
-    if (QTreeWidget* tv = mw.treeView()) {
-      const QSignalBlocker b(tv);
-      mw.SelectNode(t.groupKey);
+  if (t.kind == SummaryTarget::Group) {
+    if (t.selectGroup) {
+      if (QTreeWidget* tv = mw.treeView()) {
+        const QSignalBlocker b(tv);
+        mw.SelectNode(t.groupKey);
+      }
+      mw.tvTreeView_NodeClick();
     }
-    mw.tvTreeView_NodeClick();
+    return t;
   }
-  return t;
-}
-
-// The group for a command that needs one: an empty tree does nothing, any
-// other node than a group's gets the warning `refusal`.
-std::optional<SummaryTarget> commandGroup(const QString& refusal) {
-  core::MainWindow* mw = core::mainWindow();
-  if (!mw) return std::nullopt;
-  QTreeWidget* tv = mw->treeView();
-  if (!tv || tv->topLevelItemCount() == 0) return std::nullopt;
-  const std::optional<SummaryTarget> t = selectedGroup(*mw);
-  if (!t) return std::nullopt;
-  if (t->kind == SummaryTarget::NotAGroup)
-    platform::msgBox(refusal, platform::Buttons::Ok, platform::Icon::Exclamation, QString(),
-                     mw->widget());
-  if (t->kind != SummaryTarget::Group) return std::nullopt;
-  return t;
-}
-
-// The group of the selection, any node that is no group's warned with
-// `refusal` (an empty selection included).
-std::optional<SummaryTarget> groupOrWarn(core::MainWindow& mw, const QString& refusal) {
-  const std::optional<SummaryTarget> t = selectedGroup(mw);
-  if (!t) return std::nullopt;
-  if (t->kind != SummaryTarget::Group) {
+  if (pick == GroupPick::WarnIfNone ||
+      (pick == GroupPick::WarnIfNotAGroup && t.kind == SummaryTarget::NotAGroup))
     platform::msgBox(refusal, platform::Buttons::Ok, platform::Icon::Exclamation, QString(),
                      mw.widget());
-    return std::nullopt;
-  }
-  return t;
+  return std::nullopt;
 }
 
 // The job of a group writer on the selection: an empty group key when it
@@ -174,10 +165,10 @@ SummaryJob groupJobOfSelection() {
   core::MainWindow* mw = core::mainWindow();
   if (!mw) return job;
   job.owner = mw->widget();
-  const std::optional<SummaryTarget> t = selectedGroup(*mw);
-  if (!t || t->kind != SummaryTarget::Group) return job;
-  job.groupKey = t->groupKey;
-  job.eventKey = t->eventKey;
+  if (const auto t = pickGroup(*mw, GroupPick::Silent)) {
+    job.groupKey = t->groupKey;
+    job.eventKey = t->eventKey;
+  }
   return job;
 }
 
@@ -230,7 +221,9 @@ RunResult presentationsOfList(int n1, int n2) {
 }  // namespace
 
 void SvodProt() {
-  const std::optional<SummaryTarget> t = commandGroup(S(kChooseGroupMessage));
+  core::MainWindow* mw = core::mainWindow();
+  if (!mw) return;
+  const auto t = pickGroup(*mw, GroupPick::WarnIfNotAGroup, S(kChooseGroupMessage));
   if (!t) return;
   if (reportHandOver()) {
     if (!startReportProgram(t->groupKey, t->eventKey))
@@ -261,7 +254,7 @@ void AER_SvodProt() {
   DocOptions o;
   int language = 0;
   if (!aerobicsOptions(job, o, language)) return;
-  const std::optional<SummaryTarget> t = groupOrWarn(*mw, S(kAerChooseGroupMessage));
+  const auto t = pickGroup(*mw, GroupPick::WarnIfNone, S(kAerChooseGroupMessage));
   if (!t) return;
   job.groupKey = t->groupKey;
   job.eventKey = t->eventKey;
@@ -275,7 +268,9 @@ void OFP_SvodProt() { fitnessSummary(groupJobOfSelection()); }
 void EST_SvodProt() { aestheticSummary(groupJobOfSelection()); }
 
 void KAT_SvodProt() {
-  const std::optional<SummaryTarget> t = commandGroup(S("Необходимо выбрать группу!"));
+  core::MainWindow* mw = core::mainWindow();
+  if (!mw) return;
+  const auto t = pickGroup(*mw, GroupPick::WarnIfNotAGroup, S("Необходимо выбрать группу!"));
   if (!t) return;
   SummaryJob job;
   job.groupKey = t->groupKey;
@@ -287,7 +282,7 @@ void KAT_SvodProt() {
 void ART_SvodProt() {
   core::MainWindow* mw = core::mainWindow();
   if (!mw) return;
-  const std::optional<SummaryTarget> t = groupOrWarn(*mw, S(kArtNoGroupMessage));
+  const auto t = pickGroup(*mw, GroupPick::WarnIfNone, S(kArtNoGroupMessage));
   if (!t) return;
   SummaryJob job;
   job.groupKey = t->groupKey;

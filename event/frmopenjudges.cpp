@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "core/app.h"
+#include "core/cardbar.h"
 #include "core/mainstate.h"
 #include "core/settingkeys.h"
 #include "data/database.h"
@@ -40,18 +41,8 @@ frmOpenJudges::frmOpenJudges(frmEvent* owner)
   auto* body = new QHBoxLayout;
   auto* left = new QVBoxLayout;
 
-  auto* fFile = new QGroupBox(QStringLiteral("Файл:"));
-  auto* hf = new QHBoxLayout(fFile);
-  Text1 = new QLineEdit;
-  Text1->setObjectName(QStringLiteral("Text1"));
-  Text1->setReadOnly(true);
-  Command2 = new QToolButton;
-  Command2->setObjectName(QStringLiteral("Command2"));
-  Command2->setToolTip(QStringLiteral("Выбрать файл"));
-  Command2->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
-  hf->addWidget(Text1, 1);
-  hf->addWidget(Command2);
-  left->addWidget(fFile);
+  left->addWidget(
+      core::fileBox(QStringLiteral("Файл:"), Text1, Command2, QStringLiteral("Выбрать файл")));
 
   auto* hsr = new QHBoxLayout;
   auto* fSheet = new QGroupBox(QStringLiteral("Лист"));

@@ -128,6 +128,7 @@ void frmList::Form_Load() {
   Option5[0]->setChecked(true);
   Option2[2]->setEnabled(false);
   Option2[0]->setChecked(true);
+  Option3[0]->setChecked(true);
   Text10->setText(QStringLiteral("2.0"));
   if (st.ART_FIG) Option6[0]->setChecked(true);
   Option4[0]->setChecked(true);

@@ -27,5 +27,7 @@ QString cannotPlay(const QString& backendText);
 
 inline constexpr const char* kNoSoundDevice =
     "Звуковое устройство не найдено: воспроизведение невозможно.";
+// Play pressed with no file in the player.
+inline constexpr const char* kNothingToPlay = "Музыка не загружена: воспроизводить нечего.";
 
 }  // namespace media

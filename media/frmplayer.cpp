@@ -270,12 +270,15 @@ bool frmPlayer::playing() const {
 }
 
 void frmPlayer::play() {
-  if (!sound_) {
-    platform::msgBox(QString::fromUtf8(kNoSoundDevice), Buttons::Ok, Icon::Exclamation, QString(),
-                     this);
+  // Nothing loaded (no file stored, or the stored one is gone): a sound
+  // device would not help, so that is what the user is told.
+  const bool empty = player_->source().isEmpty();
+  if (empty || !sound_) {
+    platform::msgBox(QString::fromUtf8(empty ? kNothingToPlay : kNoSoundDevice), Buttons::Ok,
+                     Icon::Exclamation, QString(), this);
     return;
   }
-  if (failed_ || player_->source().isEmpty()) return;
+  if (failed_) return;
   player_->play();
 }
 

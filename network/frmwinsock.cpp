@@ -279,8 +279,16 @@ frmWinsock::frmWinsock(QWidget* parent)
                  Buttons::YesNo, 2,
                  [answer = std::move(answer)](Answer a) { answer(a == Answer::Yes); });
   };
-  h.limitsReached = [this](const QString& text) {
-    notices_.say(QStringLiteral("limits"), text, Icon::Exclamation);
+  // One box a crowd; its counts stay current in the status bar.
+  h.limitsReached = [this](const QString& text, bool fresh) {
+    // The panel shows the counts, its tip the limits too.
+    const qsizetype counts = text.indexOf(QStringLiteral(". "));
+    crowd->setText(counts < 0 ? text : text.left(counts + 1));
+    crowd->setToolTip(text);
+    if (fresh)
+      notices_.say(QStringLiteral("limits"), text, Icon::Exclamation);
+    else
+      notices_.update(QStringLiteral("limits"), text);
   };
   server_.setHooks(h);
   connect(&server_, &JudgeServer::rowChanged, this, [this](int r) {
@@ -480,6 +488,11 @@ void frmWinsock::build() {
   status = new QLabel(sb);
   status->setObjectName(QStringLiteral("sbStatusBar(1)"));
   sb->addWidget(status, 1);
+  crowd = new QLabel(sb);
+  crowd->setObjectName(QStringLiteral("sbStatusBar(2)"));
+  // A long text is cut, never widens the window; the tip holds it whole.
+  crowd->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  sb->addWidget(crowd, 3);
   root->addWidget(sb);
 
   // Never smaller than the design size, nor than the controls need.

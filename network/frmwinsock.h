@@ -82,6 +82,9 @@ class frmWinsock : public QDialog {
 
   QLineEdit* txtSendData;
   QLabel *Label1, *Label9, *Label5, *Label6, *Label11, *Label12, *status;
+  // The second panel: the counts of a crowd against the server's limits
+  // while it lasts.
+  QLabel* crowd;
   std::array<QLabel*, kRows> Label2{};
   std::array<QLineEdit*, kRows> txtOutput{};
   std::array<QLabel*, kRows> icon{};

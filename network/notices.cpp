@@ -41,10 +41,15 @@ void Notices::ask(const QString& text, platform::Buttons buttons, int defaultBut
   push(std::move(item));
 }
 
-void Notices::say(const QString& key, const QString& text, platform::Icon icon) {
+void Notices::update(const QString& key, const QString& text) {
   for (Item& i : queue_)
+    if (i.key == key) i.request.text = shown(text);
+}
+
+void Notices::say(const QString& key, const QString& text, platform::Icon icon) {
+  for (const Item& i : queue_)
     if (i.key == key) {
-      i.request.text = shown(text);
+      update(key, text);
       return;
     }
   Item item;

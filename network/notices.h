@@ -38,8 +38,10 @@ class Notices {
   void ask(const QString& text, platform::Buttons buttons, int defaultButton,
            std::function<void(platform::Answer)> done);
   // A box whose text is replaced while it waits: one box, however often
-  // it is said (a summary of refused connections).
+  // it is said (a summary of dropped messages).
   void say(const QString& key, const QString& text, platform::Icon icon);
+  // The text of the box of this key while it waits; nothing new is shown.
+  void update(const QString& key, const QString& text);
 
   int waiting() const { return int(queue_.size()); }
   bool showing() const { return showing_; }

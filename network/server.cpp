@@ -21,8 +21,8 @@ struct JudgeServer::Conn {
   QTimer quiet;         // ends a waiting message once its time has passed
   qint64 quietAt = -1;  // when `quiet` fires, on the server's clock
   QString address;
-  qint64 since = 0;        // accepted at, on the server's clock
-  bool judge = false;      // sent a mark or announced itself as the chief's
+  // Sent a judge's mark for the table's performance (see keeps()).
+  bool judge = false;
   bool chief = false;      // the secretary gave it the chief judge's rights
   bool signedOff = false;  // "Canceled" was handled
   bool gone = false;       // closed; tidied up from the event loop
@@ -52,9 +52,7 @@ QString addressText(const QHostAddress& a) {
 
 JudgeServer::JudgeServer(QObject* parent) : QObject(parent), server_(new QTcpServer(this)) {
   clock_.start();
-  connect(server_, &QTcpServer::newConnection, this, [this] {
-    while (server_->hasPendingConnections()) accept();
-  });
+  connect(server_, &QTcpServer::newConnection, this, &JudgeServer::takePending);
   timer1_.setInterval(1000);
   connect(&timer1_, &QTimer::timeout, this, &JudgeServer::checkConnection);
   timer1_.start();
@@ -84,16 +82,38 @@ JudgeServer::Conn* JudgeServer::find(int index) const {
   return it == conns_.end() ? nullptr : it->second.get();
 }
 
+void JudgeServer::takePending() {
+  while (!crowdPaused_ && server_->hasPendingConnections()) accept();
+}
+
 void JudgeServer::accept() {
   QTcpSocket* s = server_->nextPendingConnection();
   if (!s) return;
   const QString address = addressText(s->peerAddress());
-  if (!makeRoom(address)) {
-    ++refused;
-    s->abort();
-    s->deleteLater();
-    reportLimits();
-    return;
+  if (crowded(address)) {
+    const qint64 t = now();
+    if (t - crowdSlice_ >= limits_.sliceMs || t < crowdSlice_) {
+      crowdSlice_ = t;
+      crowdedTaken_ = 0;
+    }
+    if (++crowdedTaken_ >= limits_.crowdedPerSlice) {
+      // The rest wait in the system's queue, not in ours, until the slice
+      // ends; what already waits here is taken then.
+      crowdPaused_ = true;
+      server_->pauseAccepting();
+      QTimer::singleShot(int(std::max<qint64>(1, crowdSlice_ + limits_.sliceMs - t)), this, [this] {
+        crowdPaused_ = false;
+        server_->resumeAccepting();
+        takePending();
+      });
+    }
+    if (!makeRoom(address)) {
+      ++refused;
+      s->abort();
+      s->deleteLater();
+      crowdEvent(true);
+      return;
+    }
   }
   ++SocketCount;
   ++ConnectedCount;
@@ -101,7 +121,6 @@ void JudgeServer::accept() {
   auto c = std::make_unique<Conn>();
   c->socket = s;
   c->address = address;
-  c->since = clock_.elapsed();
   // Unread bytes beyond one message's cap wait in the system, not here.
   s->setReadBufferSize(Decoder::kMaxBuffer);
   c->quiet.setSingleShot(true);
@@ -121,40 +140,74 @@ void JudgeServer::accept() {
   emit stateChanged();
 }
 
+bool JudgeServer::crowded(const QString& address) const {
+  return open_ >= limits_.total || perAddress_.value(address) >= limits_.perAddress;
+}
+
+// Who keeps its place when a limit is reached. A connection shows itself a
+// judge's by a mark for the table's performance (which only this server's
+// "OK" or request told it) whose row and mark read, whether the row takes
+// it or it is answered "errField"; "NoReplay", texts, a mark for another
+// performance or one that does not read make no judge. The chief judge
+// keeps its place once the secretary allowed it, and while the secretary
+// is being asked about it, so that the answer finds it.
+bool JudgeServer::keeps(int index, const Conn& c) const {
+  if (c.judge || c.chief) return true;
+  if (chiefQuestions_.isEmpty()) return false;
+  const auto q = chiefQuestions_.find(c.address);
+  return q != chiefQuestions_.end() && q->asked == index;
+}
+
 bool JudgeServer::makeRoom(const QString& address) {
-  const bool full = open_ >= limits_.total;
   const bool fullHere = perAddress_.value(address) >= limits_.perAddress;
-  if (!full && !fullHere) return true;
-  // The oldest connection that is not a judge's gives way, once it has had
-  // its time; the lowest index is the oldest. Messages that anyone may send
-  // ("NoReplay", a text) make no judge.
-  const qint64 now = clock_.elapsed();
+  // The longest connected that is not kept gives way at once; the lowest
+  // index is the longest connected. Over the limit of its address, only
+  // one from there makes room. When all are kept, the newcomer is refused:
+  // the limits bound memory and descriptors, whoever holds the places.
   for (auto& [index, c] : conns_) {
-    if (c->gone || c->judge || now - c->since < limits_.idleMs) continue;
+    if (c->gone || keeps(index, *c)) continue;
     if (fullHere && c->address != address) continue;
     ++evicted;
     drop(index);
-    reportLimits();
+    crowdEvent(false);
     return true;
   }
   return false;
 }
 
-void JudgeServer::reportLimits() {
-  if (!hooks_.limitsReached) return;
-  hooks_.limitsReached(u("Слишком много подключений к серверу оценок: отклонено %1, закрыто "
-                         "молчавших %2. С одного адреса принимается не больше %3 подключений, "
-                         "всего не больше %4.")
-                           .arg(refused)
-                           .arg(evicted)
-                           .arg(limits_.perAddress)
-                           .arg(limits_.total));
+void JudgeServer::crowdEvent(bool refusal) {
+  const bool fresh = crowdLast_ < 0;
+  if (fresh) {
+    crowdRefused_ = 0;
+    crowdEvicted_ = 0;
+  }
+  crowdLast_ = now();
+  ++(refusal ? crowdRefused_ : crowdEvicted_);
+  if (fresh)
+    reportCrowd(true);
+  else
+    crowdDirty_ = true;  // said with the next one-second check
+}
+
+void JudgeServer::reportCrowd(bool fresh) {
+  crowdDirty_ = false;
+  if (hooks_.limitsReached) hooks_.limitsReached(crowdLast_ < 0 ? QString() : crowdText(), fresh);
+}
+
+QString JudgeServer::crowdText() const {
+  return u("Слишком много подключений к серверу оценок: отклонено %1, закрыто не приславших "
+           "оценок %2. С одного адреса принимается не больше %3 подключений, всего не больше "
+           "%4.")
+      .arg(crowdRefused_)
+      .arg(crowdEvicted_)
+      .arg(limits_.perAddress)
+      .arg(limits_.total);
 }
 
 void JudgeServer::readFrom(int index) {
   Conn* c = find(index);
   if (!c || c->gone || c->deferred) return;
-  const qint64 now = clock_.elapsed();
+  const qint64 now = this->now();
   if (now - c->slice >= limits_.sliceMs) {
     c->slice = now;
     c->reads = 0;
@@ -172,7 +225,7 @@ void JudgeServer::readFrom(int index) {
                          if (!d || d->gone) return;
                          d->deferred = false;
                          d->socket->setReadBufferSize(Decoder::kMaxBuffer);
-                         d->slice = clock_.elapsed();
+                         d->slice = this->now();
                          d->reads = 0;
                          readFrom(index);
                          if (Conn* e = find(index)) armQuiet(*e);
@@ -206,7 +259,7 @@ void JudgeServer::armQuiet(Conn& c) {
   }
   if (c.quiet.isActive() && c.quietAt <= at) return;
   c.quietAt = at;
-  c.quiet.start(int(std::max<qint64>(0, at - clock_.elapsed())));
+  c.quiet.start(int(std::max<qint64>(0, at - now())));
 }
 
 void JudgeServer::quietFrom(int index) {
@@ -215,7 +268,7 @@ void JudgeServer::quietFrom(int index) {
   c->quietAt = -1;
   // Bytes may wait unread until the slice's end: the message is judged then.
   if (c->deferred) return;
-  const std::vector<Message> messages = c->decoder.quiet(clock_.elapsed());
+  const std::vector<Message> messages = c->decoder.quiet(now());
   armQuiet(*c);
   dispatch(index, messages);
 }
@@ -246,7 +299,7 @@ void JudgeServer::reap(int index) {
   // What came before the peer closed still counts; what waits ends here.
   std::vector<Message> messages;
   if (!c->decoder.overflowed() && c->socket->bytesAvailable() > 0)
-    messages = c->decoder.read(c->socket->readAll(), clock_.elapsed());
+    messages = c->decoder.read(c->socket->readAll(), now());
   for (Message& m : c->decoder.close()) messages.push_back(std::move(m));
   dispatch(index, messages);
   const auto again = conns_.find(index);
@@ -323,6 +376,12 @@ void JudgeServer::checkConnection() {
   ChiefConnected = chiefs > 0;
   if (ChiefConnected && MarksApproved) sendToChiefs(QStringLiteral("Accepted"));
   if (was != ConnectedCount || before != ChiefConnected) emit stateChanged();
+  if (crowdLast_ >= 0 && now() - crowdLast_ >= kCrowdQuietMs) {
+    crowdLast_ = -1;
+    reportCrowd(false);
+  } else if (crowdDirty_) {
+    reportCrowd(false);
+  }
 }
 
 void JudgeServer::sendMainFormat() {
@@ -462,10 +521,7 @@ void JudgeServer::handle(int index, Conn& c, const Message& m) {
       box(cleanText(m.body()), platform::Icon::Information);
       return;
     case Kind::NoReplay: return;
-    case Kind::MainConnected:
-      c.judge = true;
-      requestChief(index);
-      return;
+    case Kind::MainConnected: requestChief(index); return;
     case Kind::Accepted:
       if (!chief) return;
       MarksApproved = true;
@@ -549,7 +605,6 @@ void JudgeServer::handle(int index, Conn& c, const Message& m) {
         receiveError(index, kMissingField, missingField(), true);
         return;
       }
-      c.judge = true;
       const QString judge = f.mid(4).join(QLatin1Char('|'));
       if (f[3] != txtSendData) {
         beep();
@@ -567,6 +622,7 @@ void JudgeServer::handle(int index, Conn& c, const Message& m) {
         receiveError(index, kNotANumber, notANumber(), true);
         return;
       }
+      c.judge = !txtSendData.isEmpty();
       const QString before = table.row(*row).mark;
       if (table.judgeMark(*row, *mark, cleanName(f[2]), index)) {
         if (table.row(*row).mark != before) markChanged();

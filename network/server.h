@@ -31,16 +31,21 @@ inline constexpr quint16 kDefaultPort = 1001;
 struct Limits {
   int total = 256;      // connections open at once
   int perAddress = 32;  // connections open at once from one address
-  // A connection that has neither sent a mark nor announced itself as the
-  // chief's this long after connecting gives way to a new one once a limit
-  // is reached.
-  int idleMs = 30000;
   // Reads of one connection handled as they come within one slice of
   // time; further ones wait for the slice's end and are read together. A
   // workplace sends one message per send, a few a second at most.
   int readsPerSlice = 8;
   int sliceMs = 100;
+  // Connections taken within one slice while a limit is reached (each
+  // closes another or is refused); later ones wait in the system's queue
+  // until the slice ends, in the order they came, so a crowd that comes
+  // back as soon as it is closed costs little and a judge still gets in.
+  int crowdedPerSlice = 16;
 };
+
+// A crowd against the limits is said once: a quiet minute without any
+// refusal or closing ends it, and only then may a new one be said.
+inline constexpr int kCrowdQuietMs = 60000;
 
 // The port to listen on: TARVEX_NET_PORT when set (0: any free port), else
 // the setting "NetPort" (1001 unless changed).
@@ -61,9 +66,10 @@ class JudgeServer : public QObject {
     // is called with the secretary's reply, now or later.
     std::function<void(int index, const QString& address, std::function<void(bool)> answer)>
         askChief;
-    // Connections were refused or closed by the limits; the text says how
-    // many so far (one box, kept up to date).
-    std::function<void(const QString& text)> limitsReached;
+    // Connections refused or closed by the limits. The first of a crowd
+    // comes `fresh` (the one box); while the crowd lasts its counts come
+    // again, at most once a second; once it is over the text is empty.
+    std::function<void(const QString& text, bool fresh)> limitsReached;
   };
 
   explicit JudgeServer(QObject* parent = nullptr);
@@ -71,6 +77,8 @@ class JudgeServer : public QObject {
 
   void setHooks(Hooks h) { hooks_ = std::move(h); }
   void setLimits(const Limits& l) { limits_ = l; }
+  // The server's clock in ms (a steady one unless a test sets its own).
+  void setClock(std::function<qint64()> now) { now_ = std::move(now); }
   const Limits& limits() const { return limits_; }
   // Starts listening; false with listenError() when the port is refused.
   bool listen(quint16 port);
@@ -113,7 +121,8 @@ class JudgeServer : public QObject {
   int ConnectedCount = 0;
   bool ChiefConnected = false;
   bool MarksApproved = false;
-  // Connections refused by the limits, and silent ones closed to make room.
+  // Connections refused by the limits, and ones closed to make room (none
+  // of them a judge's), in all.
   int refused = 0;
   int evicted = 0;
 
@@ -130,9 +139,14 @@ class JudgeServer : public QObject {
     std::deque<int> waiting;  // others from that address that asked meanwhile
   };
   Conn* find(int index) const;
+  void takePending();
   void accept();
+  bool crowded(const QString& address) const;
   bool makeRoom(const QString& address);
-  void reportLimits();
+  bool keeps(int index, const Conn& c) const;
+  void crowdEvent(bool refusal);
+  void reportCrowd(bool fresh);
+  QString crowdText() const;
   void readFrom(int index);
   void quietFrom(int index);
   void armQuiet(Conn& c);
@@ -165,6 +179,19 @@ class JudgeServer : public QObject {
   QString performance_;  // txtSendData as last handed to the decoders
   QByteArray performanceBytes_;
   QElapsedTimer clock_;
+  std::function<qint64()> now_;
+  qint64 now() const { return now_ ? now_() : clock_.elapsed(); }
+  // Connections taken in this slice while a limit was reached; while over
+  // the budget the server does not accept.
+  qint64 crowdSlice_ = 0;
+  int crowdedTaken_ = 0;
+  bool crowdPaused_ = false;
+  // The crowd being said: when its last refusal or closing was (-1: none
+  // lasts), its counts, and whether they changed since they were said.
+  qint64 crowdLast_ = -1;
+  int crowdRefused_ = 0;
+  int crowdEvicted_ = 0;
+  bool crowdDirty_ = false;
   QTimer timer1_;
 };
 

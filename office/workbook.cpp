@@ -267,6 +267,67 @@ bool spanDelete(int& a, int& b, int at, int n) {
   return true;
 }
 
+// A row or a column as each thing a sheet places it sees it: the one rule
+// of inserting and deleting both.
+struct Axis {
+  int Rect::*first;
+  int Rect::*last;
+  int Picture::*at;
+  int std::pair<int, int>::*frozen;
+};
+constexpr Axis kRowAxis{&Rect::row1, &Rect::row2, &Picture::row, &std::pair<int, int>::first};
+constexpr Axis kColumnAxis{&Rect::col1, &Rect::col2, &Picture::col, &std::pair<int, int>::second};
+
+// What a sheet places over its cells, moved with the lines.
+struct Placed {
+  std::vector<Rect>& merges;
+  std::vector<Picture>& pictures;
+  std::optional<std::pair<int, int>>& freeze;
+  std::optional<Rect>& filter;
+  std::optional<Rect>& selection;
+};
+
+void placedInserted(const Axis& x, Placed p, int line, int count) {
+  for (Rect& m : p.merges) spanInsert(m.*x.first, m.*x.last, line, count);
+  for (Picture& pic : p.pictures)
+    if (pic.*x.at >= line) pic.*x.at += count;
+  if (p.freeze && (*p.freeze).*x.frozen > line) (*p.freeze).*x.frozen += count;
+  if (p.filter) spanInsert((*p.filter).*x.first, (*p.filter).*x.last, line, count);
+  if (p.selection) {
+    spanInsert((*p.selection).*x.first, (*p.selection).*x.last, line, count);
+    p.selection = normalized(*p.selection);
+  }
+}
+
+void placedDeleted(const Axis& x, Placed p, int line, int count) {
+  std::vector<Rect> kept;
+  for (Rect m : p.merges)
+    if (spanDelete(m.*x.first, m.*x.last, line, count) && !m.isSingleCell()) kept.push_back(m);
+  p.merges = std::move(kept);
+  for (Picture& pic : p.pictures) {
+    int& at = pic.*x.at;
+    if (at >= line + count)
+      at -= count;
+    else if (at >= line)
+      at = line;
+  }
+  if (p.freeze && (*p.freeze).*x.frozen > line) {
+    int& frozen = (*p.freeze).*x.frozen;
+    int a = 1, b = frozen - 1;
+    frozen = spanDelete(a, b, line, count) ? b + 1 : 1;
+  }
+  if (p.filter) {
+    Rect f = *p.filter;
+    if (spanDelete(f.*x.first, f.*x.last, line, count))
+      p.filter = f;
+    else
+      p.filter.reset();
+  }
+  // A selection deleted whole stays where its lines were.
+  if (p.selection && !spanDelete((*p.selection).*x.first, (*p.selection).*x.last, line, count))
+    (*p.selection).*x.last = (*p.selection).*x.first = line;
+}
+
 }  // namespace
 
 // ======================================================================
@@ -994,15 +1055,7 @@ void Sheet::insertRows(int row, int count) {
     rows_.insert(rows_.begin() + (row - 1), count, model);
     if (static_cast<int>(rows_.size()) > kMaxRows) rows_.resize(kMaxRows);
   }
-  for (Rect& m : merges_) spanInsert(m.row1, m.row2, row, count);
-  for (Picture& p : pictures_)
-    if (p.row >= row) p.row += count;
-  if (freeze_ && freeze_->first > row) freeze_->first += count;
-  if (filter_) spanInsert(filter_->row1, filter_->row2, row, count);
-  if (selection_) {
-    spanInsert(selection_->row1, selection_->row2, row, count);
-    selection_ = normalized(*selection_);
-  }
+  placedInserted(kRowAxis, {merges_, pictures_, freeze_, filter_, selection_}, row, count);
   if (page_.titleRowFirst > 0) spanInsert(page_.titleRowFirst, page_.titleRowLast, row, count);
 }
 
@@ -1012,30 +1065,7 @@ void Sheet::deleteRows(int row, int count) {
     const int last = std::min(static_cast<int>(rows_.size()), row + count - 1);
     rows_.erase(rows_.begin() + (row - 1), rows_.begin() + last);
   }
-  std::vector<Rect> kept;
-  for (Rect m : merges_)
-    if (spanDelete(m.row1, m.row2, row, count) && !m.isSingleCell()) kept.push_back(m);
-  merges_ = std::move(kept);
-  for (Picture& p : pictures_) {
-    if (p.row >= row + count)
-      p.row -= count;
-    else if (p.row >= row)
-      p.row = row;
-  }
-  if (freeze_ && freeze_->first > row) {
-    int a = 1, b = freeze_->first - 1;
-    freeze_->first = spanDelete(a, b, row, count) ? b + 1 : 1;
-  }
-  if (filter_) {
-    Rect f = *filter_;
-    if (spanDelete(f.row1, f.row2, row, count))
-      filter_ = f;
-    else
-      filter_.reset();
-  }
-  // A selection deleted whole stays where its rows were.
-  if (selection_ && !spanDelete(selection_->row1, selection_->row2, row, count))
-    selection_->row2 = selection_->row1 = row;
+  placedDeleted(kRowAxis, {merges_, pictures_, freeze_, filter_, selection_}, row, count);
   if (page_.titleRowFirst > 0 && !spanDelete(page_.titleRowFirst, page_.titleRowLast, row, count))
     page_.titleRowFirst = page_.titleRowLast = 0;
 }
@@ -1055,15 +1085,7 @@ void Sheet::insertColumns(int col, int count) {
     cols_.insert(cols_.begin() + (col - 1), count, model);
     if (static_cast<int>(cols_.size()) > kMaxColumns) cols_.resize(kMaxColumns);
   }
-  for (Rect& m : merges_) spanInsert(m.col1, m.col2, col, count);
-  for (Picture& p : pictures_)
-    if (p.col >= col) p.col += count;
-  if (freeze_ && freeze_->second > col) freeze_->second += count;
-  if (filter_) spanInsert(filter_->col1, filter_->col2, col, count);
-  if (selection_) {
-    spanInsert(selection_->col1, selection_->col2, col, count);
-    selection_ = normalized(*selection_);
-  }
+  placedInserted(kColumnAxis, {merges_, pictures_, freeze_, filter_, selection_}, col, count);
 }
 
 void Sheet::deleteColumns(int col, int count) {
@@ -1077,29 +1099,7 @@ void Sheet::deleteColumns(int col, int count) {
     const int last = std::min(static_cast<int>(cols_.size()), col + count - 1);
     cols_.erase(cols_.begin() + (col - 1), cols_.begin() + last);
   }
-  std::vector<Rect> kept;
-  for (Rect m : merges_)
-    if (spanDelete(m.col1, m.col2, col, count) && !m.isSingleCell()) kept.push_back(m);
-  merges_ = std::move(kept);
-  for (Picture& p : pictures_) {
-    if (p.col >= col + count)
-      p.col -= count;
-    else if (p.col >= col)
-      p.col = col;
-  }
-  if (freeze_ && freeze_->second > col) {
-    int a = 1, b = freeze_->second - 1;
-    freeze_->second = spanDelete(a, b, col, count) ? b + 1 : 1;
-  }
-  if (filter_) {
-    Rect f = *filter_;
-    if (spanDelete(f.col1, f.col2, col, count))
-      filter_ = f;
-    else
-      filter_.reset();
-  }
-  if (selection_ && !spanDelete(selection_->col1, selection_->col2, col, count))
-    selection_->col2 = selection_->col1 = col;
+  placedDeleted(kColumnAxis, {merges_, pictures_, freeze_, filter_, selection_}, col, count);
 }
 
 // ---- sizes

@@ -20,4 +20,18 @@ void widenToTexts(QTreeWidget& list, const std::function<bool(int)>& numbers) {
   }
 }
 
+void tipHeaders(QTreeWidget& list) {
+  auto follow = [&list](int first, int last) {
+    QTreeWidgetItem* h = list.headerItem();
+    for (int c = std::max(first, 0); c <= last && c < h->columnCount(); ++c)
+      if (h->toolTip(c) != h->text(c)) h->setToolTip(c, h->text(c));
+  };
+  follow(0, list.columnCount() - 1);
+  // A tooltip set here changes the header data once more, to the same text.
+  QObject::connect(list.model(), &QAbstractItemModel::headerDataChanged, &list,
+                   [follow](Qt::Orientation o, int first, int last) {
+                     if (o == Qt::Horizontal) follow(first, last);
+                   });
+}
+
 }  // namespace results

@@ -11,4 +11,8 @@ namespace results {
 // enough keeps its width.
 void widenToTexts(QTreeWidget& list, const std::function<bool(int)>& numbers);
 
+// Keeps every column header's whole text in its tooltip, now and whenever
+// a header is renamed: the columns keep their given widths and may cut it.
+void tipHeaders(QTreeWidget& list);
+
 }  // namespace results

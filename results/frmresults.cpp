@@ -336,6 +336,7 @@ void frmResults::build() {
   ListView1->setColumnWidth(2, platform::twips(850));
   ListView1->setColumnWidth(3, platform::twips(850));
   ListView1->header()->setSectionsClickable(true);
+  tipHeaders(*ListView1);
   f6->addWidget(ListView1, 1);
   auto* frame8 = new QWidget;
   frame8->setObjectName(QStringLiteral("Frame8"));
@@ -501,6 +502,7 @@ void frmResults::Form_Load() {
   QStringList caps;
   for (const QString& c : captions()) caps << c;
   lvListView->setHeaderLabels(caps);
+  tipHeaders(*lvListView);
   for (int k = kColumns - 1; k >= 0; --k) {
     const int visual = lvListView->header()->visualIndex(k);
     lvListView->header()->moveSection(visual, positions()[size_t(k)] - 1);

@@ -247,6 +247,18 @@ void ScorePanel::scrollPanel(int value) {
     if (QWidget* w = widget(item("Text19", i))) w->move(w->x(), under - platform::twips(15));
 }
 
+void ScorePanel::showRuleNote(int index, bool on) {
+  QWidget* note = widget(item("Text19", index));
+  if (!note) return;
+  if (on) {
+    // The line the layout and the scroll keep it on, wherever that is now.
+    if (QWidget* c2 = widget(QStringLiteral("Check2")))
+      note->move(note->x(), c2->y() - platform::twips(15));
+    note->raise();
+  }
+  if (note->isHidden() == on) note->setVisible(on);
+}
+
 void ScorePanel::SelectFlow() {
   core::MainWindow* mw = core::mainWindow();
   QTreeWidget* tv = mw ? mw->treeView() : nullptr;

@@ -475,6 +475,10 @@ void ScorePanel::buildRhythmic() {
     auto* h = new QLineEdit(u(hints[i]), p1);
     h->setReadOnly(true);
     h->setObjectName(item("Text19", i));
+    // The line it is given, one caption high: the main window's layout
+    // moves it with Check2 and keeps this height.
+    const Rect& box = g_[h->objectName()];
+    h->setGeometry(twips(box.left), twips(box.top), twips(box.width), twips(box.height));
     h->hide();
     widgets_[h->objectName()] = h;
   }

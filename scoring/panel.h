@@ -153,6 +153,9 @@ class ScorePanel : public QObject {
   void SelectFlow();
   // The rhythmic rows moved by the scroll bar's value (twips).
   void scrollPanel(int value);
+  // Shows or hides rule note Text19(index) on its line over Check2's
+  // caption, above the sub-panels.
+  void showRuleNote(int index, bool on);
   // A release on strip picture `s` (or its number).
   void stripRelease(int s, Qt::MouseButton button, const QPoint& at);
   void prepareStripPopup(int s);

@@ -3,11 +3,9 @@
 #include <QFont>
 #include <QHash>
 #include <QSet>
-#include <QStringDecoder>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <algorithm>
-#include <array>
 #include <string>
 #include <unordered_map>
 
@@ -334,8 +332,9 @@ namespace {
 
 // Distinct athletes under every branch of the tree, from one pass over the
 // entries. An athlete is the tuple of name, club, city, coach and birth,
-// letter case folded, Null apart from empty; the tuples are interned once
-// and each branch counts the numbers of the athletes below it.
+// each as the program compares text (data::appendFolded), Null apart from
+// empty; the tuples are interned once and each branch counts the numbers
+// of the athletes below it.
 class AthleteCounts {
  public:
   explicit AthleteCounts(data::Database& db) : athletes_(1024) {
@@ -347,8 +346,7 @@ class AthleteCounts {
                                   fld::GIRL_DOB};
     int cols[5];
     for (int i = 0; i < 5; ++i) cols[i] = c.column(person[i]);
-    std::u16string who;
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    std::u32string who;
     int lastBranch = -1;
     std::string lastParentBytes;
     while (c.next()) {
@@ -363,18 +361,23 @@ class AthleteCounts {
         lastBranch = branches_.intern(lastParentBytes);
         if (lastBranch == int(members_.size())) members_.emplace_back();
       }
+      // Each field as its kind, then the length of its fold and the fold:
+      // no text of a field can pass for another's, nor for Null.
       who.clear();
       for (int i = 0; i < 5; ++i) {
-        if (i) who += char16_t(0x1F);
         const QByteArrayView b = c.bytesAt(cols[i]);
-        if (!b.isNull()) {
-          appendFolded(who, utf8, b);
-        } else if (c.isNullAt(cols[i])) {
-          who += char16_t(0x01);
-        } else {
-          const QString t = c.value(person[i]).toString().toCaseFolded();
-          who.append(reinterpret_cast<const char16_t*>(t.utf16()), size_t(t.size()));
+        if (b.isNull() && c.isNullAt(cols[i])) {
+          who += kNull;
+          continue;
         }
+        who += b.isNull() ? kOther : kText;
+        const size_t at = who.size();
+        who.push_back(0);
+        if (!b.isNull())
+          data::appendFolded(who, b);
+        else
+          data::appendFolded(who, c.value(person[i]).toString().toUtf8());
+        who[at] = char32_t(who.size() - at - 1);
       }
       members_[size_t(lastBranch)].push_back(athletes_.intern(who));
     }
@@ -388,34 +391,6 @@ class AthleteCounts {
   }
 
  private:
-  static void appendFolded(std::u16string& out, QStringDecoder& utf8, QByteArrayView b) {
-    const size_t at = out.size();
-    out.resize(at + size_t(utf8.requiredSpace(b.size())));
-    QChar* begin = reinterpret_cast<QChar*>(out.data() + at);
-    const QChar* end = utf8.appendToBuffer(begin, b);
-    out.resize(at + size_t(end - begin));
-    // Letter case folded a code point at a time, as QString::toCaseFolded
-    // does; Latin and Cyrillic letters from a table made once.
-    static const auto kFolds = [] {
-      std::array<char16_t, 0x500> t{};
-      for (char32_t c = 0; c < t.size(); ++c) t[c] = char16_t(QChar::toCaseFolded(c));
-      return t;
-    }();
-    for (char16_t* p = out.data() + at; p < out.data() + out.size(); ++p) {
-      if (*p < kFolds.size()) {
-        *p = kFolds[*p];
-      } else if (QChar::isHighSurrogate(*p) && p + 1 < out.data() + out.size() &&
-                 QChar::isLowSurrogate(p[1])) {
-        const char32_t f = QChar::toCaseFolded(QChar::surrogateToUcs4(p[0], p[1]));
-        p[0] = QChar::highSurrogate(f);
-        p[1] = QChar::lowSurrogate(f);
-        ++p;
-      } else {
-        *p = char16_t(QChar::toCaseFolded(char32_t(*p)));
-      }
-    }
-  }
-
   // Each branch's count: the athletes of the flows below it, each once.
   void total() {
     seen_.assign(size_t(athletes_.size()), -1);
@@ -444,7 +419,9 @@ class AthleteCounts {
     }
   }
 
-  Interner<char16_t> athletes_;
+  static constexpr char32_t kNull = 0, kText = 1, kOther = 2;  // a field's kind
+
+  Interner<char32_t> athletes_;
   Interner<char> branches_;                // the entries' flows, by full key
   std::vector<std::vector<int>> members_;  // athletes of each of them, with repeats
   std::vector<int> seen_;

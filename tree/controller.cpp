@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTreeWidget>
@@ -77,6 +78,7 @@ void TreeAndList::CalcGirls() {
   } catch (const data::DbError&) {
     // Captions keep their text; the next recount tries again.
   }
+  eventTitleFollows();
 }
 
 void TreeAndList::CalcGirlsFromTags() {
@@ -85,6 +87,18 @@ void TreeAndList::CalcGirlsFromTags() {
   } catch (const data::DbError&) {
     // Captions keep their text; the next recount tries again.
   }
+  eventTitleFollows();
+}
+
+void TreeAndList::eventTitleFollows() {
+  // The title above the tree is the selected competition's caption, copied
+  // by the selection; a recount after it (a save) must not leave it behind.
+  core::MainWindow* w = core::mainWindow();
+  if (!w || w->treeView() != tv_ || data::kindOf(st_->CurKey) != QLatin1Char('R')) return;
+  auto* title = w->widget()->findChild<QLabel*>(QStringLiteral("lblTitle(0)"));
+  const QTreeWidgetItem* ev = tree::FindNode(*tv_, st_->CurKey);
+  if (title && ev && !title->text().isEmpty() && title->text() != ev->text(0))
+    title->setText(ev->text(0));
 }
 
 void TreeAndList::SortTree() { tree::SortTree(*tv_); }

@@ -112,6 +112,7 @@ class TreeAndList : public QObject {
 
  private:
   data::Database& db() const;
+  void eventTitleFollows();
   void onItemChanged(QTreeWidgetItem* item, int column);
   void onSelectionChanged();
   void editGirl();

@@ -1,84 +1,80 @@
 #include "documents/frame/writersetup.h"
 
-#include <array>
+#include <algorithm>
+#include <utility>
 
 namespace documents {
 
 namespace {
 
-// The rows of the ladder, in the order of the table below.
-enum Row { Busy, Err5, Cancel, BadPath, WordOpen, ExcelOpen, NoPdf, NoApp, Gone, kRows };
+using enum LadderAction;
+using L = Ladder;
 
-Row rowOf(int n) {
-  switch (n) {
-    case 521:
-    case 1004: return Busy;
-    case 5: return Err5;
-    case 32755: return Cancel;
-    case 20477: return BadPath;
-    case 5356: return WordOpen;
-    case 50290: return ExcelOpen;
-    case 438: return NoPdf;
-    case 429: return NoApp;
-    case 462:
-    case -2147418111: return Gone;
-    default: return kRows;
-  }
-}
+// A rung of the ladder: the failure numbers it answers, what the columns do
+// with them and the columns that do otherwise.
+struct Rung {
+  std::vector<int> numbers;
+  LadderAction action;
+  std::vector<std::pair<Ladder, LadderAction>> otherwise;
+};
 
-using A = LadderAction;
-using Column = std::array<A, kRows>;
-
-const Column& column(Ladder l) {
-  static const Column spreadsheet{A::Retry,       A::General,        A::CleanUpSilent,
-                                  A::PathMessage, A::General,        A::AlreadyOpen,
-                                  A::PdfExcel,    A::VersionMessage, A::RestartMessage};
-  static const Column artStart{A::General,     A::Silent,         A::CleanUpSilent,
-                               A::PathMessage, A::General,        A::AlreadyOpen,
-                               A::PdfExcel,    A::VersionMessage, A::RestartMessage};
-  static const Column eventInfo{A::Retry,       A::General,        A::CleanUpSilent,
-                                A::PathMessage, A::AlreadyOpen,    A::General,
-                                A::PdfWord,     A::VersionMessage, A::RestartMessage};
-  static const Column judgesTeam{A::Retry,       A::General,        A::Silent,
-                                 A::PathMessage, A::AlreadyOpen,    A::General,
-                                 A::PdfWord,     A::VersionMessage, A::RestartMessage};
-  static const Column groupPredst{A::Retry,   A::General,     A::General,
-                                  A::General, A::AlreadyOpen, A::General,
-                                  A::General, A::General,     A::RestartMessage};
-  static const Column judgesList{A::Retry,   A::General,  A::CleanUpSilent,  A::General, A::General,
-                                 A::General, A::PdfExcel, A::VersionMessage, A::General};
-  static const Column eventProg{A::Retry,       A::General,        A::Silent,
-                                A::PathMessage, A::General,        A::AlreadyOpen,
-                                A::PdfExcel,    A::VersionMessage, A::RestartMessage};
-  static const Column artJudges{A::General,     A::Silent,         A::CleanUpSilent,
-                                A::PathMessage, A::General,        A::AlreadyOpen,
-                                A::PdfExcel,    A::VersionMessage, A::RestartMessage};
-  // Failure 5 is reported too, so that no failure leaves the progress window up.
-  static const Column artProg{A::Retry,       A::General,        A::CleanUpSilent,
-                              A::PathMessage, A::General,        A::AlreadyOpen,
-                              A::PdfExcel,    A::VersionMessage, A::RestartMessage};
-  static const Column card{A::General, A::General, A::General, A::General, A::General,
-                           A::General, A::General, A::General, A::General};
-  switch (l) {
-    case Ladder::Spreadsheet: return spreadsheet;
-    case Ladder::ART_StartProt: return artStart;
-    case Ladder::EventInfo: return eventInfo;
-    case Ladder::JudgesTeam: return judgesTeam;
-    case Ladder::GroupPredst: return groupPredst;
-    case Ladder::JudgesTeam_: return judgesList;
-    case Ladder::EventProg: return eventProg;
-    case Ladder::ART_JudgesProt: return artJudges;
-    case Ladder::ART_EventProg: return artProg;
-    case Ladder::Card: return card;
-  }
-  return spreadsheet;
+const std::vector<Rung>& ladder() {
+  static const std::vector<Rung> rungs = {
+      // the application or the clipboard was busy
+      {{521, 1004},
+       Retry,
+       {{L::ART_StartProt, General}, {L::ART_JudgesProt, General}, {L::Card, General}}},
+      // an invalid call or argument (ART_EventProg reports it too, so that no failure leaves the
+      // progress window up)
+      {{5}, General, {{L::ART_StartProt, Silent}, {L::ART_JudgesProt, Silent}}},
+      // the user cancelled
+      {{32755},
+       CleanUpSilent,
+       {{L::JudgesTeam, Silent},
+        {L::GroupPredst, General},
+        {L::EventProg, Silent},
+        {L::Card, General}}},
+      // the save dialog refused the path
+      {{20477},
+       PathMessage,
+       {{L::GroupPredst, General}, {L::JudgesTeam_, General}, {L::Card, General}}},
+      // a text document of that name is open
+      {{5356},
+       General,
+       {{L::EventInfo, AlreadyOpen}, {L::JudgesTeam, AlreadyOpen}, {L::GroupPredst, AlreadyOpen}}},
+      // a workbook of that name is open
+      {{50290},
+       AlreadyOpen,
+       {{L::EventInfo, General},
+        {L::JudgesTeam, General},
+        {L::GroupPredst, General},
+        {L::JudgesTeam_, General},
+        {L::Card, General}}},
+      // no PDF export
+      {{438},
+       PdfExcel,
+       {{L::EventInfo, PdfWord},
+        {L::JudgesTeam, PdfWord},
+        {L::GroupPredst, General},
+        {L::Card, General}}},
+      // the application cannot be started
+      {{429}, VersionMessage, {{L::GroupPredst, General}, {L::Card, General}}},
+      // the application went away or refused the call
+      {{462, -2147418111}, RestartMessage, {{L::JudgesTeam_, General}, {L::Card, General}}},
+  };
+  return rungs;
 }
 
 }  // namespace
 
 LadderAction ladderAction(int number, Ladder l) {
-  const Row r = rowOf(number);
-  return r == kRows ? A::General : column(l)[r];
+  for (const Rung& r : ladder()) {
+    if (std::find(r.numbers.begin(), r.numbers.end(), number) == r.numbers.end()) continue;
+    for (const auto& [column, action] : r.otherwise)
+      if (column == l) return action;
+    return r.action;
+  }
+  return General;  // a number on no rung is reported as it is
 }
 
 const WriterSetup& writerSetup(Writer w) {

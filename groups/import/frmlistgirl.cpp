@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "core/app.h"
+#include "core/cardbar.h"
 #include "core/settingkeys.h"
 #include "data/database.h"
 #include "groups/frmlist.h"
@@ -70,25 +71,12 @@ frmListGirl::~frmListGirl() = default;
 void frmListGirl::build() {
   auto* root = new QVBoxLayout(this);
   auto* bar = new QHBoxLayout;
-  const char* tips1[2] = {"Сохранить", "Выход"};
-  const QStyle::StandardPixmap pics1[2] = {QStyle::SP_DialogSaveButton,
-                                           QStyle::SP_DialogCloseButton};
-  const char* tips2[2] = {"Загрузить состав команды из файла Excel", "Очитстить состав"};
-  const QStyle::StandardPixmap pics2[2] = {QStyle::SP_DialogOpenButton, QStyle::SP_TrashIcon};
-  for (int i = 0; i < 2; ++i) {
-    Command1[size_t(i)] = new QToolButton;
-    Command1[size_t(i)]->setObjectName(QStringLiteral("Command1(%1)").arg(i));
-    Command1[size_t(i)]->setToolTip(S(tips1[i]));
-    Command1[size_t(i)]->setIcon(style()->standardIcon(pics1[i]));
-    Command1[size_t(i)]->setIconSize(QSize(24, 24));
-    Command2[size_t(i)] = new QToolButton;
-    Command2[size_t(i)]->setObjectName(QStringLiteral("Command2(%1)").arg(i));
-    Command2[size_t(i)]->setToolTip(S(tips2[i]));
-    Command2[size_t(i)]->setIcon(style()->standardIcon(pics2[i]));
-    Command2[size_t(i)]->setIconSize(QSize(24, 24));
-  }
-  bar->addWidget(Command1[1]);
-  bar->addWidget(Command1[0]);
+  core::addSaveExit(*bar, Command1, S("Сохранить"));
+  Command2[0] =
+      core::barButton(QStringLiteral("Command2(0)"), S("Загрузить состав команды из файла Excel"),
+                      QStyle::SP_DialogOpenButton);
+  Command2[1] =
+      core::barButton(QStringLiteral("Command2(1)"), S("Очитстить состав"), QStyle::SP_TrashIcon);
   bar->addSpacing(12);
   bar->addWidget(Command2[0]);
   bar->addWidget(Command2[1]);

@@ -20,6 +20,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "core/cardbar.h"
 #include "core/settingkeys.h"
 #include "groups/flowlogic.h"
 #include "groups/frmlist.h"
@@ -68,36 +69,16 @@ frmOpenFile::~frmOpenFile() = default;
 void frmOpenFile::build() {
   auto* root = new QVBoxLayout(this);
   auto* bar = new QHBoxLayout;
-  const char* tips[2] = {"Сохранить список", "Выход"};
-  const QStyle::StandardPixmap pics[2] = {QStyle::SP_DialogSaveButton,
-                                          QStyle::SP_DialogCloseButton};
-  for (int i = 0; i < 2; ++i) {
-    Command1[size_t(i)] = new QToolButton;
-    Command1[size_t(i)]->setObjectName(QStringLiteral("Command1(%1)").arg(i));
-    Command1[size_t(i)]->setToolTip(S(tips[i]));
-    Command1[size_t(i)]->setIcon(style()->standardIcon(pics[i]));
-    Command1[size_t(i)]->setIconSize(QSize(24, 24));
-  }
-  bar->addWidget(Command1[1]);
-  bar->addWidget(Command1[0]);
+  core::addSaveExit(*bar, Command1, S("Сохранить список"));
   bar->addStretch();
   root->addLayout(bar);
 
-  auto* fFile = new QGroupBox(S("Файл\\Лист :"));
-  auto* hf = new QHBoxLayout(fFile);
-  Text1 = new QLineEdit;
-  Text1->setObjectName(QStringLiteral("Text1"));
-  Text1->setReadOnly(true);
-  Command2 = new QToolButton;
-  Command2->setObjectName(QStringLiteral("Command2"));
-  Command2->setToolTip(S("Выбрать файл Excel"));
-  Command2->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
+  QGroupBox* fFile = core::fileBox(S("Файл\\Лист :"), Text1, Command2, S("Выбрать файл Excel"));
+  auto* hf = static_cast<QHBoxLayout*>(fFile->layout());
   Combo1 = new QComboBox;
   Combo1->setObjectName(QStringLiteral("Combo1"));
   Combo1->setEnabled(false);
   Combo1->setMinimumContentsLength(14);
-  hf->addWidget(Text1, 1);
-  hf->addWidget(Command2);
   hf->addWidget(new QLabel(S("Лист:")));
   hf->addWidget(Combo1);
   root->addWidget(fFile);

@@ -14,6 +14,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "core/cardbar.h"
 #include "core/settingkeys.h"
 #include "office/sheetreader.h"
 #include "platform/dialogs.h"
@@ -47,35 +48,13 @@ frmOpenGroupFile::frmOpenGroupFile(int limit, Apply apply, QWidget* parent)
   auto* top = new QVBoxLayout(this);
 
   auto* bar = new QHBoxLayout;
-  const char* tips[2] = {"Сохранить список", "Выход"};
-  const QStyle::StandardPixmap pics[2] = {QStyle::SP_DialogSaveButton,
-                                          QStyle::SP_DialogCloseButton};
-  for (int i = 0; i < 2; ++i) {
-    Command1[size_t(i)] = new QToolButton;
-    Command1[size_t(i)]->setObjectName(QStringLiteral("Command1(%1)").arg(i));
-    Command1[size_t(i)]->setToolTip(S(tips[i]));
-    Command1[size_t(i)]->setIcon(style()->standardIcon(pics[i]));
-    Command1[size_t(i)]->setIconSize(QSize(24, 24));
-  }
-  bar->addWidget(Command1[1]);
-  bar->addWidget(Command1[0]);
+  core::addSaveExit(*bar, Command1, S("Сохранить список"));
   bar->addStretch();
   top->addLayout(bar);
 
   auto* body = new QHBoxLayout;
   auto* left = new QVBoxLayout;
-  auto* fFile = new QGroupBox(S("Файл:"));
-  auto* hf = new QHBoxLayout(fFile);
-  Text1 = new QLineEdit;
-  Text1->setObjectName(QStringLiteral("Text1"));
-  Text1->setReadOnly(true);
-  Command2 = new QToolButton;
-  Command2->setObjectName(QStringLiteral("Command2"));
-  Command2->setToolTip(S("Выбрать файл"));
-  Command2->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
-  hf->addWidget(Text1, 1);
-  hf->addWidget(Command2);
-  left->addWidget(fFile);
+  left->addWidget(core::fileBox(S("Файл:"), Text1, Command2, S("Выбрать файл")));
 
   auto* fSheet = new QGroupBox(S("Лист"));
   Combo1 = new QComboBox;

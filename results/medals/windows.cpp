@@ -20,6 +20,7 @@
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <functional>
 
 #include "core/app.h"
 #include "core/mainwindow.h"
@@ -169,6 +170,37 @@ struct BarProgress {
     p.setStep(k);
   }
 };
+
+// The export both windows share: refused while the upper list is empty,
+// the question whether the rows' people go with it, then the sheet left
+// open unsaved.
+void exportSheet(StatsWindow& w, const QString& fileName, const QString& question, bool& withPeople,
+                 const std::function<void(office::Workbook&, BarProgress&)>& fill) {
+  if (w.ListView1->topLevelItemCount() == 0) {
+    platform::msgBox(S("Таблица результатов не заполнена!"), Buttons::Ok, Icon::Exclamation,
+                     QString(), &w);
+    return;
+  }
+  documents::DocumentRun run;
+  run.output = documents::DocumentRun::Output::Unsaved;
+  run.fileName = fileName;
+  run.progressTitle = S("Выгрузка в Excel");
+  run.owner = &w;
+  run.options = [&] {
+    const Answer a =
+        platform::msgBox(question, Buttons::YesNoCancel, Icon::Question, QString(), &w);
+    if (a == Answer::Cancel) return false;
+    withPeople = a == Answer::Yes;
+    return true;
+  };
+  run.fill = [&](office::Workbook& wb, documents::Progress& p) {
+    BarProgress bar{w.ProgressBar1, p};
+    fill(wb, bar);
+  };
+  documents::runDocument(run);
+  w.ProgressBar1->setValue(0);
+  w.ProgressBar1->hide();
+}
 
 }  // namespace
 
@@ -560,25 +592,8 @@ void frmMedals::applyTicks(const std::vector<QTreeWidgetItem*>& rows) {
 }
 
 void frmMedals::toExcel() {
-  if (ListView1->topLevelItemCount() == 0) {
-    platform::msgBox(S("Таблица результатов не заполнена!"), Buttons::Ok, Icon::Exclamation,
-                     QString(), this);
-    return;
-  }
   MedalSheet m;
-  documents::DocumentRun run;
-  run.output = documents::DocumentRun::Output::Unsaved;
-  run.fileName = S("Медальный зачет");
-  run.progressTitle = S("Выгрузка в Excel");
-  run.owner = this;
-  run.options = [this, &m] {
-    const Answer a = platform::msgBox(S("Выводить в таблицу список участников зачета?"),
-                                      Buttons::YesNoCancel, Icon::Question, QString(), this);
-    if (a == Answer::Cancel) return false;
-    m.withWinners = a == Answer::Yes;
-    return true;
-  };
-  run.fill = [this, &m](office::Workbook& wb, documents::Progress& p) {
+  const auto fill = [this, &m](office::Workbook& wb, BarProgress& bar) {
     m.event = Texts;
     m.keyCaption = ListView1->headerItem()->text(0);
     for (int i = 0; i < ListView1->topLevelItemCount(); ++i) {
@@ -588,13 +603,11 @@ void frmMedals::toExcel() {
       if (m.withWinners) m.winners.push_back(winners(Event, Field, row.value));
     }
     m.signers = signers(core::db(), EventKey);
-    BarProgress bar{ProgressBar1, p};
     bar.range(int(m.rows.size()));
     buildMedalSheet(wb.activeSheet(), m, [&](int k) { bar.step(k); });
   };
-  documents::runDocument(run);
-  ProgressBar1->setValue(0);
-  ProgressBar1->hide();
+  exportSheet(*this, S("Медальный зачет"), S("Выводить в таблицу список участников зачета?"),
+              m.withWinners, fill);
 }
 
 // ---------------------------------------------------------------- regional statistics
@@ -760,25 +773,8 @@ void frmRegions::applyTicks(const std::vector<QTreeWidgetItem*>& rows) {
 }
 
 void frmRegions::toExcel() {
-  if (ListView1->topLevelItemCount() == 0) {
-    platform::msgBox(S("Таблица результатов не заполнена!"), Buttons::Ok, Icon::Exclamation,
-                     QString(), this);
-    return;
-  }
   RegionSheet g;
-  documents::DocumentRun run;
-  run.output = documents::DocumentRun::Output::Unsaved;
-  run.fileName = S("Статистика по Регионам");
-  run.progressTitle = S("Выгрузка в Excel");
-  run.owner = this;
-  run.options = [this, &g] {
-    const Answer a = platform::msgBox(S("Выводить в таблицу списки спортсменов?"),
-                                      Buttons::YesNoCancel, Icon::Question, QString(), this);
-    if (a == Answer::Cancel) return false;
-    g.withAthletes = a == Answer::Yes;
-    return true;
-  };
-  run.fill = [this, &g](office::Workbook& wb, documents::Progress& p) {
+  const auto fill = [this, &g](office::Workbook& wb, BarProgress& bar) {
     g.event = Texts;
     g.totals = totals_;
     for (int i = 0; i < ListView1->topLevelItemCount(); ++i) {
@@ -788,13 +784,11 @@ void frmRegions::toExcel() {
       if (g.withAthletes) g.athletes.push_back(athletes(Event, Field, row.value));
     }
     g.signers = signers(core::db(), EventKey);
-    BarProgress bar{ProgressBar1, p};
     bar.range(int(g.rows.size()));
     buildRegionSheet(wb.activeSheet(), g, [&](int k) { bar.step(k); });
   };
-  documents::runDocument(run);
-  ProgressBar1->setValue(0);
-  ProgressBar1->hide();
+  exportSheet(*this, S("Статистика по Регионам"), S("Выводить в таблицу списки спортсменов?"),
+              g.withAthletes, fill);
 }
 
 }  // namespace results::medals

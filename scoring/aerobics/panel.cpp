@@ -313,15 +313,7 @@ void AerobicsCells::CalcResults() {
       colour(t, red ? QColor(255, 0, 0) : row == 0 ? kPeach : kCyan, red ? highlight : text);
       struck(t, brigades[row]->struck[size_t(j)]);
     }
-  if (QWidget* note = p_.widget(QStringLiteral("Text19(1)"))) {
-    // The note's line under the panel, as the layout gives it.
-    if (const Rect* box = p_.geometry().find(QStringLiteral("Text19(1)")); box && r.note) {
-      note->setGeometry(platform::twips(box->left), platform::twips(box->top),
-                        platform::twips(box->width), platform::twips(box->height));
-      note->raise();
-    }
-    note->setVisible(r.note);
-  }
+  p_.showRuleNote(1, r.note);
   put(cell(0, 10), r.penalty);
   tip(cell(0, 10), r.penaltyTip);
   for (int row = 0; row < 2; ++row) {

@@ -276,7 +276,7 @@ void Panel::showSheet(const Sheet& s) {
       put(t, *v.first);
       t->setToolTip(*v.second);
     }
-  if (QWidget* w = sp_.widget(QStringLiteral("Text19(0)"))) w->setVisible(s.warning);
+  sp_.showRuleNote(0, s.warning);
 }
 
 // ---------------------------------------------------------------- the steps

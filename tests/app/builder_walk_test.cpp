@@ -5,11 +5,14 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QProcess>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 
+#include "app/elidedlabel.h"
 #include "app/frmmain.h"
 #include "app/startup.h"
 #include "core/app.h"
@@ -136,6 +139,20 @@ void listOf(groups::frmList& w, std::initializer_list<const char*> names) {
   w.MixDone = true;
 }
 
+// Opens the builder on the selected day, lets `settle` fill it, saves a
+// new group and answers the closing question; false unless it closed.
+bool saveNewGroup(RealProgram& rp, const std::function<void(groups::frmList&)>& settle) {
+  bool saved = false;
+  whenBuilderOpens([&](groups::frmList& w) {
+    settle(w);
+    rp.dialogs.answer(platform::Answer::Yes);  // close
+    w.findChild<QAction*>("tlbBuild")->trigger();
+    saved = true;
+  });
+  core::commands().run(cmd::frmMain_mnuNewFlow3_Click);
+  return waitClosed(saved);
+}
+
 TEST(BuilderWalk, ANewGroupThenItsRebuildInTheRealProgram) {
   standInLoadGirls();
   Keys k;
@@ -144,16 +161,10 @@ TEST(BuilderWalk, ANewGroupThenItsRebuildInTheRealProgram) {
   rp.clickNode(k.day);
 
   // A new group of three on the day.
-  bool saved = false;
-  whenBuilderOpens([&](groups::frmList& w) {
+  ASSERT_TRUE(saveNewGroup(rp, [](groups::frmList& w) {
     listOf(w, {"Анна", "Вера", "Оля"});
-    rp.dialogs.answer(platform::Answer::Yes);  // close
     screen("builder-walk-open");
-    w.findChild<QAction*>("tlbBuild")->trigger();
-    saved = true;
-  });
-  core::commands().run(cmd::frmMain_mnuNewFlow3_Click);
-  ASSERT_TRUE(waitClosed(saved));
+  }));
   QTreeWidgetItem* day = rp.node(k.day);
   ASSERT_EQ(day->childCount(), 2);
   QString added;
@@ -190,6 +201,83 @@ TEST(BuilderWalk, ANewGroupThenItsRebuildInTheRealProgram) {
   EXPECT_EQ(core::db().count(Table::GIRLS, data::Where(QStringLiteral("\"GIRL_RESULT\" > 0"))), 0);
   support::shot(rp.main(), "builder-walk-rebuilt");
   screen("builder-walk-rebuilt");
+}
+
+// Switched to aerobics, the builder stands on "Квалификация" and the group
+// is named and stored with it; the title above the tree counts the saved
+// group at once.
+TEST(BuilderWalk, AnAerobicsGroupStartsAtQualification) {
+  standInLoadGirls();
+  Keys k;
+  RealProgram rp([&k](data::Database& db) { k = fill(db); });
+  ASSERT_TRUE(rp.started());
+  rp.clickNode(k.day);
+  ASSERT_TRUE(saveNewGroup(rp, [](groups::frmList& w) {
+    ASSERT_EQ(w.ImageCombo2->currentText(), S("ХГ Индивидуальные"));
+    w.ImageCombo2->setFocus();
+    for (int i = 0; i < 4; ++i) QTest::keyClick(w.ImageCombo2, Qt::Key_Down);
+    ASSERT_EQ(w.ImageCombo2->currentText(), S("Спорт. Аэробика"));
+    EXPECT_TRUE(w.Option3[0]->isChecked());
+    EXPECT_FALSE(w.Option3[1]->isChecked());
+    EXPECT_TRUE(w.groupName().endsWith(S(", Квалификация"))) << w.groupName().toStdString();
+    listOf(w, {"Анна", "Вера", "Оля"});
+  }));
+  const QString added = rp.main().SelectedKey();
+  ASSERT_NE(added, k.group);
+  const auto g = core::db().first(Table::FLOWS, data::keyIs(Table::FLOWS, added));
+  ASSERT_TRUE(g);
+  EXPECT_TRUE(g->yes(fld::FLOW_AER));
+  EXPECT_TRUE(g->text(fld::FLOW_FULLNAME).endsWith(S(", Квалификация")))
+      << g->text(fld::FLOW_FULLNAME).toStdString();
+  EXPECT_FALSE(g->yes(fld::FLOW_AER_FINAL));
+  EXPECT_TRUE(rp.node(k.event)->text(0).endsWith(S(" (7)")));
+  EXPECT_EQ(rp.label(QStringLiteral("lblTitle(0)")), rp.node(k.event)->text(0));
+}
+
+// After a restart the competition shows its expand button; a click on it
+// shows the competition's day.
+TEST(BuilderWalk, TheCompetitionShowsItsDayAfterARestart) {
+  Keys k;
+  RealProgram rp([&k](data::Database& db) { k = fill(db); });
+  ASSERT_TRUE(rp.started());
+  QTreeWidget* tv = rp.main().tvTreeView;
+  QTreeWidgetItem* ev = rp.node(k.event);
+  ASSERT_TRUE(ev && !ev->isExpanded());
+  const QRect r = tv->visualItemRect(ev);
+  QTest::mouseClick(tv->viewport(), Qt::LeftButton, Qt::NoModifier,
+                    QPoint(r.left() - tv->indentation() / 2, r.center().y()));
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(ev->isExpanded());
+  EXPECT_FALSE(tv->visualItemRect(rp.node(k.day)).isEmpty());
+}
+
+// With the panel on at 1366 wide, a group's long name in the list title
+// either shows whole or ends in "…" where the find strip begins.
+TEST(BuilderWalk, TheListTitleIsWholeOrEndsInAnEllipsis) {
+  Keys k;
+  RealProgram rp([&k](data::Database& db) {
+    k = fill(db);
+    db.updateWhere(Table::FLOWS, data::keyIs(Table::FLOWS, k.group),
+                   {{fld::FLOW_FULLNAME, S("09:00-10:00 Группа: Мальчики, Юный гимнаст "
+                                           "(2018-2020 г.). Квалификация")}});
+  });
+  ASSERT_TRUE(rp.started());
+  rp.main().resize(1366, 740);
+  rp.main().action(QStringLiteral("Start"))->trigger();
+  QCoreApplication::processEvents();
+  for (const QString& key : {k.group, k.day, k.group}) {
+    rp.clickNode(key);
+    auto* title = dynamic_cast<app::ElidedLabel*>(rp.main().findChild<QLabel*>("lblTitle(1)"));
+    ASSERT_TRUE(title);
+    const QString shown = title->shownText(), text = title->text();
+    // Whole, or without the remark in brackets the list's hint repeats.
+    const bool whole = shown == text || text.startsWith(shown + S(" ("));
+    EXPECT_TRUE(whole || shown.endsWith(QChar(0x2026))) << shown.toStdString();
+    // The text's last letter is the title's, not under the find strip.
+    const QPoint end(title->indent() + title->fontMetrics().horizontalAdvance(shown) - 2,
+                     title->height() / 2);
+    EXPECT_EQ(rp.main().childAt(title->mapTo(&rp.main(), end)), title) << shown.toStdString();
+  }
 }
 
 // The day's tables as the file holds them.

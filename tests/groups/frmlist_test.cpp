@@ -451,7 +451,7 @@ TEST_F(BuilderTimingTest, NamesOfAerobicsKataAndArtisticGymnastics) {
     w.ImageCombo2_Click();
   };
   choose(5);
-  EXPECT_EQ(w.groupName(), S("Группа: Индивидуальные Мальчики (9-11 лет)"));
+  EXPECT_EQ(w.groupName(), S("Группа: Индивидуальные Мальчики (9-11 лет), Квалификация"));
   w.Combo11->setCurrentIndex(3);
   w.Option2[1]->setChecked(true);
   w.Option3[1]->setChecked(true);

@@ -60,6 +60,10 @@ TEST(MusicPlayer, MusicButtonAsksAndOpensOnePlayer) {
   frmPlayer* w = frmPlayer::current();
   ASSERT_TRUE(w);
   EXPECT_TRUE(w->Text2->text().isEmpty());  // the missing file is not offered
+  // Nothing in the player: that is what Play says, with or without sound.
+  QTest::mouseClick(w->cmdPlay, Qt::LeftButton);
+  EXPECT_EQ(t.p->dialogs.messages().last(),
+            QStringLiteral("Музыка не загружена: воспроизводить нечего."));
   EXPECT_EQ(w->musKey(), t.olga);
 
   t.clickRow(t.anna);
@@ -207,13 +211,14 @@ TEST(MusicPlayer, EmptyPathFileChangedOnSwitchOffAndNoSoundDevice) {
   QTest::mouseClick(w->Command1[1], Qt::LeftButton);  // disabled: nothing
   w->SavePath();
   EXPECT_EQ(t.p->dialogs.messages().last(), QStringLiteral("Укажите путь к файлу!"));
+  // A file chosen, Play without a sound device, then "Выключить": the
+  // question; No stores nothing.
+  t.p->dialogs.answerFile(t.other);
+  QTest::mouseClick(w->Command2, Qt::LeftButton);
   if (!media::hasSoundDevice()) {
     QTest::mouseClick(w->cmdPlay, Qt::LeftButton);
     EXPECT_EQ(t.p->dialogs.messages().last(), QString::fromUtf8(media::kNoSoundDevice));
   }
-  // A file chosen and then "Выключить": the question; No stores nothing.
-  t.p->dialogs.answerFile(t.other);
-  QTest::mouseClick(w->Command2, Qt::LeftButton);
   t.p->dialogs.answer(platform::Answer::No);
   QTest::mouseClick(w->Command1[0], Qt::LeftButton);
   EXPECT_EQ(t.p->dialogs.messages().last(), QStringLiteral("Сохранить путь к указанному файлу?"));

@@ -341,3 +341,95 @@ TEST_F(WinsockTest, AFloodOfMessagesOpensOneBoxAtATime) {
   EXPECT_EQ(w.notices().dropped(), dropped);
   EXPECT_FALSE(w.server().ChiefConnected);  // every question answered No by default
 }
+
+namespace {
+
+// A workplace that tries every 500 ms until the server answers "OK", as
+// the judges' workplaces do; nullptr after `tries`.
+std::unique_ptr<Workplace> tryUntilOK(quint16 port, const QString& from, int tries) {
+  for (int i = 0; i < tries; ++i) {
+    auto p = std::make_unique<Workplace>(port, from);
+    if (p->waitFor(QStringLiteral("OK"), 500)) return p;
+  }
+  return nullptr;
+}
+
+bool crowdBox(const QString& m) {
+  return m.startsWith(u("Слишком много подключений к серверу оценок: "));
+}
+
+}  // namespace
+
+// 256 peers from 8 addresses, as many as the limits allow, that only say
+// "NoReplay" and come back as soon as they are closed: a judge trying every
+// half second gets in and its mark lands, and it keeps its place while the
+// crowd turns over every other place; the chief judge the secretary allows
+// likewise. The secretary sees one box for the whole crowd, its counts
+// current in the status bar, and a new one only after a quiet minute.
+TEST_F(WinsockTest, AJudgeGetsInThroughACrowdThatComesBackAtOnce) {
+  QElapsedTimer real;
+  real.start();
+  qint64 shift = 0;
+  w.server().setClock([&] { return real.elapsed() + shift; });
+  ASSERT_TRUE(w.activate());
+  const QString performance = w.txtSendData->text();
+  const Limits l = w.server().limits();
+  auto crowd = std::make_unique<Crowd>(w.server().port(), l.total, l.perAddress);
+  ASSERT_TRUE(Workplace::pump([&] { return w.server().openConnections() == l.total; }, 10000));
+
+  // The crowd holds every place; the judge's first try starts it churning.
+  auto judge = tryUntilOK(w.server().port(), QStringLiteral("127.0.1.1"), 4);
+  ASSERT_TRUE(judge);
+  judge->mark(6, QStringLiteral("9,5"), u("Иванова"), performance, QStringLiteral("E1"));
+  ASSERT_TRUE(Workplace::pump([&] { return !w.table().row(6).mark.isEmpty(); }, 2000));
+  const int judgeIndex = w.table().row(6).connection.toInt();
+  // Every place of the crowd given and taken again, the judge's kept.
+  const auto turnOver = [&] {
+    const int from = w.server().evicted;
+    return Workplace::pump([&] { return w.server().evicted >= from + l.total; }, 30000);
+  };
+  ASSERT_TRUE(turnOver());
+  EXPECT_TRUE(judge->connected());
+  EXPECT_TRUE(w.server().connected(judgeIndex));
+
+  dialogs.answer(Answer::Yes);  // the secretary allows the chief
+  auto chief = tryUntilOK(w.server().port(), QStringLiteral("127.0.1.2"), 4);
+  ASSERT_TRUE(chief);
+  chief->chief();
+  ASSERT_TRUE(Workplace::pump([&] { return w.server().ChiefConnected; }, 2000));
+  int chiefIndex = 0;
+  for (int i = 1; i <= w.server().SocketCount; ++i)
+    if (w.server().isChief(i)) chiefIndex = i;
+  ASSERT_TRUE(turnOver());
+  EXPECT_TRUE(chief->connected());
+  EXPECT_TRUE(w.server().connected(chiefIndex) && w.server().isChief(chiefIndex));
+  w.server().checkConnection();
+  EXPECT_TRUE(w.server().ChiefConnected);
+  EXPECT_TRUE(judge->connected());
+  EXPECT_EQ(w.server().refused, 0);
+
+  // One box; the counts as they stand in the status bar.
+  const auto boxes = [&] {
+    int n = 0;
+    for (const QString& m : dialogs.messages()) n += crowdBox(m) ? 1 : 0;
+    return n;
+  };
+  EXPECT_EQ(boxes(), 1);
+  const QString counts =
+      u("Слишком много подключений к серверу оценок: отклонено 0, закрыто не приславших оценок %1.")
+          .arg(w.server().evicted);
+  EXPECT_EQ(w.crowd->text(), counts);
+  EXPECT_EQ(w.crowd->toolTip(), counts + u(" С одного адреса принимается не больше 32 "
+                                           "подключений, всего не больше 256."));
+  // The crowd goes; a quiet minute later the counts go from the status bar
+  // and the next crowd has its own box.
+  crowd.reset();
+  Workplace::settle(200);
+  shift += kCrowdQuietMs;
+  w.server().checkConnection();
+  EXPECT_TRUE(w.crowd->text().isEmpty());
+  crowd = std::make_unique<Crowd>(w.server().port(), l.total, l.perAddress);
+  ASSERT_TRUE(turnOver());
+  EXPECT_EQ(boxes(), 2);
+  EXPECT_TRUE(judge->connected() && chief->connected());
+}

@@ -224,3 +224,53 @@ TEST(NetworkProgram, ARefusedSaveOfEveryDisciplineStoresNothing) {
   }
   p.close();
 }
+
+// In the real program a crowd past the limits comes back as soon as it is
+// closed: the secretary sees one box for it, and the network window, opened
+// with the network button, shows its counts in its status bar.
+TEST(NetworkProgram, ACrowdPastTheLimitsIsOneBoxAndCountsInTheStatusBar) {
+  QString group;
+  RealProgram p([&](data::Database& db) {
+    support::Builder b(db);
+    const auto g = b.event(u("Кубок")).day(u("1-й день")).group(u("Юниорки"));
+    g.flow(u("Поток 1")).girl(u("Анна Петрова"), 1);
+    group = g.key;
+  });
+  ASSERT_TRUE(p.started());
+  p.main().action(QStringLiteral("Start"))->trigger();
+  p.clickNode(group);
+  frmWinsock* w = frmWinsock::instance();
+  ASSERT_TRUE(w);
+  network::Limits l;
+  l.total = 8;
+  l.perAddress = 4;
+  w->server().setLimits(l);
+  Crowd crowd(w->server().port(), 10, 5);  // two addresses, one peer over at each
+  ASSERT_TRUE(Workplace::pump([&] { return w->server().evicted >= 50; }, 20000));
+  QStringList boxes;
+  for (const QString& m : p.dialogs.messages())
+    if (m.startsWith(u("Слишком много подключений к серверу оценок: "))) boxes << m;
+  ASSERT_EQ(boxes.size(), 1);
+  EXPECT_EQ(boxes[0], u("Слишком много подключений к серверу оценок: отклонено 0, закрыто не "
+                        "приславших оценок 1. С одного адреса принимается не больше 4 "
+                        "подключений, всего не больше 8."));
+  QString seen;
+  QTimer::singleShot(0, [&] {
+    w->server().checkConnection();
+    const int closed = w->server().evicted;
+    QApplication::processEvents();
+    QWidget* at = QApplication::widgetAt(w->crowd->mapToGlobal(w->crowd->rect().center()));
+    if (auto* label = qobject_cast<QLabel*>(at)) seen = label->text();
+    EXPECT_EQ(at, w->crowd);
+    EXPECT_TRUE(seen.contains(u("закрыто не приславших оценок %1.").arg(closed)))
+        << seen.toStdString();
+    support::shot(*w, QStringLiteral("winsock_crowd"));
+    w->Command1->click();
+  });
+  QWidget* net = p.main().findChild<QWidget*>(QStringLiteral("Command5"));
+  ASSERT_TRUE(net && net->isVisible() && net->isEnabled());
+  QTest::mouseClick(net, Qt::LeftButton);
+  EXPECT_TRUE(seen.startsWith(u("Слишком много подключений к серверу оценок: отклонено 0, ")));
+  crowd.stop();
+  p.close();
+}

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "network/server.h"
 #include "workplace.h"
 
@@ -13,7 +15,9 @@ QString u(const char* t) { return QString::fromUtf8(t); }
 // boxes and sounds; the secretary allows every chief.
 struct ServerTest : ::testing::Test {
   JudgeServer server;
-  QStringList boxes, asked, said;
+  QStringList boxes, asked;
+  // What the limits said: the text, and whether it was the first of a crowd.
+  std::vector<std::pair<QString, bool>> said;
   int beeps = 0;
   bool allow = true;
   void SetUp() override {
@@ -24,7 +28,7 @@ struct ServerTest : ::testing::Test {
       asked << address;
       answer(allow);
     };
-    h.limitsReached = [this](const QString& t) { said << t; };
+    h.limitsReached = [this](const QString& t, bool fresh) { said.emplace_back(t, fresh); };
     server.setHooks(h);
     ASSERT_TRUE(server.listen(0));
     core::Discipline d;
@@ -402,42 +406,142 @@ TEST_F(ServerTest, ChiefRightsBelongToAConnection) {
   EXPECT_FALSE(server.isChief(6));
 }
 
+// A newcomer over a limit takes the place of the longest connected one that
+// has not shown itself a judge's, at once; when every place is kept it is
+// refused. The crowd is said once, its counts at the next check, and a new
+// one only after a quiet minute.
 TEST_F(ServerTest, ConnectionLimits) {
+  QElapsedTimer real;
+  real.start();
+  qint64 shift = 0;
+  server.setClock([&] { return real.elapsed() + shift; });
   Limits l;
   l.total = 4;
   l.perAddress = 2;
   server.setLimits(l);
+  perform(u("Анна, Мяч"));
+  const auto text = [](int refused, int closed) {
+    return u("Слишком много подключений к серверу оценок: отклонено %1, закрыто не приславших "
+             "оценок %2. С одного адреса принимается не больше 2 подключений, всего не больше 4.")
+        .arg(refused)
+        .arg(closed);
+  };
   auto a1 = join();
   auto a2 = join();
-  Workplace a3(server.port());  // a third one from the same address
-  Workplace::pump([&] { return server.refused == 1 && !a3.connected(); });
-  EXPECT_FALSE(a3.connected());
-  auto b = join(QStringLiteral("127.0.0.2"));
-  auto c = join(QStringLiteral("127.0.0.3"));
-  EXPECT_TRUE(b->connected() && c->connected());
-  Workplace d(server.port(), QStringLiteral("127.0.0.4"));  // four are open
-  Workplace::pump([&] { return server.refused == 2 && !d.connected(); });
-  EXPECT_FALSE(d.connected());
-  EXPECT_EQ(server.SocketCount, 4);
-  ASSERT_FALSE(said.isEmpty());
-  EXPECT_EQ(said.last(), u("Слишком много подключений к серверу оценок: отклонено 2, закрыто "
-                           "молчавших 0. С одного адреса принимается не больше 2 подключений, "
-                           "всего не больше 4."));
-  // Silent long enough, a connection that is not a judge's makes room, even
-  // one that said "NoReplay"; one that sent a mark stays.
-  perform(u("Анна, Мяч"));
   a1->mark(6, QStringLiteral("9"), u("Иванова"), u("Анна, Мяч"));
+  ASSERT_TRUE(Workplace::pump([&] { return !server.table.row(6).mark.isEmpty(); }));
   a2->send(QStringLiteral("NoReplay"));
   Workplace::settle();
-  l.idleMs = 0;
-  server.setLimits(l);
-  auto a4 = join();
-  EXPECT_EQ(server.evicted, 1);
-  Workplace::pump([&] { return !a2->connected(); });
-  EXPECT_FALSE(a2->connected());
+  auto a3 = join();  // a third from the same address: a2 gives way, the judge stays
+  EXPECT_TRUE(Workplace::pump([&] { return !a2->connected(); }));
   EXPECT_TRUE(a1->connected());
-  EXPECT_TRUE(a4->connected());
-  EXPECT_EQ(server.SocketCount, 5);
+  EXPECT_TRUE(a3->connected());
+  EXPECT_EQ(server.evicted, 1);
+  ASSERT_EQ(said.size(), 1u);
+  EXPECT_EQ(said[0], std::make_pair(text(0, 1), true));
+  // Both places of the address held by judges: the bound holds.
+  a3->mark(7, QStringLiteral("8"), u("Петрова"), u("Анна, Мяч"));
+  ASSERT_TRUE(Workplace::pump([&] { return !server.table.row(7).mark.isEmpty(); }));
+  Workplace a4(server.port());
+  EXPECT_TRUE(Workplace::pump([&] { return server.refused == 1 && !a4.connected(); }));
+  EXPECT_EQ(server.SocketCount, 3);
+  // Over the total, the longest connected of the others gives way.
+  auto b = join(QStringLiteral("127.0.0.2"));
+  auto c = join(QStringLiteral("127.0.0.3"));
+  auto d = join(QStringLiteral("127.0.0.4"));
+  EXPECT_TRUE(Workplace::pump([&] { return !b->connected(); }));
+  EXPECT_TRUE(c->connected() && d->connected() && a1->connected() && a3->connected());
+  EXPECT_EQ(server.evicted, 2);
+  EXPECT_EQ(said.size(), 1u);  // no second box while the crowd lasts
+  server.checkConnection();
+  ASSERT_EQ(said.size(), 2u);
+  EXPECT_EQ(said[1], std::make_pair(text(1, 2), false));
+  server.checkConnection();
+  EXPECT_EQ(said.size(), 2u);  // nothing new, nothing said
+  // Not yet a quiet minute: the next one belongs to the same crowd.
+  shift += kCrowdQuietMs - 5000;
+  server.checkConnection();
+  auto e = join(QStringLiteral("127.0.0.5"));
+  EXPECT_TRUE(Workplace::pump([&] { return server.evicted == 3; }));
+  shift += kCrowdQuietMs - 5000;
+  server.checkConnection();
+  ASSERT_EQ(said.size(), 3u);
+  EXPECT_EQ(said[2], std::make_pair(text(1, 3), false));
+  // A quiet minute ends it; the next refusal or closing is a new crowd.
+  shift += kCrowdQuietMs;
+  server.checkConnection();
+  ASSERT_EQ(said.size(), 4u);
+  EXPECT_EQ(said[3], std::make_pair(QString(), false));
+  auto f = join(QStringLiteral("127.0.0.6"));
+  EXPECT_TRUE(Workplace::pump([&] { return server.evicted == 4; }));
+  ASSERT_EQ(said.size(), 5u);
+  EXPECT_EQ(said[4], std::make_pair(text(0, 1), true));
+}
+
+// What a connection must have sent to keep its place once a limit is
+// reached: a judge's mark for the table's performance that reads (taken,
+// or answered "errField"), or the secretary's yes to its chief's
+// announcement. Each case fills the two places of its own address, then a
+// third connection comes from there.
+TEST_F(ServerTest, WhoKeepsAPlace) {
+  Limits l;
+  l.perAddress = 2;
+  server.setLimits(l);
+  perform(u("Анна, Мяч"));
+  const struct {
+    const char* what;
+    const char* sends;
+    int secretary;  // the answer to a chief's announcement: 0 no, 1 yes, 2 none yet
+    bool keeps;
+  } cases[] = {
+      {"nothing", "", 0, false},
+      {"NoReplay", "NoReplay", 0, false},
+      {"a message", "msgПривет", 0, false},
+      {"a text to the chief", "MailToMainНет музыки", 0, false},
+      {"a mark of another performance", "mark6|9|Иванова|Вера, Обруч|E1", 0, false},
+      {"a mark missing fields", "mark6|9|Иванова", 0, false},
+      {"a mark whose row is no number", "markX|9|Иванова|Анна, Мяч|E1", 0, false},
+      {"a mark that is no number", "mark6|X|Иванова|Анна, Мяч|E1", 0, false},
+      {"the chief's announcement, refused", "MainConnected", 0, false},
+      {"the chief's messages without the rights", "Accepted", 0, false},
+      {"a judge's mark", "mark6|9|Иванова|Анна, Мяч|E1", 0, true},
+      {"a judge's mark for a row not in use", "mark15|9|Иванова|Анна, Мяч|E1", 0, true},
+      {"the chief's announcement, allowed", "MainConnected", 1, true},
+      {"the chief's announcement, the secretary not yet answering", "MainConnected", 2, true},
+  };
+  const auto from = [](size_t i) { return QStringLiteral("127.0.2.%1").arg(i + 1); };
+  std::map<QString, int> secretary;  // by address
+  std::vector<std::function<void(bool)>> held;
+  JudgeServer::Hooks h;
+  h.askChief = [&](int, const QString& address, std::function<void(bool)> answer) {
+    if (secretary[address] == 2)
+      held.push_back(std::move(answer));
+    else
+      answer(secretary[address] == 1);
+  };
+  server.setHooks(h);
+  const size_t n = std::size(cases);
+  std::vector<std::unique_ptr<Workplace>> first, second, third;
+  for (size_t i = 0; i < n; ++i) {
+    secretary[from(i)] = cases[i].secretary;
+    first.push_back(join(from(i)));
+    if (*cases[i].sends) first.back()->send(u(cases[i].sends));
+  }
+  Workplace::settle(kFieldsWaitMs + 100);
+  for (size_t i = 0; i < n; ++i) second.push_back(join(from(i)));
+  for (size_t i = 0; i < n; ++i) third.push_back(join(from(i)));
+  ASSERT_TRUE(Workplace::pump([&] { return server.evicted == int(n); }));
+  Workplace::settle();
+  for (size_t i = 0; i < n; ++i) {
+    SCOPED_TRACE(cases[i].what);
+    EXPECT_EQ(first[i]->connected(), cases[i].keeps);
+    EXPECT_EQ(second[i]->connected(), !cases[i].keeps);
+    EXPECT_TRUE(third[i]->connected());
+  }
+  EXPECT_EQ(server.evicted, int(n));
+  EXPECT_EQ(server.refused, 0);
+  ASSERT_EQ(held.size(), 1u);
+  held[0](false);
 }
 
 // What a faulty or hostile workplace sends, through the real server: each
@@ -539,38 +643,4 @@ TEST_F(ServerTest, KeywordNamesSplitAtEveryByte) {
     EXPECT_EQ(server.ConnectedCount, int(server.openConnections()));
     EXPECT_TRUE(boxes.isEmpty());
   }
-}
-
-// 256 peers that each said "NoReplay" fill every place; a judge still
-// connects and scores, and keeps its place when more come.
-TEST_F(ServerTest, ChattyPeersDoNotLockJudgesOut) {
-  Limits l;
-  l.idleMs = 100;
-  server.setLimits(l);
-  perform(u("Анна, Мяч"));
-  std::vector<std::unique_ptr<Workplace>> peers;
-  for (int i = 0; i < l.total; ++i) {
-    peers.push_back(join(QStringLiteral("127.0.0.%1").arg(2 + i / l.perAddress)));
-    peers.back()->send(QStringLiteral("NoReplay"));
-  }
-  ASSERT_EQ(server.openConnections(), l.total);
-  Workplace::settle(l.idleMs + 50);
-  auto judge = join(QStringLiteral("127.0.1.1"));
-  ASSERT_TRUE(judge->connected());
-  EXPECT_TRUE(judge->received().startsWith(QStringLiteral("OK|")));
-  EXPECT_EQ(server.evicted, 1);
-  judge->mark(6, QStringLiteral("9,5"), u("Иванова"), u("Анна, Мяч"), QStringLiteral("E1"));
-  ASSERT_TRUE(Workplace::pump([&] { return !server.table.row(6).mark.isEmpty(); }));
-  EXPECT_EQ(server.table.row(6).judge, u("Иванова"));
-  // More newcomers take the peers' places, never the judge's.
-  std::vector<std::unique_ptr<Workplace>> others;
-  for (int i = 0; i < 3; ++i) {
-    others.push_back(join(QStringLiteral("127.0.1.2")));
-    EXPECT_TRUE(others.back()->connected());
-    others.back()->send(QStringLiteral("NoReplay"));
-    Workplace::settle(l.idleMs + 20);
-  }
-  EXPECT_EQ(server.evicted, 4);
-  EXPECT_TRUE(judge->connected());
-  EXPECT_TRUE(server.connected(server.SocketCount - 3));
 }

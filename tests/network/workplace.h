@@ -5,6 +5,9 @@
 #include <QElapsedTimer>
 #include <QTcpSocket>
 #include <QThread>
+#include <QTimer>
+#include <memory>
+#include <vector>
 
 #include "network/protocol.h"
 
@@ -69,4 +72,59 @@ class Workplace {
  private:
   QTcpSocket socket_;
   QString received_;
+};
+
+// Peers that only say "NoReplay" and come back as soon as their connection
+// is closed or refused: a crowd that wants every place the server has.
+// Peer i connects from 127.0.3.(1 + i / perAddress).
+class Crowd {
+ public:
+  Crowd(quint16 port, int count, int perAddress) : port_(port) {
+    for (int i = 0; i < count; ++i) {
+      auto p = std::make_unique<Peer>();
+      p->from = QHostAddress(QStringLiteral("127.0.3.%1").arg(1 + i / perAddress));
+      Peer* raw = p.get();
+      QObject::connect(&p->socket, &QTcpSocket::connected,
+                       [raw] { raw->socket.write("NoReplay"); });
+      QObject::connect(&p->socket, &QTcpSocket::disconnected, [this, raw] { again(raw); });
+      QObject::connect(&p->socket, &QTcpSocket::errorOccurred, [this, raw] { again(raw); });
+      peers_.push_back(std::move(p));
+      connect(raw);
+    }
+  }
+  ~Crowd() { stop(); }
+  // Every peer gone for good.
+  void stop() {
+    stopped_ = true;
+    for (auto& p : peers_) p->socket.abort();
+  }
+  int connections() const { return connections_; }
+
+ private:
+  struct Peer {
+    QTcpSocket socket;
+    QHostAddress from;
+    bool pending = false;
+  };
+  void connect(Peer* p) {
+    ++connections_;
+    p->socket.bind(p->from);
+    p->socket.connectToHost(QStringLiteral("127.0.0.1"), port_);
+  }
+  // Back at once, from the event loop (not from inside the socket's signal).
+  void again(Peer* p) {
+    if (stopped_ || p->pending) return;
+    p->pending = true;
+    QTimer::singleShot(0, &context_, [this, p] {
+      p->pending = false;
+      if (stopped_) return;
+      p->socket.abort();
+      connect(p);
+    });
+  }
+  quint16 port_;
+  QObject context_;
+  std::vector<std::unique_ptr<Peer>> peers_;
+  int connections_ = 0;
+  bool stopped_ = false;
 };

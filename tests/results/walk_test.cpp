@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -45,6 +46,21 @@ void clickTool(QToolBar* bar, QAction* a) {
 
 using support::whenShown;
 
+// The shown headers of `list` whose whole text neither fits the section
+// nor is the tooltip the header shows for it.
+QStringList headersCut(const QTreeWidget& list) {
+  QStringList out;
+  const QHeaderView* h = list.header();
+  for (int k = 0; k < list.columnCount(); ++k) {
+    if (list.isColumnHidden(k)) continue;
+    const QString text = list.headerItem()->text(k);
+    // The section's margins and the sort arrow's room.
+    const bool fits = h->fontMetrics().horizontalAdvance(text) + 24 <= h->sectionSize(k);
+    if (!fits && list.model()->headerData(k, Qt::Horizontal, Qt::ToolTipRole) != text) out << text;
+  }
+  return out;
+}
+
 // In the real program: the menu "Статистика" -> "Результаты" opens the
 // results of the selected group; a row opens its marks, the team button
 // shows the cities, "Выход" closes and stores the team options.
@@ -75,6 +91,7 @@ TEST(ResultsInTheProgram, MenuOpensTheResultsOfTheSelectedGroup) {
 
   QStringList names, cities, totals;
   QString heading, athlete;
+  QStringList cutHeaders;
   bool closed = false, popupShown = false, detailsOn = false, findOn = true, picture = false;
   bool optionsShown = false;
   QTemporaryDir dir;
@@ -100,6 +117,7 @@ TEST(ResultsInTheProgram, MenuOpensTheResultsOfTheSelectedGroup) {
                     QTest::mouseClick(v->Command1[0], Qt::LeftButton);
                   });
         clickTool(w->Toolbar1, w->tlb[S("tlbTable")]);
+        cutHeaders << headersCut(*w->lvListView) << headersCut(*w->ListView1);
         // A right click on the list pops up the host's menu for one entry.
         QTest::mouseClick(w->lvListView->viewport(), Qt::RightButton, Qt::NoModifier,
                           w->lvListView->visualItemRect(vera).center());
@@ -109,6 +127,7 @@ TEST(ResultsInTheProgram, MenuOpensTheResultsOfTheSelectedGroup) {
         findOn = core::popupHost()->item(S("mnuFind"))->isEnabled();
         popup->hide();
         clickTool(w->Toolbar1, w->tlb[S("tlbTeam")]);
+        cutHeaders << headersCut(*w->lvListView);
         for (int i = 0; i < w->lvListView->topLevelItemCount(); ++i) {
           cities << w->lvListView->topLevelItem(i)->text(results::colCity);
           totals << w->lvListView->topLevelItem(i)->text(results::colResult);
@@ -150,6 +169,7 @@ TEST(ResultsInTheProgram, MenuOpensTheResultsOfTheSelectedGroup) {
   EXPECT_EQ(heading, S("Результаты в личном зачете по группе ") + timed("Юниорки") +
                          S(", 12.05.2024, все виды"));
   EXPECT_EQ(athlete, S("Вера, Тверь"));
+  EXPECT_EQ(cutHeaders, QStringList());
   EXPECT_TRUE(picture) << "the apparatus pictures of the popup host";
   EXPECT_TRUE(popupShown);
   EXPECT_TRUE(detailsOn);

@@ -16,6 +16,7 @@
 #include "platform/numbers.h"
 #include "realprogram.h"
 #include "support/builder.h"
+#include "support/layoutcheck.h"
 #include "support/printers.h"
 #include "support/shots.h"
 #include "tree/participantlist.h"
@@ -150,7 +151,11 @@ TEST(AestheticWalk, MarksTypedInTheRealProgramAreStoredAndRanked) {
   type("Text27", 1, "46");
   QLineEdit* note = w.findChild<QLineEdit*>(QStringLiteral("Text19(0)"));
   ASSERT_TRUE(note);
-  EXPECT_TRUE(note->isVisible());
+  EXPECT_TRUE(support::seenAtItsPlace(note));
   EXPECT_EQ(cell("Text27", 0)->palette().color(QPalette::Base), QColor(255, 0, 0));
+  clickRow(wave);
+  EXPECT_FALSE(note->isVisible());
+  clickRow(star);
+  EXPECT_TRUE(support::seenAtItsPlace(note)) << "loaded";
   support::shot(w, QStringLiteral("aesthetic_deviation"));
 }

@@ -18,6 +18,7 @@
 #include "platform/numbers.h"
 #include "realprogram.h"
 #include "support/builder.h"
+#include "support/layoutcheck.h"
 #include "support/shots.h"
 #include "tree/participantlist.h"
 
@@ -147,6 +148,41 @@ TEST_F(SmallPanelsProgram, AerobicsMarksTypedWithRealKeys) {
   EXPECT_EQ(cell("Text20", 0)->palette().color(QPalette::Base), QColor(255, 224, 192));
   EXPECT_TRUE(w().findChild<QWidget*>(QStringLiteral("Text19(1)"))->isVisible());
   EXPECT_DOUBLE_EQ(stored(anna, fld::GIRL_RESULT_AER_E), 7.8);
+}
+
+// The rule note of a disputed brigade is where the user sees it when the
+// marks are typed, when the entry is loaded and when the switch is ticked.
+TEST_F(SmallPanelsProgram, AerobicsRuleNoteIsSeen) {
+  // The panel switched on over the group: the coefficient in the regional
+  // format of every other number of the panel.
+  p->main().action(QStringLiteral("Start"))->trigger();
+  p->clickNode(aer);
+  p->main().action(QStringLiteral("Start"))->trigger();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(cell("Text22", 2)->text(), QStringLiteral("2,0"));
+  clickRow(anna);
+  QWidget* note = w().findChild<QWidget*>(QStringLiteral("Text19(1)"));
+  auto* check2 = w().findChild<QCheckBox*>(QStringLiteral("Check2"));
+  ASSERT_TRUE(note && check2);
+  auto click = [check2] {
+    QTest::mouseClick(check2, Qt::LeftButton, Qt::NoModifier, QPoint(8, check2->height() / 2));
+    QCoreApplication::processEvents();
+  };
+  click();
+  ASSERT_TRUE(check2->isChecked());
+  typeFrom(cell("Text20", 0),
+           {QStringLiteral("7"), QStringLiteral("75"), QStringLiteral("82"), QStringLiteral("85")});
+  EXPECT_EQ(shown("Text20", 6), QStringLiteral("7.800"));
+  EXPECT_TRUE(support::seenAtItsPlace(note)) << "typed";
+  clickRow(vera);
+  EXPECT_FALSE(note->isVisible());
+  clickRow(anna);
+  EXPECT_TRUE(support::seenAtItsPlace(note)) << "loaded";
+  click();
+  EXPECT_FALSE(note->isVisible());
+  click();
+  EXPECT_TRUE(support::seenAtItsPlace(note)) << "ticked";
+  support::shot(w(), QStringLiteral("aerobics_note"));
 }
 
 TEST_F(SmallPanelsProgram, FitnessTestsTypedWithRealKeys) {

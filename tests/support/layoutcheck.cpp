@@ -190,4 +190,12 @@ QStringList cutTexts(const QWidget& top) {
   return out;
 }
 
+bool seenAtItsPlace(const QWidget* w) {
+  // Asked of the window, not of the screen: the test platform's screen may
+  // be smaller than the window.
+  if (!w || !w->isVisible()) return false;
+  const QWidget* top = w->window();
+  return top->childAt(w->mapTo(top, w->rect().center())) == w;
+}
+
 }  // namespace support

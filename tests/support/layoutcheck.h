@@ -19,4 +19,8 @@ QStringList outside(const QWidget& top, const QRect& area);
 // edits, the shown text of lists, and the headers and cells of tree lists.
 QStringList cutTexts(const QWidget& top);
 
+// True when `w` is shown and is the widget its window finds at w's middle:
+// nothing covers it there and no parent clips it away.
+bool seenAtItsPlace(const QWidget* w);
+
 }  // namespace support
