@@ -178,7 +178,7 @@ void BM_ReadWorkbook(benchmark::State& state) {
   const QString& file = workbookFile(int(state.range(0)));
   for (auto _ : state) {
     office::SheetReader r;
-    if (!r.open(file, exchange::readLimits()).isEmpty()) state.SkipWithError("read failed");
+    if (!r.open(file, exchange::readLimits()).message.isEmpty()) state.SkipWithError("read failed");
   }
   state.counters["MB"] = double(QFileInfo(file).size()) / 1e6;
 }
@@ -213,7 +213,7 @@ void BM_RoundTrip(benchmark::State& state) {
   for (auto _ : state) {
     if (saveWorkbook(set, file).isEmpty()) state.SkipWithError("save failed");
     office::SheetReader r;
-    if (!r.open(file, exchange::readLimits()).isEmpty()) state.SkipWithError("read failed");
+    if (!r.open(file, exchange::readLimits()).message.isEmpty()) state.SkipWithError("read failed");
     benchmark::DoNotOptimize(exchange::loadEvent(target(), r).key);
   }
 }
@@ -327,11 +327,11 @@ void BM_RefuseBomb(benchmark::State& state) {
   if (!support::writeBomb(path, format, 300)) return state.SkipWithError("no bomb");
   for (auto _ : state) {
     office::SheetReader r;
-    if (r.open(path, exchange::readLimits()).isEmpty()) state.SkipWithError("read");
+    if (r.open(path, exchange::readLimits()).message.isEmpty()) state.SkipWithError("read");
   }
   const support::Outcome child = support::inChild([&] {
     office::SheetReader r;
-    return r.open(path, exchange::readLimits()).isEmpty() ? 1 : 0;
+    return r.open(path, exchange::readLimits()).message.isEmpty() ? 1 : 0;
   });
   state.counters["file_kB"] = double(QFileInfo(path).size()) / 1024;
   state.counters["peak_MB"] = double(child.grownMb);

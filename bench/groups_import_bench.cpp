@@ -65,7 +65,7 @@ void plain(benchmark::State& state, const QString& path) {
   size_t rows = 0;
   for (auto _ : state) {
     office::SheetReader book;
-    if (const QString err = book.open(path); !err.isEmpty()) {
+    if (const QString err = book.open(path).message; !err.isEmpty()) {
       state.SkipWithError(err.toUtf8().constData());
       return;
     }

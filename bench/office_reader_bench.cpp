@@ -1,12 +1,18 @@
 // Reading participant lists: a 5,000-row, 20-column workbook opened and
-// every cell taken as text, in each format the reader takes.
+// every cell taken as text, in each format the reader takes; a 30,000-row
+// list as the office suite saves it; and compressed bombs and the hostile
+// files refused, with the time and memory they take.
 #include <benchmark/benchmark.h>
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 
+#include "exchange/loader.h"
 #include "office/sheetreader.h"
 #include "sheetread_fixture.h"
+#include "support/child.h"
+#include "support/zipfile.h"
 
 namespace {
 
@@ -37,7 +43,7 @@ void readAll(benchmark::State& state, const QString& path) {
   qint64 chars = 0;
   for (auto _ : state) {
     office::SheetReader r;
-    const QString err = r.open(path);
+    const QString err = r.open(path).message;
     if (!err.isEmpty()) {
       state.SkipWithError(err.toUtf8().constData());
       return;
@@ -64,12 +70,109 @@ void BM_DisplayTextXlsx(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kRows * kCols);
 }
 
+// The 30,000 x 20 list as the office suite saves it as .ods (2 MB that
+// inflate 45 times), opened under the list import's limits.
+void BM_ReadOfficeSuiteList(benchmark::State& state) {
+  static const QString path = [] {
+    const QString p = files().dir.filePath(QStringLiteral("suite.ods"));
+    return support::writeOfficeList(p, 30000) ? p : QString();
+  }();
+  if (path.isEmpty()) return state.SkipWithError("no list");
+  for (auto _ : state) {
+    office::SheetReader r;
+    if (const office::ReadResult res = r.open(path); !res)
+      return state.SkipWithError(res.message.toUtf8().constData());
+  }
+  state.counters["file_kB"] = double(QFileInfo(path).size()) / 1024;
+}
+
+// A file that must be refused, read in a child process: the time to the
+// refusal, the memory it took (peak_MB) and its processor time.
+void refuse(benchmark::State& state, const QString& path, const office::ReadLimits& limits) {
+  if (path.isEmpty()) return state.SkipWithError("no file");
+  for (auto _ : state) {
+    office::SheetReader r;
+    if (r.open(path, limits)) return state.SkipWithError("read, not refused");
+  }
+  const support::Outcome child = support::inChild([&] {
+    office::SheetReader r;
+    return r.open(path, limits) ? 1 : 0;
+  });
+  if (child.code != 0) state.SkipWithError("not refused in the child");
+  state.counters["file_kB"] = double(QFileInfo(path).size()) / 1024;
+  state.counters["peak_MB"] = double(child.grownMb);
+  state.counters["child_cpu_s"] = child.cpuSeconds;
+}
+
+office::ReadLimits limitsOf(int which) {
+  return which == 0 ? office::ReadLimits() : exchange::readLimits();
+}
+
+// Bombs of under 1 MB that inflate to 300 MB of one-letter text cells (as
+// the exchange's tests make them), under the list import's limits (0) and
+// the exchange's (1).
+void BM_RefuseBomb(benchmark::State& state) {
+  static const char* const formats[] = {"xlsx", "xlsm", "ods"};
+  const QString format = QLatin1String(formats[state.range(0)]);
+  const QString path = files().dir.filePath(QStringLiteral("bomb.") + format);
+  if (!QFileInfo::exists(path) && !support::writeBomb(path, format, 300))
+    return state.SkipWithError("no bomb");
+  refuse(state, path, limitsOf(int(state.range(1))));
+}
+
+// 64 MB of blanks in one sheet part, packed into a few hundred kB.
+void BM_RefuseBlanks(benchmark::State& state) {
+  static const QString path = [] {
+    const QString p = files().dir.filePath(QStringLiteral("blanks.xlsx"));
+    if (!QFile::copy(files().xlsx, p)) return QString();
+    QFile::setPermissions(p, QFile::ReadOwner | QFile::WriteOwner);
+    QByteArray huge =
+        "<?xml version=\"1.0\"?><worksheet "
+        "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">";
+    huge += QByteArray(64 << 20, ' ');
+    huge += "<sheetData/></worksheet>";
+    return sheetfixture::addZipEntries(p, {{QStringLiteral("xl/worksheets/sheet1.xml"), huge}})
+               ? p
+               : QString();
+  }();
+  refuse(state, path, limitsOf(int(state.range(0))));
+}
+
+// Every hostile fixture the readers' tests take, one after another: the
+// time for all, and the most memory one of them took.
+void BM_HostileFixtures(benchmark::State& state) {
+  const QDir dir(QStringLiteral(TARVEX_SOURCE_DIR "/tests/office/fixtures/hostile"));
+  const QStringList names = dir.entryList(QDir::Files);
+  const office::ReadLimits limits = limitsOf(int(state.range(0)));
+  for (auto _ : state)
+    for (const QString& n : names) {
+      office::SheetReader r;
+      benchmark::DoNotOptimize(r.open(dir.filePath(n), limits).error);
+    }
+  long peak = 0;
+  for (const QString& n : names)
+    peak = std::max(peak, support::inChild([&] {
+                            office::SheetReader r;
+                            r.open(dir.filePath(n), limits);
+                            return 0;
+                          }).grownMb);
+  state.counters["files"] = double(names.size());
+  state.counters["peak_MB"] = double(peak);
+}
+
 }  // namespace
 
 BENCHMARK(BM_ReadXlsx)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadOds)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadXls)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DisplayTextXlsx)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadOfficeSuiteList)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RefuseBomb)
+    ->ArgsProduct({{0, 1, 2}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
+BENCHMARK(BM_RefuseBlanks)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_HostileFixtures)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");

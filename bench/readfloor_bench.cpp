@@ -92,7 +92,7 @@ void BM_Reader(benchmark::State& state) {
   if (path.isEmpty()) return state.SkipWithError("no file");
   for (auto _ : state) {
     office::SheetReader r;
-    if (!r.open(path, exchange::readLimits()).isEmpty()) state.SkipWithError("read failed");
+    if (!r.open(path, exchange::readLimits()).message.isEmpty()) state.SkipWithError("read failed");
   }
 }
 

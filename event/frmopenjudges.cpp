@@ -187,8 +187,8 @@ void frmOpenJudges::openWorkbook(const QString& chosen) {
     return;
   }
   auto book = std::make_unique<office::SheetReader>();
-  if (const QString err = book->open(path); !err.isEmpty()) {
-    fail(err);
+  if (const office::ReadResult res = book->open(path); !res) {
+    fail(res.message);
     return;
   }
   book_ = std::move(book);

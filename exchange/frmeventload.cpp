@@ -190,7 +190,7 @@ bool frmEventLoad::LoadEvent() {
   Frame3->setTitle(QStringLiteral("Чтение файла"));
   office::SheetReader book;
   QString readError;
-  runAside([&] { readError = book.open(path, readLimits()); });
+  runAside([&] { readError = book.open(path, readLimits()).message; });
   if (!readError.isEmpty()) {
     idle();
     const office::ReadError why = book.error();

@@ -545,7 +545,7 @@ void supplementXls(const QByteArray& stream, Store& store, int firstSheet) {
           const uint32_t fmt = formatOfXf(xf);
           const bool date = isDate(fmt);
           Cell& c = store.put(sheet, row, col, date ? CellKind::DateTime : CellKind::Number);
-          c.number = f64(rec, 6) + (date ? origin : 0);
+          c.number = date ? f64(rec, 6) + origin : f64(rec, 6);
           c.format = fmt;
         } else {
           const uint8_t kind = uint8_t(rec[6]);

@@ -57,6 +57,25 @@ int toInt(const char* v, int fallback) {
 int intAttr(const char** atts, std::string_view ns, const char* local, int fallback) {
   return toInt(attr(atts, ns, local), fallback);
 }
+
+// Past every place of a sheet: a repeat count or a position never needs to
+// go further, so counting stops there and no sum can overflow.
+constexpr int64_t kPastTheSheet = int64_t(kMaxRows) + 1;
+
+// A repeat count (number-rows-repeated, number-columns-repeated), 1 when it
+// is absent or no count; one beyond the sheet stops at kPastTheSheet.
+int64_t repeatCount(const char* v) {
+  if (!v) return 1;
+  std::string_view s = trimmed(v);
+  if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+  if (s.empty()) return 1;
+  int64_t n = 0;
+  for (const char c : s) {
+    if (c < '0' || c > '9') return 1;
+    n = std::min(n * 10 + (c - '0'), kPastTheSheet);
+  }
+  return std::max<int64_t>(n, 1);
+}
 bool endsWith(const char* s, std::string_view tail) {
   const std::string_view v(s);
   return v.size() >= tail.size() && v.substr(v.size() - tail.size()) == tail;
@@ -246,14 +265,13 @@ class Content final : public Expat::Handler {
     } else if (tableDepth_ != 1) {
       return;
     } else if (std::strcmp(local, "table-column") == 0) {
-      const int rep =
-          std::clamp(intAttr(a, kTable, "number-columns-repeated", 1), 1, kMaxColumns);
+      const int64_t rep = repeatCount(attr(a, kTable, "number-columns-repeated"));
       const char* given = attr(a, kTable, "default-cell-style-name");
       const std::string style = given ? given : "";
-      for (int k = 0; k < rep && columnStyles_.size() < size_t(kMaxColumns); ++k)
+      for (int64_t k = 0; k < rep && columnStyles_.size() < size_t(kMaxColumns); ++k)
         columnStyles_.push_back(style);
     } else if (std::strcmp(local, "table-row") == 0) {
-      rowRepeat_ = std::clamp(intAttr(a, kTable, "number-rows-repeated", 1), 1, kMaxRows);
+      rowRepeat_ = repeatCount(attr(a, kTable, "number-rows-repeated"));
       col_ = 0;
       rowCells_.clear();
     } else if (std::strcmp(local, "table-cell") == 0 ||
@@ -286,18 +304,20 @@ class Content final : public Expat::Handler {
         store_.sheets[size_t(sheet_)].pictureEntry = picture_;
     } else if (tableDepth_ == 1 && std::strcmp(local, "table-row") == 0) {
       if (!rowCells_.empty()) {
+        // Values repeated past the sheet's end are refused, not cut to it;
+        // empty rows may run past it, as office suites write them.
+        if (row_ + rowRepeat_ > kMaxRows) throw Store::pastLastRow();
         const qint64 total = qint64(rowCells_.size()) * rowRepeat_;
         if (store_.cellCount + total > store_.limits.maxCells) throw LimitError("cells");
-        // Rows past the sheet's end are refused by the store, not dropped.
-        for (int k = 0; k < rowRepeat_; ++k)
+        for (int64_t k = 0; k < rowRepeat_; ++k)
           for (const PendingCell& p : rowCells_) {
-            Cell& c = store_.put(sheet_, row_ + k, p.col, p.kind);
+            Cell& c = store_.put(sheet_, int(row_ + k), p.col, p.kind);
             c.number = p.number;
             c.text = p.text;
             c.format = p.format;
           }
       }
-      row_ += rowRepeat_;
+      row_ = std::min(row_ + rowRepeat_, kPastTheSheet);
       rowCells_.clear();
     }
   }
@@ -332,7 +352,7 @@ class Content final : public Expat::Handler {
 
   void startCell(const char** a, int depth) {
     // One pass over the attributes: cells are most of the file.
-    int rep = 1;
+    int64_t rep = 1;
     const char *type = "", *value = "", *dateV = "", *timeV = "", *boolV = "", *stringV = nullptr,
                *styleV = "", *formula = "";
     bool error = false;
@@ -348,7 +368,7 @@ class Content final : public Expat::Handler {
       } else if (std::strcmp(n, "style-name") == 0) {
         styleV = v;
       } else if (std::strcmp(n, "number-columns-repeated") == 0) {
-        rep = std::clamp(toInt(v, 0), 1, kMaxColumns);
+        rep = repeatCount(v);
       } else if (std::strcmp(n, "date-value") == 0) {
         dateV = v;
       } else if (std::strcmp(n, "time-value") == 0) {
@@ -363,7 +383,7 @@ class Content final : public Expat::Handler {
     }
     std::string_view style = styleV;
     if (style.empty() && size_t(col_) < columnStyles_.size()) style = columnStyles_[size_t(col_)];
-    PendingCell p{col_, CellKind::Empty, 0, kNoText, 0};
+    PendingCell p{0, CellKind::Empty, 0, kNoText, 0};
     const std::string_view t = type;
     if (t == "float" || t == "percentage" || t == "currency") {
       p.kind = CellKind::Number;
@@ -395,7 +415,7 @@ class Content final : public Expat::Handler {
     } else if (!t.empty() && t != "void") {
       throw DamagedError("value type");
     } else if (*formula) {
-      store_.noteUncachedFormula(sheet_, row_, col_);
+      store_.noteUncachedFormula(sheet_, int(row_), int(col_));
     }
     cell_ = p;
     cellRep_ = rep;
@@ -444,18 +464,22 @@ class Content final : public Expat::Handler {
     if (p.kind == CellKind::Text) {
       const bool shownEmpty = text_.empty();
       if (cellError_ && !shownEmpty) p.kind = CellKind::Error;  // its code as shown
-      p.text = store_.addString(cellHasString_ && !cellError_
-                                    ? cellString_
-                                    : QString::fromUtf8(text_.data(), qsizetype(text_.size())));
+      QString text = cellHasString_ && !cellError_
+                         ? cellString_
+                         : QString::fromUtf8(text_.data(), qsizetype(text_.size()));
+      // An empty text is no value: nothing kept, and it may run past the end.
+      if (text.isEmpty()) p.kind = CellKind::Empty;
+      else p.text = store_.addString(std::move(text));
     }
     if (p.kind != CellKind::Empty) {
+      if (col_ + cellRep_ > kMaxColumns) throw Store::pastLastColumn();
       if (qint64(rowCells_.size()) + cellRep_ > store_.limits.maxCells) throw LimitError("cells");
-      for (int k = 0; k < cellRep_; ++k) {
-        p.col = col_ + k;
+      for (int64_t k = 0; k < cellRep_; ++k) {
+        p.col = int(col_ + k);
         rowCells_.push_back(p);
       }
     }
-    col_ += cellRep_;
+    col_ = std::min(col_ + cellRep_, kPastTheSheet);
   }
 
   Styles& styles_;
@@ -463,7 +487,10 @@ class Content final : public Expat::Handler {
   int skip_ = 0;
   bool noteInSkip_ = false;
   int stylesDepth_ = 0;  // depth of office:automatic-styles while inside it
-  int tableDepth_ = 0, sheet_ = -1, row_ = 0, col_ = 0, rowRepeat_ = 1;
+  int tableDepth_ = 0, sheet_ = -1;
+  // Where the next row and cell go, and their repeats, 0-based; they stop
+  // at kPastTheSheet.
+  int64_t row_ = 0, col_ = 0, rowRepeat_ = 1, cellRep_ = 1;
   std::vector<std::string> columnStyles_;  // default cell style per column of the table
   std::vector<PendingCell> rowCells_;
   QString picture_;  // the first of the current table
@@ -471,7 +498,7 @@ class Content final : public Expat::Handler {
   std::string lastStyle_;
   uint32_t lastFormat_ = 0;
   // The cell being read.
-  int cellDepth_ = 0, cellRep_ = 1, paragraphs_ = 0;
+  int cellDepth_ = 0, paragraphs_ = 0;
   PendingCell cell_{};
   bool cellError_ = false, cellHasString_ = false, collect_ = false;
   QString cellString_;

@@ -101,8 +101,10 @@ struct Store {
   Sheet& addSheet(const QString& name);
   // Appends a cell; a later cell at the same place replaces an earlier one.
   // A place beyond the sheet's size is a ReadFailure (TooLarge) that names
-  // the limit.
+  // the limit: one of these two.
   Cell& put(int sheet, int row0, int col0, CellKind kind);
+  static ReadFailure pastLastRow();
+  static ReadFailure pastLastColumn();
   // Sorts the cells, drops replaced ones and works out the used range.
   void finish();
 };

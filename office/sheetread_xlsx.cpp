@@ -512,7 +512,8 @@ class SheetHandler final : public Expat::Handler {
         double d = 0;
         if (!parseDouble(v, d)) throw DamagedError("number");
         Cell& c = st.put(cx_.sheet, cr_, cc_, date ? CellKind::DateTime : CellKind::Number);
-        c.number = d + (date ? cx_.origin : 0);
+        // Nothing is added to a plain number: -0 + 0 would be +0.
+        c.number = date ? d + cx_.origin : d;
         c.format = format;
         return;
       }

@@ -2,6 +2,7 @@
 
 #include <expat.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -101,9 +102,51 @@ std::string_view trimmed(std::string_view s) {
   return s;
 }
 
+namespace {
+
+// A decimal text from_chars found out of a double's range: true when it is
+// too small (it rounds to zero), false when too large. Its magnitude is
+// 10^(place of the first significant digit + exponent); the exponent is
+// counted saturating, however many digits it has.
+bool underflows(std::string_view s) {
+  size_t i = s.front() == '-' ? 1 : 0;
+  int64_t lead = -1;  // power of ten of the first significant digit, -1: none yet
+  int64_t intDigits = 0, zerosAfterPoint = 0;
+  bool point = false, significant = false;
+  for (; i < s.size() && s[i] != 'e' && s[i] != 'E'; ++i) {
+    const char c = s[i];
+    if (c == '.') {
+      point = true;
+    } else if (!significant && c == '0') {
+      if (point) ++zerosAfterPoint;
+    } else {
+      if (!significant) {
+        significant = true;
+        lead = point ? -(zerosAfterPoint + 1) : 0;
+      }
+      if (!point) ++intDigits;
+    }
+  }
+  if (significant && lead == 0) lead = intDigits - 1;
+  int64_t exp = 0;
+  bool negative = false;
+  if (i < s.size()) {
+    ++i;
+    if (i < s.size() && (s[i] == '-' || s[i] == '+')) negative = s[i++] == '-';
+    for (; i < s.size(); ++i) exp = std::min<int64_t>(exp * 10 + (s[i] - '0'), int64_t(1) << 40);
+  }
+  return lead + (negative ? -exp : exp) < 0;
+}
+
+}  // namespace
+
 bool parseDouble(std::string_view s, double& out) {
   s = trimmed(s);
-  if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+  // One sign at most: "+-5" is no number.
+  if (!s.empty() && s.front() == '+') {
+    s.remove_prefix(1);
+    if (!s.empty() && (s.front() == '-' || s.front() == '+')) return false;
+  }
   if (s.empty()) return false;
   // Most numbers of a workbook are short decimals ("12", "-9.25"): digits
   // up to 2^53 are exact in a double, and so is a power of ten up to 1e22,
@@ -135,7 +178,14 @@ bool parseDouble(std::string_view s, double& out) {
     }
   }
   const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-  return ec == std::errc() && end == s.data() + s.size() && std::isfinite(out);
+  if (end != s.data() + s.size()) return false;
+  // A text too small for a double stands for the zero it rounds to; one too
+  // large for any double is no number a cell holds.
+  if (ec == std::errc::result_out_of_range && underflows(s)) {
+    out = s.front() == '-' ? -0.0 : 0.0;
+    return true;
+  }
+  return ec == std::errc() && std::isfinite(out);
 }
 
 bool parseIndex(const char* s, uint64_t max, uint64_t& out) {

@@ -33,17 +33,23 @@ Sheet& Store::addSheet(const QString& name) {
   return sheets.back();
 }
 
+ReadFailure Store::pastLastRow() {
+  return ReadFailure(ReadError::TooLarge,
+                     QStringLiteral("Файл слишком велик для загрузки: в нём больше 1 048 576 "
+                                    "строк, столько на листе не помещается."));
+}
+
+ReadFailure Store::pastLastColumn() {
+  return ReadFailure(ReadError::TooLarge,
+                     QStringLiteral("Файл слишком велик для загрузки: в нём больше 16 384 "
+                                    "столбцов, столько на листе не помещается."));
+}
+
 Cell& Store::put(int sheet, int row0, int col0, CellKind kind) {
   if (sheet < 0 || sheet >= int(sheets.size()) || row0 < 0 || col0 < 0)
     throw DamagedError("cell place");
-  if (row0 >= kMaxRows)
-    throw ReadFailure(ReadError::TooLarge,
-                      QStringLiteral("Файл слишком велик для загрузки: в нём больше 1 048 576 "
-                                     "строк, столько на листе не помещается."));
-  if (col0 >= kMaxColumns)
-    throw ReadFailure(ReadError::TooLarge,
-                      QStringLiteral("Файл слишком велик для загрузки: в нём больше 16 384 "
-                                     "столбцов, столько на листе не помещается."));
+  if (row0 >= kMaxRows) throw pastLastRow();
+  if (col0 >= kMaxColumns) throw pastLastColumn();
   if (++cellCount > limits.maxCells) throw LimitError("cells");
   Sheet& s = sheets[size_t(sheet)];
   s.cells.push_back(Cell());
@@ -148,12 +154,12 @@ QString tooLargeText() {
 
 }  // namespace
 
-QString SheetReader::open(const QString& path, const ReadLimits& limits) {
+ReadResult SheetReader::open(const QString& path, const ReadLimits& limits) {
   close();
-  auto fail = [this](ReadError e, const QString& msg) {
+  auto fail = [this, &path](ReadError e, const QString& msg) {
     d.reset();
     failure_ = e;
-    return msg;
+    return ReadResult{e, path, msg};
   };
   const QFileInfo fi(path);
   if (path.isEmpty() || !fi.exists() || !fi.isFile())
@@ -206,7 +212,7 @@ QString SheetReader::open(const QString& path, const ReadLimits& limits) {
   }
   d = std::move(impl);
   failure_ = ReadError::None;
-  return QString();
+  return ReadResult{ReadError::None, path, QString()};
 }
 
 void SheetReader::close() {

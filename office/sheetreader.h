@@ -31,7 +31,7 @@
 //
 //   if (!office::SheetReader::canRead(path)) { /* the importer's message */ }
 //   office::SheetReader book;
-//   if (const QString err = book.open(path); !err.isEmpty()) { /* show err */ }
+//   if (const office::ReadResult res = book.open(path); !res) { /* show res.message */ }
 //   for (int row = first; row <= last && !book.isEmpty(sheet, row, nameCol); ++row)
 //     names << book.text(sheet, row, nameCol);
 namespace office {
@@ -67,6 +67,14 @@ enum class ReadError {
   TooLarge,     // over a cap of ReadLimits
 };
 
+// The outcome of an open, as SaveResult is of a save.
+struct ReadResult {
+  ReadError error = ReadError::None;
+  QString path;     // the file read (or meant to be)
+  QString message;  // empty on success, else what went wrong for the user (Russian)
+  explicit operator bool() const { return error == ReadError::None; }
+};
+
 class SheetReader {
  public:
   SheetReader();
@@ -80,10 +88,9 @@ class SheetReader {
   // importers ask this before they read ("is the workbook held elsewhere").
   static bool canRead(const QString& path);
 
-  // Reads the whole workbook into memory; the file is not kept open.
-  // Returns an empty text on success, else a message for the user (Russian)
-  // and error() tells the cause. A failed open leaves the reader empty.
-  QString open(const QString& path, const ReadLimits& limits = ReadLimits());
+  // Reads the whole workbook into memory; the file is not kept open. A
+  // failed open leaves the reader empty; error() tells its cause after.
+  ReadResult open(const QString& path, const ReadLimits& limits = ReadLimits());
   void close();
   bool isOpen() const;
   ReadError error() const;

@@ -420,8 +420,8 @@ void frmOpenFile::openWorkbook(const QString& chosen) {
     return;
   }
   auto book = std::make_unique<office::SheetReader>();
-  if (const QString err = book->open(path); !err.isEmpty()) {
-    fail(err);
+  if (const office::ReadResult res = book->open(path); !res) {
+    fail(res.message);
     return;
   }
   book_ = std::move(book);
@@ -461,7 +461,7 @@ void frmOpenFile::Preview() {
   QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   auto book = std::make_unique<office::SheetReader>();
   const QString err = office::SheetReader::canRead(path)
-                          ? book->open(path)
+                          ? book->open(path).message
                           : S("Не удалось открыть файл ") + Text1->text();
   if (!err.isEmpty()) {
     ProgressBar1->hide();

@@ -211,9 +211,9 @@ void frmOpenGroupFile::openWorkbook(const QString& chosen) {
     return;
   }
   auto book = std::make_unique<office::SheetReader>();
-  if (const QString err = book->open(path); !err.isEmpty()) {
+  if (const office::ReadResult res = book->open(path); !res) {
     // Nothing of a file that fails to read is shown or loaded.
-    warn(err, this);
+    warn(res.message, this);
     return;
   }
   book_ = std::move(book);

@@ -113,7 +113,7 @@ TEST_P(ArtDayInTheProgram, DocumentFromTheStartList) {
   ASSERT_EQ(platform::openedDocuments(), QStringList{file});
   EXPECT_EQ(documents::frmWait::loaded(), nullptr);
   office::SheetReader r;
-  ASSERT_EQ(r.open(file), QString());
+  ASSERT_EQ(r.open(file).message, QString());
   for (int k = 0; k < int(w.sheets.size()); ++k)
     EXPECT_EQ(r.sheetName(k + 1), S(w.sheets[size_t(k)])) << k + 1;
   for (const Cell& c : w.cells)

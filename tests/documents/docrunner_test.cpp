@@ -64,7 +64,7 @@ TEST_F(RunTest, SavedWayFillsUnderTheProgressWindowThenSavesAndOpens) {
   EXPECT_TRUE(dlg.messages().isEmpty());
   ASSERT_EQ(platform::openedDocuments(), QStringList{dir.filePath("Протокол.xlsx")});
   office::SheetReader r;
-  ASSERT_EQ(r.open(dir.filePath("Протокол.xlsx")), QString());
+  ASSERT_EQ(r.open(dir.filePath("Протокол.xlsx")).message, QString());
   EXPECT_EQ(r.text(1, 1, 1), "Заголовок");
 }
 

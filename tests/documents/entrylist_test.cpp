@@ -309,7 +309,7 @@ TEST_F(EntryListDoc, SheetOfTheEventMatchesItsReference) {
 TEST_F(EntryListDoc, SavedWorkbookReadsBackWithTheLogo) {
   setEvent({{"EVENT_LOGO_PRINT", 1}, {"EVENT_LOGO", pngLogo()}});
   office::SheetReader r;
-  ASSERT_EQ(r.open(write(ev.key)), QString());
+  ASSERT_EQ(r.open(write(ev.key)).message, QString());
   EXPECT_FALSE(r.firstPicture(1).isEmpty());
   struct Cell {
     int row, col;
@@ -354,11 +354,11 @@ TEST_F(EntryListDoc, SavedWorkbookReadsBackWithTheLogo) {
 
 TEST_F(EntryListDoc, SameSheetWhateverNodeOfTheEventIsSelected) {
   office::SheetReader r;
-  ASSERT_EQ(r.open(write(ev.key)), QString());
+  ASSERT_EQ(r.open(write(ev.key)).message, QString());
   const QString whole = cellsOf(r);
   EXPECT_TRUE(whole.contains(S("Юниорки 2010")));
   for (const QString& node : {day1.key, results.key, gRh, brake, flow2, item}) {
-    ASSERT_EQ(r.open(write(node)), QString()) << node;
+    ASSERT_EQ(r.open(write(node)).message, QString()) << node;
     EXPECT_EQ(cellsOf(r), whole) << node;
   }
 }
@@ -430,7 +430,7 @@ TEST_F(EntryListDoc, OptionsAndTheProposedFileOfOneAndOfSeveralDays) {
   ASSERT_EQ(dlg.shown().size(), 2u);
   EXPECT_EQ(dlg.shown()[1].path, core::documentsDir() + S("/Список спортсменов 31.03.2021"));
   office::SheetReader r;
-  ASSERT_EQ(r.open(dir.filePath(S("Список.xlsx"))), QString());
+  ASSERT_EQ(r.open(dir.filePath(S("Список.xlsx"))).message, QString());
   EXPECT_EQ(r.text(1, 2, 1), S("31 березня 2021"));
   EXPECT_EQ(r.text(1, 3, 1), S("Список учасниць"));
   EXPECT_EQ(r.text(1, 6, 2), S("Прізвище, ім'я"));

@@ -57,7 +57,7 @@ TEST(EntryListInTheProgram, FromTheMenuTheToolbarAndTheEventPopup) {
     ASSERT_EQ(platform::openedDocuments(), QStringList{file});
     platform::clearOpenedDocuments();
     office::SheetReader r;
-    ASSERT_EQ(r.open(file), QString());
+    ASSERT_EQ(r.open(file).message, QString());
     EXPECT_EQ(r.text(1, 1, 1), S("Кубок"));
     EXPECT_EQ(r.text(1, 2, 1), S(date));
     EXPECT_EQ(r.text(1, 3, 1), S(title));

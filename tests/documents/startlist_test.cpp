@@ -407,7 +407,7 @@ WriterJob jobOn(const QString& node) {
 // The sheet of a saved start list read back.
 office::SheetReader readBack(const QString& path) {
   office::SheetReader r;
-  EXPECT_EQ(r.open(path), QString()) << path.toStdString();
+  EXPECT_EQ(r.open(path).message, QString()) << path.toStdString();
   return r;
 }
 

@@ -81,7 +81,7 @@ TEST(StartListInTheProgram, FromTheDayPopupWithWomensPicturesAfterAMensGroup) {
   EXPECT_TRUE(core::state().MAN);
 
   office::SheetReader r;
-  ASSERT_EQ(r.open(file), QString());
+  ASSERT_EQ(r.open(file).message, QString());
   EXPECT_EQ(r.text(1, 7, 3), S("Анна Белова"));
   // The women's rope and ball, whatever the panel shows.
   QList<QByteArray> expected, got;

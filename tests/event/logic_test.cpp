@@ -256,7 +256,7 @@ TEST(ImportRows, XlsxWithCyrillicNamesAndCaps) {
   rows.push_back({"", "Пропуск", "", "", "", ""});
   rows.push_back({"После пустой", "", "", "", "", ""});
   office::SheetReader book;
-  ASSERT_EQ(book.open(evtest::writeJudgesBook(dir.filePath("j.xlsx"), rows)), QString());
+  ASSERT_EQ(book.open(evtest::writeJudgesBook(dir.filePath("j.xlsx"), rows)).message, QString());
   ColumnMap m = parseColumnMap(QString());
   auto got = readImportRows(book, 1, m);
   ASSERT_EQ(got.size(), 3u);
@@ -279,13 +279,13 @@ TEST(ImportRows, XlsxWithCyrillicNamesAndCaps) {
   // "До конца" reads up to row 1000.
   std::vector<std::array<QString, 6>> many(1500, {"Судья", "", "", "", "", ""});
   office::SheetReader big;
-  ASSERT_EQ(big.open(evtest::writeJudgesBook(dir.filePath("big.xlsx"), many)), QString());
+  ASSERT_EQ(big.open(evtest::writeJudgesBook(dir.filePath("big.xlsx"), many)).message, QString());
   EXPECT_EQ(readImportRows(big, 1, parseColumnMap(QString())).size(), 1000u);
 }
 
 TEST(ImportRows, XlsSheetWithANumberTitle) {
   office::SheetReader book;
-  ASSERT_EQ(book.open(QStringLiteral(TARVEX_SOURCE_DIR "/tests/office/fixtures/list.xls")),
+  ASSERT_EQ(book.open(QStringLiteral(TARVEX_SOURCE_DIR "/tests/office/fixtures/list.xls")).message,
             QString());
   const int sheet = book.sheetIndex(QStringLiteral("Судьи"));
   ASSERT_GT(sheet, 0);
@@ -369,7 +369,7 @@ TEST(JudgesExport, SheetReadBack) {
   const QString path = dir.filePath("judges.xlsx");
   ASSERT_TRUE(bool(wb.save(path).status == office::SaveResult::Ok));
   office::SheetReader r;
-  ASSERT_EQ(r.open(path), QString());
+  ASSERT_EQ(r.open(path).message, QString());
   EXPECT_EQ(r.text(1, 1, 1),
             QStringLiteral(
                 "Судейская бригада. Очень длинное название соревнования, которое шире всех имён"));

@@ -499,7 +499,7 @@ TEST_F(CardTest, ExportOpensTheListAsShown) {
   c.judgeCommand(7);
   ASSERT_EQ(platform::openedDocuments().size(), 1);
   office::SheetReader r;
-  ASSERT_EQ(r.open(platform::openedDocuments()[0]), QString());
+  ASSERT_EQ(r.open(platform::openedDocuments()[0]).message, QString());
   EXPECT_EQ(r.text(1, 1, 1), QStringLiteral("Судейская бригада. Несохранённое имя"));
   EXPECT_EQ(r.text(1, 3, 1), QStringLiteral("Орлов"));
   EXPECT_EQ(r.text(1, 3, 6), QStringLiteral("МС"));

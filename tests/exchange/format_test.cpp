@@ -112,7 +112,7 @@ TEST(ExchangeFormat, WorkbookHoldsTheEventAndNothingElse) {
   ASSERT_TRUE(wb.save(path));
 
   office::SheetReader r;
-  ASSERT_EQ(r.open(path), QString());
+  ASSERT_EQ(r.open(path).message, QString());
   ASSERT_EQ(r.sheetCount(), 9);
   const char* names[] = {"EVENTS", "DATES", "JUDGES", "FLOWS", "SUBFLOWS",
                          "GIRLS",  "RES",   "TEAMS",  "RESTABLE"};
@@ -309,7 +309,7 @@ TEST(ExchangeExport, EventBeyondTheImportIsRefused) {
   const QString path = dir.filePath(QStringLiteral("event.xlsx"));
   ASSERT_TRUE(wb.save(path));
   office::SheetReader r;
-  EXPECT_EQ(r.open(path, exchange::readLimits(tight)), QString());
+  EXPECT_EQ(r.open(path, exchange::readLimits(tight)).message, QString());
   EXPECT_EQ(r.lastRow(6), 4);
 
   // The texts must fit what the reader may expand, too.

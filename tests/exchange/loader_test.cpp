@@ -89,7 +89,7 @@ struct Read {
     const QString path = dir.filePath(QStringLiteral("event.xlsx"));
     EXPECT_TRUE(wb.save(path));
     if (patch) patch(path);
-    EXPECT_EQ(reader.open(path, exchange::readLimits()), QString());
+    EXPECT_EQ(reader.open(path, exchange::readLimits()).message, QString());
   }
 };
 
@@ -243,7 +243,7 @@ TEST(ExchangeLoad, RefusesDamagedAndForeignWorkbooks) {
   f.write("not a workbook");
   f.close();
   office::SheetReader foreign;
-  EXPECT_NE(foreign.open(path), QString());
+  EXPECT_NE(foreign.open(path).message, QString());
   Target target;
   const auto before = snapshotAll(target.db());
   office::SheetReader never;

@@ -194,7 +194,7 @@ TEST(ExchangeRoundTrip, TenThousandEntriesComeBackFieldByField) {
   support::Builder target(dir.filePath(QStringLiteral("VelskoDB.mdb")));
   target.event(QStringLiteral("Своё")).day(QStringLiteral("День")).group(QStringLiteral("Г"));
   office::SheetReader reader;
-  ASSERT_EQ(reader.open(book, exchange::readLimits()), QString());
+  ASSERT_EQ(reader.open(book, exchange::readLimits()).message, QString());
   const auto loaded = exchange::loadEvent(target.database(), reader);
   EXPECT_EQ(loaded.name, QStringLiteral("Кубок города"));
 
@@ -289,7 +289,7 @@ TEST(ExchangeRoundTrip, KilledLoadLeavesTheFileAsItWas) {
   if (!child.isEmpty()) {
     auto target = data::Database::open(db);
     office::SheetReader reader;
-    ASSERT_EQ(reader.open(book, exchange::readLimits()), QString());
+    ASSERT_EQ(reader.open(book, exchange::readLimits()).message, QString());
     exchange::Progress p;
     p.unit = [&](int sheet, qint64 done, qint64, double) {
       if (data::kAllTables[size_t(sheet)] != Table::RES || done < 2000) return;

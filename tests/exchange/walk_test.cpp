@@ -54,7 +54,7 @@ TEST(EventUnloadProgram, MenuExportsTheSelectedEvent) {
   ASSERT_TRUE(clicked);
   const QString file = QDir(p.dataDir()).filePath(QStringLiteral("Кубок города.xlsx"));
   office::SheetReader r;
-  ASSERT_EQ(r.open(file), QString());
+  ASSERT_EQ(r.open(file).message, QString());
   EXPECT_EQ(r.sheetCount(), 9);
   EXPECT_EQ(r.text(6, 2, 1 + data::tableDef(data::Table::GIRLS).indexOf(fld::GIRL_NAME)),
             QStringLiteral("Анна"));

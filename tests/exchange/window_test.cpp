@@ -121,7 +121,7 @@ TEST(EventUnloadWindow, SavesThenAsksAndAsksBeforeReplacing) {
   ASSERT_EQ(dialogs.messages().size(), 2);
   EXPECT_TRUE(dialogs.messages()[1].startsWith(QStringLiteral("Выгрузка успешно завершена.")));
   office::SheetReader r;
-  ASSERT_EQ(r.open(path), QString());
+  ASSERT_EQ(r.open(path).message, QString());
   EXPECT_EQ(r.sheetCount(), 9);
   EXPECT_EQ(r.lastRow(6), 2);
   // The closing line counts the whole workbook (the event, two days, two

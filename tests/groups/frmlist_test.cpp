@@ -414,7 +414,7 @@ TEST_F(BuilderTimingTest, ExportLeavesAnUnsavedWorkbook) {
   tool(w, "tlbExcel")->trigger();
   ASSERT_EQ(platform::openedDocuments().size(), 1);
   office::SheetReader r;
-  ASSERT_TRUE(r.open(platform::openedDocuments().first()).isEmpty());
+  ASSERT_TRUE(r.open(platform::openedDocuments().first()).message.isEmpty());
   EXPECT_EQ(r.text(1, 1, 1), w.groupName() + ", " + w.Combo6->currentText());
   EXPECT_EQ(r.text(1, 2, 2), S("Имя спортсмена"));
   EXPECT_EQ(r.text(1, 4, 2), "N2");

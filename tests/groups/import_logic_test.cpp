@@ -93,7 +93,7 @@ struct PreviewTest : ::testing::Test {
   void SetUp() override {
     const QString p = dir.filePath("list.xlsx");
     importfixture::writeListBook(p);
-    ASSERT_EQ(book.open(p), QString());
+    ASSERT_EQ(book.open(p).message, QString());
   }
   PreviewRequest request(int discipline = 1) {
     PreviewRequest r;
@@ -288,7 +288,7 @@ TEST(ImportMembers, MemberRowsEndAtTheFirstEmptyName) {
   const QString p = dir.filePath("m.xlsx");
   importfixture::writeListBook(p);
   office::SheetReader book;
-  ASSERT_EQ(book.open(p), QString());
+  ASSERT_EQ(book.open(p).message, QString());
   ColumnMap m = parseColumnMap(S(kDefaultMemberMap), 3, kDefaultMemberMap, 1000);
   auto rows = readMemberRows(book, 3, m);
   ASSERT_EQ(rows.size(), 7u);

@@ -134,7 +134,7 @@ TEST_F(ResTableTest, ExportOpensTheListedRows) {
   EXPECT_EQ(dialogs.messages().value(0), u("Выгрузить таблицу в Excel?"));
   ASSERT_EQ(platform::openedDocuments().size(), 1);
   office::SheetReader r;
-  ASSERT_EQ(r.open(platform::openedDocuments().front()), QString());
+  ASSERT_EQ(r.open(platform::openedDocuments().front()).message, QString());
   EXPECT_EQ(r.text(1, 1, 1), u("Кубок города"));
   EXPECT_EQ(r.text(1, 2, 1), u("Запрос: Имя судьи = Иванова"));
   const char* heads[] = {"Дата",      "РМ Судьи", "Спортсмен/Вид", "Оценка",

@@ -68,7 +68,7 @@ TEST(RealFiles, TheReferenceListReadsAsTheOfficeSuiteShowsIt) {
   // Cells taken by hand from the reference's content.xml: the first and the
   // last participant, the judges' first row with its error value.
   SheetReader ref;
-  ASSERT_EQ(ref.open(reader("list_reference.ods")), QString());
+  ASSERT_EQ(ref.open(reader("list_reference.ods")).message, QString());
   ASSERT_EQ(ref.sheetCount(), 2);
   EXPECT_EQ(ref.sheetName(1), QStringLiteral("Участники"));
   EXPECT_EQ(ref.sheetName(2), QStringLiteral("Судьи"));
@@ -125,7 +125,7 @@ class RealFileCells : public ::testing::TestWithParam<RealFile> {};
 TEST_P(RealFileCells, EveryCellOfItsReferenceOrItsError) {
   const RealFile& f = GetParam();
   SheetReader r;
-  const QString msg = r.open(reader(f.file));
+  const QString msg = r.open(reader(f.file)).message;
   if (f.error != ReadError::None) {
     EXPECT_EQ(r.error(), f.error) << msg.toStdString();
     EXPECT_FALSE(r.isOpen());
@@ -136,7 +136,7 @@ TEST_P(RealFileCells, EveryCellOfItsReferenceOrItsError) {
   ASSERT_EQ(msg, QString());
   if (f.reference) {
     SheetReader ref;
-    ASSERT_EQ(ref.open(reader(f.reference)), QString());
+    ASSERT_EQ(ref.open(reader(f.reference)).message, QString());
     EXPECT_EQ(differences(r, ref), QStringList());
     return;
   }
@@ -229,7 +229,7 @@ TEST(RealFiles, PartsAreFoundByTheirRelationships) {
         sheet("<c r=\"A1\" t=\"inlineStr\"><is><t>второй</t></is></c>")},
        {QStringLiteral("xl/parts/two.xml"), sheet("<c r=\"B1\" s=\"1\"><v>0</v></c>")}}));
   SheetReader r;
-  ASSERT_EQ(r.open(path), QString());
+  ASSERT_EQ(r.open(path).message, QString());
   ASSERT_EQ(r.sheetCount(), 2);
   EXPECT_EQ(r.sheetName(1), QStringLiteral("Первый"));
   EXPECT_EQ(r.kind(1, 1, 2), CellKind::DateTime);
@@ -253,11 +253,12 @@ QString writeRows(const QString& path, int rows) {
 TEST(RealFiles, CsvOfMoreRowsThanASheetIsRefusedWithTheLimit) {
   QTemporaryDir dir;
   SheetReader r;
-  ASSERT_EQ(r.open(writeRows(dir.filePath(QStringLiteral("full.csv")), 1048576)), QString());
+  ASSERT_EQ(r.open(writeRows(dir.filePath(QStringLiteral("full.csv")), 1048576)).message,
+            QString());
   EXPECT_EQ(r.lastRow(1), 1048576);
   EXPECT_EQ(r.text(1, 1048576, 1), QStringLiteral("6"));  // 1048576 % 10
 
-  const QString msg = r.open(writeRows(dir.filePath(QStringLiteral("over.csv")), 1048577));
+  const QString msg = r.open(writeRows(dir.filePath(QStringLiteral("over.csv")), 1048577)).message;
   EXPECT_EQ(r.error(), ReadError::TooLarge);
   EXPECT_FALSE(r.isOpen());
   EXPECT_TRUE(msg.contains(QStringLiteral("1 048 576 строк"))) << msg.toStdString();
@@ -307,7 +308,7 @@ TEST(SheetReaderReference, EveryCellAsBefore) {
   };
   for (const auto& [path, reference] : files) {
     SheetReader r;
-    ASSERT_EQ(r.open(path), QString()) << reference;
+    ASSERT_EQ(r.open(path).message, QString()) << reference;
     EXPECT_TRUE(support::matchesReference(cellDump(r), QString::fromLatin1(reference)));
   }
 }

@@ -87,7 +87,7 @@ class HostileFile : public ::testing::TestWithParam<HostileCase> {};
 
 TEST_P(HostileFile, GivesItsErrorWithoutCrashing) {
   SheetReader r;
-  const QString msg = r.open(hostile(GetParam().file));
+  const QString msg = r.open(hostile(GetParam().file)).message;
   EXPECT_EQ(r.error(), GetParam().error) << msg.toStdString();
   if (GetParam().error == ReadError::Damaged) {
     EXPECT_TRUE(msg.startsWith(QStringLiteral("Файл повреждён или имеет неверный формат: ")))
@@ -178,6 +178,84 @@ TEST(SheetReaderBounds, CountsInOdsAttributesCostLittle) {
   }
 }
 
+// Repeat counts of .ods rows and cells: empty ones may run past the sheet's
+// end, as office suites fill a sheet to its last row and column; a value
+// placed or repeated past it is refused, never cut off or wrapped round.
+TEST(SheetReaderBounds, OdsRepeatsAreCountedToTheSheetsEnd) {
+  auto table = [](const QByteArray& rows) {
+    return QByteArray(kOdsHead) +
+           "<office:body><office:spreadsheet><table:table table:name=\"A\">" + rows +
+           "</table:table></office:spreadsheet></office:body></office:document-content>";
+  };
+  auto emptyRows = [](const char* count) {
+    return "<table:table-row table:number-rows-repeated=\"" + QByteArray(count) +
+           "\"><table:table-cell/></table:table-row>";
+  };
+  auto emptyCells = [](const char* count) {
+    return "<table:table-cell table:number-columns-repeated=\"" + QByteArray(count) + "\"/>";
+  };
+  const QByteArray v42 = "<table:table-cell office:value-type=\"float\" office:value=\"42\"/>";
+  auto row = [](const QByteArray& cells, const char* repeated = nullptr) {
+    return (repeated ? "<table:table-row table:number-rows-repeated=\"" + QByteArray(repeated) +
+                           "\">"
+                     : QByteArray("<table:table-row>")) +
+           cells + "</table:table-row>";
+  };
+  // 4096 x 2^20 empty rows, then 42: 2^32 rows on, which an int count
+  // wraps back to the first row.
+  QByteArray manyRows;
+  for (int i = 0; i < 4096; ++i) manyRows += emptyRows("1048576");
+  // 140,000 x 16,384 empty cells, past 2^31 columns, then 42.
+  QByteArray manyCells;
+  for (int i = 0; i < 140000; ++i) manyCells += emptyCells("16384");
+
+  const struct {
+    const char* what;
+    QByteArray content;
+    ReadError error;
+    int row, col;  // where 42 is when it opens
+  } cases[] = {
+      {"rows counted past 2^32", table(manyRows + row(v42)), ReadError::TooLarge, 0, 0},
+      {"cells counted past 2^31", table(row(manyCells + v42)), ReadError::TooLarge, 0, 0},
+      {"a count too long for any number", table(emptyRows("99999999999") + row(v42)),
+       ReadError::TooLarge, 0, 0},
+      {"a value row repeated past the end", table(row(v42, "1048577")), ReadError::TooLarge, 0,
+       0},
+      {"value rows from the last but 2, three times",
+       table(emptyRows("1048574") + row(v42, "3")), ReadError::TooLarge, 0, 0},
+      {"a value cell repeated past the end",
+       table(row("<table:table-cell office:value-type=\"float\" office:value=\"42\" "
+                 "table:number-columns-repeated=\"16385\"/>")),
+       ReadError::TooLarge, 0, 0},
+      {"a value after the last column", table(row(emptyCells("16384") + v42)),
+       ReadError::TooLarge, 0, 0},
+      {"the last row and column", table(emptyRows("1048575") + row(emptyCells("16383") + v42)),
+       ReadError::None, 1048576, 16384},
+      {"empty rows and cells past the end",
+       table(row(v42 + emptyCells("20000")) + emptyRows("2000000") + emptyRows("1048576")),
+       ReadError::None, 1, 1},
+      {"an empty text repeated past the end",
+       table(row(v42 + "<table:table-cell office:value-type=\"string\" "
+                       "table:number-columns-repeated=\"16384\"><text:p/></table:table-cell>")),
+       ReadError::None, 1, 1},
+  };
+  QTemporaryDir dir;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SheetReader r;
+    const office::ReadResult res =
+        r.open(odsFile(dir.filePath(QStringLiteral("r.ods")), c.content));
+    EXPECT_EQ(res.error, c.error) << res.message.toStdString();
+    if (c.error != ReadError::None) {
+      EXPECT_FALSE(r.isOpen());
+      continue;
+    }
+    EXPECT_EQ(r.lastRow(1), c.row);
+    EXPECT_EQ(r.lastColumn(1), c.col);
+    EXPECT_EQ(r.number(1, c.row, c.col), 42.0);
+  }
+}
+
 TEST(SheetReaderBounds, DeepNestingIsRefused) {
   // 100000 nested spans inside a cell, and inside a sheet part.
   QTemporaryDir dir;
@@ -194,7 +272,7 @@ TEST(SheetReaderBounds, DeepNestingIsRefused) {
       "</text:p></table:table-cell></table:table-row></table:table></office:spreadsheet>"
       "</office:body></office:document-content>";
   SheetReader r;
-  EXPECT_FALSE(r.open(odsFile(dir.filePath(QStringLiteral("deep.ods")), ods)).isEmpty());
+  EXPECT_FALSE(r.open(odsFile(dir.filePath(QStringLiteral("deep.ods")), ods)).message.isEmpty());
   EXPECT_EQ(r.error(), ReadError::TooLarge);
 
   const QString xlsx = dir.filePath(QStringLiteral("deep.xlsx"));
@@ -204,7 +282,7 @@ TEST(SheetReaderBounds, DeepNestingIsRefused) {
   for (int i = 0; i < 100000; ++i) sheet += "<x>";
   ASSERT_TRUE(
       sheetfixture::addZipEntries(xlsx, {{QStringLiteral("xl/worksheets/sheet1.xml"), sheet}}));
-  EXPECT_FALSE(r.open(xlsx).isEmpty());
+  EXPECT_FALSE(r.open(xlsx).message.isEmpty());
   EXPECT_EQ(r.error(), ReadError::TooLarge);
 }
 
@@ -221,9 +299,9 @@ TEST(SheetReaderBounds, SharedStringsCountAgainstTheCap) {
   ReadLimits limits;
   limits.maxExpandedBytes = 6 << 20;
   SheetReader r;
-  EXPECT_FALSE(r.open(path, limits).isEmpty());
+  EXPECT_FALSE(r.open(path, limits).message.isEmpty());
   EXPECT_EQ(r.error(), ReadError::TooLarge);
-  EXPECT_EQ(r.open(path), QString());  // within the default cap it reads
+  EXPECT_EQ(r.open(path).message, QString());  // within the default cap it reads
 }
 
 TEST(SheetReaderBounds, StringsJustUnderTheCapStayWithinIt) {
@@ -295,7 +373,7 @@ class DamagedCopies : public ::testing::TestWithParam<const char*> {
 TEST_P(DamagedCopies, CutsGiveAnErrorOrTheWholeFile) {
   const QByteArray whole = readAll(source());
   SheetReader r;
-  ASSERT_EQ(r.open(source()), QString());
+  ASSERT_EQ(r.open(source()).message, QString());
   const QStringList expected = cellsOf(r);
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("cut.") + QString::fromLatin1(GetParam()));
@@ -303,7 +381,7 @@ TEST_P(DamagedCopies, CutsGiveAnErrorOrTheWholeFile) {
   for (int k = 1; k < kCuts; ++k) {
     const qsizetype at = whole.size() * k / kCuts;
     writeFile(path, whole.left(at));
-    const QString msg = r.open(path);
+    const QString msg = r.open(path).message;
     if (msg.isEmpty())
       EXPECT_EQ(cellsOf(r), expected) << "cut at " << at;
     else
@@ -322,7 +400,7 @@ TEST_P(DamagedCopies, FlippedBytesNeverCrash) {
     const qsizetype at = (whole.size() * k) / kFlips + (k * 7) % 13;
     bytes[at % bytes.size()] = char(bytes[at % bytes.size()] ^ (k % 2 ? 0xFF : 0x01));
     writeFile(path, bytes);
-    if (!r.open(path).isEmpty()) {
+    if (!r.open(path).message.isEmpty()) {
       EXPECT_TRUE(isFileError(r.error())) << "flip at " << at;
     }
   }
@@ -341,7 +419,8 @@ TEST(SheetReaderDamage, XlsRecordsThatLie) {
   for (const auto& [at, value] : {std::pair{5573, '\xFF'}, std::pair{5576, '\x7F'}}) {
     QByteArray bytes = whole;
     bytes[at] = value;
-    EXPECT_FALSE(r.open(writeFile(dir.filePath(QStringLiteral("lie.xls")), bytes)).isEmpty()) << at;
+    EXPECT_FALSE(r.open(writeFile(dir.filePath(QStringLiteral("lie.xls")), bytes)).message.isEmpty())
+        << at;
     EXPECT_EQ(r.error(), ReadError::Damaged) << at;
   }
 }
@@ -367,7 +446,7 @@ TEST(SheetReaderDamage, SheetPartCutAnywhereIsDamaged) {
       QFile::copy(base, path);
       QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
       ASSERT_TRUE(sheetfixture::addZipEntries(path, {{part, bytes.left(at)}}));
-      EXPECT_FALSE(r.open(path).isEmpty()) << part.toStdString() << " cut at " << at;
+      EXPECT_FALSE(r.open(path).message.isEmpty()) << part.toStdString() << " cut at " << at;
       EXPECT_EQ(r.error(), ReadError::Damaged) << part.toStdString() << " cut at " << at;
     }
   }

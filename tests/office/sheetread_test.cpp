@@ -7,7 +7,10 @@
 #include <QFileInfo>
 #include <QStringEncoder>
 #include <QTemporaryDir>
+#include <cmath>
+#include <limits>
 #include <memory>
+#include <optional>
 
 #include "office/sheetreader.h"
 #include "office/workbook.h"
@@ -75,7 +78,7 @@ class ListWorkbook : public ::testing::TestWithParam<const char*> {
     path_ = fmt == QLatin1String("xlsx")  ? files().xlsx
             : fmt == QLatin1String("xls") ? files().xls
                                           : files().ods;
-    ASSERT_EQ(r_.open(path_), QString());
+    ASSERT_EQ(r_.open(path_).message, QString());
     ASSERT_EQ(r_.format(), fmt);
   }
   QString path_;
@@ -174,13 +177,13 @@ INSTANTIATE_TEST_SUITE_P(Formats, ListWorkbook, ::testing::Values("xlsx", "ods",
 
 TEST(SheetReaderXlsx, FormulaIsNeverRecomputed) {
   SheetReader r;
-  ASSERT_EQ(r.open(files().xlsx), QString());
+  ASSERT_EQ(r.open(files().xlsx).message, QString());
   EXPECT_EQ(r.value(1, 3, 6).toDouble(), 5);  // "=1+1" kept as 5
 }
 
 TEST(SheetReaderXlsx, FirstPictureOfASheet) {
   SheetReader r;
-  ASSERT_EQ(r.open(files().xlsx), QString());
+  ASSERT_EQ(r.open(files().xlsx).message, QString());
   EXPECT_EQ(r.firstPicture(1), sheetfixture::logoPng());
   EXPECT_TRUE(r.firstPicture(2).isEmpty());
   EXPECT_TRUE(r.firstPicture(7).isEmpty());
@@ -188,7 +191,7 @@ TEST(SheetReaderXlsx, FirstPictureOfASheet) {
 
 TEST(SheetReaderOds, FirstPictureOfASheet) {
   SheetReader r;
-  ASSERT_EQ(r.open(files().ods), QString());
+  ASSERT_EQ(r.open(files().ods).message, QString());
   const QByteArray pic = r.firstPicture(1);
   EXPECT_TRUE(pic.startsWith("\x89PNG")) << pic.size();
   EXPECT_TRUE(r.firstPicture(2).isEmpty());
@@ -200,7 +203,7 @@ TEST(SheetReaderXlsx, ContentCountsNotTheName) {
   const QString path = dir.filePath(QStringLiteral("обмен.xls"));
   ASSERT_TRUE(QFile::copy(files().xlsx, path));
   SheetReader r;
-  ASSERT_EQ(r.open(path), QString());
+  ASSERT_EQ(r.open(path).message, QString());
   EXPECT_EQ(r.format(), "xlsx");
   EXPECT_EQ(r.text(1, 2, 1), "Иванова Мария");
 }
@@ -251,7 +254,7 @@ TEST(SheetReaderXlsx, MacrosLinksAndObjectsAreNotRead) {
             "connections\" Target=\"connections.xml\"/>"
             "</Relationships>")}}));
   SheetReader r;
-  ASSERT_EQ(r.open(path), QString());
+  ASSERT_EQ(r.open(path).message, QString());
   EXPECT_EQ(r.text(1, 2, 3), "Москва");
   EXPECT_EQ(r.value(1, 2, 6).toDouble(), 17);
 }
@@ -281,7 +284,7 @@ TEST(SheetReaderXlsx, InlineStringsErrorsAndIsoDates) {
                   "</sheetData></worksheet>")
                   .toUtf8()}}));
   SheetReader r;
-  ASSERT_EQ(r.open(path), QString());
+  ASSERT_EQ(r.open(path).message, QString());
   EXPECT_EQ(r.text(3, 1, 1), " Иванова ");
   EXPECT_EQ(r.text(3, 1, 2), "Мария Ивановна");
   EXPECT_EQ(r.kind(3, 1, 4), CellKind::Error);
@@ -336,12 +339,65 @@ TEST(SheetReaderXlsx, NumbersAndValuesAsWritten) {
           rows + "</sheetData></worksheet>");
   ASSERT_FALSE(path.isEmpty());
   SheetReader r;
-  ASSERT_EQ(r.open(path), QString());
+  ASSERT_EQ(r.open(path).message, QString());
   for (int i = 0; i < n; ++i) {
     EXPECT_EQ(r.kind(3, i + 1, 1), CellKind::Number) << cases[i].v;
     EXPECT_EQ(r.value(3, i + 1, 1).toDouble(), cases[i].want) << cases[i].v;
   }
   EXPECT_EQ(r.text(3, n + 1, 1), QString(40, u'x') + u'&' + QString(40, u'y'));
+}
+
+// A value is read only when the whole text is one number a double holds: a
+// text too small for one is the zero it rounds to, with its sign; two signs,
+// or a number too large for any double, make the file damaged.
+TEST(SheetReaderSafety, OnlyNumbersReadAsNumbers) {
+  const double tiny = std::numeric_limits<double>::denorm_min();
+  const struct {
+    const char* v;
+    std::optional<double> want;  // none: the file is damaged
+  } cases[] = {
+      {"-0", -0.0},      {"-0.0", -0.0},    {"1e-400", 0.0},  {"-1e-400", -0.0},
+      {"0.5e-9999999999999999", 0.0},       {"2e-324", 0.0},  {"3e-324", tiny},
+      {"-12.5", -12.5},  {"+5", 5.0},       {"+-5", {}},      {"-+5", {}},
+      {"++5", {}},       {"--5", {}},       {"1e400", {}},    {"-1e400", {}},
+      {"1e+99999999999", {}},               {"5-", {}},       {"0x10", {}},
+  };
+  QTemporaryDir dir;
+  for (const auto& c : cases) {
+    const QByteArray v(c.v);
+    QFile::remove(dir.filePath(QStringLiteral("n.xlsx")));
+    const QString xlsx = listWithPart(
+        dir, QStringLiteral("n.xlsx"), QStringLiteral("xl/worksheets/sheet3.xml"),
+        "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+        "<sheetData><row><c><v>" + v + "</v></c></row></sheetData></worksheet>");
+    const QString ods = dir.filePath(QStringLiteral("n.ods"));
+    QFile::remove(ods);
+    ASSERT_TRUE(sheetfixture::addZipEntries(
+        ods, {{QStringLiteral("mimetype"), "application/vnd.oasis.opendocument.spreadsheet"},
+              {QStringLiteral("content.xml"),
+               "<office:document-content "
+               "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+               "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\">"
+               "<office:body><office:spreadsheet><table:table table:name=\"A\"><table:table-row>"
+               "<table:table-cell/><table:table-cell/><table:table-cell office:value-type=\"float\" "
+               "office:value=\"" + v + "\"/></table:table-row></table:table>"
+               "</office:spreadsheet></office:body></office:document-content>"}}));
+    for (const auto& [path, sheet] : {std::pair{xlsx, 3}, std::pair{ods, 1}}) {
+      SCOPED_TRACE(std::string(c.v) + " in " + QFileInfo(path).suffix().toStdString());
+      SheetReader r;
+      const office::ReadResult res = r.open(path);
+      if (!c.want) {
+        EXPECT_EQ(res.error, ReadError::Damaged);
+        EXPECT_FALSE(res);
+        continue;
+      }
+      ASSERT_TRUE(res) << res.message.toStdString();
+      const std::optional<double> got = r.number(sheet, 1, sheet == 3 ? 1 : 3);
+      ASSERT_TRUE(got.has_value());
+      EXPECT_EQ(*got, *c.want);
+      EXPECT_EQ(std::signbit(*got), std::signbit(*c.want));
+    }
+  }
 }
 
 QByteArray rec(uint16_t type, const QByteArray& data) {
@@ -434,7 +490,7 @@ TEST(SheetReaderXls, FormulaResultsFreeXlLeavesOut) {
   QTemporaryDir dir;
   const QString path = writeFile(dir, QStringLiteral("judges.xls"), biffFile(records));
   SheetReader r;
-  ASSERT_EQ(r.open(path), QString());
+  ASSERT_EQ(r.open(path).message, QString());
   ASSERT_EQ(r.sheetCount(), 1);
   EXPECT_EQ(r.sheetName(1), "Judg");
   EXPECT_EQ(r.value(1, 1, 1).toDouble(), 8.5);
@@ -457,7 +513,7 @@ TEST(SheetReaderCsv, Windows1251WithSemicolons) {
                      "\"Клуб \"\"Заря\"\"; Тверь\";007;-1.5e2;31.02.2010\r\n"));
   const QString path = writeFile(dir, QStringLiteral("список.csv"), bytes);
   SheetReader r;
-  ASSERT_EQ(r.open(path), QString());
+  ASSERT_EQ(r.open(path).message, QString());
   EXPECT_EQ(r.format(), "csv");
   ASSERT_EQ(r.sheetCount(), 1);
   EXPECT_EQ(r.sheetName(1), "список");
@@ -484,7 +540,7 @@ TEST(SheetReaderCsv, Utf8WithBomCommasAndLineBreaksInQuotes) {
                 QByteArray("\xEF\xBB\xBF") +
                     QStringLiteral("Имя,Город\n\"Сидорова,\nНина\",Казань\n").toUtf8());
   SheetReader r;
-  ASSERT_EQ(r.open(path), QString());
+  ASSERT_EQ(r.open(path).message, QString());
   EXPECT_EQ(r.text(1, 1, 1), "Имя");
   EXPECT_EQ(r.text(1, 2, 1), "Сидорова,\nНина");
   EXPECT_EQ(r.text(1, 2, 2), "Казань");
@@ -498,7 +554,7 @@ TEST(SheetReaderSafety, MissingUnreadableAndForeignFiles) {
   SheetReader r;
   EXPECT_FALSE(SheetReader::canRead(dir.filePath(QStringLiteral("нет.xlsx"))));
   EXPECT_FALSE(SheetReader::canRead(dir.path()));
-  EXPECT_FALSE(r.open(dir.filePath(QStringLiteral("нет.xlsx"))).isEmpty());
+  EXPECT_FALSE(r.open(dir.filePath(QStringLiteral("нет.xlsx"))).message.isEmpty());
   EXPECT_EQ(r.error(), ReadError::NotFound);
   EXPECT_FALSE(r.isOpen());
   EXPECT_EQ(r.sheetCount(), 0);
@@ -507,7 +563,7 @@ TEST(SheetReaderSafety, MissingUnreadableAndForeignFiles) {
 
   const QString html = writeFile(dir, QStringLiteral("report.xls"),
                                  "<html><body><table><tr><td>1</td></tr></table>");
-  EXPECT_FALSE(r.open(html).isEmpty());
+  EXPECT_FALSE(r.open(html).message.isEmpty());
   EXPECT_EQ(r.error(), ReadError::NotWorkbook);
 
   // A zip that is no workbook: a text document.
@@ -516,7 +572,7 @@ TEST(SheetReaderSafety, MissingUnreadableAndForeignFiles) {
   ASSERT_TRUE(sheetfixture::addZipEntries(
       odt, {{QStringLiteral("mimetype"), "application/vnd.oasis.opendocument.text"},
             {QStringLiteral("content.xml"), "<x/>"}}));
-  EXPECT_FALSE(r.open(odt).isEmpty());
+  EXPECT_FALSE(r.open(odt).message.isEmpty());
   EXPECT_EQ(r.error(), ReadError::NotWorkbook);
 }
 
@@ -583,7 +639,7 @@ TEST(SheetReaderSafety, PasswordProtectedWorkbook) {
       compoundFile({{QStringLiteral("EncryptionInfo"), QByteArray(4096, '\1')},
                     {QStringLiteral("EncryptedPackage"), QByteArray(8192, '\2')}});
   SheetReader r;
-  EXPECT_FALSE(r.open(writeFile(dir, QStringLiteral("secret.xlsx"), bytes)).isEmpty());
+  EXPECT_FALSE(r.open(writeFile(dir, QStringLiteral("secret.xlsx"), bytes)).message.isEmpty());
   EXPECT_EQ(r.error(), ReadError::Encrypted);
 }
 
@@ -595,7 +651,7 @@ TEST(SheetReaderSafety, FileWithoutReadRight) {
   if (QFile(locked).open(QIODevice::ReadOnly))
     GTEST_SKIP() << "running with rights that ignore file modes";
   EXPECT_FALSE(SheetReader::canRead(locked));
-  EXPECT_FALSE(r.open(locked).isEmpty());
+  EXPECT_FALSE(r.open(locked).message.isEmpty());
   EXPECT_EQ(r.error(), ReadError::NoAccess);
 }
 
@@ -606,14 +662,14 @@ TEST(SheetReaderSafety, TruncatedFilesGiveAnError) {
   for (const double part : {0.1, 0.5, 0.9, 0.99}) {
     const QString path = writeFile(dir, QStringLiteral("cut%1.xlsx").arg(part),
                                    whole.left(qsizetype(whole.size() * part)));
-    EXPECT_FALSE(r.open(path).isEmpty()) << part;
+    EXPECT_FALSE(r.open(path).message.isEmpty()) << part;
     EXPECT_EQ(r.error(), ReadError::Damaged) << part;
   }
   const QByteArray xls = readAll(files().xls);
   for (const double part : {0.3, 0.5, 0.9}) {
     const QString path = writeFile(dir, QStringLiteral("cut%1.xls").arg(part),
                                    xls.left(qsizetype(xls.size() * part)));
-    EXPECT_FALSE(r.open(path).isEmpty()) << part;
+    EXPECT_FALSE(r.open(path).message.isEmpty()) << part;
     EXPECT_EQ(r.error(), ReadError::Damaged) << part;
   }
 }
@@ -637,15 +693,15 @@ TEST(SheetReaderSafety, ExpandedSizeOverTheCap) {
   ReadLimits limits;
   limits.maxExpandedBytes = 32 << 20;
   SheetReader r;
-  EXPECT_FALSE(r.open(path, limits).isEmpty());
+  EXPECT_FALSE(r.open(path, limits).message.isEmpty());
   EXPECT_EQ(r.error(), ReadError::TooLarge);
   // Within the default cap it is still refused: it inflates to some thousand
   // times its size. Without that check it reads.
-  EXPECT_FALSE(r.open(path).isEmpty());
+  EXPECT_FALSE(r.open(path).message.isEmpty());
   EXPECT_EQ(r.error(), ReadError::TooLarge);
   ReadLimits unchecked;
   unchecked.maxInflateRatio = 0;
-  EXPECT_EQ(r.open(path, unchecked), QString());
+  EXPECT_EQ(r.open(path, unchecked).message, QString());
 }
 
 TEST(SheetReaderSafety, EntryLargerThanItsHeaderSays) {
@@ -672,7 +728,7 @@ TEST(SheetReaderSafety, EntryLargerThanItsHeaderSays) {
   ASSERT_EQ(patched, 2);
   writeFile(dir, QStringLiteral("lie.xlsx"), bytes);
   SheetReader r;
-  EXPECT_FALSE(r.open(path).isEmpty());
+  EXPECT_FALSE(r.open(path).message.isEmpty());
   EXPECT_TRUE(r.error() == ReadError::TooLarge || r.error() == ReadError::Damaged);
 }
 
@@ -683,10 +739,10 @@ TEST(SheetReaderSafety, CellCountOverTheCap) {
   ReadLimits limits;
   limits.maxCells = 1000;
   SheetReader r;
-  EXPECT_FALSE(r.open(path, limits).isEmpty());
+  EXPECT_FALSE(r.open(path, limits).message.isEmpty());
   EXPECT_EQ(r.error(), ReadError::TooLarge);
   limits.maxCells = 2000;
-  EXPECT_EQ(r.open(path, limits), QString());
+  EXPECT_EQ(r.open(path, limits).message, QString());
   EXPECT_EQ(r.lastRow(1), 200);
 }
 
@@ -720,7 +776,7 @@ TEST(SheetReaderOds, RepeatedRowsAndCellsAreEachRead) {
       path, {{QStringLiteral("mimetype"), "application/vnd.oasis.opendocument.spreadsheet"},
              {QStringLiteral("content.xml"), odsContent(3, 2)}}));
   SheetReader r;
-  ASSERT_EQ(r.open(path), QString());
+  ASSERT_EQ(r.open(path).message, QString());
   EXPECT_EQ(r.lastRow(1), 3);
   EXPECT_EQ(r.lastColumn(1), 3);
   EXPECT_EQ(r.text(1, 3, 2), "  Орлов");
@@ -737,7 +793,7 @@ TEST(SheetReaderSafety, RepeatedOdsCellsStopAtTheCap) {
   ReadLimits limits;
   limits.maxCells = 100000;
   SheetReader r;
-  EXPECT_FALSE(r.open(path, limits).isEmpty());
+  EXPECT_FALSE(r.open(path, limits).message.isEmpty());
   EXPECT_EQ(r.error(), ReadError::TooLarge);
 }
 
@@ -771,7 +827,7 @@ TEST(SheetReaderSafety, FormulasWithoutValueAreNamed) {
       {xlsx, {{2, 1, 2}}}, {ods, {{1, 1, 2}}}, {files().xlsx, {}}};
   for (const auto& [path, places] : cases) {
     SheetReader r;
-    ASSERT_EQ(r.open(path), QString()) << path.toStdString();
+    ASSERT_EQ(r.open(path).message, QString()) << path.toStdString();
     EXPECT_EQ(r.formulasWithoutValue(), places) << path.toStdString();
   }
 }
@@ -779,11 +835,11 @@ TEST(SheetReaderSafety, FormulasWithoutValueAreNamed) {
 TEST(SheetReaderSafety, ReaderIsReusable) {
   QTemporaryDir dir;
   SheetReader r;
-  ASSERT_EQ(r.open(files().xlsx), QString());
-  EXPECT_FALSE(r.open(dir.filePath(QStringLiteral("gone.xlsx"))).isEmpty());
+  ASSERT_EQ(r.open(files().xlsx).message, QString());
+  EXPECT_FALSE(r.open(dir.filePath(QStringLiteral("gone.xlsx"))).message.isEmpty());
   EXPECT_EQ(r.sheetCount(), 0);  // a failed open leaves nothing of the earlier file
   EXPECT_TRUE(r.firstPicture(1).isEmpty());
-  ASSERT_EQ(r.open(files().xlsx), QString());
+  ASSERT_EQ(r.open(files().xlsx).message, QString());
   EXPECT_EQ(r.sheetCount(), 3);
   SheetReader moved = std::move(r);
   EXPECT_EQ(moved.text(1, 2, 3), "Москва");
@@ -819,7 +875,7 @@ TEST(SheetReaderExchange, ReadsWhatTheWriterSaves) {
   ASSERT_TRUE(book.save(path));
 
   SheetReader r;
-  ASSERT_EQ(r.open(path), QString());
+  ASSERT_EQ(r.open(path).message, QString());
   ASSERT_EQ(r.sheetCount(), 9);
   for (int i = 0; i < 9; ++i) EXPECT_EQ(r.sheetName(i + 1), QString::fromLatin1(tables[i]));
   EXPECT_EQ(r.text(1, 2, 2), "Кубок \"Весна\"");

@@ -327,7 +327,7 @@ TEST_F(SavedWorkbook, ReadsBackThroughTheSpreadsheetReader) {
   ASSERT_TRUE(wb.save(path("exchange.xlsx")));
 
   SheetReader rd;
-  ASSERT_EQ(rd.open(path("exchange.xlsx")), QString());
+  ASSERT_EQ(rd.open(path("exchange.xlsx")).message, QString());
   ASSERT_EQ(rd.sheetCount(), 2);
   EXPECT_EQ(rd.sheetName(1), "EVENTS");
   EXPECT_EQ(rd.sheetIndex("GIRLS"), 2);
@@ -400,7 +400,7 @@ TEST_F(SavedWorkbook, HostileTextsLoseOnlyWhatTheFormatCannotHold) {
   const SaveResult text = doc.save(path("hostile.docx"));
   ASSERT_TRUE(text) << text.detail.toStdString();
   SheetReader r;
-  ASSERT_TRUE(r.open(book.path).isEmpty());
+  ASSERT_TRUE(r.open(book.path).message.isEmpty());
   const support::Docx d = support::readDocx(text.path);
   ASSERT_TRUE(d.ok) << d.error;
   row = 0;

@@ -39,7 +39,7 @@ QString S(const char* s) { return QString::fromUtf8(s); }
 // Every filled cell of a saved workbook as "sheet!row,col=text" lines.
 QString cellsOf(const QString& path) {
   office::SheetReader r;
-  if (!r.open(path).isEmpty()) return QStringLiteral("unreadable ") + path;
+  if (!r.open(path).message.isEmpty()) return QStringLiteral("unreadable ") + path;
   QString out;
   for (int s = 1; s <= r.sheetCount(); ++s) {
     out += r.sheetName(s) + u'\n';

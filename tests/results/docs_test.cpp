@@ -18,7 +18,7 @@ struct ReadBack {
   explicit ReadBack(const office::Workbook& wb) {
     const QString path = dir.filePath(QStringLiteral("out.xlsx"));
     wb.save(path);
-    EXPECT_TRUE(r.open(path).isEmpty());
+    EXPECT_TRUE(r.open(path).message.isEmpty());
   }
   QString text(int row, int col) const { return r.text(1, row, col); }
   QString shown(int row, int col) const { return r.displayText(1, row, col); }

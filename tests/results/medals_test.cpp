@@ -423,7 +423,7 @@ TEST_F(Windows, MedalTableCountsSortsTicksAndRenames) {
   w.toExcel();
   ASSERT_EQ(platform::openedDocuments().size(), 1);
   office::SheetReader r;
-  ASSERT_TRUE(r.open(platform::openedDocuments().first()).isEmpty());
+  ASSERT_TRUE(r.open(platform::openedDocuments().first()).message.isEmpty());
   EXPECT_EQ(r.text(1, 4, 1), S("Клуб"));
   EXPECT_EQ(r.text(1, 6, 1), S("Олимп-2"));
   EXPECT_EQ(r.text(1, 6, 7), S("Анна"));
@@ -467,7 +467,7 @@ TEST_F(Windows, RegionsCountListTickAndExport) {
   w.toExcel();
   ASSERT_EQ(platform::openedDocuments().size(), 1);
   office::SheetReader r;
-  ASSERT_TRUE(r.open(platform::openedDocuments().first()).isEmpty());
+  ASSERT_TRUE(r.open(platform::openedDocuments().first()).message.isEmpty());
   EXPECT_EQ(r.text(1, 8, 1), S("Итого: городов 3"));
   EXPECT_EQ(r.text(1, 10, 1), S("Главный судья"));
   EXPECT_EQ(w.ListView1->currentItem()->text(0), S("Омск"));

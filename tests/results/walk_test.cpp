@@ -178,7 +178,7 @@ TEST(ResultsInTheProgram, MenuOpensTheResultsOfTheSelectedGroup) {
   EXPECT_EQ(totals, (QStringList{S(" 18,500"), S(" 17,250")}));
   EXPECT_TRUE(optionsShown) << "format and language";
   office::SheetReader r;
-  ASSERT_TRUE(r.open(protocol).isEmpty());
+  ASSERT_TRUE(r.open(protocol).message.isEmpty());
   EXPECT_EQ(r.text(1, 3, 1), S("Підсумковий протокол"));
   EXPECT_EQ(r.text(1, 5, 2), S("Омск"));
   EXPECT_EQ(results::frmResults::current(), nullptr);

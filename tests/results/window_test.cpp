@@ -290,7 +290,7 @@ TEST_F(Window, ExportAndTeamProtocolReadBack) {
   ASSERT_EQ(platform::openedDocuments().size(), 1);
   {
     office::SheetReader r;
-    ASSERT_TRUE(r.open(platform::openedDocuments().first()).isEmpty());
+    ASSERT_TRUE(r.open(platform::openedDocuments().first()).message.isEmpty());
     EXPECT_EQ(r.text(1, 1, 1), w.Label2->text());
     EXPECT_EQ(r.text(1, 3, 3), S("Анна"));
     EXPECT_DOUBLE_EQ(*r.number(1, 3, 9), 9.5);
@@ -308,7 +308,7 @@ TEST_F(Window, ExportAndTeamProtocolReadBack) {
   dialogs.answerFile(path);
   w.ComSvod();
   office::SheetReader r;
-  ASSERT_TRUE(r.open(path).isEmpty()) << path.toStdString();
+  ASSERT_TRUE(r.open(path).message.isEmpty()) << path.toStdString();
   EXPECT_EQ(r.text(1, 1, 1), S("Кубок"));
   EXPECT_EQ(r.text(1, 5, 2), S("Тверь"));
   EXPECT_DOUBLE_EQ(*r.number(1, 5, 3), 20.0);
@@ -328,7 +328,7 @@ TEST_F(Window, ExportAndTeamProtocolReadBack) {
   dialogs.answerFile(ua);
   w.ComSvod();
   office::SheetReader u;
-  ASSERT_TRUE(u.open(ua).isEmpty());
+  ASSERT_TRUE(u.open(ua).message.isEmpty());
   EXPECT_EQ(u.text(1, 3, 1), S("Підсумковий протокол"));
   options.cancel();
   dialogs.clear();

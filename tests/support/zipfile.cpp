@@ -2,7 +2,9 @@
 
 #include <zip.h>
 #include <QFile>
+#include <cstdint>
 #include <cstring>
+#include <utility>
 
 namespace support {
 
@@ -171,6 +173,148 @@ bool writeBomb(const QString& path, const QString& format, int inflatedMb) {
     zip_source_free(src);
     zip_discard(z);
     return false;
+  }
+  return zip_close(z) == 0;
+}
+
+bool writeOfficeList(const QString& path, int rows) {
+  static const char* const kSurnames[] = {"Иванова",  "Петрова",  "Сидорова", "Кузнецова",
+                                          "Смирнова", "Попова",   "Волкова",  "Соколова",
+                                          "Лебедева", "Козлова",  "Новикова", "Морозова"};
+  static const char* const kNames[] = {"Анна",  "Мария",  "Елена",  "Ольга", "Дарья",
+                                       "Ксения", "Алина", "Полина", "Софья", "Виктория"};
+  static const char* const kCities[] = {"Москва", "Казань", "Самара", "Пермь",
+                                        "Омск",   "Томск",  "Уфа",    "Тверь"};
+  static const char* const kGrades[] = {"КМС", "МС", "1 разряд", "2 разряд", "3 разряд"};
+  static const char* const kSubgroups[] = {"А", "Б", "В"};
+  uint32_t seed = 12345;
+  auto next = [&seed](uint32_t n) {
+    seed = seed * 1103515245u + 12345u;
+    return ((seed & 0x7fffffffu) >> 8) % n;
+  };
+  QByteArray content =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<office:document-content "
+      "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+      "xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\" "
+      "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" "
+      "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
+      "xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\" "
+      "xmlns:number=\"urn:oasis:names:tc:opendocument:xmlns:datastyle:1.0\" "
+      "xmlns:calcext=\"urn:org:documentfoundation:names:experimental:calc:xmlns:calcext:1.0\" "
+      "office:version=\"1.3\"><office:automatic-styles>"
+      "<style:style style:name=\"co1\" style:family=\"table-column\">"
+      "<style:table-column-properties fo:break-before=\"auto\" style:column-width=\"0.889in\"/>"
+      "</style:style><style:style style:name=\"ro1\" style:family=\"table-row\">"
+      "<style:table-row-properties style:row-height=\"0.178in\" fo:break-before=\"auto\" "
+      "style:use-optimal-row-height=\"true\"/></style:style>"
+      "<style:style style:name=\"ta1\" style:family=\"table\" style:master-page-name=\"Default\">"
+      "<style:table-properties table:display=\"true\" style:writing-mode=\"lr-tb\"/></style:style>"
+      "<number:date-style style:name=\"N37\"><number:day number:style=\"long\"/><number:text>."
+      "</number:text><number:month number:style=\"long\"/><number:text>.</number:text>"
+      "<number:year number:style=\"long\"/></number:date-style>"
+      "<number:number-style style:name=\"N2\"><number:number number:decimal-places=\"2\" "
+      "number:min-decimal-places=\"2\" number:min-integer-digits=\"1\"/></number:number-style>"
+      "<style:style style:name=\"ce1\" style:family=\"table-cell\" "
+      "style:parent-style-name=\"Default\" style:data-style-name=\"N37\"/>"
+      "<style:style style:name=\"ce2\" style:family=\"table-cell\" "
+      "style:parent-style-name=\"Default\" style:data-style-name=\"N2\"/>"
+      "<style:style style:name=\"ce3\" style:family=\"table-cell\" "
+      "style:parent-style-name=\"Default\"><style:text-properties fo:font-size=\"10pt\"/>"
+      "</style:style></office:automatic-styles><office:body><office:spreadsheet>"
+      "<table:calculation-settings table:automatic-find-labels=\"false\"/>"
+      "<table:table table:name=\"Список\" table:style-name=\"ta1\">"
+      "<table:table-column table:style-name=\"co1\" table:number-columns-repeated=\"20\" "
+      "table:default-cell-style-name=\"Default\"/>";
+  content.reserve(qsizetype(rows) * 3000 + content.size() + 512);
+  auto text = [&content](const QByteArray& v) {
+    content += "<table:table-cell table:style-name=\"ce3\" office:value-type=\"string\" "
+               "calcext:value-type=\"string\"><text:p>" +
+               v + "</text:p></table:table-cell>";
+  };
+  auto number = [&content](const QByteArray& v, const QByteArray& shown, const char* style) {
+    content += "<table:table-cell";
+    if (style) content += QByteArray(" table:style-name=\"") + style + '"';
+    content += " office:value-type=\"float\" office:value=\"" + v +
+               "\" calcext:value-type=\"float\"><text:p>" + shown + "</text:p></table:table-cell>";
+  };
+  auto whole = [&number](int v) {
+    const QByteArray t = QByteArray::number(v);
+    number(t, t, nullptr);
+  };
+  for (int i = 0; i < rows; ++i) {
+    const int club = i / 40;
+    const int year = 2008 + int(next(6)), month = 1 + int(next(12)), day = 1 + int(next(28));
+    content += "<table:table-row table:style-name=\"ro1\">";
+    text(QByteArray(kSurnames[i * 7 % 12]) + ' ' + kNames[i * 3 % 10]);
+    content += QStringLiteral("<table:table-cell table:style-name=\"ce1\" "
+                              "office:value-type=\"date\" office:date-value=\"%1-%2-%3\" "
+                              "calcext:value-type=\"date\"><text:p>%3.%2.%1</text:p>"
+                              "</table:table-cell>")
+                   .arg(year)
+                   .arg(month, 2, 10, QLatin1Char('0'))
+                   .arg(day, 2, 10, QLatin1Char('0'))
+                   .toUtf8();
+    text(kCities[club % 8]);
+    text("СШОР №" + QByteArray::number(1 + club % 20));
+    text(QByteArray(kSurnames[club % 12]) + ' ' + QByteArray(kNames[club % 10]).left(2) + '.');
+    text(kGrades[club % 5]);
+    text(kSubgroups[club % 3]);
+    whole(i + 1);
+    whole(year);
+    whole(1 + club % 4);
+    text("Группа " + QByteArray::number(1 + club % 10));
+    whole(1 + club % 50);
+    for (int k = 0; k < 8; ++k) {
+      const double mark = 8 + next(16) / 8.0;
+      number(QByteArray::number(mark), QByteArray::number(mark, 'f', 2), "ce2");
+    }
+    content += "</table:table-row>";
+  }
+  // Empty rows to the sheet's end, as the suite writes a sheet whose
+  // columns carry a format.
+  if (rows < 1048576)
+    content += "<table:table-row table:style-name=\"ro1\" table:number-rows-repeated=\"" +
+               QByteArray::number(1048576 - rows) +
+               "\"><table:table-cell table:number-columns-repeated=\"16384\"/></table:table-row>";
+  content += "</table:table></office:spreadsheet></office:body></office:document-content>";
+
+  const QByteArray styles =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<office:document-styles "
+      "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+      "xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\" office:version=\"1.3\">"
+      "<office:styles><style:style style:name=\"Default\" style:family=\"table-cell\"/>"
+      "</office:styles></office:document-styles>";
+  const QByteArray manifest =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<manifest:manifest "
+      "xmlns:manifest=\"urn:oasis:names:tc:opendocument:xmlns:manifest:1.0\" "
+      "manifest:version=\"1.3\"><manifest:file-entry manifest:full-path=\"/\" "
+      "manifest:version=\"1.3\" "
+      "manifest:media-type=\"application/vnd.oasis.opendocument.spreadsheet\"/>"
+      "<manifest:file-entry manifest:full-path=\"styles.xml\" manifest:media-type=\"text/xml\"/>"
+      "<manifest:file-entry manifest:full-path=\"content.xml\" manifest:media-type=\"text/xml\"/>"
+      "</manifest:manifest>";
+  const QByteArray mime = "application/vnd.oasis.opendocument.spreadsheet";
+
+  QFile::remove(path);
+  int err = 0;
+  zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+  if (!z) return false;
+  // The mimetype first and stored, the rest deflated at zlib's usual level.
+  const std::pair<const char*, const QByteArray*> parts[] = {{"mimetype", &mime},
+                                                             {"styles.xml", &styles},
+                                                             {"content.xml", &content},
+                                                             {"META-INF/manifest.xml", &manifest}};
+  for (const auto& [name, bytes] : parts) {
+    zip_source_t* src = zip_source_buffer(z, bytes->constData(), zip_uint64_t(bytes->size()), 0);
+    const zip_int64_t at = src ? zip_file_add(z, name, src, ZIP_FL_ENC_UTF_8) : -1;
+    if (at < 0) {
+      if (src) zip_source_free(src);
+      zip_discard(z);
+      return false;
+    }
+    const bool stored = std::strcmp(name, "mimetype") == 0;
+    zip_set_file_compression(z, zip_uint64_t(at), stored ? ZIP_CM_STORE : ZIP_CM_DEFLATE,
+                             stored ? 0 : 6);
   }
   return zip_close(z) == 0;
 }

@@ -106,7 +106,7 @@ TEST(ListExport, SortedSheetWithReorderedColumnsReadBack) {
   EXPECT_TRUE(path.endsWith(QStringLiteral("Список спортсменов.xlsx")));
 
   office::SheetReader r;
-  ASSERT_TRUE(r.open(path).isEmpty());
+  ASSERT_TRUE(r.open(path).message.isEmpty());
   EXPECT_EQ(r.text(1, 1, 1), e.title);
   EXPECT_EQ(r.text(1, 2, 1), QStringLiteral("Место"));
   EXPECT_EQ(r.text(1, 2, nameCol), QStringLiteral("Спортсмен/Команда"));

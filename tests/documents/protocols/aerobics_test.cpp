@@ -292,7 +292,7 @@ TEST_F(Aerobics, ThroughTheDialogsAndReadBackDatabaseUnchanged) {
   EXPECT_EQ(platform::openedDocuments(), QStringList{file});
   EXPECT_EQ(frmWait::loaded(), nullptr);
   office::SheetReader r;
-  ASSERT_TRUE(r.open(file).isEmpty());
+  ASSERT_TRUE(r.open(file).message.isEmpty());
   EXPECT_EQ(r.value(1, 8, 2).toString(), S("Анна"));
   EXPECT_EQ(r.value(1, 8, 9).toDouble(), 8.333);
   EXPECT_EQ(support::describeDiff(core::db(), data::Table::GIRLS, before,

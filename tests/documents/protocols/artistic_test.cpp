@@ -324,7 +324,7 @@ TEST_F(ArtisticRun, BothKindsSavedAndReadBack) {
   EXPECT_TRUE(dlg.messages().isEmpty());
   EXPECT_EQ(platform::openedDocuments(), QStringList{file});
   office::SheetReader r;
-  ASSERT_TRUE(r.open(file).isEmpty());
+  ASSERT_TRUE(r.open(file).message.isEmpty());
   EXPECT_EQ(r.sheetName(1), S("Многоборье"));
   EXPECT_EQ(r.sheetName(2), S("Отдельные виды"));
   EXPECT_EQ(r.value(1, 3, 1).toString(), S("Квалификационные соревнования"));

@@ -65,7 +65,7 @@ TEST(ArtisticSummaryInTheProgram, BothSheetsFromTheMenuOnAFlow) {
   EXPECT_EQ(documents::frmWait::loaded(), nullptr);
 
   office::SheetReader r;
-  ASSERT_EQ(r.open(file), QString());
+  ASSERT_EQ(r.open(file).message, QString());
   EXPECT_EQ(r.sheetName(1), S("Многоборье"));
   EXPECT_EQ(r.text(1, 5, 1), S("Юноши, 2 разряд  (2011-2012 г.)"));
   EXPECT_EQ(r.text(1, 7, 4), S("Пётр"));
@@ -181,7 +181,7 @@ TEST(ArtisticSummaryInTheProgram, MensGroupsScoredInThePanelAddUp) {
     ASSERT_TRUE(platform::openedDocuments().contains(file)) << what;
 
     office::SheetReader r;
-    ASSERT_EQ(r.open(file), QString()) << what;
+    ASSERT_EQ(r.open(file).message, QString()) << what;
     for (int c = 0; c < 6; ++c) EXPECT_EQ(r.text(1, 6, 8 + c), S(kMen[c])) << what;
     EXPECT_EQ(r.text(1, 6, 14), S("Сумма многоборья")) << what;
     EXPECT_EQ(r.text(1, 6, 15), S("Место")) << what;

@@ -201,7 +201,7 @@ TEST_F(GroupProtocols, FitnessThroughTheDialogsAndReadBack) {
   EXPECT_EQ(QFileInfo(dlg.shown()[0].path).fileName(), S("Итоговый протокол ДетиМальчики"));
   EXPECT_EQ(platform::openedDocuments(), QStringList{file});
   office::SheetReader r;
-  ASSERT_TRUE(r.open(file).isEmpty());
+  ASSERT_TRUE(r.open(file).message.isEmpty());
   EXPECT_EQ(r.value(1, 4, 5).toString(), S("Тест 1"));
   EXPECT_EQ(r.value(1, 5, 2).toString(), S("Анна"));
   EXPECT_EQ(r.value(1, 5, 6).toDouble(), 9.5);

@@ -298,7 +298,7 @@ TEST_F(KataProtFinal, NoFinalMarksAsksForTwoRounds) {
   ASSERT_EQ(files().size(), 1u);
   EXPECT_EQ(QFileInfo(files()[0].path).fileName(), S("Протокол проведеня ЮНОШИ 12-13 лет"));
   office::SheetReader r;
-  ASSERT_TRUE(r.open(file).isEmpty());
+  ASSERT_TRUE(r.open(file).message.isEmpty());
   EXPECT_EQ(r.value(1, 5, 19).toString(), S("МЕСТО"));
   EXPECT_EQ(r.value(1, 7, 2).toString(), S("А"));
   EXPECT_EQ(support::snapshot(core::db(), data::Table::GIRLS), before);

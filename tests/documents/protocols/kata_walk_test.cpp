@@ -53,7 +53,7 @@ TEST(KataProtocolInTheProgram, FromTheMenuOnAFlow) {
   ASSERT_FALSE(p.dialogs.shown().empty());
   EXPECT_EQ(p.dialogs.shown().back().path, core::documentsDir() + S("/Протокол проведеня Юноши"));
   office::SheetReader r;
-  ASSERT_EQ(r.open(file), QString());
+  ASSERT_EQ(r.open(file).message, QString());
   EXPECT_EQ(r.text(1, 2, 1), S("Протокол проведения"));
   EXPECT_EQ(r.text(1, 7, 2), S("Иванов"));
   EXPECT_EQ(r.value(1, 7, 18).toDouble(), 48.5);

@@ -374,7 +374,7 @@ TEST_F(Summary, WrittenThroughTheDialogsAndReadBack) {
   EXPECT_EQ(QFileInfo(dlg.shown()[0].path).fileName(), S("Итоговый протокол Юниорки"));
   EXPECT_EQ(platform::openedDocuments(), QStringList{file});
   office::SheetReader r;
-  ASSERT_TRUE(r.open(file).isEmpty());
+  ASSERT_TRUE(r.open(file).message.isEmpty());
   EXPECT_EQ(r.value(1, 3, 1).toString(), S("Results Юниорки"));
   EXPECT_EQ(r.value(1, 4, 3).toString(), S("Name"));
   EXPECT_EQ(r.value(1, 5, 3).toString(), S("Анна"));

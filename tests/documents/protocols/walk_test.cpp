@@ -54,7 +54,7 @@ TEST(SummaryProtocolInTheProgram, FromTheMenuOnAFlowAndFromTheGroupPopup) {
   ASSERT_FALSE(p.dialogs.shown().empty());
   EXPECT_EQ(p.dialogs.shown().back().path, core::documentsDir() + S("/Итоговый протокол Юниорки"));
   office::SheetReader r;
-  ASSERT_EQ(r.open(file), QString());
+  ASSERT_EQ(r.open(file).message, QString());
   EXPECT_EQ(r.text(1, 3, 1), S("Итоговый протокол Юниорки"));
   EXPECT_EQ(r.text(1, 4, 10), S("Сумма"));  // two apparatus columns, H and I
   EXPECT_EQ(r.text(1, 5, 3), S("Анна"));
@@ -107,7 +107,7 @@ TEST(SummaryProtocolInTheProgram, FitnessAndAestheticGroupsFromTheMenu) {
   ASSERT_EQ(platform::openedDocuments(), QStringList{fitFile});
   EXPECT_EQ(p.dialogs.shown().back().path, core::documentsDir() + S("/Итоговый протокол Дети"));
   office::SheetReader r;
-  ASSERT_EQ(r.open(fitFile), QString());
+  ASSERT_EQ(r.open(fitFile).message, QString());
   EXPECT_EQ(r.text(1, 3, 1), S("Итоговый протокол Дети"));
   EXPECT_EQ(r.text(1, 4, 6), S("Прыжок"));
   EXPECT_EQ(r.value(1, 5, 7).toDouble(), 15.5);
@@ -122,7 +122,7 @@ TEST(SummaryProtocolInTheProgram, FitnessAndAestheticGroupsFromTheMenu) {
   ASSERT_EQ(platform::openedDocuments(), QStringList{estFile});
   EXPECT_EQ(core::mainWindow()->SelectedKey(), estKey);
   office::SheetReader e;
-  ASSERT_EQ(e.open(estFile), QString());
+  ASSERT_EQ(e.open(estFile).message, QString());
   EXPECT_EQ(e.text(1, 4, 1), S("Возрастная категория «Девушки»"));
   EXPECT_EQ(e.text(1, 8, 2), S("Грация, Тверь"));
   EXPECT_EQ(e.text(1, 11, 7), S("Смирнова"));

@@ -139,7 +139,7 @@ TEST(ScoreSheetsInTheProgram, ArtisticPanelAndMarksViewWriteTheJudgedEntry) {
   EXPECT_EQ(documents::frmWait::loaded(), nullptr);
   {
     office::SheetReader r;
-    ASSERT_EQ(r.open(platform::openedDocuments()[1]), QString());
+    ASSERT_EQ(r.open(platform::openedDocuments()[1]).message, QString());
     EXPECT_EQ(r.value(1, 1, 1).toString().section(QLatin1Char('\n'), 0, 0),
               p.main().findChild<QLabel*>(S("Label6(1)"))->text());
     EXPECT_EQ(r.value(1, 3, 2).toString(), S("D1D2"));
@@ -160,7 +160,7 @@ TEST(ScoreSheetsInTheProgram, ArtisticPanelAndMarksViewWriteTheJudgedEntry) {
   ASSERT_FALSE(line.isEmpty());
   ASSERT_EQ(platform::openedDocuments().size(), 1) << p.dialogs.messages().join("|");
   office::SheetReader r;
-  ASSERT_EQ(r.open(platform::openedDocuments()[0]), QString());
+  ASSERT_EQ(r.open(platform::openedDocuments()[0]).message, QString());
   EXPECT_EQ(r.value(1, 1, 1).toString(), line);
   EXPECT_EQ(r.value(1, 3, 1).toString(), S("Снаряд"));
   EXPECT_EQ(r.value(1, 3, 3).toString(), S("Место"));
@@ -197,7 +197,7 @@ TEST(ScoreSheetsInTheProgram, AestheticMarksViewFromTheResultsWindow) {
   ASSERT_FALSE(line.isEmpty());
   ASSERT_EQ(platform::openedDocuments().size(), 1) << p.dialogs.messages().join("|");
   office::SheetReader r;
-  ASSERT_EQ(r.open(platform::openedDocuments()[0]), QString());
+  ASSERT_EQ(r.open(platform::openedDocuments()[0]).message, QString());
   EXPECT_EQ(r.value(1, 1, 1).toString(), line);
   EXPECT_EQ(r.value(1, 3, 1).toString(), S("Этап"));
   EXPECT_EQ(number(r, 4, 2), 8.25);
@@ -241,7 +241,7 @@ TEST(ScoreSheetsInTheProgram, EveryMarksViewFromTheResultsWindow) {
     ASSERT_EQ(platform::openedDocuments().size(), 1)
         << c.name << p.dialogs.messages().join("|").toStdString();
     office::SheetReader r;
-    ASSERT_EQ(r.open(platform::openedDocuments()[0]), QString()) << c.name;
+    ASSERT_EQ(r.open(platform::openedDocuments()[0]).message, QString()) << c.name;
     EXPECT_EQ(r.value(1, 1, 1).toString(), line) << c.name;
     EXPECT_GE(r.lastRow(1), 3) << c.name;
     // Each discipline's own sheet: its heading cell and its width.

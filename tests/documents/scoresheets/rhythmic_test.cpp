@@ -223,7 +223,7 @@ TEST_F(ScoreSheetRunTest, YesWritesTheSheetUnderTheParticipantsNameAndOpensIt) {
   const QString file = platform::openedDocuments()[0];
   EXPECT_EQ(QFileInfo(file).fileName(), S("Оценки ПетровСидоров дуэт.xlsx"));
   office::SheetReader r;
-  ASSERT_EQ(r.open(file), QString());
+  ASSERT_EQ(r.open(file).message, QString());
   EXPECT_EQ(r.value(1, 6, 7).toDouble(), 4.25);
   EXPECT_EQ(r.value(1, 27, 9).toDouble(), 141.905);
   EXPECT_EQ(r.value(1, 3, 8).toString(), S("Сбавка (отв.Судья)"));

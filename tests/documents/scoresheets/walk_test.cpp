@@ -112,7 +112,7 @@ struct ScoreSheetWalk : ::testing::Test {
     QTest::mouseClick(v.Command1[1], Qt::LeftButton);
     ASSERT_EQ(platform::openedDocuments().size(), 1) << p->dialogs.messages().join("|");
     office::SheetReader r;
-    ASSERT_EQ(r.open(platform::openedDocuments()[0]), QString());
+    ASSERT_EQ(r.open(platform::openedDocuments()[0]).message, QString());
     EXPECT_EQ(r.value(1, 1, 1).toString(), v.Label5->text());
     check(v, r, resting);
   }
@@ -180,7 +180,7 @@ TEST_F(ScoreSheetWalk, MarksViewKeepsItsHeightAndHidesItsPanel) {
   EXPECT_TRUE(v.Picture8->isHidden());
   EXPECT_EQ(documents::frmWait::loaded(), nullptr);
   office::SheetReader r;
-  ASSERT_EQ(r.open(platform::openedDocuments()[0]), QString());
+  ASSERT_EQ(r.open(platform::openedDocuments()[0]).message, QString());
   EXPECT_EQ(r.value(1, 1, 1).toString(), v.Label5->text());
   EXPECT_EQ(r.value(1, 3, 3).toString(), S("DB1,2"));
   EXPECT_EQ(r.value(1, 3, 4).toString(), S("DA1,2(DB3,4)"));
@@ -507,7 +507,7 @@ TEST_P(DisciplineSheetWalk, PanelAndViewWriteTheTypedMarks) {
   ASSERT_FALSE(file.isEmpty()) << p->dialogs.messages().join("|").toStdString();
   {
     office::SheetReader r;
-    ASSERT_EQ(r.open(file), QString());
+    ASSERT_EQ(r.open(file).message, QString());
     EXPECT_EQ(r.value(1, 1, 1).toString().section(QLatin1Char('\n'), 0, 0),
               find<QLabel>(S("Label6(1)"))->text());
     w.panel(*this, file, r);

@@ -188,7 +188,7 @@ TEST_F(Search, WindowFindsSortsAndExports) {
   w.toExcel();
   ASSERT_EQ(platform::openedDocuments().size(), 1);
   office::SheetReader r;
-  ASSERT_TRUE(r.open(platform::openedDocuments().first()).isEmpty());
+  ASSERT_TRUE(r.open(platform::openedDocuments().first()).message.isEmpty());
   EXPECT_EQ(r.text(1, 1, 1), S("Запрос:  «Город = омск»  "));
   EXPECT_EQ(r.text(1, 2, 1), S("ст.№"));
   EXPECT_EQ(r.text(1, 3, 2), S("Ёлка"));

@@ -230,7 +230,7 @@ TEST(SearchInTheProgram, ToolbarOpensTheSearchOfTheSelectedEvent) {
   // The export as shown: the whole list under its query line.
   ASSERT_EQ(platform::openedDocuments().size(), 1);
   office::SheetReader r;
-  ASSERT_TRUE(r.open(platform::openedDocuments().first()).isEmpty());
+  ASSERT_TRUE(r.open(platform::openedDocuments().first()).message.isEmpty());
   EXPECT_EQ(r.text(1, 1, 1), summary);
   int rows = 0;
   while (!r.text(1, 3 + rows, 2).isEmpty()) ++rows;
