@@ -252,10 +252,9 @@ TEST(ExchangeRoundTrip, ThroughBothWindowsEveryFieldComesBack) {
 }
 
 // Numbers at the ends of what a double holds, and one whose shortest form
-// needs all 17 digits, come back bit for bit. Disabled until the workbook
-// writer writes numbers in their shortest round-trip form (16 digits make
-// the largest double "1.797693134862316E+308", past what a double holds).
-TEST(ExchangeRoundTrip, DISABLED_ExtremeNumbersComeBackBitForBit) {
+// needs all 17 digits, come back bit for bit (16 digits would make the
+// largest double "1.797693134862316E+308", past what a double holds).
+TEST(ExchangeRoundTrip, ExtremeNumbersComeBackBitForBit) {
   QTemporaryDir dir;
   Source source(10);
   data::Database& src = source.b.database();
