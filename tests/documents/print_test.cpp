@@ -229,7 +229,7 @@ QStringList textsOf(const QString& file) {
     return texts;
   }
   office::SheetReader book;
-  if (!book.open(file).isEmpty()) return texts;
+  if (!book.open(file)) return texts;
   for (int s = 1; s <= book.sheetCount(); ++s)
     for (int r = 1; r <= book.lastRow(s); ++r)
       for (int c = 1; c <= book.lastColumn(s); ++c)

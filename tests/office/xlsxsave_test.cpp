@@ -459,8 +459,8 @@ TEST_F(SavedWorkbook, DeflateLevelOnlyForTheWorkbookThatAsksForIt) {
   const QString sheet = part(path("fast.xlsx"), "xl/worksheets/sheet1.xml");
   EXPECT_EQ(cellXml(sheet, "B2000"), QStringLiteral("<c r=\"B2000\"><v>500</v></c>"));
   SheetReader a, b;
-  ASSERT_TRUE(a.open(path("fast.xlsx")).isEmpty());
-  ASSERT_TRUE(b.open(path("usual.xlsx")).isEmpty());
+  ASSERT_TRUE(a.open(path("fast.xlsx")).message.isEmpty());
+  ASSERT_TRUE(b.open(path("usual.xlsx")).message.isEmpty());
   for (int r = 1; r <= 2000; ++r) {
     ASSERT_EQ(a.text(1, r, 1), b.text(1, r, 1)) << r;
     ASSERT_EQ(a.number(1, r, 2), std::optional<double>(r * 0.25)) << r;
@@ -590,7 +590,7 @@ TEST_F(SavedWorkbook, TextsAndNumbersReadBackAsWritten) {
   EXPECT_FALSE(strings.contains("<t>_x0041_</t>"));
 
   SheetReader rd;
-  ASSERT_TRUE(rd.open(res.path).isEmpty());
+  ASSERT_TRUE(rd.open(res.path).message.isEmpty());
   for (int s = 1; s <= 2; ++s) {
     SCOPED_TRACE(wb.sheet(s).name().toStdString());
     const QString sheetXml =
@@ -743,7 +743,7 @@ TEST_F(SavedWorkbook, LargeSheetReadsBackCellByCell) {
   ASSERT_TRUE(res) << res.detail.toStdString();
   EXPECT_EQ(xlsxstream::lastStreamed(), 1);
   SheetReader rd;
-  ASSERT_TRUE(rd.open(res.path).isEmpty());
+  ASSERT_TRUE(rd.open(res.path).message.isEmpty());
   ASSERT_EQ(rd.sheetCount(), 3);
   EXPECT_EQ(rd.sheetName(2), "Большой");
   for (int s = 1; s <= 3; ++s) expectSheetReadsBack(wb.sheet(s), rd, s);
@@ -777,7 +777,7 @@ TEST_F(SavedWorkbook, LargeSheetReadsBackCellByCell) {
   EXPECT_GT(support::zipEntry(path("huge.xlsx"), "xl/worksheets/sheet1.xml").size(), 3 << 20);
   EXPECT_EQ(deflateOption(path("huge.xlsx"), "xl/worksheets/sheet1.xml"), 3);
   SheetReader hr;
-  ASSERT_TRUE(hr.open(path("huge.xlsx")).isEmpty());
+  ASSERT_TRUE(hr.open(path("huge.xlsx")).message.isEmpty());
   expectSheetReadsBack(s, hr, 1);
 }
 
