@@ -69,12 +69,13 @@
 #include "documents/protocols/summary.h"
 #include "pictures/apparatus.h"
 #include "platform/dialogs.h"
+#include "platform/strings.h"
 
 namespace documents {
 
 namespace {
 
-QString S(const char* s) { return QString::fromUtf8(s); }
+using platform::S;
 
 QWidget* mainWidget() {
   core::MainWindow* mw = core::mainWindow();

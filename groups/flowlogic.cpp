@@ -2,11 +2,12 @@
 
 #include "core/grouptitle.h"
 #include "platform/numbers.h"
+#include "platform/strings.h"
 
 namespace groups {
 
 namespace {
-QString S(const char* s) { return QString::fromUtf8(s); }
+using platform::S;
 QStringList L(std::initializer_list<const char*> items) {
   QStringList out;
   for (const char* s : items) out << QString::fromUtf8(s);

@@ -4,11 +4,13 @@
 
 #include <QString>
 
+#include "platform/strings.h"
+
 class QWidget;
 
 namespace groups::flowcard {
 
-inline QString S(const char* s) { return QString::fromUtf8(s); }
+using platform::S;
 
 // Enables or disables `w`, painted as an open or a closed box.
 void setDisabledLook(QWidget* w, bool enabled);

@@ -6,9 +6,11 @@
 #include <QString>
 #include <QStringList>
 
+#include "platform/strings.h"
+
 namespace groups::listcard {
 
-inline QString S(const char* s) { return QString::fromUtf8(s); }
+using platform::S;
 
 template <class T>
 T* named(T* w, const QString& name) {

@@ -5,12 +5,13 @@
 
 #include "data/database.h"
 #include "data/fields.h"
+#include "platform/strings.h"
 
 namespace participants {
 
 namespace {
 
-QString S(const char* s) { return QString::fromUtf8(s); }
+using platform::S;
 
 using core::Sport;
 

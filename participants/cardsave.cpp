@@ -4,6 +4,7 @@
 
 #include "data/database.h"
 #include "data/fields.h"
+#include "platform/strings.h"
 
 namespace participants {
 
@@ -12,7 +13,7 @@ namespace {
 using core::Sport;
 using data::Table;
 
-QString S(const char* s) { return QString::fromUtf8(s); }
+using platform::S;
 
 static_assert(std::size(fld::GIRL_V_N) == size_t(kSlots));
 

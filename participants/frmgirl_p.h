@@ -7,12 +7,13 @@
 
 #include "core/discipline.h"
 #include "core/settingkeys.h"
+#include "platform/strings.h"
 
 class QWidget;
 
 namespace participants::girlcard {
 
-inline QString S(const char* s) { return QString::fromUtf8(s); }
+using platform::S;
 
 inline constexpr core::keys::TextKey kUsePrompt{core::keys::UsePrompt, "0"};
 

@@ -13,6 +13,7 @@
 #include "participants/ops/register.h"
 #include "platform/dialogs.h"
 #include "schedule/host.h"
+#include "platform/strings.h"
 
 namespace cmd = core::cmd;
 
@@ -20,7 +21,7 @@ namespace participants {
 
 namespace {
 
-QString S(const char* s) { return QString::fromUtf8(s); }
+using platform::S;
 
 void run(const char* name) { core::commands().run(QString::fromLatin1(name)); }
 

@@ -15,12 +15,13 @@
 #include "documents/frame/writerframe.h"
 #include "pictures/apparatus.h"
 #include "platform/dialogs.h"
+#include "platform/strings.h"
 
 namespace reportprog {
 
 namespace {
 
-QString S(const char* s) { return QString::fromUtf8(s); }
+using platform::S;
 
 bool keyOf(const QString& key, QChar kind) {
   static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));

@@ -21,12 +21,13 @@
 #include "platform/twips.h"
 #include "results/listrows.h"
 #include "results/marks.h"
+#include "platform/strings.h"
 
 namespace results {
 
 namespace {
 
-QString S(const char* s) { return QString::fromUtf8(s); }
+using platform::S;
 
 const QColor kD(128, 255, 128), kA(192, 255, 255), kE(255, 224, 192);
 const QColor kHeadD(0, 192, 0), kHeadA(0, 255, 255), kHeadE(255, 128, 0);

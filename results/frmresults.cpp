@@ -51,6 +51,7 @@
 #include "tree/icons.h"
 #include "tree/participantlist.h"
 #include "tree/values.h"
+#include "platform/strings.h"
 
 namespace results {
 
@@ -60,7 +61,7 @@ using platform::Icon;
 
 namespace {
 
-QString S(const char* s) { return QString::fromUtf8(s); }
+using platform::S;
 QString F(const char* f) { return QString::fromLatin1(f); }
 
 frmResults* g_current = nullptr;

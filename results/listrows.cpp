@@ -8,12 +8,13 @@
 #include "data/text.h"
 #include "data/values.h"
 #include "tree/values.h"
+#include "platform/strings.h"
 
 namespace results {
 
 namespace {
 
-QString S(const char* s) { return QString::fromUtf8(s); }
+using platform::S;
 QString F(const char* f) { return QString::fromLatin1(f); }
 
 const QString& outText() {

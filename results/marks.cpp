@@ -8,12 +8,13 @@
 #include "platform/numbers.h"
 #include "tree/listexport.h"
 #include "tree/values.h"
+#include "platform/strings.h"
 
 namespace results {
 
 namespace {
 
-QString S(const char* s) { return QString::fromUtf8(s); }
+using platform::S;
 
 // RES_V<slot><letter><judge>, RES_TV<slot><letter>, RES_PV<slot>K
 QString judgeMark(int slot, char letter, int judge) {

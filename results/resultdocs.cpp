@@ -7,12 +7,13 @@
 #include "office/workbook.h"
 #include "platform/numbers.h"
 #include "tree/listexport.h"
+#include "platform/strings.h"
 
 namespace results {
 
 namespace {
 
-QString S(const char* s) { return QString::fromUtf8(s); }
+using platform::S;
 QString F(const char* f) { return QString::fromLatin1(f); }
 
 bool isNumericCopyColumn(int k) {

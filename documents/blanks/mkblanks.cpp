@@ -11,6 +11,7 @@
 #include "office/document.h"
 #include "office/pagelayout.h"
 #include "office/pdfconvert.h"
+#include "platform/strings.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ struct Form {
   bool docx;          // also shipped as a text document
 };
 
-QString S(const char* s) { return QString::fromUtf8(s); }
+using platform::S;
 
 office::Document form(const Form& f) {
   office::Document doc;

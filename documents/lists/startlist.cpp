@@ -19,12 +19,13 @@
 #include "documents/frame/timeorder.h"
 #include "office/pagelayout.h"
 #include "office/workbook.h"
+#include "platform/strings.h"
 
 namespace documents {
 
 namespace {
 
-QString S(const char* s) { return QString::fromUtf8(s); }
+using platform::S;
 
 using data::Table;
 using office::HAlign;

@@ -22,12 +22,13 @@
 #include "documents/frame/writerframe.h"
 #include "office/workbook.h"
 #include "platform/dialogs.h"
+#include "platform/strings.h"
 
 namespace documents {
 
 namespace {
 
-QString S(const char* s) { return QString::fromUtf8(s); }
+using platform::S;
 
 using data::Table;
 

@@ -17,11 +17,12 @@
 #include "office/pagelayout.h"
 #include "office/workbook.h"
 #include "platform/dialogs.h"
+#include "platform/strings.h"
 
 namespace documents {
 
 namespace {
-QString S(const char* s) { return QString::fromUtf8(s); }
+using platform::S;
 }  // namespace
 
 QString aerCategoryWord(int cat) {

@@ -15,12 +15,13 @@
 #include "office/pagelayout.h"
 #include "office/workbook.h"
 #include "platform/dialogs.h"
+#include "platform/strings.h"
 
 namespace documents {
 
 namespace {
 
-QString S(const char* s) { return QString::fromUtf8(s); }
+using platform::S;
 
 using office::Edge;
 using office::HAlign;

@@ -20,12 +20,13 @@
 #include "office/workbook.h"
 #include "platform/dialogs.h"
 #include "platform/numbers.h"
+#include "platform/strings.h"
 
 namespace documents {
 
 namespace {
 
-QString S(const char* s) { return QString::fromUtf8(s); }
+using platform::S;
 
 using office::Edge;
 using office::HAlign;

@@ -16,12 +16,13 @@
 #include "office/pagelayout.h"
 #include "office/workbook.h"
 #include "platform/dialogs.h"
+#include "platform/strings.h"
 
 namespace documents {
 
 namespace {
 
-QString S(const char* s) { return QString::fromUtf8(s); }
+using platform::S;
 QString F(const char* f) { return QString::fromLatin1(f); }
 
 }  // namespace

@@ -1,9 +1,10 @@
 #include "groups/building/names.h"
+#include "platform/strings.h"
 
 namespace groups::building {
 
 namespace {
-QString S(const char* s) { return QString::fromUtf8(s); }
+using platform::S;
 }  // namespace
 
 QString ageGroupName(int item) {

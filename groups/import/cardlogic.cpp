@@ -6,12 +6,13 @@
 #include "data/fields.h"
 #include "data/records.h"
 #include "groups/import/importlogic.h"
+#include "platform/strings.h"
 
 namespace groups {
 
 namespace {
 
-QString S(const char* s) { return QString::fromUtf8(s); }
+using platform::S;
 
 // Stored names show « and » as the straight quote a user types.
 QString plainQuotes(QString s) {

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "platform/twips.h"
+#include "platform/strings.h"
 
 namespace groups {
 
@@ -15,7 +16,7 @@ using platform::twips;
 
 namespace {
 
-QString S(const char* s) { return QString::fromUtf8(s); }
+using platform::S;
 
 // A small grid of cells with a header row, as a spreadsheet shows it.
 QPixmap table(const QStringList& heads, const std::vector<QStringList>& rows,

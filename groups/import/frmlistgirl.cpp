@@ -27,6 +27,7 @@
 #include "platform/settings.h"
 #include "platform/twips.h"
 #include "tree/icons.h"
+#include "platform/strings.h"
 
 namespace groups {
 
@@ -37,7 +38,7 @@ using platform::twips;
 
 namespace {
 
-QString S(const char* s) { return QString::fromUtf8(s); }
+using platform::S;
 
 void warn(const QString& text, QWidget* parent) {
   platform::msgBox(text, Buttons::Ok, Icon::Exclamation, QString(), parent);

@@ -29,6 +29,7 @@
 #include "platform/dialogs.h"
 #include "platform/settings.h"
 #include "platform/twips.h"
+#include "platform/strings.h"
 
 namespace groups {
 
@@ -39,7 +40,7 @@ using platform::twips;
 
 namespace {
 
-QString S(const char* s) { return QString::fromUtf8(s); }
+using platform::S;
 constexpr int kRows = 999;
 
 void warn(const QString& text, QWidget* parent) {

@@ -19,6 +19,7 @@
 #include "office/sheetreader.h"
 #include "platform/dialogs.h"
 #include "platform/settings.h"
+#include "platform/strings.h"
 
 namespace groups {
 
@@ -28,7 +29,7 @@ using platform::Icon;
 
 namespace {
 
-QString S(const char* s) { return QString::fromUtf8(s); }
+using platform::S;
 constexpr int kRows = 1000;
 
 void warn(const QString& text, QWidget* parent) {

@@ -7,12 +7,13 @@
 #include "core/discipline.h"
 #include "data/records.h"
 #include "office/sheetreader.h"
+#include "platform/strings.h"
 
 namespace groups {
 
 namespace {
 
-QString S(const char* s) { return QString::fromUtf8(s); }
+using platform::S;
 
 // The open end reads to the first empty name, however long the list: no
 // fixed row limit cuts a competition's list short.

@@ -27,6 +27,7 @@
 #include "schedule/timing.h"
 #include "tree/competitiontree.h"
 #include "tree/treecommands.h"
+#include "platform/strings.h"
 
 namespace groups::saving {
 
@@ -37,7 +38,7 @@ using platform::Icon;
 
 namespace {
 
-QString S(const char* s) { return QString::fromUtf8(s); }
+using platform::S;
 
 // Controls of the discipline panels that not every build of the window
 // has; a missing one reads as nothing chosen and takes no value.

@@ -9,6 +9,7 @@
 #include "data/records.h"
 #include "groups/flowlogic.h"
 #include "platform/numbers.h"
+#include "platform/strings.h"
 
 namespace groups::saving {
 
@@ -16,7 +17,7 @@ using data::Table;
 
 namespace {
 
-QString S(const char* s) { return QString::fromUtf8(s); }
+using platform::S;
 
 QString hhmm(int t) { return twoDigits(t / 60) + QLatin1Char(':') + twoDigits(t % 60); }
 

@@ -1,6 +1,7 @@
 #include "results/medals/sheets.h"
 
 #include "office/workbook.h"
+#include "platform/strings.h"
 
 namespace results::medals {
 
@@ -11,7 +12,7 @@ using office::VAlign;
 
 namespace {
 
-QString S(const char* s) { return QString::fromUtf8(s); }
+using platform::S;
 
 Border thick() { return {office::LineStyle::Continuous, office::Weight::Thick, {}}; }
 

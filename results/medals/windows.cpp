@@ -37,6 +37,7 @@
 #include "platform/twips.h"
 #include "results/medals/sheets.h"
 #include "tree/competitiontree.h"
+#include "platform/strings.h"
 
 namespace results::medals {
 
@@ -46,7 +47,7 @@ using platform::Icon;
 
 namespace {
 
-QString S(const char* s) { return QString::fromUtf8(s); }
+using platform::S;
 
 frmMedals* g_medals = nullptr;
 frmRegions* g_regions = nullptr;

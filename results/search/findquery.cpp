@@ -4,12 +4,13 @@
 #include "data/text.h"
 #include "results/listrows.h"
 #include "results/teams.h"
+#include "platform/strings.h"
 
 namespace results::search {
 
 namespace {
 
-QString S(const char* s) { return QString::fromUtf8(s); }
+using platform::S;
 QString F(const char* f) { return QString::fromLatin1(f); }
 
 const char* criterionField(int i) {

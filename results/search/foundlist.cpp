@@ -9,12 +9,13 @@
 #include "data/values.h"
 #include "results/listrows.h"
 #include "tree/values.h"
+#include "platform/strings.h"
 
 namespace results::search {
 
 namespace {
 
-QString S(const char* s) { return QString::fromUtf8(s); }
+using platform::S;
 QString F(const char* f) { return QString::fromLatin1(f); }
 
 const QString& outText() {

@@ -43,6 +43,7 @@
 #include "tree/competitiontree.h"
 #include "tree/icons.h"
 #include "tree/participantlist.h"
+#include "platform/strings.h"
 
 namespace results {
 
@@ -52,7 +53,7 @@ using platform::Icon;
 
 namespace {
 
-QString S(const char* s) { return QString::fromUtf8(s); }
+using platform::S;
 
 frmFind* g_current = nullptr;
 
