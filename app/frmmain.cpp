@@ -318,10 +318,10 @@ void frmMain::Form_Load() {
                    QGuiApplication::primaryScreen()->availableGeometry().topLeft() + QPoint(40, 40);
              // The first start's window, frame and status bar, wholly on the screen.
              if (fitIn.isValid()) {
-               at.setX(qMax(fitIn.left(), qMin(at.x(), fitIn.right() + 1 - w -
-                                                          kFrameAllowance.width())));
-               at.setY(qMax(fitIn.top(), qMin(at.y(), fitIn.bottom() + 1 - h -
-                                                          kFrameAllowance.height())));
+               at.setX(qMax(fitIn.left(),
+                            qMin(at.x(), fitIn.right() + 1 - w - kFrameAllowance.width())));
+               at.setY(qMax(fitIn.top(),
+                            qMin(at.y(), fitIn.bottom() + 1 - h - kFrameAllowance.height())));
              }
              move(at);
            }) &&
@@ -496,19 +496,24 @@ void frmMain::renumberAfterUpgrade() {
 
 void frmMain::LoadPic_mnu() {
   // Picture numbers of the main menu's items; the six document items share one.
-  const std::pair<const char*, int> pics[] = {
-      {"mnuFileNew", 0},     {"mnuFileLoad", 1},    {"mnuFileExcel", 3},
-      {"mnuFileClose", 4},   {"mnuFileResults", 2}, {"mnuExtFind", 6},
-      {"mnuMedal", 22},      {"mnuRegions", 23},    {"mnuResTable", 24},
-      {"mnuInfo", 5},        {"mnuProg", 5},        {"mnuListOfGirls", 5},
-      {"mnuStProt", 5},      {"mnuJudges", 5},      {"mnuJudgesList", 5},  {"mnuSvod", 5},
-      {"mnuDblank_new", 21}, {"mnuScreen", 7},      {"mnuCalc", 18},
-      {"mnuCalendar", 19},   {"mnuWebCam", 25},     {"mnuCheckUpdates", 8},
-      {"mnuUnloadEvent", 9}, {"mnuLoadEvent", 10},  {"mnuPassword", 11},
-      {"mnuHelpFilePDF", 5}, {"mnuNetManual", 5},   {"mnuHelpFilePDF_FIN", 5},
-      {"mnuVideo", 13},      {"mnuAdvice", 20},     {"mnuSite", 14},
-      {"mnuFIGdoc", 15},     {"mnuRules", 12},      {"mnuAbout", 16},
-      {"mnuProgFolder", 17}};
+  const std::pair<const char*, int> pics[] = {{"mnuFileNew", 0},     {"mnuFileLoad", 1},
+                                              {"mnuFileExcel", 3},   {"mnuFileClose", 4},
+                                              {"mnuFileResults", 2}, {"mnuExtFind", 6},
+                                              {"mnuMedal", 22},      {"mnuRegions", 23},
+                                              {"mnuResTable", 24},   {"mnuInfo", 5},
+                                              {"mnuProg", 5},        {"mnuListOfGirls", 5},
+                                              {"mnuStProt", 5},      {"mnuJudges", 5},
+                                              {"mnuJudgesList", 5},  {"mnuSvod", 5},
+                                              {"mnuDblank_new", 21}, {"mnuScreen", 7},
+                                              {"mnuCalc", 18},       {"mnuCalendar", 19},
+                                              {"mnuWebCam", 25},     {"mnuCheckUpdates", 8},
+                                              {"mnuUnloadEvent", 9}, {"mnuLoadEvent", 10},
+                                              {"mnuPassword", 11},   {"mnuHelpFilePDF", 5},
+                                              {"mnuNetManual", 5},   {"mnuHelpFilePDF_FIN", 5},
+                                              {"mnuVideo", 13},      {"mnuAdvice", 20},
+                                              {"mnuSite", 14},       {"mnuFIGdoc", 15},
+                                              {"mnuRules", 12},      {"mnuAbout", 16},
+                                              {"mnuProgFolder", 17}};
   for (auto [name, n] : pics)
     if (QAction* a = action(QString::fromLatin1(name))) a->setIcon(icons::menuPicture(n));
 }

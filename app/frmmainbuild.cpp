@@ -321,9 +321,12 @@ void frmMain::createToolbar() {
       tlbDocMenu_ = new QMenu(this);
       tlbDocMenu_->setObjectName(QStringLiteral("tlbDocMenu"));
       const std::pair<const char*, const char*> items[] = {
-          {"tlbInfo", "Общая информация"},          {"tlbProg", "Программа соревнований"},
-          {"tlbListOfGirls", "Список участников"},  {"tlbDoc_St", "Стартовый протокол"},
-          {"tlbJudges", "Судейская бригада"},       {"tlbDoc_Itog", "Итоговый протокол"},
+          {"tlbInfo", "Общая информация"},
+          {"tlbProg", "Программа соревнований"},
+          {"tlbListOfGirls", "Список участников"},
+          {"tlbDoc_St", "Стартовый протокол"},
+          {"tlbJudges", "Судейская бригада"},
+          {"tlbDoc_Itog", "Итоговый протокол"},
           {"tlbBankSec", "Бланки секретаря"},
           {"tlbBankE_ind", "Бланки судей E индивидуальные"},
           {"tlbBankE_gr", "Бланки судей E групповые"},

@@ -25,8 +25,8 @@ struct StartResult {
 StartResult Main(const QStringList& args);
 // What the first screen does not need (the tree's counts of athletes, the
 // score panel, the popup menus, the hidden network window) is built right
-// after the main window's first paint; startPending() is true until then. finishStart() builds it now
-// (tests that look at the program straight after Main).
+// after the main window's first paint; startPending() is true until then. finishStart() builds it
+// now (tests that look at the program straight after Main).
 bool startPending();
 void finishStart();
 

@@ -38,17 +38,16 @@ Competition& competition() {
                                 {fld::EVENT_END, QStringLiteral("14.03.2021")}});
     x.eventKey = ev.key;
     const auto day = addTreeRow(db, Table::DATES, 'D', ev.fullKey, {{fld::DATE_N, 1}});
-    const auto grp = addTreeRow(
-        db, Table::FLOWS, 'F', day.fullKey,
-        {{fld::FLOW_FULLNAME, QStringLiteral("10:00-18:00 Группа: Юниоры")},
-         {fld::FLOW_ART, -1},
-         {fld::FLOW_ART_MAN, -1},
-         {fld::FLOW_ART_GRADE_NUMBER, 3},
-         {fld::FLOW_ART_GRADE_NAME, QStringLiteral("1 разряд")},
-         {fld::FLOW_ART_AGE_NAME, QStringLiteral("Юниоры (13-15 лет)")},
-         {fld::FLOW_ART_AGE_NUMBER, 3},
-         {fld::FLOW_AGE_FROM, QStringLiteral("2009")},
-         {fld::FLOW_AGE_TO, QStringLiteral("2011")}});
+    const auto grp = addTreeRow(db, Table::FLOWS, 'F', day.fullKey,
+                                {{fld::FLOW_FULLNAME, QStringLiteral("10:00-18:00 Группа: Юниоры")},
+                                 {fld::FLOW_ART, -1},
+                                 {fld::FLOW_ART_MAN, -1},
+                                 {fld::FLOW_ART_GRADE_NUMBER, 3},
+                                 {fld::FLOW_ART_GRADE_NAME, QStringLiteral("1 разряд")},
+                                 {fld::FLOW_ART_AGE_NAME, QStringLiteral("Юниоры (13-15 лет)")},
+                                 {fld::FLOW_ART_AGE_NUMBER, 3},
+                                 {fld::FLOW_AGE_FROM, QStringLiteral("2009")},
+                                 {fld::FLOW_AGE_TO, QStringLiteral("2011")}});
     x.groupKey = grp.key;
     const auto flow = addTreeRow(db, Table::SUBFLOWS, 'S', grp.fullKey, {});
     for (int i = 0; i < kGymnasts; ++i) {
@@ -85,8 +84,7 @@ void BM_ProtocolBuiltAndSaved(benchmark::State& state) {
   const QString file = c.dir.filePath(QStringLiteral("Итоговый протокол.xlsx"));
   const int kind = int(state.range(0));
   for (auto _ : state) {
-    const documents::ArtSummary s =
-        documents::readArtSummary(*c.db, c.groupKey, c.eventKey, 0);
+    const documents::ArtSummary s = documents::readArtSummary(*c.db, c.groupKey, c.eventKey, 0);
     office::Workbook wb;
     documents::writeArtSummary(wb, s, kind);
     if (!wb.save(file)) state.SkipWithError("save failed");

@@ -63,16 +63,16 @@ struct Event {
     }
     for (int i = 0; i < kEntries; ++i) {
       const int g = i % kGroups;
-      const auto e = data::addTreeRow(
-          *db, Table::GIRLS, 'G', flows[size_t(g * 3 + i / kGroups % 3)].fullKey,
-          {{fld::GIRL_NAME, QStringLiteral("Иванова Мария %1").arg(i)},
-           {fld::GIRL_DOB, QStringLiteral("12.05.2010")},
-           {fld::GIRL_CITY, QStringLiteral("Город %1").arg(i % 40)},
-           {fld::GIRL_TEAM, QStringLiteral("Олимп %1").arg(i % 50)},
-           {fld::GIRL_COACH, QStringLiteral("Тренер %1").arg(i % 60)},
-           {fld::GIRL_CATEGORY, QStringLiteral("КМС")},
-           {fld::GIRL_START_N, i / kGroups + 1},
-           {fld::GIRL_PERFORM, true}});
+      const auto e =
+          data::addTreeRow(*db, Table::GIRLS, 'G', flows[size_t(g * 3 + i / kGroups % 3)].fullKey,
+                           {{fld::GIRL_NAME, QStringLiteral("Иванова Мария %1").arg(i)},
+                            {fld::GIRL_DOB, QStringLiteral("12.05.2010")},
+                            {fld::GIRL_CITY, QStringLiteral("Город %1").arg(i % 40)},
+                            {fld::GIRL_TEAM, QStringLiteral("Олимп %1").arg(i % 50)},
+                            {fld::GIRL_COACH, QStringLiteral("Тренер %1").arg(i % 60)},
+                            {fld::GIRL_CATEGORY, QStringLiteral("КМС")},
+                            {fld::GIRL_START_N, i / kGroups + 1},
+                            {fld::GIRL_PERFORM, true}});
       if (g < kTeamGroups) {
         data::FieldValues members{{fld::TEAM_PARENT, e.key}};
         for (int m = 0; m < kMembers; ++m) {

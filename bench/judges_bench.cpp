@@ -7,8 +7,8 @@
 #include "data/fields.h"
 #include "data/records.h"
 #include "documents/dialogs/frmwait.h"
-#include "documents/lists/artistic.h"
 #include "documents/judges/artistic.h"
+#include "documents/lists/artistic.h"
 #include "office/workbook.h"
 
 using namespace data;

@@ -59,7 +59,8 @@ Competition& competition() {
                        {fld::GIRL_KAT_F_POS, i + 1}};
       for (int r = 0; r < 3; ++r) {
         const QString p = QString::fromLatin1(prefix[r]);
-        for (int k = 0; k < 5; ++k) v.emplace_back(p + QStringLiteral("RES_%1").arg(k), 8.0 + k * 0.2);
+        for (int k = 0; k < 5; ++k)
+          v.emplace_back(p + QStringLiteral("RES_%1").arg(k), 8.0 + k * 0.2);
         v.emplace_back(p + QStringLiteral("RES"), 25.0 - i * 0.05);
         v.emplace_back(p + QStringLiteral("MIN_N"), 0);
         v.emplace_back(p + QStringLiteral("MAX_N"), 4);

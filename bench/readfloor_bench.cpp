@@ -65,8 +65,7 @@ qint64 floorPass(const QString& path) {
     const size_t len = name ? strlen(name) : 0;
     const bool xml = len >= 4 && strcmp(name + len - 4, ".xml") == 0;
     const bool rels = len >= 5 && strcmp(name + len - 5, ".rels") == 0;
-    if (!xml && !rels)
-      continue;
+    if (!xml && !rels) continue;
     zip_file_t* f = zip_fopen_index(z, zip_uint64_t(i), 0);
     if (!f) continue;
     XML_Parser p = XML_ParserCreateNS("UTF-8", '\x01');
@@ -75,8 +74,7 @@ qint64 floorPass(const QString& path) {
     XML_SetCharacterDataHandler(p, countText);
     for (;;) {
       const zip_int64_t got = zip_fread(f, buf.data(), buf.size());
-      if (XML_Parse(p, buf.data(), int(std::max<zip_int64_t>(got, 0)), got <= 0) !=
-          XML_STATUS_OK)
+      if (XML_Parse(p, buf.data(), int(std::max<zip_int64_t>(got, 0)), got <= 0) != XML_STATUS_OK)
         break;
       if (got <= 0) break;
     }

@@ -150,8 +150,7 @@ void BM_ViewSheet(benchmark::State& state) {
                      : kind == Kind::Aerobics  ? v.IsAER
                      : kind == Kind::Kata      ? v.IsKAT
                                                : v.IsART;
-  if (!shown)
-    state.SkipWithError("not the discipline's view");
+  if (!shown) state.SkipWithError("not the discipline's view");
   bench::clickToFile(state, v.Command1[1]);
   core::closeDb();
 }

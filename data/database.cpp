@@ -812,8 +812,8 @@ int Database::updateWhere(Table t, const Where& w, const FieldValues& values) {
       if (i > 1) sql += QLatin1Char(',');
       sql += quoted(d.fieldName(pos)) + QStringLiteral(" = ?");
       if (pos == nameCol)
-        sql += QStringLiteral(",") + quoted(QLatin1String(kFoldedNameColumn)) +
-               QStringLiteral(" = ?");
+        sql +=
+            QStringLiteral(",") + quoted(QLatin1String(kFoldedNameColumn)) + QStringLiteral(" = ?");
     }
     if (!w.empty()) sql += QStringLiteral(" WHERE ") + w.sql();
   }

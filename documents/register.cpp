@@ -3,12 +3,13 @@
 // main state. The writers themselves take jobs and never reach the window.
 //
 // Document                    Command (core/commandids.h)   Function            File (documents/)
-// --------------------------  ----------------------------  ------------------  --------------------------
-// General information         EventInfo                     EventInfo           programme/eventinfo
-// Competition programme       EventProg                     EventProg           programme/eventprog
-// Team presentation           frmMain_mnuPredst1_Click      GroupPredst         programme/teampresentation
-// Entry list                  ListOfGirls                   ListOfGirls         lists/entrylist
-// Start list (the command)    StartProt                     StartProt           lists/startprot
+// --------------------------  ----------------------------  ------------------
+// -------------------------- General information         EventInfo                     EventInfo
+// programme/eventinfo Competition programme       EventProg                     EventProg
+// programme/eventprog Team presentation           frmMain_mnuPredst1_Click      GroupPredst
+// programme/teampresentation Entry list                  ListOfGirls                   ListOfGirls
+// lists/entrylist Start list (the command)    StartProt                     StartProt
+// lists/startprot
 //   standard start list       (by StartProt)                writeStartList      lists/startlist
 //   artistic start protocol   ART_StartProt                 ART_StartProt       lists/artistic
 //   artistic judges' sheets   ART_JudgesProt                ART_JudgesProt      judges/artistic
@@ -319,9 +320,8 @@ void registerCommands(core::Commands& commands) {
   set(core::cmd::KAT_SvodProt, [] { KAT_SvodProt(); });
   set(core::cmd::ART_SvodProt, [] { ART_SvodProt(); });
   set(core::cmd::JudgesTeam, [] { JudgesTeam(jobOfSelection()); });
-  set(core::cmd::JudgesTeam_, [] {
-    JudgesTeam_(jobOfSelection(), core::state().CallFrom == core::kCallFromJudges);
-  });
+  set(core::cmd::JudgesTeam_,
+      [] { JudgesTeam_(jobOfSelection(), core::state().CallFrom == core::kCallFromJudges); });
   // Run by the start list command once it has the day and the file.
   set(core::cmd::ART_JudgesProt, [] { ART_JudgesProt(artDayJobOfStartChoice()); });
   set(core::cmd::ART_StartProt, [] { ART_StartProt(artDayJobOfStartChoice()); });

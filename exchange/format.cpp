@@ -29,10 +29,8 @@ bool isNumeric(const QVariant& v) {
     case QMetaType::ULongLong:
     case QMetaType::Double:
     case QMetaType::Float:
-    case QMetaType::Bool:
-      return true;
-    default:
-      return false;
+    case QMetaType::Bool: return true;
+    default: return false;
   }
 }
 
@@ -41,7 +39,8 @@ CellOut text(const QString& s) { return {CellOut::Text, s}; }
 }  // namespace
 
 double dateSerial(const QDateTime& dt) {
-  return double(kSerialZero.daysTo(dt.date())) + double(dt.time().msecsSinceStartOfDay()) / 86400000.0;
+  return double(kSerialZero.daysTo(dt.date())) +
+         double(dt.time().msecsSinceStartOfDay()) / 86400000.0;
 }
 
 QDateTime fromDateSerial(double serial) {
@@ -66,8 +65,7 @@ CellOut cellOf(FieldKind kind, const QVariant& v) {
     return {};
   switch (kind) {
     case FieldKind::Key:
-    case FieldKind::Text:
-      return text(v.toString());
+    case FieldKind::Text: return text(v.toString());
     case FieldKind::YesNo:
       if (isNumeric(v)) return {CellOut::Boolean, {}, 0, v.toDouble() != 0};
       return text(v.toString());
@@ -81,8 +79,7 @@ CellOut cellOf(FieldKind kind, const QVariant& v) {
     case FieldKind::Integer:
     case FieldKind::Real:
     case FieldKind::Variant:
-    case FieldKind::Picture:
-      break;
+    case FieldKind::Picture: break;
   }
   // A value another tool stored as text in a number field is handed over as it is.
   if (isNumeric(v)) return {CellOut::Number, {}, v.toDouble()};
@@ -125,8 +122,7 @@ QString grouped(qint64 n) { return QLocale(QLocale::Russian).toString(n); }
 // and counts what the reader will be charged for them.
 class SheetWriter {
  public:
-  SheetWriter(office::Sheet& sheet, Table t)
-      : sheet_(sheet), table_(t), def_(data::tableDef(t)) {
+  SheetWriter(office::Sheet& sheet, Table t) : sheet_(sheet), table_(t), def_(data::tableDef(t)) {
     kinds_.reserve(size_t(def_.fieldCount()));
     for (const auto& f : def_.fields()) kinds_.push_back(f.kind);
   }
@@ -230,9 +226,9 @@ qint64 writeEvent(data::Database& db, const QString& eventKey, office::Workbook&
         QStringLiteral("Соревнование слишком велико для выгрузки: в файле было бы %1 ячеек "
                        "(участников: %2), а загрузка на этом компьютере читает не больше %3 "
                        "ячеек (по объёму его памяти).\n")
-                .arg(grouped(cells), grouped(db.count(Table::GIRLS, where[size_t(Table::GIRLS)])),
-                     grouped(limits.maxCells)) +
-            kNotWritten);
+            .arg(grouped(cells), grouped(db.count(Table::GIRLS, where[size_t(Table::GIRLS)])),
+                 grouped(limits.maxCells)) +
+        kNotWritten);
 
   // Exactly the nine sheets, named after their tables.
   wb.sheet(1).setName(data::tableName(Table::EVENTS));
@@ -303,11 +299,12 @@ qint64 writeEvent(data::Database& db, const QString& eventKey, office::Workbook&
     SheetWriter out(target, t);
     QHash<QString, qint64> position;  // entry key -> its place in `entries`
     position.reserve(qsizetype(entries.size()));
-    for (size_t i = 0; i < entries.size(); ++i) if (!position.contains(entries[i])) position.insert(entries[i], qint64(i));
-    data::Cursor rows = db.cursor(
-        t, where[size_t(t)],
-        QStringLiteral("(SELECT MIN(\"GIRL_ID\") FROM \"GIRLS\" WHERE \"GIRL_KEY\" = ") +
-            parent + QStringLiteral("), ") + idOrder(t));
+    for (size_t i = 0; i < entries.size(); ++i)
+      if (!position.contains(entries[i])) position.insert(entries[i], qint64(i));
+    data::Cursor rows =
+        db.cursor(t, where[size_t(t)],
+                  QStringLiteral("(SELECT MIN(\"GIRL_ID\") FROM \"GIRLS\" WHERE \"GIRL_KEY\" = ") +
+                      parent + QStringLiteral("), ") + idOrder(t));
     const int parentColumn = rows.column(parentField);
     qint64 done = 0;
     watch.Start();
@@ -356,8 +353,8 @@ qint64 writeEvent(data::Database& db, const QString& eventKey, office::Workbook&
         QStringLiteral("Соревнование слишком велико для выгрузки: данные файла заняли бы до %1 МБ, "
                        "а загрузка на этом компьютере читает не больше %2 МБ (по объёму его "
                        "памяти).\n")
-                .arg(grouped(expanded >> 20), grouped(limits.maxExpandedBytes >> 20)) +
-            kNotWritten);
+            .arg(grouped(expanded >> 20), grouped(limits.maxExpandedBytes >> 20)) +
+        kNotWritten);
   return written;
 }
 

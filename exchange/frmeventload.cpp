@@ -59,8 +59,9 @@ bool countsSheetRows(int sheet) {
 
 QString leftOutText(const LoadedEvent& loaded) {
   QString text = QStringLiteral("Загрузка соревнования '") + loaded.name +
-                 QStringLiteral("' завершена, но загружено не всё.\nНе загружены строки, "
-                                "родительских строк которых нет в файле:");
+                 QStringLiteral(
+                     "' завершена, но загружено не всё.\nНе загружены строки, "
+                     "родительских строк которых нет в файле:");
   for (const LeftOut& l : loaded.leftOut) {
     QStringList rows;
     for (int r : l.firstRows) rows << QString::number(r);

@@ -51,8 +51,9 @@ QString saveFailure(const office::SaveResult& r) {
              QStringLiteral(": папка не найдена или имя файла недопустимо.");
     case office::SaveResult::FileBusy:
       return QStringLiteral("Файл ") + name +
-             QStringLiteral(" открыт в другой программе или недоступен для записи. "
-                            "Сохраните выгрузку под другим именем или в другую папку.");
+             QStringLiteral(
+                 " открыт в другой программе или недоступен для записи. "
+                 "Сохраните выгрузку под другим именем или в другую папку.");
     default:
       return QStringLiteral("Не удалось сохранить файл ") + name +
              (r.detail.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + r.detail);
@@ -135,8 +136,8 @@ void frmEventUnload::Form_Load() {
 }
 
 QString frmEventUnload::proposedPath() const {
-  return QDir(platform::dataDir()).filePath(CleanFileName(Combo1->currentText()) +
-                                            QStringLiteral(".xlsx"));
+  return QDir(platform::dataDir())
+      .filePath(CleanFileName(Combo1->currentText()) + QStringLiteral(".xlsx"));
 }
 
 void frmEventUnload::Combo1_Click() { Text1->setText(proposedPath()); }
@@ -200,8 +201,7 @@ bool frmEventUnload::UnloadEvent() {
     shown.restart();
     const ProgressLabels l = MakeLabels(done - 1, units, seconds);
     ProgressBar1->setValue(int(done - 1));
-    showLabels(l.percent,
-               QStringLiteral("Выгружено %1 записей из %2").arg(done - 1).arg(units),
+    showLabels(l.percent, QStringLiteral("Выгружено %1 записей из %2").arg(done - 1).arg(units),
                l.remaining);
     QCoreApplication::processEvents();
   };
@@ -231,8 +231,8 @@ bool frmEventUnload::UnloadEvent() {
   setBusy(false);
   if (!saved) {
     Frame3->setTitle(QStringLiteral("Прогресс"));
-    platform::msgBox(saveFailure(saved), platform::Buttons::Ok, platform::Icon::Critical,
-                     QString(), this);
+    platform::msgBox(saveFailure(saved), platform::Buttons::Ok, platform::Icon::Critical, QString(),
+                     this);
     return false;
   }
   // The closing line counts the whole workbook, not the last table, which

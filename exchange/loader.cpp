@@ -4,9 +4,9 @@
 #include <QImage>
 #include <algorithm>
 #include <array>
-#include <limits>
 #include <climits>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "data/database.h"
@@ -530,7 +530,8 @@ class Loader {
     qint64 n = 0;
     for (QChar c : key) {
       if (!c.isDigit() || c.unicode() > '9') break;
-      if (n > (std::numeric_limits<qint64>::max() - 9) / 10) return std::numeric_limits<qint64>::max();
+      if (n > (std::numeric_limits<qint64>::max() - 9) / 10)
+        return std::numeric_limits<qint64>::max();
       n = n * 10 + (c.unicode() - '0');
     }
     return n;

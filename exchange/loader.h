@@ -37,8 +37,8 @@ struct LeftOut {
 };
 
 struct LoadedEvent {
-  QString key;   // the new EVENT_KEY
-  QString name;  // EVENT_FULLNAME, or EVENT_NAME when that is empty
+  QString key;                   // the new EVENT_KEY
+  QString name;                  // EVENT_FULLNAME, or EVENT_NAME when that is empty
   std::vector<LeftOut> leftOut;  // by sheet in workbook order; empty when all came
 };
 

@@ -19,9 +19,8 @@ QString remainingText(qint64 s) {
 ProgressLabels MakeLabels(qint64 done, qint64 total, double seconds) {
   if (total <= 0) return finishedLabels();
   const double estimate = seconds * double(total - done);
-  const qint64 s = std::isfinite(estimate) && estimate > 0
-                       ? qint64(platform::roundHalfEven(estimate))
-                       : 0;
+  const qint64 s =
+      std::isfinite(estimate) && estimate > 0 ? qint64(platform::roundHalfEven(estimate)) : 0;
   const qint64 pct = qint64(platform::roundHalfEven(double(done) / double(total) * 100.0));
   return {QString::number(pct) + QLatin1Char('%'), remainingText(s)};
 }

@@ -451,7 +451,7 @@ QString nameOfFullName(const QString& fullName) {
   const int at = fullName.indexOf(marker);
   if (at >= 0 && at <= 11) return fullName.mid(at + marker.size()).trimmed();
   return fullName.size() > core::kGroupTitleStart ? core::groupTitle(fullName).trimmed()
-                                                 : fullName.trimmed();
+                                                  : fullName.trimmed();
 }
 
 QString padHour(const QString& t) { return t.size() == 1 ? QLatin1Char('0') + t : t; }

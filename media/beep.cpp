@@ -7,11 +7,8 @@ bool BeepRule::on(Event e, bool signalOn) {
     case Event::Load:
     case Event::NewFile:
     case Event::Stopped:
-    case Event::ActivatedIdle:
-      done_ = false;
-      return false;
-    case Event::Paused:
-      return false;
+    case Event::ActivatedIdle: done_ = false; return false;
+    case Event::Paused: return false;
     case Event::Playing:
       if (done_ || !signalOn) return false;
       done_ = true;

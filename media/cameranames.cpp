@@ -12,17 +12,12 @@ QString MainName(const Performance& p) {
   QString name = p.rowText;
   switch (p.kind) {
     case Performance::Rhythmic:
-    case Performance::Artistic:
-      name += QStringLiteral(". ") + p.apparatus;
-      break;
+    case Performance::Artistic: name += QStringLiteral(". ") + p.apparatus; break;
     case Performance::Aesthetic:
       name += p.preliminary ? QStringLiteral(". Предварительные") : QStringLiteral(". Финал");
       break;
-    case Performance::Aerobics:
-      break;
-    case Performance::Kata:
-      name += QStringLiteral(". ") + p.kataRound;
-      break;
+    case Performance::Aerobics: break;
+    case Performance::Kata: name += QStringLiteral(". ") + p.kataRound; break;
     case Performance::Fitness: {
       name += QStringLiteral(". ") + QString::number(p.tests);
       if (p.tests == 1)

@@ -14,11 +14,11 @@ namespace media {
 struct Performance {
   enum Kind { Rhythmic, Artistic, Aesthetic, Aerobics, Kata, Fitness };
   Kind kind = Rhythmic;
-  QString rowText;      // the selected row's text; empty: the list is empty
-  QString apparatus;    // rhythmic: the apparatus combo; artistic: Label34/Label35
+  QString rowText;          // the selected row's text; empty: the list is empty
+  QString apparatus;        // rhythmic: the apparatus combo; artistic: Label34/Label35
   bool preliminary = true;  // aesthetic: the preliminary stage is marked
-  QString kataRound;    // kata: the round caption the marker stands on (or the column head)
-  int tests = 0;        // fitness tests: OFP_ExN
+  QString kataRound;        // kata: the round caption the marker stands on (or the column head)
+  int tests = 0;            // fitness tests: OFP_ExN
 };
 
 // The performance name, without the characters a file name cannot hold;

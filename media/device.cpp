@@ -5,9 +5,9 @@
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <QMediaDevices>
 #include <QMediaPlayer>
+#include <QTemporaryDir>
 
 namespace media {
 
@@ -49,9 +49,10 @@ void setSourceFile(QMediaPlayer& player, const QString& path) {
     if ((links = dynamic_cast<LinkFolder*>(c))) break;
   if (!links) links = new LinkFolder(&player);
   const QFileInfo target(path);
-  const QString link = links->dir.filePath(
-      QStringLiteral("source%1.%2").arg(++links->n).arg(asciiOnly(target.suffix()) ? target.suffix()
-                                                                                   : QString()));
+  const QString link =
+      links->dir.filePath(QStringLiteral("source%1.%2")
+                              .arg(++links->n)
+                              .arg(asciiOnly(target.suffix()) ? target.suffix() : QString()));
   if (links->dir.isValid() && QFile::link(target.absoluteFilePath(), link))
     player.setSource(QUrl::fromLocalFile(link));
   else

@@ -290,9 +290,7 @@ void frmPlayer::onPlaybackState() {
     case QMediaPlayer::StoppedState:
       beep_.on(BeepRule::Event::Stopped, Check1->isChecked());
       return;
-    case QMediaPlayer::PausedState:
-      beep_.on(BeepRule::Event::Paused, Check1->isChecked());
-      return;
+    case QMediaPlayer::PausedState: beep_.on(BeepRule::Event::Paused, Check1->isChecked()); return;
     case QMediaPlayer::PlayingState:
       if (!beep_.on(BeepRule::Event::Playing, Check1->isChecked())) return;
       break;
@@ -340,8 +338,9 @@ void frmPlayer::SavePath() {
   QString name = player_->metaData().stringValue(QMediaMetaData::Title);
   if (name.isEmpty()) name = QFileInfo(path).completeBaseName();
   try {
-    const int n = core::db().updateWhere(data::Table::GIRLS, data::keyIs(data::Table::GIRLS, musKey_),
-                                         {{musicField(musInd_), path}});
+    const int n =
+        core::db().updateWhere(data::Table::GIRLS, data::keyIs(data::Table::GIRLS, musKey_),
+                               {{musicField(musInd_), path}});
     if (n == 0) {
       platform::msgBox(QStringLiteral("Участник не найден в базе: путь к файлу не сохранен."),
                        Buttons::Ok, Icon::Critical, QString(), this);
@@ -355,8 +354,9 @@ void frmPlayer::SavePath() {
   // What is stored is what the player shows from now on.
   chosen_ = false;
   exMusicFile_ = QFileInfo::exists(path);
-  platform::msgBox(QStringLiteral("Путь к файлу \"") + name + QStringLiteral("\" сохранен в баазе."),
-                   Buttons::Ok, Icon::Information, QString(), this);
+  platform::msgBox(
+      QStringLiteral("Путь к файлу \"") + name + QStringLiteral("\" сохранен в баазе."),
+      Buttons::Ok, Icon::Information, QString(), this);
   Command1[1]->setEnabled(false);
   if (musInd_ == panelSlot()) showMusicMark(true);
 }

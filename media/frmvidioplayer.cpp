@@ -133,8 +133,8 @@ void frmVidioPlayer::Timer1_Tick() {
     Timer1->stop();
     return;
   }
-  const QString length = player_->duration() > 0 ? durationText(player_->duration())
-                                                 : QStringLiteral("00:00");
+  const QString length =
+      player_->duration() > 0 ? durationText(player_->duration()) : QStringLiteral("00:00");
   StatusBar1->showMessage(QStringLiteral("Общая продолжительность: ") + length);
   if (length != QLatin1String("00:00")) Timer1->stop();
 }

@@ -128,8 +128,8 @@ frm_Choose::frm_Choose(QWidget* parent)
   setWindowTitle(QStringLiteral("Выбор формата"));
   auto* frame = new QGroupBox(QStringLiteral("Разрешение в пикселях"), this);
   auto* opts = new QVBoxLayout(frame);
-  const char* texts[] = {"320x240 (240р)", "640x360 (360p)", "640x480 (480р)",
-                         "1280x720 (HD 720p)", "1920x1080 (Full HD 1080p)"};
+  const char* texts[] = {"320x240 (240р)", "640x360 (360p)", "640x480 (480р)", "1280x720 (HD 720p)",
+                         "1920x1080 (Full HD 1080p)"};
   for (int i = 0; i < 5; ++i) {
     Option[size_t(i)] = new QRadioButton(QString::fromUtf8(texts[i]), frame);
     Option[size_t(i)]->setObjectName(QStringLiteral("Option%1").arg(i + 1));
@@ -255,8 +255,10 @@ frmWEBCamera::frmWEBCamera(QWidget* parent)
   cmd_SaveToFile = tool(Frame2, QStyle::SP_DialogYesButton, QStringLiteral("Начать запись"));
   cmd_Stop = tool(Frame2, QStyle::SP_MediaStop, QStringLiteral("Остановить запись"));
   cmd_DoFoto = tool(Frame2, QStyle::SP_DesktopIcon, QStringLiteral("Сделать фото"));
-  cmd_Play = tool(Frame2, QStyle::SP_MediaPlay, QStringLiteral("Воспроизвести видео/показать фото"));
-  Command1 = tool(Frame2, QStyle::SP_DirOpenIcon, QStringLiteral("Папка для сохранения видео и фото"));
+  cmd_Play =
+      tool(Frame2, QStyle::SP_MediaPlay, QStringLiteral("Воспроизвести видео/показать фото"));
+  Command1 =
+      tool(Frame2, QStyle::SP_DirOpenIcon, QStringLiteral("Папка для сохранения видео и фото"));
   cmd_VideoSource = tool(Frame2, QStyle::SP_ComputerIcon, QStringLiteral("Выбор камеры"));
   lblTime = new QLabel(QStringLiteral("00:00:00"), Frame2);
   QFont big = lblTime->font();
@@ -265,8 +267,8 @@ frmWEBCamera::frmWEBCamera(QWidget* parent)
   lblTime->setFont(big);
   Lbl_Info = new QLabel(QStringLiteral("Остановка записи видео: Ctrl+Shift+End"), Frame2);
   auto* rec = new QGridLayout(Frame2);
-  QToolButton* recButtons[] = {cmd_SaveToFile, cmd_Stop, cmd_DoFoto, cmd_Play, Command1,
-                               cmd_VideoSource};
+  QToolButton* recButtons[] = {cmd_SaveToFile, cmd_Stop, cmd_DoFoto,
+                               cmd_Play,       Command1, cmd_VideoSource};
   for (int i = 0; i < 6; ++i) rec->addWidget(recButtons[i], 0, i);
   rec->addWidget(lblTime, 0, 6, Qt::AlignCenter);
   rec->addWidget(Lbl_Info, 1, 0, 1, 7);
@@ -372,8 +374,7 @@ frmWEBCamera::~frmWEBCamera() = default;
 void frmWEBCamera::connectCamera(int index) {
   const bool ok = camera_->open(index, PictureView);
   setCameraCommands(ok);
-  if (!ok)
-    platform::msgBox(kNoDevice, Buttons::Ok, Icon::Exclamation, QString(), this);
+  if (!ok) platform::msgBox(kNoDevice, Buttons::Ok, Icon::Exclamation, QString(), this);
 }
 
 void frmWEBCamera::setCameraCommands(bool on) {
@@ -477,16 +478,17 @@ void frmWEBCamera::setWaiting(bool waiting) {
 void frmWEBCamera::startRecording() {
   if (recording_ || !camera_->isOpen()) return;
   if (Chk_FlagTimeStop->isChecked() && !intervalAccepted()) return;
-  st::write(keys::StopTime, Chk_FlagTimeStop->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+  st::write(keys::StopTime,
+            Chk_FlagTimeStop->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
   st::write(keys::Sounds, Check1->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
   st::write(keys::Seconds, Txt_Second->text());
   const QString base = baseName(MainName(), QDateTime::currentDateTime());
   showNextPath(base);
   const QString file = camera_->startRecording(PathForSave + base);
   if (file.isEmpty()) {
-    platform::msgBox(QStringLiteral("Не удалось начать запись в папку ") +
-                         QDir::toNativeSeparators(PathForSave),
-                     Buttons::Ok, Icon::Exclamation, QString(), this);
+    platform::msgBox(
+        QStringLiteral("Не удалось начать запись в папку ") + QDir::toNativeSeparators(PathForSave),
+        Buttons::Ok, Icon::Exclamation, QString(), this);
     return;
   }
   recording_ = true;
@@ -509,8 +511,7 @@ void frmWEBCamera::Timer1_Tick() {
                        .arg(s / 60 % 60, 2, 10, QLatin1Char('0'))
                        .arg(s % 60, 2, 10, QLatin1Char('0')));
   // Elapsed time, not the time of day: a recording over midnight stops too.
-  if (Chk_FlagTimeStop->isChecked() && elapsed_.elapsed() >= lengthSeconds_ * 1000)
-    stopRecording();
+  if (Chk_FlagTimeStop->isChecked() && elapsed_.elapsed() >= lengthSeconds_ * 1000) stopRecording();
 }
 
 void frmWEBCamera::stopRecording() {
@@ -598,15 +599,16 @@ void frmWEBCamera::chooseCamera() {
 void frmWEBCamera::chooseFormat() {
   QStringList texts;
   for (const auto& f : camera_->formats()) texts << f.text;
-  const int i = pickFromList(this, QStringLiteral("Выбрать формат"), texts, camera_->currentFormat());
+  const int i =
+      pickFromList(this, QStringLiteral("Выбрать формат"), texts, camera_->currentFormat());
   if (i >= 0 && !camera_->setFormat(i))
     platform::msgBox(QStringLiteral("Видеоустройство не поддерживает выбранное разрешение!"),
                      Buttons::Ok, Icon::Critical, QString(), this);
 }
 
 void frmWEBCamera::chooseQuality() {
-  const int i = pickFromList(this, QStringLiteral("Компрессия"), camera_->qualities(),
-                             camera_->quality());
+  const int i =
+      pickFromList(this, QStringLiteral("Компрессия"), camera_->qualities(), camera_->quality());
   if (i >= 0) camera_->setQuality(i);
 }
 

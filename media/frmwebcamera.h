@@ -70,13 +70,13 @@ class frmWEBCamera : public QMainWindow {
   QString MainName() const;
   QString PathForSave;
 
-  void startRecording();  // "Начать запись"
-  void stopRecording();   // "Остановить запись" and every other stop
-  void takePhoto();       // "Сделать фото"
-  void play();            // "Воспроизвести видео/показать фото"
-  void chooseFolder();    // "Папка для сохранения видео и фото"
+  void startRecording();    // "Начать запись"
+  void stopRecording();     // "Остановить запись" and every other stop
+  void takePhoto();         // "Сделать фото"
+  void play();              // "Воспроизвести видео/показать фото"
+  void chooseFolder();      // "Папка для сохранения видео и фото"
   void chooseResolution();  // "Установить формат"
-  void showFormat();      // "Параметры"
+  void showFormat();        // "Параметры"
   void Timer1_Tick();
   bool recording() const { return recording_; }
   bool closing() const { return closing_; }

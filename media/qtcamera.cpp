@@ -107,8 +107,8 @@ class QtCamera : public CameraBackend {
         offered.contains(QMediaFormat::AVI) ? QMediaFormat::AVI : offered.first();
     QMediaFormat format(container);
     const QString suffix = format.mimeType().preferredSuffix();
-    const QString path = pathWithoutSuffix + QLatin1Char('.') +
-                         (suffix.isEmpty() ? QStringLiteral("avi") : suffix);
+    const QString path =
+        pathWithoutSuffix + QLatin1Char('.') + (suffix.isEmpty() ? QStringLiteral("avi") : suffix);
     recorder_.setMediaFormat(format);
     recorder_.setOutputLocation(QUrl::fromLocalFile(path));
     recorder_.record();
@@ -137,8 +137,6 @@ std::unique_ptr<CameraBackend> makeQtCamera() { return std::make_unique<QtCamera
 
 void setCameraFactory(CameraFactory f) { factory() = std::move(f); }
 
-std::unique_ptr<CameraBackend> makeCamera() {
-  return factory() ? factory()() : makeQtCamera();
-}
+std::unique_ptr<CameraBackend> makeCamera() { return factory() ? factory()() : makeQtCamera(); }
 
 }  // namespace media

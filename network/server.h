@@ -176,7 +176,7 @@ class JudgeServer : public QObject {
   QHash<QString, int> perAddress_;  // connections open from each address
   int open_ = 0;
   QHash<QString, ChiefQuestion> chiefQuestions_;  // pending, by address
-  QString performance_;  // txtSendData as last handed to the decoders
+  QString performance_;                           // txtSendData as last handed to the decoders
   QByteArray performanceBytes_;
   QElapsedTimer clock_;
   std::function<qint64()> now_;

@@ -69,10 +69,11 @@ OutputResult exportPdfAs(const Source& src, const QString& pdfPath, int timeoutM
   }
   QTemporaryDir tmp(QDir::tempPath() + QStringLiteral("/tarvex-doc-XXXXXX"));
   // The same name in the source's format: its extension may be longer.
-  const QString sourceName = savefile::fitFileName(
-      (target.completeBaseName().isEmpty() ? QStringLiteral("document") : target.completeBaseName()) +
-          src.suffix,
-      src.suffix);
+  const QString sourceName =
+      savefile::fitFileName((target.completeBaseName().isEmpty() ? QStringLiteral("document")
+                                                                 : target.completeBaseName()) +
+                                src.suffix,
+                            src.suffix);
   const QString inTmp = tmp.filePath(sourceName);
   const SaveResult saved = src.save(inTmp, true);
   if (!saved) return fromSave(saved);
@@ -87,8 +88,7 @@ OutputResult exportPdfAs(const Source& src, const QString& pdfPath, int timeoutM
   if (conv.status == ConvertResult::TimedOut) r.detail = QStringLiteral("Превышено время ожидания");
   // The document is not lost: the whole of it goes beside the PDF's name.
   QString& kept = src.workbook ? r.keptXlsx : r.keptDocx;
-  const SaveResult beside =
-      src.save(target.absolutePath() + u'/' + sourceName, false);
+  const SaveResult beside = src.save(target.absolutePath() + u'/' + sourceName, false);
   if (beside) {
     kept = beside.path;
   } else {

@@ -56,9 +56,9 @@ double printedHeight(const Sheet& s, int row) {
     if (auto m = s.mergeAt(row, c); m && !m->isSingleCell()) continue;
     const Format& f = s.format(row, c);
     if (rotated(f)) continue;
-    best = std::max(best, f.wrap && !isFormula(s, row, c)
-                              ? neededHeight(s, row, c, columnsPx(s, c, c))
-                              : metrics::rowHeightFor(f.font, 1));
+    best =
+        std::max(best, f.wrap && !isFormula(s, row, c) ? neededHeight(s, row, c, columnsPx(s, c, c))
+                                                       : metrics::rowHeightFor(f.font, 1));
   }
   return best;
 }
@@ -259,7 +259,8 @@ void keepWordsWhole(Sheet& s, const Rect& area, double widenPt) {
   for (const auto& [c, px] : full) {
     const double widen = std::ceil(floor[c] + (px - floor[c]) * share);
     if (widen > 0.0)
-      s.setColumnWidth(c, metrics::charactersForPixels(metrics::columnPixels(s.columnWidth(c)) + widen));
+      s.setColumnWidth(
+          c, metrics::charactersForPixels(metrics::columnPixels(s.columnWidth(c)) + widen));
   }
   // Type as large as the widened column holds.
   for (const Cell& c : cells) {
@@ -267,7 +268,9 @@ void keepWordsWhole(Sheet& s, const Rect& area, double widenPt) {
     if (std::ceil(longestWordPx(c.font, c.text)) <= have) continue;
     const double least = smallest(c.font).size;
     Font probe = c.font;
-    probe.size = std::floor(c.font.size * have / std::max(1.0, longestWordPx(c.font, c.text)) * 2.0) / 2.0 + 0.5;
+    probe.size =
+        std::floor(c.font.size * have / std::max(1.0, longestWordPx(c.font, c.text)) * 2.0) / 2.0 +
+        0.5;
     while (probe.size > least && std::ceil(longestWordPx(probe, c.text)) > have) probe.size -= 0.5;
     s.cell(c.row, c.col).setFontSize(std::max(least, probe.size));
   }
@@ -367,8 +370,8 @@ ColumnNeeds columnNeeds(const Table& t) {
         for (const Run& run : p.runs) {
           if (run.isPicture()) continue;
           line += metrics::textWidthPx(run.font, run.text) * kPxToPt;
-          n.word[size_t(c - 1)] = std::max(n.word[size_t(c - 1)],
-                                           longestWordPx(run.font, run.text) * kPxToPt);
+          n.word[size_t(c - 1)] =
+              std::max(n.word[size_t(c - 1)], longestWordPx(run.font, run.text) * kPxToPt);
         }
         n.line[size_t(c - 1)] = std::max(n.line[size_t(c - 1)], line);
       }
@@ -388,8 +391,10 @@ void fitTableWords(Table& t) {
   double lack = 0.0, slack = 0.0;
   for (int c = 0; c < t.cols; ++c) {
     const double d = t.widths[size_t(c)] - n.word[size_t(c)];
-    if (d < 0) lack -= d;
-    else slack += d;
+    if (d < 0)
+      lack -= d;
+    else
+      slack += d;
   }
   if (lack <= 0.0) return;
   const double take = std::min(lack, slack);
@@ -550,9 +555,8 @@ double smallestType(const Sheet& s, int col1, int col2) {
 // paged between their columns.
 double layOutBlocks(Sheet& s, const PrintLayout& layout, int last, double pageWidth) {
   PageSetup& p = s.pageSetup();
-  const double titles = layout.repeatFirst > 0
-                            ? columnsPx(s, layout.repeatFirst, layout.repeatLast) * kPxToPt
-                            : 0.0;
+  const double titles =
+      layout.repeatFirst > 0 ? columnsPx(s, layout.repeatFirst, layout.repeatLast) * kPxToPt : 0.0;
   std::vector<double> blocks;
   for (size_t i = 0; i < layout.blockStarts.size(); ++i) {
     const int to = i + 1 < layout.blockStarts.size() ? layout.blockStarts[i + 1] - 1 : last;
@@ -587,7 +591,7 @@ void layOutPage(Sheet& s, const PrintLayout& layout) {
     const double portraitRoom = (kA4ShortSide - 2 * kSideMargin) * 1.1;
     const double room = !layout.blockStarts.empty() ? 0.0
                         : w <= portraitRoom         ? portraitRoom - w
-                                                    : std::max(0.0, kA4LongSide - 2 * kSideMargin - w);
+                                            : std::max(0.0, kA4LongSide - 2 * kSideMargin - w);
     keepWordsWhole(s, {1, 1, s.lastRow(), last}, room);
   }
   growRowsToText(s);
@@ -600,8 +604,8 @@ void layOutPage(Sheet& s, const PrintLayout& layout) {
   const double portrait = kA4ShortSide - 2 * kSideMargin;
   const double landscape = kA4LongSide - 2 * kSideMargin;
   // Blocks that fit on a portrait page stay there, unpaged.
-  const bool blocks = !layout.blockStarts.empty() && layout.blockStarts.front() > 1 &&
-                      width > portrait * 1.1;
+  const bool blocks =
+      !layout.blockStarts.empty() && layout.blockStarts.front() > 1 && width > portrait * 1.1;
   // A table a little wider than portrait shrinks a little rather than turn.
   if (blocks || width * kSmallestScale > landscape) {
     p.orientation = Orientation::Landscape;
@@ -649,8 +653,8 @@ void layOutPage(Sheet& s, const PrintLayout& layout) {
   }
   // Every page break made here, so that the suite's own breaks never fall
   // between rows kept together.
-  p.pageBreaks = pageStartsFor(s, pageHeight * kPageFill / scale, p.titleRowFirst,
-                               p.titleRowLast, layout.pageStarts, layout.keepTogether);
+  p.pageBreaks = pageStartsFor(s, pageHeight * kPageFill / scale, p.titleRowFirst, p.titleRowLast,
+                               layout.pageStarts, layout.keepTogether);
 }
 
 }  // namespace office

@@ -43,8 +43,8 @@ struct PrintLayout {
 // A4 sizes and the margins every document gets, in points.
 inline constexpr double kA4ShortSide = 595.3;
 inline constexpr double kA4LongSide = 841.9;
-inline constexpr double kSideMargin = 28.35;   // 1 cm
-inline constexpr double kTopMargin = 36.0;     // 1.27 cm, room for the page number
+inline constexpr double kSideMargin = 28.35;  // 1 cm
+inline constexpr double kTopMargin = 36.0;    // 1.27 cm, room for the page number
 inline constexpr double kBottomMargin = 36.0;
 // A table shrunk below this share of its size on A4 landscape goes on A3.
 inline constexpr double kSmallestScale = 0.5;

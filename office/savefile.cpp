@@ -34,9 +34,7 @@ SaveResult refused(int err, const QFileInfo& target, bool fileOwn) {
       res.detail = fileOwn ? noAccessToFile(target) : noAccessToFolder(target);
       break;
     case SaveResult::NoSpace: res.detail = QStringLiteral("Недостаточно места на диске"); break;
-    case SaveResult::FileBusy:
-      res.detail = QStringLiteral("Файл открыт в другой программе");
-      break;
+    case SaveResult::FileBusy: res.detail = QStringLiteral("Файл открыт в другой программе"); break;
     default: res.status = SaveResult::Failed; break;
   }
   return res;

@@ -111,7 +111,8 @@ struct Styles {
           std::clamp(intAttr(a, kNumber, "min-decimal-places", decimals), 0, decimals);
       const int minInt = std::clamp(intAttr(a, kNumber, "min-integer-digits", 1), 0, kMaxDigits);
       const char* grouping = attr(a, kNumber, "grouping");
-      QString c = grouping && std::strcmp(grouping, "true") == 0 ? QStringLiteral("#,##") : QString();
+      QString c =
+          grouping && std::strcmp(grouping, "true") == 0 ? QStringLiteral("#,##") : QString();
       c += minInt > 0 ? QString(minInt, u'0') : QStringLiteral("#");
       if (decimals > 0)
         c += u'.' + QString(minDecimals, u'0') + QString(decimals - minDecimals, u'#');
@@ -202,8 +203,7 @@ class StylesPart final : public Expat::Handler {
   explicit StylesPart(Styles& s) : s_(s) {}
   void start(const char* name, const char** atts, int depth) override {
     if (depth == 1) {
-      if (nsOf(name) != kOffice || !isLocal(name, "document-styles"))
-        throw DamagedError("styles");
+      if (nsOf(name) != kOffice || !isLocal(name, "document-styles")) throw DamagedError("styles");
       return;
     }
     s_.start(name, atts);
@@ -468,8 +468,10 @@ class Content final : public Expat::Handler {
                          ? cellString_
                          : QString::fromUtf8(text_.data(), qsizetype(text_.size()));
       // An empty text is no value: nothing kept, and it may run past the end.
-      if (text.isEmpty()) p.kind = CellKind::Empty;
-      else p.text = store_.addString(std::move(text));
+      if (text.isEmpty())
+        p.kind = CellKind::Empty;
+      else
+        p.text = store_.addString(std::move(text));
     }
     if (p.kind != CellKind::Empty) {
       if (col_ + cellRep_ > kMaxColumns) throw Store::pastLastColumn();

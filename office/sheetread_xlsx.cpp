@@ -329,7 +329,8 @@ class ValueBytes {
   // The byte loop stays a loop: a call to memcpy costs more than a few bytes.
   __attribute__((optimize("no-tree-loop-distribute-patterns")))
 #endif
-  void append(const char* s, size_t len) {
+  void
+  append(const char* s, size_t len) {
     if (long_.empty() && n_ + len <= sizeof small_) {
       for (size_t i = 0; i < len; ++i) small_[n_ + i] = s[i];
       n_ += len;
@@ -360,14 +361,22 @@ struct SheetContext {
 enum class CellType { Number, Shared, Str, InlineStr, Boolean, Error, Date };
 
 bool cellTypeOf(const char* t, CellType& out) {
-  if (!t || !*t || std::strcmp(t, "n") == 0) out = CellType::Number;
-  else if (std::strcmp(t, "s") == 0) out = CellType::Shared;
-  else if (std::strcmp(t, "str") == 0) out = CellType::Str;
-  else if (std::strcmp(t, "inlineStr") == 0) out = CellType::InlineStr;
-  else if (std::strcmp(t, "b") == 0) out = CellType::Boolean;
-  else if (std::strcmp(t, "e") == 0) out = CellType::Error;
-  else if (std::strcmp(t, "d") == 0) out = CellType::Date;
-  else return false;
+  if (!t || !*t || std::strcmp(t, "n") == 0)
+    out = CellType::Number;
+  else if (std::strcmp(t, "s") == 0)
+    out = CellType::Shared;
+  else if (std::strcmp(t, "str") == 0)
+    out = CellType::Str;
+  else if (std::strcmp(t, "inlineStr") == 0)
+    out = CellType::InlineStr;
+  else if (std::strcmp(t, "b") == 0)
+    out = CellType::Boolean;
+  else if (std::strcmp(t, "e") == 0)
+    out = CellType::Error;
+  else if (std::strcmp(t, "d") == 0)
+    out = CellType::Date;
+  else
+    return false;
   return true;
 }
 
@@ -390,11 +399,15 @@ class SheetHandler final : public Expat::Handler {
         skip_ = 1;
       }
     } else if (d == 3) {  // in sheetData
-      if (isLocal(name, "row")) startRow(attribute(atts, "r"));
-      else skip_ = 1;
+      if (isLocal(name, "row"))
+        startRow(attribute(atts, "r"));
+      else
+        skip_ = 1;
     } else if (d == 4) {  // in a row
-      if (isLocal(name, "c")) startCell(atts);
-      else skip_ = 1;
+      if (isLocal(name, "c"))
+        startCell(atts);
+      else
+        skip_ = 1;
     } else if (d == 5) {  // in a cell
       const char* local = localName(name);
       if (std::strcmp(local, "v") == 0) {
@@ -434,8 +447,10 @@ class SheetHandler final : public Expat::Handler {
   }
 
   void text(const char* s, int len) override {
-    if (inV_) v_.append(s, size_t(len));
-    else if (inIs_) inline_.text(s, len);
+    if (inV_)
+      v_.append(s, size_t(len));
+    else if (inIs_)
+      inline_.text(s, len);
   }
 
  private:
@@ -520,8 +535,7 @@ class SheetHandler final : public Expat::Handler {
       case CellType::Shared: {
         if (!hasV) return;
         uint64_t idx = 0;
-        if (!parseUnsigned(v, UINT32_MAX, idx) || !cx_.strings.present ||
-            idx >= cx_.strings.count)
+        if (!parseUnsigned(v, UINT32_MAX, idx) || !cx_.strings.present || idx >= cx_.strings.count)
           throw DamagedError("shared string");
         Cell& c = st.put(cx_.sheet, cr_, cc_, CellKind::Text);
         c.text = cx_.strings.first + uint32_t(idx);

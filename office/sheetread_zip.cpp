@@ -34,8 +34,8 @@ ReadFailure notWorkbookFile(const QString& fileName) {
 
 // ---- one entry, streamed
 
-EntryStream::EntryStream(void* file, qint64 declared, qint64 budget, qint64& used,
-                         qint64& inflated, qint64 inflateCap)
+EntryStream::EntryStream(void* file, qint64 declared, qint64 budget, qint64& used, qint64& inflated,
+                         qint64 inflateCap)
     : file_(file),
       declared_(declared),
       budget_(budget),

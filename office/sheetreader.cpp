@@ -114,8 +114,10 @@ struct SheetReader::Impl {
       if (at->key() < key) {
         from = at + 1;
         // Most often the next cell, or one a few places on.
-        if (from != to && from->key() >= key) to = from + 1;
-        else if (to - from > 16 && (from + 16)->key() >= key) to = from + 17;
+        if (from != to && from->key() >= key)
+          to = from + 1;
+        else if (to - from > 16 && (from + 16)->key() >= key)
+          to = from + 17;
       } else {
         to = at;
       }

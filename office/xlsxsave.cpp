@@ -253,7 +253,8 @@ struct Saver {
   }
   void check(const Sheet& sh, int r, int c, lxw_error err) {
     if (err != LXW_NO_ERROR)
-      fail(sh, r, c, QStringLiteral("ячейка не записана (%1)").arg(QString::fromUtf8(lxw_strerror(err))));
+      fail(sh, r, c,
+           QStringLiteral("ячейка не записана (%1)").arg(QString::fromUtf8(lxw_strerror(err))));
   }
   // A cell's text as the file holds it: what the file cannot hold (a NUL
   // would end the text the library is given) goes; nothing when the rest
@@ -334,9 +335,8 @@ struct Saver {
   }
 };
 
-void writeRich(Saver& sv, lxw_worksheet* ws, const Sheet& sh, int r, int c,
-               const QString& fullText, const std::vector<TextRun>& runs, const Format& cellFormat,
-               lxw_format* cellFmt) {
+void writeRich(Saver& sv, lxw_worksheet* ws, const Sheet& sh, int r, int c, const QString& fullText,
+               const std::vector<TextRun>& runs, const Format& cellFormat, lxw_format* cellFmt) {
   const int full = static_cast<int>(fullText.size());
   // Font of every character: the cell's, changed by the runs in order.
   std::vector<int> fullOwner(full, -1);
@@ -373,8 +373,9 @@ void writeRich(Saver& sv, lxw_worksheet* ws, const Sheet& sh, int r, int c,
     Format one = cellFormat;
     one.font = fonts[pieces.empty() ? 0 : pieces[0].second];
     lxw_format* f = sv.build(one);
-    return sv.check(sh, r, c,
-                    worksheet_write_string(ws, lr, lc, filePiece(text, 0, n).toUtf8().constData(), f));
+    return sv.check(
+        sh, r, c,
+        worksheet_write_string(ws, lr, lc, filePiece(text, 0, n).toUtf8().constData(), f));
   }
   std::vector<QByteArray> strings;
   std::vector<lxw_rich_string_tuple> tuples(pieces.size());
@@ -461,10 +462,11 @@ void registerStreamed(Saver& sv, const Sheet& sh, StreamedSheet& out) {
         if (!text) return;
         emptied = text->isEmpty();
         QByteArray utf8 = text->toUtf8();
-        out.strings.push_back(emptied ? StreamedSheet::kNoString
-                                      : sv.strings.add(std::string(utf8.constData(),
-                                                                   std::size_t(utf8.size()))));
-      } else if (const double* d = std::get_if<double>(&cell.value); d && !sv.finite(sh, r, c, *d)) {
+        out.strings.push_back(
+            emptied ? StreamedSheet::kNoString
+                    : sv.strings.add(std::string(utf8.constData(), std::size_t(utf8.size()))));
+      } else if (const double* d = std::get_if<double>(&cell.value);
+                 d && !sv.finite(sh, r, c, *d)) {
         return;
       }
       if (keptOf(cell, emptied) == Kept::None) continue;
@@ -513,8 +515,7 @@ struct Deflated {
 class ParallelDeflate {
  public:
   explicit ParallelDeflate(int level)
-      : level_(level),
-        threads_(std::clamp(int(std::thread::hardware_concurrency()) - 1, 1, 4)) {}
+      : level_(level), threads_(std::clamp(int(std::thread::hardware_concurrency()) - 1, 1, 4)) {}
   ~ParallelDeflate() {
     for (auto& f : running_) f.wait();
   }
@@ -773,8 +774,7 @@ std::optional<std::pair<std::uint64_t, std::size_t>> attrNumber(const std::strin
 // the library holds (our first index). False when its part is not of the
 // form expected.
 template <typename Sink>
-bool writeStrings(const Saver& sv, const std::string& library, std::uint32_t* unique,
-                  Sink& sink) {
+bool writeStrings(const Saver& sv, const std::string& library, std::uint32_t* unique, Sink& sink) {
   const std::size_t open = library.find("<sst ");
   const std::size_t openEnd = open == std::string::npos ? open : library.find('>', open);
   const std::size_t close = library.rfind("</sst>");
@@ -796,7 +796,8 @@ bool writeStrings(const Saver& sv, const std::string& library, std::uint32_t* un
   buf += " count=\"" + std::to_string(uses) + "\" uniqueCount=\"" + std::to_string(all) + '"';
   buf.append(library, uniqueCount->second, close - uniqueCount->second);
   for (const std::string* text : sv.strings.texts) {
-    const bool keepSpace = !text->empty() && (isXmlSpace(text->front()) || isXmlSpace(text->back()));
+    const bool keepSpace =
+        !text->empty() && (isXmlSpace(text->front()) || isXmlSpace(text->back()));
     buf += keepSpace ? "<si><t xml:space=\"preserve\">" : "<si><t>";
     appendXmlText(buf, *text);
     buf += "</t></si>";
@@ -1039,9 +1040,7 @@ struct PartSource {
 zip_int64_t partSource(void* ud, void* data, zip_uint64_t len, zip_source_cmd_t cmd) noexcept {
   auto* s = static_cast<PartSource*>(ud);
   switch (cmd) {
-    case ZIP_SOURCE_OPEN:
-      s->piece = s->at = 0;
-      return 0;
+    case ZIP_SOURCE_OPEN: s->piece = s->at = 0; return 0;
     case ZIP_SOURCE_READ: {
       zip_uint64_t done = 0;
       auto* out = static_cast<char*>(data);
@@ -1087,9 +1086,7 @@ zip_int64_t partSource(void* ud, void* data, zip_uint64_t len, zip_source_cmd_t 
       return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE,
                                             ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE,
                                             ZIP_SOURCE_GET_FILE_ATTRIBUTES, -1);
-    default:
-      zip_error_set(&s->error, ZIP_ER_OPNOTSUPP, 0);
-      return -1;
+    default: zip_error_set(&s->error, ZIP_ER_OPNOTSUPP, 0); return -1;
   }
 }
 
@@ -1151,8 +1148,7 @@ bool fixNumbers(const std::string& xml, std::vector<NumberFix>& fixes, std::stri
   out.reserve(xml.size() + fixes.size() * 8);
   std::size_t from = 0;
   for (const NumberFix& f : fixes) {
-    const std::string cell =
-        "<c r=\"" + cellName(f.row, f.col).toStdString() + '"';
+    const std::string cell = "<c r=\"" + cellName(f.row, f.col).toStdString() + '"';
     const std::size_t at = xml.find(cell, from);
     if (at == std::string::npos) return false;
     const std::size_t v = xml.find("<v>", at);
@@ -1182,9 +1178,8 @@ std::optional<ContainerFailure> completeContainer(Saver& sv, const QByteArray& f
   if (!za) {
     zip_error_t ze;
     zip_error_init_with_code(&ze, zerr);
-    const ContainerFailure f{noFile, zip_error_system_type(&ze) == ZIP_ET_SYS
-                                         ? zip_error_code_system(&ze)
-                                         : 0};
+    const ContainerFailure f{
+        noFile, zip_error_system_type(&ze) == ZIP_ET_SYS ? zip_error_code_system(&ze) : 0};
     zip_error_fini(&ze);
     return f;
   }
@@ -1202,8 +1197,7 @@ std::optional<ContainerFailure> completeContainer(Saver& sv, const QByteArray& f
     }
   }
   for (const auto& st : sv.streamed) {
-    const QString noSheet =
-        QStringLiteral("Не удалось записать лист «%1»").arg(st->sheet->name());
+    const QString noSheet = QStringLiteral("Не удалось записать лист «%1»").arg(st->sheet->name());
     if (!readMember(za.get(), st->part, library) ||
         !replaceWith(za.get(), st->part, level, [&](ParallelDeflate& sink) {
           return writeStreamedPart(sv, *st, library, firstString, sink);
@@ -1218,9 +1212,8 @@ std::optional<ContainerFailure> completeContainer(Saver& sv, const QByteArray& f
   }
   if (zip_close(za.get()) != 0) {
     zip_error_t* ze = zip_get_error(za.get());
-    const ContainerFailure f{noFile, zip_error_system_type(ze) == ZIP_ET_SYS
-                                         ? zip_error_code_system(ze)
-                                         : 0};
+    const ContainerFailure f{
+        noFile, zip_error_system_type(ze) == ZIP_ET_SYS ? zip_error_code_system(ze) : 0};
     qWarning().noquote() << "completing the workbook failed:" << zip_error_strerror(ze);
     return f;
   }
@@ -1328,4 +1321,3 @@ SaveResult Workbook::save(const QString& path, int onlySheet) const {
 }
 
 }  // namespace office
-

@@ -76,10 +76,10 @@ documents::cards::CardSheet frmGirl::cardSheet() const {
   s.ART = d_.is(Sport::ART);
   s.ART_MAN = d_.ART_MAN;
   if (IsOFP) {
-    for (int c = 0; c < 2; ++c)
-      s.ofp.heading[size_t(c)] = ListView1->headerItem()->text(c);
+    for (int c = 0; c < 2; ++c) s.ofp.heading[size_t(c)] = ListView1->headerItem()->text(c);
     for (int i = 0; i < OFPCount && i < ListView1->topLevelItemCount(); ++i)
-      s.ofp.tests.push_back({ListView1->topLevelItem(i)->text(0), ListView1->topLevelItem(i)->text(1)});
+      s.ofp.tests.push_back(
+          {ListView1->topLevelItem(i)->text(0), ListView1->topLevelItem(i)->text(1)});
     s.ofp.total = {Label15[0]->text(), Label15[1]->text(), Label15[2]->text()};
   }
   if (d_.is(Sport::EST)) {

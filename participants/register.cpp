@@ -12,8 +12,8 @@
 #include "participants/numbers.h"
 #include "participants/ops/register.h"
 #include "platform/dialogs.h"
-#include "schedule/host.h"
 #include "platform/strings.h"
+#include "schedule/host.h"
 
 namespace cmd = core::cmd;
 

@@ -5,8 +5,8 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QProgressBar>
-#include <QTreeWidget>
 #include <QPushButton>
+#include <QTreeWidget>
 #include <algorithm>
 #include <utility>
 
@@ -14,10 +14,10 @@
 #include "documents/dialogs/frmwait.h"
 #include "documents/scoresheets/aerobics.h"
 #include "documents/scoresheets/aesthetic.h"
-#include "documents/scoresheets/kata.h"
 #include "documents/scoresheets/artistic.h"
 #include "documents/scoresheets/fitness.h"
 #include "documents/scoresheets/frame.h"
+#include "documents/scoresheets/kata.h"
 #include "documents/scoresheets/rhythmic.h"
 #include "documents/scoresheets/run.h"
 #include "platform/twips.h"

@@ -18,10 +18,10 @@
 #include "data/fields.h"
 #include "data/records.h"
 #include "data/values.h"
+#include "platform/strings.h"
 #include "platform/twips.h"
 #include "results/listrows.h"
 #include "results/marks.h"
-#include "platform/strings.h"
 
 namespace results {
 

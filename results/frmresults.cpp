@@ -36,12 +36,13 @@
 #include "data/records.h"
 #include "data/text.h"
 #include "data/values.h"
+#include "documents/dialogs/frmdocformat.h"
 #include "documents/frame/docoptions.h"
 #include "documents/frame/docrunner.h"
-#include "documents/dialogs/frmdocformat.h"
 #include "office/workbook.h"
 #include "platform/dialogs.h"
 #include "platform/numbers.h"
+#include "platform/strings.h"
 #include "platform/twips.h"
 #include "results/columns.h"
 #include "results/frmresdetalies.h"
@@ -51,7 +52,6 @@
 #include "tree/icons.h"
 #include "tree/participantlist.h"
 #include "tree/values.h"
-#include "platform/strings.h"
 
 namespace results {
 

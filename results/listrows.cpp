@@ -7,8 +7,8 @@
 #include "data/records.h"
 #include "data/text.h"
 #include "data/values.h"
-#include "tree/values.h"
 #include "platform/strings.h"
+#include "tree/values.h"
 
 namespace results {
 

@@ -6,9 +6,9 @@
 #include "data/fields.h"
 #include "data/values.h"
 #include "platform/numbers.h"
+#include "platform/strings.h"
 #include "tree/listexport.h"
 #include "tree/values.h"
-#include "platform/strings.h"
 
 namespace results {
 

@@ -6,8 +6,8 @@
 #include "documents/texts/lngdate.h"
 #include "office/workbook.h"
 #include "platform/numbers.h"
-#include "tree/listexport.h"
 #include "platform/strings.h"
+#include "tree/listexport.h"
 
 namespace results {
 

@@ -115,14 +115,16 @@ void ScorePanel::Command1Click(int index) {
         if (platform::msgBox(u("Для данного выступления музыкальный файл не указан! Вы можете "
                                "выбрать и сохранить путь к файлу из аудиоплейера. Открыть "
                                "аудиоплейер?"),
-                             Buttons::YesNo, Icon::Question, QString(), mainWidget()) != Answer::Yes)
+                             Buttons::YesNo, Icon::Question, QString(),
+                             mainWidget()) != Answer::Yes)
           return;
       } else if (!QFileInfo::exists(path)) {
         exMusicFile = false;
         if (platform::msgBox(u("Файл по адресу \"") + path +
                                  u("\" поврежден или отсутствует! Вы можете выбрать и сохранить "
                                    "путь к файлу из аудиоплейера. Открыть аудиоплейер?."),
-                             Buttons::YesNo, Icon::Question, QString(), mainWidget()) != Answer::Yes)
+                             Buttons::YesNo, Icon::Question, QString(),
+                             mainWidget()) != Answer::Yes)
           return;
       }
       core::commands().run(cmd::frmPlayer, exMusicFile ? 1 : 0);

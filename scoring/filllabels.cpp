@@ -277,9 +277,9 @@ void ScorePanel::RefreshPlaces() {
                        fld::GIRL_PERFORM};
     for (size_t k = 0; k < size_t(kRows); ++k)
       fields << fld::GIRL_RESULT_V_N[k] << fld::GIRL_POS_V_N[k];
-    const data::Recordset rows = db.select(
-        data::Table::GIRLS, data::Where::keyPrefix(fld::GIRL_FULLKEY, fullKey + u(".")),
-        QString(), fields);
+    const data::Recordset rows =
+        db.select(data::Table::GIRLS, data::Where::keyPrefix(fld::GIRL_FULLKEY, fullKey + u(".")),
+                  QString(), fields);
     // Columns looked up once, not for every row of the list.
     const int result = rows.column(fld::GIRL_RESULT), isGroup = rows.column(fld::GIRL_IS_GROUP);
     std::array<int, kRows> slotResult{};
@@ -308,8 +308,7 @@ void ScorePanel::RefreshPlaces() {
         set(tree::colV1 + k - 1, v == 0 ? QString() : tree::regionalFixed(v, 3));
       }
       const bool performs = it->checkState(0) == Qt::Checked;
-      const int picture =
-          listPicture(g.integerAt(isGroup) != 0, performs, menArtistic, place);
+      const int picture = listPicture(g.integerAt(isGroup) != 0, performs, menArtistic, place);
       if (tree::rowPicture(it) != picture) tree::setRowPicture(it, picture);
       core::state().FlowGroup = int(g.integerAt(isGroup));
     }

@@ -1,5 +1,5 @@
-#include "documents/scoresheets/fitness.h"
 #include "scoring/panel.h"
+#include "documents/scoresheets/fitness.h"
 
 #include <QAction>
 #include <QCheckBox>

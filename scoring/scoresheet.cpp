@@ -12,9 +12,9 @@
 #include "core/popuphost.h"
 #include "documents/scoresheets/aerobics.h"
 #include "documents/scoresheets/aesthetic.h"
-#include "documents/scoresheets/kata.h"
 #include "documents/scoresheets/artistic.h"
 #include "documents/scoresheets/fitness.h"
+#include "documents/scoresheets/kata.h"
 #include "documents/scoresheets/run.h"
 #include "scoring/artistic/cells.h"
 #include "scoring/panel.h"
@@ -153,8 +153,7 @@ ss::AerobicsPanelSnapshot aerobicsSnapshot(const ScorePanel& panel) {
   s.heading = textOf(l6(1)) + QLatin1Char('\n') + textOf(l6(0));
   const auto& l21 = panel.Label("Label21");
   for (int i = 0; i < 18; ++i) s.captions[size_t(i)] = textOf(l21(7 + i));
-  const auto &t20 = panel.Text("Text20"), &t21 = panel.Text("Text21"),
-             &t22 = panel.Text("Text22");
+  const auto &t20 = panel.Text("Text20"), &t21 = panel.Text("Text21"), &t22 = panel.Text("Text22");
   for (int i = 0; i < 13; ++i) s.E[size_t(i)] = textOf(t20(i));
   for (int i = 0; i < 7; ++i) s.A[size_t(i)] = textOf(t21(i));
   for (int i = 0; i < 7; ++i) s.D[size_t(i)] = textOf(t22(i));

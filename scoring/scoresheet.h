@@ -4,8 +4,8 @@
 #include "documents/scoresheets/aerobics.h"
 #include "documents/scoresheets/aesthetic.h"
 #include "documents/scoresheets/artistic.h"
-#include "documents/scoresheets/kata.h"
 #include "documents/scoresheets/fitness.h"
+#include "documents/scoresheets/kata.h"
 #include "documents/scoresheets/rhythmic.h"
 
 // The score panel's "Оценки в Excel": the rhythmic sheet from the panel's

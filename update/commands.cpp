@@ -25,7 +25,7 @@ void CheckUPD() {
   core::MainWindow* main = core::mainWindow();
   // Owned by the main window: closing it before the answer drops the check.
   QObject* owner = main && main->widget() ? static_cast<QObject*>(main->widget())
-                                           : static_cast<QObject*>(QCoreApplication::instance());
+                                          : static_cast<QObject*>(QCoreApplication::instance());
   auto* request = new VersionRequest(owner);
   const QString own = core::app().AppVersion;
   request->start(url, [request, own](const std::optional<QString>& page) {

@@ -1,5 +1,8 @@
 #include "update/frmcheckupdates.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
@@ -10,9 +13,6 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "core/app.h"
 #include "core/mainwindow.h"
@@ -43,13 +43,13 @@ QString failedDownloadText() {
 }  // namespace
 
 QString newDownloadFolder(const QString& dataDir) {
-  QTemporaryDir dir(QDir(dataDir).filePath(QString::fromLatin1(kFolderPrefix) +
-                                           QStringLiteral("XXXXXX")));
+  QTemporaryDir dir(
+      QDir(dataDir).filePath(QString::fromLatin1(kFolderPrefix) + QStringLiteral("XXXXXX")));
   if (!dir.isValid()) return {};
   dir.setAutoRemove(false);
   // QTemporaryDir makes it 0700 already; say so rather than rely on it.
-  QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                        QFileDevice::ExeOwner);
+  QFile::setPermissions(dir.path(),
+                        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
   return dir.path();
 }
 
@@ -72,7 +72,8 @@ void removeOwn(int dirFd, const QByteArray& name, bool folder) {
 // download wrote, then the folder once it is empty. The folder is opened
 // without following a link, so what is removed lies in it.
 void removeDownloadFolder(int dataFd, const QByteArray& name) {
-  const int fd = ::openat(dataFd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  const int fd =
+      ::openat(dataFd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   if (fd >= 0) {
     struct stat st {};
     if (::fstat(fd, &st) == 0 && st.st_uid == ::getuid())
@@ -91,8 +92,8 @@ QList<QByteArray> downloadedFiles() {
 
 void removeDownloadFolder(const QString& folder) {
   const QFileInfo info(folder);
-  const int dataFd =
-      ::open(QFile::encodeName(info.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int dataFd = ::open(QFile::encodeName(info.absolutePath()).constData(),
+                            O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dataFd < 0) return;
   removeDownloadFolder(dataFd, QFile::encodeName(info.fileName()));
   ::close(dataFd);
@@ -104,10 +105,9 @@ void removeDownloadFolders(const QString& dataDir) {
   if (dataFd < 0) return;
   // Every entry by that name, links and broken links included: each is
   // judged by what it is, not by what it points at.
-  const QStringList names =
-      QDir(dataDir).entryList({QString::fromLatin1(kFolderPrefix) + QLatin1Char('*')},
-                              QDir::AllEntries | QDir::System | QDir::Hidden |
-                                  QDir::NoDotAndDotDot);
+  const QStringList names = QDir(dataDir).entryList(
+      {QString::fromLatin1(kFolderPrefix) + QLatin1Char('*')},
+      QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
   for (const QString& name : names) removeDownloadFolder(dataFd, QFile::encodeName(name));
   ::close(dataFd);
 }
@@ -177,9 +177,12 @@ void frmCheckUpdates::CheckUpdates() {
   delete request_;
   request_ = new VersionRequest(this);
   tick_->start();
-  request_->start(versionPageUrl(), [this](const std::optional<QString>& page) {
-    QTimer::singleShot(0, this, [this, page] { onPage(page); });
-  }, kPolls * options_.pollMs);
+  request_->start(
+      versionPageUrl(),
+      [this](const std::optional<QString>& page) {
+        QTimer::singleShot(0, this, [this, page] { onPage(page); });
+      },
+      kPolls * options_.pollMs);
 }
 
 void frmCheckUpdates::onPage(const std::optional<QString>& page) {
@@ -214,11 +217,10 @@ void frmCheckUpdates::onPage(const std::optional<QString>& page) {
     end();
     return;
   }
-  const auto a = platform::msgBox(QStringLiteral("У вас установлена устаревшая версия программы ") +
-                                      own_ + QStringLiteral(". Обновить до версии ") + remote_ +
-                                      QStringLiteral("?\n\n") + byHand,
-                                  platform::Buttons::YesNo, platform::Icon::Question, QString(),
-                                  this);
+  const auto a = platform::msgBox(
+      QStringLiteral("У вас установлена устаревшая версия программы ") + own_ +
+          QStringLiteral(". Обновить до версии ") + remote_ + QStringLiteral("?\n\n") + byHand,
+      platform::Buttons::YesNo, platform::Icon::Question, QString(), this);
   if (a != platform::Answer::Yes) {
     end();
     return;
@@ -238,37 +240,43 @@ void frmCheckUpdates::DownloadUpdate() {
   ProgressBar1->setRange(0, 100);
   ProgressBar1->setValue(0);
   download_ = new FileDownload(this);
-  download_->start(url, path, [this, url, path](bool ok) {
-    if (!ok) {
-      QTimer::singleShot(0, this, [this] { onDownloaded(false); });
-      return;
-    }
-    // The detached signature lies beside the file at the same address.
-    QUrl sigUrl = url;
-    sigUrl.setPath(url.path() + QStringLiteral(".sig"));
-    auto* sig = new FileDownload(this);
-    sig->start(sigUrl, path + QStringLiteral(".sig"), [this](bool sigOk) {
-      QTimer::singleShot(0, this, [this, sigOk] { onDownloaded(sigOk); });
-    }, {}, kMaxSignatureBytes, kRequestTimeoutMs * 6);
-  }, [this](qint64 received, qint64 total) {
-    if (total > 0) ProgressBar1->setValue(int(received * 100 / total));
-  });
+  download_->start(
+      url, path,
+      [this, url, path](bool ok) {
+        if (!ok) {
+          QTimer::singleShot(0, this, [this] { onDownloaded(false); });
+          return;
+        }
+        // The detached signature lies beside the file at the same address.
+        QUrl sigUrl = url;
+        sigUrl.setPath(url.path() + QStringLiteral(".sig"));
+        auto* sig = new FileDownload(this);
+        sig->start(
+            sigUrl, path + QStringLiteral(".sig"),
+            [this](bool sigOk) {
+              QTimer::singleShot(0, this, [this, sigOk] { onDownloaded(sigOk); });
+            },
+            {}, kMaxSignatureBytes, kRequestTimeoutMs * 6);
+      },
+      [this](qint64 received, qint64 total) {
+        if (total > 0) ProgressBar1->setValue(int(received * 100 / total));
+      });
 }
 
 void frmCheckUpdates::onDownloaded(bool ok) {
   const QString path = QDir(folder_).filePath(QString::fromLatin1(kUpdaterFileName));
   QFile file(path), sig(path + QStringLiteral(".sig"));
   const bool read = ok && file.open(QIODevice::ReadOnly) && sig.open(QIODevice::ReadOnly);
-  const bool genuine = read && verifyEd25519(file.readAll(), sig.read(kMaxSignatureBytes),
-                                             options_.trustedKey);
+  const bool genuine =
+      read && verifyEd25519(file.readAll(), sig.read(kMaxSignatureBytes), options_.trustedKey);
   file.close();
   sig.close();
   if (!genuine) {
     fail();
     return;
   }
-  QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                  QFileDevice::ExeOwner);
+  QFile::setPermissions(path,
+                        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
   // The updater starts first; only a started updater closes the program.
   if (!platform::startProgram(path, {})) {
     platform::msgBox(QStringLiteral("Ошибка 75: не удалось запустить файл ") +

@@ -57,12 +57,9 @@ Reachability currentReachability() {
   const QNetworkInformation* info = QNetworkInformation::instance();
   if (!info) return Reachability::Unknown;
   switch (info->reachability()) {
-    case QNetworkInformation::Reachability::Disconnected:
-      return Reachability::Disconnected;
-    case QNetworkInformation::Reachability::Unknown:
-      return Reachability::Unknown;
-    default:
-      return Reachability::Online;
+    case QNetworkInformation::Reachability::Disconnected: return Reachability::Disconnected;
+    case QNetworkInformation::Reachability::Unknown: return Reachability::Unknown;
+    default: return Reachability::Online;
   }
 }
 

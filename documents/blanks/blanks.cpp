@@ -9,8 +9,8 @@
 #include <QPushButton>
 
 #include "documents/dialogs/docformatlayout.h"
-#include "documents/frame/docoptions.h"
 #include "documents/dialogs/frmdocformat.h"
+#include "documents/frame/docoptions.h"
 #include "platform/dialogs.h"
 #include "platform/folders.h"
 #include "platform/shell.h"

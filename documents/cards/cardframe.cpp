@@ -4,8 +4,8 @@
 #include "data/database.h"
 #include "data/fields.h"
 #include "data/records.h"
-#include "documents/texts/clearname.h"
 #include "documents/frame/docrunner.h"
+#include "documents/texts/clearname.h"
 #include "documents/texts/eventtexts.h"
 #include "office/document.h"
 
@@ -64,8 +64,8 @@ namespace {
 
 using Layout = void (*)(office::Document&, const CardSheet&, const EventTexts&, Progress&);
 
-bool writeLayout(data::Database& db, const QString& eventKey, const CardSheet& sheet,
-                 Layout layout, QWidget* owner) {
+bool writeLayout(data::Database& db, const QString& eventKey, const CardSheet& sheet, Layout layout,
+                 QWidget* owner) {
   return writeCard(
       db, eventKey, sheet.name,
       [&](office::Document& doc, const EventTexts& event, Progress& p) {

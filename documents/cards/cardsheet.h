@@ -14,9 +14,9 @@ class Progress;
 
 // The participant card as a text document: the texts the card window shows
 // (CardSheet), the event they are about (EventTexts: its name, the date
-// range and the city as `place`), and the document filled from them. Every card layout is typed from the same parts
-// (CardTyping): the event head and the name, the data table, headings,
-// tables with grey heading rows, the member table.
+// range and the city as `place`), and the document filled from them. Every card layout is typed
+// from the same parts (CardTyping): the event head and the name, the data table, headings, tables
+// with grey heading rows, the member table.
 namespace documents::cards {
 
 // Three cells of a results or member row.

@@ -4,9 +4,9 @@
 #include <QGroupBox>
 #include <QRadioButton>
 
-#include "documents/frame/docoptions.h"
 #include "documents/dialogs/frmdocformat.h"
 #include "documents/dialogs/frmdocformatart.h"
+#include "documents/frame/docoptions.h"
 #include "platform/faults.h"
 
 namespace documents {

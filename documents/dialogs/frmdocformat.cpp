@@ -226,9 +226,7 @@ void frmDocFormat::Form_Load() {
 
 // The aerobics protocol's switches belong to the dialog that shows them:
 // the report program never has a selected aerobics group to go by.
-bool frmDocFormat::aerobicsSwitches() const {
-  return layout_.protocol && layout_.protocolSwitches;
-}
+bool frmDocFormat::aerobicsSwitches() const { return layout_.protocol && layout_.protocolSwitches; }
 
 void frmDocFormat::applyLayout() {
   const DocFormatLayout& l = layout_;

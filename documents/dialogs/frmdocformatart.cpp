@@ -12,8 +12,8 @@
 #include "core/commandids.h"
 #include "core/commands.h"
 #include "documents/dialogs/docdialogscript.h"
-#include "documents/frame/docoptions.h"
 #include "documents/dialogs/docformatlayout.h"
+#include "documents/frame/docoptions.h"
 #include "platform/twips.h"
 
 namespace documents {
@@ -152,9 +152,9 @@ frmDocFormatARTstart::frmDocFormatARTstart(const QStringList& days, int selected
 
   // Captions fit whole whatever the font: the frames, their contents and
   // the buttons follow the width.
-  const int width = fittedWidth(
-      this, 3435, widestOption({Option1[0], Option1[1], Option1[2], Option1[3]}),
-      std::max(frameTitleWidth(Frame1), frameTitleWidth(Frame2)));
+  const int width =
+      fittedWidth(this, 3435, widestOption({Option1[0], Option1[1], Option1[2], Option1[3]}),
+                  std::max(frameTitleWidth(Frame1), frameTitleWidth(Frame2)));
   setFixedSize(width, platform::twips(3210));
   const int frame = width - platform::twips(30 + 60);
   Frame1->resize(frame, Frame1->height());

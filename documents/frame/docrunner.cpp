@@ -5,9 +5,9 @@
 
 #include "core/app.h"
 #include "data/database.h"
-#include "documents/frame/docoptions.h"
 #include "documents/dialogs/frmdocformat.h"
 #include "documents/dialogs/frmwait.h"
+#include "documents/frame/docoptions.h"
 #include "documents/frame/writerframe.h"
 #include "office/docoutput.h"
 #include "office/document.h"

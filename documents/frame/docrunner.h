@@ -5,8 +5,8 @@
 #include <functional>
 #include <optional>
 
-#include "documents/texts/eventtexts.h"
 #include "documents/frame/writersetup.h"
+#include "documents/texts/eventtexts.h"
 
 class QWidget;
 

@@ -144,8 +144,7 @@ SaveFailure saveFailure(const office::OutputResult& r, DocKind kind) {
     case OutputResult::NoSpace:
       return {61, r.detail + QStringLiteral(". Документ не сохранён: ") +
                       QDir::toNativeSeparators(r.path)};
-    default:
-      return {75, QStringLiteral("Ошибка записи файла ") + QDir::toNativeSeparators(r.path)};
+    default: return {75, QStringLiteral("Ошибка записи файла ") + QDir::toNativeSeparators(r.path)};
   }
 }
 

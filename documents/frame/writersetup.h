@@ -85,9 +85,9 @@ struct WriterSetup {
   QString preset{};
   NameSuffix suffix = NameSuffix::None;
   QString progressCaption{};
-  int ticks = 0;       // the progress window's maximum; 0: the body sets it
-  bool pdf = false;    // the options may ask for a PDF file
-  bool saved = true;   // false: left open unsaved in a temporary folder
+  int ticks = 0;      // the progress window's maximum; 0: the body sets it
+  bool pdf = false;   // the options may ask for a PDF file
+  bool saved = true;  // false: left open unsaved in a temporary folder
   // The event's dates through lngDate, or as stored.
   bool lngDates = false;
   std::vector<Step> steps{};

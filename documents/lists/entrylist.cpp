@@ -188,7 +188,8 @@ QString entryListHeading(const data::Row& g) {
 
 QString entryListTime(const data::Row& g) {
   const QString date = g.text(fld::FLOW_DATE);
-  if (g.yes(fld::FLOW_ART) || core::isMixedArtGroup(g.integer(fld::FLOW_ART_AGE_NUMBER))) return date;
+  if (g.yes(fld::FLOW_ART) || core::isMixedArtGroup(g.integer(fld::FLOW_ART_AGE_NUMBER)))
+    return date;
   return date + QStringLiteral(". ") + g.text(fld::FLOW_HOUR_FROM) + u':' +
          g.text(fld::FLOW_MIN_FROM) + u'-' + g.text(fld::FLOW_HOUR_TO) + u':' +
          g.text(fld::FLOW_MIN_TO);

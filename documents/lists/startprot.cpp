@@ -12,14 +12,14 @@
 #include "data/records.h"
 #include "data/text.h"
 #include "documents/dialogs/docformatlayout.h"
-#include "documents/frame/docoptions.h"
-#include "documents/texts/eventtexts.h"
 #include "documents/dialogs/frmdocformat.h"
 #include "documents/dialogs/frmdocformatart.h"
-#include "documents/lists/startlist.h"
-#include "documents/texts/lngdate.h"
+#include "documents/frame/docoptions.h"
 #include "documents/frame/writererror.h"
 #include "documents/frame/writerframe.h"
+#include "documents/lists/startlist.h"
+#include "documents/texts/eventtexts.h"
+#include "documents/texts/lngdate.h"
 #include "office/workbook.h"
 #include "platform/dialogs.h"
 #include "platform/strings.h"
@@ -169,11 +169,10 @@ RunResult StartProt(const WriterJob& job, bool artGroup) {
   if (!runWriter(
           [&] { title = startTitlePrefix(language, art, kind) + lngDate(dateText, language); }))
     return RunResult::Failed;
-  const QString file =
-      !job.docFileName.isEmpty()
-          ? job.docFileName
-          : askDocFileName(title, pdf, job.owner, DocKind::Workbook,
-                           startOffersPdf(true, art, kind) ? &pdf : nullptr);
+  const QString file = !job.docFileName.isEmpty()
+                           ? job.docFileName
+                           : askDocFileName(title, pdf, job.owner, DocKind::Workbook,
+                                            startOffersPdf(true, art, kind) ? &pdf : nullptr);
   if (file.isEmpty()) return RunResult::Cancelled;
   lastChoice() = {at.eventKey, dayKey, file};
 

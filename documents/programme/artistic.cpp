@@ -7,9 +7,9 @@
 #include "core/grouptitle.h"
 #include "data/database.h"
 #include "data/fields.h"
-#include "documents/texts/artagetexts.h"
-#include "documents/frame/writerframe.h"
 #include "documents/frame/timeorder.h"
+#include "documents/frame/writerframe.h"
+#include "documents/texts/artagetexts.h"
 #include "office/pagelayout.h"
 #include "office/workbook.h"
 
@@ -326,8 +326,7 @@ void writeArtEventProg(office::Workbook& wb, const ArtProgDay& day, Progress& pr
 RunResult ART_EventProg(const ArtDayJob& job) {
   const WriterSetup& setup = writerSetup(Writer::ART_EventProg);
   ArtProgDay day;
-  if (!runWriter([&] { day = artProgDay(core::db(), job.dayKey); }, job.docFileName,
-                 setup.ladder))
+  if (!runWriter([&] { day = artProgDay(core::db(), job.dayKey); }, job.docFileName, setup.ladder))
     return RunResult::Failed;
   if (!day.eventKey.isEmpty() && job.eventFound) job.eventFound(day.eventKey);
   if (day.rows.empty()) return RunResult::Cancelled;

@@ -30,9 +30,9 @@ struct ArtProgFlow {
 };
 // One day row (a group or a day-level schedule item), in FLOW_FULLNAME order.
 struct ArtProgRow {
-  QString brakeName;  // empty for groups
-  QString times;      // "09.00-09.45", or "09.00" alone
-  bool shift = false; // BRAKE_TYPE 11
+  QString brakeName;   // empty for groups
+  QString times;       // "09.00-09.45", or "09.00" alone
+  bool shift = false;  // BRAKE_TYPE 11
   std::vector<ArtProgFlow> flows;
 };
 struct ArtProgDay {

@@ -7,8 +7,8 @@
 #include "data/database.h"
 #include "data/fields.h"
 #include "data/records.h"
-#include "documents/texts/lngdate.h"
 #include "documents/frame/timeorder.h"
+#include "documents/texts/lngdate.h"
 #include "office/pagelayout.h"
 #include "office/workbook.h"
 

@@ -52,8 +52,8 @@ void writePresentations(data::Database& db, office::Document& doc, const QString
     const data::Row girl = onlyRow(db, Table::GIRLS, fld::GIRL_KEY, key);
     progress.setStep(2);
     // The group's own title, after "hh:mm-hh:mm Группа: ".
-    const QString programme =
-        core::groupTitle(onlyRow(db, Table::FLOWS, fld::FLOW_KEY, groupKey).text(fld::FLOW_FULLNAME));
+    const QString programme = core::groupTitle(
+        onlyRow(db, Table::FLOWS, fld::FLOW_KEY, groupKey).text(fld::FLOW_FULLNAME));
     progress.setStep(3);
     struct Member {
       int slot;

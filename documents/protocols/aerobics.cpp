@@ -1,19 +1,18 @@
 #include "documents/protocols/aerobics.h"
 
-
 #include "core/app.h"
 #include "core/discipline.h"
 #include "data/database.h"
 #include "data/errors.h"
 #include "data/fields.h"
 #include "data/records.h"
-#include "documents/texts/clearname.h"
 #include "documents/dialogs/docformatlayout.h"
-#include "documents/frame/docoptions.h"
-#include "documents/texts/eventtexts.h"
 #include "documents/dialogs/frmdocformat.h"
-#include "documents/texts/lngdate.h"
+#include "documents/frame/docoptions.h"
 #include "documents/frame/writerframe.h"
+#include "documents/texts/clearname.h"
+#include "documents/texts/eventtexts.h"
+#include "documents/texts/lngdate.h"
 #include "office/pagelayout.h"
 #include "office/workbook.h"
 #include "platform/dialogs.h"
@@ -26,9 +25,9 @@ using platform::S;
 }  // namespace
 
 QString aerCategoryWord(int cat) {
-  static const char* const words[] = {"ИНДИВИДУАЛЬНЫЕ ВЫСТУПЛЕНИЯ", "СМЕШАННЫЕ ПАРЫ", "ТРИО",
-                                      "ГРУППА-5", "ТАНЦЕВАЛЬНАЯ ГИМНАСТИКА",
-                                      "ГИМНАСТИЧЕСКАЯ ПЛАТФОРМА"};
+  static const char* const words[] = {
+      "ИНДИВИДУАЛЬНЫЕ ВЫСТУПЛЕНИЯ", "СМЕШАННЫЕ ПАРЫ",          "ТРИО", "ГРУППА-5",
+      "ТАНЦЕВАЛЬНАЯ ГИМНАСТИКА",    "ГИМНАСТИЧЕСКАЯ ПЛАТФОРМА"};
   return cat >= 0 && cat <= 5 ? S(words[cat]) : QString();
 }
 
@@ -40,9 +39,8 @@ QString aerRegisterCode(int cat) {
 }
 
 QString aerSexAgeWord(int sex, int age) {
-  static const char* const words[2][4] = {
-      {" (МАЛЬЧИКИ)", " (ЮНОШИ)", " (ЮНИОРЫ)", " (МУЖЧИНЫ)"},
-      {" (ДЕВОЧКИ)", " (ДЕВУШКИ)", " (ЮНИОРКИ)", " (ЖЕНЩИНЫ)"}};
+  static const char* const words[2][4] = {{" (МАЛЬЧИКИ)", " (ЮНОШИ)", " (ЮНИОРЫ)", " (МУЖЧИНЫ)"},
+                                          {" (ДЕВОЧКИ)", " (ДЕВУШКИ)", " (ЮНИОРКИ)", " (ЖЕНЩИНЫ)"}};
   if (sex < 0 || sex > 1 || age < 0 || age > 3) return QString();
   return S(words[sex][age]);
 }
@@ -91,10 +89,11 @@ AerobicsProtocol readAerobicsProtocol(data::Database& db, const QString& groupKe
   p.step = d.AER_FINAL ? S("ФИНАЛ") : S("КВАЛИФИКАЦИЯ");
 
   // Every entry anywhere below the group, in its flows.
-  const data::Recordset rows = db.select(
-      data::Table::GIRLS,
-      data::Where::keyPrefix(fld::GIRL_FULLKEY, flow.text(fld::FLOW_FULLKEY) + u'.'),
-      QString::fromLatin1(fld::GIRL_POS) + QStringLiteral(", ") + QString::fromLatin1(fld::GIRL_ID));
+  const data::Recordset rows =
+      db.select(data::Table::GIRLS,
+                data::Where::keyPrefix(fld::GIRL_FULLKEY, flow.text(fld::FLOW_FULLKEY) + u'.'),
+                QString::fromLatin1(fld::GIRL_POS) + QStringLiteral(", ") +
+                    QString::fromLatin1(fld::GIRL_ID));
   p.judgeCount = 4;
   for (const data::Row& r : rows)
     if (resultValue(r.value(fld::GIRL_RESULT_AER_E6)) > 0) p.judgeCount = 6;
@@ -174,15 +173,15 @@ void writeAerobicsProtocol(office::Sheet& sh, const AerobicsProtocol& p, Progres
 
   // Column widths A..Z.
   static const int widths[26] = {3, 21, 30, 20, 4, 4, 4, 4, 4, 4, 6, 4, 4,
-                                 4, 4, 4, 4, 6, 6, 6, 4, 4, 4, 6, 7, 7};
+                                 4, 4,  4,  4,  6, 6, 6, 4, 4, 4, 6, 7, 7};
   for (int c = 1; c <= 26; ++c) sh.setColumnWidth(c, widths[c - 1]);
 
   // Header rows 6 and 7, always in the six-judge layout.
   for (int c : {1, 2, 3, 4, 25, 26}) sh.range(6, c, 7, c).merge();
   const std::pair<int, const char*> captions[] = {
-      {1, "№"},       {2, "Участник"},      {3, "Субъект, город, клуб"}, {4, "Тренер"},
-      {5, "Исполнение"}, {12, "Артистичность"}, {19, "Сложность"},         {21, "Сбавки"},
-      {25, "Оценка"}, {26, "Место"}};
+      {1, "№"},          {2, "Участник"},       {3, "Субъект, город, клуб"}, {4, "Тренер"},
+      {5, "Исполнение"}, {12, "Артистичность"}, {19, "Сложность"},           {21, "Сбавки"},
+      {25, "Оценка"},    {26, "Место"}};
   for (const auto& [c, t] : captions) sh.setText(6, c, S(t));
   for (int j = 1; j <= 6; ++j) {
     sh.setText(7, 4 + j, u'E' + QString::number(j));
@@ -312,17 +311,16 @@ RunResult aerobicsSummary(const SummaryJob& job) {
                      QString(), job.owner);
     return RunResult::Cancelled;
   }
-  return runDocument({.fileName = S("Итоговый протокол ") + ClearName(p.title),
-                      .docFileName = job.docFileName,
-                      .toPDF = o.toPDF,
-                      .progressTitle = S("Итоговый протокол"),
-                      .fill =
-                          [&](office::Workbook& wb, Progress& progress) {
-                            writeAerobicsProtocol(wb.sheet(1), p, &progress);
-                          },
-                      .printLogo = p.printLogo,
-                      .logo = p.logo,
-                      .owner = job.owner});
+  return runDocument(
+      {.fileName = S("Итоговый протокол ") + ClearName(p.title),
+       .docFileName = job.docFileName,
+       .toPDF = o.toPDF,
+       .progressTitle = S("Итоговый протокол"),
+       .fill = [&](office::Workbook& wb,
+                   Progress& progress) { writeAerobicsProtocol(wb.sheet(1), p, &progress); },
+       .printLogo = p.printLogo,
+       .logo = p.logo,
+       .owner = job.owner});
 }
 
 }  // namespace documents

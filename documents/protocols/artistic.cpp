@@ -8,14 +8,14 @@
 #include "data/errors.h"
 #include "data/fields.h"
 #include "data/records.h"
-#include "documents/texts/artagetexts.h"
 #include "documents/dialogs/frmdocformatart.h"
 #include "documents/frame/docoptions.h"
+#include "documents/frame/writerframe.h"
+#include "documents/protocols/rhythmic.h"
+#include "documents/protocols/summary.h"
+#include "documents/texts/artagetexts.h"
 #include "documents/texts/eventtexts.h"
 #include "documents/texts/lngdate.h"
-#include "documents/protocols/summary.h"
-#include "documents/protocols/rhythmic.h"
-#include "documents/frame/writerframe.h"
 #include "office/pagelayout.h"
 #include "office/workbook.h"
 #include "platform/dialogs.h"
@@ -32,8 +32,8 @@ using office::Edge;
 using office::HAlign;
 using office::VAlign;
 
-const char* const kMenApparatus[6] = {"Вольные упражнения", "Конь", "Кольца", "Опорный прыжок",
-                                      "Параллельные брусья", "Перекладина"};
+const char* const kMenApparatus[6] = {
+    "Вольные упражнения", "Конь", "Кольца", "Опорный прыжок", "Параллельные брусья", "Перекладина"};
 const char* const kWomenApparatus[4] = {"Опорный прыжок", "Разновысокие брусья", "Бревно",
                                         "Вольные упражнения"};
 
@@ -73,9 +73,7 @@ QString artAgeLine(const QString& ageName, const QString& gradeName, const QStri
   return cutAgeName(ageName) + S(", ") + gradeName + u' ' + artAgeText(from, to);
 }
 
-double artScore(const QVariant& stored) {
-  return platform::roundHalfEven(resultValue(stored), 3);
-}
+double artScore(const QVariant& stored) { return platform::roundHalfEven(resultValue(stored), 3); }
 
 QString artJudgeName(const ArtJudge& j) { return j.name + S(" (") + j.city + u')'; }
 
@@ -101,19 +99,19 @@ ArtSummary readArtSummary(data::Database& db, const QString& groupKey, const QSt
   s.eventCity = ev.text(fld::EVENT_CITY);
   s.dateText = artDateText(ev.text(fld::EVENT_START), ev.text(fld::EVENT_END), language);
 
-  const data::Recordset rows = db.select(
-      data::Table::GIRLS,
-      data::Where::keyPrefix(fld::GIRL_FULLKEY, flow->text(fld::FLOW_FULLKEY) + u'.'),
-      QString::fromLatin1(fld::GIRL_POS) + QStringLiteral(", ") + QString::fromLatin1(fld::GIRL_ID));
+  const data::Recordset rows =
+      db.select(data::Table::GIRLS,
+                data::Where::keyPrefix(fld::GIRL_FULLKEY, flow->text(fld::FLOW_FULLKEY) + u'.'),
+                QString::fromLatin1(fld::GIRL_POS) + QStringLiteral(", ") +
+                    QString::fromLatin1(fld::GIRL_ID));
   std::array<std::vector<std::pair<std::pair<qint64, qint64>, ArtSummary::Placed>>, 6> placed;
   for (const data::Row& r : rows) {
     for (int n = 0; n < 6; ++n) {
       const char* posField = fld::GIRL_POS_V_N[n];
       if (r.isNull(posField) || r.integer(posField) <= 0) continue;
-      placed[size_t(n)].push_back(
-          {{r.integer(posField), r.integer(fld::GIRL_ID)},
-           {r.text(fld::GIRL_CITY), r.text(fld::GIRL_NAME), r.value(fld::GIRL_RESULT_V_N[n]),
-            r.value(posField)}});
+      placed[size_t(n)].push_back({{r.integer(posField), r.integer(fld::GIRL_ID)},
+                                   {r.text(fld::GIRL_CITY), r.text(fld::GIRL_NAME),
+                                    r.value(fld::GIRL_RESULT_V_N[n]), r.value(posField)}});
     }
     if (r.isNull(fld::GIRL_POS) || r.integer(fld::GIRL_POS) <= 0) continue;
     ArtSummary::Line l;
@@ -147,8 +145,7 @@ ArtSummary readArtSummary(data::Database& db, const QString& groupKey, const QSt
   return s;
 }
 
-void writeArtTitleBlock(office::Sheet& sh, const ArtSummary& s, bool apparatusSheet,
-                        int lastCol) {
+void writeArtTitleBlock(office::Sheet& sh, const ArtSummary& s, bool apparatusSheet, int lastCol) {
   sh.setText(1, 1, s.eventName);
   sh.setText(2, 2, s.eventCity);
   sh.cell(2, 2).setBold(true);
@@ -196,8 +193,12 @@ int writeArtAllAround(office::Sheet& sh, const ArtSummary& s, Progress* progress
   const std::vector<int>& app = s.apparatus;
   const int count = int(app.size());
   const int last = artLastColumn(false, s.men, count);
-  const QStringList fixed = {S("№"), S("Организация"), S("Город"), S("Ф.И.О."),
-                             S("Дата рождения"), S("Спортивный разряд (выступает)"),
+  const QStringList fixed = {S("№"),
+                             S("Организация"),
+                             S("Город"),
+                             S("Ф.И.О."),
+                             S("Дата рождения"),
+                             S("Спортивный разряд (выступает)"),
                              S("Ф.И.О. Тренера")};
   for (int c = 0; c < fixed.size(); ++c) sh.setText(6, c + 1, fixed[c]);
   const QStringList heads = artApparatusNames(s.men, app);
@@ -434,11 +435,12 @@ RunResult artSummary(const ArtSummaryJob& job) {
     return RunResult::Cancelled;
   }
   // Always a workbook.
-  return runDocument({.docFileName = job.docFileName,
-                      .progressTitle = S(kArtProgressTitle),
-                      .fill = [&](office::Workbook& wb,
-                                  Progress& progress) { writeArtSummary(wb, *s, job.kind, &progress); },
-                      .owner = job.owner});
+  return runDocument(
+      {.docFileName = job.docFileName,
+       .progressTitle = S(kArtProgressTitle),
+       .fill = [&](office::Workbook& wb,
+                   Progress& progress) { writeArtSummary(wb, *s, job.kind, &progress); },
+       .owner = job.owner});
 }
 
 RunResult artisticSummary(const SummaryJob& job) {

@@ -73,11 +73,11 @@ struct ArtSummary {
   int ageNumber = 0;
   struct Line {
     QString team, city, name, category, coach;
-    QVariant dob;                       // as stored
-    bool outOfCompetition = false;      // GIRL_ART_VK
-    std::array<QVariant, 6> scores;     // GIRL_RESULT_V1..V6
-    QVariant total;                     // GIRL_RESULT
-    QVariant place;                     // GIRL_POS
+    QVariant dob;                    // as stored
+    bool outOfCompetition = false;   // GIRL_ART_VK
+    std::array<QVariant, 6> scores;  // GIRL_RESULT_V1..V6
+    QVariant total;                  // GIRL_RESULT
+    QVariant place;                  // GIRL_POS
   };
   std::vector<Line> lines;  // ranked gymnasts by GIRL_POS, equal places by key
   // Per apparatus number 1..6 (index n - 1): the gymnasts placed on it,
@@ -96,7 +96,7 @@ struct ArtBlock {
   int position = 0;
   int apparatus = 0;  // 1..6
   QString name;
-  int count = 0;      // gymnasts placed on the apparatus
+  int count = 0;  // gymnasts placed on the apparatus
   int firstColumn() const { return 5 * position + 1; }
 };
 struct ArtBlockRow {
@@ -128,8 +128,7 @@ ArtSummary readArtSummary(data::Database& db, const QString& groupKey, const QSt
                           int language);
 
 // Sheet writers, on the sheet they are given.
-void writeArtTitleBlock(office::Sheet& sh, const ArtSummary& s, bool apparatusSheet,
-                        int lastCol);
+void writeArtTitleBlock(office::Sheet& sh, const ArtSummary& s, bool apparatusSheet, int lastCol);
 // The header, the gymnast rows and their formatting; returns the base row
 // of the judges' block (the row under the last gymnast).
 int writeArtAllAround(office::Sheet& sh, const ArtSummary& s, Progress* progress = nullptr);
@@ -147,7 +146,7 @@ void writeArtSummary(office::Workbook& wb, const ArtSummary& s, int kind,
 struct ArtSummaryJob {
   QString groupKey{}, eventKey{};
   int kind = kArtBoth;
-  QString docFileName{};       // saved as a workbook
+  QString docFileName{};  // saved as a workbook
   int language = 0;
   QWidget* owner = nullptr;
 };

@@ -7,11 +7,11 @@
 #include "data/errors.h"
 #include "data/fields.h"
 #include "data/records.h"
-#include "documents/texts/eventtexts.h"
 #include "documents/dialogs/frmdocformat.h"
-#include "documents/protocols/rhythmic.h"
 #include "documents/frame/writererror.h"
 #include "documents/frame/writerframe.h"
+#include "documents/protocols/rhythmic.h"
+#include "documents/texts/eventtexts.h"
 #include "office/pagelayout.h"
 #include "office/workbook.h"
 #include "platform/dialogs.h"
@@ -246,6 +246,5 @@ RunResult fitnessSummary(const SummaryJob& job) {
         [p](office::Sheet& sh, Progress* progress) { writeFitnessProtocol(sh, *p, progress); }};
   });
 }
-
 
 }  // namespace documents

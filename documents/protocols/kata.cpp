@@ -8,11 +8,11 @@
 #include "data/fields.h"
 #include "data/records.h"
 #include "data/values.h"
-#include "documents/texts/clearname.h"
 #include "documents/dialogs/docformatlayout.h"
-#include "documents/texts/eventtexts.h"
 #include "documents/dialogs/frmdocformat.h"
 #include "documents/frame/writerframe.h"
+#include "documents/texts/clearname.h"
+#include "documents/texts/eventtexts.h"
 #include "office/pagelayout.h"
 #include "office/workbook.h"
 #include "platform/dialogs.h"
@@ -320,9 +320,9 @@ RunResult kataSummary(const SummaryJob& job) {
   bool finalLayout = false;
   if (p.rounds == 3) {
     finalLayout = p.hasFinal;
-    if (!finalLayout &&
-        platform::msgBox(S(kKataNoFinalQuestion), platform::Buttons::YesNo,
-                         platform::Icon::Exclamation, QString(), job.owner) != platform::Answer::Yes)
+    if (!finalLayout && platform::msgBox(S(kKataNoFinalQuestion), platform::Buttons::YesNo,
+                                         platform::Icon::Exclamation, QString(),
+                                         job.owner) != platform::Answer::Yes)
       return RunResult::Cancelled;
   }
   return runDocument({.fileName = kataFileName(p.category),

@@ -46,15 +46,14 @@ struct KataProtocol {
     double total = 0;
     std::optional<qint64> place12, placeF;
   };
-  std::vector<Line> lines;  // entries with a total above 0, by start number
-  bool hasFinal = false;    // an entry has a final result above 0
+  std::vector<Line> lines;           // entries with a total above 0, by start number
+  bool hasFinal = false;             // an entry has a final result above 0
   std::vector<SigningJudge> judges;  // line: the name and the grade
 };
 
 // Reads the protocol of group `groupKey` of event `eventKey`. Throws on a
 // failed read.
-KataProtocol readKataProtocol(data::Database& db, const QString& groupKey,
-                              const QString& eventKey);
+KataProtocol readKataProtocol(data::Database& db, const QString& groupKey, const QString& eventKey);
 
 // The names on the places lines 1 to 3: every holder in start-number
 // order, joined by "; ". The final's places in the final layout, else

@@ -1,18 +1,17 @@
 #include "documents/protocols/rhythmic.h"
 
-
 #include "core/app.h"
 #include "core/discipline.h"
 #include "data/database.h"
 #include "data/errors.h"
 #include "data/fields.h"
 #include "data/records.h"
-#include "documents/texts/clearname.h"
 #include "documents/dialogs/docformatlayout.h"
-#include "documents/texts/eventtexts.h"
 #include "documents/dialogs/frmdocformat.h"
 #include "documents/frame/writererror.h"
 #include "documents/frame/writerframe.h"
+#include "documents/texts/clearname.h"
+#include "documents/texts/eventtexts.h"
 #include "office/pagelayout.h"
 #include "office/workbook.h"
 #include "platform/dialogs.h"
@@ -30,10 +29,10 @@ QString F(const char* f) { return QString::fromLatin1(f); }
 const QStringList& apparatusCountTexts() {
   // Every text that begins with ", Б.П." stands before the bare one, so a
   // longer text is always removed whole.
-  static const QStringList texts = {
-      S(", 1 вид"),       S(", 2 вида"),       S(", 3 вида"),       S(", 4 вида"),
-      S(", Б.П.+1 вид"),  S(", Б.П.+2 вида"),  S(", Б.П.+3 вида"),  S(", Б.П.+4 вида"),
-      S(", Б.П.+5 видов"), S(", Б.П."),        S(", 5 видов"),      S(", 6 видов")};
+  static const QStringList texts = {S(", 1 вид"),       S(", 2 вида"),      S(", 3 вида"),
+                                    S(", 4 вида"),      S(", Б.П.+1 вид"),  S(", Б.П.+2 вида"),
+                                    S(", Б.П.+3 вида"), S(", Б.П.+4 вида"), S(", Б.П.+5 видов"),
+                                    S(", Б.П."),        S(", 5 видов"),     S(", 6 видов")};
   return texts;
 }
 
@@ -57,7 +56,8 @@ QString rhythmicDescription(const QString& fullName, int language) {
 QString artDescription(const data::Row& flow, int svodType) {
   const QString from = flow.text(fld::FLOW_AGE_FROM);
   const QString to = flow.text(fld::FLOW_AGE_TO);
-  const QString years = to == from ? u'(' + from + S(" г.)") : S(" (") + from + u'-' + to + S(" г.)");
+  const QString years =
+      to == from ? u'(' + from + S(" г.)") : S(" (") + from + u'-' + to + S(" г.)");
   QString age = flow.text(fld::FLOW_ART_AGE_NAME);
   // The part in parentheses goes with the blank before it.
   if (const int p = int(age.indexOf(u'(')); p >= 0) age = age.left(std::max(0, p - 1));
@@ -367,8 +367,7 @@ RunResult rhythmicSummary(const SummaryJob& job) {
                       .progressTitle = S("Итоговый протокол"),
                       .fill =
                           [&](office::Workbook& wb, Progress& progress) {
-                            writeRhythmicProtocol(wb.sheet(1), p, job.apparatusPicture,
-                                                  &progress);
+                            writeRhythmicProtocol(wb.sheet(1), p, job.apparatusPicture, &progress);
                           },
                       .printLogo = p.printLogo,
                       .logo = p.logo,

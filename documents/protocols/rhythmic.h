@@ -47,24 +47,24 @@ struct RhythmicProtocol {
   int language = 0;
   bool printLogo = false;
   QByteArray logo;
-  int pictureBase = 7;             // 7, 14 men, 21 duets, 28 trios
-  std::vector<int> apparatus;      // apparatus numbers 0..6 of the columns
+  int pictureBase = 7;         // 7, 14 men, 21 duets, 28 trios
+  std::vector<int> apparatus;  // apparatus numbers 0..6 of the columns
   ColumnSwitches ColN = kDefaultColN;
-  bool bold = false;               // teams, men's pairs and groups
-  bool fill = false;               // teams: light grey lines
-  int memberSlots = 0;             // member lines at most per entry
+  bool bold = false;    // teams, men's pairs and groups
+  bool fill = false;    // teams: light grey lines
+  int memberSlots = 0;  // member lines at most per entry
   struct Member {
     QString name, dob, category;
   };
   struct Line {
     QString startN, name, dob, category, city, coach;
-    std::vector<double> results;   // one per apparatus column
+    std::vector<double> results;  // one per apparatus column
     double total = 0;
     QString place;
     std::vector<Member> members;
   };
   std::vector<Line> lines;
-  int entryCount = 0;              // rows walked, ranked or not
+  int entryCount = 0;  // rows walked, ranked or not
   std::vector<SigningJudge> judges;
 };
 

@@ -7,9 +7,10 @@
 #include "core/commandids.h"
 #include "core/discipline.h"
 #include "data/database.h"
-#include "data/fields.h"
 #include "data/errors.h"
+#include "data/fields.h"
 #include "data/records.h"
+#include "documents/frame/writerframe.h"
 #include "documents/protocols/aerobics.h"
 #include "documents/protocols/aesthetic.h"
 #include "documents/protocols/artistic.h"
@@ -17,7 +18,6 @@
 #include "documents/protocols/kata.h"
 #include "documents/protocols/rhythmic.h"
 #include "documents/texts/eventtexts.h"
-#include "documents/frame/writerframe.h"
 #include "platform/dialogs.h"
 #include "platform/shell.h"
 
@@ -42,8 +42,7 @@ SummaryTarget summaryTarget(data::Database& db, const QString& nodeKey) {
   if (data::kindOf(t.groupKey) != u'F' || t.eventKey.isEmpty()) {
     t = SummaryTarget{};
     t.kind = SummaryTarget::NotAGroup;
-  }
-  else
+  } else
     t.kind = SummaryTarget::Group;
   return t;
 }
@@ -90,8 +89,7 @@ bool reportHandOver() {
 void setReportHandOver(bool on) { handOver = on; }
 
 bool startReportProgram(const QString& groupKey, const QString& eventKey) {
-  return platform::startProgram(reportProgramPath(),
-                                {groupKey + u'|' + eventKey + u'|'},
+  return platform::startProgram(reportProgramPath(), {groupKey + u'|' + eventKey + u'|'},
                                 QCoreApplication::applicationDirPath());
 }
 
@@ -130,9 +128,9 @@ std::vector<SigningJudge> signingJudges(data::Database& db, const QString& event
   std::vector<SigningJudge> out;
   const data::Where w =
       data::Where::eq(fld::JUDGE_EVENT, eventKey) && data::Where::eq(fld::JUDGE_SIGN, -1);
-  auto c = db.cursor(data::Table::JUDGES, w, QString::fromLatin1(fld::JUDGE_ID),
-                     {fld::JUDGE_NAME, fld::JUDGE_CATEGORY, fld::JUDGE_GRADE, fld::JUDGE_REGION,
-                      fld::JUDGE_CITY});
+  auto c = db.cursor(
+      data::Table::JUDGES, w, QString::fromLatin1(fld::JUDGE_ID),
+      {fld::JUDGE_NAME, fld::JUDGE_CATEGORY, fld::JUDGE_GRADE, fld::JUDGE_REGION, fld::JUDGE_CITY});
   while (c.next()) {
     const data::Row& r = c.row();
     out.push_back({r.text(fld::JUDGE_CATEGORY),

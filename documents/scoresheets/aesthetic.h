@@ -16,8 +16,8 @@ class Sheet;
 namespace documents::scoresheets {
 
 struct AestheticPanelSnapshot {
-  QString heading;       // lines split by "\n"
-  QString stageCaption;  // A3
+  QString heading;                         // lines split by "\n"
+  QString stageCaption;                    // A3
   std::array<QString, 11> columnCaptions;  // C3:M3
   std::array<QString, 2> stages;           // preliminary, final
   // Technical, artistic A, artistic B, execution of the preliminary stage,

@@ -39,9 +39,7 @@ void blockCentredWrapped(office::Range r) {
   r.unmerge();
 }
 
-void blockCentredWrappedKeepingMerges(office::Range r) {
-  block(r, office::VAlign::Center, true);
-}
+void blockCentredWrappedKeepingMerges(office::Range r) { block(r, office::VAlign::Center, true); }
 
 void thinGrid(office::Range r) {
   r.setBorder(office::Edge::DiagonalDown, office::noLine());

@@ -7,8 +7,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "platform/twips.h"
 #include "platform/strings.h"
+#include "platform/twips.h"
 
 namespace groups {
 

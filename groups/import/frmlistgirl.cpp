@@ -25,9 +25,9 @@
 #include "groups/import/importlogic.h"
 #include "platform/dialogs.h"
 #include "platform/settings.h"
+#include "platform/strings.h"
 #include "platform/twips.h"
 #include "tree/icons.h"
-#include "platform/strings.h"
 
 namespace groups {
 

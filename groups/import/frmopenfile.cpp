@@ -28,8 +28,8 @@
 #include "office/sheetreader.h"
 #include "platform/dialogs.h"
 #include "platform/settings.h"
-#include "platform/twips.h"
 #include "platform/strings.h"
+#include "platform/twips.h"
 
 namespace groups {
 

@@ -23,11 +23,11 @@
 #include "groups/frmlist.h"
 #include "groups/saving/groupload.h"
 #include "platform/dialogs.h"
+#include "platform/strings.h"
 #include "schedule/host.h"
 #include "schedule/timing.h"
 #include "tree/competitiontree.h"
 #include "tree/treecommands.h"
-#include "platform/strings.h"
 
 namespace groups::saving {
 

@@ -86,9 +86,7 @@ QString groupKeyOf(const QString& fullKey) {
   return second < 0 ? QString() : fullKey.left(second);
 }
 
-QString groupOwnName(const QString& fullName) {
-  return core::groupTitle(fullName);
-}
+QString groupOwnName(const QString& fullName) { return core::groupTitle(fullName); }
 
 QString sortCopy(qint64 n) { return QStringLiteral("%1").arg(n, 4, 10, QLatin1Char('0')); }
 

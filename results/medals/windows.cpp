@@ -34,10 +34,10 @@
 #include "office/workbook.h"
 #include "platform/dialogs.h"
 #include "platform/settings.h"
+#include "platform/strings.h"
 #include "platform/twips.h"
 #include "results/medals/sheets.h"
 #include "tree/competitiontree.h"
-#include "platform/strings.h"
 
 namespace results::medals {
 

@@ -2,9 +2,9 @@
 
 #include "data/fields.h"
 #include "data/text.h"
+#include "platform/strings.h"
 #include "results/listrows.h"
 #include "results/teams.h"
-#include "platform/strings.h"
 
 namespace results::search {
 

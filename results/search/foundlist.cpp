@@ -7,9 +7,9 @@
 #include "data/records.h"
 #include "data/text.h"
 #include "data/values.h"
+#include "platform/strings.h"
 #include "results/listrows.h"
 #include "tree/values.h"
-#include "platform/strings.h"
 
 namespace results::search {
 

@@ -32,6 +32,7 @@
 #include "documents/frame/docrunner.h"
 #include "office/workbook.h"
 #include "platform/dialogs.h"
+#include "platform/strings.h"
 #include "platform/twips.h"
 #include "results/columns.h"
 #include "results/frmresdetalies.h"
@@ -43,7 +44,6 @@
 #include "tree/competitiontree.h"
 #include "tree/icons.h"
 #include "tree/participantlist.h"
-#include "platform/strings.h"
 
 namespace results {
 

@@ -324,8 +324,8 @@ SaveResult saveSheet(data::Database& db, const Sheet& sheet, const QString& girl
       db.insert(data::Table::RES, v);
     }
     // Read inside the save's transaction: a row found here is there to take the values.
-    const auto entry = db.first(data::Table::GIRLS, data::Where::eq(fld::GIRL_ID, t.id), QString(),
-                                names.girl);
+    const auto entry =
+        db.first(data::Table::GIRLS, data::Where::eq(fld::GIRL_ID, t.id), QString(), names.girl);
     if (!entry) throw entryMissing(t.key);
     const data::FieldValues changed = changedValues(*entry, girl);
     if (!changed.empty()) writeEntry(db, t, changed);

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
-#include <QScreen>
 #include <QAction>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 #include <QToolBar>
@@ -366,8 +366,9 @@ TEST(MainWindow, SettingsSurviveARestartAndBadOnesFallBack) {
     auto r = f.start();
     app::frmMain& w = *r.window;
     const QSize screen = w.screen()->availableGeometry().size();
-    EXPECT_EQ(w.size(), QSize(platform::twips(19200), platform::twips(10665))
-                            .boundedTo(screen - QSize(16, 40)));
+    EXPECT_EQ(
+        w.size(),
+        QSize(platform::twips(19200), platform::twips(10665)).boundedTo(screen - QSize(16, 40)));
     EXPECT_EQ(w.tvTreeView->font().family(), "MS Sans Serif");
     EXPECT_TRUE(w.lvListView->gridLines());
     EXPECT_TRUE(w.lvListView->backgroundPicture());

@@ -59,8 +59,8 @@ struct ArtProg : ::testing::Test {
   support::Node item(const support::Node& d, const char* at, const char* name, int type = 1) {
     const QString a = S(at);
     return b.brake(d, S(name),
-                   times(qPrintable(a.mid(0, 2)), qPrintable(a.mid(3, 2)),
-                         qPrintable(a.mid(6, 2)), qPrintable(a.mid(9, 2)),
+                   times(qPrintable(a.mid(0, 2)), qPrintable(a.mid(3, 2)), qPrintable(a.mid(6, 2)),
+                         qPrintable(a.mid(9, 2)),
                          {{"FLOW_FULLNAME", a + u' ' + S(name)}, {"BRAKE_TYPE", type}}));
   }
   support::Node shift(const char* at, const char* name) { return item(day, at, name, 11); }
@@ -77,12 +77,12 @@ TEST(ArtProgTexts, TimesGroupTextsAndColours) {
   EXPECT_EQ(artRowTimes(S("09"), S("00"), S("09"), S("45")), S("09.00-09.45"));
   EXPECT_EQ(artRowTimes(S("10"), S("30"), S("10"), S("30")), S("10.30"));
   EXPECT_EQ(artRowTimes(S("10"), S("30"), S("11"), S("30")), S("10.30-11.30"));
-  EXPECT_EQ(artGroupText(S("3 юношеский разряд"), S("Юноши (12-13 лет)"), 3, S("2012"),
-                         S("2013"), QString()),
-            S("3 юношеский разряд (Юноши 2012-2013 г.)"));
-  EXPECT_EQ(artGroupText(S("КМС"), S("Мужчины - 18 лет и старше"), 5, S("2008"), S("2008"),
+  EXPECT_EQ(artGroupText(S("3 юношеский разряд"), S("Юноши (12-13 лет)"), 3, S("2012"), S("2013"),
                          QString()),
-            S("КМС (Мужчины - 18 лет и старше 2008 г.)"));
+            S("3 юношеский разряд (Юноши 2012-2013 г.)"));
+  EXPECT_EQ(
+      artGroupText(S("КМС"), S("Мужчины - 18 лет и старше"), 5, S("2008"), S("2008"), QString()),
+      S("КМС (Мужчины - 18 лет и старше 2008 г.)"));
   EXPECT_EQ(artGroupText(S("КМС"), S("Команда"), 11, S("2008"), S("2010"),
                          S("09:00-10:00 Группа: Сборная области")),
             S("Сборная области"));
@@ -100,13 +100,16 @@ TEST_F(ArtProg, DayWithoutShiftsAgainstTheReference) {
   item(day, "08:30-09:00", "Разминка");
   auto g = group(day, "09:00-10:00", "A", false);
   auto f1 = g.flow(S("Поток 1"));
-  f1.girl(S("Иванова Анна"), 2,
-          {{"GIRL_DOB", S("01.02.2012")}, {"GIRL_CATEGORY", S("2 р.")}, {"GIRL_COACH", S("Петров")}});
+  f1.girl(
+      S("Иванова Анна"), 2,
+      {{"GIRL_DOB", S("01.02.2012")}, {"GIRL_CATEGORY", S("2 р.")}, {"GIRL_COACH", S("Петров")}});
   f1.girl(S("Сидорова Вера"), 1, {{"GIRL_ART_VK", true}, {"GIRL_PERFORM", false}});
   g.flow(S("Поток 2"));
-  g.flow(S("Поток 3")).girl(S("Орлова Галя"), 1, {{"GIRL_CATEGORY", S("3 р.")}, {"GIRL_ART_VK", true}});
+  g.flow(S("Поток 3"))
+      .girl(S("Орлова Галя"), 1, {{"GIRL_CATEGORY", S("3 р.")}, {"GIRL_ART_VK", true}});
   b.flow(g, S("Перерыв"), {}, QLatin1Char('K'));
-  auto m = group(day, "10:00-11:00", "B", true, "КМС", "Мужчины - 18 лет и старше", 5, "2008", "2008");
+  auto m =
+      group(day, "10:00-11:00", "B", true, "КМС", "Мужчины - 18 лет и старше", 5, "2008", "2008");
   m.flow(S("Поток 1")).girl(S("Козлов Пётр"), 1);
   group(day, "11:00-12:00", "Сборная области", false, "", "Команда", 11).flow(S("Команда № 1"));
   item(day, "12:00-12:00", "Награждение");
@@ -184,7 +187,8 @@ TEST_F(ArtProg, ShiftsBlocksAndTheirEdges) {
 
 TEST_F(ArtProg, SevenShiftsRepeatTheColours) {
   for (int k = 1; k <= 7; ++k) {
-    const QByteArray at = QStringLiteral("%1:00-%1:00").arg(k + 8, 2, 10, QLatin1Char('0')).toLatin1();
+    const QByteArray at =
+        QStringLiteral("%1:00-%1:00").arg(k + 8, 2, 10, QLatin1Char('0')).toLatin1();
     shift(at.constData(), QStringLiteral("%1 смена").arg(k).toUtf8().constData());
   }
   const auto wb = write();

@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "core/app.h"
-#include "documents/lists/artistic.h"
 #include "documents/dialogs/frmwait.h"
+#include "documents/lists/artistic.h"
 #include "office/formulaeval.h"
 #include "office/workbook.h"
 #include "platform/shell.h"
@@ -48,9 +48,9 @@ struct ArtStart : ::testing::Test {
 
   support::Node group(const char* title, const data::FieldValues& fields) {
     ++groups;
-    return day.group(QStringLiteral("10:%1-11:00 Группа: ").arg(groups, 2, 10, QLatin1Char('0')) +
-                         S(title),
-                     support::Sport::Artistic, fields);
+    return day.group(
+        QStringLiteral("10:%1-11:00 Группа: ").arg(groups, 2, 10, QLatin1Char('0')) + S(title),
+        support::Sport::Artistic, fields);
   }
   void fill(const support::Node& flow, int n) {
     for (int k = 1; k <= n; ++k)
@@ -70,8 +70,11 @@ TEST_F(ArtStart, WomensGroupOfTwoFlowsAgainstTheReference) {
   auto g = group("Девушки", art("КМС", "Юниорки (14-15 лет)"));
   auto f1 = g.flow(S("Поток 1"));
   f1.girl(S("Анна"), 4,
-          {{"GIRL_TEAM", S("СШ 1")}, {"GIRL_CITY", S("Тверь")}, {"GIRL_DOB", S("2009")},
-           {"GIRL_CATEGORY", S("КМС")}, {"GIRL_COACH", S("Петрова")}});
+          {{"GIRL_TEAM", S("СШ 1")},
+           {"GIRL_CITY", S("Тверь")},
+           {"GIRL_DOB", S("2009")},
+           {"GIRL_CATEGORY", S("КМС")},
+           {"GIRL_COACH", S("Петрова")}});
   f1.girl(S("Вера"), 2, {{"GIRL_CATEGORY", S("КМС")}, {"GIRL_ART_VK", true}});
   f1.girl(S("Галя"), 9, {{"GIRL_PERFORM", false}, {"GIRL_ART_VK", true}});
   f1.girl(S("Даша"), 11, {{"GIRL_CITY", S("Псков")}});
@@ -167,8 +170,8 @@ TEST_F(ArtStart, SheetNamesAreCleanedShortenedAndUnique) {
 }
 
 TEST_F(ArtStart, FlowsInTextOrderAnEmptyFlowAndNeitherSex) {
-  auto g = group("Команда", art("", "Команда",
-                                {{"FLOW_ART_AGE_NUMBER", 11}, {"FLOW_ART_MAN", QVariant()}}));
+  auto g = group("Команда",
+                 art("", "Команда", {{"FLOW_ART_AGE_NUMBER", 11}, {"FLOW_ART_MAN", QVariant()}}));
   fill(g.flow(S("Поток 2"), {{"SUBFLOW_FULLNAME", S("2 поток")}}), 1);
   g.flow(S("Поток 3"), {{"SUBFLOW_FULLNAME", S("3 поток")}});
   fill(g.flow(S("Поток 10"), {{"SUBFLOW_FULLNAME", S("10 поток")}}), 2);

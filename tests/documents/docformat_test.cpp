@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QFontMetrics>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -24,9 +24,9 @@
 #include "core/mainstate.h"
 #include "documents/dialogs/docdialogscript.h"
 #include "documents/dialogs/docformatlayout.h"
-#include "documents/frame/docoptions.h"
 #include "documents/dialogs/frmdocformat.h"
 #include "documents/dialogs/frmdocformatart.h"
+#include "documents/frame/docoptions.h"
 #include "platform/settings.h"
 #include "platform/twips.h"
 #include "support/layoutcheck.h"
@@ -846,7 +846,7 @@ TEST(ArtDialog, EveryCaptionFitsOnBothScreens) {
         EXPECT_EQ(support::outside(*d, screen), QStringList()) << name;
       }
       support::shot(*d, QString::fromStdString(d->objectName().toStdString()) +
-                             QStringLiteral("-%1pt").arg(points));
+                            QStringLiteral("-%1pt").arg(points));
       d->hide();
     }
   }

@@ -7,8 +7,8 @@
 #include <QLabel>
 #include <QTemporaryDir>
 
-#include "documents/frame/docrunner.h"
 #include "documents/dialogs/frmwait.h"
+#include "documents/frame/docrunner.h"
 #include "documents/frame/writererror.h"
 #include "office/sheetreader.h"
 #include "office/workbook.h"

@@ -6,8 +6,8 @@
 #include <QTemporaryDir>
 
 #include "core/app.h"
-#include "documents/frame/docoptions.h"
 #include "documents/dialogs/frmwait.h"
+#include "documents/frame/docoptions.h"
 #include "documents/programme/eventprog.h"
 #include "office/workbook.h"
 #include "platform/dialogs.h"

@@ -10,11 +10,11 @@
 #include "documents/dialogs/docdialogscript.h"
 #include "documents/frame/docrunner.h"
 #include "documents/judges/artistic.h"
-#include "documents/judges/judgeslist.h"
 #include "documents/judges/certificate.h"
+#include "documents/judges/judgeslist.h"
+#include "documents/lists/artistic.h"
 #include "documents/lists/entrylist.h"
 #include "documents/lists/startprot.h"
-#include "documents/lists/artistic.h"
 #include "documents/programme/artistic.h"
 #include "documents/programme/eventinfo.h"
 #include "documents/programme/eventprog.h"
@@ -67,7 +67,9 @@ struct Names {
     return longNames ? S("Петрова Мария Ивановна, Сидорова Ольга Петровна, Кузнецова Анна")
                      : S("Петрова");
   }
-  QString city() const { return longNames ? S("Санкт-Петербург, Ленинградская область") : S("Тверь"); }
+  QString city() const {
+    return longNames ? S("Санкт-Петербург, Ленинградская область") : S("Тверь");
+  }
 };
 
 data::FieldValues timed(int hourFrom, int hourTo, data::FieldValues more = {}) {
@@ -108,8 +110,8 @@ Competition buildWith(support::Builder& b, int entries, const Names& n) {
                            {"EVENT_LOGO", logo()},
                            {"EVENT_LOGO_PRINT", 1}});
   c.event = ev.key;
-  static const char* const roles[] = {"Главный судья", "Главный секретарь", "Судья", "Судья",
-                                      "Судья", "Судья"};
+  static const char* const roles[] = {
+      "Главный судья", "Главный секретарь", "Судья", "Судья", "Судья", "Судья"};
   for (int j = 0; j < 6; ++j)
     ev.judge(n.name(j + 3), j + 1,
              {{"JUDGE_SIGN", true},
@@ -123,15 +125,14 @@ Competition buildWith(support::Builder& b, int entries, const Names& n) {
   auto entriesOf = [&](const support::Node& g, const data::FieldValues& marks, bool team) {
     const auto f = g.flow(S("Поток 1: 10:00-11:00"));
     for (int i = 0; i < entries; ++i) {
-      data::FieldValues v = support::overlay(
-          {{"GIRL_RESULT", 30.0 - i * 1.25},
-           {"GIRL_POS", i + 1},
-           {"GIRL_CITY", n.city()},
-           {"GIRL_TEAM", n.club()},
-           {"GIRL_COACH", n.coach()},
-           {"GIRL_DOB", S("2012")},
-           {"GIRL_CATEGORY", S("КМС")}},
-          marks);
+      data::FieldValues v = support::overlay({{"GIRL_RESULT", 30.0 - i * 1.25},
+                                              {"GIRL_POS", i + 1},
+                                              {"GIRL_CITY", n.city()},
+                                              {"GIRL_TEAM", n.club()},
+                                              {"GIRL_COACH", n.coach()},
+                                              {"GIRL_DOB", S("2012")},
+                                              {"GIRL_CATEGORY", S("КМС")}},
+                                             marks);
       const auto girl = f.girl(team ? S("Команда ") + n.club() : n.name(i), i + 1, v);
       if (team) girl.team({n.name(0), n.name(1), n.name(2), n.name(3), n.name(4)});
     }
@@ -157,17 +158,27 @@ Competition buildWith(support::Builder& b, int entries, const Names& n) {
   group("rhythmic-teams", "Групповые упражнения, юниорки", Sport::Rhythmic, 11,
         {{"FLOW_VID", S("2 вида")}, {"FLOW_V1", 1}, {"FLOW_V2", 2}}, {}, true);
   group("aerobics", "Индивидуальные выступления, девочки", Sport::Aerobics, 13,
-        {{"FLOW_AER_CAT", 0}, {"FLOW_AER_SEX", 1}, {"FLOW_AER_AGE", 0},
+        {{"FLOW_AER_CAT", 0},
+         {"FLOW_AER_SEX", 1},
+         {"FLOW_AER_AGE", 0},
          {"FLOW_AER_YEAR", S("2012-2013")}},
         {{"GIRL_RESULT_AER_E", 8.333}, {"GIRL_RESULT_AER_A", 7.5}});
   data::FieldValues tests = {{"FLOW_OFP_N", 10}};
-  static const char* const ofp[] = {"Челночный бег 3x10 м", "Прыжок в длину с места",
-                                    "Подтягивание", "Наклон вперёд", "Пресс за 30 секунд",
-                                    "Бег 30 м", "Отжимания", "Шпагат", "Мост", "Равновесие"};
+  static const char* const ofp[] = {"Челночный бег 3x10 м",
+                                    "Прыжок в длину с места",
+                                    "Подтягивание",
+                                    "Наклон вперёд",
+                                    "Пресс за 30 секунд",
+                                    "Бег 30 м",
+                                    "Отжимания",
+                                    "Шпагат",
+                                    "Мост",
+                                    "Равновесие"};
   for (int k = 1; k <= 10; ++k)
     tests.emplace_back(QStringLiteral("FLOW_OFP_EX%1").arg(k), S(ofp[k - 1]));
   data::FieldValues ofpMarks = {{"GIRL_RESULT", 29.75}};
-  for (int k = 1; k <= 10; ++k) ofpMarks.emplace_back(QStringLiteral("GIRL_RESULT_OFP%1").arg(k), 2.75);
+  for (int k = 1; k <= 10; ++k)
+    ofpMarks.emplace_back(QStringLiteral("GIRL_RESULT_OFP%1").arg(k), 2.75);
   group("fitness", "ОФП, девочки 2012-2013 г.р.", Sport::Fitness, 14, tests, ofpMarks);
   group("aesthetic", "Эстетическая гимнастика, девочки 10-12 лет", Sport::Aesthetic, 15,
         {{"FLOW_EST_GR", 1}}, {{"GIRL_RESULT_EST_TV", 5.2}, {"GIRL_RESULT_EST_PRED", 17.5}}, true);
@@ -191,8 +202,8 @@ Competition buildWith(support::Builder& b, int entries, const Names& n) {
                             {"EVENT_LOGO_PRINT", 1}});
   c.artEvent = art.key;
   for (int j = 0; j < 6; ++j)
-    art.judge(n.name(j), j + 1, {{"JUDGE_SIGN", true}, {"JUDGE_CATEGORY", S(roles[j])},
-                                 {"JUDGE_CITY", n.city()}});
+    art.judge(n.name(j), j + 1,
+              {{"JUDGE_SIGN", true}, {"JUDGE_CATEGORY", S(roles[j])}, {"JUDGE_CITY", n.city()}});
   const auto artDay =
       art.day(S("1-й день"), {{"DATE_VALUE", S("20.04.2021")}, {"DATE_N", 1}, {"DATE_ART", true}});
   c.artDay = artDay.key;
@@ -211,9 +222,12 @@ Competition buildWith(support::Builder& b, int entries, const Names& n) {
       // The total adds up the apparatus below: six for men, four for women.
       data::FieldValues v = {{"GIRL_RESULT", (men ? 6 : 4) * (12.5 - i * 0.25)},
                              {"GIRL_POS", i + 1},
-                             {"GIRL_CITY", n.city()},   {"GIRL_TEAM", n.club()},
-                             {"GIRL_COACH", n.coach()}, {"GIRL_CATEGORY", S("1 р.")},
-                             {"GIRL_ART_VK", false},    {"GIRL_DOB", S("2008")}};
+                             {"GIRL_CITY", n.city()},
+                             {"GIRL_TEAM", n.club()},
+                             {"GIRL_COACH", n.coach()},
+                             {"GIRL_CATEGORY", S("1 р.")},
+                             {"GIRL_ART_VK", false},
+                             {"GIRL_DOB", S("2008")}};
       // Every apparatus placed, so that the apparatus sheet has its rows.
       for (int a = 1; a <= 6; ++a) {
         v.emplace_back(QStringLiteral("GIRL_RESULT_V%1").arg(a), 12.5 - i * 0.25);
@@ -253,7 +267,8 @@ std::vector<Written> writeEveryDocument(const QString& folder, int entries, bool
       written.push_back({file, what});
     } else if (failed) {
       QString why;
-      for (size_t i = before; i < dialogs.shown().size(); ++i) why += u' ' + dialogs.shown()[i].text;
+      for (size_t i = before; i < dialogs.shown().size(); ++i)
+        why += u' ' + dialogs.shown()[i].text;
       *failed << what + why;
     }
   };

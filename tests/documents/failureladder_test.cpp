@@ -8,11 +8,11 @@
 
 #include "core/app.h"
 #include "documents/cards/cardframe.h"
+#include "documents/dialogs/docdialogscript.h"
 #include "documents/dialogs/frmwait.h"
 #include "documents/frame/docoptions.h"
 #include "documents/frame/docrunner.h"
 #include "documents/frame/writererror.h"
-#include "documents/dialogs/docdialogscript.h"
 #include "documents/judges/artistic.h"
 #include "documents/judges/certificate.h"
 #include "documents/judges/judgeslist.h"
@@ -170,11 +170,10 @@ TEST_F(FailureLadder, EveryWriterClosesItsProgressShowsOneMessageAndFails) {
        }},
       {"a card whose layout fails",
        [&] {
-         const bool opened = cards::writeCard(
-             core::db(), ev.key, S("Анна"),
-             [](office::Document&, const EventTexts&, Progress&) {
-               throw WriterError(9, S("в карточке"));
-             });
+         const bool opened = cards::writeCard(core::db(), ev.key, S("Анна"),
+                                              [](office::Document&, const EventTexts&, Progress&) {
+                                                throw WriterError(9, S("в карточке"));
+                                              });
          return opened ? RunResult::Done : RunResult::Failed;
        }},
       {"StartProt", [&] { return StartProt(eventJob("Старт.xlsx"), false); }},
@@ -206,8 +205,8 @@ TEST_F(FailureLadder, EveryWriterClosesItsProgressShowsOneMessageAndFails) {
       {"EST_CardToWord", card(&cards::EST_CardToWord), 0, true},
       {"AER_CardToWord", card(&cards::AER_CardToWord), 0, true},
       {"KAT_CardToWord", card(&cards::KAT_CardToWord), 0, true},
-      {"writeRhythmicSheet",
-       [] { return scoresheets::writeRhythmicSheet({}, S("Анна"), nullptr); }, 1, true},
+      {"writeRhythmicSheet", [] { return scoresheets::writeRhythmicSheet({}, S("Анна"), nullptr); },
+       1, true},
       {"writeFitnessPanelSheet",
        [] { return scoresheets::writeFitnessPanelSheet({}, S("Анна"), nullptr); }, 1, true},
       {"writeAestheticPanelSheet",

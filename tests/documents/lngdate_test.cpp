@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "core/app.h"
-#include "documents/texts/lngdate.h"
 #include "documents/frame/writererror.h"
+#include "documents/texts/lngdate.h"
 #include "support/printers.h"
 
 using documents::lngDate;

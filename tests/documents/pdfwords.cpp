@@ -31,7 +31,9 @@ std::vector<PdfPage> pdfPages(const QString& pdf) {
     if (xml.readNext() != QXmlStreamReader::StartElement) continue;
     const auto a = xml.attributes();
     if (xml.name() == u"page") {
-      pages.push_back({a.value(QLatin1String("width")).toDouble(), a.value(QLatin1String("height")).toDouble(), {}});
+      pages.push_back({a.value(QLatin1String("width")).toDouble(),
+                       a.value(QLatin1String("height")).toDouble(),
+                       {}});
     } else if (xml.name() == u"word" && !pages.empty()) {
       PdfWord w;
       w.xMin = a.value(QLatin1String("xMin")).toDouble();
@@ -50,8 +52,8 @@ QStringList wholeWords(const QString& text) {
   // line breaking does; "2008-2010" stays one word.
   static const QRegularExpression piece(QStringLiteral("\\S+?(?:-(?=[^\\d\\s-])|$|(?=\\s))"));
   QStringList out;
-  for (const QString& word : text.split(QRegularExpression(QStringLiteral("\\s+")),
-                                        Qt::SkipEmptyParts))
+  for (const QString& word :
+       text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
     for (auto it = piece.globalMatch(word); it.hasNext();) out << it.next().captured();
   return out;
 }

@@ -16,14 +16,14 @@
 
 #include "core/app.h"
 #include "documents/frame/docoptions.h"
+#include "documents/lists/entrylist.h"
 #include "documents/protocols/aerobics.h"
 #include "documents/protocols/artistic.h"
 #include "documents/protocols/fitness.h"
-#include "documents/lists/entrylist.h"
 #include "everydocument.h"
 #include "office/pagelayout.h"
-#include "office/sheetreader.h"
 #include "office/pdfconvert.h"
+#include "office/sheetreader.h"
 #include "office/textmetrics.h"
 #include "office/workbook.h"
 #include "pdfwords.h"
@@ -50,9 +50,10 @@ int pagesMeant(const QString& xlsx) {
       int(QString::fromUtf8(support::zipEntry(xlsx, S("xl/workbook.xml"))).count(S("<sheet ")));
   int pages = 0;
   for (int i = 1; i <= sheets; ++i)
-    pages += 1 + int(QString::fromUtf8(support::zipEntry(
-                                           xlsx, QStringLiteral("xl/worksheets/sheet%1.xml").arg(i)))
-                         .count(S("<brk ")));
+    pages +=
+        1 + int(QString::fromUtf8(
+                    support::zipEntry(xlsx, QStringLiteral("xl/worksheets/sheet%1.xml").arg(i)))
+                    .count(S("<brk ")));
   return pages;
 }
 
@@ -66,7 +67,11 @@ TEST(Printing, EverySheetOfAOneEntryCompetitionPrintsOnOnePage) {
   ASSERT_GE(written.size(), 15u);
   // One converter run for them all keeps the test to seconds.
   QStringList args{S("-env:UserInstallation=") + QUrl::fromLocalFile(profile.path()).toString(),
-                   S("--headless"), S("--convert-to"), S("pdf"), S("--outdir"), dir.path()};
+                   S("--headless"),
+                   S("--convert-to"),
+                   S("pdf"),
+                   S("--outdir"),
+                   dir.path()};
   for (const auto& w : written) args << w.file;
   QProcess p;
   p.start(soffice, args);
@@ -91,8 +96,10 @@ TEST(Printing, NoMergedTitleStartsUnderTheLogo) {
   static const QRegularExpression merge(QStringLiteral("<mergeCell ref=\"([A-Z]+\\d+):"));
   for (const auto& w : written) {
     if (!w.file.endsWith(S(".xlsx"))) continue;
-    const QString drawing = QString::fromUtf8(support::zipEntry(w.file, S("xl/drawings/drawing1.xml")));
-    const QString sheet = QString::fromUtf8(support::zipEntry(w.file, S("xl/worksheets/sheet1.xml")));
+    const QString drawing =
+        QString::fromUtf8(support::zipEntry(w.file, S("xl/drawings/drawing1.xml")));
+    const QString sheet =
+        QString::fromUtf8(support::zipEntry(w.file, S("xl/worksheets/sheet1.xml")));
     if (!drawing.contains(S("<xdr:from><xdr:col>0</xdr:col><xdr:colOff>0</xdr:colOff><xdr:row>0<")))
       continue;  // no logo at A1
     const QRegularExpressionMatch m = to.match(drawing);
@@ -117,7 +124,8 @@ QString uncoveredWrap(const office::Sheet& s) {
     for (int c = 1; c <= s.lastColumn(); ++c) {
       const office::Format& f = s.format(r, c);
       const QString text = s.displayText(r, c);
-      if (!f.wrap || f.rotation != 0 || text.isEmpty() || s.value(r, c).type == office::CellValue::Formula)
+      if (!f.wrap || f.rotation != 0 || text.isEmpty() ||
+          s.value(r, c).type == office::CellValue::Formula)
         continue;
       office::Rect area{r, c, r, c};
       if (auto m = s.mergeAt(r, c)) {
@@ -188,7 +196,11 @@ struct Printed : ::testing::Test {
     for (const auto& w : look::writeEveryDocument(dir->path(), 6, true))
       docs->push_back({w.file, w.what, {}});
     QStringList args{S("-env:UserInstallation=") + QUrl::fromLocalFile(profile.path()).toString(),
-                     S("--headless"), S("--convert-to"), S("pdf"), S("--outdir"), dir->path()};
+                     S("--headless"),
+                     S("--convert-to"),
+                     S("pdf"),
+                     S("--outdir"),
+                     dir->path()};
     for (const Document& d : *docs) args << d.file;
     QProcess p;
     p.start(soffice, args);

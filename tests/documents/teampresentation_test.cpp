@@ -9,8 +9,8 @@
 #include "platform/dialogs.h"
 #include "platform/shell.h"
 #include "support/builder.h"
-#include "support/references.h"
 #include "support/docxread.h"
+#include "support/references.h"
 
 using namespace documents;
 using platform::Answer;

@@ -1,12 +1,12 @@
 // The writers' frame: save dialog, error messages and the output stage.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <cerrno>
-#include <unistd.h>
 
 #include "core/app.h"
 #include "documents/dialogs/frmwait.h"
@@ -164,8 +164,7 @@ TEST_F(DocOutput, SaveFailuresSayTheirCauseAndKeepTheOldFile) {
       dlg.clear();
       office::savefile::failSavesWith(c.err);
       frmWait::get().start("Протокол");
-      EXPECT_FALSE(text ? outputDocument(doc, target, false)
-                        : outputWorkbook(wb, target, false));
+      EXPECT_FALSE(text ? outputDocument(doc, target, false) : outputWorkbook(wb, target, false));
       office::savefile::failSavesWith(0);
       EXPECT_EQ(dlg.messages(), QStringList{c.text.arg(QDir::toNativeSeparators(target))});
       EXPECT_EQ(frmWait::loaded(), nullptr);

@@ -46,7 +46,8 @@ struct Fixture {
     b.flow(group, QStringLiteral("Награждение"), {}, QLatin1Char('K'));
     // A Null in the middle of the row: no city, but a coach after it.
     const auto anna = flow.girl(QStringLiteral("Анна"), 1,
-                                {{fld::GIRL_RESULT, 27.5}, {fld::GIRL_DOB, QStringLiteral("09")},
+                                {{fld::GIRL_RESULT, 27.5},
+                                 {fld::GIRL_DOB, QStringLiteral("09")},
                                  {fld::GIRL_TEAM, QStringLiteral("=1+1")},
                                  {fld::GIRL_COACH, QStringLiteral("Петрова")}});
     anna.marks({{"RES_V1D1", 2.5}});
@@ -68,7 +69,9 @@ struct Fixture {
                                           {fld::RESTABLE_JUDGE, QStringLiteral("E1")}});
     // The other event.
     auto other = b.event(QStringLiteral("Другое"));
-    other.day(QStringLiteral("День")).group(QStringLiteral("Г")).flow(QStringLiteral("П"))
+    other.day(QStringLiteral("День"))
+        .group(QStringLiteral("Г"))
+        .flow(QStringLiteral("П"))
         .girl(QStringLiteral("Чужая"), 1, {{fld::GIRL_RESULT, 9.0}})
         .marks({{"RES_V1D1", 3.0}});
     b.judge(other.key, QStringLiteral("Судья"), 1);
@@ -114,7 +117,7 @@ TEST(ExchangeFormat, WorkbookHoldsTheEventAndNothingElse) {
   office::SheetReader r;
   ASSERT_EQ(r.open(path).message, QString());
   ASSERT_EQ(r.sheetCount(), 9);
-  const char* names[] = {"EVENTS", "DATES", "JUDGES", "FLOWS", "SUBFLOWS",
+  const char* names[] = {"EVENTS", "DATES", "JUDGES", "FLOWS",   "SUBFLOWS",
                          "GIRLS",  "RES",   "TEAMS",  "RESTABLE"};
   for (int s = 1; s <= 9; ++s) EXPECT_EQ(r.sheetName(s), QLatin1String(names[s - 1]));
 
@@ -183,12 +186,13 @@ TEST(ExchangeFormat, EventWithoutLogoHasNoPicture) {
 TEST(ExchangeFormat, RowsOfEntriesFollowTheEntries) {
   support::Builder b;
   const auto ev = b.event(QStringLiteral("Порядок"));
-  const auto flow = ev.day(QStringLiteral("День")).group(QStringLiteral("Г")).flow(QStringLiteral("П"));
-  const auto first = flow.girl(QStringLiteral("Первая"), 1,
-                               {{fld::GIRL_RESULT, 10.0}, {fld::GIRL_IS_GROUP, 1}});
+  const auto flow =
+      ev.day(QStringLiteral("День")).group(QStringLiteral("Г")).flow(QStringLiteral("П"));
+  const auto first =
+      flow.girl(QStringLiteral("Первая"), 1, {{fld::GIRL_RESULT, 10.0}, {fld::GIRL_IS_GROUP, 1}});
   const auto none = flow.girl(QStringLiteral("Без результата"), 2, {{fld::GIRL_IS_GROUP, 1}});
-  const auto second = flow.girl(QStringLiteral("Вторая"), 3,
-                                {{fld::GIRL_RESULT, 11.0}, {fld::GIRL_IS_GROUP, 1}});
+  const auto second =
+      flow.girl(QStringLiteral("Вторая"), 3, {{fld::GIRL_RESULT, 11.0}, {fld::GIRL_IS_GROUP, 1}});
   const auto other = b.event(QStringLiteral("Другое"))
                          .day(QStringLiteral("День"))
                          .group(QStringLiteral("Г"))
@@ -256,11 +260,12 @@ TEST(ExchangeExport, UnwritableValueIsRefusedByItsPlace) {
       EXPECT_EQ(e.table(), QStringLiteral("GIRLS"));
       EXPECT_EQ(e.row(), 3);  // the second entry, under the header
       EXPECT_EQ(e.field(), QLatin1String(c.field));
-      EXPECT_EQ(e.message(),
-                QStringLiteral("Значение нельзя записать в файл выгрузки: таблица GIRLS, строка 3 "
-                               "(GIRL_ID %1), поле %2: %3.\nВыгрузка не выполнена, файл не "
-                               "записан.")
-                    .arg(QString::number(bad.id), QLatin1String(c.field), QString::fromUtf8(c.why)));
+      EXPECT_EQ(
+          e.message(),
+          QStringLiteral("Значение нельзя записать в файл выгрузки: таблица GIRLS, строка 3 "
+                         "(GIRL_ID %1), поле %2: %3.\nВыгрузка не выполнена, файл не "
+                         "записан.")
+              .arg(QString::number(bad.id), QLatin1String(c.field), QString::fromUtf8(c.why)));
     }
   }
   // NaN cannot be stored in the database file, but a value read some other
@@ -316,8 +321,7 @@ TEST(ExchangeExport, EventBeyondTheImportIsRefused) {
   tight.maxCells = cells;
   tight.maxExpandedBytes = 1 << 20;
   office::Workbook large;
-  EXPECT_THROW(exchange::writeEvent(b.database(), ev.key, large, {}, tight),
-               exchange::ExportError);
+  EXPECT_THROW(exchange::writeEvent(b.database(), ev.key, large, {}, tight), exchange::ExportError);
 }
 
 // The limits follow the memory, within their floor and ceiling.

@@ -2,8 +2,8 @@
 
 #include <QBuffer>
 #include <QImage>
-#include <QRegularExpression>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cstring>
 #include <functional>

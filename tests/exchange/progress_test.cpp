@@ -13,15 +13,22 @@ TEST(Stopwatch, StretchesAddUpAsTheyShould) {
   EXPECT_EQ(t.GetTime(), 0);
   EXPECT_TRUE(t.isFreezed());
 
-  t.Start(); ms(1500); t.Freeze();
+  t.Start();
+  ms(1500);
+  t.Freeze();
   t.Freeze();  // a second freeze adds nothing
   ms(1000);
   EXPECT_DOUBLE_EQ(t.GetTime(), 1.5);
-  t.Start(); ms(250); t.Freeze();
+  t.Start();
+  ms(250);
+  t.Freeze();
   EXPECT_DOUBLE_EQ(t.GetTime(), 1.75);  // both stretches, not since the first start
 
   t.Reset();
-  t.Start(); ms(100); t.Start(); ms(300);  // a second start drops the first stretch
+  t.Start();
+  ms(100);
+  t.Start();
+  ms(300);  // a second start drops the first stretch
   EXPECT_DOUBLE_EQ(t.GetTime(), 0.3);
   EXPECT_FALSE(t.isFreezed());
   t.Reset();  // reset while running: the time since the last start
@@ -29,7 +36,9 @@ TEST(Stopwatch, StretchesAddUpAsTheyShould) {
   EXPECT_DOUBLE_EQ(t.GetTime(), 0.5);
   t.Freeze();
   t.Reset();
-  t.Start(); now += 123456789; t.Freeze();  // four decimals
+  t.Start();
+  now += 123456789;
+  t.Freeze();  // four decimals
   EXPECT_DOUBLE_EQ(t.GetTime(), 0.1235);
 }
 

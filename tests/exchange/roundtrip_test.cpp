@@ -261,7 +261,8 @@ TEST(ExchangeRoundTrip, ExtremeNumbersComeBackBitForBit) {
   const data::TableDef& girls = data::tableDef(Table::GIRLS);
   QStringList reals;
   for (int i = 1; i < girls.fieldCount(); ++i)
-    if (girls.field(i).kind == FieldKind::Real && girls.fieldName(i) != QLatin1String(fld::GIRL_RESULT))
+    if (girls.field(i).kind == FieldKind::Real &&
+        girls.fieldName(i) != QLatin1String(fld::GIRL_RESULT))
       reals << girls.fieldName(i);
   ASSERT_GE(reals.size(), 4);
   const double values[] = {std::numeric_limits<double>::max(), -std::numeric_limits<double>::max(),

@@ -10,10 +10,13 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <QLabel>
+#include <QScreen>
 #include "app/frmmain.h"
 #include "core/app.h"
 #include "data/database.h"
 #include "data/fields.h"
+#include "data/records.h"
 #include "exchange/format.h"
 #include "exchange/frmeventload.h"
 #include "exchange/frmeventunload.h"
@@ -22,9 +25,6 @@
 #include "realprogram.h"
 #include "support/builder.h"
 #include "support/layoutcheck.h"
-#include "data/records.h"
-#include <QLabel>
-#include <QScreen>
 
 // In the real program: a group selected in the tree, "Выгрузить
 // соревнование" from the menu, "Выгрузить" clicked in the window; the
@@ -59,7 +59,8 @@ TEST(EventUnloadProgram, MenuExportsTheSelectedEvent) {
   EXPECT_EQ(r.text(6, 2, 1 + data::tableDef(data::Table::GIRLS).indexOf(fld::GIRL_NAME)),
             QStringLiteral("Анна"));
   ASSERT_FALSE(p.dialogs.messages().isEmpty());
-  EXPECT_TRUE(p.dialogs.messages().last().startsWith(QStringLiteral("Выгрузка успешно завершена.")));
+  EXPECT_TRUE(
+      p.dialogs.messages().last().startsWith(QStringLiteral("Выгрузка успешно завершена.")));
 }
 
 // In the real program: "Загрузить соревнование" from the menu, the exported

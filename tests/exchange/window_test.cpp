@@ -53,9 +53,9 @@ TEST(EventUnloadWindow, PreselectsTheEventOfTheSelectedNode) {
   Tree t;
   const QString proposed = QDir(platform::dataDir()).filePath(QStringLiteral("А  Кубок.xlsx"));
   const std::pair<QString, bool> rows[] = {
-      {t.ev.key, true},    {t.day.key, true},   {t.group.key, true}, {t.brake.key, true},
-      {t.flow.key, true},  {t.item.key, true},  {t.results.key, false},
-      {t.girl.key, false}, {QString(), false},
+      {t.ev.key, true},       {t.day.key, true},   {t.group.key, true},
+      {t.brake.key, true},    {t.flow.key, true},  {t.item.key, true},
+      {t.results.key, false}, {t.girl.key, false}, {QString(), false},
   };
   for (const auto& [node, chosen] : rows) {
     frmEventUnload w(t.b.database(), node);
@@ -70,7 +70,8 @@ TEST(EventUnloadWindow, PreselectsTheEventOfTheSelectedNode) {
   frmEventUnload w(t.b.database(), t.ev.key);
   w.Combo1->setCurrentIndex(1);
   w.Combo1_Click();
-  EXPECT_EQ(w.Text1->text(), QDir(platform::dataDir()).filePath(QStringLiteral("Б-первенство.xlsx")));
+  EXPECT_EQ(w.Text1->text(),
+            QDir(platform::dataDir()).filePath(QStringLiteral("Б-первенство.xlsx")));
 }
 
 TEST(EventUnloadWindow, EmptyDatabaseAndMissingChoices) {
@@ -173,7 +174,7 @@ TEST(EventUnloadWindow, RefusedExportWritesNoFile) {
     Tree t;
     if (!tooLarge)
       t.b.database().updateWhere(data::Table::GIRLS, data::Where::eq(fld::GIRL_KEY, t.girl.key),
-                            {{fld::GIRL_RESULT, std::numeric_limits<double>::infinity()}});
+                                 {{fld::GIRL_RESULT, std::numeric_limits<double>::infinity()}});
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("out.xlsx"));
     platform::ScriptedDialogs dialogs;
@@ -183,10 +184,12 @@ TEST(EventUnloadWindow, RefusedExportWritesNoFile) {
     EXPECT_FALSE(w.UnloadEvent());
     ASSERT_EQ(dialogs.messages().size(), 1);
     EXPECT_TRUE(dialogs.messages()[0].startsWith(
-        tooLarge ? QStringLiteral("Соревнование слишком велико для выгрузки: в файле было бы ")
-                 : QStringLiteral("Значение нельзя записать в файл выгрузки: таблица GIRLS, строка 2")))
+        tooLarge
+            ? QStringLiteral("Соревнование слишком велико для выгрузки: в файле было бы ")
+            : QStringLiteral("Значение нельзя записать в файл выгрузки: таблица GIRLS, строка 2")))
         << dialogs.messages()[0].toStdString();
-    EXPECT_TRUE(dialogs.messages()[0].endsWith(QStringLiteral("Выгрузка не выполнена, файл не записан.")));
+    EXPECT_TRUE(
+        dialogs.messages()[0].endsWith(QStringLiteral("Выгрузка не выполнена, файл не записан.")));
     EXPECT_FALSE(QFileInfo::exists(path));
     EXPECT_TRUE(w.Command1[0]->isEnabled());
     EXPECT_TRUE(w.Command1[1]->isEnabled());
@@ -279,7 +282,8 @@ TEST(EventLoadWindow, RefusalsWriteNothing) {
       {QString(), s8("Укажите файл для загрузки!")},
       {dir.filePath(QStringLiteral("gone.xlsx")),
        s8("Указанный файл не найден! Проверьте имя файла и папку и повторите загрузку.")},
-      {dir.path(), s8("Указанный файл не найден! Проверьте имя файла и папку и повторите загрузку.")},
+      {dir.path(),
+       s8("Указанный файл не найден! Проверьте имя файла и папку и повторите загрузку.")},
       {foreignPath, notOurs},
       {junk, notOurs},
       {renamed.path, notOurs + s8("Лист 2 называется \"Dates\"")},
@@ -507,7 +511,8 @@ TEST(EventLoadWindow, StrayFarCellIsRefusedAtOnce) {
   const std::pair<QString, QString> cases[] = {
       {QStringLiteral("XFD1048576"),
        s8("Лист 6 (GIRLS), строка 1048576: у столбца XFD нет имени поля.")},
-      {nameCol + QStringLiteral("1048576"), s8("Лист 6 (GIRLS), строка 1048576: нет ключа GIRL_KEY.")},
+      {nameCol + QStringLiteral("1048576"),
+       s8("Лист 6 (GIRLS), строка 1048576: нет ключа GIRL_KEY.")},
   };
   for (const auto& [ref, reason] : cases) {
     SCOPED_TRACE(ref.toStdString());
@@ -531,8 +536,9 @@ TEST(EventLoadWindow, StrayFarCellIsRefusedAtOnce) {
     EXPECT_FALSE(w.LoadEvent());
     // A hang guard only; the speed is the benchmark's.
     EXPECT_LT(took.elapsed(), 30000);
-    EXPECT_EQ(dialogs.messages(),
-              QStringList{s8("Указанный файл не является файлом загрузки или поврежден!\n") + reason});
+    EXPECT_EQ(
+        dialogs.messages(),
+        QStringList{s8("Указанный файл не является файлом загрузки или поврежден!\n") + reason});
     EXPECT_TRUE(w.Command1[0]->isEnabled());
     EXPECT_EQ(t.snapshot(), before);
   }

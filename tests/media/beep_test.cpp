@@ -15,10 +15,13 @@ TEST(BeepRule, OnceAtEachStartOfPlayback) {
   };
   const Row rows[] = {
       {"start", {E::Load, E::Playing}, {false, true}},
-      {"pause and resume", {E::Load, E::Playing, E::Paused, E::Playing}, {false, true, false, false}},
+      {"pause and resume",
+       {E::Load, E::Playing, E::Paused, E::Playing},
+       {false, true, false, false}},
       {"stop and start", {E::Playing, E::Stopped, E::Playing}, {true, false, true}},
       {"a new file", {E::Playing, E::NewFile, E::Playing}, {true, false, true}},
-      {"activation while paused", {E::Playing, E::Paused, E::ActivatedIdle, E::Playing},
+      {"activation while paused",
+       {E::Playing, E::Paused, E::ActivatedIdle, E::Playing},
        {true, false, false, true}},
   };
   for (const Row& r : rows) {

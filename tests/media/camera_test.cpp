@@ -44,9 +44,10 @@ TEST(CameraNames, PerformanceAndBaseNames) {
   Performance estFinal = perf(Performance::Aesthetic, "Звезда");
   estFinal.preliminary = false;
   Performance kata = perf(Performance::Kata, "Сато");
-  kata.kataRound = media::kataRoundCaption(50, {{10, QStringLiteral(" 1-й круг")},
-                                                {30, QStringLiteral(" 2-й круг")},
-                                                {40, QStringLiteral(" Финал")}},
+  kata.kataRound = media::kataRoundCaption(50,
+                                           {{10, QStringLiteral(" 1-й круг")},
+                                            {30, QStringLiteral(" 2-й круг")},
+                                            {40, QStringLiteral(" Финал")}},
                                            QStringLiteral("Этап\\Судья"));
   Performance unsafe = perf(Performance::Aerobics, "Дуэт \"А/Б\": <1>|*?");
   std::vector<Row> rows = {
@@ -71,16 +72,25 @@ TEST(CameraNames, PerformanceAndBaseNames) {
   EXPECT_EQ(media::baseName(QString(), at), QStringLiteral("14_12_2026 9_05_03"));
   EXPECT_EQ(media::baseName(QStringLiteral("Анна. Мяч"), at),
             QStringLiteral("Анна. Мяч_14_12_2026 9_05_03"));
-  EXPECT_EQ(media::kataRoundCaption(30, {{10, QStringLiteral(" 1-й круг")}, {30, QStringLiteral(" 2-й круг")}},
-                                    QStringLiteral("x")),
+  EXPECT_EQ(media::kataRoundCaption(
+                30, {{10, QStringLiteral(" 1-й круг")}, {30, QStringLiteral(" 2-й круг")}},
+                QStringLiteral("x")),
             QStringLiteral("2-й круг"));
 }
 
 TEST(CameraNames, TimeToSeconds) {
   const std::pair<const char*, std::optional<qint64>> rows[] = {
-      {"00:02:00", 120}, {"1:30", 90},     {"90", 90},     {"1:00:00", 3600},
-      {"1:2:3:4", 3723}, {"", 0},          {"0", 0},       {" 2.5", 2},
-      {"x:10", 10},      {"99999999999", std::nullopt}, {"600000:0:0", std::nullopt},
+      {"00:02:00", 120},
+      {"1:30", 90},
+      {"90", 90},
+      {"1:00:00", 3600},
+      {"1:2:3:4", 3723},
+      {"", 0},
+      {"0", 0},
+      {" 2.5", 2},
+      {"x:10", 10},
+      {"99999999999", std::nullopt},
+      {"600000:0:0", std::nullopt},
   };
   for (const auto& [text, seconds] : rows)
     EXPECT_EQ(media::TimeToSeconds(QString::fromUtf8(text)), seconds) << text;
@@ -170,13 +180,13 @@ TEST_F(Camera, RecordingDisablesTheCommandsAndTheIntervalStopsIt) {
   ASSERT_EQ(state.recordings.size(), 1);
   EXPECT_TRUE(state.recordings[0].startsWith(w->PathForSave));
   EXPECT_TRUE(w->lblStatus->text().startsWith(QStringLiteral("Запись в файл: ")));
-  for (QWidget* c : std::initializer_list<QWidget*>{w->cmd_SaveToFile, w->cmd_DoFoto,
-                                                    w->cmd_SetFormatVideo, w->cmd_VideoSource,
-                                                    w->cmd_VideoCompression, w->cmd_Info,
-                                                    w->cmd_Choose, w->Command1,
-                                                    w->Chk_FlagTimeStop, w->Txt_Second})
+  for (QWidget* c : std::initializer_list<QWidget*>{
+           w->cmd_SaveToFile, w->cmd_DoFoto, w->cmd_SetFormatVideo, w->cmd_VideoSource,
+           w->cmd_VideoCompression, w->cmd_Info, w->cmd_Choose, w->Command1, w->Chk_FlagTimeStop,
+           w->Txt_Second})
     EXPECT_FALSE(c->isEnabled()) << c->toolTip().toStdString();
-  for (QWidget* c : std::initializer_list<QWidget*>{w->cmd_Stop, w->cmd_Play, w->cmdClose, w->Check1})
+  for (QWidget* c :
+       std::initializer_list<QWidget*>{w->cmd_Stop, w->cmd_Play, w->cmdClose, w->Check1})
     EXPECT_TRUE(c->isEnabled());
   support::waitUntil([&] { return !w->recording(); }, 3000);
   EXPECT_FALSE(w->recording());
@@ -265,10 +275,11 @@ TEST_F(Camera, PhotoResolutionAndPlay) {
 TEST_F(Camera, WithoutACameraOnlyFolderAndPlayWork) {
   state.present = false;
   open();
-  EXPECT_EQ(dialogs.messages(), QStringList{QStringLiteral("Не удалось подключиться к видеоустройству")});
-  for (QWidget* c : std::initializer_list<QWidget*>{w->cmd_SaveToFile, w->cmd_DoFoto,
-                                                    w->cmd_SetFormatVideo, w->cmd_Choose,
-                                                    w->cmd_Info, w->cmd_VideoSource})
+  EXPECT_EQ(dialogs.messages(),
+            QStringList{QStringLiteral("Не удалось подключиться к видеоустройству")});
+  for (QWidget* c :
+       std::initializer_list<QWidget*>{w->cmd_SaveToFile, w->cmd_DoFoto, w->cmd_SetFormatVideo,
+                                       w->cmd_Choose, w->cmd_Info, w->cmd_VideoSource})
     EXPECT_FALSE(c->isEnabled());
   EXPECT_TRUE(w->Command1->isEnabled());
   EXPECT_TRUE(w->cmd_Play->isEnabled());
@@ -285,7 +296,8 @@ TEST(CameraReal, NoDeviceIsSaidAndNothingCrashes) {
     w->close();
     GTEST_SKIP() << "this machine has a camera";
   }
-  EXPECT_EQ(dialogs.messages(), QStringList{QStringLiteral("Не удалось подключиться к видеоустройству")});
+  EXPECT_EQ(dialogs.messages(),
+            QStringList{QStringLiteral("Не удалось подключиться к видеоустройству")});
   EXPECT_FALSE(w->cmd_SaveToFile->isEnabled());
   w->close();
 }

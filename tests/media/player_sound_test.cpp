@@ -40,13 +40,12 @@ class NullSink : public ::testing::Environment {
     server_->setStandardOutputFile(QProcess::nullDevice());
     server_->setStandardErrorFile(dir_->filePath(QStringLiteral("server.log")));
     // The server ends by itself shortly after this process has gone.
-    server_->start(exe, {QStringLiteral("-n"), QStringLiteral("--daemonize=no"),
-                        QStringLiteral("--use-pid-file=no"), QStringLiteral("--disable-shm=yes"),
-                        QStringLiteral("--exit-idle-time=10"),
-                        QStringLiteral("-L"), QStringLiteral("module-null-sink sink_name=null"),
-                        QStringLiteral("-L"),
-                        QStringLiteral("module-native-protocol-unix auth-anonymous=1 socket=") +
-                            socket});
+    server_->start(
+        exe, {QStringLiteral("-n"), QStringLiteral("--daemonize=no"),
+              QStringLiteral("--use-pid-file=no"), QStringLiteral("--disable-shm=yes"),
+              QStringLiteral("--exit-idle-time=10"), QStringLiteral("-L"),
+              QStringLiteral("module-null-sink sink_name=null"), QStringLiteral("-L"),
+              QStringLiteral("module-native-protocol-unix auth-anonymous=1 socket=") + socket});
     ASSERT_TRUE(server_->waitForStarted(5000));
     support::waitUntil([&] { return QFileInfo::exists(socket); }, 5000);
     ASSERT_TRUE(QFileInfo::exists(socket));
@@ -71,8 +70,7 @@ class NullSink : public ::testing::Environment {
 [[maybe_unused]] const auto* const g_sink = ::testing::AddGlobalTestEnvironment(new NullSink);
 
 bool sounds(frmPlayer* w) {
-  return w->player()->playbackState() == QMediaPlayer::PlayingState &&
-         w->player()->position() > 0;
+  return w->player()->playbackState() == QMediaPlayer::PlayingState && w->player()->position() > 0;
 }
 
 }  // namespace
@@ -130,8 +128,9 @@ TEST(MusicPlayerWithSound, SignalBeforeTheMusicThenItGoesOn) {
   QTest::mouseClick(w->Check1, Qt::LeftButton);
   ASSERT_TRUE(w->Check1->isChecked());
   int pauses = 0;
-  QObject::connect(w->player(), &QMediaPlayer::playbackStateChanged, w,
-                   [&](QMediaPlayer::PlaybackState s) { pauses += s == QMediaPlayer::PausedState; });
+  QObject::connect(
+      w->player(), &QMediaPlayer::playbackStateChanged, w,
+      [&](QMediaPlayer::PlaybackState s) { pauses += s == QMediaPlayer::PausedState; });
   QTest::mouseClick(w->cmdPlay, Qt::LeftButton);
   support::waitUntil([&] { return pauses == 1 && sounds(w); }, 5000);
   EXPECT_EQ(pauses, 1);

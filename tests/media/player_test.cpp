@@ -6,9 +6,9 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMediaPlayer>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMediaPlayer>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QStyle>
@@ -113,7 +113,8 @@ TEST(MusicPlayer, ActivationRebindsAndSaveWritesTheBoundEntry) {
   EXPECT_EQ(t.stored(t.vera, slot), QString());
   EXPECT_EQ(t.rowText(t.vera, slot), QString());
   QTest::mouseClick(w->Command1[2], Qt::LeftButton);
-  EXPECT_EQ(t.p->dialogs.messages().last(), QStringLiteral("Для данного вида музыка не установлена!"));
+  EXPECT_EQ(t.p->dialogs.messages().last(),
+            QStringLiteral("Для данного вида музыка не установлена!"));
 }
 
 // Bound to Anna's music, then to an entry whose file is gone and to one
@@ -270,8 +271,7 @@ TEST(CameraProgram, CameraSwitchOpensAndClosingClearsIt) {
   // The switch has no caption: the user clicks its box.
   QStyleOptionButton box;
   box.initFrom(c7);
-  const QPoint onBox =
-      c7->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &box, c7).center();
+  const QPoint onBox = c7->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &box, c7).center();
   auto toggle = [&] {
     QTest::mouseClick(c7, Qt::LeftButton, Qt::NoModifier, onBox);
     QCoreApplication::processEvents();

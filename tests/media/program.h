@@ -1,14 +1,14 @@
 #pragma once
 
+#include <gtest/gtest.h>
 #include <QApplication>
-#include <QMainWindow>
 #include <QLabel>
+#include <QMainWindow>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
-#include <gtest/gtest.h>
 #include <memory>
 
 #include "app/frmmain.h"
@@ -17,10 +17,10 @@
 #include "data/fields.h"
 #include "media/frmplayer.h"
 #include "mediafiles.h"
-#include "support/printers.h"
 #include "realprogram.h"
 #include "scoring/panel.h"
 #include "support/builder.h"
+#include "support/printers.h"
 #include "tree/participantlist.h"
 
 namespace mediatest {
@@ -44,8 +44,10 @@ struct Program {
     mediafiles::write(damaged, QByteArray("ID3garbage, not a single frame"));
     p = std::make_unique<RealProgram>([this](data::Database& db) {
       support::Builder b(db);
-      const auto f = b.event(QStringLiteral("Кубок")).day(QStringLiteral("1-й день"))
-                         .group(QStringLiteral("Юниорки")).flow(QStringLiteral("Поток 1"));
+      const auto f = b.event(QStringLiteral("Кубок"))
+                         .day(QStringLiteral("1-й день"))
+                         .group(QStringLiteral("Юниорки"))
+                         .flow(QStringLiteral("Поток 1"));
       data::FieldValues withMusic{{fld::GIRL_DOB, QStringLiteral("2012")},
                                   {fld::GIRL_CITY, QStringLiteral("Вельск")}};
       data::FieldValues gone, bad;
@@ -94,7 +96,8 @@ struct Program {
     return w;
   }
   QString stored(const QString& key, int slot) const {
-    return core::db().first(data::Table::GIRLS, data::keyIs(data::Table::GIRLS, key))
+    return core::db()
+        .first(data::Table::GIRLS, data::keyIs(data::Table::GIRLS, key))
         ->text(media::musicField(slot));
   }
   QString rowText(const QString& key, int slot) const {

@@ -156,7 +156,8 @@ const ReadsCase kReads[] = {
     {"a judge called Canceled, split before the name",
      {{"mark6|9|", 0}, {"Canceled|Анна|E1", 5}},
      {"mark6|9|Canceled|Анна|E1"}},
-    {"the name split from the rest", {{"mark6|9|", 0}, {"Canceled", 5}, {"|Анна|E1", 10}},
+    {"the name split from the rest",
+     {{"mark6|9|", 0}, {"Canceled", 5}, {"|Анна|E1", 10}},
      {"mark6|9|Canceled|Анна|E1"}},
     {"a keyword in the middle of a name",
      {{"mark6|9|Mr ", 0}, {"Accepted|Анна|E1", 5}},
@@ -167,7 +168,9 @@ const ReadsCase kReads[] = {
     // A row field that is no number still makes a mark, to be refused.
     {"row not a number", {{"markX|7,5|Ив|Анна|E1", 0}}, {"markX|7,5|Ив|Анна|E1"}},
     {"tab for a row", {{"mark\t|7,5|Ив|Анна|E1", 0}}, {"mark\t|7,5|Ив|Анна|E1"}},
-    {"row field cut by the read", {{"junk markX", 0}, {"|7|Ив|Анна|E1", 5}}, {"markX|7|Ив|Анна|E1"}},
+    {"row field cut by the read",
+     {{"junk markX", 0}, {"|7|Ив|Анна|E1", 5}},
+     {"markX|7|Ив|Анна|E1"}},
     {"chief's row not a number", {{"MainMarkпять|9|Главный", 0}}, {"MainMarkпять|9|Главный"}},
     // The last field ends with the quiet time; what comes later starts nothing.
     {"judge field after a pause", {{"mark6|9.5|Ив|Анна|", 0}, {"E1", 300}}, {"mark6|9.5|Ив|Анна|"}},
@@ -225,7 +228,8 @@ TEST(Decoder, AMarkGluedAfterText) {
       {"msgПриветmark7|8,2|C|Анна, Мяч|3", {"msgПривет", "mark7|8,2|C|Анна, Мяч|3"}},
       {"MailToMainНет музыки mark7|8,2|C|Анна, Мяч|3",
        {"MailToMainНет музыки ", "mark7|8,2|C|Анна, Мяч|3"}},
-      {"MailFromMain0Ещё раз:mark7|8,2|C|Анна, Мяч|", {"MailFromMain0Ещё раз:", "mark7|8,2|C|Анна, Мяч|"}},
+      {"MailFromMain0Ещё раз:mark7|8,2|C|Анна, Мяч|",
+       {"MailFromMain0Ещё раз:", "mark7|8,2|C|Анна, Мяч|"}},
       {"MailToOne|2|6|msgПовтори|mark7|8|C|Анна, Мяч|3",
        {"MailToOne|2|6|msgПовтори|", "mark7|8|C|Анна, Мяч|3"}},
       {"msgmark7|8|C|Анна, Мяч|3mark2|7|D|Анна, Мяч|4",
@@ -276,9 +280,9 @@ TEST(Decoder, EveryCutGivesTheSameMessages) {
       ASSERT_EQ(decodeReads({{whole.left(a), 0}, {whole.mid(a), 1}}, perf), expected)
           << "cut at " << a;
       for (int b = a + 1; b < n; ++b)
-        ASSERT_EQ(decodeReads({{whole.left(a), 0}, {whole.mid(a, b - a), 1}, {whole.mid(b), 2}},
-                              perf),
-                  expected)
+        ASSERT_EQ(
+            decodeReads({{whole.left(a), 0}, {whole.mid(a, b - a), 1}, {whole.mid(b), 2}}, perf),
+            expected)
             << "cuts at " << a << " and " << b;
     }
   }

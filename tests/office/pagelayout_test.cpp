@@ -124,7 +124,7 @@ TEST(PageLayout, ColumnFitsAreCappedAndLongTextsWrap) {
 TEST(PageLayout, HeadingWordsNeverBreak) {
   // Headings seen broken inside a word, each in a column too narrow for it.
   const char* headings[] = {"Челночный бег", "Внеконкурсная", "Всероссийская категория",
-                            "Сбавки", "Место", "Оценка"};
+                            "Сбавки",        "Место",         "Оценка"};
   Workbook wb;
   Sheet& s = wb.sheet(1);
   Font bold;
@@ -270,8 +270,11 @@ TEST(PageLayout, BlocksRepeatTheirColumnsOnA4Landscape) {
     s.setColumnWidth(c, 20);
     s.setText(2, c, S("x"));
   }
-  layOutPage(s, {.headingFirst = 2, .headingLast = 2, .blockStarts = {7, 10, 13},
-                 .repeatFirst = 1, .repeatLast = 3});
+  layOutPage(s, {.headingFirst = 2,
+                 .headingLast = 2,
+                 .blockStarts = {7, 10, 13},
+                 .repeatFirst = 1,
+                 .repeatLast = 3});
   const PageSetup& p = s.pageSetup();
   EXPECT_EQ(p.orientation, Orientation::Landscape);
   EXPECT_EQ(p.paperSize, 9);
@@ -307,7 +310,8 @@ TEST(PageLayout, NoTitleStartsUnderTheLogo) {
   const Extent logo = pictureExtent(s, s.pictures().front());
   EXPECT_GT(free, 1);
   for (const Rect& m : s.merges()) {
-    const bool under = s.cellLeft(m.col1) < logo.right - 0.5 && s.cellTop(m.row1) < logo.bottom - 0.5;
+    const bool under =
+        s.cellLeft(m.col1) < logo.right - 0.5 && s.cellTop(m.row1) < logo.bottom - 0.5;
     EXPECT_FALSE(under) << cellName(m.row1, m.col1).toStdString();
   }
   // The text and format moved with the merge's start.
@@ -368,7 +372,7 @@ TEST(PageLayout, ResultFormatsShowEveryStoredDecimal) {
     int decimals;
     const char* shown;
   } cases[] = {{29.75, 1, "29.75"}, {29.7, 1, "29.7"}, {29.0, 1, "29.0"},
-               {8.333, 1, "8.333"}, {8.5, 2, "8.50"}, {8.125, 2, "8.125"}};
+               {8.333, 1, "8.333"}, {8.5, 2, "8.50"},  {8.125, 2, "8.125"}};
   for (const Case& c : cases)
     EXPECT_EQ(formatNumberAs(c.value, resultFormat(c.decimals)).replace(u',', u'.'),
               QString::fromLatin1(c.shown))
@@ -398,14 +402,12 @@ Table table(const std::vector<QStringList>& rows, std::vector<double> widths) {
   return t;
 }
 
-double wordPt(const QString& w) {
-  return metrics::textWidthPx(times12(), w) * 0.75;
-}
+double wordPt(const QString& w) { return metrics::textWidthPx(times12(), w) * 0.75; }
 
 TEST(PageLayout, TextTablesKeepWordsWholeWithinTheWidth) {
   // The certificate's judges: a grade column too narrow for its word.
-  Table t = table({{S("Смирнова Наталья Викторовна"), S("Всероссийская"), S("Ленинградская область"),
-                    S("Тверь")}},
+  Table t = table({{S("Смирнова Наталья Викторовна"), S("Всероссийская"),
+                    S("Ленинградская область"), S("Тверь")}},
                   {135, 60, 185, 135});
   fitTableColumns(t, 500);
   double total = 0;
@@ -425,20 +427,19 @@ TEST(PageLayout, TextTablesKeepWordsWholeWithinTheWidth) {
 
   // The signature table with long names: its words are wider than the
   // page at 12 points, so it takes smaller type and keeps them whole.
-  Table signs = table({{S("Главный секретарь"), S("______________"),
-                        S("Константинопольская-Преображенская Елена Александровна"),
-                        S("Всероссийская категория"), S("Ленинградская область"),
-                        S("Санкт-Петербург, Ленинградская область")}},
-                      {100, 100, 90, 55, 100, 90});
+  Table signs = table(
+      {{S("Главный секретарь"), S("______________"),
+        S("Константинопольская-Преображенская Елена Александровна"), S("Всероссийская категория"),
+        S("Ленинградская область"), S("Санкт-Петербург, Ленинградская область")}},
+      {100, 100, 90, 55, 100, 90});
   fitTableColumns(signs, 450);
   const Font& small = signs.at(1, 3).paragraphs.front().runs.front().font;
   EXPECT_LT(small.size, 12);
   EXPECT_GE(small.size, 8);
-  const QString longest[] = {S("секретарь"), S("______________"), S("Константинопольская-"),
-                             S("Всероссийская"), S("Ленинградская"), S("Ленинградская")};
+  const QString longest[] = {S("секретарь"),     S("______________"), S("Константинопольская-"),
+                             S("Всероссийская"), S("Ленинградская"),  S("Ленинградская")};
   for (int c = 0; c < 6; ++c)
-    EXPECT_GE(signs.widths[size_t(c)] + 0.01,
-              metrics::textWidthPx(small, longest[c]) * 0.75 + 10.8)
+    EXPECT_GE(signs.widths[size_t(c)] + 0.01, metrics::textWidthPx(small, longest[c]) * 0.75 + 10.8)
         << c;
 }
 

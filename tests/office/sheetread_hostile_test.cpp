@@ -196,9 +196,9 @@ TEST(SheetReaderBounds, OdsRepeatsAreCountedToTheSheetsEnd) {
   };
   const QByteArray v42 = "<table:table-cell office:value-type=\"float\" office:value=\"42\"/>";
   auto row = [](const QByteArray& cells, const char* repeated = nullptr) {
-    return (repeated ? "<table:table-row table:number-rows-repeated=\"" + QByteArray(repeated) +
-                           "\">"
-                     : QByteArray("<table:table-row>")) +
+    return (repeated
+                ? "<table:table-row table:number-rows-repeated=\"" + QByteArray(repeated) + "\">"
+                : QByteArray("<table:table-row>")) +
            cells + "</table:table-row>";
   };
   // 4096 x 2^20 empty rows, then 42: 2^32 rows on, which an int count
@@ -219,16 +219,15 @@ TEST(SheetReaderBounds, OdsRepeatsAreCountedToTheSheetsEnd) {
       {"cells counted past 2^31", table(row(manyCells + v42)), ReadError::TooLarge, 0, 0},
       {"a count too long for any number", table(emptyRows("99999999999") + row(v42)),
        ReadError::TooLarge, 0, 0},
-      {"a value row repeated past the end", table(row(v42, "1048577")), ReadError::TooLarge, 0,
-       0},
-      {"value rows from the last but 2, three times",
-       table(emptyRows("1048574") + row(v42, "3")), ReadError::TooLarge, 0, 0},
+      {"a value row repeated past the end", table(row(v42, "1048577")), ReadError::TooLarge, 0, 0},
+      {"value rows from the last but 2, three times", table(emptyRows("1048574") + row(v42, "3")),
+       ReadError::TooLarge, 0, 0},
       {"a value cell repeated past the end",
        table(row("<table:table-cell office:value-type=\"float\" office:value=\"42\" "
                  "table:number-columns-repeated=\"16385\"/>")),
        ReadError::TooLarge, 0, 0},
-      {"a value after the last column", table(row(emptyCells("16384") + v42)),
-       ReadError::TooLarge, 0, 0},
+      {"a value after the last column", table(row(emptyCells("16384") + v42)), ReadError::TooLarge,
+       0, 0},
       {"the last row and column", table(emptyRows("1048575") + row(emptyCells("16383") + v42)),
        ReadError::None, 1048576, 16384},
       {"empty rows and cells past the end",
@@ -419,7 +418,8 @@ TEST(SheetReaderDamage, XlsRecordsThatLie) {
   for (const auto& [at, value] : {std::pair{5573, '\xFF'}, std::pair{5576, '\x7F'}}) {
     QByteArray bytes = whole;
     bytes[at] = value;
-    EXPECT_FALSE(r.open(writeFile(dir.filePath(QStringLiteral("lie.xls")), bytes)).message.isEmpty())
+    EXPECT_FALSE(
+        r.open(writeFile(dir.filePath(QStringLiteral("lie.xls")), bytes)).message.isEmpty())
         << at;
     EXPECT_EQ(r.error(), ReadError::Damaged) << at;
   }

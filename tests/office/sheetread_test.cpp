@@ -327,8 +327,7 @@ TEST(SheetReaderXlsx, NumbersAndValuesAsWritten) {
   };
   QByteArray rows;
   int n = 0;
-  for (const auto& c : cases)
-    rows += "<row><c><v>" + QByteArray(c.v) + "</v></c></row>", ++n;
+  for (const auto& c : cases) rows += "<row><c><v>" + QByteArray(c.v) + "</v></c></row>", ++n;
   rows += "<row><c t=\"str\"><v>" + QByteArray(40, 'x') + "&amp;" + QByteArray(40, 'y') +
           "</v></c></row>";
   QTemporaryDir dir;
@@ -356,11 +355,24 @@ TEST(SheetReaderSafety, OnlyNumbersReadAsNumbers) {
     const char* v;
     std::optional<double> want;  // none: the file is damaged
   } cases[] = {
-      {"-0", -0.0},      {"-0.0", -0.0},    {"1e-400", 0.0},  {"-1e-400", -0.0},
-      {"0.5e-9999999999999999", 0.0},       {"2e-324", 0.0},  {"3e-324", tiny},
-      {"-12.5", -12.5},  {"+5", 5.0},       {"+-5", {}},      {"-+5", {}},
-      {"++5", {}},       {"--5", {}},       {"1e400", {}},    {"-1e400", {}},
-      {"1e+99999999999", {}},               {"5-", {}},       {"0x10", {}},
+      {"-0", -0.0},
+      {"-0.0", -0.0},
+      {"1e-400", 0.0},
+      {"-1e-400", -0.0},
+      {"0.5e-9999999999999999", 0.0},
+      {"2e-324", 0.0},
+      {"3e-324", tiny},
+      {"-12.5", -12.5},
+      {"+5", 5.0},
+      {"+-5", {}},
+      {"-+5", {}},
+      {"++5", {}},
+      {"--5", {}},
+      {"1e400", {}},
+      {"-1e400", {}},
+      {"1e+99999999999", {}},
+      {"5-", {}},
+      {"0x10", {}},
   };
   QTemporaryDir dir;
   for (const auto& c : cases) {
@@ -369,19 +381,23 @@ TEST(SheetReaderSafety, OnlyNumbersReadAsNumbers) {
     const QString xlsx = listWithPart(
         dir, QStringLiteral("n.xlsx"), QStringLiteral("xl/worksheets/sheet3.xml"),
         "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
-        "<sheetData><row><c><v>" + v + "</v></c></row></sheetData></worksheet>");
+        "<sheetData><row><c><v>" +
+            v + "</v></c></row></sheetData></worksheet>");
     const QString ods = dir.filePath(QStringLiteral("n.ods"));
     QFile::remove(ods);
     ASSERT_TRUE(sheetfixture::addZipEntries(
-        ods, {{QStringLiteral("mimetype"), "application/vnd.oasis.opendocument.spreadsheet"},
-              {QStringLiteral("content.xml"),
-               "<office:document-content "
-               "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
-               "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\">"
-               "<office:body><office:spreadsheet><table:table table:name=\"A\"><table:table-row>"
-               "<table:table-cell/><table:table-cell/><table:table-cell office:value-type=\"float\" "
-               "office:value=\"" + v + "\"/></table:table-row></table:table>"
-               "</office:spreadsheet></office:body></office:document-content>"}}));
+        ods,
+        {{QStringLiteral("mimetype"), "application/vnd.oasis.opendocument.spreadsheet"},
+         {QStringLiteral("content.xml"),
+          "<office:document-content "
+          "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+          "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\">"
+          "<office:body><office:spreadsheet><table:table table:name=\"A\"><table:table-row>"
+          "<table:table-cell/><table:table-cell/><table:table-cell office:value-type=\"float\" "
+          "office:value=\"" +
+              v +
+              "\"/></table:table-row></table:table>"
+              "</office:spreadsheet></office:body></office:document-content>"}}));
     for (const auto& [path, sheet] : {std::pair{xlsx, 3}, std::pair{ods, 1}}) {
       SCOPED_TRACE(std::string(c.v) + " in " + QFileInfo(path).suffix().toStdString());
       SheetReader r;

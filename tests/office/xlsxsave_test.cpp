@@ -297,8 +297,7 @@ TEST_F(SavedWorkbook, OpensOnTheSelectedCellOfEachSheet) {
   EXPECT_EQ(sel.match(part(path("sel.xlsx"), "xl/worksheets/sheet2.xml")).captured(0),
             "<selection activeCell=\"A7\" sqref=\"A7\"/>");
   const QString third = sel.match(part(path("sel.xlsx"), "xl/worksheets/sheet3.xml")).captured(0);
-  EXPECT_TRUE(third.contains("activeCell=\"B7\"") && third.contains("sqref=\"B7:C9\""))
-      << third;
+  EXPECT_TRUE(third.contains("activeCell=\"B7\"") && third.contains("sqref=\"B7:C9\"")) << third;
   EXPECT_FALSE(part(path("sel.xlsx"), "xl/worksheets/sheet4.xml").contains("<selection"));
 
   // Deleted with its rows, it stays where they were.
@@ -359,14 +358,15 @@ TEST_F(SavedWorkbook, HostileTextsLoseOnlyWhatTheFormatCannotHold) {
   };
   const Case cases[] = {
       {"NUL", QString::fromUtf8("Анна\0Вера", 17), "АннаВера", "АннаВера"},
-      {"controls", "a" + QString(QChar(0x01)) + "b" + QChar(0x0B) + "c" + QChar(0x1F) + "d" +
-                       QChar(0x1B),
+      {"controls",
+       "a" + QString(QChar(0x01)) + "b" + QChar(0x0B) + "c" + QChar(0x1F) + "d" + QChar(0x1B),
        "abcd", "abcd"},
       {"tab", "a\tb", "a\tb", "a\tb"},
       {"line break", "a\nb", "a\nb", QString()},
       {"carriage return", "a\r\nb", "a\r\nb", QString()},
-      {"lone surrogates", QStringLiteral("x") + QChar(0xD800) + "y" + QChar(0xFFFF) + "z" +
-                              QChar(0xDC00) + QChar(0xFFFE),
+      {"lone surrogates",
+       QStringLiteral("x") + QChar(0xD800) + "y" + QChar(0xFFFF) + "z" + QChar(0xDC00) +
+           QChar(0xFFFE),
        "xyz", "xyz"},
       {"pairs kept", "Ива" + emoji + "нова", "Ива" + emoji + "нова", "Ива" + emoji + "нова"},
       {"32,767 units", QString(32765, u'a') + emoji, QString(32765, u'a') + emoji, QString()},
@@ -478,11 +478,21 @@ struct TypedText {
   bool openpyxlGivesItBack;
 };
 const TypedText kTypedTexts[] = {
-    {"_x0041_", true},       {"_x005F_", false},         {"_xZZZZ_", true},
-    {"_x005f_x0041_", true}, {"_x0041_x0042_", true},    {"a_x00e9_b", true},
-    {"__x0041__", true},     {"_X0041_", true},          {"_x0041", true},
-    {"x0041_", true},        {"_x004_", true},           {"Иванова_x0416_", true},
-    {"_x1234\r", false},     {"без подчёркиваний", true}, {"_", true},
+    {"_x0041_", true},
+    {"_x005F_", false},
+    {"_xZZZZ_", true},
+    {"_x005f_x0041_", true},
+    {"_x0041_x0042_", true},
+    {"a_x00e9_b", true},
+    {"__x0041__", true},
+    {"_X0041_", true},
+    {"_x0041", true},
+    {"x0041_", true},
+    {"_x004_", true},
+    {"Иванова_x0416_", true},
+    {"_x1234\r", false},
+    {"без подчёркиваний", true},
+    {"_", true},
 };
 
 // Numbers no shorter text than their shortest reads back as; xml: the text
@@ -632,18 +642,16 @@ TEST_F(SavedWorkbook, OpenpyxlReadsBackWhatWasWritten) {
     const QString at = QString::fromUtf8(sheet) + u'!';
     int row = 0;
     for (const TypedText& t : kTypedTexts) {
-      const QString got = py.cells.count(at + cellName(++row, 1))
-                              ? py.cells.at(at + cellName(row, 1))
-                              : QString();
+      const QString got =
+          py.cells.count(at + cellName(++row, 1)) ? py.cells.at(at + cellName(row, 1)) : QString();
       if (t.openpyxlGivesItBack) {
         EXPECT_EQ(got, "s:" + QString::fromUtf8(t.text)) << t.text;
       }
     }
     row = 0;
     for (const WrittenNumber& n : kNumbers) {
-      const QString got = py.cells.count(at + cellName(++row, 2))
-                              ? py.cells.at(at + cellName(row, 2))
-                              : QString();
+      const QString got =
+          py.cells.count(at + cellName(++row, 2)) ? py.cells.at(at + cellName(row, 2)) : QString();
       ASSERT_TRUE(got.startsWith("n:")) << got.toStdString();
       const std::optional<double> back = parsed(got.mid(2));
       ASSERT_TRUE(back) << got.toStdString();
@@ -665,8 +673,9 @@ void expectSheetReadsBack(const Sheet& sh, const SheetReader& rd, int index) {
       bool same = true;
       if (const QString* s = std::get_if<QString>(&cell.value)) {
         const QString kept = savefile::storableText(*s);
-        same = kept.isEmpty() ? rd.kind(index, r, c) == CellKind::Empty
-                              : rd.kind(index, r, c) == CellKind::Text && rd.text(index, r, c) == kept;
+        same = kept.isEmpty()
+                   ? rd.kind(index, r, c) == CellKind::Empty
+                   : rd.kind(index, r, c) == CellKind::Text && rd.text(index, r, c) == kept;
       } else if (const double* d = std::get_if<double>(&cell.value)) {
         same = rd.kind(index, r, c) == CellKind::Number && rd.number(index, r, c) == *d;
       } else if (const bool* b = std::get_if<bool>(&cell.value)) {
@@ -695,12 +704,14 @@ void fillLarge(Workbook& wb, int rows) {
   before.cell(3, 1).setNumberFormat("0.00");
 
   Sheet& big = wb.addSheet("Большой");
-  const double numbers[] = {0.0,    -0.0,    1.0,     0.1,     1.0 / 3, 2.5e-7, 1e15,  1e16,
-                            DBL_MAX, 5e-324, 0.1 + 0.2, double(8.1f), 44267.5, -1234.5678, 1e300};
-  const QString texts[] = {QStringLiteral("общий"), QStringLiteral(" ведущий пробел"),
-                           QStringLiteral("хвост "), QStringLiteral("a&b<c>\"d'"),
-                           QStringLiteral("09"), QString(QChar(0)), QStringLiteral("Ёлка\nвторая"),
-                           QStringLiteral("_x0041_"), QStringLiteral("a\r\nb")};
+  const double numbers[] = {0.0,       -0.0,         1.0,     0.1,        1.0 / 3,
+                            2.5e-7,    1e15,         1e16,    DBL_MAX,    5e-324,
+                            0.1 + 0.2, double(8.1f), 44267.5, -1234.5678, 1e300};
+  const QString texts[] = {QStringLiteral("общий"),        QStringLiteral(" ведущий пробел"),
+                           QStringLiteral("хвост "),       QStringLiteral("a&b<c>\"d'"),
+                           QStringLiteral("09"),           QString(QChar(0)),
+                           QStringLiteral("Ёлка\nвторая"), QStringLiteral("_x0041_"),
+                           QStringLiteral("a\r\nb")};
   for (int c = 1; c <= 12; ++c) big.setText(1, c, QStringLiteral("Поле %1").arg(c));
   for (int r = 2; r <= rows; ++r) {
     if (r == 30) continue;  // a row without cells
@@ -758,9 +769,11 @@ TEST_F(SavedWorkbook, LargeSheetReadsBackCellByCell) {
   EXPECT_TRUE(sheet.contains("<dimension ref=\"A1:BA9000\"/>"));
   EXPECT_TRUE(sheet.contains("topLeftCell=\"A2\"")) << sheet.left(1000).toStdString();
   EXPECT_TRUE(sheet.contains("<selection pane=\"bottomLeft\" activeCell=\"C5\" sqref=\"C5\"/>"));
-  EXPECT_TRUE(QRegularExpression("<col min=\"2\" max=\"2\" width=\"30.7109375\"").match(sheet).hasMatch());
+  EXPECT_TRUE(
+      QRegularExpression("<col min=\"2\" max=\"2\" width=\"30.7109375\"").match(sheet).hasMatch());
   // A formatted cell that lost its whole text stays, a blank in its format.
-  EXPECT_TRUE(QRegularExpression(QStringLiteral("<c r=\"H6\" s=\"\\d+\"/>")).match(sheet).hasMatch());
+  EXPECT_TRUE(
+      QRegularExpression(QStringLiteral("<c r=\"H6\" s=\"\\d+\"/>")).match(sheet).hasMatch());
   EXPECT_TRUE(part(res.path, "xl/styles.xml").contains("<i/>"));
 
   // A streamed part of many megabytes, deflated in pieces on several threads.
@@ -785,10 +798,12 @@ TEST_F(SavedWorkbook, LargeSheetReadsBackCellByCell) {
 // either writer; the file that was there stays and nothing is left beside it.
 TEST_F(SavedWorkbook, CellTheFileCannotHoldFailsTheSave) {
   const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
-  const QString tooLong = QStringLiteral("Лист «Данные», ячейка C7: текст длиннее 32767 знаков, "
-                                         "столько ячейка не вмещает");
-  const QString notFinite = QStringLiteral("Лист «Данные», ячейка C7: бесконечное или "
-                                           "неопределённое число не может быть записано в книгу");
+  const QString tooLong = QStringLiteral(
+      "Лист «Данные», ячейка C7: текст длиннее 32767 знаков, "
+      "столько ячейка не вмещает");
+  const QString notFinite = QStringLiteral(
+      "Лист «Данные», ячейка C7: бесконечное или "
+      "неопределённое число не может быть записано в книгу");
   struct Case {
     const char* name;
     std::function<void(Sheet&)> put;

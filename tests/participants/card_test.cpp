@@ -7,8 +7,8 @@
 #include <QListWidget>
 #include <QLocale>
 #include <QTabWidget>
-#include <QToolButton>
 #include <QTest>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include "cardfixture.h"

@@ -4,10 +4,10 @@
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QTimer>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include "core/app.h"
 #include "core/mainstate.h"
@@ -53,7 +53,8 @@ QString cellsOf(const QString& path) {
 
 // Whether sheet XML hides column `col` (1-based).
 bool columnHidden(const QByteArray& sheetXml, int col) {
-  static const QRegularExpression re(QStringLiteral(R"re(<col min="(\d+)" max="(\d+)"([^>]*)/>)re"));
+  static const QRegularExpression re(
+      QStringLiteral(R"re(<col min="(\d+)" max="(\d+)"([^>]*)/>)re"));
   for (const auto& m : re.globalMatch(QString::fromUtf8(sheetXml)))
     if (m.captured(1).toInt() <= col && col <= m.captured(2).toInt())
       return m.captured(3).contains(QLatin1String(R"(hidden="1")"));
@@ -98,7 +99,9 @@ struct ReportProgram : ::testing::Test {
                           {{"FLOW_OFP_N", 1}, {"FLOW_OFP_EX1", S("Прыжок")}})),
         aesthetic(day.group(S("11:00-12:00 Группа: Эстетика"), Sport::Aesthetic)),
         aerobics(day.group(S("12:00-13:00 Группа: Аэробика"), Sport::Aerobics,
-                           {{"FLOW_AER_CAT", 0}, {"FLOW_AER_SEX", 1}, {"FLOW_AER_AGE", 0},
+                           {{"FLOW_AER_CAT", 0},
+                            {"FLOW_AER_SEX", 1},
+                            {"FLOW_AER_AGE", 0},
                             {"FLOW_AER_YEAR", S("2012-2013")}})),
         kata(day.group(S("13:00-14:00 Группа: Ката"), Sport::Kata,
                        {{"FLOW_KAT_EX", 2}, {"FLOW_KAT_NAME", S("ЮНОШИ 12-13 лет")}})),
@@ -106,17 +109,20 @@ struct ReportProgram : ::testing::Test {
         mixed(day.group(S("15:00-16:00 Группа: Смешанная"), Sport::Artistic,
                         support::overlay(artFields(), {{"FLOW_ART_AGE_NUMBER", 11}}))),
         foreign(other.day(S("1-й день")).group(S("09:00-10:00 Группа: Чужая"), Sport::Rhythmic)) {
-    rhythmic.flow(S("Поток")).girl(S("Анна"), 1,
-                                   {{"GIRL_RESULT", 25.5}, {"GIRL_POS", 1}, {"GIRL_RESULT_V3", 12.75}});
-    fitness.flow(S("Поток")).girl(
-        S("Борис"), 1, {{"GIRL_RESULT", 9.5}, {"GIRL_POS", 1}, {"GIRL_RESULT_OFP1", 9.5}});
+    rhythmic.flow(S("Поток"))
+        .girl(S("Анна"), 1, {{"GIRL_RESULT", 25.5}, {"GIRL_POS", 1}, {"GIRL_RESULT_V3", 12.75}});
+    fitness.flow(S("Поток"))
+        .girl(S("Борис"), 1, {{"GIRL_RESULT", 9.5}, {"GIRL_POS", 1}, {"GIRL_RESULT_OFP1", 9.5}});
     aesthetic.flow(S("Поток")).girl(S("Команда"), 1, {{"GIRL_RESULT", 17.2}, {"GIRL_POS", 1}});
-    aerobics.flow(S("Поток")).girl(
-        S("Вера"), 1, {{"GIRL_RESULT", 10.0}, {"GIRL_POS", 1}, {"GIRL_RESULT_AER", 10.0}});
+    aerobics.flow(S("Поток"))
+        .girl(S("Вера"), 1, {{"GIRL_RESULT", 10.0}, {"GIRL_POS", 1}, {"GIRL_RESULT_AER", 10.0}});
     kata.flow(S("Поток")).girl(S("Глеб"), 1, {{"GIRL_KAT_1_2_RES", 48.7}, {"GIRL_POS", 1}});
-    artistic.flow(S("Поток")).girl(S("Дарья"), 1,
-                                   {{"GIRL_RESULT", 50.5}, {"GIRL_POS", 1}, {"GIRL_RESULT_V1", 13.466},
-                                    {"GIRL_POS_V1", 1}});
+    artistic.flow(S("Поток"))
+        .girl(S("Дарья"), 1,
+              {{"GIRL_RESULT", 50.5},
+               {"GIRL_POS", 1},
+               {"GIRL_RESULT_V1", 13.466},
+               {"GIRL_POS_V1", 1}});
     mixed.flow(S("Поток")).girl(S("Елена"), 1, {{"GIRL_RESULT", 40.0}, {"GIRL_POS", 1}});
     docOptions() = DocOptions{};
     platform::clearOpenedDocuments();
@@ -200,8 +206,12 @@ TEST_F(ReportProgram, EachDisciplineWritesWhatTheMainProgramWrites) {
 TEST_F(ReportProgram, AerobicsColumnsFollowTheDialogInBothPrograms) {
   aerobics.flow(S("Поток 2"))
       .girl(S("Галина"), 2,
-            {{"GIRL_RESULT", 9.0}, {"GIRL_POS", 2}, {"GIRL_RESULT_AER", 9.0},
-             {"GIRL_CITY", S("Тверь")}, {"GIRL_TEAM", S("Олимп")}, {"GIRL_COACH", S("Петрова")}});
+            {{"GIRL_RESULT", 9.0},
+             {"GIRL_POS", 2},
+             {"GIRL_RESULT_AER", 9.0},
+             {"GIRL_CITY", S("Тверь")},
+             {"GIRL_TEAM", S("Олимп")},
+             {"GIRL_COACH", S("Петрова")}});
   struct Case {
     const char* name;
     bool ticked;  // false: both boxes cleared by the user
@@ -279,14 +289,10 @@ TEST_F(ReportProgram, CommandLines) {
     const char* inMessage;  // nullptr: no message
   };
   const Case cases[] = {
-      {QString(), 0, nullptr},
-      {S("12F"), 1, "соревнования"},
-      {S("12F|3R|"), 1, "12F"},
-      {S("*|3R|"), 1, "*"},
-      {S("12S|3R|"), 1, "12S"},
-      {S("12F|3R*|"), 1, "3R*"},
-      {S("12F|\"3R|"), 1, "\"3R"},
-      {foreign.key + u'|' + ev.key + u'|', 1, "не найдена"},
+      {QString(), 0, nullptr},     {S("12F"), 1, "соревнования"},
+      {S("12F|3R|"), 1, "12F"},    {S("*|3R|"), 1, "*"},
+      {S("12S|3R|"), 1, "12S"},    {S("12F|3R*|"), 1, "3R*"},
+      {S("12F|\"3R|"), 1, "\"3R"}, {foreign.key + u'|' + ev.key + u'|', 1, "не найдена"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line.toStdString());
@@ -296,8 +302,7 @@ TEST_F(ReportProgram, CommandLines) {
       EXPECT_TRUE(dlg.messages().isEmpty());
     } else {
       ASSERT_EQ(dlg.messages().size(), 1);
-      EXPECT_TRUE(dlg.messages()[0].contains(S(c.inMessage)))
-          << dlg.messages()[0].toStdString();
+      EXPECT_TRUE(dlg.messages()[0].contains(S(c.inMessage))) << dlg.messages()[0].toStdString();
     }
     EXPECT_TRUE(docDlg.shown().empty());
     core::closeDb();
@@ -307,8 +312,7 @@ TEST_F(ReportProgram, CommandLines) {
   dlg.clear();
   EXPECT_EQ(reportprog::run({QString(100000, u'7') + S("X|") + ev.key + u'|'}), 1);
   ASSERT_EQ(dlg.messages().size(), 1);
-  EXPECT_EQ(dlg.messages()[0],
-            S("Неверный ключ группы: \"") + QString(277, u'7') + QChar(0x2026));
+  EXPECT_EQ(dlg.messages()[0], S("Неверный ключ группы: \"") + QString(277, u'7') + QChar(0x2026));
 
   reportprog::Job job;
   EXPECT_TRUE(reportprog::parseCommandLine(S("12F|3R|"), job));

@@ -106,7 +106,8 @@ struct ArtisticPanel : ::testing::Test {
 // The keypad: a fixed frame with a title and no buttons in it.
 TEST(Keypad, FixedFrameWithoutButtons) {
   QWidget owner;
-  frmTotal pad(true, [](const std::array<QString, 5>&) {}, &owner);
+  frmTotal pad(
+      true, [](const std::array<QString, 5>&) {}, &owner);
   const Qt::WindowFlags flags = pad.windowFlags();
   EXPECT_TRUE(flags & Qt::CustomizeWindowHint);
   EXPECT_TRUE(flags & Qt::WindowTitleHint);

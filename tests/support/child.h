@@ -11,8 +11,8 @@
 namespace support {
 
 struct Outcome {
-  int code = -1;      // the child's exit code; -1 when it did not exit by itself
-  long grownMb = 0;   // what its peak memory grew by
+  int code = -1;     // the child's exit code; -1 when it did not exit by itself
+  long grownMb = 0;  // what its peak memory grew by
   double cpuSeconds = 0;
 };
 

@@ -127,7 +127,8 @@ bool writeBomb(const QString& path, const QString& format, int inflatedMb) {
          "<Default Extension=\"rels\" "
          "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
          "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
-         "<Override PartName=\"/xl/workbook.xml\" ContentType=\"" + main + "\"/></Types>"},
+         "<Override PartName=\"/xl/workbook.xml\" ContentType=\"" +
+             main + "\"/></Types>"},
         {QStringLiteral("_rels/.rels"),
          "<?xml version=\"1.0\"?><Relationships "
          "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"><Relationship "
@@ -178,10 +179,10 @@ bool writeBomb(const QString& path, const QString& format, int inflatedMb) {
 }
 
 bool writeOfficeList(const QString& path, int rows) {
-  static const char* const kSurnames[] = {"Иванова",  "Петрова",  "Сидорова", "Кузнецова",
-                                          "Смирнова", "Попова",   "Волкова",  "Соколова",
-                                          "Лебедева", "Козлова",  "Новикова", "Морозова"};
-  static const char* const kNames[] = {"Анна",  "Мария",  "Елена",  "Ольга", "Дарья",
+  static const char* const kSurnames[] = {"Иванова",  "Петрова", "Сидорова", "Кузнецова",
+                                          "Смирнова", "Попова",  "Волкова",  "Соколова",
+                                          "Лебедева", "Козлова", "Новикова", "Морозова"};
+  static const char* const kNames[] = {"Анна",   "Мария", "Елена",  "Ольга", "Дарья",
                                        "Ксения", "Алина", "Полина", "Софья", "Виктория"};
   static const char* const kCities[] = {"Москва", "Казань", "Самара", "Пермь",
                                         "Омск",   "Томск",  "Уфа",    "Тверь"};
@@ -227,9 +228,10 @@ bool writeOfficeList(const QString& path, int rows) {
       "table:default-cell-style-name=\"Default\"/>";
   content.reserve(qsizetype(rows) * 3000 + content.size() + 512);
   auto text = [&content](const QByteArray& v) {
-    content += "<table:table-cell table:style-name=\"ce3\" office:value-type=\"string\" "
-               "calcext:value-type=\"string\"><text:p>" +
-               v + "</text:p></table:table-cell>";
+    content +=
+        "<table:table-cell table:style-name=\"ce3\" office:value-type=\"string\" "
+        "calcext:value-type=\"string\"><text:p>" +
+        v + "</text:p></table:table-cell>";
   };
   auto number = [&content](const QByteArray& v, const QByteArray& shown, const char* style) {
     content += "<table:table-cell";
@@ -246,10 +248,11 @@ bool writeOfficeList(const QString& path, int rows) {
     const int year = 2008 + int(next(6)), month = 1 + int(next(12)), day = 1 + int(next(28));
     content += "<table:table-row table:style-name=\"ro1\">";
     text(QByteArray(kSurnames[i * 7 % 12]) + ' ' + kNames[i * 3 % 10]);
-    content += QStringLiteral("<table:table-cell table:style-name=\"ce1\" "
-                              "office:value-type=\"date\" office:date-value=\"%1-%2-%3\" "
-                              "calcext:value-type=\"date\"><text:p>%3.%2.%1</text:p>"
-                              "</table:table-cell>")
+    content += QStringLiteral(
+                   "<table:table-cell table:style-name=\"ce1\" "
+                   "office:value-type=\"date\" office:date-value=\"%1-%2-%3\" "
+                   "calcext:value-type=\"date\"><text:p>%3.%2.%1</text:p>"
+                   "</table:table-cell>")
                    .arg(year)
                    .arg(month, 2, 10, QLatin1Char('0'))
                    .arg(day, 2, 10, QLatin1Char('0'))

@@ -15,17 +15,12 @@ TEST(Interner, NumbersTextsInTheOrderTheyFirstCome) {
     int id;
   };
   const Case cases[] = {
-      {"Анна"sv, 0},
-      {"Вера"sv, 1},
-      {"Анна"sv, 0},    // a repeat
-      {""sv, 2},        // the empty text is a text
-      {""sv, 2},
-      {"a\0b"sv, 3},    // NUL inside
-      {"a"sv, 4},       // not the same as a text it begins
-      {"a\0"sv, 5},     // nor as one with a NUL after it
-      {"a\0b"sv, 3},
-      {"\0"sv, 6},
-      {"Вера"sv, 1},
+      {"Анна"sv, 0}, {"Вера"sv, 1}, {"Анна"sv, 0},  // a repeat
+      {""sv, 2},                                    // the empty text is a text
+      {""sv, 2},     {"a\0b"sv, 3},                 // NUL inside
+      {"a"sv, 4},                                   // not the same as a text it begins
+      {"a\0"sv, 5},                                 // nor as one with a NUL after it
+      {"a\0b"sv, 3}, {"\0"sv, 6},   {"Вера"sv, 1},
   };
   Interner<char> in(1);
   for (const Case& c : cases) {

@@ -438,16 +438,23 @@ TEST(CalcGirls, FieldsThatDifferOnlyInOddCharactersCountApart) {
   const auto split = f.flow(grp, QStringLiteral("Поток 1"));
   const auto null = f.flow(grp, QStringLiteral("Поток 2"));
   const auto bytes = f.flow(grp, QStringLiteral("Поток 3"));
-  f.girl(split, QStringLiteral("А\x1F" "Б"), 1, {{"GIRL_TEAM", QStringLiteral("В")}});
-  f.girl(split, QStringLiteral("А"), 2, {{"GIRL_TEAM", QStringLiteral("Б\x1F" "В")}});
+  f.girl(split,
+         QStringLiteral("А\x1F"
+                        "Б"),
+         1, {{"GIRL_TEAM", QStringLiteral("В")}});
+  f.girl(split, QStringLiteral("А"), 2,
+         {{"GIRL_TEAM", QStringLiteral("Б\x1F"
+                                       "В")}});
   f.girl(null, QStringLiteral("Г"), 1);
   f.girl(null, QStringLiteral("Г"), 2, {{"GIRL_COACH", QStringLiteral("\x01")}});
   f.girl(bytes, QStringLiteral("bad1"), 1);
   f.girl(bytes, QStringLiteral("bad2"), 2);
-  f.db->exec(QStringLiteral("UPDATE GIRLS SET GIRL_NAME = CAST(x'44FE' AS TEXT) "
-                            "WHERE GIRL_NAME = 'bad1'"));
-  f.db->exec(QStringLiteral("UPDATE GIRLS SET GIRL_NAME = CAST(x'44FF' AS TEXT) "
-                            "WHERE GIRL_NAME = 'bad2'"));
+  f.db->exec(
+      QStringLiteral("UPDATE GIRLS SET GIRL_NAME = CAST(x'44FE' AS TEXT) "
+                     "WHERE GIRL_NAME = 'bad1'"));
+  f.db->exec(
+      QStringLiteral("UPDATE GIRLS SET GIRL_NAME = CAST(x'44FF' AS TEXT) "
+                     "WHERE GIRL_NAME = 'bad2'"));
   QTreeWidget tv;
   BuildTree(tv, *f.db, 0, 1);
   CalcGirls(tv, *f.db);

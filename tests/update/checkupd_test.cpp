@@ -29,7 +29,9 @@ void spin(int ms) {
 struct UpdateState {
   QString caption;
   bool enabled;
-  bool operator==(const UpdateState& o) const { return caption == o.caption && enabled == o.enabled; }
+  bool operator==(const UpdateState& o) const {
+    return caption == o.caption && enabled == o.enabled;
+  }
 };
 
 // The toolbar button and the menu entry always show the same.
@@ -70,7 +72,8 @@ TEST(CheckUPD, MarksTheUpdateButtonFromTheVersionPage) {
     waitFor([&] { return server.requests() == 1 && state(p->main()) == c.expected; }, 3000);
     spin(200);
     EXPECT_EQ(server.requests(), 1) << c.name;
-    EXPECT_TRUE(state(p->main()) == c.expected) << c.name << ": " << state(p->main()).caption.toStdString();
+    EXPECT_TRUE(state(p->main()) == c.expected)
+        << c.name << ": " << state(p->main()).caption.toStdString();
     EXPECT_EQ(p->dialogs.messages().size(), before) << c.name;
     p->close();
   }

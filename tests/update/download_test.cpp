@@ -23,8 +23,9 @@ class EndlessServer {
         QObject::connect(s, &QTcpSocket::readyRead, s, [this, s] {
           if (started_ || !s->readAll().contains("\r\n\r\n")) return;
           started_ = true;
-          s->write("HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\n"
-                   "Transfer-Encoding: chunked\r\n\r\n");
+          s->write(
+              "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\n"
+              "Transfer-Encoding: chunked\r\n\r\n");
           more(s);
         });
         QObject::connect(s, &QTcpSocket::bytesWritten, s, [this, s] { more(s); });
@@ -55,7 +56,8 @@ qint64 statusKb(const char* key) {
   QFile f(QStringLiteral("/proc/self/status"));
   if (!f.open(QIODevice::ReadOnly)) return -1;
   for (const QByteArray& line : f.readAll().split('\n'))
-    if (line.startsWith(key)) return line.mid(qstrlen(key) + 1).trimmed().split(' ')[0].toLongLong();
+    if (line.startsWith(key))
+      return line.mid(qstrlen(key) + 1).trimmed().split(' ')[0].toLongLong();
   return -1;
 }
 

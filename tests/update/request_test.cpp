@@ -22,10 +22,13 @@ struct Outcome {
 Outcome ask(const QUrl& url, int timeoutMs = update::kRequestTimeoutMs) {
   Outcome out;
   VersionRequest req;
-  req.start(url, [&](const std::optional<QString>& p) {
-    out.answered = true;
-    out.page = p;
-  }, timeoutMs);
+  req.start(
+      url,
+      [&](const std::optional<QString>& p) {
+        out.answered = true;
+        out.page = p;
+      },
+      timeoutMs);
   support::waitUntil([&] { return out.answered; }, 8000);
   return out;
 }

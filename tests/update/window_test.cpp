@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
@@ -9,7 +10,6 @@
 #include <QTcpServer>
 #include <QTest>
 #include <QToolBar>
-#include <unistd.h>
 
 #include "app/frmmain.h"
 #include "core/settingkeys.h"
@@ -25,7 +25,8 @@ using update::frmCheckUpdates;
 
 namespace {
 
-const QString kRetry = QStringLiteral("Возможно, отсутствует соединение с интернетом. Повторить попытку?");
+const QString kRetry =
+    QStringLiteral("Возможно, отсутствует соединение с интернетом. Повторить попытку?");
 const QString kFailed = QStringLiteral("Не могу загрузить файл UpdateMorvane.exe!");
 const QByteArray kUpdater = QByteArray("#!/bin/sh\necho updating\n") + QByteArray(3000, '#');
 
@@ -48,11 +49,15 @@ struct Updating : ::testing::Test {
     });
     program = std::make_unique<RealProgram>();
     ASSERT_TRUE(program->started());
-    core::keys::write(core::keys::UpdateCheckUrl, server.url(QStringLiteral("/versions")).toString());
-    core::keys::write(core::keys::UpdaterUrl, server.url(QStringLiteral("/UpdateMorvane.txt")).toString());
+    core::keys::write(core::keys::UpdateCheckUrl,
+                      server.url(QStringLiteral("/versions")).toString());
+    core::keys::write(core::keys::UpdaterUrl,
+                      server.url(QStringLiteral("/UpdateMorvane.txt")).toString());
     page(200, "<p>Текущая версия NT.4.0.8)</p>");
-    server.setReply(QStringLiteral("/UpdateMorvane.txt"), {200, kUpdater, "application/octet-stream"});
-    server.setReply(QStringLiteral("/UpdateMorvane.txt.sig"), {200, maker.sign(kUpdater), "application/octet-stream"});
+    server.setReply(QStringLiteral("/UpdateMorvane.txt"),
+                    {200, kUpdater, "application/octet-stream"});
+    server.setReply(QStringLiteral("/UpdateMorvane.txt.sig"),
+                    {200, maker.sign(kUpdater), "application/octet-stream"});
   }
   void TearDown() override {
     if (program) program->close();
@@ -71,10 +76,12 @@ struct Updating : ::testing::Test {
     QString folder;
     QObject::connect(w, &QObject::destroyed, [&] {});
     w->Form_Load();
-    waitFor([&] {
-      if (w) folder = w->downloadFolder();
-      return w.isNull();
-    }, waitMs);
+    waitFor(
+        [&] {
+          if (w) folder = w->downloadFolder();
+          return w.isNull();
+        },
+        waitMs);
     EXPECT_TRUE(w.isNull()) << "the window did not close itself";
     return folder;
   }
@@ -91,8 +98,8 @@ TEST_F(Updating, NewerVersionYesStartsTheVerifiedUpdaterAndCloses) {
   const QString folder = check({platform::Answer::Yes});
   ASSERT_FALSE(folder.isEmpty());
   const QString updater = folder + QStringLiteral("/UpdateMorvane.exe");
-  EXPECT_TRUE(program->dialogs.messages().last().startsWith(
-      QStringLiteral("У вас установлена устаревшая версия программы NT.4.0.7. Обновить до версии NT.4.0.8?")));
+  EXPECT_TRUE(program->dialogs.messages().last().startsWith(QStringLiteral(
+      "У вас установлена устаревшая версия программы NT.4.0.7. Обновить до версии NT.4.0.8?")));
   ASSERT_EQ(started, QStringList{updater});
   EXPECT_TRUE(startedArgs.first().isEmpty());
   QFile f(updater);
@@ -143,7 +150,9 @@ TEST_F(Updating, AnswersAndRetries) {
   // The same version: nothing to do.
   page(200, "NT.4.0.7)");
   check({});
-  EXPECT_EQ(lastMessage(), QStringLiteral("У вас установлена последняя версия NT.4.0.7. Обновление не требуется."));
+  EXPECT_EQ(
+      lastMessage(),
+      QStringLiteral("У вас установлена последняя версия NT.4.0.7. Обновление не требуется."));
   // A newer one declined: nothing downloaded.
   page(200, "NT.4.0.9)");
   const int before = server.requests();
@@ -182,10 +191,16 @@ TEST_F(Updating, ToolbarButtonOpensTheCheck) {
   ASSERT_TRUE(button);
   const int before = server.requests();
   QTest::mouseClick(button, Qt::LeftButton);
-  waitFor([&] { return program->dialogs.messages().size() > 0 &&
-                       !program->main().findChild<frmCheckUpdates*>(); }, 5000);
+  waitFor(
+      [&] {
+        return program->dialogs.messages().size() > 0 &&
+               !program->main().findChild<frmCheckUpdates*>();
+      },
+      5000);
   EXPECT_EQ(server.requests(), before + 1);
-  EXPECT_EQ(lastMessage(), QStringLiteral("У вас установлена последняя версия NT.4.0.7. Обновление не требуется."));
+  EXPECT_EQ(
+      lastMessage(),
+      QStringLiteral("У вас установлена последняя версия NT.4.0.7. Обновление не требуется."));
   EXPECT_EQ(program->main().findChild<frmCheckUpdates*>(), nullptr);
 }
 
@@ -214,7 +229,8 @@ TEST(UpdateStart, RemovesOnlyWhatTheDownloadsWrote) {
         own = update::newDownloadFolder(folder);
         ASSERT_TRUE(put(own + "/" + exe) && put(own + "/" + exe + ".sig"));
         ASSERT_TRUE(d.mkdir("updater-more"));
-        ASSERT_TRUE(put(d.filePath("updater-more/" + exe)) && put(d.filePath("updater-more/notes.txt")));
+        ASSERT_TRUE(put(d.filePath("updater-more/" + exe)) &&
+                    put(d.filePath("updater-more/notes.txt")));
         ASSERT_TRUE(d.mkdir("updater-linked"));
         ASSERT_TRUE(QFile::link(victim.filePath("photo.jpg"), d.filePath("updater-linked/" + exe)));
         // Another user's (possible only where the test may give files away).

@@ -107,8 +107,7 @@ TEST(CardDocument, DateTexts) {
       {"", "", ""},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(documents::dateRange(S(c.start), S(c.end)), S(c.dates))
-        << c.start << "|" << c.end;
+    EXPECT_EQ(documents::dateRange(S(c.start), S(c.end)), S(c.dates)) << c.start << "|" << c.end;
 }
 
 TEST(CardDocument, IndividualHasNineRowsAndNoTeamBlockEvenWithAComposer) {
@@ -212,8 +211,8 @@ TEST(CardDocument, TwelveMembersPrintNineAndAnEmptyComposerEndsWithTheTable) {
 CardSheet fitness(int tests) {
   CardSheet s = individual();
   for (int i = 1; i <= tests; ++i)
-    s.ofp.tests.push_back({S("Упражнение ") + QString::number(i),
-                           i == 2 ? QString() : QString::number(i) + S(",5")});
+    s.ofp.tests.push_back(
+        {S("Упражнение ") + QString::number(i), i == 2 ? QString() : QString::number(i) + S(",5")});
   s.ofp.total = {S("Итого: (результат/место)"), S("31,5"), S("4")};
   s.team = true;  // the switch prints nothing on this card
   return s;
@@ -252,8 +251,8 @@ TEST(CardDocument, FitnessTestTableHasTheTestsBetweenHeadingAndTotal) {
 CardSheet aesthetic(const QStringList& names) {
   CardSheet s = team(0, S("Сидорова"));
   s.est.category = S("Девочки 8 лет и младше");
-  s.est.results = {S("7.100"), S("8.200"), S("6.300"), S("21.600"), S("7.200"), S("8.300"),
-                   S("6.400"), S("21.900"), S("43.500"), S("2"), S("1"), S("1")};
+  s.est.results = {S("7.100"), S("8.200"),  S("6.300"),  S("21.600"), S("7.200"), S("8.300"),
+                   S("6.400"), S("21.900"), S("43.500"), S("2"),      S("1"),     S("1")};
   for (const QString& n : names) s.members.push_back({n, S("2012"), S("1")});
   return s;
 }
@@ -692,7 +691,8 @@ TEST(CardDocument, KataCardShowsOneDecimalSign) {
     for (int row = 2; row <= 4; ++row)
       for (int c = 2; c <= 9; ++c) {
         const QString t = r.at(row, c).text();
-        EXPECT_FALSE(t.contains(point == u',' ? u'.' : u',')) << row << "," << c << " " << t.toStdString();
+        EXPECT_FALSE(t.contains(point == u',' ? u'.' : u','))
+            << row << "," << c << " " << t.toStdString();
       }
     EXPECT_EQ(r.at(2, 2).text(), QString(S("7") + point + S("5")));
     EXPECT_EQ(r.at(2, 7).text(), QString(S("21") + point + S("7")));

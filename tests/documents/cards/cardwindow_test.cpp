@@ -187,12 +187,17 @@ TEST_F(CardButton, NoWritesNothingAndEveryDisciplineHasItsCard) {
 // the card shows them, progress 10 to 80 and 100.
 TEST_F(CardButton, FitnessCardPrintsTheTestsAndItsProgress) {
   auto g = day.group(S("Группа: ОФП"), support::Sport::Fitness,
-                     {{"FLOW_OFP_N", 3}, {"FLOW_OFP_EX1", S("Бег 30 м")},
-                      {"FLOW_OFP_EX2", S("Прыжок")}, {"FLOW_OFP_EX3", S("Шпагат")}});
+                     {{"FLOW_OFP_N", 3},
+                      {"FLOW_OFP_EX1", S("Бег 30 м")},
+                      {"FLOW_OFP_EX2", S("Прыжок")},
+                      {"FLOW_OFP_EX3", S("Шпагат")}});
   auto f = g.flow(S("Поток 1"));
   auto anna = f.girl(S("Анна"), 1,
-                     {{"GIRL_OFP", true}, {"GIRL_RESULT_OFP1", 8.5}, {"GIRL_RESULT_OFP3", 9.0},
-                      {"GIRL_RESULT", 17.5}, {"GIRL_POS", 2}});
+                     {{"GIRL_OFP", true},
+                      {"GIRL_RESULT_OFP1", 8.5},
+                      {"GIRL_RESULT_OFP3", 9.0},
+                      {"GIRL_RESULT", 17.5},
+                      {"GIRL_POS", 2}});
   listRow(anna, f);
   frmGirl card(open(f.key, discOf(g), false));
   ASSERT_TRUE(card.Command1[2]->isEnabled());
@@ -219,16 +224,17 @@ TEST_F(CardButton, AestheticCardPrintsTheCategoryAndMembers) {
   auto g = day.group(S("Группа: Эстетика"), support::Sport::Aesthetic,
                      {{"FLOW_GROUP", 1}, {"FLOW_EST_GR", 3}});
   auto f = g.flow(S("Поток 1"));
-  auto t = f.girl(S("Звезда"), 1, {{"GIRL_EST", true}, {"GIRL_POST", S("Сидорова")},
-                                  {"GIRL_RESULT", 21.5}, {"GIRL_POS", 1}});
+  auto t = f.girl(
+      S("Звезда"), 1,
+      {{"GIRL_EST", true}, {"GIRL_POST", S("Сидорова")}, {"GIRL_RESULT", 21.5}, {"GIRL_POS", 1}});
   t.team({S("Анна"), S("Вера"), S("Оля")});
   listRow(t, f);
   frmGirl card(open(f.key, discOf(g), false));
   ASSERT_TRUE(card.Command1[2]->isEnabled());
   ProgressLog log;
   press(card);
-  EXPECT_EQ(log.texts, (QStringList{S("Карточка"), "10%", "20%", "30%", "40%", "50%", "60%",
-                                    "90%", "100%"}));
+  EXPECT_EQ(log.texts,
+            (QStringList{S("Карточка"), "10%", "20%", "30%", "40%", "50%", "60%", "90%", "100%"}));
   const support::Docx d = openedCard();
   ASSERT_TRUE(d.ok) << d.error.toStdString();
   ASSERT_EQ(d.tables().size(), 4u);

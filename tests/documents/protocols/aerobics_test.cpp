@@ -11,14 +11,14 @@
 
 #include "core/app.h"
 #include "core/commands.h"
-#include "documents/register.h"
-#include "documents/protocols/rhythmic.h"
 #include "documents/dialogs/docdialogscript.h"
-#include "documents/frame/docoptions.h"
 #include "documents/dialogs/frmwait.h"
+#include "documents/frame/docoptions.h"
 #include "documents/protocols/aerobics.h"
-#include "office/sheetreader.h"
+#include "documents/protocols/rhythmic.h"
+#include "documents/register.h"
 #include "office/pagelayout.h"
+#include "office/sheetreader.h"
 #include "office/workbook.h"
 #include "platform/dialogs.h"
 #include "platform/shell.h"
@@ -50,12 +50,14 @@ struct Aerobics : ::testing::Test {
 
   Aerobics()
       : ev(b.event(S("Кубок города"), {{"EVENT_START", S("12.03.2021")},
-                                        {"EVENT_END", S("14.03.2021")},
-                                        {"EVENT_CITY", S("Тверь")},
-                                        {"EVENT_LOGO_PRINT", 0}})),
+                                       {"EVENT_END", S("14.03.2021")},
+                                       {"EVENT_CITY", S("Тверь")},
+                                       {"EVENT_LOGO_PRINT", 0}})),
         day(ev.day(S("1-й день"))),
         group(day.group(S("10:00-11:00 Группа: Девочки"), Sport::Aerobics,
-                        {{"FLOW_AER_CAT", 0}, {"FLOW_AER_SEX", 1}, {"FLOW_AER_AGE", 0},
+                        {{"FLOW_AER_CAT", 0},
+                         {"FLOW_AER_SEX", 1},
+                         {"FLOW_AER_AGE", 0},
                          {"FLOW_AER_YEAR", S("2012-2013")}})),
         flow(group.flow(S("Поток 1"))) {
     core::setDb(b.release());
@@ -71,8 +73,8 @@ struct Aerobics : ::testing::Test {
   // An entry with a result and its place; `more` over that.
   void entry(const char* name, int pos, const data::FieldValues& more = {}) {
     flow.girl(S(name), pos,
-              support::overlay({{"GIRL_RESULT", 10.0}, {"GIRL_POS", pos}, {"GIRL_RESULT_AER", 10.0}},
-                               more));
+              support::overlay(
+                  {{"GIRL_RESULT", 10.0}, {"GIRL_POS", pos}, {"GIRL_RESULT_AER", 10.0}}, more));
   }
   AerobicsProtocol read(const DocOptions& o = printing(1, 1), int language = 0) {
     return readAerobicsProtocol(core::db(), group.key, ev.key, o, language);
@@ -152,14 +154,23 @@ TEST(AerobicsTexts, CityAndClub) {
 
 TEST_F(Aerobics, SixJudgesWithALogo) {
   entry("Анна", 1,
-        {{"GIRL_CITY", S("Тверь")}, {"GIRL_TEAM", S("Олимп")}, {"GIRL_COACH", S("Петрова")},
-         {"GIRL_RESULT_AER_E1", 8.1}, {"GIRL_RESULT_AER_E6", 8.6}, {"GIRL_RESULT_AER_A6", 7.6},
-         {"GIRL_RESULT_AER_E", 8.333}, {"GIRL_RESULT_AER_A", 7.5}, {"GIRL_RESULT_AER_D1D2", 1.2},
-         {"GIRL_RESULT_AER_D", 0.6}, {"GIRL_PENALTY_AER_DD", 0.5}, {"GIRL_PENALTY_AER", 0.5},
+        {{"GIRL_CITY", S("Тверь")},
+         {"GIRL_TEAM", S("Олимп")},
+         {"GIRL_COACH", S("Петрова")},
+         {"GIRL_RESULT_AER_E1", 8.1},
+         {"GIRL_RESULT_AER_E6", 8.6},
+         {"GIRL_RESULT_AER_A6", 7.6},
+         {"GIRL_RESULT_AER_E", 8.333},
+         {"GIRL_RESULT_AER_A", 7.5},
+         {"GIRL_RESULT_AER_D1D2", 1.2},
+         {"GIRL_RESULT_AER_D", 0.6},
+         {"GIRL_PENALTY_AER_DD", 0.5},
+         {"GIRL_PENALTY_AER", 0.5},
          {"GIRL_RESULT_AER", 15.933}});
   entry("Вера", 2, {{"GIRL_RESULT_AER_E5", 7.0}});
-  ev.judge(S("Смирнова"), 1,
-           {{"JUDGE_SIGN", true}, {"JUDGE_CATEGORY", S("Главный судья")}, {"JUDGE_GRADE", S("МК")}});
+  ev.judge(
+      S("Смирнова"), 1,
+      {{"JUDGE_SIGN", true}, {"JUDGE_CATEGORY", S("Главный судья")}, {"JUDGE_GRADE", S("МК")}});
   AerobicsProtocol p = read();
   EXPECT_EQ(p.judgeCount, 6);
   p.printLogo = true;
@@ -200,8 +211,11 @@ TEST_F(Aerobics, SixJudgesWithALogo) {
 
 TEST_F(Aerobics, FourJudgesCityAndCoachHidden) {
   for (int i = 0; i < 10; ++i)
-    entry("Анна", i + 1, {{"GIRL_RESULT_AER_E5", 7.0}, {"GIRL_RESULT_AER_E", 8.0},
-                          {"GIRL_RESULT_AER_A4", 6.0}, {"GIRL_RESULT_AER_A5", 6.5}});
+    entry("Анна", i + 1,
+          {{"GIRL_RESULT_AER_E5", 7.0},
+           {"GIRL_RESULT_AER_E", 8.0},
+           {"GIRL_RESULT_AER_A4", 6.0},
+           {"GIRL_RESULT_AER_A5", 6.5}});
   ev.judge(S("Смирнова"), 1, {{"JUDGE_SIGN", true}});
   ev.judge(S("Не подписывает"), 2, {{"JUDGE_SIGN", false}});
   ev.judge(S("Козлова"), 3, {{"JUDGE_SIGN", true}, {"JUDGE_GRADE", QString()}});
@@ -215,7 +229,7 @@ TEST_F(Aerobics, FourJudgesCityAndCoachHidden) {
   EXPECT_TRUE(merged(sh, 6, 10, 6, 14));
   EXPECT_TRUE(merged(sh, 6, 15, 6, 16));
   EXPECT_TRUE(merged(sh, 6, 17, 6, 20));
-  EXPECT_EQ(sh.text(7, 9), S("Итого"));   // E total moved from K to I
+  EXPECT_EQ(sh.text(7, 9), S("Итого"));  // E total moved from K to I
   EXPECT_EQ(sh.value(8, 9).number, 8.0);
   EXPECT_EQ(sh.text(7, 13), S("A4"));
   EXPECT_EQ(sh.value(8, 13).number, 6.0);
@@ -235,8 +249,11 @@ TEST_F(Aerobics, FourJudgesCityAndCoachHidden) {
 }
 
 TEST_F(Aerobics, EmptyCellsAndTiedPlaces) {
-  entry("Анна", 1, {{"GIRL_RESULT_AER_E1", 0}, {"GIRL_RESULT_AER_A1", -1},
-                    {"GIRL_RESULT_AER", QVariant()}, {"GIRL_NAME", QVariant()}});
+  entry("Анна", 1,
+        {{"GIRL_RESULT_AER_E1", 0},
+         {"GIRL_RESULT_AER_A1", -1},
+         {"GIRL_RESULT_AER", QVariant()},
+         {"GIRL_NAME", QVariant()}});
   entry("Вера", 1);
   entry("Галя", 3, {{"GIRL_RESULT", 0}});
   entry("Даша", 4, {{"GIRL_RESULT", QVariant()}});
@@ -255,7 +272,8 @@ TEST_F(Aerobics, EmptyCellsAndTiedPlaces) {
 
 TEST_F(Aerobics, EveryOneOfManySigningJudgesGetsARow) {
   entry("Анна", 1);
-  for (int i = 1; i <= 101; ++i) ev.judge(S("Судья ") + QString::number(i), i, {{"JUDGE_SIGN", true}});
+  for (int i = 1; i <= 101; ++i)
+    ev.judge(S("Судья ") + QString::number(i), i, {{"JUDGE_SIGN", true}});
   const AerobicsProtocol p = read();
   ASSERT_EQ(p.judges.size(), 101u);
   auto wb = sheetOf(p);

@@ -9,8 +9,8 @@
 
 #include "core/app.h"
 #include "documents/dialogs/docdialogscript.h"
-#include "documents/frame/docoptions.h"
 #include "documents/dialogs/frmwait.h"
+#include "documents/frame/docoptions.h"
 #include "documents/protocols/artistic.h"
 #include "documents/protocols/rhythmic.h"
 #include "documents/register.h"
@@ -62,8 +62,12 @@ TEST(ArtisticTexts, AgeLinesDatesAndDateColumn) {
 
 TEST(ArtisticTexts, ScoresAndProgramme) {
   const std::pair<QVariant, double> scores[] = {
-      {QVariant(double(13.4f)), 13.4}, {QVariant(13.4567), 13.457}, {QVariant(13.4565), 13.456},
-      {QVariant(13.4575), 13.458},     {QVariant(0.0), 0.0},         {QVariant(-0.5), -0.5},
+      {QVariant(double(13.4f)), 13.4},
+      {QVariant(13.4567), 13.457},
+      {QVariant(13.4565), 13.456},
+      {QVariant(13.4575), 13.458},
+      {QVariant(0.0), 0.0},
+      {QVariant(-0.5), -0.5},
       {QVariant(), 0.0},
   };
   for (const auto& [in, out] : scores) EXPECT_EQ(artScore(in), out) << in.toString().toStdString();
@@ -86,8 +90,8 @@ struct Artistic : ::testing::Test {
 
   Artistic()
       : ev(b.event(S("Первенство области"), {{"EVENT_START", S("12.03.2021")},
-                                              {"EVENT_END", S("14.03.2021")},
-                                              {"EVENT_CITY", S("г. Тверь")}})),
+                                             {"EVENT_END", S("14.03.2021")},
+                                             {"EVENT_CITY", S("г. Тверь")}})),
         day(ev.day(S("1-й день"))) {
     platform::clearOpenedDocuments();
     core::app().DocLanguage = 0;
@@ -124,9 +128,7 @@ struct Artistic : ::testing::Test {
       flow.girl(S("Гимнаст ") + QString::number(k + 1), k + 1, v);
     }
   }
-  ArtSummary read(const support::Node& g) {
-    return readArtSummary(b.database(), g.key, ev.key, 0);
-  }
+  ArtSummary read(const support::Node& g) { return readArtSummary(b.database(), g.key, ev.key, 0); }
   std::unique_ptr<office::Workbook> book(const ArtSummary& s, int kind) {
     auto wb = std::make_unique<office::Workbook>();
     writeArtSummary(*wb, s, kind);
@@ -158,15 +160,29 @@ TEST_F(Artistic, ThreeVariantsAgainstTheirReferences) {
     auto g = group(c.men, c.grade);
     auto f = g.flow(S("Поток 1"));
     f.girl(S("Иванов"), 1,
-           {{"GIRL_POS", 1}, {"GIRL_RESULT", 27.75}, {"GIRL_RESULT_V1", 13.4},
-            {"GIRL_RESULT_V2", 13.4567}, {"GIRL_RESULT_V4", 14.35}, {"GIRL_RESULT_V6", 0.0},
-            {"GIRL_TEAM", S("СДЮШОР")}, {"GIRL_CITY", S("Тверь")}, {"GIRL_DOB", S("2010")},
-            {"GIRL_CATEGORY", S("1р")}, {"GIRL_COACH", S("Петров")}, {"GIRL_POS_V1", 1},
-            {"GIRL_POS_V2", 1}, {"GIRL_POS_V4", 1}, {"GIRL_POS_V6", 1}});
+           {{"GIRL_POS", 1},
+            {"GIRL_RESULT", 27.75},
+            {"GIRL_RESULT_V1", 13.4},
+            {"GIRL_RESULT_V2", 13.4567},
+            {"GIRL_RESULT_V4", 14.35},
+            {"GIRL_RESULT_V6", 0.0},
+            {"GIRL_TEAM", S("СДЮШОР")},
+            {"GIRL_CITY", S("Тверь")},
+            {"GIRL_DOB", S("2010")},
+            {"GIRL_CATEGORY", S("1р")},
+            {"GIRL_COACH", S("Петров")},
+            {"GIRL_POS_V1", 1},
+            {"GIRL_POS_V2", 1},
+            {"GIRL_POS_V4", 1},
+            {"GIRL_POS_V6", 1}});
     // Out of competition, without grade: after the ranked ones.
     f.girl(S("Сидоров"), 2,
-           {{"GIRL_POS", 1003}, {"GIRL_RESULT", 20.0}, {"GIRL_RESULT_V1", 12.0},
-            {"GIRL_ART_VK", true}, {"GIRL_POS_V1", 1002}, {"GIRL_POS_V3", 1001}});
+           {{"GIRL_POS", 1003},
+            {"GIRL_RESULT", 20.0},
+            {"GIRL_RESULT_V1", 12.0},
+            {"GIRL_ART_VK", true},
+            {"GIRL_POS_V1", 1002},
+            {"GIRL_POS_V3", 1001}});
     f.girl(S("Без места"), 3, {{"GIRL_RESULT", 5.0}});
     const ArtSummary s = read(g);
     ASSERT_EQ(s.lines.size(), 2u);
@@ -193,11 +209,15 @@ TEST_F(Artistic, ScoresRoundedAsWrittenAndNoScoreIsTheText0000) {
   // Empty and zero apparatus scores; a total with no place of its own
   // among doubles.
   f.girl(S("Анна"), 1,
-         {{"GIRL_POS", 1}, {"GIRL_RESULT_V2", 0.0}, {"GIRL_RESULT_V3", 9.1},
+         {{"GIRL_POS", 1},
+          {"GIRL_RESULT_V2", 0.0},
+          {"GIRL_RESULT_V3", 9.1},
           {"GIRL_RESULT_V4", S("")}});
   f.girl(S("Вера"), 2,
-         {{"GIRL_POS", 2}, {"GIRL_RESULT", 11.85 + 12.0 + 11.15 + 11.0 + 11.2 + 10.95},
-          {"GIRL_RESULT_V1", 13.45650001}, {"GIRL_RESULT_V2", S("9,2")}});
+         {{"GIRL_POS", 2},
+          {"GIRL_RESULT", 11.85 + 12.0 + 11.15 + 11.0 + 11.2 + 10.95},
+          {"GIRL_RESULT_V1", 13.45650001},
+          {"GIRL_RESULT_V2", S("9,2")}});
   const auto wb = book(read(g), kArtAllAround);
   office::Sheet& sh = wb->sheet(1);
   for (int c : {8, 9, 11}) {
@@ -222,8 +242,12 @@ TEST_F(Artistic, NegativeScorePrintsAndTheRowAddsUp) {
   auto g = group(true, 3);
   g.flow(S("Поток 1"))
       .girl(S("Иванов"), 1,
-            {{"GIRL_POS", 1}, {"GIRL_RESULT", 23.3}, {"GIRL_RESULT_V1", 12.3},
-             {"GIRL_RESULT_V2", 11.5}, {"GIRL_RESULT_V3", -0.5}, {"GIRL_RESULT_V5", 0.0},
+            {{"GIRL_POS", 1},
+             {"GIRL_RESULT", 23.3},
+             {"GIRL_RESULT_V1", 12.3},
+             {"GIRL_RESULT_V2", 11.5},
+             {"GIRL_RESULT_V3", -0.5},
+             {"GIRL_RESULT_V5", 0.0},
              {"GIRL_POS_V3", 1}});
   const auto wb = book(read(g), kArtBoth);
   office::Sheet& sh = wb->sheet(1);
@@ -386,7 +410,7 @@ TEST(ArtisticBlocks, StartRowsAndExtents) {
     bool men;
     std::vector<int> apparatus;
     std::array<int, 6> counts;
-    std::vector<int> starts;   // header rows of the rows of blocks
+    std::vector<int> starts;  // header rows of the rows of blocks
     int fontEnd, baseRow;
   };
   const Case cases[] = {
@@ -423,8 +447,11 @@ TEST_F(Artistic, ApparatusBlocksListTheirOwnPlaces) {
   // Anna: floor 2nd, vault 1st; Boris: floor 1st; Vera out of competition
   // on floor; Gleb placed on vault with no score.
   f.girl(S("Анна"), 1,
-         {{"GIRL_CITY", S("Тула")}, {"GIRL_POS_V1", 2}, {"GIRL_RESULT_V1", 13.4567},
-          {"GIRL_POS_V4", 1}, {"GIRL_RESULT_V4", 14.0}});
+         {{"GIRL_CITY", S("Тула")},
+          {"GIRL_POS_V1", 2},
+          {"GIRL_RESULT_V1", 13.4567},
+          {"GIRL_POS_V4", 1},
+          {"GIRL_RESULT_V4", 14.0}});
   f.girl(S("Борис"), 2, {{"GIRL_POS_V1", 1}, {"GIRL_RESULT_V1", 14.2}});
   f.girl(S("Вера"), 3, {{"GIRL_POS_V1", 1001}, {"GIRL_RESULT_V1", 12.0}});
   f.girl(S("Глеб"), 4, {{"GIRL_POS_V4", 2}});
@@ -485,8 +512,10 @@ TEST_F(Artistic, WomensBlocks) {
   auto f = g.flow(S("Поток 1"));
   for (int k = 0; k < 12; ++k)
     f.girl(S("Г") + QString::number(k), k + 1,
-           k < 10 ? data::FieldValues{{"GIRL_POS_V1", k + 1}, {"GIRL_RESULT_V1", 9.0},
-                                      {"GIRL_POS_V2", k + 1}, {"GIRL_RESULT_V2", 9.0}}
+           k < 10 ? data::FieldValues{{"GIRL_POS_V1", k + 1},
+                                      {"GIRL_RESULT_V1", 9.0},
+                                      {"GIRL_POS_V2", k + 1},
+                                      {"GIRL_RESULT_V2", 9.0}}
                   : data::FieldValues{{"GIRL_POS_V1", k + 1}, {"GIRL_RESULT_V1", 9.0}});
   const auto wb = book(read(g), kArtApparatus);
   office::Sheet& sh = wb->sheet(1);

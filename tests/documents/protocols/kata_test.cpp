@@ -10,9 +10,9 @@
 
 #include "core/app.h"
 #include "documents/dialogs/docdialogscript.h"
-#include "documents/frame/docoptions.h"
 #include "documents/dialogs/frmdocformat.h"
 #include "documents/dialogs/frmwait.h"
+#include "documents/frame/docoptions.h"
 #include "documents/protocols/kata.h"
 #include "documents/register.h"
 #include "office/sheetreader.h"
@@ -146,7 +146,8 @@ TEST_F(KataProt, ReadsRankedEntriesByStartNumberAndTheirStruckMarks) {
   entry(S("Первый"), 1);
   flow.girl(S("Без оценок"), 3, {{"GIRL_KAT_1_2_RES", 0}});
   // Four marks: nothing dropped; stale and out-of-range indexes strike nothing.
-  entry(S("Четыре"), 4, join({round(0, {8, 8, 8, 8, 0}, 24, 0, 4), round(1, {8, 8, 8, 8, 8}, 24, 7, -1)}));
+  entry(S("Четыре"), 4,
+        join({round(0, {8, 8, 8, 8, 0}, 24, 0, 4), round(1, {8, 8, 8, 8, 8}, 24, 7, -1)}));
   const KataProtocol p = read();
   ASSERT_EQ(p.lines.size(), 3u);
   EXPECT_EQ(p.lines[0].name, S("Первый"));
@@ -163,9 +164,9 @@ TEST_F(KataProt, ReadsRankedEntriesByStartNumberAndTheirStruckMarks) {
 }
 
 TEST_F(KataProt, NullCategoryAndKataNamesReadAsEmpty) {
-  auto g = day.group(S("11:00-12:00 Группа: Ката 2"), Sport::Kata,
-                     {{"FLOW_KAT_EX", 2}, {"FLOW_KAT_NAME", QVariant()},
-                      {"FLOW_KAT_KATA_NAME3", QVariant()}});
+  auto g = day.group(
+      S("11:00-12:00 Группа: Ката 2"), Sport::Kata,
+      {{"FLOW_KAT_EX", 2}, {"FLOW_KAT_NAME", QVariant()}, {"FLOW_KAT_KATA_NAME3", QVariant()}});
   const KataProtocol p = readKataProtocol(core::db(), g.key, ev.key);
   EXPECT_EQ(p.category, QString());
   EXPECT_EQ(p.kataNames[2], QString());
@@ -184,8 +185,8 @@ TEST_F(KataProt, WinnersNameEveryHolder) {
 TEST_F(KataProt, TenEntriesPlacesAndSignatures) {
   for (int i = 1; i <= 10; ++i)
     entry(S("Участник ") + QString::number(i), i, {{"GIRL_KAT_1_2_POS", i}});
-  b.judge(ev.key, S("Петров"), 1, {{"JUDGE_SIGN", -1}, {"JUDGE_CATEGORY", S("Главный судья")},
-                                   {"JUDGE_GRADE", S("ВК")}});
+  b.judge(ev.key, S("Петров"), 1,
+          {{"JUDGE_SIGN", -1}, {"JUDGE_CATEGORY", S("Главный судья")}, {"JUDGE_GRADE", S("ВК")}});
   b.judge(ev.key, S("Сидоров"), 2, {{"JUDGE_SIGN", -1}, {"JUDGE_CATEGORY", S("Секретарь")}});
   b.judge(ev.key, S("Молчунов"), 3, {{"JUDGE_SIGN", 0}});
   const auto wb = sheetOf(read(), false);
@@ -234,8 +235,9 @@ TEST_F(KataProt, HeadingTexts) {
 TEST_F(KataProt, KataGroupMembersOnLines) {
   auto g = day.group(S("11:00-12:00 Группа: Ката-группы"), Sport::Kata,
                      {{"FLOW_KAT_EX", 2}, {"FLOW_KAT_TYPE", 1}, {"FLOW_KAT_NAME", S("Команды")}});
-  g.flow(S("Поток")).girl(S("Иванов , Петров,Сидоров , Козлов"), 1,
-                          {{"GIRL_KAT_1_2_RES", 40}, {"GIRL_KAT_1_2_POS", 1}});
+  g.flow(S("Поток"))
+      .girl(S("Иванов , Петров,Сидоров , Козлов"), 1,
+            {{"GIRL_KAT_1_2_RES", 40}, {"GIRL_KAT_1_2_POS", 1}});
   const auto wb = sheetOf(readKataProtocol(core::db(), g.key, ev.key), false);
   EXPECT_EQ(wb->sheet(1).text(7, 2), S("Иванов\r\nПетров\r\nСидоров"));
   EXPECT_EQ(wb->sheet(1).text(9, 3), S("Иванов , Петров,Сидоров , Козлов"));
@@ -251,8 +253,8 @@ TEST_F(KataProtFinal, ReferenceFinalWithLogo) {
   for (int i = 1; i <= 10; ++i) {
     data::FieldValues more = {{"GIRL_KAT_1_2_POS", i}};
     if (i <= 4) {
-      more = join({more, round(2, {9, 9.1, 9.2, 8.9, 9.3}, 27.3 - 0.1 * i, 3, 4),
-                   {{"GIRL_KAT_F_POS", i}}});
+      more = join(
+          {more, round(2, {9, 9.1, 9.2, 8.9, 9.3}, 27.3 - 0.1 * i, 3, 4), {{"GIRL_KAT_F_POS", i}}});
     }
     entry(S("Участник ") + QString::number(i), i, more);
   }

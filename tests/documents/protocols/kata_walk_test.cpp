@@ -33,8 +33,8 @@ TEST(KataProtocolInTheProgram, FromTheMenuOnAFlow) {
     groupKey = g.key;
     auto f = g.flow(S("Поток 1"));
     flowKey = f.key;
-    f.girl(S("Иванов"), 1, {{"GIRL_KAT_1_RES", 24.5}, {"GIRL_KAT_1_2_RES", 48.5},
-                            {"GIRL_KAT_1_2_POS", 1}});
+    f.girl(S("Иванов"), 1,
+           {{"GIRL_KAT_1_RES", 24.5}, {"GIRL_KAT_1_2_RES", 48.5}, {"GIRL_KAT_1_2_POS", 1}});
     ev.judge(S("Петров"), 1, {{"JUDGE_SIGN", true}, {"JUDGE_CATEGORY", S("Главный судья")}});
   });
   ASSERT_TRUE(p.started());

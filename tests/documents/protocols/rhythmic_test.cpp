@@ -5,24 +5,24 @@
 
 #include <QBuffer>
 #include <QFile>
-#include <QImage>
 #include <QFileInfo>
+#include <QImage>
 #include <QTemporaryDir>
 
-#include "core/discipline.h"
 #include "core/app.h"
 #include "core/commandids.h"
 #include "core/commands.h"
-#include "documents/texts/clearname.h"
+#include "core/discipline.h"
 #include "documents/dialogs/docdialogscript.h"
-#include "documents/frame/docoptions.h"
 #include "documents/dialogs/frmwait.h"
-#include "documents/protocols/summary.h"
-#include "documents/protocols/rhythmic.h"
+#include "documents/frame/docoptions.h"
 #include "documents/frame/writererror.h"
+#include "documents/protocols/rhythmic.h"
+#include "documents/protocols/summary.h"
 #include "documents/register.h"
-#include "office/sheetreader.h"
+#include "documents/texts/clearname.h"
 #include "office/pagelayout.h"
+#include "office/sheetreader.h"
 #include "office/workbook.h"
 #include "platform/dialogs.h"
 #include "platform/shell.h"
@@ -76,8 +76,8 @@ struct Summary : ::testing::Test {
 
   Summary()
       : ev(b.event(S("Кубок города"), {{"EVENT_START", S("12.03.2021")},
-                                        {"EVENT_END", S("14.03.2021")},
-                                        {"EVENT_LOGO_PRINT", 0}})),
+                                       {"EVENT_END", S("14.03.2021")},
+                                       {"EVENT_LOGO_PRINT", 0}})),
         day(ev.day(S("1-й день"))),
         results(b.day(ev, S("Итоги"), QLatin1Char('V'))),
         group(day.group(S("10:00-11:00 Группа: Юниорки, 2 вида"))),
@@ -168,8 +168,8 @@ TEST_F(Summary, NodesFindTheGroup) {
     bool select;
   };
   const Case cases[] = {
-      {flow.key, SummaryTarget::Group, true},     {item.key, SummaryTarget::Group, true},
-      {group.key, SummaryTarget::Group, false},   {day.key, SummaryTarget::NotAGroup, false},
+      {flow.key, SummaryTarget::Group, true},         {item.key, SummaryTarget::Group, true},
+      {group.key, SummaryTarget::Group, false},       {day.key, SummaryTarget::NotAGroup, false},
       {results.key, SummaryTarget::NotAGroup, false}, {ev.key, SummaryTarget::NotAGroup, false},
       {brake.key, SummaryTarget::NotAGroup, false},   {QString(), SummaryTarget::Nothing, false},
   };
@@ -207,15 +207,22 @@ TEST_F(Summary, WriterByDiscipline) {
 
 TEST_F(Summary, AllAroundShowsTheApparatusWithResults) {
   flow.girl(S("Анна"), 1,
-            {{"GIRL_RESULT_V2", 12.5}, {"GIRL_RESULT_V5", S("9,35")}, {"GIRL_RESULT", 21.85},
-             {"GIRL_POS", 1}, {"GIRL_CITY", S("Тверь")}, {"GIRL_TEAM", S("Олимп")},
-             {"GIRL_DOB", S("2010")}, {"GIRL_COACH", S("Петрова")}});
+            {{"GIRL_RESULT_V2", 12.5},
+             {"GIRL_RESULT_V5", S("9,35")},
+             {"GIRL_RESULT", 21.85},
+             {"GIRL_POS", 1},
+             {"GIRL_CITY", S("Тверь")},
+             {"GIRL_TEAM", S("Олимп")},
+             {"GIRL_DOB", S("2010")},
+             {"GIRL_COACH", S("Петрова")}});
   flow.girl(S("Вера"), 2, {{"GIRL_RESULT_V2", 11.0}, {"GIRL_RESULT", 11.0}, {"GIRL_POS", 1003}});
   flow.girl(S("Галя"), 3, {{"GIRL_RESULT_V2", 10.0}});  // no place: not listed
-  flow.girl(S("Дина"), 4, {{"GIRL_POS", 2}});          // ranked without results
+  flow.girl(S("Дина"), 4, {{"GIRL_POS", 2}});           // ranked without results
   ev.judge(S("Смирнова"), 1,
-           {{"JUDGE_SIGN", true}, {"JUDGE_CATEGORY", S("Главный судья")},
-            {"JUDGE_GRADE", S("МК")}, {"JUDGE_CITY", S("Тверь")}});
+           {{"JUDGE_SIGN", true},
+            {"JUDGE_CATEGORY", S("Главный судья")},
+            {"JUDGE_GRADE", S("МК")},
+            {"JUDGE_CITY", S("Тверь")}});
   ev.judge(S("Не подписывает"), 2, {{"JUDGE_SIGN", false}});
   ev.judge(S("Козлова"), 3, {{"JUDGE_SIGN", true}, {"JUDGE_CATEGORY", S("Главный секретарь")}});
 
@@ -329,8 +336,12 @@ TEST_F(Summary, MemberSlotsByKindOfGroup) {
       {Sport::Rhythmic, {{"FLOW_GROUP", 1}, {"FLOW_GROUP_TYPE", 2}}, 3, true, true, 28},
       {Sport::Rhythmic, {{"FLOW_GROUP", 1}}, 9, true, true, 7},
       {Sport::Men, {{"FLOW_MAN_CAT", 1}, {"FLOW_GROUP", 0}}, 2, true, false, 14},
-      {Sport::Men, {{"FLOW_MAN_CAT", 2}, {"FLOW_GROUP", 0}, {"FLOW_GROUP_TYPE", 1}}, 9, true,
-       false, 14},
+      {Sport::Men,
+       {{"FLOW_MAN_CAT", 2}, {"FLOW_GROUP", 0}, {"FLOW_GROUP_TYPE", 1}},
+       9,
+       true,
+       false,
+       14},
       {Sport::Men, {{"FLOW_MAN_CAT", 0}}, 0, false, false, 14},
       {Sport::Rhythmic, {}, 0, false, false, 7},
   };
@@ -349,8 +360,7 @@ TEST_F(Summary, HiddenColumnsAndTheJudgesColumn) {
   ev.judge(S("Смирнова"), 1, {{"JUDGE_SIGN", true}});
   auto wb = sheetOf(read(group, allAround(S("2|0|2|2|0|1|0"))));
   const office::Sheet& sh = wb->sheet(1);
-  for (int c = 1; c <= 9; ++c)
-    EXPECT_EQ(sh.columnHidden(c), c == 2 || c == 5 || c == 7) << c;
+  for (int c = 1; c <= 9; ++c) EXPECT_EQ(sh.columnHidden(c), c == 2 || c == 5 || c == 7) << c;
   EXPECT_EQ(sh.text(8, 8), S("Смирнова"));
   auto shown = sheetOf(read(group, allAround()));
   for (int c = 1; c <= 9; ++c) EXPECT_FALSE(shown->sheet(1).columnHidden(c)) << c;

@@ -2,7 +2,6 @@
 // node and from the group node's popup, with real clicks.
 #include <gtest/gtest.h>
 
-
 #include "app/frmmain.h"
 #include "core/app.h"
 #include "core/mainwindow.h"
@@ -32,8 +31,9 @@ TEST(SummaryProtocolInTheProgram, FromTheMenuOnAFlowAndFromTheGroupPopup) {
     groupKey = g.key;
     auto f = g.flow(S("Поток 1"));
     flowKey = f.key;
-    f.girl(S("Анна"), 1,
-           {{"GIRL_RESULT_V2", 9.5}, {"GIRL_RESULT_V4", 9.0}, {"GIRL_RESULT", 18.5}, {"GIRL_POS", 1}});
+    f.girl(
+        S("Анна"), 1,
+        {{"GIRL_RESULT_V2", 9.5}, {"GIRL_RESULT_V4", 9.0}, {"GIRL_RESULT", 18.5}, {"GIRL_POS", 1}});
     f.girl(S("Вера"), 2, {{"GIRL_RESULT_V2", 9.0}, {"GIRL_RESULT", 9.0}, {"GIRL_POS", 2}});
     ev.judge(S("Смирнова"), 1, {{"JUDGE_SIGN", true}, {"JUDGE_CATEGORY", S("Главный судья")}});
   });
@@ -82,12 +82,16 @@ TEST(SummaryProtocolInTheProgram, FitnessAndAestheticGroupsFromTheMenu) {
                                    {"EVENT_START", S("01.03.2024")},
                                    {"EVENT_END", S("01.03.2024")}});
     auto day = ev.day(S("1-й день"), {{"DATE_VALUE", S("01.03.2024")}});
-    auto fit = day.group(S("10:00-11:00 Группа: Дети, 2 вида"), support::Sport::Fitness,
-                         {{"FLOW_OFP_N", 2}, {"FLOW_OFP_EX1", S("Бег")}, {"FLOW_OFP_EX2", S("Прыжок")}});
+    auto fit =
+        day.group(S("10:00-11:00 Группа: Дети, 2 вида"), support::Sport::Fitness,
+                  {{"FLOW_OFP_N", 2}, {"FLOW_OFP_EX1", S("Бег")}, {"FLOW_OFP_EX2", S("Прыжок")}});
     fitKey = fit.key;
     fit.flow(S("Поток 1"))
         .girl(S("Анна"), 1,
-              {{"GIRL_RESULT_OFP1", 8.5}, {"GIRL_RESULT_OFP2", 7.0}, {"GIRL_RESULT", 15.5}, {"GIRL_POS", 1}});
+              {{"GIRL_RESULT_OFP1", 8.5},
+               {"GIRL_RESULT_OFP2", 7.0},
+               {"GIRL_RESULT", 15.5},
+               {"GIRL_POS", 1}});
     auto est = day.group(S("11:00-12:00 Группа: Девушки"), support::Sport::Aesthetic);
     estKey = est.key;
     auto f = est.flow(S("Поток 1"));

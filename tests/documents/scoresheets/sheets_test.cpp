@@ -58,14 +58,14 @@ AestheticPanelSnapshot team() {
                 S(" ТЦ"), S(" АЦ-А"), S(" АЦ-В"), S(" ИСП")};
   for (int r = 0; r < 8; ++r) {
     auto& row = s.rows[size_t(r)];
-    row.cells = {QStringLiteral("8.%1").arg(r), S("8.500"), QStringLiteral("9.%1").arg(r),
-                 S("7.900"), r == 3 ? S("0.3") : QString(), r == 0 ? S("0.1") : QString(),
+    row.cells = {QStringLiteral("8.%1").arg(r),      S("8.500"),
+                 QStringLiteral("9.%1").arg(r),      S("7.900"),
+                 r == 3 ? S("0.3") : QString(),      r == 0 ? S("0.1") : QString(),
                  QStringLiteral("8,%1").arg(250 + r)};
     row.struck = {false, false, true, true, false, false};
   }
   s.rows[3].struck[4] = true;  // a struck penalty keeps its strike
-  s.sums = {S("25,750"), S("1"), S("51,600"), S("1"), S("2"), S("25,850"), S("9,250"),
-            S("9,300")};
+  s.sums = {S("25,750"), S("1"), S("51,600"), S("1"), S("2"), S("25,850"), S("9,250"), S("9,300")};
   return s;
 }
 
@@ -235,12 +235,12 @@ TEST(AestheticPanelSheet, AnUnjudgedFinalKeepsItsCellsEmptyAndFormatted) {
 TEST(AestheticViewSheet, StagesWithoutFinalAndItsReference) {
   AestheticViewSnapshot v;
   v.heading = S("Грация, Тверь");
-  v.captions = {S("Этап"), S("ТЦ"), S("АЦ"), S("ИСП"), S("Сумма"), S("Место"), S("ИТОГ"),
-                S("Место")};
+  v.captions = {S("Этап"),  S("ТЦ"),    S("АЦ"),   S("ИСП"),
+                S("Сумма"), S("Место"), S("ИТОГ"), S("Место")};
   v.stages = {S("Пред"), S("Финал")};
   // The view leaves a stored "0" empty, and there is no final stage.
-  v.values = {S("8,250"), S("9,250"), S("8,250"), S("25,750"), {}, {}, {}, {},
-              S("25,750"), S("1"), {}, S("1")};
+  v.values = {S("8,250"), S("9,250"), S("8,250"),  S("25,750"), {}, {},
+              {},         {},         S("25,750"), S("1"),      {}, S("1")};
   auto wb = std::make_unique<office::Workbook>();
   Recorder rec;
   Progress p(&rec);

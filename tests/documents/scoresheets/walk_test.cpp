@@ -235,7 +235,6 @@ TEST_F(ScoreSheetWalk, OtherDisciplinesRunTheirWritersByName) {
   core::commands().remove(QString::fromLatin1(core::cmd::frmResDetalies_OFP_ToExcelTable));
 }
 
-
 namespace {
 
 // One discipline's walk: marks typed into the score panel, "Оценки в Excel"
@@ -387,10 +386,11 @@ const DisciplineWalk kWalks[] = {
     {.name = "Aerobics",
      .build =
          [](support::Builder& b) {
-           const auto a = b.event(S("Аэробика"))
-                              .day(S("д"))
-                              .group(S("Аэробика"), support::Sport::Aerobics,
-                                     {{"FLOW_AER_CAT", 0}, {"FLOW_AER_SEX", 1}, {"FLOW_AER_DD_K", 2.0}});
+           const auto a =
+               b.event(S("Аэробика"))
+                   .day(S("д"))
+                   .group(S("Аэробика"), support::Sport::Aerobics,
+                          {{"FLOW_AER_CAT", 0}, {"FLOW_AER_SEX", 1}, {"FLOW_AER_DD_K", 2.0}});
            return std::pair{a.key, a.flow(S("1")).girl(S("Анна"), 1, {{"GIRL_AER", true}}).key};
          },
      .entryName = "Анна",
@@ -442,8 +442,9 @@ const DisciplineWalk kWalks[] = {
            const auto k = b.event(S("Ката")).day(S("д")).group(S("Ката"), support::Sport::Kata,
                                                                {{"FLOW_KAT_EX", 2}});
            return std::pair{
-               k.key,
-               k.flow(S("1")).girl(S("Иван"), 1, {{"GIRL_CITY", S("Вельск")}, {"GIRL_KAT", true}}).key};
+               k.key, k.flow(S("1"))
+                          .girl(S("Иван"), 1, {{"GIRL_CITY", S("Вельск")}, {"GIRL_KAT", true}})
+                          .key};
          },
      .entryName = "Иван",
      .marks = {{"Text23", 0, "85"},
