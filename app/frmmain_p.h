@@ -2,6 +2,7 @@
 
 // Helpers the main window's source files share. Not for use outside app/.
 
+#include <QHash>
 #include <QMouseEvent>
 #include <QString>
 #include <QWidget>
@@ -54,5 +55,9 @@ inline constexpr double kTitleStripHeight = 300;
 void runCommand(const QString& name, int arg = 0, bool quiet = true, QWidget* owner = nullptr);
 
 }  // namespace mainwin
+
+// A menu item, toolbar button or drop-down item and the procedure it runs
+// and needs to be live.
+const QHash<QString, QString>& requirements();
 
 }  // namespace app

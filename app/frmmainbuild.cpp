@@ -102,6 +102,8 @@ struct MenuDef {
   const char* caption;
 };
 
+}  // namespace
+
 // A menu item or toolbar button and the procedure it needs to be live.
 const QHash<QString, QString>& requirements() {
   static const QHash<QString, QString> r = {
@@ -155,8 +157,6 @@ const QHash<QString, QString>& requirements() {
   };
   return r;
 }
-
-}  // namespace
 
 // The tree's branches as the classic tree control draws them: dotted lines
 // joining each node to its parent and its siblings, with [+]/[-] boxes; with

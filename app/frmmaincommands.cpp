@@ -225,16 +225,8 @@ void frmMain::tbToolBar_ButtonClick(const QString& key) {
 }
 
 void frmMain::tbToolBar_ButtonMenuClick(const QString& itemKey) {
-  static const QHash<QString, QString> calls = {{"tlbInfo", cmd::EventInfo},
-                                                {"tlbProg", cmd::EventProg},
-                                                {"tlbListOfGirls", cmd::ListOfGirls},
-                                                {"tlbDoc_St", cmd::StartProt},
-                                                {"tlbJudges", cmd::JudgesTeam},
-                                                {"tlbDoc_Itog", cmd::SvodProt},
-                                                {"tlbBankD", cmd::frmDblank},
-                                                {"tlbBankSec", cmd::mnuBankSec_Click},
-                                                {"tlbBankE_ind", cmd::mnuBlancE_IND_Click},
-                                                {"tlbBankE_gr", cmd::mnuBlancE_GR_Click}};
+  // The drop-down items stand in the table of every item's procedure.
+  const auto& calls = requirements();
   const auto it = calls.find(itemKey);
   if (it != calls.end()) runCommand(it.value());
 }
