@@ -20,6 +20,12 @@ QString foldText(QStringView s);
 // character of its value. Two texts compare equal exactly when these are.
 void appendFolded(std::u32string& out, QByteArrayView utf8);
 
+// One field of a key made of several: its kind, then the length of its fold
+// and the fold (appendFolded), so that no field's text can pass for
+// another's, nor for Null, whatever characters the fields hold.
+enum class KeyField : char32_t { Null = 0, Text = 1, Other = 2 };
+void appendFoldedField(std::u32string& out, KeyField kind, QByteArrayView utf8 = {});
+
 // Alphabetical order: case ignored, "Ё" sorted with "Е" (and, between two
 // texts that differ only there, "Е" first). Returns 0 only for texts equal
 // but for letter case.

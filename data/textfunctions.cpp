@@ -265,6 +265,15 @@ void appendFolded(std::u32string& out, QByteArrayView utf8) {
   while (p < e) out += fold(decodeUtf8(p, e));
 }
 
+void appendFoldedField(std::u32string& out, KeyField kind, QByteArrayView utf8) {
+  out += char32_t(kind);
+  if (kind == KeyField::Null) return;
+  const size_t at = out.size();
+  out.push_back(0);
+  appendFolded(out, utf8);
+  out[at] = char32_t(out.size() - at - 1);
+}
+
 QString textSortKey(QStringView s) {
   // the primary letters, then the folded text breaking ties
   const QString folded = foldText(s);

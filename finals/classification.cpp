@@ -1,7 +1,9 @@
 #include "finals/classification.h"
 
-#include <QSet>
 #include <map>
+#include <optional>
+#include <string>
+#include <unordered_set>
 
 #include "core/discipline.h"
 #include "data/fields.h"
@@ -269,17 +271,17 @@ Classification classify(data::Database& db, const QString& eventKey, int year, b
 }
 
 void checkClassification(data::Database& db, const QString& eventKey, Classification& into) {
-  auto person = [](const data::Cursor& c) -> std::optional<QString> {
-    QString key;
+  auto person = [](const data::Cursor& c) -> std::optional<std::u32string> {
+    std::u32string key;
     for (const char* f : {fld::GIRL_NAME, fld::GIRL_DOB, fld::GIRL_CATEGORY}) {
       if (c.isNull(f)) return std::nullopt;
-      key += data::foldText(c.text(f)) + QChar(0x1F);
+      data::appendFoldedField(key, data::KeyField::Text, c.text(f).toUtf8());
     }
     return key;
   };
-  QSet<QString> classified;
+  std::unordered_set<std::u32string> classified;
   struct Regular {
-    std::optional<QString> key;
+    std::optional<std::u32string> key;
     QString line;
   };
   std::vector<Regular> regular;

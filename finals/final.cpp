@@ -1,7 +1,8 @@
 #include "finals/final.h"
 
-#include <QSet>
 #include <array>
+#include <string>
+#include <unordered_set>
 
 #include "core/grouptitle.h"
 #include "data/fields.h"
@@ -72,14 +73,15 @@ void copyChild(data::Database& db, Table t, const char* parentField, const QStri
   db.insert(t, v);
 }
 
-// One person of the taken list: name, birth, club and city, an empty field
-// as empty text, letter case ignored.
-QString personKey(const data::Row& g) {
-  QString k;
+// One person of the taken list: name, birth, club and city, each trimmed,
+// an empty field as Null, letter case ignored.
+std::u32string personKey(const data::Row& g) {
+  std::u32string k;
   for (const char* f : {fld::GIRL_NAME, fld::GIRL_DOB, fld::GIRL_TEAM, fld::GIRL_CITY})
-    k += data::foldText(g.text(f).trimmed()) + QChar(0x1F);
+    data::appendFoldedField(k, data::KeyField::Text, g.text(f).trimmed().toUtf8());
   return k;
 }
+using Taken = std::unordered_set<std::u32string>;
 
 class Run {
  public:
@@ -94,8 +96,7 @@ class Run {
   void makeGroup(const data::Row& src);
   // Takes the rows into the flow; returns the new entries' ids in start order.
   void fill(const QString& flowKey, const QString& flowFullKey, const Where& rows,
-            const QString& order, bool marks, const std::array<int, 6>& appSlots,
-            QSet<QString>& taken);
+            const QString& order, bool marks, const std::array<int, 6>& appSlots, Taken& taken);
   void step();
 
   data::Database& db_;
@@ -104,7 +105,7 @@ class Run {
   const FinalProgress& progress_;
   FinalResult out_;
   QString dayFullKey_;
-  QSet<QString> taken_;  // kinds 1 and 2: one list for the whole run
+  Taken taken_;  // kinds 1 and 2: one list for the whole run
   int counter_ = 0, maximum_ = 0;
 };
 
@@ -284,20 +285,19 @@ void Run::makeGroup(const data::Row& src) {
                           {fld::SUBFLOW_NAME, name},
                           {fld::SUBFLOW_FULLNAME, QString::number(n) + QLatin1Char(' ') + name}});
     out_.flowKeys << flow.key;
-    QSet<QString> taken;  // one gymnast may stand in several apparatus finals
+    Taken taken;  // one gymnast may stand in several apparatus finals
     fill(flow.key, flow.fullKey, rows, pos + QStringLiteral(", GIRL_ID"), false,
          {k - 1, -1, -1, -1, -1, -1}, taken);
   }
 }
 
 void Run::fill(const QString& flowKey, const QString& flowFullKey, const Where& rows,
-               const QString& order, bool marks, const std::array<int, 6>& appSlots,
-               QSet<QString>& taken) {
+               const QString& order, bool marks, const std::array<int, 6>& appSlots, Taken& taken) {
   std::vector<qint64> made;
   const bool limited = o_.limit > 0;
   for (const data::Row& g : db_.select(Table::GIRLS, rows, order)) {
     if (limited && int(made.size()) >= o_.limit) break;
-    const QString person = personKey(g);
+    const std::u32string person = personKey(g);
     if (taken.contains(person)) {
       step();
       continue;

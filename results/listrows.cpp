@@ -24,72 +24,94 @@ const QString& outText() {
 
 }  // namespace
 
+namespace {
+
+// The results list's columns in index order: caption, width in twips,
+// display position, the GIRLS field shown, whether the cells hold numbers.
+// The found list of the extended search takes the same columns but the date.
+struct ColumnDef {
+  const char* caption;
+  int width, position;
+  const char* field;
+  bool number;
+};
+// clang-format off
+constexpr ColumnDef kDefs[kColumns] = {
+    {"Спортсмен/Команда", 2000,  3, fld::GIRL_NAME,                  false},
+    {"Год",               600,   4, fld::GIRL_DOB,                   false},
+    {"Разряд",            800,   5, fld::GIRL_CATEGORY,              false},
+    {"Город",             1500,  6, fld::GIRL_CITY,                  false},
+    {"Клуб",              1300,  7, fld::GIRL_TEAM,                  false},
+    {"Тренер",            1300,  8, fld::GIRL_COACH,                 false},
+    {"ст.№",              600,   1, fld::GIRL_START_N,               true},
+    {"Сумма",             800,   9, fld::GIRL_RESULT,                true},
+    {"Место",             700,  10, fld::GIRL_POS,                   true},
+    {"Б/П(м)",            1000, 12, fld::GIRL_POS_V1,                true},
+    {"Ск(м)",             1000, 14, fld::GIRL_POS_V2,                true},
+    {"Обр(м)",            1000, 16, fld::GIRL_POS_V3,                true},
+    {"Мяч(м)",            1000, 18, fld::GIRL_POS_V4,                true},
+    {"Бул(м)",            1000, 20, fld::GIRL_POS_V5,                true},
+    {"Лен(м)",            1000, 22, fld::GIRL_POS_V6,                true},
+    {"3+2(м)",            1000, 24, fld::GIRL_POS_V7,                true},
+    {"Б/П(б)",            1000, 11, fld::GIRL_RESULT_V1,             true},
+    {"Ск(б)",             1000, 13, fld::GIRL_RESULT_V2,             true},
+    {"Обр(б)",            1000, 15, fld::GIRL_RESULT_V3,             true},
+    {"Мяч(б)",            1000, 17, fld::GIRL_RESULT_V4,             true},
+    {"Бул(б)",            1000, 19, fld::GIRL_RESULT_V5,             true},
+    {"Лен(б)",            1000, 21, fld::GIRL_RESULT_V6,             true},
+    {"3+2(б)",            1000, 23, fld::GIRL_RESULT_V7,             true},
+    {fld::ID,             0,    25, fld::GIRL_KEY,                   false},
+    {"Дата",              0,     2, nullptr,                         false},
+    {"Эст.Пред(б)",       1400, 26, fld::GIRL_RESULT_EST_PRED,       true},
+    {"Эст.Пред(м)",       1400, 27, fld::GIRL_RESULT_EST_PRED_POS,   true},
+    {"Эст.Финал(б)",      1400, 28, fld::GIRL_RESULT_EST_FINAL,      true},
+    {"Эст.Финал(м)",      1400, 29, fld::GIRL_RESULT_EST_FINAL_POS,  true},
+    {"Ката (1+2)(б)",     1400, 30, fld::GIRL_KAT_1_2_RES,           true},
+    {"Ката (1+2)(м)",     1400, 31, fld::GIRL_KAT_1_2_POS,           true},
+    {"Ката Финал(б)",     1400, 32, fld::GIRL_KAT_F_RES,             true},
+    {"Ката Финал(м)",     1400, 33, fld::GIRL_KAT_F_POS,             true},
+};
+// clang-format on
+
+bool inRange(int column) { return column >= 0 && column < kColumns; }
+
+}  // namespace
+
 const std::array<QString, kColumns>& captions() {
   static const std::array<QString, kColumns> c = [] {
     std::array<QString, kColumns> a;
-    const char* names[kColumns] = {"Спортсмен/Команда",
-                                   "Год",
-                                   "Разряд",
-                                   "Город",
-                                   "Клуб",
-                                   "Тренер",
-                                   "ст.№",
-                                   "Сумма",
-                                   "Место",
-                                   "Б/П(м)",
-                                   "Ск(м)",
-                                   "Обр(м)",
-                                   "Мяч(м)",
-                                   "Бул(м)",
-                                   "Лен(м)",
-                                   "3+2(м)",
-                                   "Б/П(б)",
-                                   "Ск(б)",
-                                   "Обр(б)",
-                                   "Мяч(б)",
-                                   "Бул(б)",
-                                   "Лен(б)",
-                                   "3+2(б)",
-                                   fld::ID,
-                                   "Дата",
-                                   "Эст.Пред(б)",
-                                   "Эст.Пред(м)",
-                                   "Эст.Финал(б)",
-                                   "Эст.Финал(м)",
-                                   "Ката (1+2)(б)",
-                                   "Ката (1+2)(м)",
-                                   "Ката Финал(б)",
-                                   "Ката Финал(м)"};
-    for (int i = 0; i < kColumns; ++i) a[size_t(i)] = S(names[i]);
+    for (int i = 0; i < kColumns; ++i) a[size_t(i)] = S(kDefs[i].caption);
     return a;
   }();
   return c;
 }
 
 const std::array<int, kColumns>& widths() {
-  static const std::array<int, kColumns> w = {2000, 600,  800,  1500, 1300, 1300, 600,  800,  700,
-                                              1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000,
-                                              1000, 1000, 1000, 1000, 1000, 0,    0,    1400, 1400,
-                                              1400, 1400, 1400, 1400, 1400, 1400};
+  static const std::array<int, kColumns> w = [] {
+    std::array<int, kColumns> a{};
+    for (int i = 0; i < kColumns; ++i) a[size_t(i)] = kDefs[i].width;
+    return a;
+  }();
   return w;
 }
 
 const std::array<int, kColumns>& positions() {
-  static const std::array<int, kColumns> p = {3,  4,  5,  6,  7,  8,  1,  9,  10, 12, 14,
-                                              16, 18, 20, 22, 24, 11, 13, 15, 17, 19, 21,
-                                              23, 25, 2,  26, 27, 28, 29, 30, 31, 32, 33};
+  static const std::array<int, kColumns> p = [] {
+    std::array<int, kColumns> a{};
+    for (int i = 0; i < kColumns; ++i) a[size_t(i)] = kDefs[i].position;
+    return a;
+  }();
   return p;
 }
 
+QString shownField(int column) {
+  return inRange(column) && kDefs[column].field ? F(kDefs[column].field) : QString();
+}
+
 QString columnField(int column) {
-  static const char* const base[] = {fld::GIRL_NAME,    fld::GIRL_DOB,    fld::GIRL_CATEGORY,
-                                     fld::GIRL_CITY,    fld::GIRL_TEAM,   fld::GIRL_COACH,
-                                     fld::GIRL_START_N, fld::GIRL_RESULT, fld::GIRL_POS};
-  if (column >= 0 && column <= colPos) return F(base[column]);
-  if (column >= colPosV1 && column < colPosV1 + 7) return F(fld::GIRL_POS_V_N[column - colPosV1]);
-  if (column >= colResultV1 && column < colResultV1 + 7)
-    return F(fld::GIRL_RESULT_V_N[column - colResultV1]);
-  return QString();
+  // The query orders by the identity, total, place and apparatus columns
+  // only; the list orders the others itself.
+  return column <= colResultV1 + 6 ? shownField(column) : QString();
 }
 
 const QStringList& apparatusItems() {
@@ -127,10 +149,7 @@ QString paddedWhole(qint64 v) {
   return padded(t, int(t.size()));
 }
 
-bool isNumberColumn(int column) {
-  return (column >= colStartN && column <= colResultV1 + 6) ||
-         (column >= colEstPred && column <= colKatFPos);
-}
+bool isNumberColumn(int column) { return inRange(column) && kDefs[column].number; }
 
 namespace {
 // 0 a number, 1 other text ("ВК"), 2 empty.

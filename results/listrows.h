@@ -45,6 +45,8 @@ const std::array<QString, kColumns>& captions();
 const std::array<int, kColumns>& widths();
 // Display position of each column, 1..33.
 const std::array<int, kColumns>& positions();
+// The GIRLS field the column shows; empty for the date.
+QString shownField(int column);
 // The GIRLS field a refill orders by while the column is the sort column;
 // empty for the key, date, aesthetic and kata columns.
 QString columnField(int column);

@@ -361,23 +361,17 @@ class AthleteCounts {
         lastBranch = branches_.intern(lastParentBytes);
         if (lastBranch == int(members_.size())) members_.emplace_back();
       }
-      // Each field as its kind, then the length of its fold and the fold:
-      // no text of a field can pass for another's, nor for Null.
+      // Each field apart from the others and from Null.
       who.clear();
       for (int i = 0; i < 5; ++i) {
         const QByteArrayView b = c.bytesAt(cols[i]);
-        if (b.isNull() && c.isNullAt(cols[i])) {
-          who += kNull;
-          continue;
-        }
-        who += b.isNull() ? kOther : kText;
-        const size_t at = who.size();
-        who.push_back(0);
         if (!b.isNull())
-          data::appendFolded(who, b);
+          data::appendFoldedField(who, data::KeyField::Text, b);
+        else if (c.isNullAt(cols[i]))
+          data::appendFoldedField(who, data::KeyField::Null);
         else
-          data::appendFolded(who, c.value(person[i]).toString().toUtf8());
-        who[at] = char32_t(who.size() - at - 1);
+          data::appendFoldedField(who, data::KeyField::Other,
+                                  c.value(person[i]).toString().toUtf8());
       }
       members_[size_t(lastBranch)].push_back(athletes_.intern(who));
     }
@@ -418,8 +412,6 @@ class AthleteCounts {
       counts_.emplace(std::string(prefixes.at(p)), n);
     }
   }
-
-  static constexpr char32_t kNull = 0, kText = 1, kOther = 2;  // a field's kind
 
   Interner<char32_t> athletes_;
   Interner<char> branches_;                // the entries' flows, by full key

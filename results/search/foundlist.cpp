@@ -47,110 +47,51 @@ QString plain(const data::Row& r, const char* f) {
   return QLocale().toString(*v, 'g', 15);
 }
 
-QString keyPart(const QString& fullKey, int index) {
-  const QStringList parts = fullKey.split(QLatin1Char('.'));
-  return index < parts.size() ? parts[index] : QString();
-}
-
 }  // namespace
 
 const std::array<QString, kFoundColumns>& foundCaptions() {
   static const std::array<QString, kFoundColumns> c = [] {
-    const char* names[kFoundColumns] = {"Спортсмен/Команда",
-                                        "Год",
-                                        "Разряд",
-                                        "Город",
-                                        "Клуб",
-                                        "Тренер",
-                                        "ст.№",
-                                        "Итог",
-                                        "Место",
-                                        "Б/П(м)",
-                                        "Ск(м)",
-                                        "Обр(м)",
-                                        "Мяч(м)",
-                                        "Бул(м)",
-                                        "Лен(м)",
-                                        "3+2(м)",
-                                        "Б/П(б)",
-                                        "Ск(б)",
-                                        "Обр(б)",
-                                        "Мяч(б)",
-                                        "Бул(б)",
-                                        "Лен(б)",
-                                        "3+2(б)",
-                                        fld::ID,
-                                        "Эст.Пред(б)",
-                                        "Эст.Пред(м)",
-                                        "Эст.Финал(б)",
-                                        "Эст.Финал(м)",
-                                        "Ката (1+2)(б)",
-                                        "Ката (1+2)(м)",
-                                        "Ката Финал(б)",
-                                        "Ката Финал(м)"};
     std::array<QString, kFoundColumns> a;
-    for (int i = 0; i < kFoundColumns; ++i) a[size_t(i)] = S(names[i]);
+    for (int k = 0; k < kFoundColumns; ++k) a[size_t(k)] = captions()[size_t(listColumn(k))];
+    a[fcResult] = S("Итог");  // "Сумма" in the results list
     return a;
   }();
   return c;
 }
 
 const std::array<int, kFoundColumns>& foundWidths() {
-  static const std::array<int, kFoundColumns> w = {2000, 600,  800,  1500, 1300, 1300, 600,  700,
-                                                   700,  1000, 1000, 1000, 1000, 1000, 1000, 1000,
-                                                   1000, 1000, 1000, 1000, 1000, 1000, 1000, 0,
-                                                   1400, 1400, 1400, 1400, 1400, 1400, 1400, 1400};
+  static const std::array<int, kFoundColumns> w = [] {
+    std::array<int, kFoundColumns> a{};
+    for (int k = 0; k < kFoundColumns; ++k) a[size_t(k)] = widths()[size_t(listColumn(k))];
+    a[fcResult] = 700;  // 800 in the results list
+    return a;
+  }();
   return w;
 }
 
 const std::array<int, kFoundColumns>& foundPositions() {
-  // ст.№, name, year..coach, total, place, per slot score then place, ID,
-  // then the aesthetic and kata columns.
+  // The results list's order, closed up where its date stands.
   static const std::array<int, kFoundColumns> p = [] {
+    const int date = positions()[colDate];
     std::array<int, kFoundColumns> a{};
-    a[fcStartN] = 1;
-    for (int k = fcName; k <= fcCoach; ++k) a[size_t(k)] = k + 2;
-    a[fcResult] = 8;
-    a[fcPos] = 9;
-    for (int s = 0; s < 7; ++s) {
-      a[size_t(fcResultV1 + s)] = 10 + 2 * s;
-      a[size_t(fcPosV1 + s)] = 11 + 2 * s;
+    for (int k = 0; k < kFoundColumns; ++k) {
+      const int at = positions()[size_t(listColumn(k))];
+      a[size_t(k)] = at > date ? at - 1 : at;
     }
-    a[fcKey] = 24;
-    for (int k = fcEstPred; k < kFoundColumns; ++k) a[size_t(k)] = k + 1;
     return a;
   }();
   return p;
 }
 
 QString sortField(int column) {
-  static const char* const base[] = {fld::GIRL_NAME,    fld::GIRL_DOB,    fld::GIRL_CATEGORY,
-                                     fld::GIRL_CITY,    fld::GIRL_TEAM,   fld::GIRL_COACH,
-                                     fld::GIRL_START_N, fld::GIRL_RESULT, fld::GIRL_POS};
-  static const char* const tail[] = {fld::GIRL_KEY,
-                                     fld::GIRL_RESULT_EST_PRED,
-                                     fld::GIRL_RESULT_EST_PRED_POS,
-                                     fld::GIRL_RESULT_EST_FINAL,
-                                     fld::GIRL_RESULT_EST_FINAL_POS,
-                                     fld::GIRL_KAT_1_2_RES,
-                                     fld::GIRL_KAT_1_2_POS,
-                                     fld::GIRL_KAT_F_RES,
-                                     fld::GIRL_KAT_F_POS};
-  if (column >= 0 && column <= fcPos) return F(base[column]);
-  if (column >= fcPosV1 && column < fcPosV1 + 7) return F(fld::GIRL_POS_V_N[column - fcPosV1]);
-  if (column >= fcResultV1 && column < fcResultV1 + 7)
-    return F(fld::GIRL_RESULT_V_N[column - fcResultV1]);
-  if (column >= fcKey && column < kFoundColumns) return F(tail[column - fcKey]);
+  if (column >= 0 && column < kFoundColumns) return shownField(listColumn(column));
   return F(fld::GIRL_NAME);
 }
 
-bool isNumericColumn(int column) {
-  return (column >= fcStartN && column <= fcResultV1 + 6) ||
-         (column >= fcEstPred && column < kFoundColumns);
-}
+bool isNumericColumn(int column) { return isNumberColumn(listColumn(column)); }
 
 bool foundLess(int column, const QString& a, const QString& b) {
-  return isNumericColumn(column) ? numberCellLess(a, b) : data::textLess(a, b);
+  return cellLess(listColumn(column), a, b);
 }
 
 GroupRows groupRows(data::Database& db, const QString& eventKey) {

@@ -8,36 +8,40 @@
 #include <vector>
 
 #include "data/database.h"
+#include "results/listrows.h"
 
 // The found list of the extended search: its 32 columns, the texts and the
 // picture of one entry's row, and the order of its cells. Plain code over
 // the stored rows.
 namespace results::search {
 
-// Column indexes (the row's text is column 0, sub-item k column k).
+// Column indexes (the row's text is column 0, sub-item k column k): the
+// results list's columns without its date.
 enum FoundColumn {
-  fcName = 0,
-  fcDob = 1,
-  fcCategory = 2,
-  fcCity = 3,
-  fcTeam = 4,
-  fcCoach = 5,
-  fcStartN = 6,
-  fcResult = 7,
-  fcPos = 8,
-  fcPosV1 = 9,      // 9..15 place on apparatus slot 1..7
-  fcResultV1 = 16,  // 16..22 score on apparatus slot 1..7
-  fcKey = 23,
-  fcEstPred = 24,
-  fcEstPredPos = 25,
-  fcEstFinal = 26,
-  fcEstFinalPos = 27,
-  fcKat12Res = 28,
-  fcKat12Pos = 29,
-  fcKatFRes = 30,
-  fcKatFPos = 31,
+  fcName = colName,
+  fcDob = colDob,
+  fcCategory = colCategory,
+  fcCity = colCity,
+  fcTeam = colTeam,
+  fcCoach = colCoach,
+  fcStartN = colStartN,
+  fcResult = colResult,
+  fcPos = colPos,
+  fcPosV1 = colPosV1,        // 9..15 place on apparatus slot 1..7
+  fcResultV1 = colResultV1,  // 16..22 score on apparatus slot 1..7
+  fcKey = colKey,
+  fcEstPred = colEstPred - 1,
+  fcEstPredPos = colEstPredPos - 1,
+  fcEstFinal = colEstFinal - 1,
+  fcEstFinalPos = colEstFinalPos - 1,
+  fcKat12Res = colKat12Res - 1,
+  fcKat12Pos = colKat12Pos - 1,
+  fcKatFRes = colKatFRes - 1,
+  fcKatFPos = colKatFPos - 1,
 };
-inline constexpr int kFoundColumns = 32;
+inline constexpr int kFoundColumns = kColumns - 1;
+// The results list's column of a found-list column.
+constexpr int listColumn(int column) { return column < colDate ? column : column + 1; }
 
 const std::array<QString, kFoundColumns>& foundCaptions();
 // Widths in twips as the columns are built (the key column 0: hidden).

@@ -125,6 +125,30 @@ TEST(Classification, MakesOneGroupPerClassAndGradeInPassOrder) {
   EXPECT_NE(finals::classificationMessage(c).indexOf(S("Дина, 2014, б/р")), -1);
 }
 
+// A U+001F inside a field is the field's own text: grade "КМС\x1Fх" is
+// classified, birth "2014\x1FКМС" with grade "х" is not, and stays listed
+// as missing.
+TEST(Classification, FieldsThatDifferOnlyWhereASeparatorFallsStayApart) {
+  support::Builder b;
+  auto ev = b.event(S("Кубок"), {{"EVENT_START", S("01.03.2024")}});
+  auto f = ev.day(S("1-й день"), {{"DATE_VALUE", S("01.03.2024")}, {"DATE_N", 1}})
+               .group(S("Команда"), Sport::Artistic, {{"FLOW_ART_AGE_NUMBER", 11}})
+               .flow(S("П1"));
+  const QString us(QChar(0x1F));
+  f.girl(S("А"), 1,
+         {{"GIRL_DOB", S("2014")},
+          {"GIRL_CATEGORY", S("КМС") + us + S("х")},
+          {"GIRL_ART_BOY", false}});
+  f.girl(S("А"), 2,
+         {{"GIRL_DOB", S("2014") + us + S("КМС")},
+          {"GIRL_CATEGORY", S("х")},
+          {"GIRL_ART_BOY", false}});
+  const auto c = finals::classify(b.database(), ev.key, 2024, false);
+  EXPECT_EQ(c.total, 2);
+  EXPECT_EQ(c.distributed, 1);
+  EXPECT_EQ(c.missing, QStringList{S("А, 2014") + us + S("КМС, х")});
+}
+
 TEST(Classification, ARunAgainReplacesTheWholeSection) {
   Fixture fx;
   const auto first = finals::classify(fx.db(), fx.eventKey, 2024, false);

@@ -132,6 +132,24 @@ TEST(MakeFinal, CompetitionOneTakesEveryRankedGymnastWithMarks) {
   EXPECT_TRUE(q.names(r.flowKeys[1]).isEmpty());
 }
 
+// Two gymnasts whose name and birth differ only in where a U+001F falls
+// are two people: both are taken.
+TEST(MakeFinal, FieldsThatDifferOnlyWhereASeparatorFallsAreTwoPeople) {
+  Qualification q;
+  const QString us(QChar(0x1F));
+  auto rename = [&](const char* from, const QString& name, const QString& dob) {
+    const auto g = q.db().first(Table::GIRLS, Where::eq("GIRL_NAME", S(from)));
+    ASSERT_TRUE(g.has_value());
+    q.db().update(Table::GIRLS, g->integer("GIRL_ID"), {{"GIRL_NAME", name}, {"GIRL_DOB", dob}});
+  };
+  rename("Г3", S("Г") + us + S("3"), S("2010"));
+  rename("Г5", S("Г"), S("3") + us + S("2010"));
+  std::mt19937_64 rng(1);
+  const auto r = finals::makeFinal(q.db(), q.options(0), rng);
+  EXPECT_EQ(q.names(r.flowKeys[0]), (QStringList{S("Анна"), S("Г") + us + S("3"), S("Г1"), S("Г"),
+                                                 S("Г6"), S("Г7"), S("Г8"), S("Г4"), S("Г9")}));
+}
+
 TEST(MakeFinal, AllAroundFinalStopsAtTheLimitAndCopiesNoMarks) {
   Qualification q;
   auto o = q.options(1);

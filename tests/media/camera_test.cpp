@@ -149,6 +149,16 @@ class FakeCamera : public media::CameraBackend {
   bool recording_ = false;
 };
 
+// The window is one per process and deletes itself later: wait until it is
+// gone, so the next test gets a window of its own camera, not one whose fake
+// has been destroyed.
+void closeWindow(QPointer<media::frmWEBCamera>& w) {
+  if (!w) return;
+  w->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  support::waitUntil([&] { return w.isNull(); }, 2000);
+}
+
 struct Camera : ::testing::Test {
   FakeState state;
   platform::ScriptedDialogs dialogs;
@@ -157,7 +167,7 @@ struct Camera : ::testing::Test {
     media::setCameraFactory([this] { return std::make_unique<FakeCamera>(state); });
   }
   void TearDown() override {
-    if (w) w->close();
+    closeWindow(w);
     media::setCameraFactory(nullptr);
   }
   void open() {
@@ -293,11 +303,11 @@ TEST(CameraReal, NoDeviceIsSaidAndNothingCrashes) {
   QPointer<media::frmWEBCamera> w = media::frmWEBCamera::open();
   ASSERT_TRUE(w);
   if (!w->camera().cameras().isEmpty()) {
-    w->close();
+    closeWindow(w);
     GTEST_SKIP() << "this machine has a camera";
   }
   EXPECT_EQ(dialogs.messages(),
             QStringList{QStringLiteral("Не удалось подключиться к видеоустройству")});
   EXPECT_FALSE(w->cmd_SaveToFile->isEnabled());
-  w->close();
+  closeWindow(w);
 }

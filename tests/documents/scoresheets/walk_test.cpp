@@ -16,6 +16,7 @@
 #include <tuple>
 
 #include "app/frmmain.h"
+#include "app/startup.h"
 #include "core/app.h"
 #include "core/commandids.h"
 #include "core/commands.h"
@@ -231,8 +232,9 @@ TEST_F(ScoreSheetWalk, OtherDisciplinesRunTheirWritersByName) {
   EXPECT_EQ(panelRuns, 1);
   EXPECT_EQ(viewRuns, 1);
   EXPECT_TRUE(p->dialogs.messages().isEmpty()) << "the writer asks its own question";
-  core::commands().remove(QString::fromLatin1(core::cmd::OFP_ToExcelTable));
-  core::commands().remove(QString::fromLatin1(core::cmd::frmResDetalies_OFP_ToExcelTable));
+  // The program's own procedures back for the tests that follow in this
+  // process.
+  app::registerSubsystems();
 }
 
 namespace {
