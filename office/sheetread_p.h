@@ -137,7 +137,7 @@ struct Store {
 // store, as it inflates (see ReadLimits): its declared size, with the texts
 // and cells it would give at the leanest rate seen in it so far, must stay
 // within the caps and within what the file's size pays for; and past
-// ratioFreeBytes the package may inflate to no more than maxInflateRatio
+// ratioFreeBytes the entry may inflate to no more than maxInflateRatio
 // times what it gave. A bomb ends after a few MB, however well it packs.
 class EntryStream final : public QIODevice {
  public:
@@ -172,9 +172,10 @@ class EntryStream final : public QIODevice {
   const Store* store_;
   enum class Failure { None, Damaged, Limit } failure_ = Failure::None;
   bool ended_ = false;
-  // The entry in windows of its bytes: where the current one began, the
-  // texts and cells the store held then, and the leanest rates per byte of
-  // the windows done.
+  // The texts and cells the store held when the entry began; the entry in
+  // windows of its bytes: where the current one began, the texts and cells
+  // the store held then, and the leanest rates per byte of the windows done.
+  qint64 startText_ = 0, startCells_ = 0;
   qint64 windowFrom_ = 0, windowText_ = 0, windowCells_ = 0;
   int windows_ = 0;
   double textRate_ = 0, cellRate_ = 0;

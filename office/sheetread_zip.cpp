@@ -66,15 +66,16 @@ bool EntryStream::overCaps() {
   const ReadLimits& limits = store_->limits;
   const qint64 text = used_ - inflated_;  // what the store keeps beside the parts
   const qint64 cells = store_->cellCount;
-  // Markup that holds nothing.
-  if (limits.maxInflateRatio > 0 &&
-      inflated_ > limits.ratioFreeBytes +
-                      qint64(limits.maxInflateRatio) * (text + cells * qint64(sizeof(Cell))))
-    return true;
   if (got_ == 0) {
-    windowText_ = text;
-    windowCells_ = cells;
+    startText_ = windowText_ = text;
+    startCells_ = windowCells_ = cells;
   }
+  // Markup that holds nothing, in this entry.
+  if (limits.maxInflateRatio > 0 &&
+      got_ > limits.ratioFreeBytes +
+                 qint64(limits.maxInflateRatio) *
+                     (text - startText_ + (cells - startCells_) * qint64(sizeof(Cell))))
+    return true;
   if (got_ - windowFrom_ >= kWindow) {
     const double bytes = double(got_ - windowFrom_);
     const double textRate = double(text - windowText_) / bytes;

@@ -54,8 +54,8 @@ struct ReadLimits {
   qint64 freeCells = 4'000'000;
   int maxCostRatio = 100;
   // Markup that holds nothing (blanks, empty elements): past ratioFreeBytes,
-  // a zip's parts may inflate to at most maxInflateRatio times what they
-  // gave, cells and texts. 0: no such check.
+  // a zip's part may inflate to at most maxInflateRatio times what it gave,
+  // cells and texts. 0: no such check.
   int maxInflateRatio = 30;
   qint64 ratioFreeBytes = 16ll << 20;
 };

@@ -763,33 +763,41 @@ TEST(SheetReaderSafety, TruncatedFilesGiveAnError) {
 }
 
 TEST(SheetReaderSafety, ExpandedSizeOverTheCap) {
-  // A sheet part of 64 MB of blanks packs into a few hundred kB.
+  // A sheet part of 64 MB of blanks packs into a few hundred kB, beside a
+  // small list and beside one of 5,000 x 20 cells whose strings hold a lot.
   QTemporaryDir dir;
-  const QString path = dir.filePath(QStringLiteral("bomb.xlsx"));
-  ASSERT_TRUE(QFile::copy(files().xlsx, path));
-  QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+  const QString large = dir.filePath(QStringLiteral("large.xlsx"));
+  sheetfixture::writeLargeWorkbook(large, 5000, 20);
   QByteArray huge =
       "<?xml version=\"1.0\"?><worksheet "
       "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">";
   huge += QByteArray(64 << 20, ' ');
   huge += "<sheetData/></worksheet>";
-  ASSERT_TRUE(
-      sheetfixture::addZipEntries(path, {{QStringLiteral("xl/worksheets/sheet2.xml"), huge}}));
-  huge.clear();
-  ASSERT_LT(QFileInfo(path).size(), 2 << 20);
+  const std::pair<QString, QString> bases[] = {
+      {files().xlsx, QStringLiteral("xl/worksheets/sheet2.xml")},
+      {large, QStringLiteral("xl/worksheets/sheet1.xml")}};
+  for (const auto& [base, part] : bases) {
+    SCOPED_TRACE(base.toStdString());
+    const QString path = dir.filePath(QStringLiteral("bomb.xlsx"));
+    QFile::remove(path);
+    ASSERT_TRUE(QFile::copy(base, path));
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    ASSERT_TRUE(sheetfixture::addZipEntries(path, {{part, huge}}));
+    ASSERT_LT(QFileInfo(path).size(), 2 << 20);
 
-  ReadLimits limits;
-  limits.maxExpandedBytes = 32 << 20;
-  SheetReader r;
-  EXPECT_FALSE(r.open(path, limits).message.isEmpty());
-  EXPECT_EQ(r.error(), ReadError::TooLarge);
-  // Within the default cap it is still refused: it inflates to some thousand
-  // times its size. Without that check it reads.
-  EXPECT_FALSE(r.open(path).message.isEmpty());
-  EXPECT_EQ(r.error(), ReadError::TooLarge);
-  ReadLimits unchecked;
-  unchecked.maxInflateRatio = 0;
-  EXPECT_EQ(r.open(path, unchecked).message, QString());
+    ReadLimits limits;
+    limits.maxExpandedBytes = 32 << 20;
+    SheetReader r;
+    EXPECT_FALSE(r.open(path, limits).message.isEmpty());
+    EXPECT_EQ(r.error(), ReadError::TooLarge);
+    // Within the default cap it is still refused: the part inflates to far
+    // more than it holds. Without that check it reads.
+    EXPECT_FALSE(r.open(path).message.isEmpty());
+    EXPECT_EQ(r.error(), ReadError::TooLarge);
+    ReadLimits unchecked;
+    unchecked.maxInflateRatio = 0;
+    EXPECT_EQ(r.open(path, unchecked).message, QString());
+  }
 }
 
 TEST(SheetReaderSafety, EntryLargerThanItsHeaderSays) {
