@@ -249,7 +249,8 @@ struct Writer {
     for (long w : grid) xml += "<w:gridCol w:w=\"" + QByteArray::number(qlonglong(w)) + "\"/>";
     xml += "</w:tblGrid>";
     for (int r = 1; r <= t.rows; ++r) {
-      xml += "<w:tr>";
+      // A row never splits over two pages: half a name on each is no row to read.
+      xml += "<w:tr><w:trPr><w:cantSplit/></w:trPr>";
       for (int c = 1; c <= t.cols; ++c) {
         const TableCell& cell = t.at(r, c);
         if (cell.covered) continue;

@@ -45,6 +45,14 @@ double neededHeight(const Sheet& s, int row, int col, double widthPx) {
 
 double longestWordPx(const Font& f, const QString& text) { return metrics::widestPiecePx(f, text); }
 
+// The pixels a cell's columns need for its longest word to stand whole:
+// the word, the cell's padding and indent, and a pixel to spare for the
+// suite's own measure. Widening headings and keeping words whole both use
+// it, so that a widened heading keeps its type.
+double wordNeedPx(const Font& f, const QString& text, int indent) {
+  return std::ceil(longestWordPx(f, text)) + kCellPadPx + 1.0 + indent * 9.0;
+}
+
 // The height a row prints at: its own, or the height the suite fits it to.
 double printedHeight(const Sheet& s, int row) {
   if (s.rowHidden(row)) return 0.0;
@@ -196,10 +204,9 @@ void fitWords(Sheet& s, const Rect& area, bool boldOnly) {
         if (m->row1 != r || m->col1 != c) continue;
         last = m->col2;
       }
-      const double need =
-          std::ceil(longestWordPx(f.font, s.displayText(r, c))) + kCellPadPx + f.indent * 9.0;
+      const double need = wordNeedPx(f.font, s.displayText(r, c), f.indent);
       const double have = columnsPx(s, c, last);
-      if (need > have + 0.5) {
+      if (need > have) {
         const double px = metrics::columnPixels(s.columnWidth(last)) + need - have;
         s.setColumnWidth(last, metrics::charactersForPixels(px));
       }
@@ -217,9 +224,9 @@ void keepWordsWhole(Sheet& s, const Rect& area, double widenPt) {
   // Pixels each column lacks for its widest word at the cell's type, and
   // at the smallest type a cell takes.
   std::map<int, double> full, floor;
-  auto room = [&](const Cell& c) {
-    // A pixel to spare for the suite's own measure.
-    return columnsPx(s, c.col, c.last) - kCellPadPx - 1.0 - s.format(c.row, c.col).indent * 9.0;
+  // Pixels the cell's font still lacks for its longest word (0 or less: none).
+  auto lacks = [&](const Cell& c, const Font& f) {
+    return wordNeedPx(f, c.text, s.format(c.row, c.col).indent) - columnsPx(s, c.col, c.last);
   };
   auto smallest = [](const Font& f) {
     Font small = f;
@@ -237,11 +244,10 @@ void keepWordsWhole(Sheet& s, const Rect& area, double widenPt) {
         last = m->col2;
       }
       Cell cell{r, c, last, s.displayText(r, c), f.font};
-      const double lack = std::ceil(longestWordPx(cell.font, cell.text)) - room(cell);
+      const double lack = lacks(cell, cell.font);
       if (lack <= 0.0) continue;
       full[last] = std::max(full[last], lack);
-      const double small = std::ceil(longestWordPx(smallest(cell.font), cell.text)) - room(cell);
-      floor[last] = std::max(floor[last], std::max(0.0, small));
+      floor[last] = std::max(floor[last], std::max(0.0, lacks(cell, smallest(cell.font))));
       cells.push_back(std::move(cell));
     }
   }
@@ -264,14 +270,13 @@ void keepWordsWhole(Sheet& s, const Rect& area, double widenPt) {
   }
   // Type as large as the widened column holds.
   for (const Cell& c : cells) {
-    const double have = room(c);
-    if (std::ceil(longestWordPx(c.font, c.text)) <= have) continue;
+    const double lack = lacks(c, c.font);
+    if (lack <= 0.0) continue;
     const double least = smallest(c.font).size;
+    const double word = std::max(1.0, longestWordPx(c.font, c.text));
     Font probe = c.font;
-    probe.size =
-        std::floor(c.font.size * have / std::max(1.0, longestWordPx(c.font, c.text)) * 2.0) / 2.0 +
-        0.5;
-    while (probe.size > least && std::ceil(longestWordPx(probe, c.text)) > have) probe.size -= 0.5;
+    probe.size = std::floor(c.font.size * (word - lack) / word * 2.0) / 2.0 + 0.5;
+    while (probe.size > least && lacks(c, probe) > 0.0) probe.size -= 0.5;
     s.cell(c.row, c.col).setFontSize(std::max(least, probe.size));
   }
 }
@@ -495,16 +500,40 @@ std::vector<int> pageStartsFor(const Sheet& s, double rowsPerPage, int titleFirs
     if (r > pageStart && std::binary_search(forced.begin(), forced.end(), r)) {
       begin(r);
     } else if (r > pageStart && used + height(r) > rowsPerPage) {
+      // Up to the first row of a kept span the break would fall into, and
+      // on up while that row falls into another (a team kept with its
+      // members inside a heading kept with its first rows).
       int at = r;
-      for (const auto& [a, b] : keep)
-        if (a < r && r <= b && a > pageStart && titles + rows(a, b) <= rowsPerPage)
-          at = std::min(at, a);
+      for (bool moved = true; moved;) {
+        moved = false;
+        for (const auto& [a, b] : keep)
+          if (a < at && at <= b && a > pageStart && titles + rows(a, b) <= rowsPerPage) {
+            at = a;
+            moved = true;
+          }
+      }
+      // A span taller than a page splits, but never leaves a page of its
+      // last few rows (one signature under the repeated heading): the
+      // next page gets at least half of what is left of it.
+      for (const auto& [a, b] : keep) {
+        if (at != r) break;
+        const int from = std::max(a, pageStart);
+        if (!(a < at && at <= b) || titles + rows(a, b) <= rowsPerPage) continue;
+        const double half = rows(from, b) / 2.0;
+        int m = at;
+        while (m - 1 > from && rows(m, b) < half && titles + rows(m - 1, b) <= rowsPerPage) --m;
+        at = m;
+      }
       begin(at);
       used += rows(at, r - 1);
     }
     used += height(r);
   }
   return starts;
+}
+
+std::vector<std::pair<int, int>> keepWithLastRows(int firstRow, int tableEnd, int lastRow) {
+  return {{std::max(firstRow, tableEnd - 1), lastRow}, {std::max(firstRow, tableEnd), lastRow}};
 }
 
 BlockPages blockPages(double firstPage, double titles, const std::vector<double>& blocks,

@@ -59,6 +59,11 @@ inline constexpr double kPageFill = 0.96;
 
 void layOutPage(Sheet& s, const PrintLayout& layout = {});
 
+// The kept spans of a table's signatures (the rows after `tableEnd` to
+// `lastRow`): with the table's last two rows, and, where those do not fit
+// on a page with them, with its last row; never above `firstRow`.
+std::vector<std::pair<int, int>> keepWithLastRows(int firstRow, int tableEnd, int lastRow);
+
 // The printed width of columns 1..lastColumn in points (hidden ones left
 // out), and the last column that holds anything: a value, a merge, a
 // picture's right edge.

@@ -387,7 +387,7 @@ class Content final : public Expat::Handler {
     const std::string_view t = type;
     if (t == "float" || t == "percentage" || t == "currency") {
       p.kind = CellKind::Number;
-      if (!parseDouble(value, p.number)) throw DamagedError("number");
+      if (!parseDouble(value, p.number)) throw notANumber(store_, sheet_, row_, col_, value);
       p.format = formatOf(style);
       // A boolean typed in: a boolean style, or the bare TRUE()/FALSE() the
       // office suite writes for booleans it took from another format.
@@ -429,7 +429,7 @@ class Content final : public Expat::Handler {
     collect_ = p.kind == CellKind::Text;
     text_.clear();
     paragraphs_ = 0;
-    room_ = (store_.limits.maxExpandedBytes - store_.expanded) / 2;
+    room_ = store_.room() / 2;
   }
 
   // An element inside the cell.

@@ -28,6 +28,11 @@ struct LimitError : std::runtime_error {
 struct DamagedError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
+// Damage at one cell: the reader's message says where, sheet and cell.
+struct DamagedCellError : DamagedError {
+  explicit DamagedCellError(QString w) : DamagedError("cell"), where(std::move(w)) {}
+  QString where;  // "Лист «…», ячейка C7: …"
+};
 // A readable failure of a format reader (damaged, encrypted, ...).
 struct ReadFailure : std::runtime_error {
   ReadFailure(ReadError e, const QString& msg)
@@ -77,13 +82,25 @@ struct Store {
   // Bytes inflated from the file plus the text kept from it, against
   // limits.maxExpandedBytes: a small file must not grow without end.
   qint64 expanded = 0;
+  qint64 fileBytes = 0;  // the size of the file read, for the cost ratio
 
   // What one kept text costs beside its characters: the QString, its heap
   // block and the table entries that point at it.
   static constexpr qint64 kStringCost = 80;
+  // Whether a read that came to `bytes` expanded and `cells` cells costs
+  // too much for the file's size (see ReadLimits::maxCostRatio).
+  bool overCost(double bytes, double cells) const {
+    if (limits.maxCostRatio <= 0) return false;
+    if (bytes <= double(limits.freeExpandedBytes) && cells <= double(limits.freeCells))
+      return false;
+    return bytes + cells * double(sizeof(Cell)) > double(limits.maxCostRatio) * double(fileBytes);
+  }
+  // Bytes that may still be charged before a cap or the cost refuses them.
+  qint64 room() const;
   void charge(qint64 bytes) {
     expanded += bytes;
-    if (expanded > limits.maxExpandedBytes) throw LimitError("expanded size");
+    if (expanded > limits.maxExpandedBytes || overCost(double(expanded), double(cellCount)))
+      throw LimitError("expanded size");
   }
   uint32_t addString(QString s) {
     charge(qint64(s.size()) * 2 + kStringCost);
@@ -115,11 +132,19 @@ struct Store {
 // package's budget as it comes; an entry that inflates to other than its
 // declared size, or fails its checksum, is damaged. Reading stops at the
 // first failure, which finish() (or check()) throws.
+//
+// Read into a store, the entry is also held against what it gives the
+// store, as it inflates (see ReadLimits): its declared size, with the texts
+// and cells it would give at the leanest rate seen in it so far, must stay
+// within the caps and within what the file's size pays for; and past
+// ratioFreeBytes the entry may inflate to no more than maxInflateRatio
+// times what it gave. A bomb ends after a few MB, however well it packs.
 class EntryStream final : public QIODevice {
  public:
-  // `used` counts against `budget`; `inflated` against `inflateCap`.
+  // `used` counts against `budget`; `inflated` counts the package's parts.
+  // `store`, when given, is the store the entry is read into.
   EntryStream(void* file, qint64 declared, qint64 budget, qint64& used, qint64& inflated,
-              qint64 inflateCap);
+              const Store* store);
   ~EntryStream() override;
   bool isSequential() const override { return true; }
   // The size the zip's directory gives the entry.
@@ -135,24 +160,35 @@ class EntryStream final : public QIODevice {
   qint64 writeData(const char*, qint64) override { return -1; }
 
  private:
+  // Whether what the entry gives the store, carried to its declared end,
+  // passes a cap; called before each read, when the parser has taken all
+  // that came before.
+  bool overCaps();
+
   void* file_;
   qint64 declared_, budget_, got_ = 0;
   qint64& used_;
   qint64& inflated_;
-  qint64 inflateCap_;
+  const Store* store_;
   enum class Failure { None, Damaged, Limit } failure_ = Failure::None;
   bool ended_ = false;
+  // The texts and cells the store held when the entry began; the entry in
+  // windows of its bytes: where the current one began, the texts and cells
+  // the store held then, and the leanest rates per byte of the windows done.
+  qint64 startText_ = 0, startCells_ = 0;
+  qint64 windowFrom_ = 0, windowText_ = 0, windowCells_ = 0;
+  int windows_ = 0;
+  double textRate_ = 0, cellRate_ = 0;
 };
 
 // A zip container (.xlsx, .xlsm, .ods): its entries by name.
 class Package {
  public:
-  // `used` counts what was inflated, against `budget`; the store's count
-  // when reading a workbook, so its text and its parts share one cap.
-  // `inflateCap`: what all its entries together may inflate to.
-  Package(const QString& path, qint64 budget, qint64& used, qint64 inflateCap = INT64_MAX);
-  // The cap of inflated bytes `limits` allow a file of `fileBytes`.
-  static qint64 inflateCap(const ReadLimits& limits, qint64 fileBytes);
+  // A workbook read into `store`: what is inflated counts with the texts
+  // kept against its maxExpandedBytes, and against what it gives the store.
+  Package(const QString& path, Store& store);
+  // A single entry read: what is inflated counts against `budget`.
+  Package(const QString& path, qint64 budget);
   ~Package();
   Package(const Package&) = delete;
   Package& operator=(const Package&) = delete;
@@ -168,6 +204,7 @@ class Package {
   QByteArray read(const QString& entry);
 
  private:
+  void open(const QString& path);
   struct Entry {
     uint64_t index = 0;
     qint64 size = -1;
@@ -178,9 +215,15 @@ class Package {
   std::unordered_map<QString, Entry> entries_;
   mutable std::unordered_map<QString, QString> folded_;  // lower case -> entry, built on demand
   qint64 budget_;
+  qint64 ownUsed_ = 0;
   qint64& used_;
-  qint64 inflated_ = 0, inflateCap_;
+  qint64 inflated_ = 0;
+  const Store* store_ = nullptr;
 };
+
+// A number cell whose value is no number a double holds (0-based place).
+DamagedCellError notANumber(const Store& store, int sheet0, int64_t row0, int64_t col0,
+                            std::string_view value);
 
 ReadFailure damagedFile(const QString& fileName);
 ReadFailure notWorkbookFile(const QString& fileName);

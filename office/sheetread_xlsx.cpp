@@ -58,10 +58,20 @@ QString unescaped(QString s) {
   out.reserve(s.size());
   for (qsizetype i = 0; i < s.size(); ++i) {
     if (s[i] == u'_' && i + 6 < s.size() && s[i + 1] == u'x' && s[i + 6] == u'_') {
-      bool ok = false;
-      const uint code = QStringView(s).mid(i + 2, 4).toUInt(&ok, 16);
-      if (ok) {
-        out += QChar(char16_t(code));
+      // Exactly four hex digits: no sign, blank or "0x" a number parser takes.
+      char16_t code = 0;
+      qsizetype k = 2;
+      for (; k < 6; ++k) {
+        const char16_t c = s[i + k].unicode();
+        const int digit = c >= u'0' && c <= u'9'   ? c - u'0'
+                          : c >= u'A' && c <= u'F' ? c - u'A' + 10
+                          : c >= u'a' && c <= u'f' ? c - u'a' + 10
+                                                   : -1;
+        if (digit < 0) break;
+        code = char16_t(code * 16 + digit);
+      }
+      if (k == 6) {
+        out += QChar(code);
         i += 6;
         continue;
       }
@@ -291,30 +301,31 @@ SharedStrings readSharedStrings(EntryStream& in, Store& store) {
   return out;
 }
 
-// Column and row (0-based) of an "A1" reference at `p`; the place after it,
-// or null when it is none or lies beyond the sheet.
-const char* cellAt(const char* p, int& row, int& col) {
-  int c = 0, r = 0;
+// Where an "A1" reference points: a place of the sheet, one beyond its
+// last column or row (a reference still, refused with the sheet's size), or
+// no reference at all.
+enum class Ref { Place, PastLastColumn, PastLastRow, None };
+
+// Column and row (0-based) of an "A1" reference at `p`; `p` moves past it.
+Ref cellAt(const char*& p, int& row, int& col) {
+  int64_t c = 0, r = 0;
   const char* const begin = p;
-  for (; *p >= 'A' && *p <= 'Z'; ++p) {
-    c = c * 26 + (*p - 'A' + 1);
-    if (c > kMaxColumns) return nullptr;
-  }
+  for (; *p >= 'A' && *p <= 'Z'; ++p)
+    c = std::min<int64_t>(c * 26 + (*p - 'A' + 1), kMaxColumns + 1);
   const char* const digits = p;
-  for (; *p >= '0' && *p <= '9'; ++p) {
-    r = r * 10 + (*p - '0');
-    if (r > kMaxRows) return nullptr;
-  }
-  if (digits == begin || p == digits || r == 0) return nullptr;
-  row = r - 1;
-  col = c - 1;
-  return p;
+  for (; *p >= '0' && *p <= '9'; ++p) r = std::min<int64_t>(r * 10 + (*p - '0'), kMaxRows + 1);
+  if (digits == begin || p == digits || r == 0) return Ref::None;
+  if (c > kMaxColumns) return Ref::PastLastColumn;
+  if (r > kMaxRows) return Ref::PastLastRow;
+  row = int(r - 1);
+  col = int(c - 1);
+  return Ref::Place;
 }
 
 // A whole reference, nothing after it.
-bool cellOf(const char* ref, int& row, int& col) {
-  const char* end = cellAt(ref, row, col);
-  return end && *end == 0;
+Ref cellOf(const char* ref, int& row, int& col) {
+  const Ref at = cellAt(ref, row, col);
+  return *ref == 0 ? at : Ref::None;
 }
 
 // The bytes of a <v>. Nearly all are a few characters, handed over in one
@@ -459,8 +470,9 @@ class SheetHandler final : public Expat::Handler {
   void sizeCells(const char* ref) {
     if (!ref) return;
     int r0 = 0, c0 = 0, r1 = 0, c1 = 0;
-    const char* colon = cellAt(ref, r0, c0);
-    if (!colon || *colon != ':' || !cellOf(colon + 1, r1, c1) || r1 < r0 || c1 < c0) return;
+    if (cellAt(ref, r0, c0) != Ref::Place || *ref != ':' || cellOf(ref + 1, r1, c1) != Ref::Place ||
+        r1 < r0 || c1 < c0)
+      return;
     // A cell takes at least 15 bytes of the part ("<c><v>1</v></c>").
     const qint64 cells = std::min({qint64(r1 - r0 + 1) * (c1 - c0 + 1), cx_.declaredBytes / 15,
                                    cx_.store.limits.maxCells - cx_.store.cellCount});
@@ -473,10 +485,11 @@ class SheetHandler final : public Expat::Handler {
       ++row_;
     } else {
       uint64_t n = 0;
-      if (!parseIndex(ref, uint64_t(kMaxRows), n) || n < 1) throw DamagedError("row number");
+      if (!parseIndex(ref, UINT64_MAX, n) || n < 1) throw DamagedError("row number");
+      if (n > uint64_t(kMaxRows)) throw Store::pastLastRow();
       row_ = int(n) - 1;
     }
-    if (row_ >= kMaxRows) throw DamagedError("row number");
+    if (row_ >= kMaxRows) throw Store::pastLastRow();
     col_ = -1;
   }
 
@@ -489,14 +502,19 @@ class SheetHandler final : public Expat::Handler {
       const char* n = a[0];
       if (std::strchr(n, kNsSep)) continue;  // attributes of other namespaces
       if (n[0] == 'r' && n[1] == 0) {
-        if (!cellOf(a[1], cr_, cc_)) throw DamagedError("cell reference");
+        switch (cellOf(a[1], cr_, cc_)) {
+          case Ref::Place: break;
+          case Ref::PastLastColumn: throw Store::pastLastColumn();
+          case Ref::PastLastRow: throw Store::pastLastRow();
+          case Ref::None: throw DamagedError("cell reference");
+        }
       } else if (n[0] == 't' && n[1] == 0) {
         type = a[1];
       } else if (n[0] == 's' && n[1] == 0) {
         style = a[1];
       }
     }
-    if (cc_ >= kMaxColumns) throw DamagedError("column");
+    if (cc_ >= kMaxColumns) throw Store::pastLastColumn();
     col_ = cc_;
     if (!cellTypeOf(type, type_)) throw DamagedError("cell type");
     xf_ = 0;
@@ -525,7 +543,7 @@ class SheetHandler final : public Expat::Handler {
       case CellType::Number: {
         if (!hasV) return;  // formatted, no value
         double d = 0;
-        if (!parseDouble(v, d)) throw DamagedError("number");
+        if (!parseDouble(v, d)) throw notANumber(st, cx_.sheet, cr_, cc_, v);
         Cell& c = st.put(cx_.sheet, cr_, cc_, date ? CellKind::DateTime : CellKind::Number);
         // Nothing is added to a plain number: -0 + 0 would be +0.
         c.number = date ? d + cx_.origin : d;

@@ -11,12 +11,16 @@
 #include <QXmlStreamReader>
 
 #include "office/sheetread_p.h"
+#include "office/workbook.h"
 
 namespace office::sheetread {
 
 namespace {
 
 constexpr zip_int64_t kMaxEntries = 20000;
+
+// An entry is watched in windows of this many of its bytes.
+constexpr qint64 kWindow = 1 << 20;
 
 const QString kManifestNs = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:manifest:1.0");
 
@@ -32,17 +36,67 @@ ReadFailure notWorkbookFile(const QString& fileName) {
       QStringLiteral("Файл не является книгой Excel или OpenDocument: %1").arg(fileName));
 }
 
+DamagedCellError notANumber(const Store& store, int sheet0, int64_t row0, int64_t col0,
+                            std::string_view value) {
+  QString shown = QString::fromUtf8(value.data(), qsizetype(std::min<size_t>(value.size(), 80)));
+  if (shown.size() > 40 || value.size() > 80) shown = shown.left(40) + u'…';
+  const QString sheet = sheet0 >= 0 && size_t(sheet0) < store.sheets.size()
+                            ? store.sheets[size_t(sheet0)].name
+                            : QString();
+  return DamagedCellError(
+      QStringLiteral("Лист «%1», ячейка %2: значение «%3» не читается как число")
+          .arg(sheet, office::cellName(int(row0) + 1, int(col0) + 1), shown));
+}
+
 // ---- one entry, streamed
 
 EntryStream::EntryStream(void* file, qint64 declared, qint64 budget, qint64& used, qint64& inflated,
-                         qint64 inflateCap)
+                         const Store* store)
     : file_(file),
       declared_(declared),
       budget_(budget),
       used_(used),
       inflated_(inflated),
-      inflateCap_(inflateCap) {
+      store_(store) {
   open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+}
+
+bool EntryStream::overCaps() {
+  if (!store_) return false;
+  const ReadLimits& limits = store_->limits;
+  const qint64 text = used_ - inflated_;  // what the store keeps beside the parts
+  const qint64 cells = store_->cellCount;
+  if (got_ == 0) {
+    startText_ = windowText_ = text;
+    startCells_ = windowCells_ = cells;
+  }
+  // Markup that holds nothing, in this entry.
+  if (limits.maxInflateRatio > 0 &&
+      got_ > limits.ratioFreeBytes +
+                 qint64(limits.maxInflateRatio) *
+                     (text - startText_ + (cells - startCells_) * qint64(sizeof(Cell))))
+    return true;
+  if (got_ - windowFrom_ >= kWindow) {
+    const double bytes = double(got_ - windowFrom_);
+    const double textRate = double(text - windowText_) / bytes;
+    const double cellRate = double(cells - windowCells_) / bytes;
+    textRate_ = windows_ == 0 ? textRate : std::min(textRate_, textRate);
+    cellRate_ = windows_ == 0 ? cellRate : std::min(cellRate_, cellRate);
+    ++windows_;
+    windowFrom_ = got_;
+    windowText_ = text;
+    windowCells_ = cells;
+  }
+  // The rest is foreseen only once two windows of the entry did inflate: a
+  // size field alone may lie, and that is damage, found at the entry's end.
+  // A bomb keeps its rate to the end; a real sheet gives at least its
+  // leanest rate.
+  if (windows_ < 2) return false;
+  const double rest = double(declared_ - got_);
+  const double bytes = double(used_) + rest + textRate_ * rest;
+  const double foreseenCells = double(cells) + cellRate_ * rest;
+  return bytes > double(budget_) || foreseenCells > double(limits.maxCells) ||
+         store_->overCost(bytes, foreseenCells);
 }
 
 EntryStream::~EntryStream() {
@@ -52,6 +106,10 @@ EntryStream::~EntryStream() {
 qint64 EntryStream::readData(char* data, qint64 maxSize) {
   if (failure_ != Failure::None) return -1;
   if (ended_ || maxSize <= 0) return ended_ ? -1 : 0;
+  if (overCaps()) {
+    failure_ = Failure::Limit;
+    return -1;
+  }
   const zip_int64_t n = zip_fread(static_cast<zip_file_t*>(file_), data, zip_uint64_t(maxSize));
   if (n < 0) {  // inflate error or a wrong checksum at the end
     failure_ = Failure::Damaged;
@@ -72,7 +130,7 @@ qint64 EntryStream::readData(char* data, qint64 maxSize) {
     failure_ = Failure::Damaged;
     return -1;
   }
-  if (used_ > budget_ || inflated_ > inflateCap_) {
+  if (used_ > budget_) {
     failure_ = Failure::Limit;
     return -1;
   }
@@ -112,13 +170,20 @@ bool toRoot(QXmlStreamReader& r) {
 
 // ---- the package
 
-qint64 Package::inflateCap(const ReadLimits& limits, qint64 fileBytes) {
-  if (limits.maxInflateRatio <= 0) return INT64_MAX;
-  return limits.ratioFreeBytes + qint64(limits.maxInflateRatio) * std::max<qint64>(fileBytes, 0);
+Package::Package(const QString& path, Store& store)
+    : name_(QFileInfo(path).fileName()),
+      budget_(store.limits.maxExpandedBytes),
+      used_(store.expanded),
+      store_(&store) {
+  open(path);
 }
 
-Package::Package(const QString& path, qint64 budget, qint64& used, qint64 inflateCap)
-    : name_(QFileInfo(path).fileName()), budget_(budget), used_(used), inflateCap_(inflateCap) {
+Package::Package(const QString& path, qint64 budget)
+    : name_(QFileInfo(path).fileName()), budget_(budget), used_(ownUsed_) {
+  open(path);
+}
+
+void Package::open(const QString& path) {
   int err = 0;
   zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &err);
   if (!z) throw damagedFile(name_);
@@ -163,7 +228,7 @@ std::unique_ptr<EntryStream> Package::stream(const QString& entry) {
   if (e.size < 0) throw damagedFile(name_);
   zip_file_t* f = zip_fopen_index(static_cast<zip_t*>(zip_), e.index, 0);
   if (!f) throw damagedFile(name_);
-  return std::make_unique<EntryStream>(f, e.size, budget_, used_, inflated_, inflateCap_);
+  return std::make_unique<EntryStream>(f, e.size, budget_, used_, inflated_, store_);
 }
 
 QByteArray Package::read(const QString& entry) {
@@ -231,8 +296,7 @@ void readOds(Package& pkg, Store& store) {
 }  // namespace
 
 void readZipWorkbook(const QString& path, Store& store, QString& format) {
-  Package pkg(path, store.limits.maxExpandedBytes, store.expanded,
-              Package::inflateCap(store.limits, QFileInfo(path).size()));
+  Package pkg(path, store);
   if (pkg.has(QStringLiteral("mimetype"))) {
     const QByteArray mime = pkg.read(QStringLiteral("mimetype")).trimmed();
     if (!mime.startsWith("application/vnd.oasis.opendocument.spreadsheet"))
@@ -249,8 +313,7 @@ void readZipWorkbook(const QString& path, Store& store, QString& format) {
 
 QByteArray readZipEntry(const QString& path, const QString& entry, qint64 maxBytes) {
   try {
-    qint64 used = 0;
-    Package pkg(path, maxBytes, used);
+    Package pkg(path, maxBytes);
     return pkg.has(entry) ? pkg.read(entry) : QByteArray();
   } catch (...) {
     return QByteArray();

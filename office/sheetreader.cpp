@@ -45,12 +45,25 @@ ReadFailure Store::pastLastColumn() {
                                     "столбцов, столько на листе не помещается."));
 }
 
+qint64 Store::room() const {
+  const qint64 capped = limits.maxExpandedBytes - expanded;
+  if (limits.maxCostRatio <= 0) return std::max<qint64>(capped, 0);
+  const qint64 free = cellCount <= limits.freeCells ? limits.freeExpandedBytes - expanded : 0;
+  const double byRatio = double(limits.maxCostRatio) * double(fileBytes) - double(expanded) -
+                         double(cellCount) * double(sizeof(Cell));
+  const qint64 priced = byRatio > double(capped) ? capped : qint64(std::max(byRatio, 0.0));
+  return std::clamp<qint64>(std::max(free, priced), 0, std::max<qint64>(capped, 0));
+}
+
 Cell& Store::put(int sheet, int row0, int col0, CellKind kind) {
   if (sheet < 0 || sheet >= int(sheets.size()) || row0 < 0 || col0 < 0)
     throw DamagedError("cell place");
   if (row0 >= kMaxRows) throw pastLastRow();
   if (col0 >= kMaxColumns) throw pastLastColumn();
   if (++cellCount > limits.maxCells) throw LimitError("cells");
+  // Repeat counts may place far more cells than the file's bytes.
+  if (cellCount > limits.freeCells && overCost(double(expanded), double(cellCount)))
+    throw LimitError("cells");
   Sheet& s = sheets[size_t(sheet)];
   s.cells.push_back(Cell());
   Cell& c = s.cells.back();
@@ -174,6 +187,7 @@ ReadResult SheetReader::open(const QString& path, const ReadLimits& limits) {
 
   auto impl = std::make_unique<Impl>(limits);
   impl->path = path;
+  impl->store.fileBytes = f.size();
   try {
     if (head.startsWith("PK\x03\x04") || head.startsWith("PK\x05\x06")) {
       f.close();
@@ -200,6 +214,10 @@ ReadResult SheetReader::open(const QString& path, const ReadLimits& limits) {
     impl->store.finish();
   } catch (const ReadFailure& e) {
     return fail(e.error, e.message);
+  } catch (const DamagedCellError& e) {
+    return fail(ReadError::Damaged,
+                QStringLiteral("Файл повреждён или имеет неверный формат: %1").arg(fi.fileName()) +
+                    u'\n' + e.where);
   } catch (const DamagedError&) {
     return fail(ReadError::Damaged,
                 QStringLiteral("Файл повреждён или имеет неверный формат: %1").arg(fi.fileName()));

@@ -38,13 +38,24 @@ namespace office {
 
 struct ReadLimits {
   qint64 maxFileBytes = 256ll << 20;      // the file itself
-  qint64 maxExpandedBytes = 128ll << 20;  // parts inflated from a zip plus the text kept
+  qint64 maxExpandedBytes = 256ll << 20;  // parts inflated from a zip plus the text kept
   qint64 maxCells = 4'000'000;            // cells with a value, all sheets
   int maxSheets = 1024;
-  // Parts inflated from a zip against the file's own size: real workbooks
-  // unpack to under 10 times their size, a compressed bomb to hundreds.
-  // Past ratioFreeBytes, more than maxInflateRatio times the file is refused
-  // as it inflates (0: no such check).
+  // Bombs: files that cost far more to read than their size. What a zip's
+  // part would give (its bytes, and the cells and texts at the leanest rate
+  // seen in it so far) is foreseen as it inflates, and a part foreseen past
+  // a cap is refused then. Any file may cost up to freeExpandedBytes and
+  // freeCells however small it is: the default caps, within which memory
+  // and time stay bounded. Past them, what it costs (bytes inflated and
+  // kept, cells) may be at most maxCostRatio times the file's size: real
+  // workbooks stay under 70 (the office suite's .ods lists the most), bombs
+  // of compression or repeat counts go to hundreds and more. 0: no such check.
+  qint64 freeExpandedBytes = 256ll << 20;
+  qint64 freeCells = 4'000'000;
+  int maxCostRatio = 100;
+  // Markup that holds nothing (blanks, empty elements): past ratioFreeBytes,
+  // a zip's part may inflate to at most maxInflateRatio times what it gave,
+  // cells and texts. 0: no such check.
   int maxInflateRatio = 30;
   qint64 ratioFreeBytes = 16ll << 20;
 };

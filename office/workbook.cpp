@@ -356,6 +356,12 @@ QString columnName(int col) {
 
 QString cellName(int row, int col) { return columnName(col) + QString::number(row); }
 
+QString headerLiteral(QStringView typed) {
+  QString out = typed.toString();
+  out.replace(u'&', QLatin1String("&&"));
+  return out;
+}
+
 namespace {
 
 // Splits "$AB$12" into letters and digits; either may be empty.

@@ -304,6 +304,10 @@ struct PageSetup {
   }
 };
 
+// A typed text (a competition's name) in the header code form, printed as
+// it was typed: every "&" doubled, so none is taken for a code.
+QString headerLiteral(QStringView typed);
+
 class Sheet;
 class Workbook;
 

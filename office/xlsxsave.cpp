@@ -37,13 +37,21 @@ namespace {
 
 constexpr int kMaxCellText = 32767;
 
-// A large sheet of plain values (no formulas, rich text, merges, row or
-// column formats, rows of their own height or hidden) is not handed to the
-// library cell by cell: the library writes the sheet without its cells, and
-// its part is then replaced by one with the rows written from the model
-// (texts in shared strings of our own, styles by the library's indexes,
-// numbers in their shortest form that reads back).
+// A large sheet of plain values (no formulas, rich text or merges), or a
+// plain one holding a number the library would print with too few digits,
+// is not handed to the library cell by cell: the library writes the sheet
+// without its cells, and its part is then replaced by one with the rows
+// written from the model (texts in shared strings of our own, styles by the
+// library's indexes, numbers in their shortest form that reads back, rows'
+// heights, formats and hiding as the library writes them).
 struct StreamedSheet {
+  // A row with a height, format or hiding of its own.
+  struct RowLook {
+    int row;
+    int style;      // the library's index of the row's format, 0 for none
+    double height;  // kDefaultRowHeight when not its own
+    bool hidden;
+  };
   const Sheet* sheet = nullptr;
   lxw_worksheet* ws = nullptr;
   std::string part;  // the zip member, "xl/worksheets/sheetN.xml"
@@ -55,7 +63,8 @@ struct StreamedSheet {
   // of 16 rows, as the library writes them.
   int rowMin = INT_MAX, rowMax = 0, colMin = INT_MAX, colMax = 0;
   std::vector<std::pair<int, int>> spans;
-  std::size_t cells = 0;  // what the part must hold
+  std::vector<RowLook> looks;  // in row order
+  std::size_t cells = 0;       // what the part must hold
 };
 
 // The shared strings of the streamed sheets, each text once, in UTF-8 as
@@ -398,36 +407,96 @@ void writeRich(Saver& sv, lxw_worksheet* ws, const Sheet& sh, int r, int c, cons
   sv.check(sh, r, c, err);
 }
 
+// A header or footer as the file holds it, from the three sections in the
+// code form. Readers differ on the format's "_xHHHH_" escapes here (the
+// office suite prints them as they stand, others decode them), so a text
+// that reads like one is broken by a code that changes nothing ("&B&B",
+// bold on and off again) instead of being escaped. The library refuses
+// every text holding "&G" or "&[Picture]", even a literal "&&G": the model
+// has no header pictures, so the code goes and the literal is broken the
+// same way. A lone "&" ending a section would take the next section's code.
+// What passes the 255 characters the file holds is cut at a whole code or
+// character.
 QString headerText(const QString& l, const QString& c, const QString& r) {
-  QString s;
-  if (!l.isEmpty()) s += QStringLiteral("&L") + l;
-  if (!c.isEmpty()) s += QStringLiteral("&C") + c;
-  if (!r.isEmpty()) s += QStringLiteral("&R") + r;
-  return s;
+  constexpr qsizetype kMax = 255;  // characters, as the library counts them
+  const QString kNothing = QStringLiteral("&B&B");
+  QString out;
+  qsizetype chars = 0;
+  bool full = false;
+  // Appends one piece that must stay whole.
+  auto piece = [&](const QString& p) {
+    qsizetype n = 0;
+    for (qsizetype i = 0; i < p.size(); ++i)
+      if (!p[i].isLowSurrogate()) ++n;
+    if (full || chars + n > kMax) {
+      full = true;
+      return;
+    }
+    out += p;
+    chars += n;
+  };
+  auto section = [&](QLatin1String code, const QString& raw) {
+    const QString text = savefile::storableText(raw);
+    if (text.isEmpty()) return;
+    piece(code);
+    for (qsizetype i = 0; i < text.size() && !full;) {
+      const QChar ch = text[i];
+      if (ch != u'&') {
+        const int units = ch.isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        QString p = text.mid(i, units);
+        if (beginsEscape(text, i)) p += kNothing;
+        piece(p);
+        i += units;
+        continue;
+      }
+      if (i + 1 == text.size()) break;
+      const QChar next = text[i + 1];
+      if (next == u'&') {
+        const bool breaks = i + 2 < text.size() && (text[i + 2] == u'G' || text[i + 2] == u'[');
+        piece(breaks ? QStringLiteral("&&") + kNothing : QStringLiteral("&&"));
+        i += 2;
+      } else if (next == u'G') {
+        i += 2;
+      } else if (QStringView(text).mid(i + 1).startsWith(QLatin1String("[Picture]"))) {
+        i += 10;
+      } else if (next == u'"') {
+        // A font: to its closing quote.
+        const qsizetype end = text.indexOf(u'"', i + 2);
+        if (end < 0) break;
+        piece(text.mid(i, end + 1 - i));
+        i = end + 1;
+      } else {
+        piece(text.mid(i, 2));
+        i += 2;
+      }
+    }
+  };
+  section(QLatin1String("&L"), l);
+  section(QLatin1String("&C"), c);
+  section(QLatin1String("&R"), r);
+  return out;
 }
 
 std::size_t gMinStreamedCells = 50000;
 thread_local int tLastStreamed = 0;
 
-// Whether the sheet is large and plain enough for our own writer.
+// Whether the sheet goes through our own writer: plain, and large or
+// holding a number whose "%.16G" would have to be mended in the library's
+// part (which costs an inflate and a deflate of the whole part).
 bool streamable(const Sheet& sh, std::size_t minCells) {
   if (!sh.merges().empty()) return false;
-  for (int c = 1; c <= sh.columnCount(); ++c)
-    if (sh.columnAt(c)->fmt) return false;
   std::size_t cells = 0;
+  bool shortNumber = false;
   for (int r = 1; r <= sh.rowCount(); ++r) {
-    const Sheet::Row* row = sh.rowAt(r);
-    if (row->hidden || row->fmt) return false;
-    for (const Sheet::Cell& cell : row->cells) {
+    for (const Sheet::Cell& cell : sh.rowAt(r)->cells) {
       if (cell.formula || cell.runs) return false;
+      if (!shortNumber && cells < minCells)
+        if (const double* d = std::get_if<double>(&cell.value))
+          shortNumber = std::isfinite(*d) && !libraryFormReadsBack(*d);
       ++cells;
     }
   }
-  if (cells < minCells) return false;
-  // Last, as the costliest: every row of the height its contents give.
-  for (int r = 1; r <= sh.rowCount(); ++r)
-    if (std::fabs(sh.rowHeight(r) - kDefaultRowHeight) > 1e-9) return false;
-  return true;
+  return cells >= minCells || shortNumber;
 }
 
 // What the file keeps of a model cell.
@@ -448,14 +517,31 @@ Kept keptOf(const Sheet::Cell& cell, bool storedTextEmpty) {
 // library's style indexes, and what the part will hold is counted; a cell
 // the file cannot hold ends the save.
 void registerStreamed(Saver& sv, const Sheet& sh, StreamedSheet& out) {
+  auto style = [&](std::uint32_t fmt) {
+    if (fmt == 0) return 0;
+    auto it = sv.styles.find(fmt);
+    if (it == sv.styles.end())
+      it = sv.styles.emplace(fmt, lxw_format_get_xf_index(sv.format(fmt))).first;
+    return it->second;
+  };
   for (int r = 1; r <= sh.rowCount(); ++r) {
     const Sheet::Row* row = sh.rowAt(r);
+    // As the library takes a row's settings: a height of 0 hides the row.
+    const double height = sh.rowHeight(r);
+    if (row->hidden || row->fmt || std::fabs(height - kDefaultRowHeight) > 1e-9) {
+      const bool zero = height == 0;
+      out.looks.push_back({r, row->fmt ? style(*row->fmt) : 0, zero ? kDefaultRowHeight : height,
+                           row->hidden || zero});
+      // The library counts such a row from column A in the dimension.
+      out.rowMin = std::min(out.rowMin, r);
+      out.rowMax = std::max(out.rowMax, r);
+      out.colMin = 1;
+    }
     const int n = static_cast<int>(row->cells.size());
     for (int c = 1; c <= n; ++c) {
       const Sheet::Cell& cell = row->cells[c - 1];
       if (cell.fmt == 0xFFFFFFFFu) continue;
-      if (cell.fmt != 0 && !sv.styles.count(cell.fmt))
-        sv.styles.emplace(cell.fmt, lxw_format_get_xf_index(sv.format(cell.fmt)));
+      style(cell.fmt);
       bool emptied = false;
       if (const QString* s = std::get_if<QString>(&cell.value); s && !s->isEmpty()) {
         const std::optional<QString> text = sv.cellText(sh, r, c, *s);
@@ -662,10 +748,11 @@ bool writeStreamedPart(const Saver& sv, const StreamedSheet& st, const std::stri
   buf.append(library, 0, dim->first);
   buf += "<dimension ref=\"";
   if (st.rowMax > 0) {
+    const int colMax = std::max(st.colMax, st.colMin);  // rows of their own only: column A
     char* p = cellRef(tmp, st.rowMin, st.colMin);
-    if (st.rowMin != st.rowMax || st.colMin != st.colMax) {
+    if (st.rowMin != st.rowMax || st.colMin != colMax) {
       *p++ = ':';
-      p = cellRef(p, st.rowMax, st.colMax);
+      p = cellRef(p, st.rowMax, colMax);
     }
     buf.append(tmp, p);
   } else {
@@ -680,6 +767,30 @@ bool writeStreamedPart(const Saver& sv, const StreamedSheet& st, const std::stri
     buf += "<sheetData>";
     const Sheet& sh = *st.sheet;
     std::size_t nextString = 0;
+    auto look = st.looks.begin();
+    // The row's element with its settings, in the library's order of them;
+    // spans only for a row with cells.
+    auto putRow = [&](int r, bool withCells) {
+      char row[192];
+      char* p = putInt(put(row, "<row r=\""), r);
+      *p++ = '"';
+      if (withCells) {
+        const auto& span = st.spans[std::size_t(r - 1) / 16];
+        p = putInt(put(p, " spans=\""), span.first);
+        *p++ = ':';
+        p = putInt(p, span.second);
+        *p++ = '"';
+      }
+      const bool own = look != st.looks.end() && look->row == r;
+      if (own && look->style)
+        p = put(putInt(put(p, " s=\""), look->style), "\" customFormat=\"1\"");
+      const bool height = own && std::fabs(look->height - kDefaultRowHeight) > 1e-9;
+      if (height) p = put(putNumber(put(p, " ht=\""), look->height), "\"");
+      if (own && look->hidden) p = put(p, " hidden=\"1\"");
+      if (height) p = put(p, " customHeight=\"1\"");
+      p = withCells ? put(p, ">") : put(p, "/>");
+      buf.append(row, p);
+    };
     // From the first row: a text lost whole may stand before the first cell.
     for (int r = 1; r <= st.rowMax && ok; ++r) {
       const Sheet::Row* row = sh.rowAt(r);
@@ -695,12 +806,7 @@ bool writeStreamedPart(const Saver& sv, const StreamedSheet& st, const std::stri
                                            string == StreamedSheet::kNoString);
         if (kept == Kept::None) continue;
         if (!open) {
-          const auto& span = st.spans[std::size_t(r - 1) / 16];
-          char* p = putInt(put(tmp, "<row r=\""), r);
-          p = putInt(put(p, "\" spans=\""), span.first);
-          *p++ = ':';
-          p = put(putInt(p, span.second), "\">");
-          buf.append(tmp, p);
+          putRow(r, true);
           open = true;
         }
         char* p = cellRef(put(tmp, "<c r=\""), r, c);
@@ -731,7 +837,11 @@ bool writeStreamedPart(const Saver& sv, const StreamedSheet& st, const std::stri
         buf.append(tmp, p);
         ++written;
       }
-      if (open) buf += "</row>";
+      if (open)
+        buf += "</row>";
+      else if (look != st.looks.end() && look->row == r)
+        putRow(r, false);
+      if (look != st.looks.end() && look->row == r) ++look;
       if (buf.size() >= kChunk) flush();
     }
     buf += "</sheetData>";
@@ -959,18 +1069,27 @@ void writeSheetSettings(Saver& sv, lxw_worksheet* ws, const Sheet& sh) {
   worksheet_set_paper(ws, static_cast<uint8_t>(std::clamp(p.paperSize, 0, 255)));
   worksheet_set_margins(ws, p.leftMargin / 72.0, p.rightMargin / 72.0, p.topMargin / 72.0,
                         p.bottomMargin / 72.0);
-  const QByteArray header =
-      savefile::storableText(headerText(p.leftHeader, p.centerHeader, p.rightHeader), 255).toUtf8();
-  const QByteArray footer =
-      savefile::storableText(headerText(p.leftFooter, p.centerFooter, p.rightFooter), 255).toUtf8();
+  const QByteArray header = headerText(p.leftHeader, p.centerHeader, p.rightHeader).toUtf8();
+  const QByteArray footer = headerText(p.leftFooter, p.centerFooter, p.rightFooter).toUtf8();
+  // After a header it refused, the library frees its text again on the
+  // next header or footer: the save stops there.
+  auto refused = [&](lxw_error err) {
+    if (err == LXW_NO_ERROR) return false;
+    if (!sv.failed())
+      sv.failure = QStringLiteral("Лист «%1»: колонтитул не записан (%2)")
+                       .arg(sh.name(), QString::fromUtf8(lxw_strerror(err)));
+    return true;
+  };
   lxw_header_footer_options hopt{};
   hopt.margin = p.headerMargin / 72.0;
-  if (!header.isEmpty() || p.headerMargin != 21.6)
-    worksheet_set_header_opt(ws, header.constData(), &hopt);
+  if ((!header.isEmpty() || p.headerMargin != 21.6) &&
+      refused(worksheet_set_header_opt(ws, header.constData(), &hopt)))
+    return;
   lxw_header_footer_options fopt{};
   fopt.margin = p.footerMargin / 72.0;
-  if (!footer.isEmpty() || p.footerMargin != 21.6)
-    worksheet_set_footer_opt(ws, footer.constData(), &fopt);
+  if ((!footer.isEmpty() || p.footerMargin != 21.6) &&
+      refused(worksheet_set_footer_opt(ws, footer.constData(), &fopt)))
+    return;
   if (p.fitWide || p.fitTall)
     worksheet_fit_to_pages(ws, static_cast<uint16_t>(std::max(0, p.fitWide.value_or(0))),
                            static_cast<uint16_t>(std::max(0, p.fitTall.value_or(0))));

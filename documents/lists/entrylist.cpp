@@ -132,8 +132,9 @@ struct Formats {
   }
 };
 
+// `keep` gets each team's row with its members, to print on one page.
 void writeGroup(office::Sheet& s, int& r, const EntryListGroup& g, int language, const Formats& f,
-                int& counter, Progress* progress) {
+                int& counter, Progress* progress, std::vector<std::pair<int, int>>& keep) {
   using office::HAlign;
   // Heading.
   s.setText(r, 1, g.heading);
@@ -158,6 +159,7 @@ void writeGroup(office::Sheet& s, int& r, const EntryListGroup& g, int language,
     s.range(r, 1, r, kColumns).apply(g.team ? f.teamEntry : f.entry);
     s.cell(r, 1).setHAlign(HAlign::Center);
     s.cell(r, 2).setWrap(true);
+    const int entryRow = r;
     ++r;
     if (g.team) {
       int n = 0;
@@ -170,6 +172,7 @@ void writeGroup(office::Sheet& s, int& r, const EntryListGroup& g, int language,
         s.cell(r, 1).setHAlign(HAlign::Right);
         ++r;
       }
+      if (r - 1 > entryRow) keep.emplace_back(entryRow, r - 1);
     }
     ++counter;
     if (progress) progress->setStep(counter);
@@ -301,7 +304,7 @@ void writeEntryList(office::Sheet& s, const EntryList& list, Progress* progress)
   std::vector<std::pair<int, int>> keep;
   for (const EntryListGroup& g : list.groups) {
     const int heading = r;
-    writeGroup(s, r, g, list.language, formats, counter, progress);
+    writeGroup(s, r, g, list.language, formats, counter, progress, keep);
     // A heading stays with its column header and first two rows; r is
     // past the empty row after the group.
     keep.emplace_back(heading, std::min(heading + 3, r - 2));

@@ -287,10 +287,13 @@ void StartListWriter::flowBlock(const QString& flowFullKey, const Group& g) {
           g.exercise || e.yes(fld::GIRL_EST) || (man && (g.manCat == 1 || g.manCat == 2));
       sh_.setText(row_, kColB, QString::number(number++));
       entryRow(e, g, team);
+      const int entry = row_;
       ++row_;
       if (o_.ShowCom != 0 && team)
         memberLines(e.text(fld::GIRL_KEY), startMemberLimit(e.yes(fld::GIRL_EST), g.exercise,
                                                             g.duet, g.trio, man, g.manCat));
+      // A team prints on one page with its members.
+      if (row_ - 1 > entry) keep_.emplace_back(entry, row_ - 1);
       ++counter_;
       if (progress_) progress_->setStep(counter_);
     }

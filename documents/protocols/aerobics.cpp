@@ -277,7 +277,7 @@ void writeAerobicsProtocol(office::Sheet& sh, const AerobicsProtocol& p, Progres
   // The signatures stay with the table's last rows.
   office::layOutPage(sh, {.headingFirst = 6,
                           .headingLast = 7,
-                          .keepTogether = {{std::max(kFirstRow, last - 1), sh.lastRow()}}});
+                          .keepTogether = office::keepWithLastRows(kFirstRow, last, sh.lastRow())});
   sh.select(6, 1);
 }
 

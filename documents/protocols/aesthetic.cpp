@@ -176,7 +176,7 @@ void writeAestheticProtocol(office::Sheet& sh, const AestheticProtocol& p, Progr
   // The signatures stay with the table's last rows.
   office::layOutPage(sh, {.headingFirst = R,
                           .headingLast = R + 1,
-                          .keepTogether = {{std::max(R + 2, lastRow - 1), sh.lastRow()}}});
+                          .keepTogether = office::keepWithLastRows(R + 2, lastRow, sh.lastRow())});
   sh.select(R, 1);
 }
 

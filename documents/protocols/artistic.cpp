@@ -390,13 +390,20 @@ void writeArtSummary(office::Workbook& wb, const ArtSummary& s, int kind, Progre
     office::fitWords(sh, {6, 1, sh.lastRow(), last}, true);
     // The signatures stay with the table's last rows, a row of apparatus
     // blocks with its first rows.
-    std::vector<std::pair<int, int>> keep = {{std::max(7, base - 2), sh.lastRow()}};
+    std::vector<std::pair<int, int>> keep = office::keepWithLastRows(7, base - 1, sh.lastRow());
     std::vector<int> blocks;
     if (apparatusSheet) {
       std::array<int, 6> counts{};
       for (size_t n = 0; n < 6; ++n) counts[n] = int(s.placed[n].size());
-      for (const ArtBlockRow& row : artApparatusRows(s.men, s.apparatus, counts))
+      // A row of blocks prints whole under its heading where a page holds
+      // it (the last one with the signatures), else its heading with its
+      // first rows.
+      const std::vector<ArtBlockRow> rows = artApparatusRows(s.men, s.apparatus, counts);
+      for (const ArtBlockRow& row : rows) {
         keep.emplace_back(row.start, row.start + std::min(2, row.height()));
+        keep.emplace_back(row.start, row.start + row.height());
+      }
+      keep.emplace_back(rows.back().start, sh.lastRow());
       // Blocks side by side may go on pages of their own.
       for (int c = 6; c < last; c += 5) blocks.push_back(c);
     }

@@ -192,7 +192,7 @@ void writeFitnessProtocol(office::Sheet& sh, const FitnessProtocol& p, Progress*
   // The signatures stay with the table's last rows.
   office::layOutPage(sh, {.headingFirst = 4,
                           .headingLast = 4,
-                          .keepTogether = {{std::max(5, lastRow - 1), sh.lastRow()}}});
+                          .keepTogether = office::keepWithLastRows(5, lastRow, sh.lastRow())});
   sh.select(4, 1);
 }
 

@@ -253,6 +253,7 @@ void writeRhythmicProtocol(office::Sheet& sh, const RhythmicProtocol& p,
   int number = 1;
   if (progress) progress->setRange(p.entryCount);
   int walked = 0;
+  std::vector<std::pair<int, int>> keep;
   for (const RhythmicProtocol::Line& l : p.lines) {
     last = 9 + n;
     sh.setColumnWidth(3, 20);
@@ -280,8 +281,11 @@ void writeRhythmicProtocol(office::Sheet& sh, const RhythmicProtocol& p,
     line.setVAlign(VAlign::Center);
     for (int c = 1; c <= last; ++c)
       if (c != 3 && c != 6 && c != 7) sh.cell(row, c).setHAlign(HAlign::Center);
+    const int entryRow = row;
     ++row;
     ++number;
+    // A team prints on one page with its members.
+    if (!l.members.empty()) keep.emplace_back(entryRow, entryRow + int(l.members.size()));
     for (size_t i = 0; i < l.members.size(); ++i) {
       const auto& m = l.members[i];
       sh.setNumber(row, 1, double(i + 1));
@@ -324,9 +328,8 @@ void writeRhythmicProtocol(office::Sheet& sh, const RhythmicProtocol& p,
   office::fitPicturesToCells(sh);
   office::fitWords(sh, {4, 1, 4, last});
   // The signatures stay with the table's last rows.
-  office::layOutPage(sh, {.headingFirst = 4,
-                          .headingLast = 4,
-                          .keepTogether = {{std::max(5, tableEnd - 1), sh.lastRow()}}});
+  for (const auto& span : office::keepWithLastRows(5, tableEnd, sh.lastRow())) keep.push_back(span);
+  office::layOutPage(sh, {.headingFirst = 4, .headingLast = 4, .keepTogether = keep});
   sh.select(1, 1);
 }
 

@@ -7,6 +7,7 @@
 #include <QPainter>
 
 #include "core/app.h"
+#include "documents/cards/cardframe.h"
 #include "documents/dialogs/docdialogscript.h"
 #include "documents/frame/docrunner.h"
 #include "documents/judges/artistic.h"
@@ -25,6 +26,7 @@
 #include "documents/protocols/kata.h"
 #include "documents/protocols/rhythmic.h"
 #include "platform/dialogs.h"
+#include "platform/shell.h"
 #include "support/builder.h"
 
 namespace documents::look {
@@ -79,6 +81,18 @@ data::FieldValues timed(int hourFrom, int hourTo, data::FieldValues more = {}) {
   more.emplace_back("FLOW_MIN_TO", S("00"));
   return more;
 }
+
+// The fitness group's ten tests.
+const char* const kFitnessTests[] = {"Челночный бег 3x10 м",
+                                     "Прыжок в длину с места",
+                                     "Подтягивание",
+                                     "Наклон вперёд",
+                                     "Пресс за 30 секунд",
+                                     "Бег 30 м",
+                                     "Отжимания",
+                                     "Шпагат",
+                                     "Мост",
+                                     "Равновесие"};
 
 // Three full rounds of five marks, their sums, lowest and highest struck.
 data::FieldValues kataMarks() {
@@ -164,18 +178,8 @@ Competition buildWith(support::Builder& b, int entries, const Names& n) {
          {"FLOW_AER_YEAR", S("2012-2013")}},
         {{"GIRL_RESULT_AER_E", 8.333}, {"GIRL_RESULT_AER_A", 7.5}});
   data::FieldValues tests = {{"FLOW_OFP_N", 10}};
-  static const char* const ofp[] = {"Челночный бег 3x10 м",
-                                    "Прыжок в длину с места",
-                                    "Подтягивание",
-                                    "Наклон вперёд",
-                                    "Пресс за 30 секунд",
-                                    "Бег 30 м",
-                                    "Отжимания",
-                                    "Шпагат",
-                                    "Мост",
-                                    "Равновесие"};
   for (int k = 1; k <= 10; ++k)
-    tests.emplace_back(QStringLiteral("FLOW_OFP_EX%1").arg(k), S(ofp[k - 1]));
+    tests.emplace_back(QStringLiteral("FLOW_OFP_EX%1").arg(k), S(kFitnessTests[k - 1]));
   data::FieldValues ofpMarks = {{"GIRL_RESULT", 29.75}};
   for (int k = 1; k <= 10; ++k)
     ofpMarks.emplace_back(QStringLiteral("GIRL_RESULT_OFP%1").arg(k), 2.75);
@@ -238,6 +242,87 @@ Competition buildWith(support::Builder& b, int entries, const Names& n) {
     c.artGroups.push_back({g.key, men ? S("artistic-men") : S("artistic-women"), Sport::Artistic});
   }
   return c;
+}
+
+// The cards of the seven kinds, as the card window shows them for the
+// competition's entries: rhythmic, a rhythmic team, artistic women and men,
+// fitness tests, an aesthetic group, aerobics and kata.
+struct Card {
+  QString what;
+  documents::cards::CardWriter writer;
+  documents::cards::CardSheet sheet;
+};
+std::vector<Card> cards(const Names& n) {
+  using documents::cards::CardSheet;
+  using documents::cards::CardWriter;
+  CardSheet person;
+  person.name = n.name(1);
+  person.birth = S("2008");
+  person.city = n.city();
+  person.club = n.club();
+  person.coach = n.coach();
+  person.rank = S("КМС");
+  static const char* const rhythmic[] = {
+      "Без предмета", "Скакалка", "Обруч", "Мяч", "Булавы", "Лента", "3 + 2 предмета (групповые)"};
+  for (size_t i = 0; i < 7; ++i) person.apparatus[i] = {S(rhythmic[i]), QString(), QString()};
+  person.apparatus[1] = {S("Скакалка"), S("12,350"), S("1")};
+  person.apparatus[2] = {S("Обруч"), S("11,100"), S("2")};
+  person.total = {S("Итого:"), S("23,450"), S("1")};
+  auto members = [&](CardSheet s, int count) {
+    s.members.clear();
+    for (int i = 0; i < count; ++i) s.members.push_back({n.name(i), S("2008"), S("КМС")});
+    for (int i = count; i < 9; ++i) s.members.push_back({});
+    return s;
+  };
+  std::vector<Card> out;
+  out.push_back({S("card rhythmic"), CardWriter::CardToWord, person});
+  CardSheet team = members(person, 5);
+  team.name = S("Команда ") + n.club();
+  team.team = true;
+  team.composer = n.coach();
+  out.push_back({S("card rhythmic team"), CardWriter::CardToWord, team});
+  for (bool men : {false, true}) {
+    static const char* const women[] = {
+        "Опорный прыжок", "Разновысокие брусья", "Бревно", "Вольные упражнения", "", "", ""};
+    static const char* const man[] = {
+        "Вольные упражнения",  "Конь",        "Кольца", "Опорный прыжок",
+        "Параллельные брусья", "Перекладина", ""};
+    CardSheet art = person;
+    art.ART = true;
+    art.ART_MAN = men;
+    for (size_t i = 0; i < 7; ++i)
+      art.apparatus[i] = {S(men ? man[i] : women[i]), i < (men ? 6u : 4u) ? S("12,500") : QString(),
+                          i < (men ? 6u : 4u) ? S("1") : QString()};
+    art.total = {S("Итого:"), men ? S("75,000") : S("50,000"), S("1")};
+    out.push_back(
+        {men ? S("card artistic men") : S("card artistic women"), CardWriter::CardToWord, art});
+  }
+  CardSheet ofp = person;
+  for (const char* t : kFitnessTests) ofp.ofp.tests.push_back({S(t), S("2.75")});
+  ofp.ofp.total = {S("Итого: (результат/место)"), S("29.75"), S("1")};
+  out.push_back({S("card fitness"), CardWriter::OFP_CardToWord, ofp});
+  CardSheet est = members(team, 9);
+  est.est.category = S("Эстетическая гимнастика, девочки 10-12 лет");
+  est.est.results = {S("5.200"), S("8.200"),  S("6.300"),  S("17.500"), S("7.200"), S("8.300"),
+                     S("6.400"), S("21.900"), S("39.400"), S("2"),      S("1"),     S("1")};
+  out.push_back({S("card aesthetic"), CardWriter::EST_CardToWord, est});
+  CardSheet aer = members(person, 2);
+  aer.group = S("Индивидуальные выступления, девочки");
+  aer.composer = n.coach();
+  aer.aer.results = {S("8.333"), S("7.500"), S("0.850"), S("0.30"), S("16.383"), S("1")};
+  out.push_back({S("card aerobics"), CardWriter::AER_CardToWord, aer});
+  CardSheet kat = person;
+  kat.group = S("Ката, юноши 12-13 лет");
+  for (size_t r = 0; r < 3; ++r) {
+    kat.kat.cells[r] = {S("8.0"), S("8.2"),  S("8.4"),  S("8.6"),
+                        S("8.8"), S("24.6"), QString(), QString()};
+    kat.kat.struck[r] = {true, false, false, false, true};
+  }
+  kat.kat.cells[0][6] = S("49.2");
+  kat.kat.cells[0][7] = S("1");
+  kat.kat.cells[2][7] = S("1");
+  out.push_back({S("card kata"), CardWriter::KAT_CardToWord, kat});
+  return out;
 }
 
 }  // namespace
@@ -338,6 +423,40 @@ std::vector<Written> writeEveryDocument(const QString& folder, int entries, bool
         artDay.docFileName = f;
         ART_EventProg(artDay);
       });
+  // The cards are left open, unsaved, in a fresh temporary folder each:
+  // taken from there into this one.
+  for (const Card& card : cards(Names{longNames})) {
+    const QString name = QStringLiteral("%1-%2.docx").arg(k++).arg(card.what).replace(u' ', u'-');
+    run(name, card.what, [&](const QString& f) {
+      using documents::cards::CardWriter;
+      platform::clearOpenedDocuments();
+      const QString event = card.sheet.ART ? c.artEvent : c.event;
+      switch (card.writer) {
+        case CardWriter::OFP_CardToWord:
+          documents::cards::OFP_CardToWord(core::db(), event, card.sheet);
+          break;
+        case CardWriter::EST_CardToWord:
+          documents::cards::EST_CardToWord(core::db(), event, card.sheet);
+          break;
+        case CardWriter::AER_CardToWord:
+          documents::cards::AER_CardToWord(core::db(), event, card.sheet);
+          break;
+        case CardWriter::KAT_CardToWord:
+          documents::cards::KAT_CardToWord(core::db(), event, card.sheet);
+          break;
+        case CardWriter::CardToWord:
+          documents::cards::CardToWord(core::db(), event, card.sheet);
+          break;
+      }
+      const QStringList opened = platform::openedDocuments();
+      if (opened.isEmpty()) return;
+      const QFileInfo left(opened.back());
+      QFile::rename(left.filePath(), f);
+      if (left.absolutePath().startsWith(QDir::tempPath() + QStringLiteral("/tarvex-")))
+        QDir(left.absolutePath()).removeRecursively();
+    });
+  }
+  platform::clearOpenedDocuments();
   return written;
 }
 

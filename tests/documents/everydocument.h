@@ -9,8 +9,9 @@
 // Every document of a small competition, written through the writers' own
 // runs (their dialogs answered as loaded) into one folder: an event with a
 // long name and a logo, six judges, a day with a group of every discipline
-// and a schedule item, and an artistic event. For a look by eye
-// (scripts/look-documents) and for the print tests.
+// and a schedule item, and an artistic event; then the participant card of
+// each of the seven kinds. For a look by eye (scripts/look-documents) and
+// for the print tests.
 namespace documents::look {
 
 // The competition's keys.

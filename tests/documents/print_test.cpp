@@ -2,12 +2,14 @@
 // per discipline prints each sheet on one page (the office suite's own PDF),
 // no merged title starts under the logo, and rows cover their wrapped names;
 // with more entries and the longest names, every page is in readable type,
-// no word breaks inside itself, the column headings head every page and no
-// heading or signature stands alone at a page's end.
+// no word breaks inside itself, the column headings head every page, no
+// heading or signature stands alone at a page's end, a team prints with its
+// members and no table row of a text document splits over two pages.
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -20,6 +22,7 @@
 #include "documents/protocols/aerobics.h"
 #include "documents/protocols/artistic.h"
 #include "documents/protocols/fitness.h"
+#include "documents/protocols/kata.h"
 #include "everydocument.h"
 #include "office/pagelayout.h"
 #include "office/pdfconvert.h"
@@ -36,13 +39,6 @@ namespace {
 
 QString S(const char* s) { return QString::fromUtf8(s); }
 
-int pdfPages(const QString& pdf) {
-  QFile f(pdf);
-  if (!f.open(QIODevice::ReadOnly)) return -1;
-  static const QRegularExpression page(QStringLiteral("/Type\\s*/Page[^s]"));
-  return int(QString::fromLatin1(f.readAll()).count(page));
-}
-
 // The pages a workbook is laid out for: one a sheet, and one more for each
 // page break a sheet asks for (one protocol a page).
 int pagesMeant(const QString& xlsx) {
@@ -55,33 +51,6 @@ int pagesMeant(const QString& xlsx) {
                     support::zipEntry(xlsx, QStringLiteral("xl/worksheets/sheet%1.xml").arg(i)))
                     .count(S("<brk ")));
   return pages;
-}
-
-TEST(Printing, EverySheetOfAOneEntryCompetitionPrintsOnOnePage) {
-  const QString soffice = office::findConverter();
-  if (soffice.isEmpty()) GTEST_SKIP() << "no office converter (soffice): scripts/deps installs it";
-  QTemporaryDir dir, profile;
-  QStringList failed;
-  const auto written = look::writeEveryDocument(dir.path(), 1, false, &failed);
-  EXPECT_TRUE(failed.isEmpty()) << failed.join(u',').toStdString();
-  ASSERT_GE(written.size(), 15u);
-  // One converter run for them all keeps the test to seconds.
-  QStringList args{S("-env:UserInstallation=") + QUrl::fromLocalFile(profile.path()).toString(),
-                   S("--headless"),
-                   S("--convert-to"),
-                   S("pdf"),
-                   S("--outdir"),
-                   dir.path()};
-  for (const auto& w : written) args << w.file;
-  QProcess p;
-  p.start(soffice, args);
-  ASSERT_TRUE(p.waitForFinished(240000));
-  for (const auto& w : written) {
-    const QFileInfo fi(w.file);
-    const QString pdf = dir.filePath(fi.completeBaseName() + S(".pdf"));
-    const int pages = fi.suffix() == u"xlsx" ? pagesMeant(w.file) : 1;
-    EXPECT_EQ(pdfPages(pdf), pages) << w.what.toStdString();
-  }
 }
 
 // The logo's last cell (0-based, as the drawing anchors it) and the merges
@@ -173,15 +142,48 @@ TEST(Printing, RowHeightsCoverWrappedNames) {
   }
 }
 
-// The look-documents competition with six entries a group and the longest
-// names, written and converted once for the tests below.
+TEST(Printing, AKataNameStandsWholeOverAPageBreak) {
+  // Two entries print on one page; twenty with long names on more, where a
+  // name centred in its merge would print cut at the break.
+  for (int entries : {2, 20}) {
+    support::Builder b;
+    const look::Competition c = look::buildCompetition(b, entries, true);
+    const auto g = std::find_if(c.groups.begin(), c.groups.end(),
+                                [](const auto& g) { return g.sport == support::Sport::Kata; });
+    ASSERT_NE(g, c.groups.end());
+    office::Workbook wb;
+    office::Sheet& sh = wb.sheet(1);
+    writeKataProtocol(sh, readKataProtocol(b.database(), g->key, c.event), false);
+    const auto& breaks = sh.pageSetup().pageBreaks;
+    int names = 0;
+    for (const office::Rect& m : sh.merges()) {
+      // The kata names stand in the first entry row, under the heading rows.
+      if (sh.format(m.row1, m.col1).rotation != 90 || m.row1 < 7) continue;
+      ++names;
+      const bool broken = std::any_of(breaks.begin(), breaks.end(),
+                                      [&](int r) { return r > m.row1 && r <= m.row2; });
+      EXPECT_EQ(broken, entries == 20);
+      EXPECT_EQ(sh.format(m.row1, m.col1).vAlign,
+                broken ? office::VAlign::Top : office::VAlign::Center)
+          << entries << " entries, " << sh.text(m.row1, m.col1).toStdString();
+    }
+    EXPECT_EQ(names, 2) << entries;
+  }
+}
+
+// Two look-documents competitions, written and converted in one run of the
+// converter for the tests below (conversions are slow; the test program runs
+// as one process so that this happens once): one entry a group with short
+// names, and six entries a group with the longest names.
 struct Printed : ::testing::Test {
   struct Document {
     QString file, what;
     std::vector<look::PdfPage> pages;
   };
   static inline QTemporaryDir* dir = nullptr;
-  static inline std::vector<Document>* docs = nullptr;
+  static inline std::vector<Document>* docs = nullptr;  // six entries, long names
+  static inline std::vector<Document>* ones = nullptr;  // one entry, short names
+  static inline QStringList* failedOnes = nullptr;
   static inline QString skip;
 
   static void SetUpTestSuite() {
@@ -192,26 +194,40 @@ struct Printed : ::testing::Test {
     }
     dir = new QTemporaryDir;
     docs = new std::vector<Document>;
-    QTemporaryDir profile;
+    ones = new std::vector<Document>;
+    failedOnes = new QStringList;
+    // The one-entry files take a prefix: both sets convert into one folder.
+    const QString oneDir = dir->filePath(S("one"));
+    for (const auto& w : look::writeEveryDocument(oneDir, 1, false, failedOnes)) {
+      const QString file = dir->filePath(S("one-") + QFileInfo(w.file).fileName());
+      QFile::rename(w.file, file);
+      ones->push_back({file, w.what, {}});
+    }
     for (const auto& w : look::writeEveryDocument(dir->path(), 6, true))
       docs->push_back({w.file, w.what, {}});
+    QTemporaryDir profile;
     QStringList args{S("-env:UserInstallation=") + QUrl::fromLocalFile(profile.path()).toString(),
                      S("--headless"),
                      S("--convert-to"),
                      S("pdf"),
                      S("--outdir"),
                      dir->path()};
-    for (const Document& d : *docs) args << d.file;
+    for (const auto* set : {docs, ones})
+      for (const Document& d : *set) args << d.file;
     QProcess p;
     p.start(soffice, args);
-    p.waitForFinished(300000);
-    for (Document& d : *docs)
-      d.pages = look::pdfPages(dir->filePath(QFileInfo(d.file).completeBaseName() + S(".pdf")));
+    p.waitForFinished(400000);
+    for (auto* set : {docs, ones})
+      for (Document& d : *set)
+        d.pages = look::pdfPages(dir->filePath(QFileInfo(d.file).completeBaseName() + S(".pdf")));
   }
   static void TearDownTestSuite() {
     delete docs;
+    delete ones;
+    delete failedOnes;
     delete dir;
-    docs = nullptr;
+    docs = ones = nullptr;
+    failedOnes = nullptr;
     dir = nullptr;
   }
   void SetUp() override {
@@ -224,6 +240,15 @@ struct Printed : ::testing::Test {
     return none;
   }
 };
+
+TEST_F(Printed, EverySheetOfAOneEntryCompetitionPrintsOnOnePage) {
+  EXPECT_TRUE(failedOnes->isEmpty()) << failedOnes->join(u',').toStdString();
+  ASSERT_GE(ones->size(), 15u);
+  for (const Document& d : *ones) {
+    const int pages = d.file.endsWith(S(".xlsx")) ? pagesMeant(d.file) : 1;
+    EXPECT_EQ(int(d.pages.size()), pages) << d.what.toStdString();
+  }
+}
 
 // Every text a document holds: the cells of its sheets, the runs of a
 // text document.
@@ -274,6 +299,9 @@ TEST_F(Printed, ColumnHeadingsHeadEveryPage) {
       {"entry list", {S("Имя"), S("Год"), S("Клуб"), S("Тренер"), S("Разряд")}},
       {"summary protocol rhythmic", {S("Имя"), S("Разряд"), S("Тренер"), S("Место")}},
       {"artistic start protocol", {S("№"), S("Организация"), S("Город"), S("Ф.И.О.")}},
+      // The all-around sheet's heading and each apparatus block's.
+      {"summary protocol artistic-women", {S("Город"), S("Ф.И.О."), S("Место")}},
+      {"summary protocol artistic-men", {S("Город"), S("Ф.И.О."), S("Место")}},
   };
   for (const auto& [what, heading] : headed) {
     const Document& d = document(what);
@@ -284,6 +312,115 @@ TEST_F(Printed, ColumnHeadingsHeadEveryPage) {
       for (const QString& h : heading)
         EXPECT_TRUE(words.contains(h)) << what << " page " << i + 1 << ": " << h.toStdString();
     }
+  }
+}
+
+TEST_F(Printed, EveryPageOfTheArtisticSummariesNamesItsApparatus) {
+  // The first word of every apparatus name, as the headings print it.
+  const QStringList apparatus = {S("Опорный"),      S("Разновысокие"), S("Бревно"),
+                                 S("Вольные"),      S("Конь"),         S("Кольца"),
+                                 S("Параллельные"), S("Перекладина")};
+  for (const char* what : {"summary protocol artistic-women", "summary protocol artistic-men"}) {
+    const Document& d = document(what);
+    // Both sheets: the all-around one and the apparatus one after it.
+    EXPECT_GE(d.pages.size(), 2u) << what;
+    for (size_t i = 0; i < d.pages.size(); ++i) {
+      const auto& words = d.pages[i].words;
+      EXPECT_TRUE(std::any_of(words.begin(), words.end(),
+                              [&](const look::PdfWord& w) { return apparatus.contains(w.text); }))
+          << what << " page " << i + 1;
+    }
+  }
+}
+
+// The words of one table row, each as often as it occurs.
+QStringList rowWords(const std::vector<support::DocxCell>& row) {
+  QStringList words;
+  for (const support::DocxCell& c : row) words << look::wholeWords(c.text());
+  return words;
+}
+
+// Points a row's words lie at most from its rarest word: less than the
+// height of two rows, as names repeat in the rows around.
+constexpr double kRowReach = 40.0;
+
+TEST_F(Printed, ATableRowOfATextDocumentPrintsOnOnePage) {
+  int rows = 0;
+  for (const Document& d : *docs) {
+    if (!d.file.endsWith(S(".docx"))) continue;
+    QHash<QString, int> seen;
+    for (const look::PdfPage& p : d.pages)
+      for (const look::PdfWord& w : p.words)
+        for (const QString& piece : look::wholeWords(w.text)) ++seen[piece];
+    const support::Docx docx = support::readDocx(d.file);
+    for (const support::DocxTable* t : docx.tables()) {
+      for (const auto& row : t->rows) {
+        const QStringList words = rowWords(row);
+        if (words.isEmpty()) continue;
+        ++rows;
+        const QString rarest = *std::min_element(
+            words.begin(), words.end(),
+            [&](const QString& a, const QString& b) { return seen.value(a) < seen.value(b); });
+        // Some page holds every word of the row around its rarest one.
+        bool onOnePage = false;
+        for (const look::PdfPage& p : d.pages) {
+          for (const look::PdfWord& anchor : p.words) {
+            if (!look::wholeWords(anchor.text).contains(rarest)) continue;
+            look::PdfPage band;
+            for (const look::PdfWord& w : p.words)
+              if (std::abs(w.yMin - anchor.yMin) < kRowReach) band.words.push_back(w);
+            onOnePage = onOnePage || look::missingWords({band}, words).isEmpty();
+          }
+        }
+        EXPECT_TRUE(onOnePage) << d.what.toStdString() << ": " << words.join(u' ').toStdString();
+      }
+    }
+  }
+  EXPECT_GE(rows, 50);
+}
+
+// The rows of a saved sheet's first worksheet where its planned pages begin.
+std::vector<int> rowBreaks(const QString& xlsx) {
+  static const QRegularExpression rows(S("<rowBreaks[^>]*>(.*)</rowBreaks>"));
+  static const QRegularExpression brk(S("<brk id=\"(\\d+)\""));
+  const QString xml = QString::fromUtf8(support::zipEntry(xlsx, S("xl/worksheets/sheet1.xml")));
+  std::vector<int> out;
+  for (auto it = brk.globalMatch(rows.match(xml).captured(1)); it.hasNext();)
+    out.push_back(it.next().captured(1).toInt() + 1);  // a break after row id
+  return out;
+}
+
+TEST_F(Printed, ATeamPrintsOnOnePageWithItsMembers) {
+  for (const char* what : {"entry list", "start list", "summary protocol rhythmic-teams"}) {
+    const Document& d = document(what);
+    office::SheetReader book;
+    ASSERT_TRUE(book.open(d.file)) << what;
+    auto rowText = [&](int r) {
+      QString t;
+      for (int c = 1; c <= book.lastColumn(1); ++c) t += book.text(1, r, c) + u'\t';
+      return t;
+    };
+    auto isTeam = [&](int r) {
+      for (int c = 1; c <= book.lastColumn(1); ++c)
+        if (book.text(1, r, c).startsWith(S("Команда "))) return true;
+      return false;
+    };
+    const std::vector<int> breaks = rowBreaks(d.file);
+    EXPECT_FALSE(breaks.empty()) << what;
+    int teams = 0;
+    for (int r = 1; r <= book.lastRow(1); ++r) {
+      if (!isTeam(r)) continue;
+      ++teams;
+      // Its members: the rows under it up to an empty row or the next team.
+      int last = r;
+      while (last < book.lastRow(1) && !isTeam(last + 1) &&
+             !rowText(last + 1).remove(u'\t').isEmpty())
+        ++last;
+      for (int b : breaks)
+        EXPECT_FALSE(b > r && b <= last) << what << ": a page begins at row " << b
+                                         << " inside the team of rows " << r << "-" << last;
+    }
+    EXPECT_GE(teams, 6) << what;
   }
 }
 

@@ -33,6 +33,7 @@
 #include "support/builder.h"
 #include "support/printers.h"
 #include "support/shots.h"
+#include "support/zipfile.h"
 
 using namespace groups;
 using importfixture::S;
@@ -546,6 +547,30 @@ TEST_F(ImportWindowTest, ListImportOfAerobicsTrios) {
   frmOpenFile next(&b);
   EXPECT_FALSE(next.mode().teamMembers);
   EXPECT_EQ(next.Text2[0]->text(), S("Имя спортсмена"));
+}
+
+// A 30,000-row list the office suite saved as .ods packs 45 times; it opens
+// and every row comes to the preview.
+TEST_F(ImportWindowTest, LargeOfficeSuiteListOpensAndPreviewsWhole) {
+  const QString ods = dir.filePath(S("Список.ods"));
+  ASSERT_TRUE(support::writeOfficeList(ods, 30000));
+  frmList b;
+  discipline(b, 2);
+  b.Combo1->setCurrentText(S("2008"));
+  b.Combo2->setCurrentText(S("2013"));
+  frmOpenFile w(&b);
+  w.show();
+  dialogs.clear();
+  w.openWorkbook(ods);
+  EXPECT_EQ(dialogs.messages(), QStringList());
+  ASSERT_EQ(w.Combo1->count(), 1);
+  EXPECT_EQ(w.Combo1->itemText(0), S("Список"));
+  QTest::mouseClick(w.Command3, Qt::LeftButton);
+  const QStringList names = column(w.ListView1, 1);
+  ASSERT_EQ(names.size(), 30000);
+  EXPECT_EQ(names.first(), S("Иванова Анна"));
+  EXPECT_EQ(names.last(), S("Попова Полина"));
+  EXPECT_EQ(column(w.ListView1, 3).last(), S("Томск"));
 }
 
 TEST_F(ImportWindowTest, ListImportModesOfAestheticMenAndKata) {

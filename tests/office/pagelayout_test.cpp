@@ -152,6 +152,29 @@ TEST(PageLayout, HeadingWordsNeverBreak) {
   EXPECT_EQ(s.columnWidth(col), 3);
 }
 
+TEST(PageLayout, AWidenedHeadingKeepsItsType) {
+  // Bold 9 pt apparatus headings, widened to their words, then the word
+  // rule over the whole sheet with no room left on the page.
+  const char* headings[] = {
+      "Опорный прыжок", "Разновысокие брусья", "Бревно",      "Вольные упражнения", "Конь",
+      "Кольца",         "Перекладина",         "Параллельные"};
+  Workbook wb;
+  Sheet& s = wb.sheet(1);
+  int col = 1;
+  for (const char* h : headings) {
+    for (double width : {3.0, 7.5}) {
+      s.setColumnWidth(col, width);
+      s.setText(1, col, S(h));
+      s.cell(1, col).setWrap().setBold().setFontSize(9);
+      ++col;
+    }
+  }
+  fitWords(s, {1, 1, 1, col - 1});
+  keepWordsWhole(s, {1, 1, 1, col - 1});
+  for (int c = 1; c < col; ++c)
+    EXPECT_DOUBLE_EQ(s.format(1, c).font.size, 9.0) << s.text(1, c).toStdString();
+}
+
 TEST(PageLayout, DataWordsStayWholeInAWiderColumnOrSmallerType) {
   const QString surname = S("Великорецкая-Преображенская Анна");
   const QString club = S("Спортивная школа по художественной гимнастике");
@@ -236,10 +259,18 @@ TEST(PageLayout, PagesBreakBeforeRowsKeptTogether) {
   EXPECT_EQ(pageStartsFor(s, 200, 0, 0, {}, {{9, 12}}), (std::vector<int>{9, 19, 29}));
   // A span longer than a page breaks where it must.
   EXPECT_EQ(pageStartsFor(s, 200, 0, 0, {}, {{5, 20}}), (std::vector<int>{11, 21}));
+  // Rows 5 to 22 kept: rows 21 and 22 would be a page's only rows of the
+  // span; the second page gives up rows 17 to 20 so that the last holds
+  // half of the twelve rows left (17 to 22) and runs on to 26.
+  EXPECT_EQ(pageStartsFor(s, 200, 0, 0, {}, {{5, 22}}), (std::vector<int>{11, 17, 27}));
   // Row 1 repeated on every later page: nine rows fit under it.
   EXPECT_EQ(pageStartsFor(s, 200, 1, 1, {}, {}), (std::vector<int>{11, 20, 29}));
   // A page that must begin at row 5 begins there, and the count restarts.
   EXPECT_EQ(pageStartsFor(s, 200, 0, 0, {5}, {}), (std::vector<int>{5, 15, 25}));
+  // A heading in row 7 kept with rows 8 and 9, a team in row 9 kept with
+  // its members 10 to 12: the break at 11 goes up to the team, and with it
+  // to the heading; the page from 7 then runs to 16.
+  EXPECT_EQ(pageStartsFor(s, 200, 0, 0, {}, {{7, 9}, {9, 12}}), (std::vector<int>{7, 17, 27}));
 }
 
 TEST(PageLayout, BlocksGoOnAsFewReadablePagesAsTheyCan) {

@@ -5,12 +5,14 @@
 
 #include <QDate>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "office/sheetreader.h"
 #include "sheetread_fixture.h"
 #include "support/printers.h"
 #include "support/references.h"
+#include "support/zipfile.h"
 
 using office::CellKind;
 using office::ReadError;
@@ -262,6 +264,29 @@ TEST(RealFiles, CsvOfMoreRowsThanASheetIsRefusedWithTheLimit) {
   EXPECT_EQ(r.error(), ReadError::TooLarge);
   EXPECT_FALSE(r.isOpen());
   EXPECT_TRUE(msg.contains(QStringLiteral("1 048 576 строк"))) << msg.toStdString();
+}
+
+// ---- a large list as the office suite saves it
+
+// 30,000 x 20 cells (15% of the cell cap) in 2 MB that inflate some 45
+// times, as the office suite's .ods lists do: read whole under the default
+// limits, the empty rows that fill the sheet to its end included.
+TEST(RealFiles, LargeOfficeSuiteListOpens) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("Список.ods"));
+  ASSERT_TRUE(support::writeOfficeList(path, 30000));
+  const qint64 packed = QFileInfo(path).size();
+  const qint64 inflated = sheetfixture::zipEntry(path, QStringLiteral("content.xml")).size();
+  ASSERT_GT(inflated, 40 * packed) << "no longer packed as the office suite packs";
+  SheetReader r;
+  ASSERT_EQ(r.open(path).message, QString());
+  EXPECT_EQ(r.lastRow(1), 30000);
+  EXPECT_EQ(r.lastColumn(1), 20);
+  EXPECT_EQ(r.text(1, 1, 1), QStringLiteral("Иванова Анна"));
+  EXPECT_EQ(r.text(1, 30000, 1), QStringLiteral("Попова Полина"));
+  EXPECT_EQ(r.text(1, 30000, 3), QStringLiteral("Томск"));
+  EXPECT_EQ(r.kind(1, 30000, 2), CellKind::DateTime);
+  EXPECT_EQ(r.number(1, 30000, 8), 30000.0);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "sheetread_fixture.h"
 #include "support/child.h"
 #include "support/printers.h"
+#include "support/zipfile.h"
 
 using office::ReadError;
 using office::ReadLimits;
@@ -175,6 +176,66 @@ TEST(SheetReaderBounds, CountsInOdsAttributesCostLittle) {
     });
     EXPECT_EQ(out.code, c.shown.isEmpty() ? 2 : 0) << c.what;
     EXPECT_LT(out.grownMb, 64) << c.what;
+  }
+}
+
+// Under caps that follow a large memory, as the exchange's do, a file may
+// cost what the default caps hold however small it is, and past that no
+// more than its size pays for: bombs of compression, of repeat counts and
+// of blanks by count end in little memory; a real list, packed as the
+// office suite packs it, reads past the free caps. (The free caps are
+// lowered where a small file must pass them.)
+TEST(SheetReaderBounds, PastTheFreeCapsAFileCostsWhatItsSizePays) {
+  ReadLimits large;
+  large.maxFileBytes = 16ll << 30;
+  large.maxExpandedBytes = 16ll << 30;
+  large.maxCells = 400'000'000;
+  ReadLimits lowFree = large;
+  lowFree.freeExpandedBytes = 4 << 20;
+  lowFree.freeCells = 20'000;
+  QTemporaryDir dir;
+  const QString textBomb = dir.filePath(QStringLiteral("bomb.xlsx"));
+  ASSERT_TRUE(support::writeBomb(textBomb, QStringLiteral("xlsx"), 200));
+  // 5,000,000 numbers from one row repeated: 1 kB that would make 120 MB of cells.
+  const QString repeats = odsFile(
+      dir.filePath(QStringLiteral("repeats.ods")),
+      QByteArray(kOdsHead) +
+          "<office:body><office:spreadsheet><table:table table:name=\"A\">"
+          "<table:table-row table:number-rows-repeated=\"500000\"><table:table-cell "
+          "office:value-type=\"float\" office:value=\"1\" table:number-columns-repeated=\"10\"/>"
+          "</table:table-row></table:table></office:spreadsheet></office:body>"
+          "</office:document-content>");
+  // 20,000,000 blanks in one cell: 40 MB as the reader keeps them.
+  const QString spaces = odsFile(dir.filePath(QStringLiteral("spaces.ods")), odsSpaces("20000000"));
+  const QString list = dir.filePath(QStringLiteral("list.ods"));
+  ASSERT_TRUE(support::writeOfficeList(list, 5000));
+
+  const struct {
+    const char* what;
+    QString path;
+    const ReadLimits& limits;
+    ReadError error;
+  } cases[] = {
+      {"one-letter texts packed 400 times", textBomb, large, ReadError::TooLarge},
+      {"repeated rows of numbers", repeats, lowFree, ReadError::TooLarge},
+      {"blanks by count", spaces, lowFree, ReadError::TooLarge},
+      {"the hostile fixture of blanks by count", hostile("spaces.ods"), large, ReadError::TooLarge},
+      {"the office suite's list", list, lowFree, ReadError::None},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Outcome out = inChild([&] {
+      SheetReader r;
+      r.open(c.path, c.limits);
+      if (r.error() != ReadError::None) return r.error() == ReadError::TooLarge ? 2 : 3;
+      return r.lastRow(1) == 5000 && r.text(1, 5000, 1) == QStringLiteral("Петрова Полина") ? 0 : 4;
+    });
+    EXPECT_EQ(out.code, c.error == ReadError::None ? 0 : 2);
+#ifndef __SANITIZE_ADDRESS__
+    if (c.error != ReadError::None) {
+      EXPECT_LT(out.grownMb, 64);
+    }
+#endif
   }
 }
 

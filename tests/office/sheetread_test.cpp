@@ -346,6 +346,72 @@ TEST(SheetReaderXlsx, NumbersAndValuesAsWritten) {
   EXPECT_EQ(r.text(3, n + 1, 1), QString(40, u'x') + u'&' + QString(40, u'y'));
 }
 
+// Cells as the format defines them: "_xHHHH_" is one character only with
+// exactly four hex digits; a reference beyond the sheet's last column or
+// row is refused with the sheet's size, as any cell beyond it; a number no
+// double holds names its cell.
+TEST(SheetReaderXlsx, EscapesAndPlacesAsTheFormatDefinesThem) {
+  const QString pastColumns = QStringLiteral("больше 16 384 столбцов");
+  const QString pastRows = QStringLiteral("больше 1 048 576 строк");
+  auto text = [](const char* v) {
+    return "<row><c t=\"str\"><v>" + QByteArray(v) + "</v></c><c t=\"inlineStr\"><is><t>" + v +
+           "</t></is></c></row>";
+  };
+  const struct {
+    const char* what;
+    QByteArray rows;
+    ReadError error;
+    QString expected;  // the text of A1 and B1, or a part of the message
+  } cases[] = {
+      {"an escaped letter", text("_x0041_"), ReadError::None, QStringLiteral("A")},
+      {"lower-case digits", text("_x00e9_"), ReadError::None, QStringLiteral("é")},
+      {"an escaped underscore", text("_x005F_x0041_"), ReadError::None, QStringLiteral("_x0041_")},
+      {"no hex digits", text("_xZZZZ_"), ReadError::None, QStringLiteral("_xZZZZ_")},
+      {"a sign", text("_x+041_"), ReadError::None, QStringLiteral("_x+041_")},
+      {"a blank", text("_x 041_"), ReadError::None, QStringLiteral("_x 041_")},
+      {"a 0x prefix", text("_x0x41_"), ReadError::None, QStringLiteral("_x0x41_")},
+      {"three digits", text("_x041_"), ReadError::None, QStringLiteral("_x041_")},
+      {"a column past XFD", "<row><c r=\"XFE1\"><v>1</v></c></row>", ReadError::TooLarge,
+       pastColumns},
+      {"a column far past XFD", "<row><c r=\"ZZZZZZZZZZZZ1\"><v>1</v></c></row>",
+       ReadError::TooLarge, pastColumns},
+      {"the cell after XFD", "<row><c r=\"XFD1\"><v>1</v></c><c><v>2</v></c></row>",
+       ReadError::TooLarge, pastColumns},
+      {"a cell past the last row", "<row><c r=\"A1048577\"><v>1</v></c></row>", ReadError::TooLarge,
+       pastRows},
+      {"a row past the last", "<row r=\"1048577\"><c><v>1</v></c></row>", ReadError::TooLarge,
+       pastRows},
+      {"the row after the last",
+       "<row r=\"1048576\"><c><v>1</v></c></row><row><c><v>2</v></c></row>", ReadError::TooLarge,
+       pastRows},
+      {"a reference without a row", "<row><c r=\"A\"><v>1</v></c></row>", ReadError::Damaged,
+       QStringLiteral("Файл повреждён или имеет неверный формат: ")},
+      {"a number no double holds",
+       "<row r=\"7\"><c r=\"C7\"><v>1.797693134862316E+308</v></c></row>", ReadError::Damaged,
+       QStringLiteral("Файл повреждён или имеет неверный формат: cells.xlsx\nЛист «Пусто», "
+                      "ячейка C7: значение «1.797693134862316E+308» не читается как число")},
+  };
+  QTemporaryDir dir;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QFile::remove(dir.filePath(QStringLiteral("cells.xlsx")));
+    const QString path = listWithPart(
+        dir, QStringLiteral("cells.xlsx"), QStringLiteral("xl/worksheets/sheet3.xml"),
+        "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+        "<sheetData>" +
+            c.rows + "</sheetData></worksheet>");
+    SheetReader r;
+    const office::ReadResult res = r.open(path);
+    EXPECT_EQ(res.error, c.error) << res.message.toStdString();
+    if (c.error == ReadError::None) {
+      EXPECT_EQ(r.text(3, 1, 1), c.expected);
+      EXPECT_EQ(r.text(3, 1, 2), c.expected);
+    } else {
+      EXPECT_TRUE(res.message.contains(c.expected)) << res.message.toStdString();
+    }
+  }
+}
+
 // A value is read only when the whole text is one number a double holds: a
 // text too small for one is the zero it rounds to, with its sign; two signs,
 // or a number too large for any double, make the file damaged.
@@ -405,6 +471,12 @@ TEST(SheetReaderSafety, OnlyNumbersReadAsNumbers) {
       if (!c.want) {
         EXPECT_EQ(res.error, ReadError::Damaged);
         EXPECT_FALSE(res);
+        // The message says where, so that the importer can show it.
+        const QString where = sheet == 3 ? QStringLiteral("\nЛист «Пусто», ячейка A1: значение «")
+                                         : QStringLiteral("\nЛист «A», ячейка C1: значение «");
+        EXPECT_TRUE(res.message.contains(where + QLatin1String(c.v) +
+                                         QStringLiteral("» не читается как число")))
+            << res.message.toStdString();
         continue;
       }
       ASSERT_TRUE(res) << res.message.toStdString();
@@ -691,33 +763,41 @@ TEST(SheetReaderSafety, TruncatedFilesGiveAnError) {
 }
 
 TEST(SheetReaderSafety, ExpandedSizeOverTheCap) {
-  // A sheet part of 64 MB of blanks packs into a few hundred kB.
+  // A sheet part of 64 MB of blanks packs into a few hundred kB, beside a
+  // small list and beside one of 5,000 x 20 cells whose strings hold a lot.
   QTemporaryDir dir;
-  const QString path = dir.filePath(QStringLiteral("bomb.xlsx"));
-  ASSERT_TRUE(QFile::copy(files().xlsx, path));
-  QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+  const QString large = dir.filePath(QStringLiteral("large.xlsx"));
+  sheetfixture::writeLargeWorkbook(large, 5000, 20);
   QByteArray huge =
       "<?xml version=\"1.0\"?><worksheet "
       "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">";
   huge += QByteArray(64 << 20, ' ');
   huge += "<sheetData/></worksheet>";
-  ASSERT_TRUE(
-      sheetfixture::addZipEntries(path, {{QStringLiteral("xl/worksheets/sheet2.xml"), huge}}));
-  huge.clear();
-  ASSERT_LT(QFileInfo(path).size(), 2 << 20);
+  const std::pair<QString, QString> bases[] = {
+      {files().xlsx, QStringLiteral("xl/worksheets/sheet2.xml")},
+      {large, QStringLiteral("xl/worksheets/sheet1.xml")}};
+  for (const auto& [base, part] : bases) {
+    SCOPED_TRACE(base.toStdString());
+    const QString path = dir.filePath(QStringLiteral("bomb.xlsx"));
+    QFile::remove(path);
+    ASSERT_TRUE(QFile::copy(base, path));
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    ASSERT_TRUE(sheetfixture::addZipEntries(path, {{part, huge}}));
+    ASSERT_LT(QFileInfo(path).size(), 2 << 20);
 
-  ReadLimits limits;
-  limits.maxExpandedBytes = 32 << 20;
-  SheetReader r;
-  EXPECT_FALSE(r.open(path, limits).message.isEmpty());
-  EXPECT_EQ(r.error(), ReadError::TooLarge);
-  // Within the default cap it is still refused: it inflates to some thousand
-  // times its size. Without that check it reads.
-  EXPECT_FALSE(r.open(path).message.isEmpty());
-  EXPECT_EQ(r.error(), ReadError::TooLarge);
-  ReadLimits unchecked;
-  unchecked.maxInflateRatio = 0;
-  EXPECT_EQ(r.open(path, unchecked).message, QString());
+    ReadLimits limits;
+    limits.maxExpandedBytes = 32 << 20;
+    SheetReader r;
+    EXPECT_FALSE(r.open(path, limits).message.isEmpty());
+    EXPECT_EQ(r.error(), ReadError::TooLarge);
+    // Within the default cap it is still refused: the part inflates to far
+    // more than it holds. Without that check it reads.
+    EXPECT_FALSE(r.open(path).message.isEmpty());
+    EXPECT_EQ(r.error(), ReadError::TooLarge);
+    ReadLimits unchecked;
+    unchecked.maxInflateRatio = 0;
+    EXPECT_EQ(r.open(path, unchecked).message, QString());
+  }
 }
 
 TEST(SheetReaderSafety, EntryLargerThanItsHeaderSays) {

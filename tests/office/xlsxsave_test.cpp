@@ -15,6 +15,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 #include <cfloat>
 #include <charconv>
 #include <clocale>
@@ -794,6 +795,57 @@ TEST_F(SavedWorkbook, LargeSheetReadsBackCellByCell) {
   expectSheetReadsBack(s, hr, 1);
 }
 
+// Rows of their own height, format or hiding, and formatted columns, go
+// through the save's own writer too; so does a small plain sheet holding a
+// number the library would write with too few digits. The rows keep their
+// settings and the cells the formats they were given.
+TEST_F(SavedWorkbook, RowsOfTheirOwnGoThroughTheOwnWriter) {
+  Workbook wb;
+  Sheet& s = wb.sheet(1);
+  s.columns(4, 4).setNumberFormat("0.000");
+  s.setText(1, 1, "Шапка");
+  s.setNumber(1, 2, 0.1 + 0.2);
+  s.row(1).setBold();
+  s.setRowHeight(1, 30);
+  s.setNumber(2, 4, 2);
+  s.setNumber(3, 1, 3);
+  s.setRowHeight(3, 25);
+  s.setRowHidden(3, true);
+  s.setRowHidden(5, true);  // no cells
+  s.setRowHeight(7, 0);     // hidden, as a height of nothing
+  s.row(9).setNumberFormat("0.00");
+  s.setNumber(9, 1, 1.5);
+  s.setNumber(9, 4, 4);
+  s.setRowHeight(40, 20.25);  // past the last cell, in a block of rows without cells
+  const SaveResult res = wb.save(path("rows.xlsx"));
+  ASSERT_TRUE(res) << res.detail.toStdString();
+  EXPECT_EQ(xlsxstream::lastStreamed(), 1);
+
+  const QString sheet = part(res.path, "xl/worksheets/sheet1.xml");
+  EXPECT_TRUE(sheet.contains("<dimension ref=\"A1:D40\"/>")) << sheet.toStdString();
+  const char* rows[] = {
+      "<row r=\"1\" spans=\"1:4\" s=\"\\d+\" customFormat=\"1\" ht=\"30\" customHeight=\"1\">",
+      "<row r=\"2\" spans=\"1:4\">",
+      "<row r=\"3\" spans=\"1:4\" ht=\"25\" hidden=\"1\" customHeight=\"1\">",
+      "<row r=\"5\" hidden=\"1\"/>",
+      "<row r=\"7\" hidden=\"1\"/>",
+      "<row r=\"9\" spans=\"1:4\" s=\"\\d+\" customFormat=\"1\">",
+      "<row r=\"40\" ht=\"20.25\" customHeight=\"1\"/>",
+  };
+  for (const char* row : rows)
+    EXPECT_TRUE(QRegularExpression(QString::fromLatin1(row)).match(sheet).hasMatch()) << row;
+  EXPECT_EQ(sheet.count("<row "), int(std::size(rows)));
+  EXPECT_TRUE(cellXml(sheet, "B1").contains("<v>0.30000000000000004</v>"));
+
+  SheetReader rd;
+  ASSERT_TRUE(rd.open(res.path).message.isEmpty());
+  expectSheetReadsBack(s, rd, 1);
+  EXPECT_EQ(rd.displayText(1, 2, 4), "2.000");
+  EXPECT_EQ(rd.displayText(1, 9, 1), "1.50");
+  EXPECT_EQ(rd.displayText(1, 9, 4), "4.00");  // the row's format, set after the column's
+  EXPECT_TRUE(part(res.path, "xl/styles.xml").contains("<b/>"));
+}
+
 // A cell the file cannot hold fails the save with its sheet and cell, on
 // either writer; the file that was there stays and nothing is left beside it.
 TEST_F(SavedWorkbook, CellTheFileCannotHoldFailsTheSave) {
@@ -893,4 +945,63 @@ TEST_F(SavedWorkbook, NumbersKeepTheirPointUnderAnyLocale) {
   EXPECT_TRUE(sheet.contains("ht=\"20.5\""));
   EXPECT_TRUE(sheet.contains("left=\"0.5\""));
   EXPECT_FALSE(QRegularExpression("\"\\d+,\\d+\"|>\\d+,\\d+<").match(sheet).hasMatch());
+}
+
+namespace {
+
+// The text of one element of a part, its XML undone.
+QString elementText(const QString& xml, const QString& name) {
+  QXmlStreamReader rd(xml);
+  while (rd.readNextStartElement() || !rd.atEnd())
+    if (rd.isStartElement() && rd.name() == name) return rd.readElementText();
+  return QString();
+}
+
+}  // namespace
+
+// Headers and footers print as they were given: a typed name's "&" as
+// itself, a text that reads like the format's escape as it stands (the
+// office suite does not undo "_xHHHH_" there, others do, so the pattern is
+// broken by a code that changes nothing), the picture code the model has
+// no picture for left out, a literal "&G" kept (the library would refuse
+// the text and then fail on the footer), a lone "&" at a section's end
+// dropped, and a text past 255 characters cut at a whole code.
+TEST_F(SavedWorkbook, HeadersAndFootersPrintAsTyped) {
+  struct Case {
+    const char* name;
+    QString left, center, right;
+    const char* file;  // what the part holds, its XML undone
+  };
+  const QString longName(252, u'я');
+  const Case cases[] = {
+      {"a typed name",
+       {},
+       headerLiteral(QStringLiteral("Кубок «A&B» &P")) + " стр. &P",
+       {},
+       "&CКубок «A&&B» &&P стр. &P"},
+      {"escape-like texts", QStringLiteral("_x0041_"), QStringLiteral("a_x005F_b"),
+       QStringLiteral("_x0041"), "&L_&B&Bx0041_&Ca_&B&Bx005F_b&R_x0041"},
+      {"pictures", headerLiteral(QStringLiteral("R&G")), QStringLiteral("&G&[Picture]x"),
+       headerLiteral(QStringLiteral("&[Picture]")), "&LR&&&B&BG&Cx&R&&&B&B[Picture]"},
+      {"a lone & and the codes", QStringLiteral("итог &"),
+       QStringLiteral("&\"Arial,Bold\"&12_x0041_"), QStringLiteral("Страница &P из &N"),
+       "&Lитог &C&\"Arial,Bold\"&12_&B&Bx0041_&RСтраница &P из &N"},
+      {"past 255", {}, longName + "&&b", {}, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Workbook wb;
+    Sheet& s = wb.sheet(1);
+    s.setText(1, 1, "есть");
+    PageSetup& p = s.pageSetup();
+    p.leftHeader = p.leftFooter = c.left;
+    p.centerHeader = p.centerFooter = c.center;
+    p.rightHeader = p.rightFooter = c.right;
+    const SaveResult res = wb.save(path("header.xlsx"));
+    ASSERT_TRUE(res) << res.detail.toStdString();
+    const QString sheet = part(res.path, "xl/worksheets/sheet1.xml");
+    const QString expected = c.file ? QString::fromUtf8(c.file) : "&C" + longName;
+    EXPECT_EQ(elementText(sheet, "oddHeader"), expected) << sheet.toStdString();
+    EXPECT_EQ(elementText(sheet, "oddFooter"), expected);
+  }
 }
