@@ -3,8 +3,12 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <cstring>
+#include <vector>
+
 #include "office/workbook.h"
 #include "support/builder.h"
+#include "support/child.h"
 #include "support/printers.h"
 #include "support/references.h"
 
@@ -92,6 +96,32 @@ TEST(References, MismatchNamesTheLineAndTheSwitchRewrites) {
   EXPECT_FALSE(changed);
   EXPECT_NE(std::string(changed.message()).find("differs at line 2"), std::string::npos)
       << changed.message();
+}
+
+// The memory bounds of the readers' tests rest on this: what the child's
+// work grew by, even when the parent holds file pages the child never
+// touches (before, 64 MB of them hid 64 MB of growth).
+TEST(InChild, GrowthIsCountedWhateverTheParentHolds) {
+  QTemporaryDir dir;
+  QFile f(dir.filePath(QStringLiteral("pages")));
+  ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+  const qint64 size = 64 << 20;
+  ASSERT_TRUE(f.resize(size));
+  const uchar* pages = f.map(0, size);
+  ASSERT_TRUE(pages);
+  long sum = 0;
+  for (qint64 i = 0; i < size; i += 4096) sum += pages[i];
+  EXPECT_EQ(sum, 0);
+  for (const int mb : {0, 48}) {
+    const support::Outcome out = support::inChild([mb] {
+      std::vector<char> v(size_t(mb) << 20);
+      if (!v.empty()) memset(v.data(), 1, v.size());
+      return v.empty() ? 0 : v[v.size() / 2];
+    });
+    EXPECT_EQ(out.code, mb ? 1 : 0);
+    EXPECT_GE(out.grownMb, mb - 2) << mb;
+    EXPECT_LE(out.grownMb, mb + 8) << mb;
+  }
 }
 
 }  // namespace
