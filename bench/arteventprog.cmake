@@ -1,2 +1,2 @@
 tarvex_bench(bench_arteventprog arteventprog_bench.cpp)
-target_link_libraries(bench_arteventprog PRIVATE documents Qt6::Widgets)
+target_link_libraries(bench_arteventprog PRIVATE tests_support documents Qt6::Widgets)

@@ -10,6 +10,7 @@
 #include "documents/dialogs/frmwait.h"
 #include "documents/programme/artistic.h"
 #include "office/workbook.h"
+#include "tests/support/builder.h"
 
 using namespace data;
 
@@ -37,9 +38,10 @@ Day& day() {
     x.db = Database::open(file);
     Database& db = *x.db;
     Transaction tx(db);
-    const auto ev = addTreeRow(db, Table::EVENTS, 'R', QString(), {{fld::EVENT_NAME, "Cup"}});
-    const auto dd = addTreeRow(db, Table::DATES, 'D', ev.fullKey,
-                               {{fld::DATE_N, 1}, {fld::DATE_VALUE, QStringLiteral("12.03.2026")}});
+    support::Builder b(db);
+    const auto ev = b.event("Cup");
+    const auto dd = b.add(Table::DATES, 'D', ev.fullKey,
+                          {{fld::DATE_N, 1}, {fld::DATE_VALUE, QStringLiteral("12.03.2026")}});
     x.dayKey = dd.key;
     // Each shift of 30 rows: its item, 9 schedule items and 20 groups.
     for (int row = 0; row < 300; ++row) {
@@ -55,7 +57,7 @@ Day& day() {
         v.push_back({fld::BRAKE_NAME, inShift == 0 ? QStringLiteral("%1 смена").arg(row / 30 + 1)
                                                    : QStringLiteral("Пункт %1").arg(row)});
         v.push_back({fld::BRAKE_TYPE, inShift == 0 ? 11 : 1});
-        addTreeRow(db, Table::FLOWS, 'B', dd.fullKey, v);
+        b.add(Table::FLOWS, 'B', dd.fullKey, v);
         continue;
       }
       FieldValues v = times;
@@ -67,18 +69,14 @@ Day& day() {
       v.push_back({fld::FLOW_ART_AGE_NUMBER, 3});
       v.push_back({fld::FLOW_AGE_FROM, QStringLiteral("2011")});
       v.push_back({fld::FLOW_AGE_TO, QStringLiteral("2012")});
-      const auto grp = addTreeRow(db, Table::FLOWS, 'F', dd.fullKey, v);
-      const auto flow = addTreeRow(db, Table::SUBFLOWS, 'S', grp.fullKey,
-                                   {{fld::SUBFLOW_NAME, QStringLiteral("Поток 1")},
-                                    {fld::SUBFLOW_FULLNAME, QStringLiteral("Поток 1")}});
+      const auto grp = b.add(Table::FLOWS, 'F', dd.fullKey, v);
+      const auto flow = b.flow(grp, QStringLiteral("Поток 1"));
       for (int i = 0; i < 20; ++i)
-        addTreeRow(db, Table::GIRLS, 'G', flow.fullKey,
-                   {{fld::GIRL_NAME, QStringLiteral("Иванова Анна %1").arg(i)},
-                    {fld::GIRL_START_N, i + 1},
-                    {fld::GIRL_DOB, QStringLiteral("01.02.2011")},
-                    {fld::GIRL_CATEGORY, QStringLiteral("КМС")},
-                    {fld::GIRL_COACH, QStringLiteral("Петрова")},
-                    {fld::GIRL_ART_VK, i % 7 == 0}});
+        b.girl(flow, QStringLiteral("Иванова Анна %1").arg(i), i + 1,
+               {{fld::GIRL_DOB, QStringLiteral("01.02.2011")},
+                {fld::GIRL_CATEGORY, QStringLiteral("КМС")},
+                {fld::GIRL_COACH, QStringLiteral("Петрова")},
+                {fld::GIRL_ART_VK, i % 7 == 0}});
     }
     tx.commit();
     return x;

@@ -1,2 +1,2 @@
 tarvex_bench(bench_artsummary artsummary_bench.cpp)
-target_link_libraries(bench_artsummary PRIVATE documents Qt6::Gui)
+target_link_libraries(bench_artsummary PRIVATE tests_support documents Qt6::Gui)

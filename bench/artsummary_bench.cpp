@@ -10,6 +10,7 @@
 #include "data/records.h"
 #include "documents/protocols/artistic.h"
 #include "office/workbook.h"
+#include "tests/support/builder.h"
 
 using namespace data;
 
@@ -31,25 +32,24 @@ Competition& competition() {
     x.db = Database::open(file);
     Database& db = *x.db;
     Transaction tx(db);
-    const auto ev = addTreeRow(db, Table::EVENTS, 'R', QString(),
-                               {{fld::EVENT_NAME, QStringLiteral("Первенство")},
-                                {fld::EVENT_CITY, QStringLiteral("Тверь")},
-                                {fld::EVENT_START, QStringLiteral("12.03.2021")},
-                                {fld::EVENT_END, QStringLiteral("14.03.2021")}});
+    support::Builder b(db);
+    const auto ev =
+        b.event(QStringLiteral("Первенство"), {{fld::EVENT_CITY, QStringLiteral("Тверь")},
+                                               {fld::EVENT_START, QStringLiteral("12.03.2021")},
+                                               {fld::EVENT_END, QStringLiteral("14.03.2021")}});
     x.eventKey = ev.key;
-    const auto day = addTreeRow(db, Table::DATES, 'D', ev.fullKey, {{fld::DATE_N, 1}});
-    const auto grp = addTreeRow(db, Table::FLOWS, 'F', day.fullKey,
-                                {{fld::FLOW_FULLNAME, QStringLiteral("10:00-18:00 Группа: Юниоры")},
-                                 {fld::FLOW_ART, -1},
-                                 {fld::FLOW_ART_MAN, -1},
-                                 {fld::FLOW_ART_GRADE_NUMBER, 3},
-                                 {fld::FLOW_ART_GRADE_NAME, QStringLiteral("1 разряд")},
-                                 {fld::FLOW_ART_AGE_NAME, QStringLiteral("Юниоры (13-15 лет)")},
-                                 {fld::FLOW_ART_AGE_NUMBER, 3},
-                                 {fld::FLOW_AGE_FROM, QStringLiteral("2009")},
-                                 {fld::FLOW_AGE_TO, QStringLiteral("2011")}});
+    const auto day = b.add(Table::DATES, 'D', ev.fullKey, {{fld::DATE_N, 1}});
+    const auto grp = b.group(day, QStringLiteral("10:00-18:00 Группа: Юниоры"),
+                             {{fld::FLOW_ART, -1},
+                              {fld::FLOW_ART_MAN, -1},
+                              {fld::FLOW_ART_GRADE_NUMBER, 3},
+                              {fld::FLOW_ART_GRADE_NAME, QStringLiteral("1 разряд")},
+                              {fld::FLOW_ART_AGE_NAME, QStringLiteral("Юниоры (13-15 лет)")},
+                              {fld::FLOW_ART_AGE_NUMBER, 3},
+                              {fld::FLOW_AGE_FROM, QStringLiteral("2009")},
+                              {fld::FLOW_AGE_TO, QStringLiteral("2011")}});
     x.groupKey = grp.key;
-    const auto flow = addTreeRow(db, Table::SUBFLOWS, 'S', grp.fullKey, {});
+    const auto flow = b.add(Table::SUBFLOWS, 'S', grp.fullKey, {});
     for (int i = 0; i < kGymnasts; ++i) {
       FieldValues v = {{fld::GIRL_NAME, QStringLiteral("Иванов Пётр %1").arg(i)},
                        {fld::GIRL_START_N, i + 1},
@@ -64,7 +64,7 @@ Competition& competition() {
         v.emplace_back(fld::GIRL_RESULT_V_N[k], 14.0 - i * 0.01 - k * 0.1);
         v.emplace_back(fld::GIRL_POS_V_N[k], (i * (k + 7)) % kGymnasts + 1);
       }
-      addTreeRow(db, Table::GIRLS, 'G', flow.fullKey, v);
+      b.add(Table::GIRLS, 'G', flow.fullKey, v);
     }
     for (int j = 0; j < kJudges; ++j)
       db.insert(Table::JUDGES, {{fld::JUDGE_EVENT, ev.key},

@@ -1,2 +1,2 @@
 tarvex_bench(bench_card card_bench.cpp)
-target_link_libraries(bench_card PRIVATE participants)
+target_link_libraries(bench_card PRIVATE tests_support participants)

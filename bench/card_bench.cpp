@@ -8,6 +8,7 @@
 #include "data/records.h"
 #include "participants/cardsave.h"
 #include "participants/typeahead.h"
+#include "tests/support/builder.h"
 
 using namespace data;
 using namespace participants;
@@ -32,30 +33,30 @@ Competition& competition() {
     x.db = Database::open(file);
     Database& db = *x.db;
     Transaction tx(db);
-    const auto ev = addTreeRow(db, Table::EVENTS, 'R', QString(), {{fld::EVENT_NAME, "Cup"}});
+    support::Builder b(db);
+    const auto ev = b.event("Cup");
     x.eventKey = ev.key;
     std::vector<QString> flows;
     for (int d = 0; d < 5; ++d) {
-      const auto day = addTreeRow(db, Table::DATES, 'D', ev.fullKey, {{fld::DATE_N, d + 1}});
+      const auto day = b.add(Table::DATES, 'D', ev.fullKey, {{fld::DATE_N, d + 1}});
       for (int g = 0; g < 20; ++g) {
-        const auto grp = addTreeRow(db, Table::FLOWS, 'F', day.fullKey,
-                                    {{fld::FLOW_FULLNAME, QStringLiteral("Группа %1").arg(g)}});
+        const auto grp = b.group(day, QStringLiteral("Группа %1").arg(g));
         for (int f = 0; f < 3; ++f)
-          flows.push_back(addTreeRow(db, Table::SUBFLOWS, 'S', grp.fullKey, {}).fullKey);
+          flows.push_back(b.add(Table::SUBFLOWS, 'S', grp.fullKey, {}).fullKey);
       }
     }
     for (int i = 0; i < kEntries; ++i)
-      addTreeRow(db, Table::GIRLS, 'G', flows[size_t(i) % flows.size()],
-                 {{fld::GIRL_NAME, QStringLiteral("Иванова Мария %1").arg(i)},
-                  {fld::GIRL_DOB, QStringLiteral("2012")},
-                  {fld::GIRL_CITY, QStringLiteral("Город %1").arg(i % 300)},
-                  {fld::GIRL_TEAM, QStringLiteral("Клуб %1").arg(i % 500)},
-                  {fld::GIRL_COACH, QStringLiteral("Тренер %1").arg(i % 700)}});
+      b.add(Table::GIRLS, 'G', flows[size_t(i) % flows.size()],
+            {{fld::GIRL_NAME, QStringLiteral("Иванова Мария %1").arg(i)},
+             {fld::GIRL_DOB, QStringLiteral("2012")},
+             {fld::GIRL_CITY, QStringLiteral("Город %1").arg(i % 300)},
+             {fld::GIRL_TEAM, QStringLiteral("Клуб %1").arg(i % 500)},
+             {fld::GIRL_COACH, QStringLiteral("Тренер %1").arg(i % 700)}});
     for (int d = 0; d < 5; ++d)
-      x.personKeys << addTreeRow(db, Table::GIRLS, 'G', flows[size_t(d * 60)],
-                                 {{fld::GIRL_NAME, QStringLiteral("Петрова Анна")},
-                                  {fld::GIRL_DOB, QStringLiteral("2011")},
-                                  {fld::GIRL_CITY, QStringLiteral("Тверь")}})
+      x.personKeys << b.add(Table::GIRLS, 'G', flows[size_t(d * 60)],
+                            {{fld::GIRL_NAME, QStringLiteral("Петрова Анна")},
+                             {fld::GIRL_DOB, QStringLiteral("2011")},
+                             {fld::GIRL_CITY, QStringLiteral("Тверь")}})
                           .key;
     tx.commit();
     return x;

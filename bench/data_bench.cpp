@@ -6,6 +6,7 @@
 
 #include "data/fields.h"
 #include "data/records.h"
+#include "tests/support/builder.h"
 
 using namespace data;
 
@@ -30,26 +31,23 @@ std::unique_ptr<Database> freshDb(QTemporaryDir& dir) {
 
 Event buildSkeleton(Database& db) {
   Transaction tx(db);
+  support::Builder b(db);
   Event e;
-  const auto ev =
-      addTreeRow(db, Table::EVENTS, 'R', QString(), {{fld::EVENT_NAME, QStringLiteral("Кубок")}});
+  const auto ev = b.event(QStringLiteral("Кубок"));
   e.eventKey = ev.key;
   std::vector<NewRow> days;
   for (int d = 0; d < 4; ++d)
-    days.push_back(addTreeRow(db, Table::DATES, 'D', ev.fullKey, {{fld::DATE_N, d + 1}}));
+    days.push_back(b.add(Table::DATES, 'D', ev.fullKey, {{fld::DATE_N, d + 1}}));
   for (int g = 0; g < kGroups; ++g) {
-    const auto grp = addTreeRow(db, Table::FLOWS, 'F', days[size_t(g % 4)].fullKey,
-                                {{fld::FLOW_FULLNAME, QStringLiteral("Группа %1").arg(g)}});
+    const auto grp = b.group(days[size_t(g % 4)], QStringLiteral("Группа %1").arg(g));
     for (int f = 0; f < kFlowsPerGroup; ++f)
-      e.flowFullKeys.push_back(
-          addTreeRow(db, Table::SUBFLOWS, 'S', grp.fullKey,
-                     {{fld::SUBFLOW_NAME, QStringLiteral("Поток %1").arg(f + 1)}})
-              .fullKey);
+      e.flowFullKeys.push_back(b.flow(grp, QStringLiteral("Поток %1").arg(f + 1)).fullKey);
   }
   tx.commit();
   return e;
 }
 
+// Straight through the record API: BM_CreateEntriesWithKeys times this.
 void addEntries(Database& db, const Event& e) {
   Transaction tx(db);
   for (int i = 0; i < kEntries; ++i) {
@@ -164,11 +162,11 @@ void BM_BranchDeleteOfAGroup(benchmark::State& st) {
     st.PauseTiming();
     // A fresh group of 100 entries to delete.
     Transaction tx(*l.db);
-    const auto grp =
-        addTreeRow(*l.db, Table::FLOWS, 'F', l.event.eventKey + QStringLiteral(".1D"), {});
-    const auto fl = addTreeRow(*l.db, Table::SUBFLOWS, 'S', grp.fullKey, {});
+    support::Builder b(*l.db);
+    const auto grp = b.add(Table::FLOWS, 'F', l.event.eventKey + QStringLiteral(".1D"), {});
+    const auto fl = b.add(Table::SUBFLOWS, 'S', grp.fullKey, {});
     for (int i = 0; i < 100; ++i) {
-      const auto g = addTreeRow(*l.db, Table::GIRLS, 'G', fl.fullKey, {});
+      const auto g = b.add(Table::GIRLS, 'G', fl.fullKey, {});
       l.db->insert(Table::RES, {{fld::RES_PARENT, g.key}});
     }
     tx.commit();

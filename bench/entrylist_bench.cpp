@@ -12,6 +12,7 @@
 #include "data/records.h"
 #include "documents/lists/entrylist.h"
 #include "office/workbook.h"
+#include "tests/support/builder.h"
 
 namespace {
 
@@ -29,25 +30,23 @@ struct Event {
     Database::create(file).reset();
     db = Database::open(file);
     data::Transaction tx(*db);
-    const auto ev = data::addTreeRow(*db, Table::EVENTS, 'R', QString(),
-                                     {{fld::EVENT_NAME, QStringLiteral("Кубок области")},
-                                      {fld::EVENT_START, QStringLiteral("01.03.2024")},
-                                      {fld::EVENT_END, QStringLiteral("02.03.2024")}});
+    support::Builder b(*db);
+    const auto ev =
+        b.event(QStringLiteral("Кубок области"), {{fld::EVENT_START, QStringLiteral("01.03.2024")},
+                                                  {fld::EVENT_END, QStringLiteral("02.03.2024")}});
     eventKey = ev.key;
     data::NewRow days[2];
     for (int d = 0; d < 2; ++d)
-      days[d] = data::addTreeRow(*db, Table::DATES, 'D', ev.fullKey,
-                                 {{fld::DATE_NAME, QString::number(d + 1)},
-                                  {fld::DATE_VALUE, QStringLiteral("0%1.03.2024").arg(d + 1)}});
+      days[d] = b.day(ev, QString::number(d + 1),
+                      {{fld::DATE_VALUE, QStringLiteral("0%1.03.2024").arg(d + 1)}});
     std::vector<data::NewRow> flows;
     for (int g = 0; g < kGroups; ++g) {
       const bool team = g < kTeamGroups;
       const QString hour = QStringLiteral("%1").arg(8 + g % 50 / 4, 2, 10, QLatin1Char('0'));
-      const auto grp = data::addTreeRow(
-          *db, Table::FLOWS, 'F', days[g / 50].fullKey,
+      const auto grp = b.group(
+          days[g / 50],
+          hour + QStringLiteral(":00-") + hour + QStringLiteral(":45 Группа: Группа %1").arg(g + 1),
           {{fld::FLOW_PARENT, days[g / 50].key},
-           {fld::FLOW_FULLNAME, hour + QStringLiteral(":00-") + hour +
-                                    QStringLiteral(":45 Группа: Группа %1").arg(g + 1)},
            {fld::FLOW_DATE, QStringLiteral("0%1.03.2024").arg(g / 50 + 1)},
            {fld::FLOW_HOUR_FROM, hour},
            {fld::FLOW_MIN_FROM, QStringLiteral("00")},
@@ -57,22 +56,17 @@ struct Event {
            {fld::FLOW_AGE_TO, QString::number(2009 + g % 6)},
            {fld::FLOW_MAN, team},
            {fld::FLOW_MAN_CAT, team ? 2 : 0}});
-      for (int f = 0; f < 3; ++f)
-        flows.push_back(data::addTreeRow(*db, Table::SUBFLOWS, 'S', grp.fullKey,
-                                         {{fld::SUBFLOW_NAME, QStringLiteral("Поток %1").arg(f)}}));
+      for (int f = 0; f < 3; ++f) flows.push_back(b.flow(grp, QStringLiteral("Поток %1").arg(f)));
     }
     for (int i = 0; i < kEntries; ++i) {
       const int g = i % kGroups;
-      const auto e =
-          data::addTreeRow(*db, Table::GIRLS, 'G', flows[size_t(g * 3 + i / kGroups % 3)].fullKey,
-                           {{fld::GIRL_NAME, QStringLiteral("Иванова Мария %1").arg(i)},
-                            {fld::GIRL_DOB, QStringLiteral("12.05.2010")},
-                            {fld::GIRL_CITY, QStringLiteral("Город %1").arg(i % 40)},
-                            {fld::GIRL_TEAM, QStringLiteral("Олимп %1").arg(i % 50)},
-                            {fld::GIRL_COACH, QStringLiteral("Тренер %1").arg(i % 60)},
-                            {fld::GIRL_CATEGORY, QStringLiteral("КМС")},
-                            {fld::GIRL_START_N, i / kGroups + 1},
-                            {fld::GIRL_PERFORM, true}});
+      const auto e = b.girl(flows[size_t(g * 3 + i / kGroups % 3)],
+                            QStringLiteral("Иванова Мария %1").arg(i), i / kGroups + 1,
+                            {{fld::GIRL_DOB, QStringLiteral("12.05.2010")},
+                             {fld::GIRL_CITY, QStringLiteral("Город %1").arg(i % 40)},
+                             {fld::GIRL_TEAM, QStringLiteral("Олимп %1").arg(i % 50)},
+                             {fld::GIRL_COACH, QStringLiteral("Тренер %1").arg(i % 60)},
+                             {fld::GIRL_CATEGORY, QStringLiteral("КМС")}});
       if (g < kTeamGroups) {
         data::FieldValues members{{fld::TEAM_PARENT, e.key}};
         for (int m = 0; m < kMembers; ++m) {

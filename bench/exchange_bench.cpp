@@ -20,6 +20,7 @@
 #include "office/sheetreader.h"
 #include "office/workbook.h"
 #include "platform/dialogs.h"
+#include "tests/support/builder.h"
 #include "tests/support/child.h"
 #include "tests/support/filledevent.h"
 #include "tests/support/zipfile.h"
@@ -40,44 +41,34 @@ struct Loaded {
     Database::create(file).reset();
     db = Database::open(file);
     Transaction tx(*db);
-    const auto ev = addTreeRow(*db, Table::EVENTS, 'R', QString(),
-                               {{fld::EVENT_NAME, QStringLiteral("Кубок")},
-                                {fld::EVENT_FULLNAME, QStringLiteral("Кубок города")},
-                                {fld::EVENT_LOGO, support::filledEventLogo()}});
+    support::Builder b(*db);
+    const auto ev =
+        b.event(QStringLiteral("Кубок"), {{fld::EVENT_FULLNAME, QStringLiteral("Кубок города")},
+                                          {fld::EVENT_LOGO, support::filledEventLogo()}});
     eventKey = ev.key;
-    const auto day =
-        addTreeRow(*db, Table::DATES, 'D', ev.fullKey, {{fld::DATE_NAME, QStringLiteral("01")}});
+    const auto day = b.day(ev, QStringLiteral("01"));
     std::vector<NewRow> flows;
     for (int g = 0; g < kGroups; ++g) {
-      const auto grp = addTreeRow(
-          *db, Table::FLOWS, 'F', day.fullKey,
-          {{fld::FLOW_FULLNAME, QStringLiteral("09:00-10:00 Группа: %1 г.р.").arg(2000 + g)}});
-      flows.push_back(addTreeRow(*db, Table::SUBFLOWS, 'S', grp.fullKey,
-                                 {{fld::SUBFLOW_NAME, QStringLiteral("1")}}));
+      const auto grp = b.group(day, QStringLiteral("09:00-10:00 Группа: %1 г.р.").arg(2000 + g));
+      flows.push_back(b.flow(grp, QStringLiteral("1")));
     }
     for (int i = 0; i < kEntries; ++i) {
-      const auto e = addTreeRow(*db, Table::GIRLS, 'G', flows[size_t(i % kGroups)].fullKey,
-                                {{fld::GIRL_NAME, QStringLiteral("Иванова Мария %1").arg(i)},
-                                 {fld::GIRL_DOB, QStringLiteral("2012")},
-                                 {fld::GIRL_CITY, QStringLiteral("Город %1").arg(i % 40)},
-                                 {fld::GIRL_TEAM, QStringLiteral("Олимп %1").arg(i % 50)},
-                                 {fld::GIRL_COACH, QStringLiteral("Тренер %1").arg(i % 60)},
-                                 {fld::GIRL_START_N, i + 1},
-                                 {fld::GIRL_PERFORM, true},
-                                 {fld::GIRL_IS_GROUP, i % 10 == 0 ? 1 : 0},
-                                 {fld::GIRL_RESULT, 20.0 + (i % 100) / 10.0},
-                                 {fld::GIRL_POS, i / kGroups % 10 + 1}});
-      FieldValues marks{{fld::RES_PARENT, e.key}};
+      const auto e =
+          b.girl(flows[size_t(i % kGroups)], QStringLiteral("Иванова Мария %1").arg(i), i + 1,
+                 {{fld::GIRL_DOB, QStringLiteral("2012")},
+                  {fld::GIRL_CITY, QStringLiteral("Город %1").arg(i % 40)},
+                  {fld::GIRL_TEAM, QStringLiteral("Олимп %1").arg(i % 50)},
+                  {fld::GIRL_COACH, QStringLiteral("Тренер %1").arg(i % 60)},
+                  {fld::GIRL_IS_GROUP, i % 10 == 0 ? 1 : 0},
+                  {fld::GIRL_RESULT, 20.0 + (i % 100) / 10.0},
+                  {fld::GIRL_POS, i / kGroups % 10 + 1}});
+      FieldValues marks;
       for (int m = 1; m <= 4; ++m)
         for (const char* k : {"D", "E", "A"})
           marks.emplace_back(QStringLiteral("RES_V1%1%2").arg(QLatin1String(k)).arg(m),
                              5.0 + m / 10.0);
-      db->insert(Table::RES, marks);
-      if (i % 10 == 0)
-        db->insert(Table::TEAMS, {{fld::TEAM_PARENT, e.key},
-                                  {fld::TEAM_MEMBER1, QStringLiteral("А")},
-                                  {fld::TEAM_MEMBER2, QStringLiteral("Б")},
-                                  {fld::TEAM_MEMBER3, QStringLiteral("В")}});
+      e.marks(marks);
+      if (i % 10 == 0) e.team({QStringLiteral("А"), QStringLiteral("Б"), QStringLiteral("В")});
     }
     for (int j = 0; j < 5000; ++j)
       db->insert(Table::RESTABLE, {{fld::RESTABLE_EVENT_KEY, eventKey},

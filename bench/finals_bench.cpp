@@ -13,6 +13,7 @@
 #include "documents/dialogs/frmwait.h"
 #include "finals/classification.h"
 #include "finals/final.h"
+#include "tests/support/builder.h"
 
 using namespace data;
 
@@ -26,21 +27,21 @@ void classification(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     auto db = Database::createInMemory();
-    const NewRow ev = addTreeRow(*db, Table::EVENTS, 'R', QString(),
-                                 {{fld::EVENT_NAME, QStringLiteral("Кубок")},
-                                  {fld::EVENT_START, QStringLiteral("01.03.2024")}});
+    support::Builder b(*db);
+    const NewRow ev =
+        b.event(QStringLiteral("Кубок"), {{fld::EVENT_START, QStringLiteral("01.03.2024")}});
     for (int d = 0; d < 2; ++d) {
-      const NewRow day = addTreeRow(*db, Table::DATES, 'D', ev.fullKey,
-                                    {{fld::DATE_VALUE, QStringLiteral("0%1.03.2024").arg(d + 1)}});
-      const NewRow g = addTreeRow(*db, Table::FLOWS, 'F', day.fullKey, {{fld::FLOW_ART, true}});
-      const NewRow f = addTreeRow(*db, Table::SUBFLOWS, 'S', g.fullKey, {});
+      const NewRow day = b.add(Table::DATES, 'D', ev.fullKey,
+                               {{fld::DATE_VALUE, QStringLiteral("0%1.03.2024").arg(d + 1)}});
+      const NewRow g = b.add(Table::FLOWS, 'F', day.fullKey, {{fld::FLOW_ART, true}});
+      const NewRow f = b.add(Table::SUBFLOWS, 'S', g.fullKey, {});
       Transaction tx(*db);
       for (int i = 0; i < 500; ++i)
-        addTreeRow(*db, Table::GIRLS, 'G', f.fullKey,
-                   {{fld::GIRL_NAME, QStringLiteral("Г%1").arg(i)},
-                    {fld::GIRL_DOB, QString::number(1996 + i % 26)},
-                    {fld::GIRL_CATEGORY, QString::fromUtf8(kGrades[i % 9])},
-                    {fld::GIRL_ART_BOY, i % 2 == 0}});
+        b.add(Table::GIRLS, 'G', f.fullKey,
+              {{fld::GIRL_NAME, QStringLiteral("Г%1").arg(i)},
+               {fld::GIRL_DOB, QString::number(1996 + i % 26)},
+               {fld::GIRL_CATEGORY, QString::fromUtf8(kGrades[i % 9])},
+               {fld::GIRL_ART_BOY, i % 2 == 0}});
       tx.commit();
     }
     state.ResumeTiming();
@@ -72,22 +73,18 @@ void finalFromQualification(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     auto db = Database::createInMemory();
-    const NewRow ev = addTreeRow(
-        *db, Table::EVENTS, 'R', QString(),
-        {{fld::EVENT_NAME, QStringLiteral("Кубок")}, {fld::EVENT_PARENT, QStringLiteral("0")}});
-    const NewRow day = addTreeRow(*db, Table::DATES, 'D', ev.fullKey, {});
+    support::Builder b(*db);
+    const NewRow ev = b.event(QStringLiteral("Кубок"), {{fld::EVENT_PARENT, QStringLiteral("0")}});
+    const NewRow day = b.add(Table::DATES, 'D', ev.fullKey, {});
     Transaction tx(*db);
     for (int g = 0; g < 10; ++g) {
-      const NewRow grp = addTreeRow(*db, Table::FLOWS, 'F', day.fullKey,
-                                    {{fld::FLOW_STEP_NUM, 7},
-                                     {fld::FLOW_GROUP, 0},
-                                     {fld::FLOW_FULLNAME, QStringLiteral("Группа: КМС, 4 вида")}});
-      const NewRow f = addTreeRow(*db, Table::SUBFLOWS, 'S', grp.fullKey, {});
+      const NewRow grp = b.group(day, QStringLiteral("Группа: КМС, 4 вида"),
+                                 {{fld::FLOW_STEP_NUM, 7}, {fld::FLOW_GROUP, 0}});
+      const NewRow f = b.add(Table::SUBFLOWS, 'S', grp.fullKey, {});
       for (int i = 0; i < 50; ++i) {
-        const NewRow e = addTreeRow(
-            *db, Table::GIRLS, 'G', f.fullKey,
-            {{fld::GIRL_NAME, QStringLiteral("Г%1-%2").arg(g).arg(i)}, {fld::GIRL_POS, i + 1}});
-        db->insert(Table::RES, {{fld::RES_PARENT, e.key}});
+        b.add(Table::GIRLS, 'G', f.fullKey,
+              {{fld::GIRL_NAME, QStringLiteral("Г%1-%2").arg(g).arg(i)}, {fld::GIRL_POS, i + 1}})
+            .marks({});
       }
     }
     tx.commit();

@@ -1,2 +1,2 @@
 tarvex_bench(bench_groupprotocols groupprotocols_bench.cpp)
-target_link_libraries(bench_groupprotocols PRIVATE documents Qt6::Gui)
+target_link_libraries(bench_groupprotocols PRIVATE tests_support documents Qt6::Gui)

@@ -10,6 +10,7 @@
 #include "data/records.h"
 #include "documents/protocols/fitness.h"
 #include "office/workbook.h"
+#include "tests/support/builder.h"
 
 using namespace data;
 
@@ -31,21 +32,21 @@ Competition& competition() {
     x.db = Database::open(file);
     Database& db = *x.db;
     Transaction tx(db);
-    const auto ev = addTreeRow(db, Table::EVENTS, 'R', QString(),
-                               {{fld::EVENT_NAME, QStringLiteral("Кубок")},
-                                {fld::EVENT_START, QStringLiteral("12.03.2021")},
-                                {fld::EVENT_END, QStringLiteral("14.03.2021")}});
+    support::Builder b(db);
+    const auto ev =
+        b.event(QStringLiteral("Кубок"), {{fld::EVENT_START, QStringLiteral("12.03.2021")},
+                                          {fld::EVENT_END, QStringLiteral("14.03.2021")}});
     x.eventKey = ev.key;
-    const auto day = addTreeRow(db, Table::DATES, 'D', ev.fullKey, {{fld::DATE_N, 1}});
+    const auto day = b.add(Table::DATES, 'D', ev.fullKey, {{fld::DATE_N, 1}});
     FieldValues g = {{fld::FLOW_FULLNAME, QStringLiteral("10:00-18:00 Группа: Дети 2012 г.р.")},
                      {fld::FLOW_OFP, -1},
                      {fld::FLOW_OFP_N, kTests}};
     for (int k = 1; k <= kTests; ++k)
       g.emplace_back(QStringLiteral("FLOW_OFP_EX%1").arg(k),
                      QStringLiteral("Упражнение %1").arg(k));
-    const auto grp = addTreeRow(db, Table::FLOWS, 'F', day.fullKey, g);
+    const auto grp = b.add(Table::FLOWS, 'F', day.fullKey, g);
     x.groupKey = grp.key;
-    const auto flow = addTreeRow(db, Table::SUBFLOWS, 'S', grp.fullKey, {});
+    const auto flow = b.add(Table::SUBFLOWS, 'S', grp.fullKey, {});
     for (int i = 0; i < kEntries; ++i) {
       FieldValues v = {{fld::GIRL_NAME, QStringLiteral("Иванова Мария %1").arg(i)},
                        {fld::GIRL_START_N, i + 1},
@@ -56,7 +57,7 @@ Competition& competition() {
                        {fld::GIRL_POS, i + 1}};
       for (int k = 1; k <= kTests; ++k)
         v.emplace_back(QStringLiteral("GIRL_RESULT_OFP%1").arg(k), 20.0 - i * 0.01 - k * 0.1);
-      addTreeRow(db, Table::GIRLS, 'G', flow.fullKey, v);
+      b.add(Table::GIRLS, 'G', flow.fullKey, v);
     }
     for (int j = 0; j < kJudges; ++j)
       db.insert(Table::JUDGES, {{fld::JUDGE_EVENT, ev.key},

@@ -18,6 +18,7 @@
 #include "platform/dialogs.h"
 #include "schedule/host.h"
 #include "schedule/timing.h"
+#include "tests/support/builder.h"
 #include "tree/competitiontree.h"
 
 using namespace data;
@@ -37,39 +38,34 @@ struct Loaded {
     core::setDb(Database::open(file));
     Database& db = core::db();
     Transaction tx(db);
-    const auto ev = addTreeRow(db, Table::EVENTS, 'R', QString(),
-                               {{fld::EVENT_FULLNAME, QStringLiteral("Кубок")}});
+    support::Builder b(db);
+    const auto ev =
+        b.add(Table::EVENTS, 'R', QString(), {{fld::EVENT_FULLNAME, QStringLiteral("Кубок")}});
     eventKey = ev.key;
     std::vector<NewRow> days, flows;
     for (int d = 0; d < 4; ++d)
-      days.push_back(addTreeRow(db, Table::DATES, 'D', ev.fullKey,
-                                {{fld::DATE_N, d + 1},
-                                 {fld::DATE_VALUE, QStringLiteral("0%1.03.2026").arg(d + 1)},
-                                 {fld::DATE_HOUR_FROM, QStringLiteral("08")},
-                                 {fld::DATE_MIN_FROM, QStringLiteral("00")},
-                                 {fld::DATE_HOUR_TO, QStringLiteral("20")},
-                                 {fld::DATE_MIN_TO, QStringLiteral("00")},
-                                 {fld::DATE_NAME, QStringLiteral("%1-й день").arg(d + 1)}}));
+      days.push_back(b.day(ev, QStringLiteral("%1-й день").arg(d + 1),
+                           {{fld::DATE_N, d + 1},
+                            {fld::DATE_VALUE, QStringLiteral("0%1.03.2026").arg(d + 1)},
+                            {fld::DATE_HOUR_FROM, QStringLiteral("08")},
+                            {fld::DATE_MIN_FROM, QStringLiteral("00")},
+                            {fld::DATE_HOUR_TO, QStringLiteral("20")},
+                            {fld::DATE_MIN_TO, QStringLiteral("00")}}));
     dayKey = days[0].key;
     for (int g = 0; g < 100; ++g) {
-      const auto grp = addTreeRow(
-          db, Table::FLOWS, 'F', days[size_t(g % 4)].fullKey,
-          {{fld::FLOW_FULLNAME, QStringLiteral("09:00-09:45 Группа %1").arg(g)},
-           {fld::FLOW_HOUR_FROM, QStringLiteral("%1").arg(8 + g / 4 % 10, 2, 10, QLatin1Char('0'))},
+      const auto grp = b.group(
+          days[size_t(g % 4)], QStringLiteral("09:00-09:45 Группа %1").arg(g),
+          {{fld::FLOW_HOUR_FROM, QStringLiteral("%1").arg(8 + g / 4 % 10, 2, 10, QLatin1Char('0'))},
            {fld::FLOW_MIN_FROM, QStringLiteral("00")},
            {fld::FLOW_SEC, 20},
            {fld::FLOW_EX, 1},
            {fld::FLOW_GROUP, 0}});
       for (int f = 0; f < 3; ++f)
-        flows.push_back(addTreeRow(db, Table::SUBFLOWS, 'S', grp.fullKey,
-                                   {{fld::SUBFLOW_NAME, QStringLiteral("Поток %1").arg(f + 1)}}));
+        flows.push_back(b.flow(grp, QStringLiteral("Поток %1").arg(f + 1)));
     }
     for (int i = 0; i < kEntries; ++i)
-      addTreeRow(db, Table::GIRLS, 'G', flows[size_t(i) % flows.size()].fullKey,
-                 {{fld::GIRL_NAME, QStringLiteral("Иванова Мария %1").arg(i % 2500)},
-                  {fld::GIRL_DOB, QStringLiteral("2012")},
-                  {fld::GIRL_START_N, i / int(flows.size()) + 1},
-                  {fld::GIRL_PERFORM, true}});
+      b.girl(flows[size_t(i) % flows.size()], QStringLiteral("Иванова Мария %1").arg(i % 2500),
+             i / int(flows.size()) + 1, {{fld::GIRL_DOB, QStringLiteral("2012")}});
     tx.commit();
   }
 };

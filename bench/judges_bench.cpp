@@ -10,6 +10,7 @@
 #include "documents/judges/artistic.h"
 #include "documents/lists/artistic.h"
 #include "office/workbook.h"
+#include "tests/support/builder.h"
 
 using namespace data;
 
@@ -29,31 +30,25 @@ Day& day() {
     x.db = Database::open(file);
     Database& db = *x.db;
     Transaction tx(db);
-    const auto ev = addTreeRow(db, Table::EVENTS, 'R', QString(), {{fld::EVENT_NAME, "Cup"}});
-    const auto dd = addTreeRow(db, Table::DATES, 'D', ev.fullKey, {{fld::DATE_N, 1}});
+    support::Builder b(db);
+    const auto ev = b.event("Cup");
+    const auto dd = b.add(Table::DATES, 'D', ev.fullKey, {{fld::DATE_N, 1}});
     x.dayKey = dd.key;
     for (int g = 0; g < 20; ++g) {
-      const auto grp = addTreeRow(
-          db, Table::FLOWS, 'F', dd.fullKey,
-          {{fld::FLOW_FULLNAME, QStringLiteral("10:00-11:00 Группа: %1").arg(g, 2, 10, QChar('0'))},
-           {fld::FLOW_ART, true},
-           {fld::FLOW_ART_MAN, true},
-           {fld::FLOW_ART_FIG, g % 2 == 0},
-           {fld::FLOW_ART_GRADE_NAME, QStringLiteral("КМС")},
-           {fld::FLOW_ART_GRADE_NUMBER, 2},
-           {fld::FLOW_ART_AGE_NAME, QStringLiteral("Юниоры %1 (14-15 лет)").arg(g)},
-           {fld::FLOW_ART_AGE_NUMBER, 3}});
+      const auto grp =
+          b.group(dd, QStringLiteral("10:00-11:00 Группа: %1").arg(g, 2, 10, QChar('0')),
+                  {{fld::FLOW_ART, true},
+                   {fld::FLOW_ART_MAN, true},
+                   {fld::FLOW_ART_FIG, g % 2 == 0},
+                   {fld::FLOW_ART_GRADE_NAME, QStringLiteral("КМС")},
+                   {fld::FLOW_ART_GRADE_NUMBER, 2},
+                   {fld::FLOW_ART_AGE_NAME, QStringLiteral("Юниоры %1 (14-15 лет)").arg(g)},
+                   {fld::FLOW_ART_AGE_NUMBER, 3}});
       for (int f = 0; f < 3; ++f) {
-        const auto flow =
-            addTreeRow(db, Table::SUBFLOWS, 'S', grp.fullKey,
-                       {{fld::SUBFLOW_NAME, QStringLiteral("Поток %1").arg(f + 1)},
-                        {fld::SUBFLOW_FULLNAME, QStringLiteral("Поток %1").arg(f + 1)}});
+        const auto flow = b.flow(grp, QStringLiteral("Поток %1").arg(f + 1));
         for (int i = 0; i < 20; ++i)
-          addTreeRow(db, Table::GIRLS, 'G', flow.fullKey,
-                     {{fld::GIRL_NAME, QStringLiteral("Иванов Пётр %1").arg(i)},
-                      {fld::GIRL_START_N, i + 1},
-                      {fld::GIRL_CATEGORY, QStringLiteral("КМС")},
-                      {fld::GIRL_ART_VK, i % 7 == 0}});
+          b.girl(flow, QStringLiteral("Иванов Пётр %1").arg(i), i + 1,
+                 {{fld::GIRL_CATEGORY, QStringLiteral("КМС")}, {fld::GIRL_ART_VK, i % 7 == 0}});
       }
     }
     tx.commit();

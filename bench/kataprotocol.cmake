@@ -1,2 +1,2 @@
 tarvex_bench(bench_kataprotocol kataprotocol_bench.cpp)
-target_link_libraries(bench_kataprotocol PRIVATE documents Qt6::Gui)
+target_link_libraries(bench_kataprotocol PRIVATE tests_support documents Qt6::Gui)

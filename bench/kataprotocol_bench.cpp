@@ -10,6 +10,7 @@
 #include "data/records.h"
 #include "documents/protocols/kata.h"
 #include "office/workbook.h"
+#include "tests/support/builder.h"
 
 using namespace data;
 
@@ -31,24 +32,23 @@ Competition& competition() {
     x.db = Database::open(file);
     Database& db = *x.db;
     Transaction tx(db);
-    const auto ev = addTreeRow(db, Table::EVENTS, 'R', QString(),
-                               {{fld::EVENT_NAME, QStringLiteral("Кубок по карате")},
-                                {fld::EVENT_START, QStringLiteral("15.03.2024")},
-                                {fld::EVENT_END, QStringLiteral("17.03.2024")},
-                                {fld::EVENT_CITY, QStringLiteral("Омск")}});
+    support::Builder b(db);
+    const auto ev = b.event(QStringLiteral("Кубок по карате"),
+                            {{fld::EVENT_START, QStringLiteral("15.03.2024")},
+                             {fld::EVENT_END, QStringLiteral("17.03.2024")},
+                             {fld::EVENT_CITY, QStringLiteral("Омск")}});
     x.eventKey = ev.key;
-    const auto day = addTreeRow(db, Table::DATES, 'D', ev.fullKey, {{fld::DATE_N, 1}});
-    const auto grp = addTreeRow(db, Table::FLOWS, 'F', day.fullKey,
-                                {{fld::FLOW_FULLNAME, QStringLiteral("10:00-18:00 Группа: Ката")},
-                                 {fld::FLOW_KAT, -1},
-                                 {fld::FLOW_KAT_EX, 3},
-                                 {fld::FLOW_KAT_TYPE, 1},
-                                 {fld::FLOW_KAT_NAME, QStringLiteral("Юноши 12-13 лет")},
-                                 {fld::FLOW_KAT_KATA_NAME1, QStringLiteral("Хэйан Сёдан")},
-                                 {fld::FLOW_KAT_KATA_NAME2, QStringLiteral("Хэйан Нидан")},
-                                 {fld::FLOW_KAT_KATA_NAME3, QStringLiteral("Бассай Дай")}});
+    const auto day = b.add(Table::DATES, 'D', ev.fullKey, {{fld::DATE_N, 1}});
+    const auto grp = b.group(day, QStringLiteral("10:00-18:00 Группа: Ката"),
+                             {{fld::FLOW_KAT, -1},
+                              {fld::FLOW_KAT_EX, 3},
+                              {fld::FLOW_KAT_TYPE, 1},
+                              {fld::FLOW_KAT_NAME, QStringLiteral("Юноши 12-13 лет")},
+                              {fld::FLOW_KAT_KATA_NAME1, QStringLiteral("Хэйан Сёдан")},
+                              {fld::FLOW_KAT_KATA_NAME2, QStringLiteral("Хэйан Нидан")},
+                              {fld::FLOW_KAT_KATA_NAME3, QStringLiteral("Бассай Дай")}});
     x.groupKey = grp.key;
-    const auto flow = addTreeRow(db, Table::SUBFLOWS, 'S', grp.fullKey, {});
+    const auto flow = b.add(Table::SUBFLOWS, 'S', grp.fullKey, {});
     const char* const prefix[3] = {"GIRL_KAT_1_", "GIRL_KAT_2_", "GIRL_KAT_F_"};
     for (int i = 0; i < kEntries; ++i) {
       FieldValues v = {{fld::GIRL_NAME, QStringLiteral("Иванов %1, Петров, Сидоров").arg(i)},
@@ -65,7 +65,7 @@ Competition& competition() {
         v.emplace_back(p + QStringLiteral("MIN_N"), 0);
         v.emplace_back(p + QStringLiteral("MAX_N"), 4);
       }
-      addTreeRow(db, Table::GIRLS, 'G', flow.fullKey, v);
+      b.add(Table::GIRLS, 'G', flow.fullKey, v);
     }
     for (int j = 0; j < kJudges; ++j)
       db.insert(Table::JUDGES, {{fld::JUDGE_EVENT, ev.key},

@@ -11,6 +11,7 @@
 #include "data/records.h"
 #include "results/medals/counting.h"
 #include "results/medals/windows.h"
+#include "tests/support/builder.h"
 #include "tests/support/fakemain.h"
 #include "tree/competitiontree.h"
 
@@ -32,36 +33,25 @@ struct Loaded {
     auto db = Database::open(file);
     {
       Transaction tx(*db);
-      const auto ev = addTreeRow(*db, Table::EVENTS, 'R', QString(),
-                                 {{fld::EVENT_NAME, QStringLiteral("Кубок")}});
+      support::Builder b(*db);
+      const auto ev = b.event(QStringLiteral("Кубок"));
       eventKey = ev.key;
-      const auto day =
-          addTreeRow(*db, Table::DATES, 'D', ev.fullKey, {{fld::DATE_NAME, QStringLiteral("01")}});
+      const auto day = b.day(ev, QStringLiteral("01"));
       std::vector<NewRow> flows;
       for (int g = 0; g < kGroups; ++g) {
-        const auto grp = addTreeRow(
-            *db, Table::FLOWS, 'F', day.fullKey,
-            {{fld::FLOW_FULLNAME, QStringLiteral("09:00-10:00 Группа: %1 г.р.").arg(2000 + g)}});
-        flows.push_back(addTreeRow(*db, Table::SUBFLOWS, 'S', grp.fullKey,
-                                   {{fld::SUBFLOW_NAME, QStringLiteral("1")}}));
+        const auto grp = b.group(day, QStringLiteral("09:00-10:00 Группа: %1 г.р.").arg(2000 + g));
+        flows.push_back(b.flow(grp, QStringLiteral("1")));
       }
       for (int i = 0; i < kEntries; ++i) {
-        const auto e =
-            addTreeRow(*db, Table::GIRLS, 'G', flows[size_t(i % kGroups)].fullKey,
-                       {{fld::GIRL_NAME, QStringLiteral("Иванова Мария %1").arg(i % 2500)},
-                        {fld::GIRL_DOB, QStringLiteral("2012")},
-                        {fld::GIRL_CITY, QStringLiteral("Город %1").arg(i % 40)},
-                        {fld::GIRL_TEAM, QStringLiteral("Олимп %1").arg(i % 50)},
-                        {fld::GIRL_COACH, QStringLiteral("Тренер %1").arg(i % 60)},
-                        {fld::GIRL_POS, i / kGroups % 10 + 1},
-                        {fld::GIRL_MEDAL, true}});
-        if (i % 10 == 0)
-          db->insert(Table::TEAMS,
-                     {{fld::TEAM_PARENT,
-                       db->first(Table::GIRLS, keyIs(Table::GIRLS, e.key))->text(fld::GIRL_KEY)},
-                      {fld::TEAM_MEMBER1, QStringLiteral("А")},
-                      {fld::TEAM_MEMBER2, QStringLiteral("Б")},
-                      {fld::TEAM_MEMBER3, QStringLiteral("В")}});
+        const auto e = b.add(Table::GIRLS, 'G', flows[size_t(i % kGroups)].fullKey,
+                             {{fld::GIRL_NAME, QStringLiteral("Иванова Мария %1").arg(i % 2500)},
+                              {fld::GIRL_DOB, QStringLiteral("2012")},
+                              {fld::GIRL_CITY, QStringLiteral("Город %1").arg(i % 40)},
+                              {fld::GIRL_TEAM, QStringLiteral("Олимп %1").arg(i % 50)},
+                              {fld::GIRL_COACH, QStringLiteral("Тренер %1").arg(i % 60)},
+                              {fld::GIRL_POS, i / kGroups % 10 + 1},
+                              {fld::GIRL_MEDAL, true}});
+        if (i % 10 == 0) e.team({QStringLiteral("А"), QStringLiteral("Б"), QStringLiteral("В")});
       }
       tx.commit();
     }

@@ -37,6 +37,7 @@
 #include "network/server.h"
 #include "platform/dialogs.h"
 #include "scoring/panel.h"
+#include "tests/support/builder.h"
 
 namespace {
 
@@ -113,23 +114,17 @@ struct Competition {
     core::setDb(data::Database::open(file));
     data::Database& db = core::db();
     data::Transaction tx(db);
-    const auto ev = data::addTreeRow(db, data::Table::EVENTS, 'R', QString(),
-                                     {{fld::EVENT_NAME, QStringLiteral("Кубок")}});
+    support::Builder b(db);
+    const auto ev = b.event(QStringLiteral("Кубок"));
     eventKey = ev.key;
-    const auto day = data::addTreeRow(db, data::Table::DATES, 'D', ev.fullKey, {{fld::DATE_N, 1}});
+    const auto day = b.add(data::Table::DATES, 'D', ev.fullKey, {{fld::DATE_N, 1}});
     for (int g = 0; g < 100; ++g) {
-      const auto grp = data::addTreeRow(db, data::Table::FLOWS, 'F', day.fullKey,
-                                        {{fld::FLOW_FULLNAME, QStringLiteral("Группа %1").arg(g)}});
+      const auto grp = b.group(day, QStringLiteral("Группа %1").arg(g));
       if (g == 0) groupKey = grp.key;
-      const auto fl = data::addTreeRow(db, data::Table::SUBFLOWS, 'S', grp.fullKey,
-                                       {{fld::SUBFLOW_NAME, QStringLiteral("1")}});
+      const auto fl = b.flow(grp, QStringLiteral("1"));
       for (int i = 0; i < 100; ++i) {
-        const auto girl =
-            data::addTreeRow(db, data::Table::GIRLS, 'G', fl.fullKey,
-                             {{fld::GIRL_NAME, QStringLiteral("Иванова %1-%2").arg(g).arg(i)},
-                              {fld::GIRL_START_N, i + 1},
-                              {fld::GIRL_RESULT, double(i % 17)},
-                              {fld::GIRL_PERFORM, true}});
+        const auto girl = b.girl(fl, QStringLiteral("Иванова %1-%2").arg(g).arg(i), i + 1,
+                                 {{fld::GIRL_RESULT, double(i % 17)}});
         if (g == 0) group.push_back(girl.id);
       }
     }
@@ -200,6 +195,7 @@ void BM_JournalWindowOf100000(benchmark::State& state) {
   Competition c;
   {
     data::Transaction tx(core::db());
+    support::Builder b(core::db());
     const QDateTime at(QDate(2026, 3, 14), QTime(9, 0));
     for (int i = 0; i < 100000; ++i)
       core::db().insert(data::Table::RESTABLE,

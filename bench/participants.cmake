@@ -1,2 +1,2 @@
 tarvex_bench(bench_participants participants_bench.cpp)
-target_link_libraries(bench_participants PRIVATE participants)
+target_link_libraries(bench_participants PRIVATE tests_support participants)

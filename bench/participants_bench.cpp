@@ -7,6 +7,7 @@
 #include "data/fields.h"
 #include "data/records.h"
 #include "participants/ops/entryops.h"
+#include "tests/support/builder.h"
 
 using namespace data;
 
@@ -30,37 +31,32 @@ struct Loaded {
     db = Database::open(file);
     Database& d = *db;
     Transaction tx(d);
-    const auto ev = addTreeRow(d, Table::EVENTS, 'R', QString(),
-                               {{fld::EVENT_FULLNAME, QStringLiteral("Кубок")}});
+    support::Builder b(d);
+    const auto ev =
+        b.add(Table::EVENTS, 'R', QString(), {{fld::EVENT_FULLNAME, QStringLiteral("Кубок")}});
     eventKey = ev.key;
-    const auto day = addTreeRow(d, Table::DATES, 'D', ev.fullKey,
-                                {{fld::DATE_N, 1}, {fld::DATE_NAME, QStringLiteral("1-й день")}});
+    const auto day = b.day(ev, QStringLiteral("1-й день"), {{fld::DATE_N, 1}});
     for (int g = 0; g < kGroups; ++g) {
-      groups.push_back(addTreeRow(d, Table::FLOWS, 'F', day.fullKey,
-                                  {{fld::FLOW_FULLNAME, QStringLiteral("Группа %1").arg(g)},
-                                   {fld::FLOW_GROUP, 0},
-                                   {fld::FLOW_VERT, 1},
-                                   {fld::FLOW_EX, 4},
-                                   {fld::FLOW_V1, 0},
-                                   {fld::FLOW_V2, 1},
-                                   {fld::FLOW_V3, 2},
-                                   {fld::FLOW_V4, 3}}));
+      groups.push_back(b.group(day, QStringLiteral("Группа %1").arg(g),
+                               {{fld::FLOW_GROUP, 0},
+                                {fld::FLOW_VERT, 1},
+                                {fld::FLOW_EX, 4},
+                                {fld::FLOW_V1, 0},
+                                {fld::FLOW_V2, 1},
+                                {fld::FLOW_V3, 2},
+                                {fld::FLOW_V4, 3}}));
       for (int f = 0; f < kFlowsPerGroup; ++f)
-        flows.push_back(
-            addTreeRow(d, Table::SUBFLOWS, 'S', groups.back().fullKey,
-                       {{fld::SUBFLOW_FULLNAME, QStringLiteral("Поток %1").arg(f + 1)}}));
+        flows.push_back(b.add(Table::SUBFLOWS, 'S', groups.back().fullKey,
+                              {{fld::SUBFLOW_FULLNAME, QStringLiteral("Поток %1").arg(f + 1)}}));
     }
     for (int i = 0; i < kEntries; ++i) {
       const int g = i / (kEntries / kGroups);
       const NewRow& flow = flows[size_t(g * kFlowsPerGroup + i % kFlowsPerGroup)];
-      const auto e = addTreeRow(d, Table::GIRLS, 'G', flow.fullKey,
-                                {{fld::GIRL_NAME, QStringLiteral("Иванова Мария %1").arg(i)},
-                                 {fld::GIRL_TEAM, QStringLiteral("Олимп \"%1\"").arg(i % kClubs)},
-                                 {fld::GIRL_CITY, QStringLiteral("Тверь")},
-                                 {fld::GIRL_START_N, i % 100 + 1},
-                                 {fld::GIRL_RESULT, 20.0 + (i % 100) / 10.0},
-                                 {fld::GIRL_POS, i % 40 + 1},
-                                 {fld::GIRL_PERFORM, true}});
+      const auto e = b.girl(flow, QStringLiteral("Иванова Мария %1").arg(i), i % 100 + 1,
+                            {{fld::GIRL_TEAM, QStringLiteral("Олимп \"%1\"").arg(i % kClubs)},
+                             {fld::GIRL_CITY, QStringLiteral("Тверь")},
+                             {fld::GIRL_RESULT, 20.0 + (i % 100) / 10.0},
+                             {fld::GIRL_POS, i % 40 + 1}});
       d.insert(Table::RES, {{fld::RES_PARENT, e.key}, {fld::RES_V1D1, 2.5}, {fld::RES_V1E1, 8.1}});
       if (g == 0) firstGroup << e.key;
     }

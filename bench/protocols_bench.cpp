@@ -15,6 +15,7 @@
 #include "documents/protocols/aerobics.h"
 #include "documents/protocols/rhythmic.h"
 #include "office/workbook.h"
+#include "tests/support/builder.h"
 
 using namespace data;
 
@@ -38,17 +39,17 @@ std::unique_ptr<Competition> makeCompetition(const FieldValues& group, int judge
   x->db = Database::open(file);
   Database& db = *x->db;
   Transaction tx(db);
-  const auto ev = addTreeRow(db, Table::EVENTS, 'R', QString(),
-                             {{fld::EVENT_NAME, QStringLiteral("Кубок")},
-                              {fld::EVENT_CITY, QStringLiteral("Тверь")},
-                              {fld::EVENT_START, QStringLiteral("12.03.2021")},
-                              {fld::EVENT_END, QStringLiteral("14.03.2021")}});
+  support::Builder b(db);
+  const auto ev =
+      b.event(QStringLiteral("Кубок"), {{fld::EVENT_CITY, QStringLiteral("Тверь")},
+                                        {fld::EVENT_START, QStringLiteral("12.03.2021")},
+                                        {fld::EVENT_END, QStringLiteral("14.03.2021")}});
   x->eventKey = ev.key;
-  const auto day = addTreeRow(db, Table::DATES, 'D', ev.fullKey, {{fld::DATE_N, 1}});
-  const auto grp = addTreeRow(db, Table::FLOWS, 'F', day.fullKey, group);
+  const auto day = b.add(Table::DATES, 'D', ev.fullKey, {{fld::DATE_N, 1}});
+  const auto grp = b.add(Table::FLOWS, 'F', day.fullKey, group);
   x->groupKey = grp.key;
-  const auto flow = addTreeRow(db, Table::SUBFLOWS, 'S', grp.fullKey, {});
-  for (int i = 0; i < kEntries; ++i) addTreeRow(db, Table::GIRLS, 'G', flow.fullKey, entry(i));
+  const auto flow = b.add(Table::SUBFLOWS, 'S', grp.fullKey, {});
+  for (int i = 0; i < kEntries; ++i) b.add(Table::GIRLS, 'G', flow.fullKey, entry(i));
   for (int j = 0; j < judges; ++j)
     db.insert(Table::JUDGES, {{fld::JUDGE_EVENT, ev.key},
                               {fld::JUDGE_NAME, QStringLiteral("Судья %1").arg(j)},

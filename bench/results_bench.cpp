@@ -12,6 +12,7 @@
 #include "data/records.h"
 #include "results/frmresults.h"
 #include "results/teams.h"
+#include "tests/support/builder.h"
 #include "tests/support/fakemain.h"
 #include "tree/competitiontree.h"
 
@@ -33,37 +34,33 @@ struct Loaded {
     auto db = Database::open(file);
     {
       Transaction tx(*db);
-      const auto ev = addTreeRow(*db, Table::EVENTS, 'R', QString(),
-                                 {{fld::EVENT_NAME, QStringLiteral("Кубок")}});
+      support::Builder b(*db);
+      const auto ev = b.event(QStringLiteral("Кубок"));
       eventKey = ev.key;
       std::vector<NewRow> days, flows;
       for (int d = 0; d < kDays; ++d)
-        days.push_back(addTreeRow(*db, Table::DATES, 'D', ev.fullKey,
-                                  {{fld::DATE_NAME, QStringLiteral("0%1").arg(d + 1)},
-                                   {fld::DATE_VALUE, QStringLiteral("0%1.03.2026").arg(d + 1)}}));
+        days.push_back(b.day(ev, QStringLiteral("0%1").arg(d + 1),
+                             {{fld::DATE_VALUE, QStringLiteral("0%1.03.2026").arg(d + 1)}}));
       firstDayKey = days[0].key;
       for (int g = 0; g < kGroups; ++g) {
-        const auto grp = addTreeRow(
-            *db, Table::FLOWS, 'F', days[size_t(g % kDays)].fullKey,
-            {{fld::FLOW_FULLNAME, QStringLiteral("09:00-10:00 Группа: %1 г.р.").arg(2000 + g)},
-             {fld::FLOW_AGE_FROM, QString::number(g % 12 + 6)},
-             {fld::FLOW_TEAM_K, g % 3 == 0 ? 0.5 : 1.0}});
-        flows.push_back(addTreeRow(*db, Table::SUBFLOWS, 'S', grp.fullKey,
-                                   {{fld::SUBFLOW_NAME, QStringLiteral("1")}}));
+        const auto grp = b.group(days[size_t(g % kDays)],
+                                 QStringLiteral("09:00-10:00 Группа: %1 г.р.").arg(2000 + g),
+                                 {{fld::FLOW_AGE_FROM, QString::number(g % 12 + 6)},
+                                  {fld::FLOW_TEAM_K, g % 3 == 0 ? 0.5 : 1.0}});
+        flows.push_back(b.flow(grp, QStringLiteral("1")));
       }
       for (int i = 0; i < kEntries; ++i)
-        addTreeRow(*db, Table::GIRLS, 'G', flows[size_t(i % kGroups)].fullKey,
-                   {{fld::GIRL_NAME, QStringLiteral("Иванова Мария %1").arg(i % 2500)},
-                    {fld::GIRL_DOB, QStringLiteral("2012")},
-                    {fld::GIRL_CITY, QStringLiteral("Город %1").arg(i % 40)},
-                    {fld::GIRL_TEAM, QStringLiteral("Олимп %1").arg(i % 50)},
-                    {fld::GIRL_START_N, i / kGroups + 1},
-                    {fld::GIRL_RESULT, 20.0 + (i % 100) / 10.0},
-                    {fld::GIRL_POS, i % 100 + 1},
-                    {fld::GIRL_RESULT_V1, 10.5},
-                    {fld::GIRL_RESULT_V2, 9.75},
-                    {fld::GIRL_POS_V1, i % 50 + 1},
-                    {fld::GIRL_CHECKED, true}});
+        b.girl(flows[size_t(i % kGroups)], QStringLiteral("Иванова Мария %1").arg(i % 2500),
+               i / kGroups + 1,
+               {{fld::GIRL_DOB, QStringLiteral("2012")},
+                {fld::GIRL_CITY, QStringLiteral("Город %1").arg(i % 40)},
+                {fld::GIRL_TEAM, QStringLiteral("Олимп %1").arg(i % 50)},
+                {fld::GIRL_RESULT, 20.0 + (i % 100) / 10.0},
+                {fld::GIRL_POS, i % 100 + 1},
+                {fld::GIRL_RESULT_V1, 10.5},
+                {fld::GIRL_RESULT_V2, 9.75},
+                {fld::GIRL_POS_V1, i % 50 + 1},
+                {fld::GIRL_CHECKED, true}});
       tx.commit();
     }
     core::setDb(std::move(db));

@@ -15,6 +15,7 @@
 #include "data/records.h"
 #include "results/search/findquery.h"
 #include "results/search/frmfind.h"
+#include "tests/support/builder.h"
 #include "tests/support/fakemain.h"
 #include "tree/competitiontree.h"
 
@@ -36,32 +37,27 @@ struct Loaded {
     auto db = Database::open(file);
     {
       Transaction tx(*db);
-      const auto ev = addTreeRow(*db, Table::EVENTS, 'R', QString(),
-                                 {{fld::EVENT_NAME, QStringLiteral("Кубок")}});
+      support::Builder b(*db);
+      const auto ev = b.event(QStringLiteral("Кубок"));
       eventKey = ev.key;
-      const auto day = addTreeRow(*db, Table::DATES, 'D', ev.fullKey,
-                                  {{fld::DATE_NAME, QStringLiteral("01")},
-                                   {fld::DATE_VALUE, QStringLiteral("01.03.2026")}});
+      const auto day =
+          b.day(ev, QStringLiteral("01"), {{fld::DATE_VALUE, QStringLiteral("01.03.2026")}});
       std::vector<NewRow> flows;
       for (int g = 0; g < kGroups; ++g) {
-        const auto grp = addTreeRow(
-            *db, Table::FLOWS, 'F', day.fullKey,
-            {{fld::FLOW_FULLNAME, QStringLiteral("09:00-10:00 Группа: %1 г.р.").arg(2000 + g)},
-             {fld::FLOW_AGE_FROM, QString::number(g % 12 + 6)}});
-        flows.push_back(addTreeRow(*db, Table::SUBFLOWS, 'S', grp.fullKey,
-                                   {{fld::SUBFLOW_NAME, QStringLiteral("1")}}));
+        const auto grp = b.group(day, QStringLiteral("09:00-10:00 Группа: %1 г.р.").arg(2000 + g),
+                                 {{fld::FLOW_AGE_FROM, QString::number(g % 12 + 6)}});
+        flows.push_back(b.flow(grp, QStringLiteral("1")));
       }
       for (int i = 0; i < kEntries; ++i)
-        addTreeRow(*db, Table::GIRLS, 'G', flows[size_t(i % kGroups)].fullKey,
-                   {{fld::GIRL_NAME, QStringLiteral("Иванова Мария %1").arg(i % 2500)},
-                    {fld::GIRL_DOB, QString::number(2008 + i % 5)},
-                    {fld::GIRL_CITY, QStringLiteral("Город %1").arg(i % 40)},
-                    {fld::GIRL_TEAM, QStringLiteral("Олимп %1").arg(i % 50)},
-                    {fld::GIRL_COACH, QStringLiteral("Тренер %1").arg(i % 60)},
-                    {fld::GIRL_START_N, i / kGroups + 1},
-                    {fld::GIRL_RESULT, 10.0 + (i % 97) / 10.0},
-                    {fld::GIRL_POS, i / kGroups % 10 + 1},
-                    {fld::GIRL_CHECKED, true}});
+        b.girl(flows[size_t(i % kGroups)], QStringLiteral("Иванова Мария %1").arg(i % 2500),
+               i / kGroups + 1,
+               {{fld::GIRL_DOB, QString::number(2008 + i % 5)},
+                {fld::GIRL_CITY, QStringLiteral("Город %1").arg(i % 40)},
+                {fld::GIRL_TEAM, QStringLiteral("Олимп %1").arg(i % 50)},
+                {fld::GIRL_COACH, QStringLiteral("Тренер %1").arg(i % 60)},
+                {fld::GIRL_RESULT, 10.0 + (i % 97) / 10.0},
+                {fld::GIRL_POS, i / kGroups % 10 + 1},
+                {fld::GIRL_CHECKED, true}});
       tx.commit();
     }
     core::setDb(std::move(db));

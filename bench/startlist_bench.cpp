@@ -15,6 +15,7 @@
 #include "data/records.h"
 #include "documents/lists/startlist.h"
 #include "office/workbook.h"
+#include "tests/support/builder.h"
 
 using namespace data;
 
@@ -27,47 +28,39 @@ struct Day {
   QString eventKey, dayKey;
   Day() {
     Transaction tx(*db);
-    const auto ev =
-        addTreeRow(*db, Table::EVENTS, 'R', QString(),
-                   {{fld::EVENT_NAME, QStringLiteral("Кубок города")}, {fld::EVENT_LOGO_PRINT, 0}});
+    support::Builder b(*db);
+    const auto ev = b.event(QStringLiteral("Кубок города"), {{fld::EVENT_LOGO_PRINT, 0}});
     eventKey = ev.key;
-    const auto day = addTreeRow(*db, Table::DATES, 'D', ev.fullKey,
-                                {{fld::DATE_NAME, QStringLiteral("1-й день")},
-                                 {fld::DATE_VALUE, QStringLiteral("12.03.2021")}});
+    const auto day =
+        b.day(ev, QStringLiteral("1-й день"), {{fld::DATE_VALUE, QStringLiteral("12.03.2021")}});
     dayKey = day.key;
     std::vector<NewRow> flows;
     for (int g = 0; g < kGroups; ++g) {
       const bool teams = g % 4 == 3;
-      const auto grp =
-          addTreeRow(*db, Table::FLOWS, 'F', day.fullKey,
-                     {{fld::FLOW_FULLNAME, QStringLiteral("%1:00-%1:45 Группа: %2 г.р.")
-                                               .arg(8 + g % 12, 2, 10, QLatin1Char('0'))
-                                               .arg(2000 + g)},
-                      {fld::FLOW_GROUP, teams ? 1 : 0}});
+      const auto grp = b.group(day,
+                               QStringLiteral("%1:00-%1:45 Группа: %2 г.р.")
+                                   .arg(8 + g % 12, 2, 10, QLatin1Char('0'))
+                                   .arg(2000 + g),
+                               {{fld::FLOW_GROUP, teams ? 1 : 0}});
       for (int f = 0; f < kFlows; ++f)
-        flows.push_back(addTreeRow(*db, Table::SUBFLOWS, 'S', grp.fullKey,
-                                   {{fld::SUBFLOW_NAME, QStringLiteral("Поток %1").arg(f + 1)},
-                                    {fld::SUBFLOW_FULLNAME, QStringLiteral("Поток %1").arg(f + 1)},
-                                    {fld::SUBFLOW_HOUR_FROM, QStringLiteral("10")},
-                                    {fld::SUBFLOW_MIN_FROM, QStringLiteral("00")},
-                                    {fld::SUBFLOW_HOUR_TO, QStringLiteral("10")},
-                                    {fld::SUBFLOW_MIN_TO, QStringLiteral("30")}}));
+        flows.push_back(b.flow(grp, QStringLiteral("Поток %1").arg(f + 1),
+                               {{fld::SUBFLOW_FULLNAME, QStringLiteral("Поток %1").arg(f + 1)},
+                                {fld::SUBFLOW_HOUR_FROM, QStringLiteral("10")},
+                                {fld::SUBFLOW_MIN_FROM, QStringLiteral("00")},
+                                {fld::SUBFLOW_HOUR_TO, QStringLiteral("10")},
+                                {fld::SUBFLOW_MIN_TO, QStringLiteral("30")}}));
     }
     for (int i = 0; i < kEntries; ++i) {
       const size_t f = size_t(i % (kGroups * kFlows));
-      const auto e =
-          addTreeRow(*db, Table::GIRLS, 'G', flows[f].fullKey,
-                     {{fld::GIRL_NAME, QStringLiteral("Иванова Мария Петровна %1").arg(i)},
-                      {fld::GIRL_DOB, QStringLiteral("01.02.2012")},
-                      {fld::GIRL_CITY, QStringLiteral("Город %1").arg(i % 40)},
-                      {fld::GIRL_TEAM, QStringLiteral("Олимп %1").arg(i % 50)},
-                      {fld::GIRL_COACH, QStringLiteral("Тренер %1").arg(i % 60)},
-                      {fld::GIRL_CATEGORY, QStringLiteral("КМС")},
-                      {fld::GIRL_START_N, i + 1},
-                      {fld::GIRL_PERFORM, true},
-                      {fld::GIRL_V1, i % 7},
-                      {fld::GIRL_V2, (i + 1) % 7},
-                      {fld::GIRL_V4, (i + 3) % 7}});
+      const auto e = b.girl(flows[f], QStringLiteral("Иванова Мария Петровна %1").arg(i), i + 1,
+                            {{fld::GIRL_DOB, QStringLiteral("01.02.2012")},
+                             {fld::GIRL_CITY, QStringLiteral("Город %1").arg(i % 40)},
+                             {fld::GIRL_TEAM, QStringLiteral("Олимп %1").arg(i % 50)},
+                             {fld::GIRL_COACH, QStringLiteral("Тренер %1").arg(i % 60)},
+                             {fld::GIRL_CATEGORY, QStringLiteral("КМС")},
+                             {fld::GIRL_V1, i % 7},
+                             {fld::GIRL_V2, (i + 1) % 7},
+                             {fld::GIRL_V4, (i + 3) % 7}});
       if (f / kFlows % 4 == 3) {
         FieldValues team{{fld::TEAM_PARENT, e.key}};
         for (int m = 1; m <= 5; ++m) {

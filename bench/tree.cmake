@@ -1,2 +1,2 @@
 tarvex_bench(bench_tree tree_bench.cpp)
-target_link_libraries(bench_tree PRIVATE tree)
+target_link_libraries(bench_tree PRIVATE tests_support tree)

@@ -11,6 +11,7 @@
 #include "core/mainstate.h"
 #include "data/fields.h"
 #include "data/records.h"
+#include "tests/support/builder.h"
 #include "tree/competitiontree.h"
 #include "tree/find.h"
 #include "tree/participantlist.h"
@@ -33,54 +34,46 @@ Event build(Database& db) {
   Event e;
   std::vector<NewRow> flows, groups;
   Transaction tx(db);
-  const auto ev =
-      addTreeRow(db, Table::EVENTS, 'R', QString(),
-                 {{fld::EVENT_FULLNAME, QStringLiteral("2026.03.01-2026.03.04, Кубок")}});
+  support::Builder b(db);
+  const auto ev = b.add(Table::EVENTS, 'R', QString(),
+                        {{fld::EVENT_FULLNAME, QStringLiteral("2026.03.01-2026.03.04, Кубок")}});
   e.eventKey = ev.key;
   std::vector<NewRow> days;
   for (int d = 0; d < 4; ++d)
-    days.push_back(
-        addTreeRow(db, Table::DATES, 'D', ev.fullKey,
-                   {{fld::DATE_N, d + 1},
-                    {fld::DATE_NAME,
-                     QStringLiteral("%1-й день: 0%1.03.2026. Время: 09:00-21:00").arg(d + 1)}}));
+    days.push_back(b.day(ev,
+                         QStringLiteral("%1-й день: 0%1.03.2026. Время: 09:00-21:00").arg(d + 1),
+                         {{fld::DATE_N, d + 1}}));
   for (int g = 0; g < kGroups; ++g) {
     const auto grp =
-        addTreeRow(db, Table::FLOWS, 'F', days[size_t(g % 4)].fullKey,
-                   {{fld::FLOW_FULLNAME, QStringLiteral("%1:00-%1:45 Группа: %2 г.р.")
-                                             .arg(9 + g / 4 % 12, 2, 10, QLatin1Char('0'))
-                                             .arg(2005 + g % 12)},
-                    {fld::FLOW_OFP, false},
-                    {fld::FLOW_EST, false},
-                    {fld::FLOW_GROUP, 0}});
+        b.group(days[size_t(g % 4)],
+                QStringLiteral("%1:00-%1:45 Группа: %2 г.р.")
+                    .arg(9 + g / 4 % 12, 2, 10, QLatin1Char('0'))
+                    .arg(2005 + g % 12),
+                {{fld::FLOW_OFP, false}, {fld::FLOW_EST, false}, {fld::FLOW_GROUP, 0}});
     groups.push_back(grp);
     for (int f = 0; f < kFlowsPerGroup; ++f)
-      flows.push_back(addTreeRow(db, Table::SUBFLOWS, 'S', grp.fullKey,
-                                 {{fld::SUBFLOW_NAME, QStringLiteral("Поток %1").arg(f + 1)},
-                                  {fld::SUBFLOW_FULLNAME, QStringLiteral("09:%1-09:%2 Поток %3")
-                                                              .arg(f * 15, 2, 10, QLatin1Char('0'))
-                                                              .arg(f * 15 + 15)
-                                                              .arg(f + 1)}}));
-    addTreeRow(db, Table::SUBFLOWS, 'K', grp.fullKey,
-               {{fld::SUBFLOW_FULLNAME, QStringLiteral("09:45-09:50 Награждение")},
-                {fld::SUB_BRAKE_TYPE, 4}});
+      flows.push_back(b.flow(grp, QStringLiteral("Поток %1").arg(f + 1),
+                             {{fld::SUBFLOW_FULLNAME, QStringLiteral("09:%1-09:%2 Поток %3")
+                                                          .arg(f * 15, 2, 10, QLatin1Char('0'))
+                                                          .arg(f * 15 + 15)
+                                                          .arg(f + 1)}}));
+    b.add(Table::SUBFLOWS, 'K', grp.fullKey,
+          {{fld::SUBFLOW_FULLNAME, QStringLiteral("09:45-09:50 Награждение")},
+           {fld::SUB_BRAKE_TYPE, 4}});
   }
   for (int i = 0; i < kEntries; ++i) {
     const NewRow& flow = flows[size_t(i) % flows.size()];
-    addTreeRow(db, Table::GIRLS, 'G', flow.fullKey,
-               {{fld::GIRL_NAME, QStringLiteral("Иванова Мария %1").arg(i % 2500)},
-                {fld::GIRL_DOB, QStringLiteral("2012")},
-                {fld::GIRL_CITY, QStringLiteral("Тверь")},
-                {fld::GIRL_TEAM, QStringLiteral("Олимп %1").arg(i % 50)},
-                {fld::GIRL_COACH, QStringLiteral("Сидорова")},
-                {fld::GIRL_START_N, i / int(flows.size()) + 1},
-                {fld::GIRL_RESULT, 20.0 + (i % 100) / 10.0},
-                {fld::GIRL_POS, i % 40 + 1},
-                {fld::GIRL_RESULT_V1, 10.5},
-                {fld::GIRL_RESULT_V2, 9.75},
-                {fld::GIRL_IS_GROUP, 0},
-                {fld::GIRL_AER, false},
-                {fld::GIRL_PERFORM, true}});
+    b.girl(flow, QStringLiteral("Иванова Мария %1").arg(i % 2500), i / int(flows.size()) + 1,
+           {{fld::GIRL_DOB, QStringLiteral("2012")},
+            {fld::GIRL_CITY, QStringLiteral("Тверь")},
+            {fld::GIRL_TEAM, QStringLiteral("Олимп %1").arg(i % 50)},
+            {fld::GIRL_COACH, QStringLiteral("Сидорова")},
+            {fld::GIRL_RESULT, 20.0 + (i % 100) / 10.0},
+            {fld::GIRL_POS, i % 40 + 1},
+            {fld::GIRL_RESULT_V1, 10.5},
+            {fld::GIRL_RESULT_V2, 9.75},
+            {fld::GIRL_IS_GROUP, 0},
+            {fld::GIRL_AER, false}});
   }
   tx.commit();
   // The first flows get one entry more than the others.

@@ -130,7 +130,7 @@ qint64 EntryStream::readData(char* data, qint64 maxSize) {
     failure_ = Failure::Damaged;
     return -1;
   }
-  if (used_ > budget_) {
+  if (used_ > budget_ || (store_ && store_->overCost(double(used_), double(store_->cellCount)))) {
     failure_ = Failure::Limit;
     return -1;
   }

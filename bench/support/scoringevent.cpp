@@ -5,6 +5,7 @@
 #include "core/mainstate.h"
 #include "data/fields.h"
 #include "data/records.h"
+#include "tests/support/builder.h"
 #include "tree/participantlist.h"
 
 namespace bench {
@@ -33,22 +34,19 @@ std::unique_ptr<ScoringEvent> buildScoringEvent(int groupCount, int perGroup,
   core::setDb(data::Database::open(path));
   data::Database& db = core::db();
   data::Transaction tx(db);
-  const auto ev = data::addTreeRow(db, Table::EVENTS, 'R', QString(),
-                                   {{fld::EVENT_NAME, QStringLiteral("Кубок")}});
-  const auto day = data::addTreeRow(db, Table::DATES, 'D', ev.fullKey, {{fld::DATE_N, 1}});
+  support::Builder b(db);
+  const auto ev = b.event(QStringLiteral("Кубок"));
+  const auto day = b.add(Table::DATES, 'D', ev.fullKey, {{fld::DATE_N, 1}});
   e->eventKey = ev.key;
   e->dayKey = day.key;
   for (int g = 0; g < groupCount; ++g) {
-    data::FieldValues group{{fld::FLOW_FULLNAME, groupName.arg(g)}};
-    group.insert(group.end(), groupFields.begin(), groupFields.end());
-    const auto grp = data::addTreeRow(db, Table::FLOWS, 'F', day.fullKey, group);
-    const auto fl = data::addTreeRow(db, Table::SUBFLOWS, 'S', grp.fullKey,
-                                     {{fld::SUBFLOW_NAME, QStringLiteral("Поток 1")}});
+    const auto grp = b.group(day, groupName.arg(g), groupFields);
+    const auto fl = b.flow(grp, QStringLiteral("Поток 1"));
     e->groups.push_back(grp.key);
     e->flows.push_back(fl.key);
     for (int i = 0; i < perGroup; ++i) {
       const int n = g == 1 && i == 0 ? 0 : g * perGroup + i;
-      const auto entry = data::addTreeRow(db, Table::GIRLS, 'G', fl.fullKey, entryFields(i, n));
+      const auto entry = b.add(Table::GIRLS, 'G', fl.fullKey, entryFields(i, n));
       if (g == 0 && i == 0) e->judged = entry.key;
     }
   }

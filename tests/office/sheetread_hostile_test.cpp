@@ -209,6 +209,37 @@ TEST(SheetReaderBounds, PastTheFreeCapsAFileCostsWhatItsSizePays) {
   const QString spaces = odsFile(dir.filePath(QStringLiteral("spaces.ods")), odsSpaces("20000000"));
   const QString list = dir.filePath(QStringLiteral("list.ods"));
   ASSERT_TRUE(support::writeOfficeList(list, 5000));
+  // 40 sheets of 1.5 MB of blanks each: each part too short to show its rate.
+  QList<QPair<QString, QByteArray>> parts = {
+      {QStringLiteral("[Content_Types].xml"),
+       "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"/>"},
+      {QStringLiteral("_rels/.rels"),
+       "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+       "<Relationship Id=\"r\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+       "relationships/officeDocument\" Target=\"wb.xml\"/></Relationships>"}};
+  QByteArray sheets, rels;
+  const QByteArray blanks =
+      "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">" +
+      QByteArray(1500 << 10, ' ') + "<sheetData/></worksheet>";
+  for (int i = 1; i <= 40; ++i) {
+    const QByteArray n = QByteArray::number(i);
+    sheets += "<sheet name=\"S" + n + "\" sheetId=\"" + n + "\" r:id=\"r" + n + "\"/>";
+    rels += "<Relationship Id=\"r" + n +
+            "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+            "worksheet\" Target=\"s" +
+            n + ".xml\"/>";
+    parts.append({QStringLiteral("s%1.xml").arg(i), blanks});
+  }
+  parts.append({QStringLiteral("wb.xml"),
+                "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+                "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
+                "<sheets>" +
+                    sheets + "</sheets></workbook>"});
+  parts.append({QStringLiteral("_rels/wb.xml.rels"),
+                "<Relationships "
+                "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">" +
+                    rels + "</Relationships>"});
+  const QString spread = makeZip(dir.filePath(QStringLiteral("spread.xlsx")), parts);
 
   const struct {
     const char* what;
@@ -219,6 +250,7 @@ TEST(SheetReaderBounds, PastTheFreeCapsAFileCostsWhatItsSizePays) {
       {"one-letter texts packed 400 times", textBomb, large, ReadError::TooLarge},
       {"repeated rows of numbers", repeats, lowFree, ReadError::TooLarge},
       {"blanks by count", spaces, lowFree, ReadError::TooLarge},
+      {"blanks spread over many sheets", spread, lowFree, ReadError::TooLarge},
       {"the hostile fixture of blanks by count", hostile("spaces.ods"), large, ReadError::TooLarge},
       {"the office suite's list", list, lowFree, ReadError::None},
   };
