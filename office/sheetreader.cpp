@@ -62,8 +62,7 @@ Cell& Store::put(int sheet, int row0, int col0, CellKind kind) {
   if (col0 >= kMaxColumns) throw pastLastColumn();
   if (++cellCount > limits.maxCells) throw LimitError("cells");
   // Repeat counts may place far more cells than the file's bytes.
-  if (cellCount > limits.freeCells && overCost(double(expanded), double(cellCount)))
-    throw LimitError("cells");
+  if (overCost(double(expanded), double(cellCount))) throw LimitError("cells");
   Sheet& s = sheets[size_t(sheet)];
   s.cells.push_back(Cell());
   Cell& c = s.cells.back();
