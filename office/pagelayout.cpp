@@ -675,6 +675,29 @@ void layOutPage(Sheet& s, const PrintLayout& layout) {
       p.pageBreaks.clear();
       return;
     }
+    // One protocol a page (judges' forms): each shrunk onto its page while
+    // its type stays readable, rather than run on to a page of its last
+    // rows without its heading.
+    if (!layout.pageStarts.empty()) {
+      double tallest = 0.0;
+      int from = 1;
+      std::vector<int> ends = layout.pageStarts;
+      ends.push_back(s.lastRow() + 1);
+      for (int end : ends) {
+        double h = 0.0;
+        for (int r = from; r < end; ++r) h += printedHeight(s, r);
+        tallest = std::max(tallest, h);
+        from = std::max(from, end);
+      }
+      const double room = pageHeight * kPageFill;
+      const double fit = std::floor(room / std::max(tallest, 1.0) * 100.0) / 100.0;
+      if (tallest * scale > room && fit * smallestType(s, 1, last) >= kReadableType) {
+        p.fitWide.reset();
+        p.fitTall.reset();
+        p.zoom = int(fit * 100.0 + 0.5);
+        scale = p.zoom / 100.0;
+      }
+    }
   }
   if (height * scale <= pageHeight && layout.pageStarts.empty()) {
     p.pageBreaks.clear();

@@ -25,7 +25,9 @@ struct PrintLayout {
   int headingFirst = 0, headingLast = 0;
   // Fit the sheet on one page tall as well (score sheets, forms).
   bool onePage = false;
-  // Rows that begin a new page (one protocol a page), ascending.
+  // Rows that begin a new page (one protocol a page), ascending. A
+  // protocol taller than its page is shrunk onto it while its type stays
+  // at kReadableType or more.
   std::vector<int> pageStarts = {};
   // Row spans kept on one page where they fit on one: a heading with the
   // first rows under it, signatures with the last rows of their table.

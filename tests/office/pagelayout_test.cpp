@@ -66,6 +66,33 @@ TEST(PageLayout, PaperAndOrientationFollowTheTableWidth) {
   }
 }
 
+TEST(PageLayout, AProtocolTallerThanItsPageShrinksOntoItWhileReadable) {
+  // Two protocols of 45 rows in 11 pt type, one a page, on portrait A4
+  // (about 740 pt of rows a page): 20 pt rows make 900 pt, shrunk to 82 %
+  // (9 pt type); 26 pt rows make 1170 pt, which 63 % would fit, below
+  // 7.5 pt type: they run on to pages of their own.
+  for (double rowHeight : {20.0, 26.0}) {
+    SCOPED_TRACE(rowHeight);
+    Workbook wb;
+    Sheet& s = wb.sheet(1);
+    for (int r = 1; r <= 90; ++r) {
+      s.setText(r, 1, S("Иванова"));
+      s.setRowHeight(r, rowHeight);
+    }
+    layOutPage(s, {.pageStarts = {46}});
+    const PageSetup& p = s.pageSetup();
+    if (rowHeight == 20.0) {
+      EXPECT_FALSE(p.fitWide.has_value());
+      EXPECT_EQ(p.zoom, 82);
+      EXPECT_EQ(p.pageBreaks, (std::vector<int>{46}));
+    } else {
+      EXPECT_EQ(p.fitWide, 1);
+      EXPECT_GT(p.pageBreaks.size(), 2u);
+      EXPECT_TRUE(std::find(p.pageBreaks.begin(), p.pageBreaks.end(), 46) != p.pageBreaks.end());
+    }
+  }
+}
+
 TEST(PageLayout, PicturesAndMergesCountInTheWidth) {
   Workbook wb;
   Sheet& s = wb.sheet(1);
