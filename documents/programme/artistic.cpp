@@ -232,9 +232,10 @@ void writeArtProgramme(office::Sheet& sh, const ArtProgDay& day, Progress& progr
   }
 }
 
-void writeArtSchedule(office::Sheet& sh, const ArtProgDay& day, Progress& progress) {
+office::PrintLayout writeArtSchedule(office::Sheet& sh, const ArtProgDay& day, Progress& progress) {
   using office::HAlign;
   using office::VAlign;
+  office::PrintLayout layout;
   const double widths[] = {7, 30, 12, 16, 30};
   for (int c = 1; c <= 5; ++c) sh.setColumnWidth(c, widths[c - 1]);
   title(sh, day.eventTitle, QStringLiteral("Расписание"), 5);
@@ -276,6 +277,10 @@ void writeArtSchedule(office::Sheet& sh, const ArtProgDay& day, Progress& progre
                                QStringLiteral("Дата рождения"), QStringLiteral("Спортивный разряд"),
                                QStringLiteral("ФИО тренера")};
       for (int c = 1; c <= 5; ++c) sh.setText(base + line, c, names[c - 1]);
+      // Every flow's column heading is the same: the first one heads every
+      // page, and each flow's name stays with its heading and first row.
+      if (layout.headingFirst == 0) layout.headingFirst = layout.headingLast = base + line;
+      layout.keepTogether.emplace_back(head, base + line + (f->entries.empty() ? 0 : 1));
       sh.range(base + line, 1, base + line, 5)
           .setBold()
           .setWrap()
@@ -304,6 +309,7 @@ void writeArtSchedule(office::Sheet& sh, const ArtProgDay& day, Progress& progre
     }
     base += line;
   }
+  return layout;
 }
 
 void writeArtEventProg(office::Workbook& wb, const ArtProgDay& day, Progress& progress) {
@@ -317,8 +323,7 @@ void writeArtEventProg(office::Workbook& wb, const ArtProgDay& day, Progress& pr
   office::Sheet& sched = wb.addSheet();
   wb.selectSheet(2);
   sched.setName(QStringLiteral("Расписание"));
-  writeArtSchedule(sched, day, progress);
-  office::layOutPage(sched);
+  office::layOutPage(sched, writeArtSchedule(sched, day, progress));
   sched.select(1, 1);
   wb.selectSheet(1);
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "documents/frame/docrunner.h"
+#include "office/pagelayout.h"
 #include "office/workbook.h"
 
 class QWidget;
@@ -65,7 +66,9 @@ struct ArtShift {
 std::vector<ArtShift> artShifts(const ArtProgDay& day);
 
 void writeArtProgramme(office::Sheet& sh, const ArtProgDay& day, Progress& progress);
-void writeArtSchedule(office::Sheet& sh, const ArtProgDay& day, Progress& progress);
+// The schedule sheet, and how it is laid out on paper: its column heading
+// on every page, each flow's name kept with its first rows.
+office::PrintLayout writeArtSchedule(office::Sheet& sh, const ArtProgDay& day, Progress& progress);
 // Both sheets, the first selected at the end.
 void writeArtEventProg(office::Workbook& wb, const ArtProgDay& day, Progress& progress);
 

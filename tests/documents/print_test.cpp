@@ -19,6 +19,7 @@
 #include "core/app.h"
 #include "documents/frame/docoptions.h"
 #include "documents/lists/entrylist.h"
+#include "documents/programme/artistic.h"
 #include "documents/protocols/aerobics.h"
 #include "documents/protocols/artistic.h"
 #include "documents/protocols/fitness.h"
@@ -169,6 +170,32 @@ TEST(Printing, AKataNameStandsWholeOverAPageBreak) {
     }
     EXPECT_EQ(names, 2) << entries;
   }
+}
+
+TEST(Printing, TheArtisticScheduleHeadsEveryPageAndKeepsEachFlowWithItsRows) {
+  support::Builder b;
+  const look::Competition c = look::buildCompetition(b, 20, true);
+  office::Workbook wb;
+  Progress progress;
+  writeArtEventProg(wb, artProgDay(b.database(), c.artDay), progress);
+  ASSERT_EQ(wb.sheetCount(), 2);
+  const office::Sheet& sh = wb.sheet(2);
+  int heading = 0;
+  std::vector<int> flows;
+  for (int r = 1; r <= sh.lastRow(); ++r) {
+    if (heading == 0 && sh.text(r, 2) == S("ФИО участника")) heading = r;
+    if (sh.text(r, 1).startsWith(S("Поток"))) flows.push_back(r);
+  }
+  ASSERT_GT(heading, 0);
+  ASSERT_EQ(flows.size(), 2u);
+  const office::PageSetup& p = sh.pageSetup();
+  EXPECT_EQ(p.titleRowFirst, heading);
+  EXPECT_EQ(p.titleRowLast, heading);
+  // Two flows of twenty long names run over pages; no page begins between
+  // a flow's name, its heading and its first gymnast.
+  ASSERT_FALSE(p.pageBreaks.empty());
+  for (int f : flows)
+    for (int brk : p.pageBreaks) EXPECT_FALSE(brk > f && brk <= f + 2) << f << " " << brk;
 }
 
 // Two look-documents competitions, written and converted in one run of the
