@@ -2,9 +2,12 @@
 
 #include <QLocale>
 #include <QRegularExpression>
+#include <algorithm>
+#include <cmath>
 
 #include "documents/frame/docrunner.h"
 #include "documents/texts/eventtexts.h"
+#include "office/textmetrics.h"
 
 namespace documents::cards {
 
@@ -118,12 +121,33 @@ void CardTyping::bodyRow(office::TableRef& t, int row, const CardRow& cells) {
 office::TableRef CardTyping::memberBlock(const std::vector<CardRow>& members, int rows,
                                          int headStep) {
   line(QStringLiteral("Состав команды:"));
-  office::TableRef t = table(rows + 1, {300, 110, 110});
+  office::TableRef t = table(rows + 1, {kCardMemberColumn, 110, 110});
   headRow(t, 1, {QStringLiteral("Спортсмен"), QStringLiteral("Год"), QStringLiteral("Разряд")});
   progress_.setStep(headStep);
-  for (int r = 0; r < rows; ++r)
-    bodyRow(t, r + 2, r < int(members.size()) ? members[size_t(r)] : CardRow{});
+  for (int r = 0; r < rows; ++r) {
+    const CardRow cells = r < int(members.size()) ? members[size_t(r)] : CardRow{};
+    bodyRow(t, r + 2, cells);
+    // A long name that would wrap takes smaller type instead, so the member
+    // rows keep one line each and the card its one page.
+    if (const double pt = memberNamePoints(cells[0]); pt < kCardMemberPoints) {
+      office::FontPatch smaller;
+      smaller.size = pt;
+      t.setFont(r + 2, 1, smaller);
+    }
+  }
   return t;
+}
+
+double memberNamePoints(const QString& name) {
+  office::Font f;
+  f.name = QString::fromUtf8(kCardFont);
+  f.size = kCardMemberPoints;
+  // The member column less the cell's margins (0.19 cm each side), in px.
+  const double room = (kCardMemberColumn - 2 * office::cmToPoints(0.19)) * 96.0 / 72.0;
+  const double need = office::metrics::textWidthPx(f, name);
+  if (need <= room) return kCardMemberPoints;
+  // Half points, rounded down; never below 10 pt (it wraps there).
+  return std::max(10.0, std::floor(2 * kCardMemberPoints * room / need) / 2);
 }
 
 namespace {

@@ -4,7 +4,8 @@
 // with more entries and the longest names, every page is in readable type,
 // no word breaks inside itself, the column headings head every page, no
 // heading or signature stands alone at a page's end, a team prints with its
-// members and no table row of a text document splits over two pages.
+// members, no table row of a text document splits over two pages and every
+// card keeps to one page.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -370,6 +371,18 @@ QStringList rowWords(const std::vector<support::DocxCell>& row) {
 // Points a row's words lie at most from its rarest word: less than the
 // height of two rows, as names repeat in the rows around.
 constexpr double kRowReach = 40.0;
+
+// A card is one sheet of paper, also for a team of five with the longest
+// names (the composer's line ran on to a second page).
+TEST_F(Printed, EveryCardPrintsOnOnePage) {
+  int cards = 0;
+  for (const Document& d : *docs) {
+    if (!d.what.startsWith(S("card"))) continue;
+    ++cards;
+    EXPECT_EQ(d.pages.size(), 1u) << d.what.toStdString();
+  }
+  EXPECT_EQ(cards, 8);
+}
 
 TEST_F(Printed, ATableRowOfATextDocumentPrintsOnOnePage) {
   int rows = 0;
