@@ -357,9 +357,6 @@ void fitPicturesToCells(Sheet& s) {
 
 namespace {
 
-// A cell's room beside its text: the word processor's 0.19 cm on each side.
-constexpr double kCellMarginsPt = 2 * 5.4 + 1.0;
-
 struct ColumnNeeds {
   std::vector<double> word, line;  // points, by grid column
 };
@@ -382,8 +379,8 @@ ColumnNeeds columnNeeds(const Table& t) {
       }
     }
   for (int c = 0; c < t.cols; ++c) {
-    if (n.word[size_t(c)] > 0) n.word[size_t(c)] += kCellMarginsPt;
-    if (n.line[size_t(c)] > 0) n.line[size_t(c)] += kCellMarginsPt;
+    if (n.word[size_t(c)] > 0) n.word[size_t(c)] += kTableCellMarginsPt;
+    if (n.line[size_t(c)] > 0) n.line[size_t(c)] += kTableCellMarginsPt;
   }
   return n;
 }
@@ -444,7 +441,7 @@ void fitTableColumns(Table& t, double width) {
       for (int c = 1; c <= t.cols; ++c)
         for (const Paragraph& p : t.at(r, c).paragraphs)
           for (const Run& run : p.runs) largest = std::max(largest, run.font.size);
-    const double margins = kCellMarginsPt * t.cols;
+    const double margins = kTableCellMarginsPt * t.cols;
     const double k = (width - margins) / std::max(1.0, wordsWidth(t, n) - margins);
     if (largest * k < 8.0 || k >= 1.0) break;
     scaleTableType(t, k);

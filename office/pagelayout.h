@@ -155,6 +155,10 @@ Extent pictureExtent(const Sheet& s, const Picture& p);
 
 // ---- tables of text documents
 
+// A cell's room beside its text in a text document's table: the word
+// processor's 0.19 cm on each side, and a point for the lines.
+inline constexpr double kTableCellMarginsPt = 2 * 5.4 + 1.0;
+
 // Every grid column at least as wide as the longest word of its cells (a
 // word never breaks), the room taken from columns wider than their own
 // words need, in proportion; the table widens only when that is not enough.

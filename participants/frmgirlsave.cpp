@@ -147,23 +147,7 @@ void frmGirl::Command1_Click(int index) {
       if (platform::msgBox(cards::cardQuestion(), platform::Buttons::YesNo,
                            platform::Icon::Question, QString(), this) == platform::Answer::No)
         return;
-      switch (cards::cardWriterFor(IsOFP, d_)) {
-        case cards::CardWriter::CardToWord:
-          cards::CardToWord(db(), EventKey, cardSheet(), this);
-          break;
-        case cards::CardWriter::OFP_CardToWord:
-          cards::OFP_CardToWord(db(), EventKey, cardSheet(), this);
-          break;
-        case cards::CardWriter::EST_CardToWord:
-          cards::EST_CardToWord(db(), EventKey, cardSheet(), this);
-          break;
-        case cards::CardWriter::AER_CardToWord:
-          cards::AER_CardToWord(db(), EventKey, cardSheet(), this);
-          break;
-        case cards::CardWriter::KAT_CardToWord:
-          cards::KAT_CardToWord(db(), EventKey, cardSheet(), this);
-          break;
-      }
+      cards::runCardWriter(cards::cardWriterFor(IsOFP, d_), db(), EventKey, cardSheet(), this);
       break;
     }
     default: break;

@@ -101,4 +101,16 @@ bool KAT_CardToWord(data::Database& db, const QString& eventKey, const CardSheet
   return writeLayout(db, eventKey, sheet, &fillKataCard, owner);
 }
 
+bool runCardWriter(CardWriter w, data::Database& db, const QString& eventKey,
+                   const CardSheet& sheet, QWidget* owner) {
+  switch (w) {
+    case CardWriter::OFP_CardToWord: return OFP_CardToWord(db, eventKey, sheet, owner);
+    case CardWriter::EST_CardToWord: return EST_CardToWord(db, eventKey, sheet, owner);
+    case CardWriter::AER_CardToWord: return AER_CardToWord(db, eventKey, sheet, owner);
+    case CardWriter::KAT_CardToWord: return KAT_CardToWord(db, eventKey, sheet, owner);
+    case CardWriter::CardToWord: return CardToWord(db, eventKey, sheet, owner);
+  }
+  return false;
+}
+
 }  // namespace documents::cards

@@ -65,5 +65,9 @@ bool AER_CardToWord(data::Database& db, const QString& eventKey, const CardSheet
                     QWidget* owner = nullptr);
 bool KAT_CardToWord(data::Database& db, const QString& eventKey, const CardSheet& sheet,
                     QWidget* owner = nullptr);
+// Runs the writer `w` names: the card button and the look at every document
+// take this one way.
+bool runCardWriter(CardWriter w, data::Database& db, const QString& eventKey,
+                   const CardSheet& sheet, QWidget* owner = nullptr);
 
 }  // namespace documents::cards

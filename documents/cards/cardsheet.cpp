@@ -7,6 +7,7 @@
 
 #include "documents/frame/docrunner.h"
 #include "documents/texts/eventtexts.h"
+#include "office/pagelayout.h"
 #include "office/textmetrics.h"
 
 namespace documents::cards {
@@ -118,6 +119,28 @@ void CardTyping::bodyRow(office::TableRef& t, int row, const CardRow& cells) {
   }
 }
 
+namespace {
+
+// The member table's name column (points) and the size of its type.
+constexpr double kCardMemberColumn = 300;
+constexpr double kCardMemberPoints = 14;
+
+// The type a member's name takes so that it stays on one line of the name
+// column: kCardMemberPoints when it fits, else smaller, not below 10 pt.
+double memberNamePoints(const QString& name) {
+  office::Font f;
+  f.name = QString::fromUtf8(kCardFont);
+  f.size = kCardMemberPoints;
+  // The member column less the cell's margins, in px.
+  const double room = (kCardMemberColumn - office::kTableCellMarginsPt) * 96.0 / 72.0;
+  const double need = office::metrics::textWidthPx(f, name);
+  if (need <= room) return kCardMemberPoints;
+  // Half points, rounded down; never below 10 pt (it wraps there).
+  return std::max(10.0, std::floor(2 * kCardMemberPoints * room / need) / 2);
+}
+
+}  // namespace
+
 office::TableRef CardTyping::memberBlock(const std::vector<CardRow>& members, int rows,
                                          int headStep) {
   line(QStringLiteral("Состав команды:"));
@@ -136,18 +159,6 @@ office::TableRef CardTyping::memberBlock(const std::vector<CardRow>& members, in
     }
   }
   return t;
-}
-
-double memberNamePoints(const QString& name) {
-  office::Font f;
-  f.name = QString::fromUtf8(kCardFont);
-  f.size = kCardMemberPoints;
-  // The member column less the cell's margins (0.19 cm each side), in px.
-  const double room = (kCardMemberColumn - 2 * office::cmToPoints(0.19)) * 96.0 / 72.0;
-  const double need = office::metrics::textWidthPx(f, name);
-  if (need <= room) return kCardMemberPoints;
-  // Half points, rounded down; never below 10 pt (it wraps there).
-  return std::max(10.0, std::floor(2 * kCardMemberPoints * room / need) / 2);
 }
 
 namespace {

@@ -113,12 +113,6 @@ inline constexpr const char* kCardFont = "Times New Roman";
 int resultRows(const CardSheet& s);
 // Members printed: the first nine.
 inline constexpr int kCardMembers = 9;
-// The member table's name column (points) and the size of its type.
-inline constexpr double kCardMemberColumn = 300;
-inline constexpr double kCardMemberPoints = 14;
-// The type a member's name takes so that it stays on one line of the name
-// column: kCardMemberPoints when it fits, else smaller, not below 10 pt.
-double memberNamePoints(const QString& name);
 
 // The parts of a card, typed at the end of one document in the order they
 // are called, with the card's progress steps.

@@ -428,26 +428,9 @@ std::vector<Written> writeEveryDocument(const QString& folder, int entries, bool
   for (const Card& card : cards(Names{longNames})) {
     const QString name = QStringLiteral("%1-%2.docx").arg(k++).arg(card.what).replace(u' ', u'-');
     run(name, card.what, [&](const QString& f) {
-      using documents::cards::CardWriter;
       platform::clearOpenedDocuments();
       const QString event = card.sheet.ART ? c.artEvent : c.event;
-      switch (card.writer) {
-        case CardWriter::OFP_CardToWord:
-          documents::cards::OFP_CardToWord(core::db(), event, card.sheet);
-          break;
-        case CardWriter::EST_CardToWord:
-          documents::cards::EST_CardToWord(core::db(), event, card.sheet);
-          break;
-        case CardWriter::AER_CardToWord:
-          documents::cards::AER_CardToWord(core::db(), event, card.sheet);
-          break;
-        case CardWriter::KAT_CardToWord:
-          documents::cards::KAT_CardToWord(core::db(), event, card.sheet);
-          break;
-        case CardWriter::CardToWord:
-          documents::cards::CardToWord(core::db(), event, card.sheet);
-          break;
-      }
+      documents::cards::runCardWriter(card.writer, core::db(), event, card.sheet);
       const QStringList opened = platform::openedDocuments();
       if (opened.isEmpty()) return;
       const QFileInfo left(opened.back());
