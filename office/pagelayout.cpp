@@ -529,6 +529,49 @@ std::vector<int> pageStartsFor(const Sheet& s, double rowsPerPage, int titleFirs
   return starts;
 }
 
+std::vector<int> pageStartsHeaded(Sheet& s, double rowsPerPage, int titleFirst, int titleLast,
+                                  std::vector<int> forced, std::vector<std::pair<int, int>> keep,
+                                  std::vector<std::pair<int, int>> tables) {
+  std::sort(forced.begin(), forced.end());
+  // Each copy moves the break it mends onto a heading; a sheet cannot
+  // need more copies than it has rows.
+  for (int copies = s.lastRow(); copies > 0; --copies) {
+    std::vector<int> starts = pageStartsFor(s, rowsPerPage, titleFirst, titleLast, forced, keep);
+    int at = 0;
+    size_t t = 0;
+    for (int b : starts) {
+      // A break just under a heading would only repeat the heading alone.
+      for (t = 0; t < tables.size(); ++t)
+        if (tables[t].first + 1 < b && b <= tables[t].second) break;
+      if (t < tables.size()) {
+        at = b;
+        break;
+      }
+    }
+    if (at == 0) return starts;
+    const int heading = tables[t].first;
+    s.insertRows(at, 1);
+    s.copyRow(heading, at);
+    auto moved = [at](int& r) {
+      if (r >= at) ++r;
+    };
+    for (int& f : forced) moved(f);
+    for (auto& [a, b] : keep) {
+      moved(a);
+      moved(b);
+    }
+    for (auto& [a, b] : tables) {
+      moved(a);
+      moved(b);
+    }
+    // The copy begins its page and heads the rest of the table.
+    forced.insert(std::upper_bound(forced.begin(), forced.end(), at), at);
+    tables.insert(tables.begin() + long(t) + 1, {at, tables[t].second});
+    tables[t].second = at - 1;
+  }
+  return pageStartsFor(s, rowsPerPage, titleFirst, titleLast, forced, keep);
+}
+
 std::vector<std::pair<int, int>> keepWithLastRows(int firstRow, int tableEnd, int lastRow) {
   return {{std::max(firstRow, tableEnd - 1), lastRow}, {std::max(firstRow, tableEnd), lastRow}};
 }
@@ -702,8 +745,13 @@ void layOutPage(Sheet& s, const PrintLayout& layout) {
   }
   // Every page break made here, so that the suite's own breaks never fall
   // between rows kept together.
-  p.pageBreaks = pageStartsFor(s, pageHeight * kPageFill / scale, p.titleRowFirst, p.titleRowLast,
-                               layout.pageStarts, layout.keepTogether);
+  const double perPage = pageHeight * kPageFill / scale;
+  p.pageBreaks =
+      layout.headedTables.empty()
+          ? pageStartsFor(s, perPage, p.titleRowFirst, p.titleRowLast, layout.pageStarts,
+                          layout.keepTogether)
+          : pageStartsHeaded(s, perPage, p.titleRowFirst, p.titleRowLast, layout.pageStarts,
+                             layout.keepTogether, layout.headedTables);
 }
 
 }  // namespace office

@@ -40,6 +40,11 @@ struct PrintLayout {
   // repeatFirst..repeatLast at its left.
   std::vector<int> blockStarts = {};
   int repeatFirst = 0, repeatLast = 0;
+  // Tables one under another, each under a heading row of its own (rows
+  // of apparatus blocks): {heading row, last row}. Where a page breaks
+  // inside one, its heading row is written again at the top of the new
+  // page and the rows below move down by one.
+  std::vector<std::pair<int, int>> headedTables = {};
 };
 
 // A4 sizes and the margins every document gets, in points.
@@ -81,6 +86,14 @@ int usedLastColumn(const Sheet& s);
 std::vector<int> pageStartsFor(const Sheet& s, double rowsPerPage, int titleFirst, int titleLast,
                                const std::vector<int>& forced,
                                const std::vector<std::pair<int, int>>& keep);
+
+// pageStartsFor for a sheet of headed tables (PrintLayout::headedTables):
+// where a page would begin inside a table below its first row, the
+// table's heading row is copied in at that row, which then begins the
+// page; planned again until every page of a table begins with its heading.
+std::vector<int> pageStartsHeaded(Sheet& s, double rowsPerPage, int titleFirst, int titleLast,
+                                  std::vector<int> forced, std::vector<std::pair<int, int>> keep,
+                                  std::vector<std::pair<int, int>> tables);
 
 // Where the blocks of a sheet of blocks go: the scale (at most 1) and the
 // first block of each page after the first (blocks before it share the

@@ -1064,6 +1064,17 @@ void Sheet::insertRows(int row, int count) {
   if (page_.titleRowFirst > 0) spanInsert(page_.titleRowFirst, page_.titleRowLast, row, count);
 }
 
+void Sheet::copyRow(int from, int to) {
+  if (from == to || from < 1 || to < 1 || from > kMaxRows || to > kMaxRows) return;
+  const Row source = from <= static_cast<int>(rows_.size()) ? rows_[from - 1] : Row{};
+  rowRef(to) = source;
+  std::erase_if(merges_, [to](const Rect& m) { return m.row1 == to && m.row2 == to; });
+  std::vector<Rect> copies;
+  for (const Rect& m : merges_)
+    if (m.row1 == from && m.row2 == from) copies.push_back({to, m.col1, to, m.col2});
+  for (const Rect& m : copies) merge(m);
+}
+
 void Sheet::deleteRows(int row, int count) {
   if (count <= 0 || row < 1) return;
   if (row <= static_cast<int>(rows_.size())) {

@@ -459,6 +459,9 @@ class Sheet {
   void deleteRows(int row, int count = 1);
   void insertColumns(int col, int count = 1);
   void deleteColumns(int col, int count = 1);
+  // Row `from` written again over row `to`: values, formats, height and
+  // hiding, and the merges lying within the row.
+  void copyRow(int from, int to);
 
   // ---- sizes
   double columnWidth(int col) const;

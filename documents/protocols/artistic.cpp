@@ -392,6 +392,7 @@ void writeArtSummary(office::Workbook& wb, const ArtSummary& s, int kind, Progre
     // blocks with its first rows.
     std::vector<std::pair<int, int>> keep = office::keepWithLastRows(7, base - 1, sh.lastRow());
     std::vector<int> blocks;
+    std::vector<std::pair<int, int>> headed;
     if (apparatusSheet) {
       std::array<int, 6> counts{};
       for (size_t n = 0; n < 6; ++n) counts[n] = int(s.placed[n].size());
@@ -399,9 +400,11 @@ void writeArtSummary(office::Workbook& wb, const ArtSummary& s, int kind, Progre
       // it (the last one with the signatures), else its heading with its
       // first rows.
       const std::vector<ArtBlockRow> rows = artApparatusRows(s.men, s.apparatus, counts);
+      // A row taller than a page heads each of its pages.
       for (const ArtBlockRow& row : rows) {
         keep.emplace_back(row.start, row.start + std::min(2, row.height()));
         keep.emplace_back(row.start, row.start + row.height());
+        headed.emplace_back(row.start, row.start + row.height());
       }
       keep.emplace_back(rows.back().start, sh.lastRow());
       // Blocks side by side may go on pages of their own.
@@ -410,7 +413,8 @@ void writeArtSummary(office::Workbook& wb, const ArtSummary& s, int kind, Progre
     office::layOutPage(sh, {.headingFirst = apparatusSheet ? 0 : 6,
                             .headingLast = 6,
                             .keepTogether = keep,
-                            .blockStarts = blocks});
+                            .blockStarts = blocks,
+                            .headedTables = headed});
     sh.select(1, 1);
   };
   if (kind == kArtBoth) {

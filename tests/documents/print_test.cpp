@@ -202,7 +202,9 @@ TEST(Printing, TheArtisticScheduleHeadsEveryPageAndKeepsEachFlowWithItsRows) {
 // Two look-documents competitions, written and converted in one run of the
 // converter for the tests below (conversions are slow; the test program runs
 // as one process so that this happens once): one entry a group with short
-// names, and six entries a group with the longest names.
+// names, and six entries a group with the longest names; and the artistic
+// summaries of a third with twenty, whose rows of apparatus blocks run over
+// pages.
 struct Printed : ::testing::Test {
   struct Document {
     QString file, what;
@@ -211,6 +213,7 @@ struct Printed : ::testing::Test {
   static inline QTemporaryDir* dir = nullptr;
   static inline std::vector<Document>* docs = nullptr;  // six entries, long names
   static inline std::vector<Document>* ones = nullptr;  // one entry, short names
+  static inline std::vector<Document>* tall = nullptr;  // twenty entries, summaries
   static inline QStringList* failedOnes = nullptr;
   static inline QString skip;
 
@@ -233,6 +236,17 @@ struct Printed : ::testing::Test {
     }
     for (const auto& w : look::writeEveryDocument(dir->path(), 6, true))
       docs->push_back({w.file, w.what, {}});
+    tall = new std::vector<Document>;
+    {
+      support::Builder b;
+      const look::Competition c = look::buildCompetition(b, 20, true);
+      for (const auto& g : c.artGroups) {
+        office::Workbook wb;
+        writeArtSummary(wb, readArtSummary(b.database(), g.key, c.artEvent, 0), kArtBoth);
+        const QString file = dir->filePath(S("tall-") + g.what + S(".xlsx"));
+        if (wb.save(file)) tall->push_back({file, S("summary protocol ") + g.what, {}});
+      }
+    }
     QTemporaryDir profile;
     QStringList args{S("-env:UserInstallation=") + QUrl::fromLocalFile(profile.path()).toString(),
                      S("--headless"),
@@ -240,21 +254,22 @@ struct Printed : ::testing::Test {
                      S("pdf"),
                      S("--outdir"),
                      dir->path()};
-    for (const auto* set : {docs, ones})
+    for (const auto* set : {docs, ones, tall})
       for (const Document& d : *set) args << d.file;
     QProcess p;
     p.start(soffice, args);
     p.waitForFinished(400000);
-    for (auto* set : {docs, ones})
+    for (auto* set : {docs, ones, tall})
       for (Document& d : *set)
         d.pages = look::pdfPages(dir->filePath(QFileInfo(d.file).completeBaseName() + S(".pdf")));
   }
   static void TearDownTestSuite() {
     delete docs;
     delete ones;
+    delete tall;
     delete failedOnes;
     delete dir;
-    docs = ones = nullptr;
+    docs = ones = tall = nullptr;
     failedOnes = nullptr;
     dir = nullptr;
   }
@@ -331,8 +346,7 @@ TEST_F(Printed, ColumnHeadingsHeadEveryPage) {
       {"summary protocol artistic-women", {S("Город"), S("Ф.И.О."), S("Место")}},
       {"summary protocol artistic-men", {S("Город"), S("Ф.И.О."), S("Место")}},
   };
-  for (const auto& [what, heading] : headed) {
-    const Document& d = document(what);
+  auto check = [](const Document& d, const std::string& what, const QStringList& heading) {
     EXPECT_GE(d.pages.size(), 2u) << what;
     for (size_t i = 0; i < d.pages.size(); ++i) {
       QStringList words;
@@ -340,6 +354,13 @@ TEST_F(Printed, ColumnHeadingsHeadEveryPage) {
       for (const QString& h : heading)
         EXPECT_TRUE(words.contains(h)) << what << " page " << i + 1 << ": " << h.toStdString();
     }
+  };
+  for (const auto& [what, heading] : headed) check(document(what), what, heading);
+  // A row of apparatus blocks taller than a page heads each of its pages.
+  ASSERT_EQ(tall->size(), 2u);
+  for (const Document& d : *tall) {
+    EXPECT_GE(d.pages.size(), 8u) << d.what.toStdString();
+    check(d, "twenty entries, " + d.what.toStdString(), {S("Город"), S("Ф.И.О."), S("Место")});
   }
 }
 
@@ -348,8 +369,12 @@ TEST_F(Printed, EveryPageOfTheArtisticSummariesNamesItsApparatus) {
   const QStringList apparatus = {S("Опорный"),      S("Разновысокие"), S("Бревно"),
                                  S("Вольные"),      S("Конь"),         S("Кольца"),
                                  S("Параллельные"), S("Перекладина")};
-  for (const char* what : {"summary protocol artistic-women", "summary protocol artistic-men"}) {
-    const Document& d = document(what);
+  std::vector<const Document*> summaries = {&document("summary protocol artistic-women"),
+                                            &document("summary protocol artistic-men")};
+  for (const Document& d : *tall) summaries.push_back(&d);
+  for (const Document* summary : summaries) {
+    const Document& d = *summary;
+    const std::string what = d.file.toStdString();
     // Both sheets: the all-around one and the apparatus one after it.
     EXPECT_GE(d.pages.size(), 2u) << what;
     for (size_t i = 0; i < d.pages.size(); ++i) {
@@ -484,7 +509,9 @@ int pagesPlanned(const QString& xlsx) {
 }
 
 TEST_F(Printed, PagesBreakWhereTheyArePlanned) {
-  for (const Document& d : *docs) {
+  std::vector<Document> all = *docs;
+  all.insert(all.end(), tall->begin(), tall->end());
+  for (const Document& d : all) {
     if (d.file.endsWith(S(".xlsx"))) {
       EXPECT_EQ(int(d.pages.size()), pagesPlanned(d.file)) << d.what.toStdString();
     }

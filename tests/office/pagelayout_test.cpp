@@ -300,6 +300,39 @@ TEST(PageLayout, PagesBreakBeforeRowsKeptTogether) {
   EXPECT_EQ(pageStartsFor(s, 200, 0, 0, {}, {{7, 9}, {9, 12}}), (std::vector<int>{7, 17, 27}));
 }
 
+TEST(PageLayout, ATableRunningOverPagesHeadsEachOfThem) {
+  Workbook wb;
+  Sheet& s = wb.sheet(1);
+  // Twenty-point rows, five a page: a heading (merged over two columns)
+  // over ten rows, a gap, a second heading over four, kept with two.
+  rowsOf(s, 17, 20);
+  s.setText(1, 2, S("H1"));
+  s.merge({1, 2, 1, 3});
+  for (int i = 1; i <= 10; ++i) s.setText(1 + i, 2, QStringLiteral("d%1").arg(i));
+  s.setText(13, 2, S("H2"));
+  for (int i = 1; i <= 4; ++i) s.setText(13 + i, 2, QStringLiteral("e%1").arg(i));
+  // Page 1: H1, d1-d4; page 2: H1 again, d5-d8; page 3: H1 again, d9,
+  // d10, the gap, and H2 goes on with its two rows to page 4.
+  EXPECT_EQ(pageStartsHeaded(s, 100, 0, 0, {}, {{13, 15}}, {{1, 11}, {13, 17}}),
+            (std::vector<int>{6, 11, 15}));
+  for (int r : {6, 11}) {
+    EXPECT_EQ(s.text(r, 2), S("H1")) << r;
+    EXPECT_EQ(s.mergeAt(r, 3), (Rect{r, 2, r, 3})) << r;
+    EXPECT_EQ(s.explicitRowHeight(r), 20.0) << r;
+  }
+  EXPECT_EQ(s.text(7, 2), S("d5"));
+  EXPECT_EQ(s.text(12, 2), S("d9"));
+  EXPECT_EQ(s.text(15, 2), S("H2"));
+  EXPECT_EQ(s.text(19, 2), S("e4"));
+  EXPECT_EQ(s.lastRow(), 19);
+  // A sheet that breaks outside its tables is left as it is.
+  Workbook other;
+  Sheet& t = other.sheet(1);
+  rowsOf(t, 12, 20);
+  EXPECT_EQ(pageStartsHeaded(t, 100, 0, 0, {}, {}, {{1, 5}, {6, 10}}), (std::vector<int>{6, 11}));
+  EXPECT_EQ(t.lastRow(), 12);
+}
+
 TEST(PageLayout, BlocksGoOnAsFewReadablePagesAsTheyCan) {
   // A 700 pt table, then six 250 pt blocks after 400 pt of repeated
   // columns on a 785 pt page. Two blocks a page need 900 pt: 87 %, which
