@@ -263,6 +263,7 @@ std::vector<Message> Decoder::read(const QByteArray& bytes, qint64 ms) {
     overflow_ = true;
     buf_.clear();
     state_ = State::None;
+    tail_ = -1;
   }
   return out;
 }

@@ -434,6 +434,20 @@ TEST_F(WinsockTest, AJudgeGetsInThroughACrowdThatComesBackAtOnce) {
   EXPECT_TRUE(judge->connected() && chief->connected());
 }
 
+// Messages over the cap from two workplaces: one received-data box.
+TEST_F(WinsockTest, MessagesOverTheCapAreSaidOnce) {
+  auto a = join();
+  auto b = join();
+  for (Workplace* p : {a.get(), b.get()})
+    p->sendBytes("msg" + QByteArray(Decoder::kMaxBuffer + 10, 'a'));
+  ASSERT_TRUE(Workplace::pump([&] { return w.server().oversized == 2; }));
+  Workplace::pump([&] { return w.notices().waiting() == 0 && !w.notices().showing(); });
+  int said = 0;
+  for (const QString& m : dialogs.messages())
+    said += m.startsWith(u("Ошибка приема данных. 7: Сообщение длиннее 64 КБ")) ? 1 : 0;
+  EXPECT_EQ(said, 1);
+}
+
 // The crowd's box waits before the chief judge's questions, never behind
 // them; the questions keep their order.
 TEST(NoticesTest, TheCrowdBoxComesBeforeWaitingQuestions) {

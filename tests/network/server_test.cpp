@@ -342,11 +342,17 @@ TEST_F(ServerTest, SignOffDisconnectAndOverflow) {
   Workplace::pump([&] { return !boxes.isEmpty(); });
   EXPECT_EQ(boxes, QStringList(u("Ошибка приема данных. 7: Сообщение длиннее 64 КБ; подключение "
                                  "закрыто (всего таких: 1).")));
+  // Said once while such connections keep coming.
+  auto c2 = join();
+  c2->sendBytes("msg" + QByteArray(Decoder::kMaxBuffer + 10, 'a'));
+  Workplace::pump([&] { return !server.connected(4); });
+  EXPECT_EQ(server.oversized, 2);
+  EXPECT_EQ(boxes.size(), 1);
   // A new workplace gets the next index; none is reused, and nothing of
   // the closed ones is kept.
   auto d = join();
-  EXPECT_EQ(server.SocketCount, 4);
-  EXPECT_TRUE(server.connected(4));
+  EXPECT_EQ(server.SocketCount, 5);
+  EXPECT_TRUE(server.connected(5));
   Workplace::pump([&] { return server.openConnections() == 1; });
   EXPECT_EQ(server.openConnections(), 1);
   // The program closes: every workplace is told.
