@@ -286,9 +286,15 @@ frmWinsock::frmWinsock(QWidget* parent)
     crowd->setText(counts < 0 ? text : text.left(counts + 1));
     crowd->setToolTip(text);
     if (fresh)
-      notices_.say(QStringLiteral("limits"), text, Icon::Exclamation);
+      notices_.say(QStringLiteral("limits"), text, Icon::Exclamation, true);
     else
       notices_.update(QStringLiteral("limits"), text);
+  };
+  h.notice = [this](const QString& key, const QString& text, bool fresh) {
+    if (fresh)
+      notices_.say(key, text, Icon::Exclamation, true);
+    else
+      notices_.update(key, text);
   };
   server_.setHooks(h);
   connect(&server_, &JudgeServer::rowChanged, this, [this](int r) {

@@ -46,7 +46,7 @@ void Notices::update(const QString& key, const QString& text) {
     if (i.key == key) i.request.text = shown(text);
 }
 
-void Notices::say(const QString& key, const QString& text, platform::Icon icon) {
+void Notices::say(const QString& key, const QString& text, platform::Icon icon, bool first) {
   for (const Item& i : queue_)
     if (i.key == key) {
       update(key, text);
@@ -55,12 +55,15 @@ void Notices::say(const QString& key, const QString& text, platform::Icon icon) 
   Item item;
   item.request = {shown(text), QString(), platform::Buttons::Ok, icon, 1};
   item.key = key;
-  push(std::move(item));
+  push(std::move(item), first);
 }
 
-void Notices::push(Item item) {
+void Notices::push(Item item, bool first) {
   if (item.counted) ++messages_;
-  queue_.push_back(std::move(item));
+  if (first)
+    queue_.push_front(std::move(item));
+  else
+    queue_.push_back(std::move(item));
   showNext();
 }
 

@@ -38,8 +38,9 @@ class Notices {
   void ask(const QString& text, platform::Buttons buttons, int defaultButton,
            std::function<void(platform::Answer)> done);
   // A box whose text is replaced while it waits: one box, however often
-  // it is said (a summary of dropped messages).
-  void say(const QString& key, const QString& text, platform::Icon icon);
+  // it is said (a summary of dropped messages). `first`: it waits before
+  // every other box, questions included (a crowd at the server).
+  void say(const QString& key, const QString& text, platform::Icon icon, bool first = false);
   // The text of the box of this key while it waits; nothing new is shown.
   void update(const QString& key, const QString& text);
 
@@ -55,7 +56,7 @@ class Notices {
     QString key;
     bool counted = false;  // a message that counts against kMaxWaiting
   };
-  void push(Item item);
+  void push(Item item, bool first = false);
   void showNext();
 
   Show show_;

@@ -107,6 +107,8 @@ const Word* wordAt(const QByteArray& b, qsizetype p) {
 // Longest fields of a mark glued after a free text.
 constexpr qsizetype kMarkFieldMax = 16;
 constexpr qsizetype kNameFieldMax = 128;
+// Bytes of such a mark up to its performance, and the "|" around it.
+constexpr qsizetype kMarkSpan = 4 + kRowFieldMax + kMarkFieldMax + kNameFieldMax + 4;
 
 // The next field of a mark from `i`, up to its "|" (then past it), when
 // that comes within `max` bytes.
@@ -128,6 +130,47 @@ bool wellFormedMark(const char* p, qsizetype n, QByteArrayView perf) {
   if (!markField(p, n, i, kNameFieldMax)) return false;
   const auto performance = markField(p, n, i, perf.size());
   return performance && *performance == perf;
+}
+
+enum class Fit { No, Open, Whole };
+
+// How the bytes at `p` fit a judge's mark for the performance `perf`: not
+// at all, cut by the end of the bytes with every field so far as a mark
+// has it (the rest may still come), or whole up to the "|" before the
+// judge.
+Fit markFit(const char* p, qsizetype n, QByteArrayView perf) {
+  static constexpr QByteArrayView kMark("mark");
+  if (n < kMark.size()) return kMark.first(n) == QByteArrayView(p, n) ? Fit::Open : Fit::No;
+  if (!QByteArrayView(p, n).startsWith(kMark)) return Fit::No;
+  qsizetype i = kMark.size();
+  // Row and mark: number characters up to their "|", and then a number.
+  for (const qsizetype max : {kRowFieldMax, kMarkFieldMax}) {
+    const qsizetype from = i;
+    for (; i < n && p[i] != '|'; ++i)
+      if (!numberStart(p[i]) || i - from >= max) return Fit::No;
+    if (i == n) return Fit::Open;
+    const QString field = decode(QByteArray(p + from, i - from));
+    if (max == kRowFieldMax ? !platform::parseNumber(field) : !markText(field)) return Fit::No;
+    ++i;
+  }
+  const qsizetype name = i;
+  for (; i < n && p[i] != '|'; ++i)
+    if (i - name >= kNameFieldMax) return Fit::No;
+  if (i++ == n) return Fit::Open;
+  for (qsizetype k = 0; k <= perf.size(); ++k, ++i) {
+    if (i == n) return Fit::Open;
+    if (k == perf.size()) return p[i] == '|' ? Fit::Whole : Fit::No;
+    if (p[i] != perf[k]) return Fit::No;
+  }
+  return Fit::No;
+}
+
+// The mark ends a read "mark" row "|": no text a judge types looks like
+// that, so it is a mark even if the rest never comes.
+bool plainlyMark(const QByteArray& b) {
+  if (!b.startsWith("mark")) return false;
+  const qsizetype bar = b.indexOf('|', 4);
+  return bar > 4 && platform::parseNumber(decode(b.mid(4, bar - 4))).has_value();
 }
 
 // The bytes are the start of some keyword (shorter than it).
@@ -169,7 +212,7 @@ QStringList Message::fields() const {
 
 qint64 Decoder::deadline() const {
   switch (state_) {
-    case State::Free: return lastRead_ + kQuietMs;
+    case State::Free: return lastRead_ + (tail_ >= 0 ? kFieldsWaitMs : kQuietMs);
     case State::Fields: return lastRead_ + kFieldsWaitMs;
     default: return -1;
   }
@@ -186,7 +229,19 @@ bool Decoder::continuesFields(const QByteArray& bytes) const {
 std::vector<Message> Decoder::read(const QByteArray& bytes, qint64 ms) {
   std::vector<Message> out;
   if (signedOff_ || overflow_ || bytes.isEmpty()) return out;
-  if (const qint64 d = deadline(); d >= 0 && ms >= d) finish(out);
+  if (state_ == State::Free && tail_ >= 0 && ms < deadline() && ms >= lastRead_ + kQuietMs) {
+    // Free text ended in the start of a mark, and this read comes later
+    // than text goes on: it either goes on with that mark, which then
+    // begins a message of its own once it plainly is one, or the text
+    // ended with its read as any other.
+    const QByteArray joined = buf_.mid(tail_) + bytes.left(kMarkSpan + perf_.size());
+    const Fit fit = markFit(joined.constData(), joined.size(), perf_);
+    if (fit == Fit::No)
+      finish(out);
+    else if (fit == Fit::Whole || plainlyMark(joined))
+      splitAtTail(out);
+  }
+  if (const qint64 d = deadline(); d >= 0 && ms >= d) end(out);
   lastRead_ = ms;
   // Where a read begins, a new message may begin.
   switch (state_) {
@@ -208,20 +263,36 @@ std::vector<Message> Decoder::read(const QByteArray& bytes, qint64 ms) {
     overflow_ = true;
     buf_.clear();
     state_ = State::None;
+    tail_ = -1;
   }
   return out;
 }
 
 std::vector<Message> Decoder::quiet(qint64 ms) {
   std::vector<Message> out;
-  if (const qint64 d = deadline(); d >= 0 && ms >= d) finish(out);
+  if (const qint64 d = deadline(); d >= 0 && ms >= d) end(out);
   return out;
 }
 
 std::vector<Message> Decoder::close() {
   std::vector<Message> out;
-  finish(out);
+  end(out);
   return out;
+}
+
+void Decoder::end(std::vector<Message>& out) {
+  // The start of a mark after free text that the rest never completed: a
+  // mark missing fields, reported as such, when it plainly is one; else
+  // the end of the text.
+  if (state_ == State::Free && tail_ >= 0 && plainlyMark(buf_.mid(tail_))) {
+    splitAtTail(out);
+    out.push_back({Kind::Mark, decode(buf_)});
+    buf_.clear();
+    state_ = State::None;
+    scan_ = 0;
+    return;
+  }
+  finish(out);
 }
 
 void Decoder::finish(std::vector<Message>& out) {
@@ -229,6 +300,24 @@ void Decoder::finish(std::vector<Message>& out) {
   buf_.clear();
   state_ = State::None;
   scan_ = 0;
+  tail_ = -1;
+}
+
+void Decoder::splitAtTail(std::vector<Message>& out) {
+  out.push_back({word_->kind, decode(buf_.left(tail_))});
+  buf_.remove(0, tail_);
+  state_ = State::None;
+  scan_ = 0;
+  tail_ = -1;
+}
+
+qsizetype Decoder::openMark(qsizetype from) const {
+  if (perf_.isEmpty()) return -1;
+  const char* d = buf_.constData();
+  const qsizetype n = buf_.size();
+  for (qsizetype p = std::max<qsizetype>(from, 0); p < n; ++p)
+    if (d[p] == 'm' && markFit(d + p, n - p, perf_) == Fit::Open) return p;
+  return -1;
 }
 
 // Where the message that the surplus "|" at `surplusBar` belongs to
@@ -307,8 +396,11 @@ void Decoder::parse(std::vector<Message>& out) {
     // by this one.
     qsizetype cut = -1;
     if (state_ == State::Free && !word_->counted) {
-      const qsizetype span = 4 + kRowFieldMax + kMarkFieldMax + kNameFieldMax + perf_.size() + 4;
+      const qsizetype span = kMarkSpan + perf_.size();
       cut = gluedMark(std::max(lastField_, scan_ - span));
+      // A mark the read cut after the text: the message waits to see
+      // whether the next read goes on with it.
+      tail_ = cut < 0 ? openMark(std::max(lastField_, n - span)) : -1;
     } else {
       const qsizetype from = scan_;
       for (qsizetype i = scan_; i < n && cut < 0; ++i) {
@@ -350,6 +442,7 @@ void Decoder::parse(std::vector<Message>& out) {
     scan_ -= start;
     lastField_ -= start;
     lastBar_ -= start;
+    if (tail_ >= 0) tail_ -= start;
   }
 }
 

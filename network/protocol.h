@@ -102,7 +102,10 @@ class Decoder {
     Free,    // a message in its last, open field
   };
   void parse(std::vector<Message>& out);
+  void end(std::vector<Message>& out);
   void finish(std::vector<Message>& out);
+  void splitAtTail(std::vector<Message>& out);
+  qsizetype openMark(qsizetype from) const;
   qsizetype cutPoint(qsizetype start, qsizetype surplusBar) const;
   qsizetype gluedMark(qsizetype from) const;
   bool continuesFields(const QByteArray& bytes) const;
@@ -115,6 +118,7 @@ class Decoder {
   qsizetype scan_ = 0;       // bytes of buf_ already looked at
   qsizetype lastField_ = 0;  // start of the last field
   qsizetype lastBar_ = 0;    // the last required "|"
+  qsizetype tail_ = -1;      // free text ends in the start of a mark here
   bool noCut_ = false;       // surplus fields without a message inside
   qint64 lastRead_ = 0;
   bool overflow_ = false;

@@ -21,8 +21,11 @@ struct JudgeServer::Conn {
   QTimer quiet;         // ends a waiting message once its time has passed
   qint64 quietAt = -1;  // when `quiet` fires, on the server's clock
   QString address;
-  // Sent a judge's mark for the table's performance (see keeps()).
+  // A judge's mark of this connection was taken into the table (see keeps()).
   bool judge = false;
+  // Sent what no workplace sends: a malformed message, a mark refused with
+  // "errField". Closed first when a place is wanted.
+  bool faulty = false;
   bool chief = false;      // the secretary gave it the chief judge's rights
   bool signedOff = false;  // "Canceled" was handled
   bool gone = false;       // closed; tidied up from the event loop
@@ -69,6 +72,12 @@ JudgeServer::~JudgeServer() {
 bool JudgeServer::listen(quint16 port) {
   if (server_->isListening()) server_->close();
   listenError_.clear();
+  // The system cuts the queue of connections not yet taken to its own
+  // maximum; while a crowd presses, newcomers wait there at the pace
+  // (4,096 on Linux: some nine seconds of it), where a short queue would
+  // drop their tries and the system would send them again only after 1,
+  // 3, 7 seconds.
+  server_->setListenBacklogSize(65535);
   if (server_->listen(QHostAddress::Any, port)) return true;
   listenError_ = server_->errorString();
   return false;
@@ -144,35 +153,47 @@ bool JudgeServer::crowded(const QString& address) const {
   return open_ >= limits_.total || perAddress_.value(address) >= limits_.perAddress;
 }
 
-// Who keeps its place when a limit is reached. A connection shows itself a
-// judge's by a mark for the table's performance (which only this server's
-// "OK" or request told it) whose row and mark read, whether the row takes
-// it or it is answered "errField"; "NoReplay", texts, a mark for another
-// performance or one that does not read make no judge. The chief judge
-// keeps its place once the secretary allowed it, and while the secretary
-// is being asked about it, so that the answer finds it.
+// Who keeps its place when a limit is reached: a connection whose judge's
+// mark was taken into the table (an "errField" keeps nothing), the chief
+// judge once the secretary allowed it, and one the secretary is being
+// asked about, so that the answer finds it.
 bool JudgeServer::keeps(int index, const Conn& c) const {
-  if (c.judge || c.chief) return true;
+  return c.judge || c.chief || asking(index);
+}
+
+bool JudgeServer::asking(int index) const {
   if (chiefQuestions_.isEmpty()) return false;
-  const auto q = chiefQuestions_.find(c.address);
-  return q != chiefQuestions_.end() && q->asked == index;
+  for (const ChiefQuestion& q : chiefQuestions_)
+    if (q.asked == index) return true;
+  return false;
 }
 
 bool JudgeServer::makeRoom(const QString& address) {
   const bool fullHere = perAddress_.value(address) >= limits_.perAddress;
-  // The longest connected that is not kept gives way at once; the lowest
-  // index is the longest connected. Over the limit of its address, only
-  // one from there makes room. When all are kept, the newcomer is refused:
-  // the limits bound memory and descriptors, whoever holds the places.
+  // Over the limit of its address, only one from there makes room. The
+  // faulty give way first, the longest connected of them. Of the others,
+  // the oldest of the newer half: a workplace that waits long for the next
+  // performance is closed last, and a newcomer still has the time of half
+  // the places turning over to send its mark. When all are kept, the
+  // newcomer is refused: the limits bound memory and descriptors, whoever
+  // holds the places.
+  std::vector<int> others;
+  others.reserve(conns_.size());
   for (auto& [index, c] : conns_) {
     if (c->gone || keeps(index, *c)) continue;
     if (fullHere && c->address != address) continue;
-    ++evicted;
-    drop(index);
-    crowdEvent(false);
-    return true;
+    if (c->faulty) {
+      others.assign(1, index);
+      break;
+    }
+    others.push_back(index);
   }
-  return false;
+  if (others.empty()) return false;
+  const int victim = others.size() == 1 ? others[0] : others[others.size() / 2];
+  ++evicted;
+  drop(victim);
+  crowdEvent(false);
+  return true;
 }
 
 void JudgeServer::crowdEvent(bool refusal) {
@@ -240,11 +261,32 @@ void JudgeServer::readFrom(int index) {
   }
   c->decoder.setPerformance(performanceBytes_);
   const std::vector<Message> messages = c->decoder.read(bytes, now);
-  if (c->decoder.overflowed())
-    drop(index);  // no workplace sends that much in one message: a stray program
-  else
+  if (c->decoder.overflowed()) {
+    // No workplace sends that much in one message: a stray program.
+    drop(index);
+    oversize();
+  } else {
     armQuiet(*c);
+  }
   dispatch(index, messages);
+}
+
+// The received-data box for a message over the cap, once a crowd of them:
+// a quiet minute without one ends it.
+void JudgeServer::oversize() {
+  ++oversized;
+  const bool fresh = oversizeLast_ < 0;
+  if (fresh) oversizeCrowd_ = 0;
+  oversizeLast_ = now();
+  ++oversizeCrowd_;
+  const QString text = u("Ошибка приема данных. 7: Сообщение длиннее %1 КБ; подключение закрыто "
+                         "(всего таких: %2).")
+                           .arg(Decoder::kMaxBuffer / 1024)
+                           .arg(oversizeCrowd_);
+  if (hooks_.notice)
+    hooks_.notice(QStringLiteral("oversize"), text, fresh);
+  else if (fresh)
+    box(text, platform::Icon::Exclamation);
 }
 
 // The timer is set for when the waiting message ends, and moved only when
@@ -376,6 +418,7 @@ void JudgeServer::checkConnection() {
   ChiefConnected = chiefs > 0;
   if (ChiefConnected && MarksApproved) sendToChiefs(QStringLiteral("Accepted"));
   if (was != ConnectedCount || before != ChiefConnected) emit stateChanged();
+  if (oversizeLast_ >= 0 && now() - oversizeLast_ >= kCrowdQuietMs) oversizeLast_ = -1;
   if (crowdLast_ >= 0 && now() - crowdLast_ >= kCrowdQuietMs) {
     crowdLast_ = -1;
     reportCrowd(false);
@@ -421,6 +464,7 @@ void JudgeServer::box(const QString& text, platform::Icon icon) {
 // The received-data error of the window: the box, and for a judge's mark
 // "errField", so that the workplace knows its mark was refused.
 void JudgeServer::receiveError(int index, int number, const QString& description, bool refuse) {
+  if (Conn* c = find(index)) c->faulty = true;
   box(u("Ошибка приема данных. ") + QString::number(number) + QStringLiteral(": ") +
           cleanText(description),
       platform::Icon::Exclamation);
@@ -453,6 +497,17 @@ std::optional<int> JudgeServer::tableRow(int index, const QString& field, bool r
   return row;
 }
 
+// Askers that come and go leave their turns behind; with more turns than
+// connections may be open, the closed ones' go.
+void JudgeServer::pushTurn(std::deque<int>& turns, int index, int open) {
+  if (int(turns.size()) >= open)
+    std::erase_if(turns, [this](int i) {
+      const Conn* c = find(i);
+      return !c || c->gone;
+    });
+  turns.push_back(index);
+}
+
 void JudgeServer::requestChief(int index, std::deque<int> waiting) {
   Conn* c = find(index);
   if (!c || c->gone || c->chief) return;
@@ -462,7 +517,14 @@ void JudgeServer::requestChief(int index, std::deque<int> waiting) {
   if (const auto it = chiefQuestions_.find(address); it != chiefQuestions_.end()) {
     if (it->asked != index &&
         std::find(it->waiting.begin(), it->waiting.end(), index) == it->waiting.end())
-      it->waiting.push_back(index);
+      pushTurn(it->waiting, index, limits_.perAddress);
+    return;
+  }
+  // A few questions wait at once; a further asker waits its turn as a
+  // workplace like any, so askers cannot hold places by asking.
+  if (chiefQuestions_.size() >= limits_.chiefQuestions) {
+    if (std::find(chiefTurns_.begin(), chiefTurns_.end(), index) == chiefTurns_.end())
+      pushTurn(chiefTurns_, index, limits_.total);
     return;
   }
   ChiefQuestion& q = chiefQuestions_[address];
@@ -492,14 +554,24 @@ void JudgeServer::chiefAnswered(const QString& address, int index, bool yes) {
     sendMainFormat();
   }
   // Refused: those that asked from the same address meanwhile stay judges.
-  if (!yes) return;
-  while (!waiting.empty()) {
+  while (yes && !waiting.empty()) {
     const int next = waiting.front();
     waiting.pop_front();
     const Conn* n = find(next);
     if (!n || n->gone || n->chief) continue;
     requestChief(next, std::move(waiting));
-    return;
+    break;
+  }
+  askNext();
+}
+
+// A question is free again: the next asker still connected is asked.
+void JudgeServer::askNext() {
+  while (!chiefTurns_.empty() && chiefQuestions_.size() < limits_.chiefQuestions) {
+    const int next = chiefTurns_.front();
+    chiefTurns_.pop_front();
+    const Conn* n = find(next);
+    if (n && !n->gone && !n->chief) requestChief(next);
   }
 }
 
@@ -622,13 +694,15 @@ void JudgeServer::handle(int index, Conn& c, const Message& m) {
         receiveError(index, kNotANumber, notANumber(), true);
         return;
       }
-      c.judge = !txtSendData.isEmpty();
       const QString before = table.row(*row).mark;
       if (table.judgeMark(*row, *mark, cleanName(f[2]), index)) {
+        c.judge = !txtSendData.isEmpty();
         if (table.row(*row).mark != before) markChanged();
         beep();
         emit rowChanged(*row);
       } else {
+        // A row not in use: the workplace asked for nothing it may have.
+        c.faulty = true;
         send(index, QStringLiteral("errField"));
       }
       return;

@@ -40,7 +40,11 @@ struct Limits {
   // closes another or is refused); later ones wait in the system's queue
   // until the slice ends, in the order they came, so a crowd that comes
   // back as soon as it is closed costs little and a judge still gets in.
-  int crowdedPerSlice = 16;
+  // 480 a second: more than a flood of 440 newcomers a second brings.
+  int crowdedPerSlice = 48;
+  // Chief judge's questions waiting for the secretary at once; further
+  // askers are asked in their turn and until then are workplaces like any.
+  int chiefQuestions = 4;
 };
 
 // A crowd against the limits is said once: a quiet minute without any
@@ -70,6 +74,10 @@ class JudgeServer : public QObject {
     // comes `fresh` (the one box); while the crowd lasts its counts come
     // again, at most once a second; once it is over the text is empty.
     std::function<void(const QString& text, bool fresh)> limitsReached;
+    // A box said once per crowd of its kind (`key`): `fresh` for the first,
+    // then its text again with the counts while it waits. Unset, the
+    // first goes to `box`.
+    std::function<void(const QString& key, const QString& text, bool fresh)> notice;
   };
 
   explicit JudgeServer(QObject* parent = nullptr);
@@ -125,6 +133,8 @@ class JudgeServer : public QObject {
   // of them a judge's), in all.
   int refused = 0;
   int evicted = 0;
+  // Connections closed for a message over the cap, in all.
+  int oversized = 0;
 
  signals:
   // The counts, the chief's state, the approval or the status changed.
@@ -144,7 +154,11 @@ class JudgeServer : public QObject {
   bool crowded(const QString& address) const;
   bool makeRoom(const QString& address);
   bool keeps(int index, const Conn& c) const;
+  bool asking(int index) const;
+  void askNext();
+  void pushTurn(std::deque<int>& turns, int index, int open);
   void crowdEvent(bool refusal);
+  void oversize();
   void reportCrowd(bool fresh);
   QString crowdText() const;
   void readFrom(int index);
@@ -176,6 +190,7 @@ class JudgeServer : public QObject {
   QHash<QString, int> perAddress_;  // connections open from each address
   int open_ = 0;
   QHash<QString, ChiefQuestion> chiefQuestions_;  // pending, by address
+  std::deque<int> chiefTurns_;                    // askers waiting for a free question, in order
   QString performance_;                           // txtSendData as last handed to the decoders
   QByteArray performanceBytes_;
   QElapsedTimer clock_;
@@ -192,6 +207,9 @@ class JudgeServer : public QObject {
   int crowdRefused_ = 0;
   int crowdEvicted_ = 0;
   bool crowdDirty_ = false;
+  // Messages over the cap, said once a crowd of them alike.
+  qint64 oversizeLast_ = -1;
+  int oversizeCrowd_ = 0;
   QTimer timer1_;
 };
 

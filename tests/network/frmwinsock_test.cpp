@@ -433,3 +433,37 @@ TEST_F(WinsockTest, AJudgeGetsInThroughACrowdThatComesBackAtOnce) {
   EXPECT_EQ(boxes(), 2);
   EXPECT_TRUE(judge->connected() && chief->connected());
 }
+
+// Messages over the cap from two workplaces: one received-data box.
+TEST_F(WinsockTest, MessagesOverTheCapAreSaidOnce) {
+  auto a = join();
+  auto b = join();
+  for (Workplace* p : {a.get(), b.get()})
+    p->sendBytes("msg" + QByteArray(Decoder::kMaxBuffer + 10, 'a'));
+  ASSERT_TRUE(Workplace::pump([&] { return w.server().oversized == 2; }));
+  Workplace::pump([&] { return w.notices().waiting() == 0 && !w.notices().showing(); });
+  int said = 0;
+  for (const QString& m : dialogs.messages())
+    said += m.startsWith(u("Ошибка приема данных. 7: Сообщение длиннее 64 КБ")) ? 1 : 0;
+  EXPECT_EQ(said, 1);
+}
+
+// The crowd's box waits before the chief judge's questions, never behind
+// them; the questions keep their order.
+TEST(NoticesTest, TheCrowdBoxComesBeforeWaitingQuestions) {
+  QStringList shown;
+  std::function<void(platform::Answer)> close;
+  network::Notices n([&](const platform::MessageRequest& r, std::function<void(Answer)> done) {
+    shown << r.text;
+    close = std::move(done);
+  });
+  for (int i = 1; i <= 4; ++i) n.ask(u("Вопрос %1").arg(i), platform::Buttons::YesNo, 2, {});
+  n.say(QStringLiteral("limits"), u("Слишком много подключений"), platform::Icon::Exclamation,
+        true);
+  for (int i = 0; i < 4; ++i) {
+    close(Answer::No);
+    ASSERT_TRUE(Workplace::pump([&] { return shown.size() == i + 2; }, 1000));
+  }
+  EXPECT_EQ(shown, QStringList({u("Вопрос 1"), u("Слишком много подключений"), u("Вопрос 2"),
+                                u("Вопрос 3"), u("Вопрос 4")}));
+}

@@ -217,6 +217,36 @@ TEST(Decoder, ReadsAndTheirMessages) {
   }
 }
 
+// A free text whose read ends in the start of a mark for the performance
+// on the panel: a later read that goes on with the mark (within half a
+// second) splits it from the text; one that does not leaves it text. A
+// mark plain from its row on that is never completed is handed on as a
+// mark missing fields.
+TEST(Decoder, AMarkCutAfterText) {
+  const struct {
+    std::vector<std::pair<const char*, qint64>> reads;
+    std::vector<const char*> messages;
+  } cases[] = {
+      {{{"msgТекстmar", 0}, {"k6", 100}, {"|7,6|Ив|P|E1", 200}}, {"msgТекст", "mark6|7,6|Ив|P|E1"}},
+      {{{"msgТекстmark6|7,6|Ив|P", 0}, {"|E1", 400}}, {"msgТекст", "mark6|7,6|Ив|P|E1"}},
+      {{{"msgI Canceled my last ma", 0}, {"rk", 100}}, {"msgI Canceled my last mark"}},
+      {{{"msgТекстmark6|", 0}, {"msgДа", 100}}, {"msgТекстmark6|", "msgДа"}},
+      {{{"msgТекстmark6|7,6|Ив|Q", 0}, {"|E1", 100}},
+       {
+           "msgТекстmark6|7,6|Ив|Q",
+       }},
+      {{{"msgТекстmark6|7,", 0}}, {"msgТекст", "mark6|7,"}},
+      {{{"msgТекстmark6|7,", 0}, {"6|Ив|P|E1", 600}}, {"msgТекст", "mark6|7,"}},
+  };
+  for (const auto& c : cases) {
+    std::vector<Read> reads;
+    for (const auto& [text, at] : c.reads) reads.push_back({network::encode(u(text)), at});
+    QStringList expected;
+    for (const char* m : c.messages) expected << u(m);
+    EXPECT_EQ(decodeReads(reads, QStringLiteral("P")), expected) << c.reads.front().first;
+  }
+}
+
 // A free text followed in the same read by a whole mark for the performance
 // on the panel: the mark begins there. Anything less stays text.
 TEST(Decoder, AMarkGluedAfterText) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <map>
 
 #include "network/server.h"
@@ -338,12 +339,20 @@ TEST_F(ServerTest, SignOffDisconnectAndOverflow) {
   c->sendBytes("msg" + QByteArray(Decoder::kMaxBuffer + 10, 'a'));
   Workplace::pump([&] { return !server.connected(3); });
   EXPECT_FALSE(server.connected(3));
-  EXPECT_TRUE(boxes.isEmpty());
+  Workplace::pump([&] { return !boxes.isEmpty(); });
+  EXPECT_EQ(boxes, QStringList(u("Ошибка приема данных. 7: Сообщение длиннее 64 КБ; подключение "
+                                 "закрыто (всего таких: 1).")));
+  // Said once while such connections keep coming.
+  auto c2 = join();
+  c2->sendBytes("msg" + QByteArray(Decoder::kMaxBuffer + 10, 'a'));
+  Workplace::pump([&] { return !server.connected(4); });
+  EXPECT_EQ(server.oversized, 2);
+  EXPECT_EQ(boxes.size(), 1);
   // A new workplace gets the next index; none is reused, and nothing of
   // the closed ones is kept.
   auto d = join();
-  EXPECT_EQ(server.SocketCount, 4);
-  EXPECT_TRUE(server.connected(4));
+  EXPECT_EQ(server.SocketCount, 5);
+  EXPECT_TRUE(server.connected(5));
   Workplace::pump([&] { return server.openConnections() == 1; });
   EXPECT_EQ(server.openConnections(), 1);
   // The program closes: every workplace is told.
@@ -406,10 +415,9 @@ TEST_F(ServerTest, ChiefRightsBelongToAConnection) {
   EXPECT_FALSE(server.isChief(6));
 }
 
-// A newcomer over a limit takes the place of the longest connected one that
-// has not shown itself a judge's, at once; when every place is kept it is
-// refused. The crowd is said once, its counts at the next check, and a new
-// one only after a quiet minute.
+// A newcomer over a limit takes at once the place of one that has not shown
+// itself a judge's; when every place is kept it is refused. The crowd is said once, its counts at
+// the next check, and a new one only after a quiet minute.
 TEST_F(ServerTest, ConnectionLimits) {
   QElapsedTimer real;
   real.start();
@@ -445,12 +453,12 @@ TEST_F(ServerTest, ConnectionLimits) {
   Workplace a4(server.port());
   EXPECT_TRUE(Workplace::pump([&] { return server.refused == 1 && !a4.connected(); }));
   EXPECT_EQ(server.SocketCount, 3);
-  // Over the total, the longest connected of the others gives way.
+  // Over the total, the newer of the other two gives way.
   auto b = join(QStringLiteral("127.0.0.2"));
   auto c = join(QStringLiteral("127.0.0.3"));
   auto d = join(QStringLiteral("127.0.0.4"));
-  EXPECT_TRUE(Workplace::pump([&] { return !b->connected(); }));
-  EXPECT_TRUE(c->connected() && d->connected() && a1->connected() && a3->connected());
+  EXPECT_TRUE(Workplace::pump([&] { return !c->connected(); }));
+  EXPECT_TRUE(b->connected() && d->connected() && a1->connected() && a3->connected());
   EXPECT_EQ(server.evicted, 2);
   EXPECT_EQ(said.size(), 1u);  // no second box while the crowd lasts
   server.checkConnection();
@@ -479,35 +487,37 @@ TEST_F(ServerTest, ConnectionLimits) {
 }
 
 // What a connection must have sent to keep its place once a limit is
-// reached: a judge's mark for the table's performance that reads (taken,
-// or answered "errField"), or the secretary's yes to its chief's
-// announcement. Each case fills the two places of its own address, then a
-// third connection comes from there.
+// reached: a judge's mark taken into the table, or the secretary's yes to
+// its chief's announcement (or the question still open). A faulty one is
+// closed first; one that behaves as a workplace only after newer ones.
+// Each case fills the three places of its own address (the case, then two
+// that send nothing), then a fourth connection comes from there.
 TEST_F(ServerTest, WhoKeepsAPlace) {
   Limits l;
-  l.perAddress = 2;
+  l.perAddress = 3;
   server.setLimits(l);
   perform(u("Анна, Мяч"));
+  enum Closed { Faulty, Newer, Newest };  // which of the three gives way
   const struct {
     const char* what;
     const char* sends;
     int secretary;  // the answer to a chief's announcement: 0 no, 1 yes, 2 none yet
-    bool keeps;
+    Closed closed;
   } cases[] = {
-      {"nothing", "", 0, false},
-      {"NoReplay", "NoReplay", 0, false},
-      {"a message", "msgПривет", 0, false},
-      {"a text to the chief", "MailToMainНет музыки", 0, false},
-      {"a mark of another performance", "mark6|9|Иванова|Вера, Обруч|E1", 0, false},
-      {"a mark missing fields", "mark6|9|Иванова", 0, false},
-      {"a mark whose row is no number", "markX|9|Иванова|Анна, Мяч|E1", 0, false},
-      {"a mark that is no number", "mark6|X|Иванова|Анна, Мяч|E1", 0, false},
-      {"the chief's announcement, refused", "MainConnected", 0, false},
-      {"the chief's messages without the rights", "Accepted", 0, false},
-      {"a judge's mark", "mark6|9|Иванова|Анна, Мяч|E1", 0, true},
-      {"a judge's mark for a row not in use", "mark15|9|Иванова|Анна, Мяч|E1", 0, true},
-      {"the chief's announcement, allowed", "MainConnected", 1, true},
-      {"the chief's announcement, the secretary not yet answering", "MainConnected", 2, true},
+      {"nothing", "", 0, Newer},
+      {"NoReplay", "NoReplay", 0, Newer},
+      {"a message", "msgПривет", 0, Newer},
+      {"a text to the chief", "MailToMainНет музыки", 0, Newer},
+      {"a mark of another performance", "mark6|9|Иванова|Вера, Обруч|E1", 0, Newer},
+      {"the chief's announcement, refused", "MainConnected", 0, Newer},
+      {"the chief's messages without the rights", "Accepted", 0, Newer},
+      {"a mark missing fields", "mark6|9|Иванова", 0, Faulty},
+      {"a mark whose row is no number", "markX|9|Иванова|Анна, Мяч|E1", 0, Faulty},
+      {"a mark that is no number", "mark6|X|Иванова|Анна, Мяч|E1", 0, Faulty},
+      {"a judge's mark for a row not in use", "mark15|9|Иванова|Анна, Мяч|E1", 0, Faulty},
+      {"a judge's mark", "mark6|9|Иванова|Анна, Мяч|E1", 0, Newest},
+      {"the chief's announcement, allowed", "MainConnected", 1, Newest},
+      {"the chief's announcement, the secretary not yet answering", "MainConnected", 2, Newest},
   };
   const auto from = [](size_t i) { return QStringLiteral("127.0.2.%1").arg(i + 1); };
   std::map<QString, int> secretary;  // by address
@@ -521,22 +531,20 @@ TEST_F(ServerTest, WhoKeepsAPlace) {
   };
   server.setHooks(h);
   const size_t n = std::size(cases);
-  std::vector<std::unique_ptr<Workplace>> first, second, third;
+  std::vector<std::array<std::unique_ptr<Workplace>, 4>> w(n);
   for (size_t i = 0; i < n; ++i) {
     secretary[from(i)] = cases[i].secretary;
-    first.push_back(join(from(i)));
-    if (*cases[i].sends) first.back()->send(u(cases[i].sends));
+    w[i][0] = join(from(i));
+    if (*cases[i].sends) w[i][0]->send(u(cases[i].sends));
   }
   Workplace::settle(kFieldsWaitMs + 100);
-  for (size_t i = 0; i < n; ++i) second.push_back(join(from(i)));
-  for (size_t i = 0; i < n; ++i) third.push_back(join(from(i)));
+  for (int k = 1; k < 4; ++k)
+    for (size_t i = 0; i < n; ++i) w[i][size_t(k)] = join(from(i));
   ASSERT_TRUE(Workplace::pump([&] { return server.evicted == int(n); }));
   Workplace::settle();
   for (size_t i = 0; i < n; ++i) {
     SCOPED_TRACE(cases[i].what);
-    EXPECT_EQ(first[i]->connected(), cases[i].keeps);
-    EXPECT_EQ(second[i]->connected(), !cases[i].keeps);
-    EXPECT_TRUE(third[i]->connected());
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(w[i][size_t(k)]->connected(), k != cases[i].closed) << k;
   }
   EXPECT_EQ(server.evicted, int(n));
   EXPECT_EQ(server.refused, 0);
@@ -674,4 +682,183 @@ TEST_F(ServerTest, KeywordNamesSplitAtEveryByte) {
     EXPECT_EQ(server.ConnectedCount, int(server.openConnections()));
     EXPECT_TRUE(boxes.isEmpty());
   }
+}
+
+// A mark sent right after a message, cut by the network at any byte and
+// its rest coming up to 400 ms later: the message is shown without it and
+// the mark is stored.
+TEST_F(ServerTest, AMarkCutAfterAMessage) {
+  QElapsedTimer real;
+  real.start();
+  qint64 shift = 0;
+  server.setClock([&] { return real.elapsed() + shift; });
+  perform(u("Анна, Мяч"));
+  auto j = join();
+  const QByteArray text = network::encode(u("msgТекст"));
+  const QByteArray mark = network::encode(u("mark6|7,6|Иванова|Анна, Мяч|E1"));
+  for (const int gap : {0, 20, 100, 400}) {
+    for (int cut = 0; cut < mark.size(); ++cut) {
+      SCOPED_TRACE(QStringLiteral("gap %1, cut %2").arg(gap).arg(cut).toStdString());
+      boxes.clear();
+      j->clear();
+      server.table.row(6).mark.clear();
+      server.table.row(6).judge.clear();
+      j->sendBytes(text + mark.left(cut));
+      Workplace::settle(3);
+      shift += gap;
+      j->sendBytes(mark.mid(cut));
+      ASSERT_TRUE(Workplace::pump(
+          [&] { return !boxes.isEmpty() && !server.table.row(6).mark.isEmpty(); }, 2000));
+      EXPECT_EQ(boxes, QStringList(u("Текст")));
+      EXPECT_EQ(server.table.row(6).mark, QStringLiteral("7.60"));
+      EXPECT_EQ(server.table.row(6).judge, u("Иванова"));
+      EXPECT_TRUE(j->received().isEmpty());
+      shift += 1000;  // the next case in a read slice of its own
+    }
+  }
+  // The rest never comes: what was typed is still said, a mark that
+  // plainly began as a refused mark, the start of a keyword as text.
+  Workplace::settle(50);
+  boxes.clear();
+  j->clear();
+  server.table.row(6).mark.clear();
+  auto k = join();
+  j->sendBytes(text + network::encode(u("mark6|7,")));
+  k->sendBytes(text + network::encode(u("ma")));
+  ASSERT_TRUE(Workplace::pump([&] { return boxes.size() >= 3; }, 3000));
+  Workplace::settle(50);
+  boxes.sort();
+  EXPECT_EQ(boxes, QStringList({u("Ошибка приема данных. 9: Индекс выходит за пределы "
+                                  "допустимого диапазона"),
+                                u("Текст"), u("Текстma")}));
+  EXPECT_TRUE(j->waitFor(QStringLiteral("errField")));
+  EXPECT_TRUE(server.table.row(6).mark.isEmpty());
+}
+
+// A judge's workplace that came before a crowd and waits for the next
+// performance keeps its place while the crowd turns the others over, and
+// its mark lands when it comes.
+TEST_F(ServerTest, AWaitingJudgeKeepsItsPlaceThroughACrowd) {
+  Limits l;
+  l.total = 16;
+  l.perAddress = 4;
+  server.setLimits(l);
+  perform(u("Анна, Мяч"));
+  auto judge = join(QStringLiteral("127.0.1.1"));
+  ASSERT_TRUE(judge->waitFor(u("OK|Анна, Мяч|")));
+  Crowd crowd(server.port(), l.total + l.perAddress, l.perAddress);  // more than the places
+  ASSERT_TRUE(Workplace::pump([&] { return server.evicted >= 4 * l.total; }, 10000));
+  EXPECT_TRUE(judge->connected());
+  EXPECT_TRUE(server.connected(1));
+  judge->mark(6, QStringLiteral("9"), u("Иванова"), u("Анна, Мяч"));
+  ASSERT_TRUE(Workplace::pump([&] { return !server.table.row(6).mark.isEmpty(); }));
+  EXPECT_EQ(server.table.row(6).connection, QStringLiteral("1"));
+}
+
+// Every place held by peers that come back as soon as they are closed and
+// ask for what keeps no place: a mark for a row not in use (the
+// performance read from "OK|…"), or the chief judge's rights from 256
+// addresses while the secretary answers nothing. Judges arriving every
+// 500 ms are in and their marks stored within 2 s each; the secretary
+// has at most four questions waiting.
+TEST_F(ServerTest, AskingKeepsNoPlace) {
+  const QString performance = u("Анна, Мяч");
+  perform(performance);
+  std::vector<std::function<void(bool)>> held;
+  JudgeServer::Hooks h;
+  h.askChief = [&](int, const QString&, std::function<void(bool)> answer) {
+    held.push_back(std::move(answer));
+  };
+  server.setHooks(h);
+  const Limits l = server.limits();
+  const struct {
+    const char* what;
+    QByteArray says;
+    int perAddress;
+  } crowds[] = {
+      {"errField", network::encode(u("mark15|9|Иванова|") + performance + u("|E1")), 32},
+      {"MainConnected", "MainConnected", 1},
+  };
+  const int rows[] = {2, 6, 7, 8};
+  for (const auto& c : crowds) {
+    SCOPED_TRACE(c.what);
+    for (int r : rows) server.table.row(r).mark.clear();
+    auto crowd = std::make_unique<Crowd>(server.port(), l.total, c.perAddress, c.says);
+    ASSERT_TRUE(Workplace::pump([&] { return server.openConnections() == l.total; }, 10000));
+    Workplace::settle(300);
+    std::vector<std::unique_ptr<Workplace>> judges;
+    for (int k = 0; k < 4; ++k) {
+      SCOPED_TRACE(k);
+      QElapsedTimer t;
+      t.start();
+      judges.push_back(
+          std::make_unique<Workplace>(server.port(), QStringLiteral("127.0.1.%1").arg(k + 1)));
+      ASSERT_TRUE(judges.back()->waitFor(u("OK|") + performance, 2000));
+      judges.back()->mark(rows[k], QStringLiteral("9"), u("Судья %1").arg(k), performance);
+      ASSERT_TRUE(Workplace::pump([&] { return !server.table.row(rows[k]).mark.isEmpty(); },
+                                  int(std::max<qint64>(0, 2000 - t.elapsed()))));
+      Workplace::pump([&] { return t.elapsed() >= 500; }, 600);
+    }
+    for (const auto& j : judges) EXPECT_TRUE(j->connected());
+    EXPECT_LE(held.size(), 4u);
+    if (!held.empty()) {
+      // One answered: the next asker still there is asked.
+      held.front()(false);
+      EXPECT_TRUE(Workplace::pump([&] { return held.size() == 5; }));
+    }
+    crowd.reset();
+    Workplace::pump([&] { return server.openConnections() <= 4 + int(judges.size()); });
+  }
+  EXPECT_FALSE(held.empty());
+}
+
+namespace {
+
+// Newcomers at a steady rate from 200 addresses, each connected once and
+// gone for good when closed.
+class Flood {
+ public:
+  Flood(quint16 port, int perSecond) : port_(port), rate_(perSecond) {
+    clock_.start();
+    timer_.setInterval(5);
+    QObject::connect(&timer_, &QTimer::timeout, [this] { tick(); });
+    timer_.start();
+  }
+  int opened() const { return opened_; }
+
+ private:
+  void tick() {
+    while (opened_ < clock_.elapsed() * rate_ / 1000) {
+      auto* s = new QTcpSocket(&context_);
+      s->bind(QHostAddress(QStringLiteral("127.0.9.%1").arg(1 + opened_ % 200)));
+      QObject::connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
+      QObject::connect(s, &QTcpSocket::errorOccurred, s, &QObject::deleteLater);
+      s->connectToHost(QStringLiteral("127.0.0.1"), port_);
+      ++opened_;
+    }
+  }
+  quint16 port_;
+  qint64 rate_;
+  QElapsedTimer clock_;
+  QTimer timer_;
+  QObject context_;
+  int opened_ = 0;
+};
+
+}  // namespace
+
+// A flood of 440 newcomers a second over full places: a judge coming back
+// meanwhile is in within 2 s and its mark is stored.
+TEST_F(ServerTest, AJudgeThroughAFlood) {
+  perform(u("Анна, Мяч"));
+  Flood flood(server.port(), 440);
+  ASSERT_TRUE(Workplace::pump([&] { return flood.opened() >= 880; }, 5000));
+  ASSERT_GE(server.evicted, 100);
+  QElapsedTimer t;
+  t.start();
+  Workplace judge(server.port(), QStringLiteral("127.0.1.1"));
+  ASSERT_TRUE(judge.waitFor(u("OK|Анна, Мяч|"), 2000));
+  EXPECT_LT(t.elapsed(), 2000);
+  judge.mark(6, QStringLiteral("9"), u("Иванова"), u("Анна, Мяч"));
+  EXPECT_TRUE(Workplace::pump([&] { return !server.table.row(6).mark.isEmpty(); }, 1000));
 }

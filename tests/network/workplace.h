@@ -74,18 +74,22 @@ class Workplace {
   QString received_;
 };
 
-// Peers that only say "NoReplay" and come back as soon as their connection
-// is closed or refused: a crowd that wants every place the server has.
-// Peer i connects from 127.0.3.(1 + i / perAddress).
+// Peers that only say "NoReplay" (or `says`, once the server's "OK" came)
+// and come back as soon as their connection is closed or refused: a crowd
+// that wants every place the server has. Peer i connects from the k-th
+// address from 127.0.3.1 on, k = i / perAddress.
 class Crowd {
  public:
-  Crowd(quint16 port, int count, int perAddress) : port_(port) {
+  Crowd(quint16 port, int count, int perAddress, const QByteArray& says = "NoReplay")
+      : port_(port) {
     for (int i = 0; i < count; ++i) {
       auto p = std::make_unique<Peer>();
-      p->from = QHostAddress(QStringLiteral("127.0.3.%1").arg(1 + i / perAddress));
+      const int k = i / perAddress;
+      p->from = QHostAddress(QStringLiteral("127.0.%1.%2").arg(3 + k / 250).arg(1 + k % 250));
       Peer* raw = p.get();
-      QObject::connect(&p->socket, &QTcpSocket::connected,
-                       [raw] { raw->socket.write("NoReplay"); });
+      QObject::connect(&p->socket, &QTcpSocket::readyRead, [raw, says] {
+        if (raw->socket.readAll().startsWith("OK")) raw->socket.write(says);
+      });
       QObject::connect(&p->socket, &QTcpSocket::disconnected, [this, raw] { again(raw); });
       QObject::connect(&p->socket, &QTcpSocket::errorOccurred, [this, raw] { again(raw); });
       peers_.push_back(std::move(p));
