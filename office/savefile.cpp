@@ -173,6 +173,7 @@ SaveResult moveOver(const QString& tmp, const QFileInfo& target) {
   };
   errno = 0;
   bool ok = whole.open(QIODevice::ReadOnly) || failedAt(whole);
+  errno = 0;
   ok = ok && (out.open(QIODevice::WriteOnly) || failedAt(out));
   while (ok && !whole.atEnd()) {
     errno = 0;
