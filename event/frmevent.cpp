@@ -28,6 +28,7 @@
 #include <optional>
 
 #include "core/app.h"
+#include "core/cardbar.h"
 #include "core/commandids.h"
 #include "core/commands.h"
 #include "core/mainstate.h"
@@ -311,14 +312,19 @@ frmEvent::frmEvent(QWidget* parent)
   Command4 = tool(QStringLiteral("Command4"), QStringLiteral("Общая информация"),
                   QStringLiteral("Сформировать документ \"Общая информация\""),
                   QStyle::SP_FileDialogDetailedView);
-  Command1[0] = tool(QStringLiteral("Command1(0)"), QStringLiteral("Сохранить"),
-                     QStringLiteral("Сохранить соревнование"), QStyle::SP_DialogSaveButton);
-  Command1[1] = tool(QStringLiteral("Command1(1)"), QStringLiteral("Выход"),
-                     QStringLiteral("Выход"), QStyle::SP_DialogCloseButton);
   bar->addWidget(Command4);
   bar->addStretch();
-  bar->addWidget(Command1[0]);
-  bar->addWidget(Command1[1]);
+  core::SaveExitLook look;
+  look.saveTip = QStringLiteral("Сохранить соревнование");
+  look.saveText = QStringLiteral("Сохранить");
+  look.exitText = QStringLiteral("Выход");
+  look.saveFirst = true;
+  core::addSaveExit(*bar, Command1, look);
+  // Of one size with the document button beside them.
+  for (QToolButton* b : Command1) {
+    b->setIconSize(Command4->iconSize());
+    b->setMinimumHeight(Command4->minimumHeight());
+  }
   top->addLayout(bar);
 
   // ---- signals

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "core/app.h"
+#include "core/cardbar.h"
 #include "core/mainstate.h"
 #include "data/database.h"
 #include "data/fields.h"
@@ -50,18 +51,13 @@ frmEventJudge::frmEventJudge(frmEvent* owner) : core::Card(owner), ev_(owner), a
     return b;
   };
   auto* bar = new QHBoxLayout;
-  Command1[1] =
-      tool(QStringLiteral("Command1(1)"), QStringLiteral("Выход"), QStyle::SP_DialogCloseButton);
-  Command1[0] =
-      tool(QStringLiteral("Command1(0)"), QStringLiteral("Сохранить"), QStyle::SP_DialogSaveButton);
-  for (QToolButton* b : Command1) {
-    b->setText(b->toolTip());
-    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-  }
+  core::SaveExitLook look;
+  look.saveText = look.saveTip;
+  look.exitText = QStringLiteral("Выход");
+  look.flat = true;
+  core::addSaveExit(*bar, Command1, look);
   Check1 = new QCheckBox(QStringLiteral("Подписывает протоколы"));
   Check1->setObjectName(QStringLiteral("Check1"));
-  bar->addWidget(Command1[1]);
-  bar->addWidget(Command1[0]);
   bar->addSpacing(16);
   bar->addWidget(Check1);
   bar->addStretch();

@@ -65,31 +65,12 @@ frmOpenJudges::frmOpenJudges(frmEvent* owner)
   hsr->addWidget(fRows);
   left->addLayout(hsr);
 
-  auto* fCols = new QGroupBox(QStringLiteral("Колонки в листе Excel:"));
-  auto* gc = new QGridLayout(fCols);
-  gc->addWidget(new QLabel(QStringLiteral("Загружаемый параметр")), 0, 0);
-  gc->addWidget(new QLabel(QStringLiteral("№ столбца")), 0, 1);
-  gc->addWidget(new QLabel(QStringLiteral("Загружать")), 0, 2);
-  for (int i = 0; i < kImportParams; ++i) {
-    Text2[size_t(i)] = new QLineEdit(importParamName(i));
-    Text2[size_t(i)]->setReadOnly(true);
-    Text2[size_t(i)]->setFrame(false);
-    Text2[size_t(i)]->setFocusPolicy(Qt::NoFocus);
-    Text2[size_t(i)]->setStyleSheet(QStringLiteral("background: transparent;"));
-    Text2[size_t(i)]->setObjectName(QStringLiteral("Text2(%1)").arg(i));
-    Combo2[size_t(i)] = new QComboBox;
-    Combo2[size_t(i)]->setObjectName(QStringLiteral("Combo2(%1)").arg(i));
-    Check2[size_t(i)] = new QCheckBox;
-    Check2[size_t(i)]->setObjectName(QStringLiteral("Check2(%1)").arg(i));
-    if (i < 2) {
-      Check2[size_t(i)]->setTristate(true);
-      Check2[size_t(i)]->setCheckState(Qt::PartiallyChecked);
-      Check2[size_t(i)]->setEnabled(false);
-      Check2[size_t(i)]->setToolTip(QStringLiteral("Обязательное поле!"));
-    }
-    gc->addWidget(Text2[size_t(i)], i + 1, 0);
-    gc->addWidget(Combo2[size_t(i)], i + 1, 1);
-    gc->addWidget(Check2[size_t(i)], i + 1, 2, Qt::AlignCenter);
+  QStringList names;
+  for (int i = 0; i < kImportParams; ++i) names << importParamName(i);
+  QGroupBox* fCols = core::columnGrid(names, 2, Text2, Combo2, Check2);
+  for (int i = 0; i < 2; ++i) {
+    Check2[size_t(i)]->setCheckState(Qt::PartiallyChecked);
+    Check2[size_t(i)]->setEnabled(false);
   }
   left->addWidget(fCols);
   left->addStretch();

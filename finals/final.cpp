@@ -11,6 +11,7 @@
 #include "data/text.h"
 #include "data/values.h"
 #include "groups/building/draw.h"
+#include "participants/ops/entryops.h"
 
 namespace finals {
 
@@ -60,18 +61,6 @@ const QStringList kEventCopied = {fld::EVENT_PLACE,     fld::EVENT_ORGANIZER,  f
                                   fld::EVENT_CHECK_EAD, fld::EVENT_ART};
 
 bool on(const data::Row& r, const char* f) { return data::optYes(r, f).value_or(false); }
-
-// The first child row (RES or TEAMS) of an entry copied under the new key.
-void copyChild(data::Database& db, Table t, const char* parentField, const QString& from,
-               const QString& to) {
-  const auto src = db.first(t, Where::eq(parentField, from), data::tableDef(t).fieldName(0));
-  if (!src) return;
-  data::FieldValues v;
-  for (const QString& f : data::fieldNamesExcept(t, {QLatin1StringView(parentField)}))
-    v.emplace_back(f, src->value(f));
-  v.emplace_back(parentField, to);
-  db.insert(t, v);
-}
 
 // One person of the taken list: name, birth, club and city, each trimmed,
 // an empty field as Null, letter case ignored.
@@ -309,8 +298,8 @@ void Run::fill(const QString& flowKey, const QString& flowFullKey, const Where& 
     for (int i = 0; i < 6; ++i) v.emplace_back(kEntrySlots[i], appSlots[size_t(i)]);
     const data::NewRow e = data::addTreeRow(db_, Table::GIRLS, QLatin1Char('G'), flowFullKey, v);
     const QString srcKey = g.text(fld::GIRL_KEY);
-    if (marks) copyChild(db_, Table::RES, fld::RES_PARENT, srcKey, e.key);
-    copyChild(db_, Table::TEAMS, fld::TEAM_PARENT, srcKey, e.key);
+    if (marks) participants::copyChildRow(db_, Table::RES, fld::RES_PARENT, srcKey, e.key);
+    participants::copyChildRow(db_, Table::TEAMS, fld::TEAM_PARENT, srcKey, e.key);
     taken.insert(person);
     made.push_back(e.id);
     ++out_.entries;

@@ -15,6 +15,7 @@
 #include "core/popuphost.h"
 #include "data/fields.h"
 #include "data/records.h"
+#include "data/text.h"
 #include "groups/frmflow_p.h"
 #include "groups/sexoptions.h"
 #include "platform/dialogs.h"
@@ -511,8 +512,10 @@ void frmFlow::OFP_AddEx() {
   }
   const auto a = platform::inputBox(S("Новый Элемент:"), S("Новый элемент"), QString(), this);
   if (!a || a->isEmpty()) return;
+  // The same exercise as the program compares texts: letter case folded.
+  const QString folded = data::foldText(*a);
   for (int i = 0; i < ListView2->count(); ++i)
-    if (ListView2->item(i)->text().toUpper() == a->toUpper()) {
+    if (data::foldText(ListView2->item(i)->text()) == folded) {
       platform::msgBox(S("Элемент '") + *a + S("' уже есть в списке!"), Buttons::Ok,
                        Icon::Exclamation, QString(), this);
       return;

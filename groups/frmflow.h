@@ -82,7 +82,7 @@ class frmFlow : public core::Card {
   std::vector<schedule::MemberLength> FlowEntries;
 
   // ---- controls
-  QPushButton* Command1[2] = {};
+  std::array<QPushButton*, 2> Command1{};
   QLabel* Label15 = nullptr;
   QLineEdit* Text5 = nullptr;
   QComboBox* Combo4 = nullptr;

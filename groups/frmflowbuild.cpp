@@ -17,6 +17,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "core/cardbar.h"
 #include "core/discipline.h"
 #include "core/popuphost.h"
 #include "groups/frmflow_p.h"
@@ -62,19 +63,16 @@ void frmFlow::build() {
   strip->setGeometry(twRect(60, 30, 6885, 435));
   auto* sl = new QHBoxLayout(strip);
   sl->setContentsMargins(0, 0, 0, 0);
-  Command1[0] = named(
-      new QPushButton(style()->standardIcon(QStyle::SP_DialogSaveButton), S("Сохранить"), strip),
-      idx("Command1", 0));
-  Command1[1] =
-      named(new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton), S("Выход"), strip),
-            idx("Command1", 1));
   Label15 = named(new QLabel(strip), QStringLiteral("Label15"));
   QFont hf = Label15->font();
   hf.setBold(true);
   Label15->setFont(hf);
   Label15->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  sl->addWidget(Command1[0]);
-  sl->addWidget(Command1[1]);
+  core::SaveExitLook look;
+  look.saveText = S("Сохранить");
+  look.exitText = S("Выход");
+  look.saveFirst = true;
+  core::addSaveExit(*sl, Command1, look);
   sl->addWidget(Label15, 1);
   connect(Command1[0], &QPushButton::clicked, this, [this] { SaveFlow(); });
   connect(Command1[1], &QPushButton::clicked, this, [this] { close(); });

@@ -4,10 +4,10 @@
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QSaveFile>
 #include <QTextBoundaryFinder>
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 
 namespace office::savefile {
 namespace {
@@ -160,17 +160,44 @@ QString tempBeside(const QFileInfo& target, const QString& suffix) {
 }
 
 SaveResult moveOver(const QString& tmp, const QFileInfo& target) {
-  SaveResult res;
-  std::error_code ec;
-  std::filesystem::rename(
-      std::filesystem::path(QFile::encodeName(tmp).toStdString()),
-      std::filesystem::path(QFile::encodeName(target.absoluteFilePath()).toStdString()), ec);
-  if (ec) {
-    QFile::remove(tmp);
-    qWarning().noquote() << "moving the saved file over" << target.absoluteFilePath()
-                         << "failed:" << QString::fromLocal8Bit(ec.message().c_str());
-    return refused(ec.value(), target, target.exists());
+  // The libraries write only to a file name, so the document is whole in
+  // `tmp`; QSaveFile puts it over the target: its own file beside, synced and
+  // renamed, the old file's permissions kept, nothing half-written left.
+  QFile whole(tmp);
+  QSaveFile out(target.absoluteFilePath());
+  int err = 0;
+  auto failedAt = [&](QFileDevice& f) {
+    // The system's error says why; QFileDevice keeps only its words.
+    err = errno ? errno : f.error() == QFileDevice::PermissionsError ? EACCES : 0;
+    return false;
+  };
+  errno = 0;
+  bool ok = whole.open(QIODevice::ReadOnly) || failedAt(whole);
+  errno = 0;
+  ok = ok && (out.open(QIODevice::WriteOnly) || failedAt(out));
+  while (ok && !whole.atEnd()) {
+    errno = 0;
+    const QByteArray chunk = whole.read(1 << 20);
+    if (chunk.isEmpty()) ok = failedAt(whole);
+    errno = 0;
+    if (ok && out.write(chunk) != chunk.size()) ok = failedAt(out);
   }
+  // Flushed here: commit() renames a file whose last buffered write the
+  // system refused (a full disk) as if it were whole.
+  errno = 0;
+  ok = ok && (out.flush() || failedAt(out));
+  errno = 0;
+  ok = ok && (out.commit() || failedAt(out));
+  if (!ok) out.cancelWriting();
+  whole.close();
+  QFile::remove(tmp);
+  if (!ok) {
+    qWarning().noquote() << "moving the saved file over" << target.absoluteFilePath()
+                         << "failed:" << out.errorString()
+                         << (err ? QString::fromLocal8Bit(std::strerror(err)) : QString());
+    return refused(err, target, target.exists());
+  }
+  SaveResult res;
   res.path = target.absoluteFilePath();
   return res;
 }

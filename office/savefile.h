@@ -6,7 +6,7 @@
 #include "office/workbook.h"
 
 // What every saved document file shares: the checks of the target, a
-// temporary name beside it, and the move over it once the file is whole.
+// temporary name beside it, and the replacing of it once the file is whole.
 namespace office::savefile {
 
 // A text as a document file can hold it: controls other than tab, line
@@ -47,8 +47,8 @@ void failSavesWith(int err);
 // A fresh hidden name in the target's folder, ending in `suffix`.
 QString tempBeside(const QFileInfo& target, const QString& suffix);
 
-// Moves the finished `tmp` over the target (removing `tmp` when that
-// fails) and gives the result of the save.
+// Puts the finished `tmp` in the target's place (tmp goes either way) and
+// gives the result of the save; a failure leaves the old target as it was.
 SaveResult moveOver(const QString& tmp, const QFileInfo& target);
 
 }  // namespace office::savefile

@@ -21,6 +21,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "core/cardbar.h"
 #include "core/discipline.h"
 #include "documents/cards/cardframe.h"
 #include "participants/frmgirl_p.h"
@@ -154,17 +155,17 @@ QWidget* frmGirl::buildTopBar() {
     h->addWidget(b);
   }
   connectMemberImport(*this);
-  const char* tips[] = {"Сохранить", "Выход", ""};
-  for (int i = 0; i < 3; ++i) {
-    auto* b = new QToolButton;
-    b->setObjectName(QStringLiteral("Command1(%1)").arg(i));
-    b->setToolTip(S(tips[i]));
-    Command1[size_t(i)] = b;
-    h->addWidget(b);
-  }
-  Command1[0]->setText(S("Сохр."));
-  Command1[1]->setText(S("Выход"));
+  core::SaveExitLook look;
+  look.saveText = S("Сохр.");
+  look.exitText = S("Выход");
+  look.pictures = false;
+  const auto saveExit = core::saveExitTools(look);
+  Command1[0] = saveExit[0];
+  Command1[1] = saveExit[1];
+  Command1[2] = new QToolButton;
+  Command1[2]->setObjectName(QStringLiteral("Command1(2)"));
   Command1[2]->setText(S("Док."));
+  for (QToolButton* b : Command1) h->addWidget(b);
   for (int i = 0; i < 3; ++i) {
     connect(Command1[size_t(i)], &QToolButton::clicked, this, [this, i] { Command1_Click(i); });
     connect(Command2[size_t(i)], &QToolButton::clicked, this, [this, i] { Command2_Click(i); });

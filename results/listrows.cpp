@@ -248,6 +248,7 @@ QString scoreOrEmpty(const data::Row& r, const QString& f, int decimals, bool pa
 }  // namespace
 
 int rowIcon(const data::Row& g, const data::Row* group) {
+  // A set of five: the medal places, any other place, no place.
   struct Set {
     int first, second, third, plain, none;
   };
@@ -264,6 +265,7 @@ int rowIcon(const data::Row& g, const data::Row* group) {
   auto groupInt = [&](const char* f) {
     return group ? data::optInt(*group, f).value_or(-1) : qint64(-1);
   };
+  // A group value outside the tables gives no picture (0).
   if (flag(g, fld::GIRL_OFP)) return pick({12, 13, 14, 15, 16});
   if (flag(g, fld::GIRL_EST)) return pick({18, 19, 20, 17, 21});
   if (flag(g, fld::GIRL_AER)) {
@@ -272,22 +274,25 @@ int rowIcon(const data::Row& g, const data::Row* group) {
     if (cat == 0 && sex == 1) return pick({28, 29, 30, 27, 31});
     if (cat == 1) return pick({33, 34, 35, 32, 36});
     if (cat >= 2 && cat <= 5) return pick({38, 39, 40, 37, 41});
-    return pick({28, 29, 30, 27, 31});
+    return 0;
   }
   if (flag(g, fld::GIRL_MAN)) {
     const qint64 cat = groupInt(fld::FLOW_MAN_CAT);
+    if (cat == 0) return pick(men);
     if (cat == 1) return pick(menPair);
     if (cat == 2) return pick(menGroup);
-    return pick(men);
+    return 0;
   }
   if (flag(g, fld::GIRL_KAT)) {
+    // Kata pictures tell whether the entry has a result, not its place.
     const bool has = data::optReal(g, fld::GIRL_KAT_1_RES).value_or(0) > 0 ||
                      data::optReal(g, fld::GIRL_KAT_2_RES).value_or(0) > 0 ||
                      data::optReal(g, fld::GIRL_KAT_F_RES).value_or(0) > 0;
     const qint64 type = groupInt(fld::FLOW_KAT_TYPE), sex = groupInt(fld::FLOW_KAT_SEX);
-    if (type == 1) return has ? 47 : 51;
     if (type == 0 && sex == 0) return has ? 42 : 46;
-    return has ? 1 : 10;
+    if (type == 0 && sex == 1) return has ? 1 : 10;
+    if (type == 1) return has ? 47 : 51;
+    return 0;
   }
   if (flag(g, fld::GIRL_ART)) return pick(flag(g, fld::GIRL_ART_BOY) ? men : rhythmic);
   return pick(data::optInt(g, fld::GIRL_IS_GROUP).value_or(0) == 0 ? rhythmic : rhythmicTeam);

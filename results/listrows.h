@@ -90,7 +90,10 @@ QString keyPart(const QString& fullKey, int index);
 // The fields an individual row reads.
 QStringList rowFields();
 ListRow individualRow(const data::Row& girl, const RowContext& ctx);
-// The row's picture number (1..56) from its kind and place.
+// The row's picture number (1..56) from its kind and place; `group` is the
+// entry's FLOWS row, read for aerobics, men's rhythmic and kata entries. 0 (no
+// picture) where the group row is missing or holds a value the pictures do not
+// cover. The results list and the found list show the same pictures.
 int rowIcon(const data::Row& girl, const data::Row* group);
 
 // The rows of the entries whose full key begins with `scopeKey` + ".",

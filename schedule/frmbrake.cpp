@@ -13,6 +13,7 @@
 #include <cmath>
 
 #include "core/app.h"
+#include "core/cardbar.h"
 #include "core/mainstate.h"
 #include "core/mainwindow.h"
 #include "data/fields.h"
@@ -125,13 +126,13 @@ frmBrake::frmBrake(core::Context host, QWidget* parent)
 
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
-  const char* caps[2] = {"Сохранить", "Выход"};
-  for (int i = 0; i < 2; ++i) {
-    Command1[i] = new QPushButton(QString::fromUtf8(caps[i]), this);
-    Command1[i]->setObjectName(QStringLiteral("Command1(%1)").arg(i));
-    Command1[i]->setAutoDefault(false);
-    buttons->addWidget(Command1[i]);
-  }
+  core::SaveExitLook look;
+  look.saveText = QStringLiteral("Сохранить");
+  look.exitText = QStringLiteral("Выход");
+  look.pictures = false;
+  look.saveFirst = true;
+  core::addSaveExit(*buttons, Command1, look);
+  for (QPushButton* b : Command1) b->setAutoDefault(false);
   lay->addLayout(buttons);
   lay->setSizeConstraint(QLayout::SetFixedSize);
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include "core/card.h"
 
 #include "schedule/host.h"
@@ -37,7 +39,7 @@ class frmBrake : public core::Card {
   UpDown* UpDown2[2] = {};           // duration
   QComboBox* Combo1 = nullptr;       // start-time list
   QDateEdit* DTPicker1 = nullptr;    // the item's date (not shown)
-  QPushButton* Command1[2] = {};
+  std::array<QPushButton*, 2> Command1{};
 
  protected:
   bool saveChanges() override { return save(); }

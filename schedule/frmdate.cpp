@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "core/app.h"
+#include "core/cardbar.h"
 #include "core/mainstate.h"
 #include "core/mainwindow.h"
 #include "data/fields.h"
@@ -51,19 +52,9 @@ frmDate::frmDate(core::Context host, QWidget* parent) : core::Card(parent), host
   auto* lay = new QVBoxLayout(this);
 
   auto* bar = new QHBoxLayout;
-  const QIcon icons[2] = {style()->standardIcon(QStyle::SP_DialogSaveButton),
-                          style()->standardIcon(QStyle::SP_DialogCloseButton)};
-  const char* tips[2] = {"Сохранить", "Выход"};
-  for (int i = 0; i < 2; ++i) {
-    Command1[i] = new QToolButton(this);
-    Command1[i]->setObjectName(QStringLiteral("Command1(%1)").arg(i));
-    Command1[i]->setIcon(icons[i]);
-    Command1[i]->setIconSize(QSize(24, 24));
-    Command1[i]->setAutoRaise(true);
-    Command1[i]->setToolTip(QString::fromUtf8(tips[i]));
-  }
-  bar->addWidget(Command1[1]);
-  bar->addWidget(Command1[0]);
+  core::SaveExitLook look;
+  look.flat = true;
+  core::addSaveExit(*bar, Command1, look);
   bar->addStretch();
   lay->addLayout(bar);
 

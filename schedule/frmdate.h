@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include "core/card.h"
 
 #include "schedule/days.h"
@@ -34,7 +36,7 @@ class frmDate : public core::Card {
   UpDown* UpDown1[2] = {};
   UpDown* UpDown3[2] = {};
   QLabel* Label1 = nullptr;
-  QToolButton* Command1[2] = {};
+  std::array<QToolButton*, 2> Command1{};
 
   int startMinutes() const { return start_; }
   int endMinutes() const { return end_; }

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "core/app.h"
+#include "core/cardbar.h"
 #include "core/mainstate.h"
 #include "core/mainwindow.h"
 #include "data/fields.h"
@@ -58,19 +59,9 @@ frmSubFlow::frmSubFlow(core::Context host, QWidget* parent)
   setWindowTitle(word);
   auto* lay = new QVBoxLayout(this);
   auto* bar = new QHBoxLayout;
-  const QIcon icons[2] = {style()->standardIcon(QStyle::SP_DialogSaveButton),
-                          style()->standardIcon(QStyle::SP_DialogCloseButton)};
-  const char* tips[2] = {"Сохранить", "Выход"};
-  for (int i = 0; i < 2; ++i) {
-    Command1[i] = new QToolButton(this);
-    Command1[i]->setObjectName(QStringLiteral("Command1(%1)").arg(i));
-    Command1[i]->setIcon(icons[i]);
-    Command1[i]->setIconSize(QSize(24, 24));
-    Command1[i]->setAutoRaise(true);
-    Command1[i]->setToolTip(QString::fromUtf8(tips[i]));
-  }
-  bar->addWidget(Command1[1]);
-  bar->addWidget(Command1[0]);
+  core::SaveExitLook look;
+  look.flat = true;
+  core::addSaveExit(*bar, Command1, look);
   bar->addStretch();
   lay->addLayout(bar);
 

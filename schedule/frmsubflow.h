@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include "core/card.h"
 
 #include "schedule/host.h"
@@ -24,7 +26,7 @@ class frmSubFlow : public core::Card {
   QString flowKey() const { return flowKey_; }
   int duration() const { return duration_; }
 
-  QToolButton* Command1[2] = {};
+  std::array<QToolButton*, 2> Command1{};
   QLineEdit* Text4 = nullptr;  // group
   QLineEdit* Text1 = nullptr;  // flow
   QComboBox* Combo1 = nullptr;

@@ -21,6 +21,7 @@
 #include "data/fields.h"
 #include "data/records.h"
 #include "platform/twips.h"
+#include "scoring/celltext.h"
 #include "scoring/frmcalcdwa.h"
 #include "scoring/panel.h"
 #include "scoring/rhythmic/cells.h"
@@ -120,21 +121,6 @@ void setCellColors(QLineEdit* t, const QColor& back, const QColor& text) {
   p.setColor(QPalette::Base, back);
   p.setColor(QPalette::Text, text);
   t->setPalette(p);
-}
-
-void setStruck(QLineEdit* t, bool on) {
-  if (!t || t->font().strikeOut() == on) return;
-  QFont f = t->font();
-  f.setStrikeOut(on);
-  t->setFont(f);
-}
-
-// Text set from code: the cell's change reaction still runs.
-void put(QLineEdit* t, const QString& text) {
-  if (t && t->text() != text) t->setText(text);
-}
-void put(QLabel* l, const QString& text) {
-  if (l && l->text() != text) l->setText(text);
 }
 
 const QColor kGreen(128, 255, 128), kPeach(255, 224, 192), kCyan(192, 255, 255);

@@ -149,6 +149,25 @@ QTreeWidgetItem* selected(core::Context& c, QChar kind) {
   return n && data::kindOf(nodeKey(n)) == kind ? n : nullptr;
 }
 
+// Deletes the rows of a day's node and its branch, then the node, selecting
+// its parent, and checks the day's timeline again. A group or a flow takes its
+// entries along (`entries`): the list empties, the flows are numbered anew and
+// the find box refilled.
+DeleteResult deleteBranch(core::Context& c, QTreeWidgetItem* node, bool entries) {
+  const QString key = nodeKey(node);
+  c.st->CurKey = key;
+  if (!removeRows(c, key)) return DeleteResult::Failed;
+  removeNode(c, node, node->parent());
+  if (entries) clearList(c);
+  if (c.st->TimeCheck) c.timeControll();
+  if (entries) {
+    sfNumeration(c);
+    c.fillFindCombo();
+  }
+  c.nodeClick();
+  return DeleteResult::Deleted;
+}
+
 }  // namespace
 
 DeleteResult DelEvent(core::Context& c) {
@@ -258,17 +277,7 @@ DeleteResult DelFlow(core::Context& c) {
   if (ask(c, QStringLiteral("Удалить группу ") + node->text(0) + QStringLiteral(" ?")) !=
       Answer::Yes)
     return DeleteResult::Declined;
-  const QString key = nodeKey(node);
-  c.st->CurKey = key;
-  if (!removeRows(c, key)) return DeleteResult::Failed;
-  QTreeWidgetItem* day = node->parent();
-  removeNode(c, node, day);
-  clearList(c);
-  if (c.st->TimeCheck) c.timeControll();
-  sfNumeration(c);
-  c.fillFindCombo();
-  c.nodeClick();
-  return DeleteResult::Deleted;
+  return deleteBranch(c, node, true);
 }
 
 DeleteResult DelSubflow(core::Context& c) {
@@ -286,16 +295,7 @@ DeleteResult DelSubflow(core::Context& c) {
   if (ask(c, QStringLiteral("Удалить поток ") + node->text(0) + QStringLiteral(" ?")) !=
       Answer::Yes)
     return DeleteResult::Declined;
-  const QString key = nodeKey(node);
-  c.st->CurKey = key;
-  if (!removeRows(c, key)) return DeleteResult::Failed;
-  removeNode(c, node, group);
-  clearList(c);
-  if (c.st->TimeCheck) c.timeControll();
-  sfNumeration(c);
-  c.fillFindCombo();
-  c.nodeClick();
-  return DeleteResult::Deleted;
+  return deleteBranch(c, node, true);
 }
 
 DeleteResult DelBrake(core::Context& c) {
@@ -305,14 +305,7 @@ DeleteResult DelBrake(core::Context& c) {
   if (ask(c, QStringLiteral("Удалить событие ") + node->text(0) + QStringLiteral(" ?")) !=
       Answer::Yes)
     return DeleteResult::Declined;
-  const QString key = nodeKey(node);
-  c.st->CurKey = key;
-  if (!removeRows(c, key)) return DeleteResult::Failed;
-  QTreeWidgetItem* parent = node->parent();
-  removeNode(c, node, parent);
-  if (c.st->TimeCheck) c.timeControll();
-  c.nodeClick();
-  return DeleteResult::Deleted;
+  return deleteBranch(c, node, false);
 }
 
 }  // namespace tree

@@ -85,32 +85,11 @@ void frmOpenFile::build() {
   root->addWidget(fFile);
 
   auto* mid = new QHBoxLayout;
-  auto* fCols = new QGroupBox(S("Колонки в листе Excel:"));
-  auto* gc = new QGridLayout(fCols);
+  QStringList names;
+  for (const char* n : kParamNames) names << S(n);
+  QGroupBox* fCols = core::columnGrid(names, 2, Text2, Combo2, Check2);
+  auto* gc = static_cast<QGridLayout*>(fCols->layout());
   gc->setVerticalSpacing(2);
-  gc->addWidget(new QLabel(S("Загружаемый параметр")), 0, 0);
-  gc->addWidget(new QLabel(S("№ столбца")), 0, 1);
-  gc->addWidget(new QLabel(S("Загружать")), 0, 2);
-  for (int i = 0; i < kListParams; ++i) {
-    auto& t = Text2[size_t(i)];
-    t = new QLineEdit(S(kParamNames[i]));
-    t->setObjectName(QStringLiteral("Text2(%1)").arg(i));
-    t->setReadOnly(true);
-    t->setFrame(false);
-    t->setFocusPolicy(Qt::NoFocus);
-    t->setStyleSheet(QStringLiteral("background: transparent;"));
-    Combo2[size_t(i)] = new QComboBox;
-    Combo2[size_t(i)]->setObjectName(QStringLiteral("Combo2(%1)").arg(i));
-    Check2[size_t(i)] = new QCheckBox;
-    Check2[size_t(i)]->setObjectName(QStringLiteral("Check2(%1)").arg(i));
-    if (i < 2) {
-      Check2[size_t(i)]->setTristate(true);
-      Check2[size_t(i)]->setToolTip(S("Обязательное поле!"));
-    }
-    gc->addWidget(t, i + 1, 0);
-    gc->addWidget(Combo2[size_t(i)], i + 1, 1);
-    gc->addWidget(Check2[size_t(i)], i + 1, 2, Qt::AlignCenter);
-  }
   Check2[0]->setEnabled(false);
   gc->setRowStretch(kListParams + 1, 1);
   mid->addWidget(fCols, 1);

@@ -65,33 +65,9 @@ frmOpenGroupFile::frmOpenGroupFile(int limit, Apply apply, QWidget* parent)
   (new QVBoxLayout(fSheet))->addWidget(Combo1);
   left->addWidget(fSheet);
 
-  auto* fCols = new QGroupBox(S("Колонки в листе Excel:"));
-  auto* gc = new QGridLayout(fCols);
-  gc->addWidget(new QLabel(S("Загружаемый параметр")), 0, 0);
-  gc->addWidget(new QLabel(S("№ столбца")), 0, 1);
-  gc->addWidget(new QLabel(S("Загружать")), 0, 2);
-  const char* captions[kMemberParams] = {"Имя спортсмена", "Год рождения", "Разряд"};
-  for (int i = 0; i < kMemberParams; ++i) {
-    auto& t = Text2[size_t(i)];
-    t = new QLineEdit(S(captions[i]));
-    t->setObjectName(QStringLiteral("Text2(%1)").arg(i));
-    t->setReadOnly(true);
-    t->setFrame(false);
-    t->setFocusPolicy(Qt::NoFocus);
-    t->setStyleSheet(QStringLiteral("background: transparent;"));
-    Combo2[size_t(i)] = new QComboBox;
-    Combo2[size_t(i)]->setObjectName(QStringLiteral("Combo2(%1)").arg(i));
-    Check2[size_t(i)] = new QCheckBox;
-    Check2[size_t(i)]->setObjectName(QStringLiteral("Check2(%1)").arg(i));
-    if (i < 2) {
-      Check2[size_t(i)]->setTristate(true);
-      Check2[size_t(i)]->setEnabled(false);
-      Check2[size_t(i)]->setToolTip(S("Обязательное поле!"));
-    }
-    gc->addWidget(t, i + 1, 0);
-    gc->addWidget(Combo2[size_t(i)], i + 1, 1);
-    gc->addWidget(Check2[size_t(i)], i + 1, 2, Qt::AlignCenter);
-  }
+  QGroupBox* fCols = core::columnGrid({S("Имя спортсмена"), S("Год рождения"), S("Разряд")}, 2,
+                                      Text2, Combo2, Check2);
+  for (int i = 0; i < 2; ++i) Check2[size_t(i)]->setEnabled(false);
   left->addWidget(fCols);
 
   auto* fRows = new QGroupBox(S("Загружать строки:"));

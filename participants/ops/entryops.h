@@ -9,6 +9,7 @@
 
 #include "core/context.h"
 #include "core/discipline.h"
+#include "data/schema.h"
 #include "groups/rotation.h"
 #include "platform/dialogs.h"
 #include "tree/treecommands.h"
@@ -77,6 +78,11 @@ struct PastePlan {
 std::optional<bool> marksDecision(data::Database& db, const QStringList& keys,
                                   const core::Discipline& d, bool quiet,
                                   const std::function<platform::Answer()>& ask);
+// The first child row (RES or TEAMS, by id) of the entry `from` inserted again
+// under the entry `to`: every field but the id, the parent key set to `to`.
+// Nothing when `from` has none.
+void copyChildRow(data::Database& db, data::Table t, const char* parentField, const QString& from,
+                  const QString& to);
 // One copy of an entry into the target flow with start number `startN`;
 // returns the new key.
 QString copyEntry(data::Database& db, const QString& sourceKey, const data::Row& targetGroup,

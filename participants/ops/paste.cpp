@@ -176,8 +176,8 @@ const char* const kEntrySlots[6] = {fld::GIRL_V1, fld::GIRL_V2, fld::GIRL_V3,
 const char* const kGroupSlots[6] = {fld::FLOW_V1, fld::FLOW_V2, fld::FLOW_V3,
                                     fld::FLOW_V4, fld::FLOW_V5, fld::FLOW_V6};
 
-// Copies the fields from position 2 on of the first child row (RES or TEAMS)
-// of `from` under the new parent key.
+}  // namespace
+
 void copyChildRow(data::Database& db, Table t, const char* parentField, const QString& from,
                   const QString& to) {
   const auto src = db.first(t, Where::eq(parentField, from), data::tableDef(t).fieldName(0));
@@ -188,8 +188,6 @@ void copyChildRow(data::Database& db, Table t, const char* parentField, const QS
   v.emplace_back(parentField, to);
   db.insert(t, v);
 }
-
-}  // namespace
 
 QString copyEntry(data::Database& db, const QString& sourceKey, const data::Row& targetGroup,
                   const PasteTarget& t, int startN, const PastePlan& p) {

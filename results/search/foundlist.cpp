@@ -105,54 +105,6 @@ GroupRows groupRows(data::Database& db, const QString& eventKey) {
   return rows;
 }
 
-int foundIcon(const data::Row& g, const data::Row* group) {
-  struct Set {
-    int plain, first, second, third, none;
-  };
-  auto pick = [&](const Set& s) {
-    const auto pos = data::optInt(g, fld::GIRL_POS);
-    if (!pos) return s.none;
-    if (*pos == 1) return s.first;
-    if (*pos == 2) return s.second;
-    if (*pos == 3) return s.third;
-    return s.plain;
-  };
-  auto groupInt = [&](const char* f) -> qint64 {
-    return group ? data::optInt(*group, f).value_or(-1) : -1;
-  };
-  const Set rhythmic{1, 3, 4, 5, 10}, men{42, 43, 44, 45, 46};
-  if (flag(g, fld::GIRL_OFP)) return pick({15, 12, 13, 14, 16});
-  if (flag(g, fld::GIRL_EST)) return pick({17, 18, 19, 20, 21});
-  if (flag(g, fld::GIRL_AER)) {
-    const qint64 cat = groupInt(fld::FLOW_AER_CAT), sex = groupInt(fld::FLOW_AER_SEX);
-    if (cat == 0 && sex == 0) return pick({22, 23, 24, 25, 26});
-    if (cat == 0 && sex == 1) return pick({27, 28, 29, 30, 31});
-    if (cat == 1) return pick({32, 33, 34, 35, 36});
-    if (cat >= 2 && cat <= 5) return pick({37, 38, 39, 40, 41});
-    return 0;
-  }
-  if (flag(g, fld::GIRL_MAN)) {
-    const qint64 cat = groupInt(fld::FLOW_MAN_CAT);
-    if (cat == 0) return pick(men);
-    if (cat == 1) return pick({47, 48, 49, 50, 51});
-    if (cat == 2) return pick({52, 53, 54, 55, 56});
-    return 0;
-  }
-  if (flag(g, fld::GIRL_KAT)) {
-    const bool has = data::optReal(g, fld::GIRL_KAT_1_RES).value_or(0) > 0 ||
-                     data::optReal(g, fld::GIRL_KAT_2_RES).value_or(0) > 0 ||
-                     data::optReal(g, fld::GIRL_KAT_F_RES).value_or(0) > 0;
-    const qint64 type = groupInt(fld::FLOW_KAT_TYPE), sex = groupInt(fld::FLOW_KAT_SEX);
-    if (type == 0 && sex == 0) return has ? 42 : 46;
-    if (type == 0 && sex == 1) return has ? 1 : 10;
-    if (type == 1) return has ? 47 : 51;
-    return 0;
-  }
-  if (flag(g, fld::GIRL_ART)) return pick(flag(g, fld::GIRL_ART_BOY) ? men : rhythmic);
-  return pick(data::optInt(g, fld::GIRL_IS_GROUP).value_or(0) == 0 ? rhythmic
-                                                                   : Set{2, 7, 8, 9, 11});
-}
-
 FoundRow foundRow(const data::Row& g, const GroupRows& groups) {
   FoundRow r;
   auto& c = r.cells;
@@ -189,7 +141,7 @@ FoundRow foundRow(const data::Row& g, const GroupRows& groups) {
       throw data::DbError(data::kErrNoCurrentRow, QStringLiteral("Нет текущей записи"));
     group = &it->second;
   }
-  r.icon = foundIcon(g, group);
+  r.icon = rowIcon(g, group);
   return r;
 }
 

@@ -66,11 +66,6 @@ struct FoundRow {
 using GroupRows = std::map<QString, data::Row>;
 GroupRows groupRows(data::Database& db, const QString& eventKey);
 
-// The row's picture from its kind and place; `group` is the entry's FLOWS
-// row (read only for aerobics, men's rhythmic and kata). 0 for a kind or
-// group value the pictures do not cover.
-int foundIcon(const data::Row& girl, const data::Row* group);
-
 // The row of one entry. Throws data::DbError (kErrNoCurrentRow) when the
 // picture needs a group row that is missing.
 FoundRow foundRow(const data::Row& girl, const GroupRows& groups);

@@ -20,6 +20,7 @@
 #include "scoring/aerobics/cells.h"
 #include "scoring/aerobics/compute.h"
 #include "scoring/aerobics/store.h"
+#include "scoring/celltext.h"
 #include "scoring/fitness/listplaces.h"
 #include "scoring/fitness/panel.h"
 #include "scoring/panel.h"
@@ -32,9 +33,6 @@ namespace {
 const char* const kRows[] = {"Text20", "Text21", "Text22"};
 const QColor kPeach(255, 224, 192), kCyan(192, 255, 255), kLightGreen(128, 255, 128);
 
-void put(QLineEdit* t, const QString& text) {
-  if (t && t->text() != text) t->setText(text);
-}
 void tip(QLineEdit* t, const QString& text) {
   if (t && t->toolTip() != text) t->setToolTip(text);
 }

@@ -90,15 +90,7 @@ SaveResult saveSheet(data::Database& db, const Sheet& sheet, const QString& girl
   const data::FieldValues girl = girlValues(sheet);
   for (const auto& t : targets) {
     rhythmic::writeEntry(db, t, girl);
-    const auto existing = db.first(data::Table::RES, data::Where::eq(fld::RES_PARENT, t.key),
-                                   QLatin1StringView(fld::RES_ID), {fld::RES_ID});
-    if (existing) {
-      db.update(data::Table::RES, existing->id(), res);
-    } else {
-      data::FieldValues v = res;
-      v.emplace_back(QLatin1StringView(fld::RES_PARENT), t.key);
-      db.insert(data::Table::RES, v);
-    }
+    rhythmic::writeMarksRow(db, t.key, res);
     out.written << t.key;
     if (!out.groups.contains(t.group)) out.groups << t.group;
   }

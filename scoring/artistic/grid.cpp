@@ -23,6 +23,7 @@
 #include "scoring/artistic/keypad.h"
 #include "scoring/artistic/pictures.h"
 #include "scoring/artistic/store.h"
+#include "scoring/celltext.h"
 #include "scoring/panel.h"
 #include "tree/participantlist.h"
 
@@ -53,21 +54,6 @@ void setColors(QWidget* w, const QColor& back, const QColor& text) {
   p.setColor(QPalette::Text, text);
   p.setColor(QPalette::WindowText, text);
   w->setPalette(p);
-}
-
-void setStruck(QLineEdit* t, bool on) {
-  if (!t || t->font().strikeOut() == on) return;
-  QFont f = t->font();
-  f.setStrikeOut(on);
-  t->setFont(f);
-}
-
-// Text set from code; an unchanged text raises no change.
-void put(QLineEdit* t, const QString& text) {
-  if (t && t->text() != text) t->setText(text);
-}
-void put(QLabel* l, const QString& text) {
-  if (l && l->text() != text) l->setText(text);
 }
 
 QRect pixels(const Rect& r) {

@@ -19,6 +19,7 @@
 #include "data/records.h"
 #include "data/values.h"
 #include "platform/twips.h"
+#include "scoring/celltext.h"
 #include "scoring/kata/store.h"
 #include "scoring/panel.h"
 #include "scoring/rhythmic/cells.h"
@@ -43,17 +44,6 @@ void setBack(QWidget* w, const QColor& c) {
   p.setColor(QPalette::Window, c);
   w->setPalette(p);
   if (qobject_cast<QLabel*>(w) || !qobject_cast<QLineEdit*>(w)) w->setAutoFillBackground(true);
-}
-
-void put(QLineEdit* t, const QString& text) {
-  if (t && t->text() != text) t->setText(text);
-}
-
-void setStruck(QLineEdit* t, bool on) {
-  if (!t || t->font().strikeOut() == on) return;
-  QFont f = t->font();
-  f.setStrikeOut(on);
-  t->setFont(f);
 }
 
 QCheckBox* check4(const ScorePanel& p, int i) {

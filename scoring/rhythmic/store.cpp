@@ -290,6 +290,18 @@ void writeEntry(data::Database& db, const SaveTarget& t, const data::FieldValues
   if (db.update(data::Table::GIRLS, t.id, values) == 0) throw entryMissing(t.key);
 }
 
+void writeMarksRow(data::Database& db, const QString& girlKey, const data::FieldValues& values) {
+  const auto existing = db.first(data::Table::RES, data::Where::eq(fld::RES_PARENT, girlKey),
+                                 QLatin1StringView(fld::RES_ID), {fld::RES_ID});
+  if (existing) {
+    db.update(data::Table::RES, existing->id(), values);
+  } else {
+    data::FieldValues v = values;
+    v.emplace_back(QLatin1StringView(fld::RES_PARENT), girlKey);
+    db.insert(data::Table::RES, v);
+  }
+}
+
 std::vector<Target> samePersonTargets(data::Database& db, const QString& girlKey, bool onlyThis) {
   // Only entries of groups judged in the same discipline: the same person's
   // fitness test or aerobics entry keeps its own marks.

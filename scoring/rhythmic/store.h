@@ -63,6 +63,9 @@ std::vector<SaveTarget> saveTargets(data::Database& db, const QString& girlKey, 
 // Writes a target's GIRLS fields; throws data::DbError when no row took them
 // (the entry went meanwhile), so that a save never reports a mark it lost.
 void writeEntry(data::Database& db, const SaveTarget& t, const data::FieldValues& values);
+// Writes the values into the marks row (RES) of the entry `girlKey`: its
+// first row when it has one, else a new row under it.
+void writeMarksRow(data::Database& db, const QString& girlKey, const data::FieldValues& values);
 // The failure of a save whose entry `girlKey` is not in the file.
 data::DbError entryMissing(const QString& girlKey);
 using Target = SaveTarget;

@@ -603,6 +603,22 @@ TEST_F(CardTest, FitnessTestExerciseList) {
   c.mnuOFP_Click(0);
   EXPECT_EQ(dialogs.messages().last(), S("Элемент 'бег' уже есть в списке!"));
   EXPECT_FALSE(c.OFPChanged);
+  {
+    // Letter case folded a character at a time, as texts compare everywhere:
+    // "ẞ" is the capital of "ß", while "SS" is two other letters.
+    frmFlow f;
+    dialogs.answerInput(S("Straße"));
+    f.mnuOFP_Click(0);
+    const qsizetype shown = dialogs.messages().size();
+    dialogs.answerInput(S("STRAẞE"));
+    f.mnuOFP_Click(0);
+    EXPECT_EQ(dialogs.messages().size(), shown + 1);
+    EXPECT_EQ(dialogs.messages().last(), S("Элемент 'STRAẞE' уже есть в списке!"));
+    dialogs.answerInput(S("STRASSE"));
+    f.mnuOFP_Click(0);
+    EXPECT_EQ(dialogs.messages().size(), shown + 1);
+    EXPECT_EQ(f.exercises(), (QStringList{S("Бег"), S("Прыжок"), S("Straße"), S("STRASSE")}));
+  }
   dialogs.answerInput(std::nullopt);
   c.Command2_Click(4);
   EXPECT_FALSE(c.OFPChanged);

@@ -32,6 +32,7 @@
 #include "office/xlsxsave_p.h"
 #include "platform/shell.h"
 #include "support/docxread.h"
+#include "support/fulldisk.h"
 #include "support/printers.h"
 #include "support/zipfile.h"
 
@@ -257,6 +258,46 @@ TEST_F(SavedWorkbook, ReportsBadPathsBusyFilesAndKeepsTheOldFile) {
   ASSERT_TRUE(wb.save(target));
   EXPECT_TRUE(part(target, "xl/sharedStrings.xml").contains("новое"));
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+}
+
+// The finished file takes the target's place whole or not at all, and the
+// replaced file keeps the permissions its owner gave it.
+TEST_F(SavedWorkbook, TheFinishedFileReplacesTheOldOneWholeOrNotAtAll) {
+  const QFileInfo target(path("Протокол.xlsx"));
+  auto finished = [&](char c) {
+    const QString tmp = savefile::tempBeside(target, ".xlsx");
+    QFile f(tmp);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(5000, c));
+    return tmp;
+  };
+  auto content = [&] {
+    QFile f(target.absoluteFilePath());
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  };
+  {
+    QFile old(target.absoluteFilePath());
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old");
+  }
+  const auto shared = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                      QFileDevice::WriteGroup;
+  ASSERT_TRUE(QFile::setPermissions(target.absoluteFilePath(), shared));
+  ASSERT_TRUE(savefile::moveOver(finished('n'), target));
+  EXPECT_EQ(content(), QByteArray(5000, 'n'));
+  // The owner's, group's and others' bits (0x7777 less the current user's).
+  EXPECT_EQ(QFile::permissions(target.absoluteFilePath()) & QFileDevice::Permissions(0x7077),
+            shared);
+
+  const QString tmp = finished('x');
+  SaveResult full;
+  {
+    const support::FullDisk disk(1000);
+    full = savefile::moveOver(tmp, target);
+  }
+  EXPECT_EQ(full.status, SaveResult::NoSpace);
+  EXPECT_EQ(content(), QByteArray(5000, 'n'));
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{target.fileName()});
 }
 
 TEST_F(SavedWorkbook, SavedThenOpenedOrLeftOpenUnsaved) {

@@ -101,6 +101,18 @@ TEST_F(Rows, IconsTellKindAndMedalPlace) {
        {},
        {{"GIRL_ART", true}, {"GIRL_ART_BOY", true}, {"GIRL_POS", 5}},
        42},
+      // Group values the pictures do not cover: no picture, as in the found list.
+      {"aerobics individual of sex 2",
+       Sport::Aerobics,
+       {{"FLOW_AER_CAT", 0}, {"FLOW_AER_SEX", 2}},
+       {{"GIRL_AER", true}, {"GIRL_POS", 1}},
+       0},
+      {"men's category 3", Sport::Men, {{"FLOW_MAN_CAT", 3}}, {{"GIRL_MAN", true}}, 0},
+      {"kata type 0 of sex 2",
+       Sport::Kata,
+       {{"FLOW_KAT_TYPE", 0}, {"FLOW_KAT_SEX", 2}},
+       {{"GIRL_KAT", true}, {"GIRL_KAT_1_RES", 4.0}},
+       0},
   };
   int n = 0;
   for (const Case& c : cases) {

@@ -23,7 +23,7 @@ struct Event : Fixture {
   QTreeWidget tv, lv;
   data::NewRow ev, results;
   std::vector<data::NewRow> dayRows, groups;
-  int clicks = 0, counts = 0, schedules = 0;
+  int clicks = 0, counts = 0, schedules = 0, finds = 0;
 
   explicit Event(int days = 3, const QString& name = QStringLiteral("Кубок")) {
     ev = event(QString(), {{"EVENT_NAME", name},
@@ -66,6 +66,7 @@ struct Event : Fixture {
       CalcGirls(tv, *db);
     };
     c.timeControll = [this] { ++schedules; };
+    c.fillFindCombo = [this] { ++finds; };
     return c;
   }
   void select(const QString& key) { ASSERT_TRUE(SelectNode(tv, key)); }
@@ -253,11 +254,17 @@ TEST(DelFlowAndItems, GuardsQuestionsAndWhatFollows) {
             QStringLiteral("В Группе должен остаться хотя бы один поток! (можно пустой)"));
   EXPECT_EQ(dlg.shown()[0].icon, platform::Icon::Information);
 
+  // A break takes no entries along: the list and the find box stay.
+  new QTreeWidgetItem(&e.lv, {QStringLiteral("Иванова")});
+  e.st.ListKey = f1.key;
   e.select(item.key);
   dlg.answer(Answer::Yes);
   EXPECT_EQ(DelBrake(c), DeleteResult::Deleted);
   EXPECT_EQ(SelectedKey(e.tv), e.groups[0].key);
   EXPECT_EQ(e.schedules, 1);  // TimeCheck is on
+  EXPECT_EQ(e.lv.topLevelItemCount(), 1);
+  EXPECT_EQ(e.st.ListKey, f1.key);
+  EXPECT_EQ(e.finds, 0);
 
   e.st.TimeCheck = false;
   e.select(e.groups[0].key);
@@ -268,6 +275,10 @@ TEST(DelFlowAndItems, GuardsQuestionsAndWhatFollows) {
   EXPECT_EQ(e.db->count(Table::GIRLS, data::keyIs(Table::GIRLS, g.key)), 0);
   EXPECT_EQ(e.db->count(Table::SUBFLOWS), 0);
   EXPECT_TRUE(dlg.messages().last().startsWith(QStringLiteral("Удалить группу ")));
+  // The group's entries went: the list empties and the find box is filled anew.
+  EXPECT_EQ(e.lv.topLevelItemCount(), 0);
+  EXPECT_TRUE(e.st.ListKey.isEmpty());
+  EXPECT_EQ(e.finds, 1);
 }
 
 // ---------------------------------------------------------------- numbering
