@@ -37,16 +37,17 @@ TEST(FindInTheProgram, AMalformedNameIsFoundInEachOfItsFlows) {
     // alone, without the byte that should follow it.
     const char* names[2][2] = {{"C078", "C178"}, {"C078", nullptr}};
     for (int i = 0; i < 2; ++i) {
-      const auto f = data::addTreeRow(
-          db, Table::SUBFLOWS, 'S', g.fullKey,
-          {{"SUBFLOW_NAME", QString::number(i + 1)}, {"SUBFLOW_FULLNAME", S("Поток %1").arg(i + 1)}});
+      const auto f = data::addTreeRow(db, Table::SUBFLOWS, 'S', g.fullKey,
+                                      {{"SUBFLOW_NAME", QString::number(i + 1)},
+                                       {"SUBFLOW_FULLNAME", S("Поток %1").arg(i + 1)}});
       flows[i] = f.key;
       for (int k = 0; k < 2 && names[i][k]; ++k) {
         const auto girl = data::addTreeRow(db, Table::GIRLS, 'G', f.fullKey,
                                            {{"GIRL_START_N", k + 1}, {"GIRL_PERFORM", true}});
-        db.exec(QStringLiteral("UPDATE GIRLS SET GIRL_NAME = CAST(x'%1' AS TEXT) WHERE GIRL_ID = %2")
-                    .arg(QLatin1String(names[i][k]))
-                    .arg(girl.id));
+        db.exec(
+            QStringLiteral("UPDATE GIRLS SET GIRL_NAME = CAST(x'%1' AS TEXT) WHERE GIRL_ID = %2")
+                .arg(QLatin1String(names[i][k]))
+                .arg(girl.id));
       }
     }
   });
