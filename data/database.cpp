@@ -261,8 +261,9 @@ QVariant columnValue(sqlite3_stmt* stmt, int i) {
     case SQLITE_INTEGER: return QVariant(qint64(sqlite3_column_int64(stmt, i)));
     case SQLITE_FLOAT: return QVariant(sqlite3_column_double(stmt, i));
     case SQLITE_TEXT:
-      return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)),
-                                        sqlite3_column_bytes(stmt, i)));
+      return QVariant(
+          decodeText(QByteArrayView(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)),
+                                    sqlite3_column_bytes(stmt, i))));
     case SQLITE_BLOB: {
       const void* p = sqlite3_column_blob(stmt, i);
       return QVariant(QByteArray(static_cast<const char*>(p), sqlite3_column_bytes(stmt, i)));
@@ -1004,8 +1005,9 @@ QString Cursor::textAt(int column) const {
   checkColumn(column);
   // Text straight from the statement, without a variant in between.
   if (sqlite3_column_type(stmt_, column) == SQLITE_TEXT)
-    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column)),
-                             sqlite3_column_bytes(stmt_, column));
+    return decodeText(
+        QByteArrayView(reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column)),
+                       sqlite3_column_bytes(stmt_, column)));
   return variantText(columnValue(stmt_, column));
 }
 

@@ -151,6 +151,7 @@ class Cursor {
   QString textAt(int column) const;
   // The stored UTF-8 bytes of a text at that column, without a copy; valid
   // until the next step. Empty for Null and for values that are not text.
+  // Read as text through decodeText (data/text.h), as textAt reads it.
   QByteArrayView bytesAt(int column) const;
   bool isNullAt(int column) const;
 

@@ -15,6 +15,13 @@ namespace data {
 // are equal as the program compares them exactly when their folds are.
 QString foldText(QStringView s);
 
+// Stored UTF-8 text as the program reads it everywhere, a QString as the
+// collation and the folds see the bytes: a malformed byte stands for the
+// character of its value ("\xC0x" reads as "Àx"). Well-formed text reads as
+// QString::fromUtf8 reads it. Written back, the text compares equal to the
+// bytes it was read from.
+QString decodeText(QByteArrayView utf8);
+
 // The same fold of stored UTF-8 text, appended a character at a time and
 // read as the collation reads it: a malformed byte stands for the
 // character of its value. Two texts compare equal exactly when these are.

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QVarLengthArray>
 #include <array>
+#include <cstring>
 
 #include "data/database.h"
 #include "data/text.h"
@@ -14,8 +15,10 @@
 namespace data {
 namespace {
 
-// Decodes one UTF-8 sequence at p (n bytes left); a malformed byte stands
-// for itself so that every input has some order.
+// Decodes one UTF-8 sequence at p; a malformed byte stands for the
+// character of its value, so that every input reads as some text. What it
+// returns is always a character (never a surrogate, never past U+10FFFF),
+// so the text read back and written again decodes to the same characters.
 char32_t decodeUtf8(const unsigned char*& p, const unsigned char* end) {
   const unsigned c = *p++;
   if (c < 0x80) return c;
@@ -38,6 +41,7 @@ char32_t decodeUtf8(const unsigned char*& p, const unsigned char* end) {
     if ((p[i] & 0xC0) != 0x80) return c;
     cp = (cp << 6) | (p[i] & 0x3F);
   }
+  if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return c;
   p += extra;
   return cp;
 }
@@ -95,21 +99,41 @@ int orderCollation(void*, int n1, const void* v1, int n2, const void* v2) {
   return orderCompare<unsigned char, decodeUtf8>(a, a + n1, b, b + n2);
 }
 
-void appendUtf8(QByteArray& out, char32_t c) {
+// The UTF-8 bytes of one character into out (room for 4); returns their count.
+int encodeUtf8(char32_t c, char* out) {
   if (c < 0x80) {
-    out += char(c);
-  } else if (c < 0x800) {
-    out += char(0xC0 | (c >> 6));
-    out += char(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += char(0xE0 | (c >> 12));
-    out += char(0x80 | ((c >> 6) & 0x3F));
-    out += char(0x80 | (c & 0x3F));
+    out[0] = char(c);
+    return 1;
+  }
+  if (c < 0x800) {
+    out[0] = char(0xC0 | (c >> 6));
+    out[1] = char(0x80 | (c & 0x3F));
+    return 2;
+  }
+  if (c < 0x10000) {
+    out[0] = char(0xE0 | (c >> 12));
+    out[1] = char(0x80 | ((c >> 6) & 0x3F));
+    out[2] = char(0x80 | (c & 0x3F));
+    return 3;
+  }
+  out[0] = char(0xF0 | (c >> 18));
+  out[1] = char(0x80 | ((c >> 12) & 0x3F));
+  out[2] = char(0x80 | ((c >> 6) & 0x3F));
+  out[3] = char(0x80 | (c & 0x3F));
+  return 4;
+}
+
+void appendUtf8(QByteArray& out, char32_t c) {
+  char b[4];
+  out.append(b, encodeUtf8(c, b));
+}
+
+void appendUtf16(QString& out, char32_t c) {
+  if (QChar::requiresSurrogates(c)) {
+    out += QChar(QChar::highSurrogate(c));
+    out += QChar(QChar::lowSurrogate(c));
   } else {
-    out += char(0xF0 | (c >> 18));
-    out += char(0x80 | ((c >> 12) & 0x3F));
-    out += char(0x80 | ((c >> 6) & 0x3F));
-    out += char(0x80 | (c & 0x3F));
+    out += QChar(char16_t(c));
   }
 }
 
@@ -127,8 +151,9 @@ void foldFunc(sqlite3_context* ctx, int, sqlite3_value** argv) {
   sqlite3_result_text(ctx, out.constData(), int(out.size()), SQLITE_TRANSIENT);
 }
 
-// isfold(f, s): f is textfold(s) (both Null counts too), compared as they
-// are decoded: opening the file checks every entry's fold with it.
+// isfold(f, s): f holds exactly the bytes of textfold(s) (both Null counts
+// too), the name's index is searched by those bytes: opening the file
+// checks every entry's fold with it.
 void isFoldFunc(sqlite3_context* ctx, int, sqlite3_value** argv) {
   const bool nullF = sqlite3_value_type(argv[0]) == SQLITE_NULL;
   const bool nullS = sqlite3_value_type(argv[1]) == SQLITE_NULL;
@@ -136,16 +161,20 @@ void isFoldFunc(sqlite3_context* ctx, int, sqlite3_value** argv) {
     sqlite3_result_int(ctx, nullF == nullS);
     return;
   }
-  const auto* f = sqlite3_value_text(argv[0]);
+  const auto* f = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
   const auto* ef = f + sqlite3_value_bytes(argv[0]);
   const auto* p = sqlite3_value_text(argv[1]);
   const auto* e = p + sqlite3_value_bytes(argv[1]);
-  while (p < e && f < ef)
-    if (fold(decodeUtf8(p, e)) != decodeUtf8(f, ef)) {
+  while (p < e) {
+    char b[4];
+    const int n = encodeUtf8(fold(decodeUtf8(p, e)), b);
+    if (ef - f < n || std::memcmp(f, b, size_t(n)) != 0) {
       sqlite3_result_int(ctx, 0);
       return;
     }
-  sqlite3_result_int(ctx, p == e && f == ef);
+    f += n;
+  }
+  sqlite3_result_int(ctx, f == ef);
 }
 
 // The earlier builds' collation: folded code points, no alphabetical order.
@@ -235,7 +264,7 @@ void caseFunc(sqlite3_context* ctx, int, sqlite3_value** argv) {
     return;
   }
   const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
-  const QString s = QString::fromUtf8(p, sqlite3_value_bytes(argv[0]));
+  const QString s = decodeText(QByteArrayView(p, sqlite3_value_bytes(argv[0])));
   const QByteArray out = (Upper ? s.toUpper() : s.toLower()).toUtf8();
   sqlite3_result_text(ctx, out.constData(), int(out.size()), SQLITE_TRANSIENT);
 }
@@ -247,15 +276,23 @@ QString foldText(QStringView s) {
   out.reserve(s.size());
   const char16_t* p = s.utf16();
   const char16_t* e = p + s.size();
-  while (p < e) {
-    const char32_t f = fold(decodeUtf16(p, e));
-    if (QChar::requiresSurrogates(f)) {
-      out += QChar(QChar::highSurrogate(f));
-      out += QChar(QChar::lowSurrogate(f));
-    } else {
-      out += QChar(char16_t(f));
-    }
+  while (p < e) appendUtf16(out, fold(decodeUtf16(p, e)));
+  return out;
+}
+
+QString decodeText(QByteArrayView utf8) {
+  // Well-formed text reads as Qt reads it; only where Qt put U+FFFD (for a
+  // malformed byte, or a stored U+FFFD) is the text read again by the rule,
+  // and where it begins with a BOM, which Qt drops and the collation keeps.
+  if (!utf8.startsWith("\xEF\xBB\xBF")) {
+    QString s = QString::fromUtf8(utf8);
+    if (!s.contains(QChar::ReplacementCharacter)) return s;
   }
+  QString out;
+  out.reserve(utf8.size());
+  auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
+  const auto* e = p + utf8.size();
+  while (p < e) appendUtf16(out, decodeUtf8(p, e));
   return out;
 }
 

@@ -55,7 +55,7 @@ QStringList findNames(data::Database& db, const QString& eventKey) {
   std::vector<int> order(static_cast<size_t>(n));
   for (int i = 0; i < n; ++i) {
     const std::string_view v = spellings.at(i);
-    names[size_t(i)] = QString::fromUtf8(v.data(), qsizetype(v.size()));
+    names[size_t(i)] = data::decodeText(QByteArrayView(v.data(), qsizetype(v.size())));
     keys[size_t(i)] = data::textSortKey(names[size_t(i)]);
     order[size_t(i)] = i;
   }

@@ -243,6 +243,13 @@ TEST(PlainTool, FoldsAToolLeftWrongAreFoundByEveryLookupAfterOpen) {
         QStringLiteral("UPDATE GIRLS SET GIRL_NAME = 'Орлова Ия'") + where},
        "Орлова Ия",
        "Ёлкина Юлия"},
+      // the space written in two bytes: the same character, other bytes
+      {"malformed",
+       {QStringLiteral("UPDATE GIRLS SET GIRL_NAME_FOLD = "
+                       "CAST(replace(GIRL_NAME_FOLD, ' ', CAST(x'C0A0' AS TEXT)) AS TEXT)") +
+        where},
+       "Ёлкина Юлия",
+       nullptr},
   };
   for (const Case& c : cases)
     for (const bool later : {false, true}) {
@@ -273,4 +280,58 @@ TEST(PlainTool, FoldsAToolLeftWrongAreFoundByEveryLookupAfterOpen) {
                           .arg(w.girl.key)),
                 foldText(name));
     }
+}
+
+// Names another tool wrote as malformed UTF-8 read as the collation and the
+// folds read them, a malformed byte standing for the character of its
+// value: an entry's own values find every entry of the same person, and
+// the text written back is still the same name.
+TEST(PlainTool, NamesAToolWroteMalformedAreOnePersonWhereverTheyAreRead) {
+  struct Case {
+    const char* hex;   // the stored name
+    const char* read;  // as the program reads it
+  };
+  const Case cases[] = {
+      {"C078", "\u00C0x"},
+      {"C1816E6E61", "Anna"},  // "A" written in two bytes
+      {"D0", "\u00D0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.hex);
+    Written w;
+    {
+      Plain p(w.path);
+      int n = 900;
+      // Twice the name, once with another malformed first byte.
+      const QString hex[] = {QLatin1String(c.hex), QLatin1String(c.hex),
+                             QStringLiteral("FE") + QLatin1String(c.hex + 2)};
+      for (const QString& h : hex)
+        EXPECT_EQ(p.query(QStringLiteral("INSERT INTO GIRLS (GIRL_KEY, GIRL_PARENT, GIRL_FULLKEY, "
+                                         "GIRL_NAME) VALUES ('%1G', '%2', '%3.%1G', "
+                                         "CAST(x'%4' AS TEXT))")
+                              .arg(++n)
+                              .arg(w.flow.key, w.flow.fullKey, h)),
+                  QStringList());
+    }
+    auto db = Database::open(w.path);
+    const auto own = db->first(Table::GIRLS, keyIs(Table::GIRLS, QStringLiteral("901G")));
+    ASSERT_TRUE(own);
+    const QString name = own->text("GIRL_NAME");
+    EXPECT_EQ(name, QString::fromUtf8(c.read));
+    const Athlete a{name, own->text("GIRL_DOB"), own->text("GIRL_CITY"), own->text("GIRL_TEAM"),
+                    own->text("GIRL_COACH")};
+    QStringList keys;
+    for (const Row& r : sameAthleteRows(*db, w.ev.key, a)) keys << r.text("GIRL_KEY");
+    EXPECT_EQ(keys, (QStringList{QStringLiteral("901G"), QStringLiteral("902G")}));
+    EXPECT_EQ(db->count(Table::GIRLS, Where::eq("GIRL_NAME", name.toUpper())), 2);
+
+    // Saved as read: well-formed now, and the same person still.
+    db->update(Table::GIRLS, own->id(), {{"GIRL_NAME", name}});
+    EXPECT_EQ(sameAthleteRows(*db, w.ev.key, a).recordCount(), 2);
+    db.reset();
+    Plain p(w.path);
+    EXPECT_EQ(p.one(QStringLiteral("SELECT GIRL_NAME FROM GIRLS WHERE GIRL_KEY = '901G'")),
+              QString::fromUtf8(c.read));
+    EXPECT_EQ(p.one(QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
+  }
 }

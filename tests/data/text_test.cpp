@@ -10,9 +10,9 @@ namespace {
 
 using namespace std::string_view_literals;
 
-// The one fold: of stored bytes, of program text and in SQL, a character
-// at a time (simple folding), a malformed byte standing for the character
-// of its value.
+// The one fold and the one reading: of stored bytes, of program text and
+// in SQL, a character at a time (simple folding), a malformed byte standing
+// for the character of its value.
 TEST(TextFold, OneRuleForBytesTextAndQueries) {
   struct Case {
     std::string_view utf8;
@@ -31,30 +31,56 @@ TEST(TextFold, OneRuleForBytesTextAndQueries) {
       {"\xC3"sv, U"\u00E3"sv, false},  // a lead byte at the end
       {"\xC3("sv, U"\u00E3("sv, false},
       {"\xE2\x82"sv, U"\u00E2\u0082"sv, false},  // a sequence cut short
+      {"\xC0x"sv, U"\u00E0x"sv, false},
+      {"\xC1\x81nna"sv, U"anna"sv, false},  // "A" written in two bytes
+      {"\xD0"sv, U"\u00F0"sv, false},
+      {"\xED\xA0\x80"sv, U"\u00ED\u00A0\u0080"sv, false},            // a surrogate is no character
+      {"\xF4\x90\x80\x80"sv, U"\u00F4\u0090\u0080\u0080"sv, false},  // past U+10FFFF
+      {"\xEF\xBF\xBD\xFF"sv, U"\uFFFD\u00FF"sv, false},
+      {"\xEF\xBB\xBF\x61"sv, U"\uFEFFa"sv},  // a leading BOM is a character of the text
   };
   auto db = data::Database::createInMemory();
   sqlite3_stmt* st = nullptr;
   ASSERT_EQ(sqlite3_prepare_v2(db->handle(), "SELECT textfold(CAST(? AS TEXT))", -1, &st, nullptr),
             SQLITE_OK);
+  // The text as read, written back: the same to the collation, its fold
+  // the stored one's to the byte.
+  sqlite3_stmt* back = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db->handle(),
+                               "SELECT CAST(?1 AS TEXT) = CAST(?2 AS TEXT) COLLATE TEXTORDER, "
+                               "isfold(textfold(CAST(?2 AS TEXT)), CAST(?1 AS TEXT))",
+                               -1, &back, nullptr),
+            SQLITE_OK);
   for (const Case& c : cases) {
     const QByteArrayView bytes(c.utf8.data(), qsizetype(c.utf8.size()));
-    const QString text = QString::fromUcs4(c.folded.data(), qsizetype(c.folded.size()));
+    QString text;  // not fromUcs4, which drops a leading BOM
+    for (char32_t ch : c.folded) text += QChar::fromUcs4(ch);
     std::u32string out = U"*";  // appended to what is there
     data::appendFolded(out, bytes);
     EXPECT_EQ(out.substr(1), c.folded) << c.utf8;
-    if (c.valid) {
+    if (c.valid && !bytes.startsWith("\xEF\xBB\xBF")) {
       EXPECT_EQ(data::foldText(QString::fromUtf8(bytes)), text) << c.utf8;
     }
+    const QString read = data::decodeText(bytes);
+    EXPECT_EQ(data::foldText(read), text) << c.utf8;
+    const QByteArray written = read.toUtf8();
+    sqlite3_reset(back);
+    sqlite3_bind_blob(back, 1, c.utf8.data(), int(c.utf8.size()), SQLITE_STATIC);
+    sqlite3_bind_blob(back, 2, written.constData(), int(written.size()), SQLITE_STATIC);
+    ASSERT_EQ(sqlite3_step(back), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(back, 0), 1) << c.utf8;
+    EXPECT_EQ(sqlite3_column_int(back, 1), 1) << c.utf8;
 
     sqlite3_reset(st);
     sqlite3_bind_blob(st, 1, c.utf8.data(), int(c.utf8.size()), SQLITE_STATIC);
     ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
-    EXPECT_EQ(QString::fromUtf8(static_cast<const char*>(sqlite3_column_blob(st, 0)),
-                                sqlite3_column_bytes(st, 0)),
+    EXPECT_EQ(data::decodeText(QByteArrayView(static_cast<const char*>(sqlite3_column_blob(st, 0)),
+                                              sqlite3_column_bytes(st, 0))),
               text)
         << c.utf8;
   }
   sqlite3_finalize(st);
+  sqlite3_finalize(back);
 }
 
 }  // namespace

@@ -12,23 +12,14 @@
 #include "platform/dialogs.h"
 #include "schedule/host.h"
 #include "support/builder.h"
+#include "support/typing.h"
 #include "tree/competitiontree.h"
 
 namespace cardtest {
 
 inline QString S(const char* s) { return QString::fromUtf8(s); }
 
-// Types text key by key as a keyboard does, any alphabet (the test
-// library's own typing knows only ASCII).
-inline void typeText(QWidget* w, const QString& text) {
-  for (QChar c : text) {
-    const int key = c.toUpper().unicode();
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
-    QApplication::sendEvent(w, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
-    QApplication::sendEvent(w, &release);
-  }
-}
+using support::typeText;
 
 // A competition on its own database with the tree built, and a stand-in
 // participant list whose selected row the card reads.

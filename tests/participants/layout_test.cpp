@@ -395,6 +395,32 @@ TEST(SamePerson, NullMatchesAnyEmptyTextOnlyEmpty) {
   EXPECT_TRUE(samePersonKeys(db, ev.key, ref).isEmpty());
 }
 
+// A name another tool wrote with "A" in two bytes is "Anna" wherever the
+// program reads it: the card of either entry finds both.
+TEST(SamePerson, ANameAToolWroteMalformedIsTheSamePerson) {
+  support::Builder b;
+  auto ev = b.event(S("Кубок"));
+  auto f1 = ev.day(S("1-й день")).group(S("Юниорки")).flow(S("Поток 1"));
+  auto f2 = ev.day(S("2-й день")).group(S("Финал")).flow(S("Поток 1"));
+  const data::FieldValues anna{{"GIRL_DOB", "2010"}, {"GIRL_CITY", S("Тверь")}};
+  auto a1 = f1.girl(S("x"), 1, anna);
+  auto a2 = f2.girl(S("ANNA"), 1, anna);
+  f2.girl(S("Anja"), 2, anna);
+  auto& db = b.database();
+  db.exec(QStringLiteral("UPDATE GIRLS SET GIRL_NAME = CAST(x'C1816E6E61' AS TEXT) WHERE "
+                         "GIRL_KEY = '%1'")
+              .arg(a1.key));
+  for (const QString& key : {a1.key, a2.key}) {
+    const auto row = db.first(data::Table::GIRLS, data::keyIs(data::Table::GIRLS, key));
+    ASSERT_TRUE(row);
+    QStringList keys = samePersonKeys(db, ev.key, personOf(*row));
+    keys.sort();
+    QStringList want{a1.key, a2.key};
+    want.sort();
+    EXPECT_EQ(keys, want) << key.toStdString();
+  }
+}
+
 TEST(Plural, RussianCountForms) {
   const QString one = S("участник"), few = S("участника"), many = S("участников");
   struct {

@@ -24,6 +24,7 @@
 #include "participants/frmgirl.h"
 #include "realprogram.h"
 #include "support/shots.h"
+#include "support/typing.h"
 
 using data::Table;
 
@@ -31,15 +32,7 @@ namespace {
 
 QString S(const char* s) { return QString::fromUtf8(s); }
 
-void typeText(QWidget* w, const QString& text) {
-  for (QChar c : text) {
-    const int key = c.toUpper().unicode();
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
-    QApplication::sendEvent(w, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
-    QApplication::sendEvent(w, &release);
-  }
-}
+using support::typeText;
 
 // In the real program: Enter on a row of the participant list
 // opens the card on that entry, laid out for the group's discipline.

@@ -80,6 +80,37 @@ TEST(Find, NamesAreInAlphabeticalOrder) {
                          QStringLiteral("Яковлева Яна")}));
 }
 
+// Names another tool wrote as malformed UTF-8, a malformed byte standing for
+// the character of its value: the name list offers each as the tree counts
+// it, and the find finds every entry of it.
+TEST(Find, MalformedNamesAreListedAndFoundAsTheTreeCountsThem) {
+  Fixture f;
+  const auto ev = f.event(QStringLiteral("Кубок"));
+  const auto grp = f.rhythmic(f.day(ev, QStringLiteral("1-й день")), QStringLiteral("Группа"));
+  const auto fl1 = f.flow(grp, QStringLiteral("Поток 1"));
+  const auto fl2 = f.flow(grp, QStringLiteral("Поток 2"));
+  const std::pair<const data::NewRow*, const char*> entries[] = {
+      {&fl1, "C078"}, {&fl1, "C178"}, {&fl2, "C078"}, {&fl2, "C1816E6E61"}, {&fl2, "D0"}};
+  int n = 0;
+  for (const auto& [flow, hex] : entries) {
+    const auto g = f.girl(*flow, QStringLiteral("x"), ++n);
+    f.db->exec(QStringLiteral("UPDATE GIRLS SET GIRL_NAME = CAST(x'%1' AS TEXT) WHERE GIRL_ID = %2")
+                   .arg(QLatin1String(hex))
+                   .arg(g.id));
+  }
+  const QString ax = QStringLiteral("\u00C0x"), aacute = QStringLiteral("\u00C1x"),
+                eth = QStringLiteral("\u00D0");
+  EXPECT_EQ(findNames(*f.db, ev.key), (QStringList{QStringLiteral("Anna"), ax, aacute, eth}));
+  EXPECT_EQ(findHits(*f.db, ev.key, ax), (std::vector<QString>{fl1.key, fl2.key}));
+  EXPECT_EQ(findHits(*f.db, ev.key, aacute), std::vector<QString>{fl1.key});
+  EXPECT_EQ(findHits(*f.db, ev.key, QStringLiteral("ANNA")), std::vector<QString>{fl2.key});
+  EXPECT_EQ(findHits(*f.db, ev.key, eth.toLower()), std::vector<QString>{fl2.key});
+  QTreeWidget tv;
+  BuildTree(tv, *f.db, 0, 1);
+  CalcGirls(tv, *f.db);
+  EXPECT_EQ(FindNode(tv, grp.key)->text(0), QStringLiteral("Группа (4)"));
+}
+
 struct FindWidgets {
   QTreeWidget tv, lv;
   QLineEdit text5;
