@@ -130,7 +130,7 @@ std::array<QStringList, kFilters> allFilterValues(data::Database& db) {
       auto& known = raw[size_t(i)];
       if (known.find(v) != known.end()) continue;
       known.emplace(v);
-      take(i, QString::fromUtf8(b));
+      take(i, data::decodeText(b));
     }
   std::array<QStringList, kFilters> out;
   for (int i = 0; i < kFilters; ++i) {

@@ -27,6 +27,7 @@
 #include "results/search/frmfind.h"
 #include "support/builder.h"
 #include "support/printers.h"
+#include "support/typing.h"
 #include "support/wait.h"
 
 using namespace results::search;
@@ -35,6 +36,7 @@ using resultstest::timed;
 
 namespace {
 
+using support::typeText;
 using support::whenShown;
 
 // Past its time, closes whatever modal window is up, so that a step that
@@ -93,13 +95,6 @@ void chooseItem(QComboBox* combo, const QString& text) {
   QTest::mouseClick(v->viewport(), Qt::LeftButton, Qt::NoModifier, v->visualRect(i).center());
   QCoreApplication::processEvents();
   EXPECT_FALSE(v->isVisible());
-}
-
-// Types `text` key by key. QTest::keyClicks knows only ASCII letters (it
-// aborts on Cyrillic), so each key carries its text with an unknown code, as
-// a keyboard layout's letter does.
-void typeText(QWidget* w, const QString& text) {
-  for (QChar ch : text) QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(ch), {});
 }
 
 QStringList column(QTreeWidget* lv, int c) {
