@@ -509,11 +509,11 @@ std::vector<int> planPages(const std::vector<double>& heights, double rowsPerPag
     pageStart = r;
     used = r > titleLast ? titles : 0.0;
   };
-  // A kept span that begins the page and fits on it holds on to its rows:
-  // a break never moves up into it (the titles kept with the first rows
-  // of the table under them).
-  auto holds = [&](int row) {
-    return std::any_of(keep.begin(), keep.end(), [&](const auto& k) {
+  // A kept span that begins the page and fits on it holds on to its rows
+  // against the spans listed after it: a break never moves up into it for
+  // them (the titles kept with the first rows of the table under them).
+  auto holds = [&](size_t span, int row) {
+    return std::any_of(keep.begin(), keep.begin() + long(span), [&](const auto& k) {
       return k.first == pageStart && k.first < row && row <= k.second && fits(k.first, k.second);
     });
   };
@@ -527,11 +527,13 @@ std::vector<int> planPages(const std::vector<double>& heights, double rowsPerPag
       int at = r;
       for (bool moved = true; moved;) {
         moved = false;
-        for (const auto& [a, b] : keep)
-          if (a < at && at <= b && a > pageStart && fits(a, b) && !holds(a)) {
+        for (size_t k = 0; k < keep.size(); ++k) {
+          const auto& [a, b] = keep[k];
+          if (a < at && at <= b && a > pageStart && fits(a, b) && !holds(k, a)) {
             at = a;
             moved = true;
           }
+        }
       }
       // A span taller than a page splits, but never leaves a page of its
       // last few rows (one signature under the repeated heading): the
@@ -620,6 +622,13 @@ std::vector<int> pageStartsHeaded(Sheet& s, double rowsPerPage, int titleFirst, 
 
 std::vector<std::pair<int, int>> keepWithLastRows(int firstRow, int tableEnd, int lastRow) {
   return {{std::max(firstRow, tableEnd - 1), lastRow}, {std::max(firstRow, tableEnd), lastRow}};
+}
+
+bool partsFromLastRows(const Sheet& s, int firstRow, int tableEnd) {
+  const int from = std::max(firstRow, tableEnd - 1);
+  const auto& breaks = s.pageSetup().pageBreaks;
+  return tableEnd < s.lastRow() &&
+         std::any_of(breaks.begin(), breaks.end(), [&](int b) { return b > from; });
 }
 
 BlockPages blockPages(double firstPage, double titles, const std::vector<double>& blocks,

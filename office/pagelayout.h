@@ -31,6 +31,7 @@ struct PrintLayout {
   std::vector<int> pageStarts = {};
   // Row spans kept on one page where they fit on one: a heading with the
   // first rows under it, signatures with the last rows of their table.
+  // Where two of them cannot both be kept, the one listed first is.
   std::vector<std::pair<int, int>> keepTogether = {};
   // Blocks of columns side by side (apparatus blocks): the first column of
   // each block after the columns before them, ascending. A sheet wider than
@@ -73,6 +74,9 @@ void layOutPage(Sheet& s, const PrintLayout& layout = {});
 // `lastRow`): with the table's last two rows, and, where those do not fit
 // on a page with them, with its last row; never above `firstRow`.
 std::vector<std::pair<int, int>> keepWithLastRows(int firstRow, int tableEnd, int lastRow);
+// Whether the sheet's planned pages part the rows after `tableEnd` from
+// the table's last two rows (never above `firstRow`).
+bool partsFromLastRows(const Sheet& s, int firstRow, int tableEnd);
 
 // The printed width of columns 1..lastColumn in points (hidden ones left
 // out), and the last column that holds anything: a value, a merge, a
@@ -85,8 +89,8 @@ int usedLastColumn(const Sheet& s);
 // page after the first): rows that must begin a page (`forced`), then
 // every row the page's height runs out at, moved up to the first row of a
 // kept span that would break (when the span fits on a page, and unless
-// that row lies inside a kept span that begins the page). Row 1 is not
-// listed.
+// that row lies inside a span listed before it that begins the page and
+// fits on it). Row 1 is not listed.
 std::vector<int> pageStartsFor(const Sheet& s, double rowsPerPage, int titleFirst, int titleLast,
                                const std::vector<int>& forced,
                                const std::vector<std::pair<int, int>>& keep);

@@ -125,3 +125,42 @@ TEST(PageBreaks, ArtisticSummariesAtEveryGroupSize) {
   }
   EXPECT_EQ(sheets, 2 * 39 * 3 * 2);
 }
+TEST(PageBreaks, ProtocolsAt20And60Entries) {
+  for (int entries : {20, 60}) {
+    support::Builder b;
+    const look::Competition c = look::buildCompetition(b, entries, true);
+    data::Database& db = b.database();
+    // The options dialog's own choice: every apparatus.
+    DocOptions all;
+    all.AllVids = true;
+    for (const auto& g : c.groups) {
+      office::Workbook wb;
+      office::Sheet& sh = wb.sheet(1);
+      switch (g.sport) {
+        case support::Sport::Aerobics:
+          writeAerobicsProtocol(sh, readAerobicsProtocol(db, g.key, c.event, all, 0));
+          break;
+        case support::Sport::Fitness:
+          writeFitnessProtocol(sh, readFitnessProtocol(db, g.key, c.event, 0));
+          break;
+        case support::Sport::Aesthetic:
+          writeAestheticProtocol(sh, readAestheticProtocol(db, g.key, c.event, 0));
+          break;
+        case support::Sport::Kata:
+          writeKataProtocol(sh, readKataProtocol(db, g.key, c.event), false);
+          break;
+        default:
+          writeRhythmicProtocol(sh, readRhythmicProtocol(db, g.key, c.event, all, 0), {});
+          break;
+      }
+      EXPECT_EQ(lonePages(sh), "") << g.what.toStdString() << ", " << entries << " entries";
+    }
+    for (const auto& g : c.artGroups) {
+      office::Workbook wb;
+      writeArtSummary(wb, readArtSummary(db, g.key, c.artEvent, 0), kArtBoth);
+      for (int i = 1; i <= wb.sheetCount(); ++i)
+        EXPECT_EQ(lonePages(wb.sheet(i)), "")
+            << g.what.toStdString() << ", " << entries << " entries, sheet " << i;
+    }
+  }
+}
