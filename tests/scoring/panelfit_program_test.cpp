@@ -184,3 +184,29 @@ TEST_F(PanelFit, EveryTextFitsItsBoxAtBothScreenSizes) {
     }
   }
 }
+
+// The fitness panel's frame around the mark row: its right bar stands
+// clear of the place box (every pixel across the box and down its right
+// edge shows the box) and on the panel, not cut off by its edge.
+TEST_F(PanelFit, TheFitnessFrameLeavesThePlaceBoxWhole) {
+  const G& fitness = groups[3];
+  for (const QSize size : {QSize(1366, 740), QSize(1920, 1050)}) {
+    w().resize(size);
+    if (!w().findChild<QWidget*>(QStringLiteral("Picture1"))->isVisible())
+      p->main().action(QStringLiteral("Start"))->trigger();
+    p->clickNode(fitness.key);
+    ASSERT_TRUE(p->clickListRow(fitness.girl));
+    auto* box = w().findChild<QWidget*>(QStringLiteral("Label18"));
+    auto* bar = w().findChild<QWidget*>(QStringLiteral("Picture3(8)"));
+    auto* panel = w().findChild<QWidget*>(QStringLiteral("Picture20"));
+    ASSERT_TRUE(box && bar && panel && box->isVisible() && bar->isVisible()) << size.width();
+    const QRect b = inWindow(box);
+    for (int x = b.left(); x <= b.right(); ++x)
+      EXPECT_EQ(w().childAt(x, b.center().y()), box) << size.width() << " x " << x;
+    for (int y = b.top(); y <= b.bottom(); ++y)
+      EXPECT_EQ(w().childAt(b.right(), y), box) << size.width() << " y " << y;
+    EXPECT_EQ(inWindow(bar) & inWindow(panel), inWindow(bar)) << size.width();
+    EXPECT_EQ(w().childAt(inWindow(bar).center()), bar) << size.width();
+    support::shot(w(), QStringLiteral("fitnessframe_%1").arg(size.width()));
+  }
+}
