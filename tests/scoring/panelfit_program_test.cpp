@@ -71,6 +71,14 @@ struct PanelFit : ::testing::Test {
   }
 
   QWidget& w() { return p->main(); }
+  // The window at `size`, judging, on the entry of group `g`.
+  bool judge(const G& g, QSize size) {
+    w().resize(size);
+    if (!w().findChild<QWidget*>(QStringLiteral("Picture1"))->isVisible())
+      p->main().action(QStringLiteral("Start"))->trigger();
+    p->clickNode(g.key);
+    return p->clickListRow(g.girl);
+  }
   QRect inWindow(const QWidget* x) { return QRect(x->mapTo(&w(), QPoint(0, 0)), x->size()); }
   // Where a label's text is drawn, in the window.
   QRect textRect(const QLabel* l) {
@@ -135,11 +143,7 @@ struct PanelFit : ::testing::Test {
 TEST_F(PanelFit, SpreadWarningAndApparatusStripKeepClear) {
   const G& g = groups.front();
   for (const QSize size : {QSize(1366, 740), QSize(1920, 1050)}) {
-    w().resize(size);
-    if (!w().findChild<QWidget*>(QStringLiteral("Picture1"))->isVisible())
-      p->main().action(QStringLiteral("Start"))->trigger();
-    p->clickNode(g.key);
-    ASSERT_TRUE(p->clickListRow(g.girl));
+    ASSERT_TRUE(judge(g, size));
     auto* e1 = w().findChild<QLineEdit*>(QStringLiteral("Text2(5)"));  // the rope's E1
     ASSERT_TRUE(e1 && e1->isVisible());
     QTest::mouseClick(e1, Qt::LeftButton, Qt::NoModifier, e1->rect().center());
@@ -173,12 +177,8 @@ TEST_F(PanelFit, SpreadWarningAndApparatusStripKeepClear) {
 
 TEST_F(PanelFit, EveryTextFitsItsBoxAtBothScreenSizes) {
   for (const QSize size : {QSize(1366, 740), QSize(1920, 1050)}) {
-    w().resize(size);
-    if (!w().findChild<QWidget*>(QStringLiteral("Picture1"))->isVisible())
-      p->main().action(QStringLiteral("Start"))->trigger();
     for (const G& g : groups) {
-      p->clickNode(g.key);
-      ASSERT_TRUE(p->clickListRow(g.girl));
+      ASSERT_TRUE(judge(g, size));
       expectAllFit(g, size);
       support::shot(w(), QStringLiteral("panelfit_%1_%2").arg(S(g.name)).arg(size.width()));
     }
@@ -191,11 +191,7 @@ TEST_F(PanelFit, EveryTextFitsItsBoxAtBothScreenSizes) {
 TEST_F(PanelFit, TheFitnessFrameLeavesThePlaceBoxWhole) {
   const G& fitness = groups[3];
   for (const QSize size : {QSize(1366, 740), QSize(1920, 1050)}) {
-    w().resize(size);
-    if (!w().findChild<QWidget*>(QStringLiteral("Picture1"))->isVisible())
-      p->main().action(QStringLiteral("Start"))->trigger();
-    p->clickNode(fitness.key);
-    ASSERT_TRUE(p->clickListRow(fitness.girl));
+    ASSERT_TRUE(judge(fitness, size));
     auto* box = w().findChild<QWidget*>(QStringLiteral("Label18"));
     auto* bar = w().findChild<QWidget*>(QStringLiteral("Picture3(8)"));
     auto* panel = w().findChild<QWidget*>(QStringLiteral("Picture20"));
