@@ -95,20 +95,10 @@ TEST(PageBreaks, ArtisticSummariesAtEveryGroupSize) {
     const ArtSummary full = readArtSummary(b.database(), g.key, c.artEvent, 0);
     ASSERT_EQ(full.lines.size(), 40u);
     for (int n = 2; n <= 40; ++n) {
-      for (const char* variant : {"placed", "gaps", "uneven"}) {
-        ArtSummary s = full;
-        s.lines.resize(size_t(n));
-        for (size_t a = 0; a < 6; ++a) {
-          auto& p = s.placed[a];
-          p.resize(size_t(n));
-          if (variant == std::string("gaps")) {
-            // Every third gymnast from the apparatus's own start is left out.
-            for (size_t i = p.size(); i-- > 0;)
-              if ((i + a) % 3 == 0) p.erase(p.begin() + long(i));
-          } else if (variant == std::string("uneven")) {
-            p.resize(size_t(std::max(0, n - int(a) * n / 4)));
-          }
-        }
+      for (const auto& [blocks, variant] : {std::pair{look::Blocks::Placed, "placed"},
+                                            {look::Blocks::Gaps, "gaps"},
+                                            {look::Blocks::Uneven, "uneven"}}) {
+        const ArtSummary s = look::artSummaryOf(full, n, blocks);
         office::Workbook wb;
         writeArtSummary(wb, s, kArtBoth);
         for (int i = 1; i <= wb.sheetCount(); ++i) {
