@@ -571,16 +571,32 @@ std::vector<int> pageStartsHeaded(Sheet& s, double rowsPerPage, int titleFirst, 
   std::sort(forced.begin(), forced.end());
   std::vector<double> heights = rowHeights(s, s.lastRow());
   const double titles = titlesHeight(s, titleFirst, titleLast);
+  // The parts of a table with rows from `from` to its last row `end`.
+  auto goingOn = [&](int from, int end) {
+    std::vector<std::pair<int, int>> going;
+    for (const auto& [c1, c2] : parts) {
+      bool any = false;
+      for (int r = from; r <= end && !any; ++r)
+        for (int c = c1; c <= c2 && !any; ++c) any = hasValue(s, r, c);
+      if (any) going.emplace_back(c1, c2);
+    }
+    return going;
+  };
   // Each copy moves the break it mends onto a heading; a sheet cannot
   // need more copies than it has rows.
   for (int copies = s.lastRow(); copies > 0; --copies) {
     std::vector<int> starts = planPages(heights, rowsPerPage, titles, titleLast, forced, keep);
     int at = 0;
     size_t t = 0;
+    std::vector<std::pair<int, int>> going;
     for (int b : starts) {
-      // A break just under a heading would only repeat the heading alone.
-      for (t = 0; t < tables.size(); ++t)
-        if (tables[t].first + 1 < b && b <= tables[t].second) break;
+      // A break just under a heading would only repeat the heading alone;
+      // one below every part's last row heads nothing.
+      for (t = 0; t < tables.size(); ++t) {
+        if (!(tables[t].first + 1 < b && b <= tables[t].second)) continue;
+        going = goingOn(b, tables[t].second);
+        if (parts.empty() || !going.empty()) break;
+      }
       if (t < tables.size()) {
         at = b;
         break;
@@ -588,15 +604,6 @@ std::vector<int> pageStartsHeaded(Sheet& s, double rowsPerPage, int titleFirst, 
     }
     if (at == 0) return starts;
     const int heading = tables[t].first;
-    const int end = tables[t].second;
-    // The heading goes on only over the parts that have rows below it.
-    std::vector<std::pair<int, int>> going;
-    for (const auto& [c1, c2] : parts) {
-      bool any = false;
-      for (int r = at; r <= end && !any; ++r)
-        for (int c = c1; c <= c2 && !any; ++c) any = hasValue(s, r, c);
-      if (any) going.emplace_back(c1, c2);
-    }
     s.insertRows(at, 1);
     s.copyRow(heading, at, going);
     heights.insert(heights.begin() + at, printedHeight(s, at));

@@ -350,6 +350,14 @@ TEST(PageLayout, ATableRunningOverPagesHeadsEachOfThem) {
     EXPECT_FALSE(u.mergeAt(r, 5).has_value()) << r;
   }
   EXPECT_EQ(u.text(1, 5), S("H2"));
+  // A break below the last row of every part heads nothing.
+  Workbook ended;
+  Sheet& e = ended.sheet(1);
+  rowsOf(e, 12, 20);
+  e.setText(1, 2, S("H"));
+  for (int i = 1; i <= 4; ++i) e.setText(1 + i, 2, QStringLiteral("d%1").arg(i));
+  EXPECT_EQ(pageStartsHeaded(e, 100, 0, 0, {}, {}, {{1, 11}}, {{2, 3}}), (std::vector<int>{6, 11}));
+  EXPECT_EQ(e.lastRow(), 12);
   // A sheet that breaks outside its tables is left as it is.
   Workbook other;
   Sheet& t = other.sheet(1);
