@@ -41,7 +41,7 @@ struct Measured {
   QFontMetricsF metrics;
   QHash<QString, double> widths;
 };
-constexpr qsizetype kMaxKeptWidths = 100000;
+constexpr qsizetype kMaxKeptWidths = 20000;
 
 Measured& measuredFor(const Font& f) {
   static QHash<FontKey, std::shared_ptr<Measured>> cache;
