@@ -472,26 +472,50 @@ void fitTableColumns(Table& t, double width) {
   }
 }
 
-std::vector<int> pageStartsFor(const Sheet& s, double rowsPerPage, int titleFirst, int titleLast,
-                               const std::vector<int>& forced,
-                               const std::vector<std::pair<int, int>>& keep) {
-  std::vector<int> starts;
-  const int last = s.lastRow();
+namespace {
+
+// Each row's printed height, measured once (heights[r] for row r):
+// measuring wrapped text is what planning pages costs.
+std::vector<double> rowHeights(const Sheet& s, int last) {
+  std::vector<double> heights(size_t(std::max(last, 0)) + 1, 0.0);
+  for (int r = 1; r <= last; ++r) heights[size_t(r)] = printedHeight(s, r);
+  return heights;
+}
+
+// The height of the rows repeated on every page after the first.
+double titlesHeight(const Sheet& s, int titleFirst, int titleLast) {
   double titles = 0.0;
   for (int r = titleFirst; titleFirst > 0 && r <= titleLast; ++r) titles += printedHeight(s, r);
-  auto height = [&](int r) { return printedHeight(s, r); };
+  return titles;
+}
+
+std::vector<int> planPages(const std::vector<double>& heights, double rowsPerPage, double titles,
+                           int titleLast, const std::vector<int>& forced,
+                           const std::vector<std::pair<int, int>>& keep) {
+  std::vector<int> starts;
+  const int last = int(heights.size()) - 1;
+  auto height = [&](int r) { return heights[size_t(r)]; };
   // Height of rows a..b printed under the repeated heading.
   auto rows = [&](int a, int b) {
     double h = 0.0;
     for (int r = a; r <= b; ++r) h += height(r);
     return h;
   };
+  auto fits = [&](int a, int b) { return titles + rows(a, b) <= rowsPerPage; };
   int pageStart = 1;
   double used = 0.0;
   auto begin = [&](int r) {
     starts.push_back(r);
     pageStart = r;
     used = r > titleLast ? titles : 0.0;
+  };
+  // A kept span that begins the page and fits on it holds on to its rows
+  // against the spans listed after it: a break never moves up into it for
+  // them (the titles kept with the first rows of the table under them).
+  auto holds = [&](size_t span, int row) {
+    return std::any_of(keep.begin(), keep.begin() + long(span), [&](const auto& k) {
+      return k.first == pageStart && k.first < row && row <= k.second && fits(k.first, k.second);
+    });
   };
   for (int r = 1; r <= last; ++r) {
     if (r > pageStart && std::binary_search(forced.begin(), forced.end(), r)) {
@@ -503,11 +527,13 @@ std::vector<int> pageStartsFor(const Sheet& s, double rowsPerPage, int titleFirs
       int at = r;
       for (bool moved = true; moved;) {
         moved = false;
-        for (const auto& [a, b] : keep)
-          if (a < at && at <= b && a > pageStart && titles + rows(a, b) <= rowsPerPage) {
+        for (size_t k = 0; k < keep.size(); ++k) {
+          const auto& [a, b] = keep[k];
+          if (a < at && at <= b && a > pageStart && fits(a, b) && !holds(k, a)) {
             at = a;
             moved = true;
           }
+        }
       }
       // A span taller than a page splits, but never leaves a page of its
       // last few rows (one signature under the repeated heading): the
@@ -515,10 +541,10 @@ std::vector<int> pageStartsFor(const Sheet& s, double rowsPerPage, int titleFirs
       for (const auto& [a, b] : keep) {
         if (at != r) break;
         const int from = std::max(a, pageStart);
-        if (!(a < at && at <= b) || titles + rows(a, b) <= rowsPerPage) continue;
+        if (!(a < at && at <= b) || fits(a, b)) continue;
         const double half = rows(from, b) / 2.0;
         int m = at;
-        while (m - 1 > from && rows(m, b) < half && titles + rows(m - 1, b) <= rowsPerPage) --m;
+        while (m - 1 > from && rows(m, b) < half && fits(m - 1, b)) --m;
         at = m;
       }
       begin(at);
@@ -529,20 +555,48 @@ std::vector<int> pageStartsFor(const Sheet& s, double rowsPerPage, int titleFirs
   return starts;
 }
 
+}  // namespace
+
+std::vector<int> pageStartsFor(const Sheet& s, double rowsPerPage, int titleFirst, int titleLast,
+                               const std::vector<int>& forced,
+                               const std::vector<std::pair<int, int>>& keep) {
+  return planPages(rowHeights(s, s.lastRow()), rowsPerPage, titlesHeight(s, titleFirst, titleLast),
+                   titleLast, forced, keep);
+}
+
 std::vector<int> pageStartsHeaded(Sheet& s, double rowsPerPage, int titleFirst, int titleLast,
                                   std::vector<int> forced, std::vector<std::pair<int, int>> keep,
-                                  std::vector<std::pair<int, int>> tables) {
+                                  std::vector<std::pair<int, int>> tables,
+                                  const std::vector<std::pair<int, int>>& parts) {
   std::sort(forced.begin(), forced.end());
+  std::vector<double> heights = rowHeights(s, s.lastRow());
+  const double titles = titlesHeight(s, titleFirst, titleLast);
+  // The parts of a table with rows from `from` to its last row `end`.
+  auto goingOn = [&](int from, int end) {
+    std::vector<std::pair<int, int>> going;
+    for (const auto& [c1, c2] : parts) {
+      bool any = false;
+      for (int r = from; r <= end && !any; ++r)
+        for (int c = c1; c <= c2 && !any; ++c) any = hasValue(s, r, c);
+      if (any) going.emplace_back(c1, c2);
+    }
+    return going;
+  };
   // Each copy moves the break it mends onto a heading; a sheet cannot
   // need more copies than it has rows.
   for (int copies = s.lastRow(); copies > 0; --copies) {
-    std::vector<int> starts = pageStartsFor(s, rowsPerPage, titleFirst, titleLast, forced, keep);
+    std::vector<int> starts = planPages(heights, rowsPerPage, titles, titleLast, forced, keep);
     int at = 0;
     size_t t = 0;
+    std::vector<std::pair<int, int>> going;
     for (int b : starts) {
-      // A break just under a heading would only repeat the heading alone.
-      for (t = 0; t < tables.size(); ++t)
-        if (tables[t].first + 1 < b && b <= tables[t].second) break;
+      // A break just under a heading would only repeat the heading alone;
+      // one below every part's last row heads nothing.
+      for (t = 0; t < tables.size(); ++t) {
+        if (!(tables[t].first + 1 < b && b <= tables[t].second)) continue;
+        going = goingOn(b, tables[t].second);
+        if (parts.empty() || !going.empty()) break;
+      }
       if (t < tables.size()) {
         at = b;
         break;
@@ -551,7 +605,8 @@ std::vector<int> pageStartsHeaded(Sheet& s, double rowsPerPage, int titleFirst, 
     if (at == 0) return starts;
     const int heading = tables[t].first;
     s.insertRows(at, 1);
-    s.copyRow(heading, at);
+    s.copyRow(heading, at, going);
+    heights.insert(heights.begin() + at, printedHeight(s, at));
     auto moved = [at](int& r) {
       if (r >= at) ++r;
     };
@@ -569,11 +624,18 @@ std::vector<int> pageStartsHeaded(Sheet& s, double rowsPerPage, int titleFirst, 
     tables.insert(tables.begin() + long(t) + 1, {at, tables[t].second});
     tables[t].second = at - 1;
   }
-  return pageStartsFor(s, rowsPerPage, titleFirst, titleLast, forced, keep);
+  return planPages(heights, rowsPerPage, titles, titleLast, forced, keep);
 }
 
 std::vector<std::pair<int, int>> keepWithLastRows(int firstRow, int tableEnd, int lastRow) {
   return {{std::max(firstRow, tableEnd - 1), lastRow}, {std::max(firstRow, tableEnd), lastRow}};
+}
+
+bool partsFromLastRows(const Sheet& s, int firstRow, int tableEnd) {
+  const int from = std::max(firstRow, tableEnd - 1);
+  const auto& breaks = s.pageSetup().pageBreaks;
+  return tableEnd < s.lastRow() &&
+         std::any_of(breaks.begin(), breaks.end(), [&](int b) { return b > from; });
 }
 
 BlockPages blockPages(double firstPage, double titles, const std::vector<double>& blocks,
@@ -751,7 +813,7 @@ void layOutPage(Sheet& s, const PrintLayout& layout) {
           ? pageStartsFor(s, perPage, p.titleRowFirst, p.titleRowLast, layout.pageStarts,
                           layout.keepTogether)
           : pageStartsHeaded(s, perPage, p.titleRowFirst, p.titleRowLast, layout.pageStarts,
-                             layout.keepTogether, layout.headedTables);
+                             layout.keepTogether, layout.headedTables, layout.headedParts);
 }
 
 }  // namespace office

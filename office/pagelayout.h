@@ -31,6 +31,7 @@ struct PrintLayout {
   std::vector<int> pageStarts = {};
   // Row spans kept on one page where they fit on one: a heading with the
   // first rows under it, signatures with the last rows of their table.
+  // Where two of them cannot both be kept, the one listed first is.
   std::vector<std::pair<int, int>> keepTogether = {};
   // Blocks of columns side by side (apparatus blocks): the first column of
   // each block after the columns before them, ascending. A sheet wider than
@@ -45,6 +46,9 @@ struct PrintLayout {
   // inside one, its heading row is written again at the top of the new
   // page and the rows below move down by one.
   std::vector<std::pair<int, int>> headedTables = {};
+  // The column spans of parts side by side under one heading (apparatus
+  // blocks): a copied heading heads only the parts with rows below it.
+  std::vector<std::pair<int, int>> headedParts = {};
 };
 
 // A4 sizes and the margins every document gets, in points.
@@ -70,6 +74,9 @@ void layOutPage(Sheet& s, const PrintLayout& layout = {});
 // `lastRow`): with the table's last two rows, and, where those do not fit
 // on a page with them, with its last row; never above `firstRow`.
 std::vector<std::pair<int, int>> keepWithLastRows(int firstRow, int tableEnd, int lastRow);
+// Whether the sheet's planned pages part the rows after `tableEnd` from
+// the table's last two rows (never above `firstRow`).
+bool partsFromLastRows(const Sheet& s, int firstRow, int tableEnd);
 
 // The printed width of columns 1..lastColumn in points (hidden ones left
 // out), and the last column that holds anything: a value, a merge, a
@@ -81,8 +88,9 @@ int usedLastColumn(const Sheet& s);
 // a page below the heading rows (titleFirst..titleLast, repeated on every
 // page after the first): rows that must begin a page (`forced`), then
 // every row the page's height runs out at, moved up to the first row of a
-// kept span that would break (when the span fits on a page). Row 1 is not
-// listed.
+// kept span that would break (when the span fits on a page, and unless
+// that row lies inside a span listed before it that begins the page and
+// fits on it). Row 1 is not listed.
 std::vector<int> pageStartsFor(const Sheet& s, double rowsPerPage, int titleFirst, int titleLast,
                                const std::vector<int>& forced,
                                const std::vector<std::pair<int, int>>& keep);
@@ -91,9 +99,12 @@ std::vector<int> pageStartsFor(const Sheet& s, double rowsPerPage, int titleFirs
 // where a page would begin inside a table below its first row, the
 // table's heading row is copied in at that row, which then begins the
 // page; planned again until every page of a table begins with its heading.
+// With `parts` (PrintLayout::headedParts), a copy heads only the parts
+// that go on below it.
 std::vector<int> pageStartsHeaded(Sheet& s, double rowsPerPage, int titleFirst, int titleLast,
                                   std::vector<int> forced, std::vector<std::pair<int, int>> keep,
-                                  std::vector<std::pair<int, int>> tables);
+                                  std::vector<std::pair<int, int>> tables,
+                                  const std::vector<std::pair<int, int>>& parts = {});
 
 // Where the blocks of a sheet of blocks go: the scale (at most 1) and the
 // first block of each page after the first (blocks before it share the

@@ -35,8 +35,16 @@ size_t qHash(const FontKey& k, size_t seed = 0) {
   return qHashMulti(seed, k.name, k.size, k.bold, k.italic);
 }
 
-const QFontMetricsF& metricsFor(const Font& f) {
-  static QHash<FontKey, std::shared_ptr<QFontMetricsF>> cache;
+// A font's metrics and the widths of the texts measured in it: a page
+// layout measures the same texts again and again, and shaping is slow.
+struct Measured {
+  QFontMetricsF metrics;
+  QHash<QString, double> widths;
+};
+constexpr qsizetype kMaxKeptWidths = 20000;
+
+Measured& measuredFor(const Font& f) {
+  static QHash<FontKey, std::shared_ptr<Measured>> cache;
   FontKey key{f.name, f.size, f.bold, f.italic};
   auto it = cache.constFind(key);
   if (it != cache.constEnd()) return **it;
@@ -44,10 +52,12 @@ const QFontMetricsF& metricsFor(const Font& f) {
   qf.setPointSizeF(f.size > 0 ? f.size : 11.0);
   qf.setBold(f.bold);
   qf.setItalic(f.italic);
-  auto m = std::make_shared<QFontMetricsF>(qf, &device96());
+  auto m = std::make_shared<Measured>(Measured{QFontMetricsF(qf, &device96()), {}});
   cache.insert(key, m);
   return *m;
 }
+
+const QFontMetricsF& metricsFor(const Font& f) { return measuredFor(f).metrics; }
 
 double estimateWidth(const Font& f, QStringView text) {
   double em = f.size * 96.0 / 72.0;
@@ -59,7 +69,13 @@ double estimateWidth(const Font& f, QStringView text) {
 double textWidthPx(const Font& f, QStringView text) {
   if (text.isEmpty()) return 0.0;
   if (!haveFonts()) return estimateWidth(f, text);
-  return metricsFor(f).horizontalAdvance(text.toString());
+  Measured& m = measuredFor(f);
+  const QString key = text.toString();
+  if (const auto it = m.widths.constFind(key); it != m.widths.constEnd()) return *it;
+  if (m.widths.size() >= kMaxKeptWidths) m.widths.clear();
+  const double w = m.metrics.horizontalAdvance(key);
+  m.widths.insert(key, w);
+  return w;
 }
 
 double lineHeightPx(const Font& f) {

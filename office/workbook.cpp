@@ -490,7 +490,9 @@ QString formatNumberAs(double value, const QString& fmt) {
     return general();
   // The first section only; literal parts are kept as they stand.
   const QString sec = f.section(u';', 0, 0);
-  const qsizetype firstDigit = sec.indexOf(QRegularExpression(QStringLiteral("[0#]")));
+  // Compiled once: every number a layout measures comes through here.
+  static const QRegularExpression digit(QStringLiteral("[0#]"));
+  const qsizetype firstDigit = sec.indexOf(digit);
   if (firstDigit < 0) return general();
   const bool percent = sec.contains(u'%');
   const double v = percent ? value * 100.0 : value;
@@ -515,7 +517,7 @@ QString formatNumberAs(double value, const QString& fmt) {
     if (intEnd < 0) intEnd = s.size();
     for (qsizetype i = intEnd - 3; i > (neg ? 1 : 0); i -= 3) s.insert(i, u' ');
   }
-  qsizetype lastDigit = sec.lastIndexOf(QRegularExpression(QStringLiteral("[0#]")));
+  qsizetype lastDigit = sec.lastIndexOf(digit);
   QString prefix = sec.left(firstDigit), suffix = sec.mid(lastDigit + 1);
   prefix.remove(u'"');
   suffix.remove(u'"');
@@ -1064,14 +1066,32 @@ void Sheet::insertRows(int row, int count) {
   if (page_.titleRowFirst > 0) spanInsert(page_.titleRowFirst, page_.titleRowLast, row, count);
 }
 
-void Sheet::copyRow(int from, int to) {
+void Sheet::copyRow(int from, int to, const std::vector<std::pair<int, int>>& columns) {
   if (from == to || from < 1 || to < 1 || from > kMaxRows || to > kMaxRows) return;
   const Row source = from <= static_cast<int>(rows_.size()) ? rows_[from - 1] : Row{};
-  rowRef(to) = source;
-  std::erase_if(merges_, [to](const Rect& m) { return m.row1 == to && m.row2 == to; });
+  auto within = [&columns](int col1, int col2) {
+    if (columns.empty()) return true;
+    return std::any_of(columns.begin(), columns.end(),
+                       [&](const auto& c) { return c.first <= col1 && col2 <= c.second; });
+  };
+  if (columns.empty()) {
+    rowRef(to) = source;
+  } else {
+    Row& target = rowRef(to);
+    target.fmt = source.fmt;
+    target.height = source.height;
+    target.hidden = source.hidden;
+    if (target.cells.size() < source.cells.size()) target.cells.resize(source.cells.size());
+    for (std::size_t i = 0; i < source.cells.size(); ++i)
+      if (within(int(i) + 1, int(i) + 1)) target.cells[i] = source.cells[i];
+  }
+  std::erase_if(merges_, [&](const Rect& m) {
+    return m.row1 == to && m.row2 == to && within(m.col1, m.col2);
+  });
   std::vector<Rect> copies;
   for (const Rect& m : merges_)
-    if (m.row1 == from && m.row2 == from) copies.push_back({to, m.col1, to, m.col2});
+    if (m.row1 == from && m.row2 == from && within(m.col1, m.col2))
+      copies.push_back({to, m.col1, to, m.col2});
   for (const Rect& m : copies) merge(m);
 }
 

@@ -460,8 +460,10 @@ class Sheet {
   void insertColumns(int col, int count = 1);
   void deleteColumns(int col, int count = 1);
   // Row `from` written again over row `to`: values, formats, height and
-  // hiding, and the merges lying within the row.
-  void copyRow(int from, int to);
+  // hiding, and the merges lying within the row. With `columns` (spans
+  // col1..col2), only the cells and merges within them; the other cells of
+  // `to` keep what they hold.
+  void copyRow(int from, int to, const std::vector<std::pair<int, int>>& columns = {});
 
   // ---- sizes
   double columnWidth(int col) const;

@@ -307,7 +307,11 @@ bool OFP_Format(Geometry& g, const core::Discipline& d) {
   chain(place, total);
   at(g, "Picture24").left = place.left;
   at(g, "Picture3", 5).width = at(g, "Picture3", 6).width = W;
-  at(g, "Picture3", 8).left = W - 100;
+  // The right bar stands over the place holder's right margin, as the left
+  // one over the caption's edge: 100 twips in from the panel's edge it
+  // covered the place box.
+  const Rect& box = at(g, "Label18");
+  at(g, "Picture3", 8).left = at(g, "Picture24").left + box.left + box.width;
   if (shown(g, "Picture20")) {
     for (const char* n : {"Picture25", "Label19"}) {
       at(g, n).visible = true;

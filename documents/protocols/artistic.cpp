@@ -392,7 +392,7 @@ void writeArtSummary(office::Workbook& wb, const ArtSummary& s, int kind, Progre
     // blocks with its first rows.
     std::vector<std::pair<int, int>> keep = office::keepWithLastRows(7, base - 1, sh.lastRow());
     std::vector<int> blocks;
-    std::vector<std::pair<int, int>> headed;
+    std::vector<std::pair<int, int>> headed, parts;
     if (apparatusSheet) {
       std::array<int, 6> counts{};
       for (size_t n = 0; n < 6; ++n) counts[n] = int(s.placed[n].size());
@@ -400,6 +400,10 @@ void writeArtSummary(office::Workbook& wb, const ArtSummary& s, int kind, Progre
       // it (the last one with the signatures), else its heading with its
       // first rows.
       const std::vector<ArtBlockRow> rows = artApparatusRows(s.men, s.apparatus, counts);
+      // The titles never print alone: they keep the first row's heading
+      // and its first rows.
+      const ArtBlockRow& first = rows.front();
+      keep.emplace_back(1, first.start + std::min(2, first.height()));
       // A row taller than a page heads each of its pages.
       for (const ArtBlockRow& row : rows) {
         keep.emplace_back(row.start, row.start + std::min(2, row.height()));
@@ -407,14 +411,17 @@ void writeArtSummary(office::Workbook& wb, const ArtSummary& s, int kind, Progre
         headed.emplace_back(row.start, row.start + row.height());
       }
       keep.emplace_back(rows.back().start, sh.lastRow());
-      // Blocks side by side may go on pages of their own.
+      // Blocks side by side may go on pages of their own; a heading copied
+      // at a break heads only the blocks that go on below it.
       for (int c = 6; c < last; c += 5) blocks.push_back(c);
+      for (int c = 1; c < last; c += 5) parts.emplace_back(c, std::min(c + 3, last));
     }
     office::layOutPage(sh, {.headingFirst = apparatusSheet ? 0 : 6,
                             .headingLast = 6,
                             .keepTogether = keep,
                             .blockStarts = blocks,
-                            .headedTables = headed});
+                            .headedTables = headed,
+                            .headedParts = parts});
     sh.select(1, 1);
   };
   if (kind == kArtBoth) {

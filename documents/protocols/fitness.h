@@ -81,7 +81,9 @@ RunResult groupSummary(const SummaryJob& job, const QString& progressTitle,
 
 // The entries of a group with a positive total, best first.
 data::Where rankedEntries(const QString& flowFullKey);
-inline constexpr const char* kRankedOrder = "GIRL_RESULT DESC, GIRL_ID";
+// Best total first; equal totals in the order of the places the panel's
+// tie-break gave them, so that the rows read in the order of their places.
+inline constexpr const char* kRankedOrder = "GIRL_RESULT DESC, GIRL_POS IS NULL, GIRL_POS, GIRL_ID";
 // A stored value into a cell: numbers stay numbers, texts stay texts, a
 // Null leaves the cell empty.
 void putStored(office::Sheet& sheet, int row, int col, const QVariant& v);

@@ -305,15 +305,27 @@ void writeRhythmicProtocol(office::Sheet& sh, const RhythmicProtocol& p,
   sh.setColumnWidth(4, 10);
   office::fitColumnsCapped(sh, 5, 7, 30, 5);
 
-  const int nameCol = p.ColN[6] != 0 ? 7 : 8;
   const int tableEnd = row - 1;
-  for (const SigningJudge& j : p.judges) {
-    row += 2;
-    sh.cell(row, 1).setFontSize(12).setBold(true).setText(j.role);
-    sh.range(row, 4, row, 6).setBorder(Edge::Bottom, office::thinLine());
-    sh.cell(row, nameCol).setFontSize(12).setBold(true).setText(j.line);
-    office::keepInsideWidth(sh, row, nameCol, last);
-  }
+  // One line per signing judge: the role, the line to sign on and the
+  // name with its grade and city. Compact: the line under the birth year
+  // and grade alone, the name across the wider columns from the city on,
+  // on fewer lines.
+  auto signatures = [&](bool compact) {
+    const auto shown = [&](int c) { return c > 7 || p.ColN[size_t(c - 1)] != 0; };
+    int nameCol = compact ? 6 : 7;
+    while (nameCol < last && !shown(nameCol)) ++nameCol;
+    // Two empty rows under the table, one between two judges.
+    int r = tableEnd + 1;
+    for (const SigningJudge& j : p.judges) {
+      r += 2;
+      sh.cell(r, 1).setFontSize(12).setBold(true).setText(j.role);
+      sh.range(r, 4, r, compact ? std::max(4, nameCol - 1) : 6)
+          .setBorder(Edge::Bottom, office::thinLine());
+      sh.cell(r, nameCol).setFontSize(12).setBold(true).setText(j.line);
+      office::keepInsideWidth(sh, r, nameCol, last);
+    }
+  };
+  signatures(false);
 
   // The ending.
   for (int r = 1; r <= 3; ++r)
@@ -327,9 +339,21 @@ void writeRhythmicProtocol(office::Sheet& sh, const RhythmicProtocol& p,
     if (p.ColN[size_t(k)] == 0) sh.setColumnHidden(k + 1, true);
   office::fitPicturesToCells(sh);
   office::fitWords(sh, {4, 1, 4, last});
-  // The signatures stay with the table's last rows.
-  for (const auto& span : office::keepWithLastRows(5, tableEnd, sh.lastRow())) keep.push_back(span);
-  office::layOutPage(sh, {.headingFirst = 4, .headingLast = 4, .keepTogether = keep});
+  // The signatures stay with the table's last rows, rather than the last
+  // team with all its members where both do not fit on a page.
+  auto layOut = [&] {
+    std::vector<std::pair<int, int>> kept = office::keepWithLastRows(5, tableEnd, sh.lastRow());
+    kept.insert(kept.end(), keep.begin(), keep.end());
+    office::layOutPage(sh, {.headingFirst = 4, .headingLast = 4, .keepTogether = kept});
+  };
+  layOut();
+  // Signatures too tall for a page with the table's last rows (six long
+  // names and grades) are written again, compact, rather than print alone.
+  if (office::partsFromLastRows(sh, 5, tableEnd)) {
+    sh.deleteRows(tableEnd + 1, sh.lastRow() - tableEnd);
+    signatures(true);
+    layOut();
+  }
   sh.select(1, 1);
 }
 

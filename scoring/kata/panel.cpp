@@ -251,11 +251,11 @@ void KataPanel::refreshPlaces() {
       set(tree::colKat12Pos, p12);
       set(tree::colKatFRes, score(g, fld::GIRL_KAT_F_RES, 1));
       set(tree::colKatFPos, pf);
-      // "Итог" keeps the list's own form of a result, three decimals, as
-      // the list shows it when it is filled again.
+      // "Итог" and "Место" repeat the deciding sum and place, the sum in
+      // the kata score's own form (one decimal).
       if (rounds == 2 || rounds == 3) {
         set(tree::colResult,
-            score(g, rounds == 2 ? fld::GIRL_KAT_1_2_RES : fld::GIRL_KAT_F_RES, 3));
+            score(g, rounds == 2 ? fld::GIRL_KAT_1_2_RES : fld::GIRL_KAT_F_RES, 1));
         set(tree::colPos, rounds == 2 ? p12 : pf);
       }
     }

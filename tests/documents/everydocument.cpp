@@ -327,6 +327,23 @@ std::vector<Card> cards(const Names& n) {
 
 }  // namespace
 
+documents::ArtSummary artSummaryOf(const documents::ArtSummary& full, int gymnasts, Blocks blocks) {
+  documents::ArtSummary s = full;
+  const size_t n = std::min(size_t(gymnasts), s.lines.size());
+  s.lines.resize(n);
+  for (size_t a = 0; a < 6; ++a) {
+    auto& p = s.placed[a];
+    p.resize(std::min(n, p.size()));
+    if (blocks == Blocks::Gaps) {
+      for (size_t i = p.size(); i-- > 0;)
+        if ((i + a) % 3 == 0) p.erase(p.begin() + long(i));
+    } else if (blocks == Blocks::Uneven) {
+      p.resize(size_t(std::max(0, int(p.size()) - int(a * n / 4))));
+    }
+  }
+  return s;
+}
+
 Competition buildCompetition(support::Builder& b, int entries, bool longNames) {
   return buildWith(b, entries, Names{longNames});
 }

@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <vector>
 
+#include "documents/protocols/artistic.h"
 #include "support/builder.h"
 
 // Every document of a small competition, written through the writers' own
@@ -26,6 +27,13 @@ struct Competition {
   std::vector<Group> artGroups;  // women and men, on `artDay`
 };
 Competition buildCompetition(support::Builder& b, int entries, bool longNames);
+
+// An artistic summary of the competition cut to its first `gymnasts`,
+// its apparatus blocks as `blocks` says: every gymnast placed; gaps (every
+// third one left out, from a point of each block's own); or blocks of
+// uneven length (the k-th of n gymnasts shorter by k * n / 4).
+enum class Blocks { Placed, Gaps, Uneven };
+documents::ArtSummary artSummaryOf(const documents::ArtSummary& full, int gymnasts, Blocks blocks);
 
 struct Written {
   QString file;  // the saved document

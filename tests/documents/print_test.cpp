@@ -25,6 +25,7 @@
 #include "documents/protocols/artistic.h"
 #include "documents/protocols/fitness.h"
 #include "documents/protocols/kata.h"
+#include "documents/protocols/rhythmic.h"
 #include "everydocument.h"
 #include "office/pagelayout.h"
 #include "office/pdfconvert.h"
@@ -214,6 +215,9 @@ struct Printed : ::testing::Test {
   static inline std::vector<Document>* docs = nullptr;  // six entries, long names
   static inline std::vector<Document>* ones = nullptr;  // one entry, short names
   static inline std::vector<Document>* tall = nullptr;  // twenty entries, summaries
+  // A sheet each whose titles, signatures or copied headings once stood
+  // alone: "titles", "signatures", "headings".
+  static inline std::vector<Document>* lone = nullptr;
   static inline QStringList* failedOnes = nullptr;
   static inline QString skip;
 
@@ -247,6 +251,37 @@ struct Printed : ::testing::Test {
         if (wb.save(file)) tall->push_back({file, S("summary protocol ") + g.what, {}});
       }
     }
+    lone = new std::vector<Document>;
+    {
+      // The apparatus sheet of twelve men, every apparatus placed; of 21
+      // women with blocks of uneven length; the men's protocol of twenty.
+      support::Builder b;
+      const look::Competition c = look::buildCompetition(b, 21, true);
+      for (const auto& g : c.artGroups) {
+        const bool men = g.what == S("artistic-men");
+        office::Workbook wb;
+        writeArtSummary(
+            wb,
+            look::artSummaryOf(readArtSummary(b.database(), g.key, c.artEvent, 0), men ? 12 : 21,
+                               men ? look::Blocks::Placed : look::Blocks::Uneven),
+            kArtApparatus);
+        const QString what = men ? S("titles") : S("headings");
+        if (wb.save(dir->filePath(S("lone-") + what + S(".xlsx"))))
+          lone->push_back({dir->filePath(S("lone-") + what + S(".xlsx")), what, {}});
+      }
+      support::Builder b20;
+      const look::Competition c20 = look::buildCompetition(b20, 20, true);
+      for (const auto& g : c20.groups) {
+        if (g.what != S("men")) continue;
+        DocOptions all;
+        all.AllVids = true;
+        office::Workbook wb;
+        writeRhythmicProtocol(wb.sheet(1),
+                              readRhythmicProtocol(b20.database(), g.key, c20.event, all, 0), {});
+        if (wb.save(dir->filePath(S("lone-signatures.xlsx"))))
+          lone->push_back({dir->filePath(S("lone-signatures.xlsx")), S("signatures"), {}});
+      }
+    }
     QTemporaryDir profile;
     QStringList args{S("-env:UserInstallation=") + QUrl::fromLocalFile(profile.path()).toString(),
                      S("--headless"),
@@ -254,12 +289,12 @@ struct Printed : ::testing::Test {
                      S("pdf"),
                      S("--outdir"),
                      dir->path()};
-    for (const auto* set : {docs, ones, tall})
+    for (const auto* set : {docs, ones, tall, lone})
       for (const Document& d : *set) args << d.file;
     QProcess p;
     p.start(soffice, args);
     p.waitForFinished(400000);
-    for (auto* set : {docs, ones, tall})
+    for (auto* set : {docs, ones, tall, lone})
       for (Document& d : *set)
         d.pages = look::pdfPages(dir->filePath(QFileInfo(d.file).completeBaseName() + S(".pdf")));
   }
@@ -267,9 +302,10 @@ struct Printed : ::testing::Test {
     delete docs;
     delete ones;
     delete tall;
+    delete lone;
     delete failedOnes;
     delete dir;
-    docs = ones = tall = nullptr;
+    docs = ones = tall = lone = nullptr;
     failedOnes = nullptr;
     dir = nullptr;
   }
@@ -455,6 +491,7 @@ std::vector<int> rowBreaks(const QString& xlsx) {
   return out;
 }
 
+// A team prints on one page with its members.
 TEST_F(Printed, ATeamPrintsOnOnePageWithItsMembers) {
   for (const char* what : {"entry list", "start list", "summary protocol rhythmic-teams"}) {
     const Document& d = document(what);
@@ -472,7 +509,9 @@ TEST_F(Printed, ATeamPrintsOnOnePageWithItsMembers) {
     };
     const std::vector<int> breaks = rowBreaks(d.file);
     EXPECT_FALSE(breaks.empty()) << what;
-    int teams = 0;
+    int teams = 0, lastTeam = 0;
+    for (int r = 1; r <= book.lastRow(1); ++r)
+      if (isTeam(r)) lastTeam = r;
     for (int r = 1; r <= book.lastRow(1); ++r) {
       if (!isTeam(r)) continue;
       ++teams;
@@ -481,9 +520,14 @@ TEST_F(Printed, ATeamPrintsOnOnePageWithItsMembers) {
       while (last < book.lastRow(1) && !isTeam(last + 1) &&
              !rowText(last + 1).remove(u'\t').isEmpty())
         ++last;
+      // A protocol's last team that cannot share a page with the
+      // signatures gives them its last two members.
+      const bool signedUnder =
+          r == lastTeam && QString::fromUtf8(what).startsWith(S("summary protocol"));
       for (int b : breaks)
-        EXPECT_FALSE(b > r && b <= last) << what << ": a page begins at row " << b
-                                         << " inside the team of rows " << r << "-" << last;
+        EXPECT_FALSE(b > r && b <= last && !(signedUnder && b == last - 1))
+            << what << ": a page begins at row " << b << " inside the team of rows " << r << "-"
+            << last;
     }
     EXPECT_GE(teams, 6) << what;
   }
@@ -508,9 +552,39 @@ int pagesPlanned(const QString& xlsx) {
   return pages;
 }
 
+// The words of a page, each as often as it prints.
+QStringList pageWords(const look::PdfPage& page) {
+  QStringList words;
+  for (const look::PdfWord& w : page.words) words << w.text;
+  return words;
+}
+
+TEST_F(Printed, NoPageHoldsTitlesSignaturesOrHeadingsAlone) {
+  ASSERT_EQ(lone->size(), 3u);
+  for (const Document& d : *lone) {
+    const std::string what = d.what.toStdString();
+    ASSERT_GE(d.pages.size(), 2u) << what;
+    const QStringList first = pageWords(d.pages.front()), last = pageWords(d.pages.back());
+    if (d.what == S("titles")) {
+      // The first row of blocks begins under the titles.
+      EXPECT_TRUE(first.contains(S("Город")) && first.contains(S("Вольные"))) << what;
+    } else if (d.what == S("signatures")) {
+      // The last page holds the twentieth entry, numbered, with the judges.
+      EXPECT_TRUE(last.contains(S("20")) && last.contains(S("Судья"))) << what;
+    } else {
+      // The last page goes on with the beam's block alone: the floor's
+      // six gymnasts ended on the page before.
+      EXPECT_EQ(last.count(S("Город")), 1) << what;
+      EXPECT_EQ(last.count(S("Бревно")), 1) << what;
+      EXPECT_EQ(last.count(S("Вольные")), 0) << what;
+    }
+  }
+}
+
 TEST_F(Printed, PagesBreakWhereTheyArePlanned) {
   std::vector<Document> all = *docs;
   all.insert(all.end(), tall->begin(), tall->end());
+  all.insert(all.end(), lone->begin(), lone->end());
   for (const Document& d : all) {
     if (d.file.endsWith(S(".xlsx"))) {
       EXPECT_EQ(int(d.pages.size()), pagesPlanned(d.file)) << d.what.toStdString();

@@ -298,6 +298,11 @@ TEST(PageLayout, PagesBreakBeforeRowsKeptTogether) {
   // its members 10 to 12: the break at 11 goes up to the team, and with it
   // to the heading; the page from 7 then runs to 16.
   EXPECT_EQ(pageStartsFor(s, 200, 0, 0, {}, {{7, 9}, {9, 12}}), (std::vector<int>{7, 17, 27}));
+  // Titles 1-5 kept with a heading in row 6 and its rows 7 and 8, the
+  // heading kept with all its rows 7-14: the block goes over the page
+  // rather than leave the titles alone on it.
+  EXPECT_EQ(pageStartsFor(s, 200, 0, 0, {}, {{1, 8}, {6, 14}}), (std::vector<int>{11, 21}));
+  EXPECT_EQ(pageStartsFor(s, 200, 0, 0, {}, {{6, 14}}), (std::vector<int>{6, 16, 26}));
 }
 
 TEST(PageLayout, ATableRunningOverPagesHeadsEachOfThem) {
@@ -325,6 +330,34 @@ TEST(PageLayout, ATableRunningOverPagesHeadsEachOfThem) {
   EXPECT_EQ(s.text(15, 2), S("H2"));
   EXPECT_EQ(s.text(19, 2), S("e4"));
   EXPECT_EQ(s.lastRow(), 19);
+  // Two parts side by side under one heading: columns 2-3, then 5-6,
+  // whose rows end at d3. The copies head the first part alone.
+  Workbook parted;
+  Sheet& u = parted.sheet(1);
+  rowsOf(u, 12, 20);
+  u.setText(1, 2, S("H1"));
+  u.setText(1, 5, S("H2"));
+  u.cell(1, 5).setBold(true);
+  u.merge({1, 5, 1, 6});
+  for (int i = 1; i <= 10; ++i) u.setText(1 + i, 2, QStringLiteral("d%1").arg(i));
+  for (int i = 1; i <= 3; ++i) u.setText(1 + i, 6, QStringLiteral("e%1").arg(i));
+  EXPECT_EQ(pageStartsHeaded(u, 100, 0, 0, {}, {}, {{1, 11}}, {{2, 3}, {5, 6}}),
+            (std::vector<int>{6, 11}));
+  for (int r : {6, 11}) {
+    EXPECT_EQ(u.text(r, 2), S("H1")) << r;
+    EXPECT_EQ(u.text(r, 5), QString()) << r;
+    EXPECT_FALSE(u.format(r, 5).font.bold) << r;
+    EXPECT_FALSE(u.mergeAt(r, 5).has_value()) << r;
+  }
+  EXPECT_EQ(u.text(1, 5), S("H2"));
+  // A break below the last row of every part heads nothing.
+  Workbook ended;
+  Sheet& e = ended.sheet(1);
+  rowsOf(e, 12, 20);
+  e.setText(1, 2, S("H"));
+  for (int i = 1; i <= 4; ++i) e.setText(1 + i, 2, QStringLiteral("d%1").arg(i));
+  EXPECT_EQ(pageStartsHeaded(e, 100, 0, 0, {}, {}, {{1, 11}}, {{2, 3}}), (std::vector<int>{6, 11}));
+  EXPECT_EQ(e.lastRow(), 12);
   // A sheet that breaks outside its tables is left as it is.
   Workbook other;
   Sheet& t = other.sheet(1);

@@ -101,7 +101,7 @@ TEST(KataProgram, MarksTypedIntoTheKataPanel) {
   EXPECT_EQ(i.integer(fld::GIRL_KAT_F_MIN_N), 0);
   EXPECT_EQ(i.integer(fld::GIRL_KAT_F_MAX_N), 1);
   EXPECT_EQ(i.integer(fld::GIRL_POS), 1);
-  EXPECT_EQ(platform::commaToDot(rowOf(ivan)->text(tree::colResult)), QStringLiteral("27.000"));
+  EXPECT_EQ(platform::commaToDot(rowOf(ivan)->text(tree::colResult)), QStringLiteral("27.0"));
   EXPECT_EQ(rowOf(ivan)->text(tree::colKatFPos), QStringLiteral("1"));
   // The same person in the two-round group: its result is rounds 1 and 2.
   const data::Row again = girl(ivanAgain);

@@ -189,7 +189,7 @@ TEST_F(KataPanelTest, TypedMarksAreSavedIntoTheLoadedEntryAndRanked) {
   QTreeWidgetItem* row0 = mw->lv->topLevelItem(0);
   EXPECT_EQ(row0->text(tree::colKat12Res), QStringLiteral("49.9"));
   EXPECT_EQ(row0->text(tree::colKat12Pos), QStringLiteral("1"));
-  EXPECT_EQ(row0->text(tree::colResult), QStringLiteral("49.900"));
+  EXPECT_EQ(row0->text(tree::colResult), QStringLiteral("49.9"));
   EXPECT_EQ(row0->text(tree::colPos), QStringLiteral("1"));
   EXPECT_EQ(mw->lv->topLevelItem(1)->text(tree::colPos), QStringLiteral("2"));
   EXPECT_EQ(core::state().FlowKey, g.key);

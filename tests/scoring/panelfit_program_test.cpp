@@ -71,6 +71,14 @@ struct PanelFit : ::testing::Test {
   }
 
   QWidget& w() { return p->main(); }
+  // The window at `size`, judging, on the entry of group `g`.
+  bool judge(const G& g, QSize size) {
+    w().resize(size);
+    if (!w().findChild<QWidget*>(QStringLiteral("Picture1"))->isVisible())
+      p->main().action(QStringLiteral("Start"))->trigger();
+    p->clickNode(g.key);
+    return p->clickListRow(g.girl);
+  }
   QRect inWindow(const QWidget* x) { return QRect(x->mapTo(&w(), QPoint(0, 0)), x->size()); }
   // Where a label's text is drawn, in the window.
   QRect textRect(const QLabel* l) {
@@ -135,11 +143,7 @@ struct PanelFit : ::testing::Test {
 TEST_F(PanelFit, SpreadWarningAndApparatusStripKeepClear) {
   const G& g = groups.front();
   for (const QSize size : {QSize(1366, 740), QSize(1920, 1050)}) {
-    w().resize(size);
-    if (!w().findChild<QWidget*>(QStringLiteral("Picture1"))->isVisible())
-      p->main().action(QStringLiteral("Start"))->trigger();
-    p->clickNode(g.key);
-    ASSERT_TRUE(p->clickListRow(g.girl));
+    ASSERT_TRUE(judge(g, size));
     auto* e1 = w().findChild<QLineEdit*>(QStringLiteral("Text2(5)"));  // the rope's E1
     ASSERT_TRUE(e1 && e1->isVisible());
     QTest::mouseClick(e1, Qt::LeftButton, Qt::NoModifier, e1->rect().center());
@@ -173,14 +177,32 @@ TEST_F(PanelFit, SpreadWarningAndApparatusStripKeepClear) {
 
 TEST_F(PanelFit, EveryTextFitsItsBoxAtBothScreenSizes) {
   for (const QSize size : {QSize(1366, 740), QSize(1920, 1050)}) {
-    w().resize(size);
-    if (!w().findChild<QWidget*>(QStringLiteral("Picture1"))->isVisible())
-      p->main().action(QStringLiteral("Start"))->trigger();
     for (const G& g : groups) {
-      p->clickNode(g.key);
-      ASSERT_TRUE(p->clickListRow(g.girl));
+      ASSERT_TRUE(judge(g, size));
       expectAllFit(g, size);
       support::shot(w(), QStringLiteral("panelfit_%1_%2").arg(S(g.name)).arg(size.width()));
     }
+  }
+}
+
+// The fitness panel's frame around the mark row: its right bar stands
+// clear of the place box (every pixel across the box and down its right
+// edge shows the box) and on the panel, not cut off by its edge.
+TEST_F(PanelFit, TheFitnessFrameLeavesThePlaceBoxWhole) {
+  const G& fitness = groups[3];
+  for (const QSize size : {QSize(1366, 740), QSize(1920, 1050)}) {
+    ASSERT_TRUE(judge(fitness, size));
+    auto* box = w().findChild<QWidget*>(QStringLiteral("Label18"));
+    auto* bar = w().findChild<QWidget*>(QStringLiteral("Picture3(8)"));
+    auto* panel = w().findChild<QWidget*>(QStringLiteral("Picture20"));
+    ASSERT_TRUE(box && bar && panel && box->isVisible() && bar->isVisible()) << size.width();
+    const QRect b = inWindow(box);
+    for (int x = b.left(); x <= b.right(); ++x)
+      EXPECT_EQ(w().childAt(x, b.center().y()), box) << size.width() << " x " << x;
+    for (int y = b.top(); y <= b.bottom(); ++y)
+      EXPECT_EQ(w().childAt(b.right(), y), box) << size.width() << " y " << y;
+    EXPECT_EQ(inWindow(bar) & inWindow(panel), inWindow(bar)) << size.width();
+    EXPECT_EQ(w().childAt(inWindow(bar).center()), bar) << size.width();
+    support::shot(w(), QStringLiteral("fitnessframe_%1").arg(size.width()));
   }
 }

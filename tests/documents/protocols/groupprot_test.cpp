@@ -285,6 +285,24 @@ TEST_F(GroupProtocols, AestheticNoTeamRowCarriesNothing) {
   EXPECT_TRUE(sh.format(10, 4).numberFormat == S("0.000"));
 }
 
+TEST_F(GroupProtocols, AestheticEqualTotalsPrintInTheOrderOfTheirPlaces) {
+  const auto g = day.group(S("09:00-10:00 Группа: Девушки"), Sport::Aesthetic);
+  const auto f = g.flow(S("Поток"));
+  // Альфа and Бета have 40.5 each; the tie goes to the higher final sum
+  // (20.75 against 19.75): Бета 1, Альфа 2; Гамма 3. Альфа is stored first.
+  f.girl(S("Альфа"), 1, {{"GIRL_RESULT", 40.5}, {"GIRL_RESULT_EST_FINAL", 19.75}, {"GIRL_POS", 2}});
+  f.girl(S("Гамма"), 2, {{"GIRL_RESULT", 38.0}, {"GIRL_RESULT_EST_FINAL", 19.0}, {"GIRL_POS", 3}});
+  f.girl(S("Бета"), 3, {{"GIRL_RESULT", 40.5}, {"GIRL_RESULT_EST_FINAL", 20.75}, {"GIRL_POS", 1}});
+  auto wb = aestheticSheet(g);
+  const office::Sheet& sh = wb->sheet(1);
+  const char* const names[] = {"Бета", "Альфа", "Гамма"};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(sh.text(8 + i, 2), S(names[i])) << i;
+    EXPECT_EQ(sh.displayText(8 + i, 12), QString::number(i + 1)) << i;
+    EXPECT_EQ(sh.displayText(8 + i, 1), QString::number(i + 1)) << i;
+  }
+}
+
 namespace {
 
 struct Steps : ProgressSink {
