@@ -17,6 +17,7 @@
 #include "data/records.h"
 #include "platform/dialogs.h"
 #include "platform/shell.h"
+#include "scoring/celltext.h"
 #include "scoring/deletemarks.h"
 #include "scoring/navigation.h"
 #include "scoring/panel.h"
@@ -273,9 +274,6 @@ void ScorePanel::deleteFitnessMarks() {
 
 void ScorePanel::storeMarks(const rhythmic::Sheet& s) {
   loadingMarks = true;
-  auto put = [](QLineEdit* t, const QString& text) {
-    if (t && t->text() != text) t->setText(text);
-  };
   for (int r = 0; r < rhythmic::kRows; ++r) {
     const rhythmic::Row& row = s.rows[size_t(r)];
     for (int j = 0; j < rhythmic::kJudges; ++j) {

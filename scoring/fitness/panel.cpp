@@ -18,6 +18,7 @@
 #include "data/records.h"
 #include "data/values.h"
 #include "scoring/aerobics/cells.h"
+#include "scoring/celltext.h"
 #include "scoring/fitness/listplaces.h"
 #include "scoring/fitness/sheet.h"
 #include "scoring/fitness/store.h"
@@ -32,12 +33,7 @@ namespace cmd = core::cmd;
 namespace scoring::fitness {
 namespace {
 
-void put(QLineEdit* t, const QString& text) {
-  if (t && t->text() != text) t->setText(text);
-}
-void put(QLabel* l, const QString& text) {
-  if (l && l->text() != text) l->setText(text);
-}
+using scoring::put;
 
 // The list's plain fitness-test picture.
 constexpr int kFitnessPicture = 15;
