@@ -790,12 +790,12 @@ TEST(SheetReaderSafety, ExpandedSizeOverTheCap) {
     SheetReader r;
     EXPECT_FALSE(r.open(path, limits).message.isEmpty());
     EXPECT_EQ(r.error(), ReadError::TooLarge);
-    // Within the default cap it is still refused: the part inflates to far
-    // more than it holds. Without that check it reads.
+    // Within the default cap it is still refused: the part packs far more
+    // tightly than any sheet. Without that check it reads.
     EXPECT_FALSE(r.open(path).message.isEmpty());
     EXPECT_EQ(r.error(), ReadError::TooLarge);
     ReadLimits unchecked;
-    unchecked.maxInflateRatio = 0;
+    unchecked.maxPackRatio = 0;
     EXPECT_EQ(r.open(path, unchecked).message, QString());
   }
 }
