@@ -289,6 +289,71 @@ TEST(RealFiles, LargeOfficeSuiteListOpens) {
   EXPECT_EQ(r.number(1, 30000, 8), 30000.0);
 }
 
+// The list as the office suite and openpyxl save it, each read whole past
+// the allowance every file has whatever its size (lowered to 4 MB here, so
+// that 5,000 rows go as far past it as a real list's 100,000 do): the
+// suite's .ods packs 45 times, one long club text in every row 130, rows
+// all alike near 200; a ruled form of 700,000 bordered empty cells holds
+// one value.
+TEST(RealFiles, ListsOfEveryToolOpen) {
+  QTemporaryDir dir;
+  QString longClub;
+  while (longClub.size() < 474)
+    longClub += QStringLiteral("Спортивная школа «Юность» имени героев, ");
+  longClub.truncate(474);
+  using support::ListFile;
+  using support::ListWriter;
+  const ListFile plain{5000, QByteArray(), false};
+  const ListFile club{5000, longClub.toUtf8(), false, true};
+  const ListFile alike{5000, QByteArray(), true};
+  office::ReadLimits past;
+  past.freeExpandedBytes = 4 << 20;
+  past.freeCells = 20'000;
+  const office::ReadLimits defaults;
+  auto file = [&](const char* name) { return dir.filePath(QString::fromLatin1(name)); };
+  ASSERT_TRUE(support::writeOfficeList(file("suite.ods"), plain));
+  ASSERT_TRUE(support::writeXlsxList(file("suite.xlsx"), ListWriter::Suite, plain));
+  ASSERT_TRUE(support::writeXlsxList(file("openpyxl.xlsx"), ListWriter::Openpyxl, plain));
+  ASSERT_TRUE(support::writeOfficeList(file("club.ods"), club));
+  ASSERT_TRUE(support::writeXlsxList(file("club.xlsx"), ListWriter::Openpyxl, club));
+  ASSERT_TRUE(support::writeOfficeList(file("alike.ods"), alike));
+  ASSERT_TRUE(support::writeRuledForm(file("ruled_suite.xlsx"), ListWriter::Suite, 100000));
+  ASSERT_TRUE(support::writeRuledForm(file("ruled_openpyxl.xlsx"), ListWriter::Openpyxl, 100000));
+  const struct {
+    const char* file;
+    const office::ReadLimits& limits;
+    int rows, columns;
+    QString last, club;  // the last row's name and club (in column 4, or 2 of two)
+  } cases[] = {
+      {"suite.ods", past, 5000, 20, QStringLiteral("Петрова Полина"), QStringLiteral("СШОР №5")},
+      {"suite.xlsx", past, 5000, 20, QStringLiteral("Петрова Полина"), QStringLiteral("СШОР №5")},
+      {"openpyxl.xlsx", past, 5000, 20, QStringLiteral("Петрова Полина"),
+       QStringLiteral("СШОР №5")},
+      {"club.ods", past, 5000, 2, QStringLiteral("Петрова Полина"), longClub},
+      {"club.xlsx", past, 5000, 2, QStringLiteral("Петрова Полина"), longClub},
+      {"alike.ods", past, 5000, 20, QStringLiteral("Иванова Анна"), QStringLiteral("СШОР №1")},
+      {"ruled_suite.xlsx", defaults, 1, 1, QStringLiteral("Иванова Анна"), QString()},
+      {"ruled_openpyxl.xlsx", defaults, 1, 1, QStringLiteral("Иванова Анна"), QString()},
+  };
+  for (const auto& c : cases) {
+    const QString path = file(c.file);
+    const qint64 inflated =
+        QFileInfo(path).suffix() == QLatin1String("ods")
+            ? sheetfixture::zipEntry(path, QStringLiteral("content.xml")).size()
+            : sheetfixture::zipEntry(path, QStringLiteral("xl/worksheets/sheet1.xml")).size();
+    SCOPED_TRACE(QStringLiteral("%1, packed %2 times")
+                     .arg(QLatin1String(c.file))
+                     .arg(double(inflated) / double(QFileInfo(path).size()), 0, 'f', 0)
+                     .toStdString());
+    SheetReader r;
+    ASSERT_EQ(r.open(path, c.limits).message, QString());
+    EXPECT_EQ(r.lastRow(1), c.rows);
+    EXPECT_EQ(r.lastColumn(1), c.columns);
+    EXPECT_EQ(r.text(1, c.rows, 1), c.last);
+    EXPECT_EQ(r.text(1, c.rows, c.columns == 2 ? 2 : 4), c.club);
+  }
+}
+
 }  // namespace
 
 // ---- one workbook per zip format, every cell as this reader gave it when

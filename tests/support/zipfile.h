@@ -33,4 +33,20 @@ bool writeBomb(const QString& path, const QString& format, int inflatedMb);
 // marks. 30,000 rows pack into about 2 MB that inflate some 45 times.
 bool writeOfficeList(const QString& path, int rows);
 
+// The same list with changes, and the tool that saves it.
+struct ListFile {
+  int rows = 0;
+  QByteArray club;             // the club column's text in every row, when given
+  bool identicalRows = false;  // every row as the first
+  bool nameAndClub = false;    // two columns only: the name and the club
+};
+enum class ListWriter { Suite, Openpyxl };
+bool writeOfficeList(const QString& path, const ListFile& list);
+// As .xlsx: the office suite's keeps each text once in the string table and
+// styles every cell; openpyxl's writes the texts in the cells.
+bool writeXlsxList(const QString& path, ListWriter writer, const ListFile& list);
+// A ruled form: A1 "Иванова Анна", every cell of A1:G<rows> bordered, the
+// rest empty, as the tool saves it.
+bool writeRuledForm(const QString& path, ListWriter writer, int rows);
+
 }  // namespace support
