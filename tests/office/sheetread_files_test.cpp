@@ -289,6 +289,24 @@ TEST(RealFiles, LargeOfficeSuiteListOpens) {
   EXPECT_EQ(r.number(1, 30000, 8), 30000.0);
 }
 
+// The names alone, without a cell read: the zip formats give them, the
+// others nothing.
+TEST(RealFiles, SheetNamesWithoutTheCells) {
+  QTemporaryDir dir;
+  const QString xlsx = dir.filePath(QStringLiteral("list.xlsx"));
+  sheetfixture::writeListWorkbook(xlsx);
+  const QStringList list = {QStringLiteral("Участники"), QStringLiteral("Судьи"),
+                            QStringLiteral("Пусто")};
+  EXPECT_EQ(SheetReader::sheetNames(xlsx), list);
+  EXPECT_EQ(
+      SheetReader::sheetNames(QStringLiteral(TARVEX_SOURCE_DIR "/tests/office/fixtures/list.ods")),
+      list);
+  EXPECT_TRUE(
+      SheetReader::sheetNames(QStringLiteral(TARVEX_SOURCE_DIR "/tests/office/fixtures/list.xls"))
+          .isEmpty());
+  EXPECT_TRUE(SheetReader::sheetNames(dir.filePath(QStringLiteral("none.xlsx"))).isEmpty());
+}
+
 // The list as the office suite and openpyxl save it, each read whole past
 // the allowance every file has whatever its size (lowered to 4 MB here, so
 // that 5,000 rows go as far past it as a real list's 100,000 do): the
