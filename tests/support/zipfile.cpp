@@ -1,12 +1,14 @@
 #include "support/zipfile.h"
 
 #include <zip.h>
+#include <zlib.h>
 #include <QDate>
 #include <QFile>
 #include <QHash>
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -400,6 +402,21 @@ QByteArray columnName(int col0) {
   return n;
 }
 
+const QByteArray kRootRels =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Relationships "
+    "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"><Relationship "
+    "Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+    "officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>";
+
+// A workbook part of one sheet of this name.
+QByteArray workbookPart(const char* sheetName) {
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<workbook "
+         "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+         "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><sheets>"
+         "<sheet name=\"" +
+         QByteArray(sheetName) + "\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>";
+}
+
 // The parts of an .xlsx of one sheet "Список" beside its sheet and, when
 // given, its string table.
 bool writeXlsx(const QString& path, const QByteArray& styles, const QByteArray& sheet,
@@ -421,16 +438,8 @@ bool writeXlsx(const QString& path, const QByteArray& styles, const QByteArray& 
                            "vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml\"/>"
                          : "") +
       "</Types>";
-  const QByteArray rels =
-      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Relationships "
-      "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"><Relationship "
-      "Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
-      "officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>";
-  const QByteArray workbook =
-      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<workbook "
-      "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
-      "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><sheets>"
-      "<sheet name=\"Список\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>";
+  const QByteArray rels = kRootRels;
+  const QByteArray workbook = workbookPart("Список");
   const QByteArray workbookRels =
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Relationships "
       "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"><Relationship "
@@ -566,6 +575,143 @@ bool writeRuledForm(const QString& path, ListWriter writer, int rows) {
   }
   sheet += "</sheetData></worksheet>";
   return writeXlsx(path, kXlsxStyles, sheet, nullptr);
+}
+
+namespace {
+
+// Raw deflate of `bytes`, ended by a full flush (byte-aligned, nothing
+// referred to before it, so such pieces may follow one another) or as the
+// last piece.
+QByteArray deflated(const QByteArray& bytes, bool last) {
+  z_stream z{};
+  if (deflateInit2(&z, 6, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) return {};
+  QByteArray out(qsizetype(deflateBound(&z, uLong(bytes.size())) + 64), '\0');
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.constData()));
+  z.avail_in = uInt(bytes.size());
+  z.next_out = reinterpret_cast<Bytef*>(out.data());
+  z.avail_out = uInt(out.size());
+  deflate(&z, last ? Z_FINISH : Z_FULL_FLUSH);
+  out.resize(qsizetype(z.total_out));
+  deflateEnd(&z);
+  return out;
+}
+
+void le(QByteArray& out, uint32_t v, int bytes) {
+  for (int i = 0; i < bytes; ++i) out += char((v >> (8 * i)) & 0xFF);
+}
+
+}  // namespace
+
+bool writeNumberGrid(const QString& path, int rows, int cols) {
+  constexpr int kBlockRows = 1000;
+  if (rows % kBlockRows != 0) return false;
+  uint32_t seed = 777;
+  QByteArray block;
+  for (int r = 0; r < kBlockRows; ++r) {
+    block += "<row>";
+    for (int c = 0; c < cols; ++c) {
+      seed = seed * 1103515245u + 12345u;
+      block += "<c><v>" + QByteArray::number(int((seed >> 16) % 10)) + "</v></c>";
+    }
+    block += "</row>";
+  }
+  const QByteArray head = kSheetHead + "<sheetData>";
+  const QByteArray tail = "</sheetData></worksheet>";
+  const int blocks = rows / kBlockRows;
+  const QByteArray headZ = deflated(head, false), blockZ = deflated(block, false),
+                   tailZ = deflated(tail, true);
+  auto crcOf = [](const QByteArray& b) {
+    return crc32(0, reinterpret_cast<const Bytef*>(b.constData()), uInt(b.size()));
+  };
+  uLong crc = crcOf(head);
+  const uLong blockCrc = crcOf(block);
+  for (int i = 0; i < blocks; ++i) crc = crc32_combine(crc, blockCrc, z_off_t(block.size()));
+  crc = crc32_combine(crc, crcOf(tail), z_off_t(tail.size()));
+  const qint64 size = head.size() + qint64(blocks) * block.size() + tail.size();
+  const qint64 packed = headZ.size() + qint64(blocks) * blockZ.size() + tailZ.size();
+  if (size >= (qint64(1) << 32) || packed >= (qint64(1) << 32)) return false;
+
+  const QByteArray types =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Types "
+      "xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"><Default "
+      "Extension=\"rels\" "
+      "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+      "<Default Extension=\"xml\" ContentType=\"application/xml\"/></Types>";
+  const QByteArray rels = kRootRels;
+  const QByteArray workbook = workbookPart("Лист1");
+  const QByteArray workbookRels =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Relationships "
+      "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"><Relationship "
+      "Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+      "worksheet\" Target=\"worksheets/sheet1.xml\"/></Relationships>";
+
+  QFile f(path);
+  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+  QByteArray central;
+  int count = 0;
+  // One entry: its local header, then its data as `write` gives it.
+  auto entry = [&](const char* name, uint16_t method, uLong entryCrc, qint64 csize, qint64 usize,
+                   const std::function<void()>& write) {
+    const uint32_t offset = uint32_t(f.pos());
+    const QByteArray n(name);
+    QByteArray h;
+    le(h, 0x04034b50, 4);
+    le(h, 20, 2);
+    le(h, 0x0800, 2);  // UTF-8 names
+    le(h, method, 2);
+    le(h, 0, 2);
+    le(h, 0x21, 2);  // 1 January 1980
+    le(h, uint32_t(entryCrc), 4);
+    le(h, uint32_t(csize), 4);
+    le(h, uint32_t(usize), 4);
+    le(h, uint32_t(n.size()), 2);
+    le(h, 0, 2);
+    f.write(h + n);
+    write();
+    le(central, 0x02014b50, 4);
+    le(central, 20, 2);
+    le(central, 20, 2);
+    le(central, 0x0800, 2);
+    le(central, method, 2);
+    le(central, 0, 2);
+    le(central, 0x21, 2);
+    le(central, uint32_t(entryCrc), 4);
+    le(central, uint32_t(csize), 4);
+    le(central, uint32_t(usize), 4);
+    le(central, uint32_t(n.size()), 2);
+    le(central, 0, 2);
+    le(central, 0, 2);
+    le(central, 0, 2);
+    le(central, 0, 2);
+    le(central, 0, 4);
+    le(central, offset, 4);
+    central += n;
+    ++count;
+  };
+  for (const auto& [name, bytes] :
+       {std::pair{"[Content_Types].xml", &types}, std::pair{"_rels/.rels", &rels},
+        std::pair{"xl/workbook.xml", &workbook},
+        std::pair{"xl/_rels/workbook.xml.rels", &workbookRels}}) {
+    const QByteArray& b = *bytes;
+    entry(name, 0, crcOf(b), b.size(), b.size(), [&] { f.write(b); });
+  }
+  entry("xl/worksheets/sheet1.xml", 8, crc, packed, size, [&] {
+    f.write(headZ);
+    for (int i = 0; i < blocks; ++i) f.write(blockZ);
+    f.write(tailZ);
+  });
+  const uint32_t centralAt = uint32_t(f.pos());
+  QByteArray end;
+  le(end, 0x06054b50, 4);
+  le(end, 0, 2);
+  le(end, 0, 2);
+  le(end, uint32_t(count), 2);
+  le(end, uint32_t(count), 2);
+  le(end, uint32_t(central.size()), 4);
+  le(end, centralAt, 4);
+  le(end, 0, 2);
+  f.write(central + end);
+  return f.error() == QFileDevice::NoError;
 }
 
 bool addZipEntries(const QString& zipPath, const QList<QPair<QString, QByteArray>>& entries) {

@@ -49,4 +49,10 @@ bool writeXlsxList(const QString& path, ListWriter writer, const ListFile& list)
 // rest empty, as the tool saves it.
 bool writeRuledForm(const QString& path, ListWriter writer, int rows);
 
+// An .xlsx of one sheet "Лист1" of `rows` (a multiple of 1,000) by `cols`
+// one-digit numbers, packed some 30 times as a real sheet is; written
+// straight, its first thousand rows deflated once and repeated, so a
+// million rows take well under a second to make.
+bool writeNumberGrid(const QString& path, int rows, int cols);
+
 }  // namespace support
