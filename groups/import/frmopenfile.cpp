@@ -25,6 +25,7 @@
 #include "groups/flowlogic.h"
 #include "groups/frmlist.h"
 #include "groups/import/frmhelpaer.h"
+#include "groups/import/listread.h"
 #include "office/sheetreader.h"
 #include "platform/dialogs.h"
 #include "platform/settings.h"
@@ -421,8 +422,11 @@ void frmOpenFile::openWorkbook(const QString& chosen) {
     return;
   }
   auto book = std::make_unique<office::SheetReader>();
-  if (const office::ReadResult res = book->open(path); !res) {
-    fail(res.message);
+  if (const office::ReadResult res = readListFile(*book, path, this); !res) {
+    if (res.error == office::ReadError::Cancelled)
+      Combo1->setEnabled(Combo1->count() > 0);
+    else
+      fail(res.message);
     return;
   }
   book_ = std::move(book);
@@ -461,12 +465,14 @@ void frmOpenFile::Preview() {
   ProgressBar1->show();
   QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   auto book = std::make_unique<office::SheetReader>();
-  const QString err = office::SheetReader::canRead(path)
-                          ? book->open(path).message
-                          : S("Не удалось открыть файл ") + Text1->text();
-  if (!err.isEmpty()) {
+  office::ReadResult read;
+  if (office::SheetReader::canRead(path))
+    read = readListFile(*book, path, this);
+  else
+    read = {office::ReadError::NoAccess, path, S("Не удалось открыть файл ") + Text1->text()};
+  if (!read) {
     ProgressBar1->hide();
-    warn(err, this);
+    if (read.error != office::ReadError::Cancelled) warn(read.message, this);
     return;
   }
   book_ = std::move(book);

@@ -315,28 +315,13 @@ TEST(RealFiles, SheetNamesWithoutTheCells) {
 // one value.
 TEST(RealFiles, ListsOfEveryToolOpen) {
   QTemporaryDir dir;
-  QString longClub;
-  while (longClub.size() < 474)
-    longClub += QStringLiteral("Спортивная школа «Юность» имени героев, ");
-  longClub.truncate(474);
-  using support::ListFile;
-  using support::ListWriter;
-  const ListFile plain{5000, QByteArray(), false};
-  const ListFile club{5000, longClub.toUtf8(), false, true};
-  const ListFile alike{5000, QByteArray(), true};
+  const QString longClub = support::longClub();
+  ASSERT_TRUE(support::writeToolLists(dir.path(), 5000));
   office::ReadLimits past;
   past.freeExpandedBytes = 4 << 20;
   past.freeCells = 20'000;
   const office::ReadLimits defaults;
   auto file = [&](const char* name) { return dir.filePath(QString::fromLatin1(name)); };
-  ASSERT_TRUE(support::writeOfficeList(file("suite.ods"), plain));
-  ASSERT_TRUE(support::writeXlsxList(file("suite.xlsx"), ListWriter::Suite, plain));
-  ASSERT_TRUE(support::writeXlsxList(file("openpyxl.xlsx"), ListWriter::Openpyxl, plain));
-  ASSERT_TRUE(support::writeOfficeList(file("club.ods"), club));
-  ASSERT_TRUE(support::writeXlsxList(file("club.xlsx"), ListWriter::Openpyxl, club));
-  ASSERT_TRUE(support::writeOfficeList(file("alike.ods"), alike));
-  ASSERT_TRUE(support::writeRuledForm(file("ruled_suite.xlsx"), ListWriter::Suite, 100000));
-  ASSERT_TRUE(support::writeRuledForm(file("ruled_openpyxl.xlsx"), ListWriter::Openpyxl, 100000));
   const struct {
     const char* file;
     const office::ReadLimits& limits;

@@ -577,6 +577,28 @@ bool writeRuledForm(const QString& path, ListWriter writer, int rows) {
   return writeXlsx(path, kXlsxStyles, sheet, nullptr);
 }
 
+QString longClub() {
+  QString club;
+  while (club.size() < 474) club += QStringLiteral("Спортивная школа «Юность» имени героев, ");
+  club.truncate(474);
+  return club;
+}
+
+bool writeToolLists(const QString& dir, int rows) {
+  const ListFile plain{rows, QByteArray(), false};
+  const ListFile club{rows, longClub().toUtf8(), false, true};
+  const ListFile alike{rows, QByteArray(), true};
+  auto file = [&](const char* name) { return dir + u'/' + QString::fromLatin1(name); };
+  return writeOfficeList(file("suite.ods"), plain) &&
+         writeXlsxList(file("suite.xlsx"), ListWriter::Suite, plain) &&
+         writeXlsxList(file("openpyxl.xlsx"), ListWriter::Openpyxl, plain) &&
+         writeOfficeList(file("club.ods"), club) &&
+         writeXlsxList(file("club.xlsx"), ListWriter::Openpyxl, club) &&
+         writeOfficeList(file("alike.ods"), alike) &&
+         writeRuledForm(file("ruled_suite.xlsx"), ListWriter::Suite, 100000) &&
+         writeRuledForm(file("ruled_openpyxl.xlsx"), ListWriter::Openpyxl, 100000);
+}
+
 namespace {
 
 // Raw deflate of `bytes`, ended by a full flush (byte-aligned, nothing

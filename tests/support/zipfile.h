@@ -49,6 +49,15 @@ bool writeXlsxList(const QString& path, ListWriter writer, const ListFile& list)
 // rest empty, as the tool saves it.
 bool writeRuledForm(const QString& path, ListWriter writer, int rows);
 
+// The lists of every tool, `rows` rows each, into `dir`: suite.ods,
+// suite.xlsx, openpyxl.xlsx (the plain list), club.ods, club.xlsx (by
+// openpyxl; name and club only, the club kLongClub), alike.ods (every row
+// as the first), and the ruled forms ruled_suite.xlsx, ruled_openpyxl.xlsx
+// of 100,000 rows; false when one could not be written.
+bool writeToolLists(const QString& dir, int rows);
+// 474 characters of a club's name.
+QString longClub();
+
 // An .xlsx of one sheet "Лист1" of `rows` (a multiple of 1,000) by `cols`
 // one-digit numbers, packed some 30 times as a real sheet is; written
 // straight, its first thousand rows deflated once and repeated, so a

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+#include "office/sheetreader.h"
+
+class QWidget;
+
+namespace groups {
+
+// Reads a list file into `book` off the interface thread, the windows
+// repainting meanwhile. When it takes longer than `showAfterMs`, a progress
+// line "Чтение файла…" with "Отмена" shows how far it has come (the part
+// of the file's sheets inflated), and "Отмена" stops it: the result is
+// then Cancelled, with the book left empty.
+office::ReadResult readListFile(office::SheetReader& book, const QString& path, QWidget* parent,
+                                int showAfterMs = 1000);
+
+}  // namespace groups
