@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QProgressDialog>
 #include <atomic>
 #include <chrono>
@@ -10,6 +11,11 @@
 #include <thread>
 
 namespace groups {
+
+FileStamp FileStamp::of(const QString& path) {
+  const QFileInfo fi(path);
+  return fi.exists() ? FileStamp{fi.lastModified(), fi.size()} : FileStamp{};
+}
 
 office::ReadResult readListFile(office::SheetReader& book, const QString& path, QWidget* parent,
                                 int showAfterMs) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 
 #include "office/sheetreader.h"
@@ -7,6 +8,15 @@
 class QWidget;
 
 namespace groups {
+
+// A file's size and time of its last change: a file saved again since has
+// another one.
+struct FileStamp {
+  QDateTime modified;
+  qint64 size = -1;
+  static FileStamp of(const QString& path);
+  bool operator==(const FileStamp&) const = default;
+};
 
 // Reads a list file into `book` off the interface thread, the windows
 // repainting meanwhile. When it takes longer than `showAfterMs`, a progress

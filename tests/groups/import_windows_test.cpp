@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -29,6 +30,7 @@
 #include "groups/import/frmopengroupfile.h"
 #include "groups/import/listread.h"
 #include "importfixture.h"
+#include "office/workbook.h"
 #include "platform/dialogs.h"
 #include "platform/settings.h"
 #include "platform/twips.h"
@@ -646,6 +648,31 @@ TEST_F(ImportWindowTest, ReadingAListShowsItsProgressAndStopsOnCancel) {
       EXPECT_EQ(book.lastRow(1), 10000);
     }
   }
+}
+
+// The preview reads the file again once it was saved since it was chosen,
+// and takes the book already read while it was not.
+TEST_F(ImportWindowTest, PreviewSeesTheListSavedMeanwhile) {
+  const QString path = dir.filePath(S("Список.xlsx"));
+  auto save = [&](const QString& first, const QDateTime& when) {
+    office::Workbook wb;
+    wb.activeSheet().setText(1, 1, first);
+    ASSERT_TRUE(wb.save(path));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(when, QFileDevice::FileModificationTime));
+  };
+  const QDateTime t0 = QDateTime::currentDateTime().addSecs(-100);
+  save(S("Иванова Анна"), t0);
+  frmList b;
+  discipline(b, 2);
+  frmOpenFile w(&b);
+  w.openWorkbook(path);
+  w.Command3_Click();
+  EXPECT_EQ(column(w.ListView1, 1), QStringList{S("Иванова Анна")});
+  save(S("Петрова Вера"), t0.addSecs(10));
+  w.Command3_Click();
+  EXPECT_EQ(column(w.ListView1, 1), QStringList{S("Петрова Вера")});
 }
 
 TEST_F(ImportWindowTest, ListImportModesOfAestheticMenAndKata) {
