@@ -41,6 +41,8 @@ office::ReadResult readListFile(office::SheetReader& book, const QString& path, 
   QProgressDialog bar(QStringLiteral("Чтение файла…"), QStringLiteral("Отмена"), 0, 1000, parent);
   bar.setObjectName(QStringLiteral("ReadProgress"));
   bar.setWindowTitle(QStringLiteral("Чтение файла"));
+  // Wide enough for its title beside the window manager's buttons.
+  bar.setMinimumWidth(bar.fontMetrics().horizontalAdvance(bar.windowTitle()) * 4);
   bar.setWindowModality(Qt::ApplicationModal);
   bar.setAutoClose(false);
   bar.setAutoReset(false);
