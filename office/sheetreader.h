@@ -56,7 +56,7 @@ struct ReadLimits {
   // spelt by count, and cells made by repeat counts beyond freeCells at 24
   // bytes a cell) may come to freeExpandedBytes however small the file is,
   // a fraction of a second's reading; past that, to at most maxPackRatio
-  // times the file's size. A real sheet packs to 15-60 times, a run of
+  // times the file's size. A real sheet packs to 10-60 times, a run of
   // identical rows to some 190; bombs pack 280 times and more. What a part
   // will make is foreseen as it inflates, so a bomb ends after a few MB.
   // 0: no such check.
