@@ -4,6 +4,8 @@
 #include <benchmark/benchmark.h>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
@@ -17,6 +19,8 @@
 #include "platform/dialogs.h"
 #include "platform/settings.h"
 #include "sheetread_fixture.h"
+#include "support/child.h"
+#include "support/zipfile.h"
 
 namespace {
 
@@ -107,12 +111,52 @@ void BM_WindowXlsx(benchmark::State& s) { window(s, files().xlsx); }
 void BM_WindowXls(benchmark::State& s) { window(s, files().xls); }
 void BM_WindowOds(benchmark::State& s) { window(s, files().ods); }
 
+// The lists of every tool at 100,000 rows (support::writeToolLists: the
+// office suite's and openpyxl's, a long club text, rows all alike, ruled
+// forms) through the real window, file chosen, refreshed and loaded; the
+// window run once more in a child for its memory (peak_MB).
+constexpr int kToolRows = 100000;
+const char* const kToolFiles[] = {"suite.ods",        "suite.xlsx",         "openpyxl.xlsx",
+                                  "club.ods",         "club.xlsx",          "alike.ods",
+                                  "ruled_suite.xlsx", "ruled_openpyxl.xlsx"};
+
+void BM_WindowToolList(benchmark::State& state) {
+  static QTemporaryDir dir;
+  static const bool written = support::writeToolLists(dir.path(), kToolRows);
+  if (!written) return state.SkipWithError("lists not written");
+  const char* name = kToolFiles[state.range(0)];
+  const QString path = dir.filePath(QString::fromLatin1(name));
+  const bool ruled = QString::fromLatin1(name).startsWith(QLatin1String("ruled"));
+  const bool twoColumns = QString::fromLatin1(name).startsWith(QLatin1String("club"));
+  platform::ScriptedDialogs dialogs;
+  auto run = [&] {
+    groups::frmList b;
+    b.Combo1->setCurrentText(QStringLiteral("2000"));
+    b.Combo2->setCurrentText(QStringLiteral("2020"));
+    groups::frmOpenFile w(&b);
+    w.Check4->setChecked(false);
+    w.openWorkbook(path);
+    if (twoColumns) w.Combo2[3]->setCurrentIndex(1);
+    w.Command3_Click();
+    w.LoadToList();
+    return b.list().count();
+  };
+  int loaded = 0;
+  for (auto _ : state) loaded = run();
+  if (loaded != (ruled ? 1 : kToolRows)) state.SkipWithError("not every row was loaded");
+  const support::Outcome child = support::inChild([&] { return run() > 0 ? 0 : 1; });
+  state.SetLabel(name);
+  state.counters["file_kB"] = double(QFileInfo(path).size()) / 1024;
+  state.counters["peak_MB"] = double(child.grownMb);
+}
+
 BENCHMARK(BM_PreviewAndLoadXlsx)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PreviewAndLoadXls)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PreviewAndLoadOds)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WindowXlsx)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WindowXls)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WindowOds)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowToolList)->DenseRange(0, 7)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

@@ -187,8 +187,20 @@ bool frmEventLoad::LoadEvent() {
   }
 
   // A large workbook takes seconds to read: off the interface thread, the
-  // window repainting meanwhile.
+  // window repainting meanwhile. Its sheet list comes first, read without
+  // the cells: a workbook of another kind is refused before they are read.
   Frame3->setTitle(QStringLiteral("Чтение файла"));
+  QStringList names;
+  runAside([&] { names = office::SheetReader::sheetNames(path); });
+  if (!names.isEmpty()) {
+    try {
+      checkSheetNames(names);
+    } catch (const LoadError& e) {
+      idle();
+      warn(kNotExchange + QLatin1Char('\n') + e.reason());
+      return false;
+    }
+  }
   office::SheetReader book;
   QString readError;
   runAside([&] { readError = book.open(path, readLimits()).message; });

@@ -359,19 +359,30 @@ struct Plan {
   QByteArray logo;
 };
 
-Plan check(const office::SheetReader& rd, const LoadOptions& opt) {
-  if (!rd.isOpen() || rd.sheetCount() == 0) refuse(QStringLiteral("Книга не прочитана."));
+}  // namespace
+
+void checkSheetNames(const QStringList& names) {
   constexpr int kObligatory = data::kTableCount - 1;
-  if (rd.sheetCount() < kObligatory)
+  if (names.size() < kObligatory)
     refuse(QStringLiteral("В книге листов: %1, а нужно не меньше %2.")
-               .arg(rd.sheetCount())
+               .arg(names.size())
                .arg(kObligatory));
   for (int i = 0; i < kObligatory; ++i) {
     const QString want = data::tableName(data::kAllTables[size_t(i)]);
-    if (rd.sheetName(i + 1) != want)
+    if (names[i] != want)
       refuse(QStringLiteral("Лист %1 называется \"%2\", а должен называться \"%3\".")
-                 .arg(QString::number(i + 1), rd.sheetName(i + 1), want));
+                 .arg(QString::number(i + 1), names[i], want));
   }
+}
+
+namespace {
+
+Plan check(const office::SheetReader& rd, const LoadOptions& opt) {
+  if (!rd.isOpen() || rd.sheetCount() == 0) refuse(QStringLiteral("Книга не прочитана."));
+  constexpr int kObligatory = data::kTableCount - 1;
+  QStringList names;
+  for (int s = 1; s <= rd.sheetCount(); ++s) names << rd.sheetName(s);
+  checkSheetNames(names);
   // A formula whose value the file does not keep would load as an empty
   // field: the file was not written by the export, or was changed since.
   for (const office::CellPlace& at : rd.formulasWithoutValue())

@@ -87,6 +87,13 @@ QString importNodeKey(data::Database& db, data::Table t, qint64 autonumber, QCha
 // The GIRLS fields of results and marks, left out when results are not loaded.
 const QStringList& girlResultFields();
 
+// The first check of the workbook, on its sheet names alone (in workbook
+// order): the eight obligatory sheets, named as their tables. Throws the
+// refusal (LoadError::NotExchange). loadEvent makes it too; a window makes
+// it first on the names read without the cells, so a workbook of another
+// kind is refused before its cells are read.
+void checkSheetNames(const QStringList& names);
+
 // Loads the event of `reader` (an open exchange workbook) into `db`. Throws
 // LoadError; the database is unchanged then. `progress` reports per sheet
 // loaded (0 = EVENTS ... 8 = RESTABLE): units are records, and for FLOWS,

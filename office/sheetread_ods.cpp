@@ -309,6 +309,7 @@ class Content final : public Expat::Handler {
         if (row_ + rowRepeat_ > kMaxRows) throw Store::pastLastRow();
         const qint64 total = qint64(rowCells_.size()) * rowRepeat_;
         if (store_.cellCount + total > store_.limits.maxCells) throw LimitError("cells");
+        store_.repeated(total - qint64(rowCells_.size()));
         for (int64_t k = 0; k < rowRepeat_; ++k)
           for (const PendingCell& p : rowCells_) {
             Cell& c = store_.put(sheet_, int(row_ + k), p.col, p.kind);
@@ -450,6 +451,7 @@ class Content final : public Expat::Handler {
       const int n = std::max(1, intAttr(a, kText, "c", 1));
       if (qint64(text_.size()) + qint64(n) > room_) throw LimitError("text");
       text_.append(size_t(n), ' ');
+      store_.spelt += n;
     } else if (ns == kText && std::strcmp(local, "tab") == 0) {
       text_ += '\t';
     } else if (ns == kText && std::strcmp(local, "line-break") == 0) {
@@ -476,6 +478,7 @@ class Content final : public Expat::Handler {
     if (p.kind != CellKind::Empty) {
       if (col_ + cellRep_ > kMaxColumns) throw Store::pastLastColumn();
       if (qint64(rowCells_.size()) + cellRep_ > store_.limits.maxCells) throw LimitError("cells");
+      store_.repeated(cellRep_ - 1);
       for (int64_t k = 0; k < cellRep_; ++k) {
         p.col = int(col_ + k);
         rowCells_.push_back(p);
@@ -520,6 +523,31 @@ void readOdsContent(EntryStream& content, EntryStream* stylesPart, Store& store)
   Expat(h).parse(content);
   // A spreadsheet has at least one table; none is never a read workbook.
   if (store.sheets.empty()) throw DamagedError("no sheets");
+}
+
+namespace {
+
+// The tables' names, in document order; everything else passed over.
+class TableNames final : public Expat::Handler {
+ public:
+  explicit TableNames(QStringList& out) : out_(out) {}
+  void start(const char* name, const char** a, int depth) override {
+    if (depth == 1 && !isName(name, kOffice, "document-content")) throw DamagedError("content");
+    if (depth == 4 && isName(name, kTable, "table")) out_ << attrText(a, kTable, "name");
+  }
+  void end(const char*, int) override {}
+
+ private:
+  QStringList& out_;
+};
+
+}  // namespace
+
+QStringList odsSheetNames(EntryStream& content) {
+  QStringList names;
+  TableNames h(names);
+  Expat(h).parse(content);
+  return names;
 }
 
 }  // namespace office::sheetread

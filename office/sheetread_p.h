@@ -6,7 +6,9 @@
 #include <QByteArray>
 #include <QIODevice>
 #include <QString>
+#include <QStringList>
 #include <QXmlStreamReader>
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
@@ -21,6 +23,10 @@ namespace office::sheetread {
 // Thrown by the store when a cap is passed; the reader turns it into its
 // message.
 struct LimitError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+// Thrown when the read's ReadProgress asks to stop.
+struct CancelledError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 // Thrown where the content contradicts itself (a cell naming a string the
@@ -82,25 +88,41 @@ struct Store {
   // Bytes inflated from the file plus the text kept from it, against
   // limits.maxExpandedBytes: a small file must not grow without end.
   qint64 expanded = 0;
-  qint64 fileBytes = 0;  // the size of the file read, for the cost ratio
+  qint64 fileBytes = 0;  // the size of the file read, for the pack ratio
+  // What the file made without bytes of its own to show for it (see
+  // ReadLimits): bytes inflated, blanks spelt by count, cells made by
+  // repeat counts.
+  qint64 inflated = 0;
+  qint64 spelt = 0;
+  qint64 repeatedCells = 0;
+  const ReadProgress* progress = nullptr;
+  qint64 toInflate = 0;  // the declared sizes of a zip's XML parts, for the progress
 
   // What one kept text costs beside its characters: the QString, its heap
   // block and the table entries that point at it.
   static constexpr qint64 kStringCost = 80;
-  // Whether a read that came to `bytes` expanded and `cells` cells costs
-  // too much for the file's size (see ReadLimits::maxCostRatio).
-  bool overCost(double bytes, double cells) const {
-    if (limits.maxCostRatio <= 0) return false;
-    if (bytes <= double(limits.freeExpandedBytes) && cells <= double(limits.freeCells))
-      return false;
-    return bytes + cells * double(sizeof(Cell)) > double(limits.maxCostRatio) * double(fileBytes);
+  // What the file made so far, with `moreBytes` inflated or spelt and
+  // `moreCells` repeated on.
+  double made(double moreBytes = 0, double moreCells = 0) const {
+    const double cells = double(repeatedCells) + moreCells - double(limits.freeCells);
+    return double(inflated + spelt) + moreBytes + std::max(cells, 0.0) * double(sizeof(Cell));
   }
-  // Bytes that may still be charged before a cap or the cost refuses them.
+  // Whether that is more than a file of this size makes.
+  bool overPacked(double made) const {
+    return limits.maxPackRatio > 0 && made > double(limits.freeExpandedBytes) &&
+           made > double(limits.maxPackRatio) * double(fileBytes);
+  }
+  // Bytes that may still be spelt by count before a cap or the pack ratio
+  // refuses them.
   qint64 room() const;
   void charge(qint64 bytes) {
     expanded += bytes;
-    if (expanded > limits.maxExpandedBytes || overCost(double(expanded), double(cellCount)))
-      throw LimitError("expanded size");
+    if (expanded > limits.maxExpandedBytes) throw LimitError("expanded size");
+  }
+  // Cells made by a repeat count, beside the one the file spells.
+  void repeated(qint64 cells) {
+    repeatedCells += cells;
+    if (overPacked(made())) throw LimitError("repeats");
   }
   uint32_t addString(QString s) {
     charge(qint64(s.size()) * 2 + kStringCost);
@@ -136,9 +158,9 @@ struct Store {
 // Read into a store, the entry is also held against what it gives the
 // store, as it inflates (see ReadLimits): its declared size, with the texts
 // and cells it would give at the leanest rate seen in it so far, must stay
-// within the caps and within what the file's size pays for; and past
-// ratioFreeBytes the entry may inflate to no more than maxInflateRatio
-// times what it gave. A bomb ends after a few MB, however well it packs.
+// within the caps, and what it makes within what the file's size packs.
+// A bomb ends after a few MB, however well it packs. Every MB or so the
+// store's progress is told, and may stop the read.
 class EntryStream final : public QIODevice {
  public:
   // `used` counts against `budget`; `inflated` counts the package's parts.
@@ -149,7 +171,8 @@ class EntryStream final : public QIODevice {
   bool isSequential() const override { return true; }
   // The size the zip's directory gives the entry.
   qint64 declaredSize() const { return declared_; }
-  // Throws the failure seen so far, if any: DamagedError or LimitError.
+  // Throws the failure seen so far, if any: DamagedError, LimitError or
+  // CancelledError.
   void check() const;
   // Reads what the parser left, so that a cut or a bad checksum anywhere
   // in the entry counts, then check().
@@ -170,12 +193,12 @@ class EntryStream final : public QIODevice {
   qint64& used_;
   qint64& inflated_;
   const Store* store_;
-  enum class Failure { None, Damaged, Limit } failure_ = Failure::None;
+  enum class Failure { None, Damaged, Limit, Cancelled } failure_ = Failure::None;
   bool ended_ = false;
-  // The texts and cells the store held when the entry began; the entry in
-  // windows of its bytes: where the current one began, the texts and cells
-  // the store held then, and the leanest rates per byte of the windows done.
-  qint64 startText_ = 0, startCells_ = 0;
+  qint64 shown_ = 0;  // inflated bytes when the progress was last told
+  // The entry in windows of its bytes: where the current one began, the
+  // texts and cells the store held then, and the leanest rates per byte of
+  // the windows done.
   qint64 windowFrom_ = 0, windowText_ = 0, windowCells_ = 0;
   int windows_ = 0;
   double textRate_ = 0, cellRate_ = 0;
@@ -215,9 +238,9 @@ class Package {
   std::unordered_map<QString, Entry> entries_;
   mutable std::unordered_map<QString, QString> folded_;  // lower case -> entry, built on demand
   qint64 budget_;
-  qint64 ownUsed_ = 0;
+  qint64 ownUsed_ = 0, ownInflated_ = 0;
   qint64& used_;
-  qint64 inflated_ = 0;
+  qint64& inflated_;
   const Store* store_ = nullptr;
 };
 
@@ -273,6 +296,12 @@ struct XlsLayout {
 // but padding between them; sheet offsets at a sheet's start. Throws
 // DamagedError; FreeXL trusts all of these.
 XlsLayout checkWorkbookRecords(const QByteArray& stream);
+
+// The sheet names of a workbook part, of an .ods content part, and of a
+// zip workbook file (empty on any failure), read without the cells.
+QStringList xlsxSheetNames(Package& pkg);
+QStringList odsSheetNames(EntryStream& content);
+QStringList zipSheetNames(const QString& path);
 
 // Bounded read of one entry of a zip file; empty on any failure.
 QByteArray readZipEntry(const QString& path, const QString& entry, qint64 maxBytes);

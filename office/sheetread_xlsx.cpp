@@ -5,7 +5,6 @@
 // errors, formula results as the file keeps them). A part that is named
 // but absent, or that does not read whole, makes the file damaged.
 #include <QDateTime>
-#include <QDir>
 #include <QUrl>
 #include <QXmlStreamReader>
 #include <cmath>
@@ -129,10 +128,19 @@ QString relsOf(const QString& part) {
 // A target as a part name: an absolute one ("/xl/worksheets/sheet1.xml")
 // from the package root, a relative one from the folder of the part that
 // names it.
+// As URIs resolve, ".." at the root stays there ("../xl/workbook.xml" from
+// the package's own relationships is "/xl/workbook.xml").
 QString resolve(const QString& fromPart, const QString& target) {
   const QString t = QUrl::fromPercentEncoding(target.toUtf8());
-  if (t.startsWith(u'/')) return QDir::cleanPath(t.mid(1));
-  return QDir::cleanPath(dirOf(fromPart) + t);
+  QStringList out;
+  for (const QString& seg : (t.startsWith(u'/') ? t : dirOf(fromPart) + t).split(u'/')) {
+    if (seg == QLatin1String("..")) {
+      if (!out.isEmpty()) out.removeLast();
+    } else if (!seg.isEmpty() && seg != QLatin1String(".")) {
+      out << seg;
+    }
+  }
+  return out.join(u'/');
 }
 
 // ---- styles: which cell format shows which number format
@@ -473,9 +481,11 @@ class SheetHandler final : public Expat::Handler {
     if (cellAt(ref, r0, c0) != Ref::Place || *ref != ':' || cellOf(ref + 1, r1, c1) != Ref::Place ||
         r1 < r0 || c1 < c0)
       return;
-    // A cell takes at least 15 bytes of the part ("<c><v>1</v></c>").
+    // A cell takes at least 15 bytes of the part ("<c><v>1</v></c>"); the
+    // part's size may lie, so no more than a large list is taken ahead.
+    constexpr qint64 kMaxAhead = 4'000'000;
     const qint64 cells = std::min({qint64(r1 - r0 + 1) * (c1 - c0 + 1), cx_.declaredBytes / 15,
-                                   cx_.store.limits.maxCells - cx_.store.cellCount});
+                                   cx_.store.limits.maxCells - cx_.store.cellCount, kMaxAhead});
     auto& v = cx_.store.sheets[size_t(cx_.sheet)].cells;
     if (cells > 0 && size_t(cells) > v.capacity()) v.reserve(size_t(cells));
   }
@@ -677,9 +687,15 @@ struct SheetRef {
   QString name, rid;
 };
 
-}  // namespace
+// The workbook part: its name, its sheets' names and relationship ids in
+// workbook order, and the day count origin.
+struct MainPart {
+  QString part;
+  std::vector<SheetRef> sheets;
+  double origin = 0;
+};
 
-void readXlsx(Package& pkg, Store& store) {
+MainPart readMainPart(Package& pkg) {
   const QString file = pkg.name();
   auto find = [&](const QString& name) { return pkg.find(name); };
 
@@ -693,7 +709,8 @@ void readXlsx(Package& pkg, Store& store) {
   }
   const QString rootRels = find(QStringLiteral("_rels/.rels"));
   if (rootRels.isEmpty()) throw damagedFile(file);
-  QString main;
+  MainPart out;
+  QString& main = out.part;
   for (const Rel& r : parseRels(pkg.read(rootRels)))
     if (typeIs(r, QLatin1StringView("officeDocument")) && !r.external && main.isEmpty())
       main = resolve(QString(), r.target);
@@ -707,9 +724,8 @@ void readXlsx(Package& pkg, Store& store) {
   main = find(main);
   if (main.isEmpty()) throw damagedFile(file);
 
-  // Sheet names and their relationship ids, in workbook order.
-  std::vector<SheetRef> sheetRefs;
-  double origin = 0;
+  std::vector<SheetRef>& sheetRefs = out.sheets;
+  double& origin = out.origin;
   {
     const QByteArray xml = pkg.read(main);
     QXmlStreamReader r(xml);
@@ -746,6 +762,25 @@ void readXlsx(Package& pkg, Store& store) {
   }
   // A workbook has at least one sheet; none read is never a read workbook.
   if (sheetRefs.empty()) throw damagedFile(file);
+
+  return out;
+}
+
+}  // namespace
+
+QStringList xlsxSheetNames(Package& pkg) {
+  QStringList names;
+  for (const SheetRef& ref : readMainPart(pkg).sheets) names << ref.name;
+  return names;
+}
+
+void readXlsx(Package& pkg, Store& store) {
+  const QString file = pkg.name();
+  auto find = [&](const QString& name) { return pkg.find(name); };
+  const MainPart mainPart = readMainPart(pkg);
+  const QString& main = mainPart.part;
+  const std::vector<SheetRef>& sheetRefs = mainPart.sheets;
+  const double origin = mainPart.origin;
 
   const QString mainRelsPart = find(relsOf(main));
   if (mainRelsPart.isEmpty()) throw damagedFile(file);

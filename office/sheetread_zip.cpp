@@ -66,16 +66,6 @@ bool EntryStream::overCaps() {
   const ReadLimits& limits = store_->limits;
   const qint64 text = used_ - inflated_;  // what the store keeps beside the parts
   const qint64 cells = store_->cellCount;
-  if (got_ == 0) {
-    startText_ = windowText_ = text;
-    startCells_ = windowCells_ = cells;
-  }
-  // Markup that holds nothing, in this entry.
-  if (limits.maxInflateRatio > 0 &&
-      got_ > limits.ratioFreeBytes +
-                 qint64(limits.maxInflateRatio) *
-                     (text - startText_ + (cells - startCells_) * qint64(sizeof(Cell))))
-    return true;
   if (got_ - windowFrom_ >= kWindow) {
     const double bytes = double(got_ - windowFrom_);
     const double textRate = double(text - windowText_) / bytes;
@@ -84,6 +74,9 @@ bool EntryStream::overCaps() {
     cellRate_ = windows_ == 0 ? cellRate : std::min(cellRate_, cellRate);
     ++windows_;
     windowFrom_ = got_;
+    windowText_ = text;
+    windowCells_ = cells;
+  } else if (got_ == 0) {
     windowText_ = text;
     windowCells_ = cells;
   }
@@ -96,7 +89,7 @@ bool EntryStream::overCaps() {
   const double bytes = double(used_) + rest + textRate_ * rest;
   const double foreseenCells = double(cells) + cellRate_ * rest;
   return bytes > double(budget_) || foreseenCells > double(limits.maxCells) ||
-         store_->overCost(bytes, foreseenCells);
+         store_->overPacked(store_->made(rest));
 }
 
 EntryStream::~EntryStream() {
@@ -130,9 +123,16 @@ qint64 EntryStream::readData(char* data, qint64 maxSize) {
     failure_ = Failure::Damaged;
     return -1;
   }
-  if (used_ > budget_ || (store_ && store_->overCost(double(used_), double(store_->cellCount)))) {
+  if (used_ > budget_ || (store_ && store_->overPacked(store_->made()))) {
     failure_ = Failure::Limit;
     return -1;
+  }
+  if (store_ && store_->progress && inflated_ - shown_ >= kWindow) {
+    shown_ = inflated_;
+    if (!(*store_->progress)(inflated_, store_->toInflate)) {
+      failure_ = Failure::Cancelled;
+      return -1;
+    }
   }
   return n;
 }
@@ -140,6 +140,7 @@ qint64 EntryStream::readData(char* data, qint64 maxSize) {
 void EntryStream::check() const {
   if (failure_ == Failure::Damaged) throw DamagedError("zip entry");
   if (failure_ == Failure::Limit) throw LimitError("expanded size");
+  if (failure_ == Failure::Cancelled) throw CancelledError("cancelled");
 }
 
 void EntryStream::finish() {
@@ -174,12 +175,17 @@ Package::Package(const QString& path, Store& store)
     : name_(QFileInfo(path).fileName()),
       budget_(store.limits.maxExpandedBytes),
       used_(store.expanded),
+      inflated_(store.inflated),
       store_(&store) {
   open(path);
+  // What the progress counts: the XML parts, where the cells are.
+  for (const auto& [name, e] : entries_)
+    if (name.endsWith(QLatin1String(".xml"), Qt::CaseInsensitive) && e.size > 0)
+      store.toInflate += e.size;
 }
 
 Package::Package(const QString& path, qint64 budget)
-    : name_(QFileInfo(path).fileName()), budget_(budget), used_(ownUsed_) {
+    : name_(QFileInfo(path).fileName()), budget_(budget), used_(ownUsed_), inflated_(ownInflated_) {
   open(path);
 }
 
@@ -203,7 +209,13 @@ void Package::open(const QString& path) {
     e.index = zip_uint64_t(i);
     e.size = (st.valid & ZIP_STAT_SIZE) ? qint64(st.size) : -1;
     e.encrypted = (st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE;
-    entries_.emplace(QString::fromUtf8(st.name), e);
+    // Two entries of one name make two different workbooks of one file,
+    // as each reader takes one or the other: damage.
+    if (!entries_.emplace(QString::fromUtf8(st.name), e).second) {
+      zip_discard(z);
+      zip_ = nullptr;
+      throw damagedFile(name_);
+    }
   }
 }
 
@@ -317,6 +329,27 @@ QByteArray readZipEntry(const QString& path, const QString& entry, qint64 maxByt
     return pkg.has(entry) ? pkg.read(entry) : QByteArray();
   } catch (...) {
     return QByteArray();
+  }
+}
+
+QStringList zipSheetNames(const QString& path) {
+  try {
+    // Only the small parts are held; an .ods streams its content.
+    Package pkg(path, readBudget());
+    if (pkg.has(QStringLiteral("mimetype"))) {
+      if (!pkg.read(QStringLiteral("mimetype"))
+               .trimmed()
+               .startsWith("application/vnd.oasis.opendocument.spreadsheet") ||
+          !pkg.has(QStringLiteral("content.xml")))
+        return {};
+      const auto content = pkg.stream(QStringLiteral("content.xml"));
+      QStringList names = odsSheetNames(*content);
+      content->finish();
+      return names;
+    }
+    return xlsxSheetNames(pkg);
+  } catch (...) {
+    return {};
   }
 }
 

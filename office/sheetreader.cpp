@@ -1,7 +1,9 @@
 #include "office/sheetreader.h"
 
+#include <unistd.h>
 #include <QFile>
 #include <QFileInfo>
+
 #include <algorithm>
 #include <cmath>
 
@@ -11,6 +13,21 @@
 namespace office {
 
 using namespace sheetread;
+
+qint64 readBudgetFor(qint64 physicalBytes) {
+  constexpr qint64 kGiB = 1ll << 30;
+  return std::clamp(physicalBytes / 2, kGiB, 16 * kGiB);
+}
+
+qint64 readBudget() {
+  static const qint64 budget = [] {
+    const long pages = sysconf(_SC_PHYS_PAGES), size = sysconf(_SC_PAGESIZE);
+    return readBudgetFor(pages > 0 && size > 0 ? qint64(pages) * qint64(size) : 4ll << 30);
+  }();
+  return budget;
+}
+
+ReadLimits::ReadLimits() : maxExpandedBytes(readBudget()), maxCells(readBudget() / 96) {}
 
 // ---- store
 
@@ -46,13 +63,14 @@ ReadFailure Store::pastLastColumn() {
 }
 
 qint64 Store::room() const {
-  const qint64 capped = limits.maxExpandedBytes - expanded;
-  if (limits.maxCostRatio <= 0) return std::max<qint64>(capped, 0);
-  const qint64 free = cellCount <= limits.freeCells ? limits.freeExpandedBytes - expanded : 0;
-  const double byRatio = double(limits.maxCostRatio) * double(fileBytes) - double(expanded) -
-                         double(cellCount) * double(sizeof(Cell));
-  const qint64 priced = byRatio > double(capped) ? capped : qint64(std::max(byRatio, 0.0));
-  return std::clamp<qint64>(std::max(free, priced), 0, std::max<qint64>(capped, 0));
+  const double capped = double(limits.maxExpandedBytes - expanded);
+  double packed = capped;
+  if (limits.maxPackRatio > 0) {
+    const double allowed =
+        std::max(double(limits.freeExpandedBytes), double(limits.maxPackRatio) * double(fileBytes));
+    packed = allowed - made();
+  }
+  return qint64(std::clamp(std::min(capped, packed), 0.0, capped < 0 ? 0.0 : capped));
 }
 
 Cell& Store::put(int sheet, int row0, int col0, CellKind kind) {
@@ -61,8 +79,6 @@ Cell& Store::put(int sheet, int row0, int col0, CellKind kind) {
   if (row0 >= kMaxRows) throw pastLastRow();
   if (col0 >= kMaxColumns) throw pastLastColumn();
   if (++cellCount > limits.maxCells) throw LimitError("cells");
-  // Repeat counts may place far more cells than the file's bytes.
-  if (overCost(double(expanded), double(cellCount))) throw LimitError("cells");
   Sheet& s = sheets[size_t(sheet)];
   s.cells.push_back(Cell());
   Cell& c = s.cells.back();
@@ -168,7 +184,8 @@ QString tooLargeText() {
 
 }  // namespace
 
-ReadResult SheetReader::open(const QString& path, const ReadLimits& limits) {
+ReadResult SheetReader::open(const QString& path, const ReadLimits& limits,
+                             const ReadProgress& progress) {
   close();
   auto fail = [this, &path](ReadError e, const QString& msg) {
     d.reset();
@@ -187,6 +204,7 @@ ReadResult SheetReader::open(const QString& path, const ReadLimits& limits) {
   auto impl = std::make_unique<Impl>(limits);
   impl->path = path;
   impl->store.fileBytes = f.size();
+  if (progress) impl->store.progress = &progress;
   try {
     if (head.startsWith("PK\x03\x04") || head.startsWith("PK\x05\x06")) {
       f.close();
@@ -211,6 +229,7 @@ ReadResult SheetReader::open(const QString& path, const ReadLimits& limits) {
       readCsv(bytes, impl->store, fi.completeBaseName());
     }
     impl->store.finish();
+    impl->store.progress = nullptr;
   } catch (const ReadFailure& e) {
     return fail(e.error, e.message);
   } catch (const DamagedCellError& e) {
@@ -220,6 +239,8 @@ ReadResult SheetReader::open(const QString& path, const ReadLimits& limits) {
   } catch (const DamagedError&) {
     return fail(ReadError::Damaged,
                 QStringLiteral("Файл повреждён или имеет неверный формат: %1").arg(fi.fileName()));
+  } catch (const CancelledError&) {
+    return fail(ReadError::Cancelled, QStringLiteral("Чтение файла прервано."));
   } catch (const LimitError&) {
     return fail(ReadError::TooLarge, tooLargeText());
   } catch (const std::bad_alloc&) {
@@ -232,6 +253,15 @@ ReadResult SheetReader::open(const QString& path, const ReadLimits& limits) {
   d = std::move(impl);
   failure_ = ReadError::None;
   return ReadResult{ReadError::None, path, QString()};
+}
+
+QStringList SheetReader::sheetNames(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  const QByteArray head = f.read(4);
+  f.close();
+  if (!head.startsWith("PK\x03\x04") && !head.startsWith("PK\x05\x06")) return {};
+  return zipSheetNames(path);
 }
 
 void SheetReader::close() {

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <cstdint>
 #include <functional>
@@ -36,29 +37,43 @@
 //     names << book.text(sheet, row, nameCol);
 namespace office {
 
+// What a read may cost. Kept cells and texts cost memory, bounded by a
+// budget that follows this computer's memory (half of it, at least 1 GiB and
+// at most 16 GiB, as the event exchange's); cells that hold no value (a
+// border, a style) keep nothing, and markup costs only the time it takes to
+// inflate and parse, which the caller shows with a way to stop it (see
+// ReadProgress).
 struct ReadLimits {
-  qint64 maxFileBytes = 256ll << 20;      // the file itself
-  qint64 maxExpandedBytes = 256ll << 20;  // parts inflated from a zip plus the text kept
-  qint64 maxCells = 4'000'000;            // cells with a value, all sheets
+  ReadLimits();
+  qint64 maxFileBytes = 256ll << 20;  // the file itself
+  // Parts inflated from a zip plus the text kept; the memory budget.
+  qint64 maxExpandedBytes = 0;
+  qint64 maxCells = 0;  // cells with a value, all sheets; the budget at 96 bytes a cell
   int maxSheets = 1024;
-  // Bombs: files that cost far more to read than their size. What a zip's
-  // part would give (its bytes, and the cells and texts at the leanest rate
-  // seen in it so far) is foreseen as it inflates, and a part foreseen past
-  // a cap is refused then. Any file may cost up to freeExpandedBytes and
-  // freeCells however small it is: the default caps, within which memory
-  // and time stay bounded. Past them, what it costs (bytes inflated and
-  // kept, cells) may be at most maxCostRatio times the file's size: real
-  // workbooks stay under 70 (the office suite's .ods lists the most), bombs
-  // of compression or repeat counts go to hundreds and more. 0: no such check.
-  qint64 freeExpandedBytes = 256ll << 20;
+  // Bombs: a zip that inflates far beyond what deflate makes of any real
+  // sheet, or repeat counts and blanks by count that spell out what no
+  // bytes of the file hold. What a file makes so (bytes inflated, blanks
+  // spelt by count, and cells made by repeat counts beyond freeCells at 24
+  // bytes a cell) may come to freeExpandedBytes however small the file is,
+  // a fraction of a second's reading; past that, to at most maxPackRatio
+  // times the file's size. A real sheet packs to 10-60 times, a run of
+  // identical rows to some 190; bombs pack 280 times and more. What a part
+  // will make is foreseen as it inflates, so a bomb ends after a few MB.
+  // 0: no such check.
+  qint64 freeExpandedBytes = 64ll << 20;
   qint64 freeCells = 4'000'000;
-  int maxCostRatio = 100;
-  // Markup that holds nothing (blanks, empty elements): past ratioFreeBytes,
-  // a zip's part may inflate to at most maxInflateRatio times what it gave,
-  // cells and texts. 0: no such check.
-  int maxInflateRatio = 30;
-  qint64 ratioFreeBytes = 16ll << 20;
+  int maxPackRatio = 250;
 };
+
+// The memory budget of a read on a computer of `physicalBytes`, and on this one.
+qint64 readBudgetFor(qint64 physicalBytes);
+qint64 readBudget();
+
+// Told how far a read has come, now and then (at least every few MB of a
+// part); returns false to stop it, and the read then ends as Cancelled.
+// `done` and `total` are bytes of the parts that hold the cells; `total`
+// is 0 where it is not known beforehand.
+using ReadProgress = std::function<bool(qint64 done, qint64 total)>;
 
 enum class CellKind : uint8_t { Empty, Text, Number, Boolean, DateTime, Error };
 
@@ -76,6 +91,7 @@ enum class ReadError {
   Damaged,      // truncated or malformed
   Encrypted,    // password protected
   TooLarge,     // over a cap of ReadLimits
+  Cancelled,    // stopped by its ReadProgress
 };
 
 // The outcome of an open, as SaveResult is of a save.
@@ -101,7 +117,13 @@ class SheetReader {
 
   // Reads the whole workbook into memory; the file is not kept open. A
   // failed open leaves the reader empty; error() tells its cause after.
-  ReadResult open(const QString& path, const ReadLimits& limits = ReadLimits());
+  ReadResult open(const QString& path, const ReadLimits& limits = ReadLimits(),
+                  const ReadProgress& progress = {});
+  // The sheet names of a workbook in workbook order, read without its
+  // cells: for .xlsx/.xlsm from the workbook part, for .ods from the
+  // tables' starts. Empty for other formats and for a file that is not
+  // such a workbook; open() says why.
+  static QStringList sheetNames(const QString& path);
   void close();
   bool isOpen() const;
   ReadError error() const;

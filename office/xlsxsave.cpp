@@ -67,8 +67,9 @@ struct StreamedSheet {
   std::size_t cells = 0;       // what the part must hold
 };
 
-// The shared strings of the streamed sheets, each text once, in UTF-8 as
-// the file holds it; in the file they follow the library's own.
+// The shared strings of the streamed sheets (and the texts the library
+// refuses as too long once escaped), each text once, in UTF-8 as the file
+// holds it; in the file they follow the library's own.
 struct OwnStrings {
   std::unordered_map<std::string, std::uint32_t> index;
   std::vector<const std::string*> texts;  // by index
@@ -82,10 +83,13 @@ struct OwnStrings {
 };
 
 // A number of a sheet the library writes whose "%.16G" text reads back as
-// another double (or none): the part gets its shortest form instead.
+// another double (or none): the part gets its shortest form instead. Or a
+// text cell there whose text is one of our own shared strings.
 struct NumberFix {
   int row, col;
   std::string text;
+  // Or a text cell: the index of its text among our own shared strings.
+  std::uint32_t ownString = 0xFFFFFFFFu;
 };
 
 lxw_color_t lxwColor(Rgb c) {
@@ -210,25 +214,43 @@ bool beginsEscape(QStringView s, qsizetype i) {
 // underscore that begins "_xHHHH_" is written "_x005F_" (the format's
 // escape of "_"), so that readers give back the text as typed instead of
 // the character HHHH; a carriage return, which XML readers would make a
-// line feed, "_x000D_" (the library does so in plain texts, not in runs).
+// line feed, "_x000D_" (the library does so in plain texts, not in runs);
+// a character XML cannot hold (a control character, U+FFFE, U+FFFF, half
+// a surrogate pair) "_xHHHH_", which readers give back as that character.
 // Escapes are placed by the whole text, as a run may begin inside one.
 QString filePiece(QStringView text, qsizetype start, qsizetype end) {
   QString out;
   out.reserve(end - start);
-  for (qsizetype i = start; i < end; ++i) {
+  for (qsizetype i = start; i < end;) {
+    int units = 1;
     if (beginsEscape(text, i))
       out += QLatin1String("_x005F_");
-    else if (text[i] == u'\r')
-      out += QLatin1String("_x000D_");
+    else if (text[i] == u'\r' || !savefile::storable(text, i, &units))
+      out += QStringLiteral("_x%1_").arg(
+          QString::number(text[i].unicode(), 16).rightJustified(4, u'0').toUpper());
     else
-      out += text[i];
+      out += text.mid(i, units);
+    i += units;
   }
   return out;
 }
 
 QString fileText(QString s) {
-  if (!s.contains(QLatin1String("_x")) && !s.contains(u'\r')) return s;
-  return filePiece(s, 0, s.size());
+  for (qsizetype i = 0; i < s.size(); ++i) {
+    const char16_t u = s[i].unicode();
+    if (u < 0x20 || u == u'_' || (u >= 0xD800 && u <= 0xDFFF) || u >= 0xFFFE)
+      return filePiece(s, 0, s.size());
+  }
+  return s;
+}
+
+// Characters as the library counts them (code points): it refuses a text
+// of more than a cell holds even when only its escapes make it so.
+qsizetype codePoints(QStringView s) {
+  qsizetype n = 0;
+  for (const QChar ch : s)
+    if (!ch.isLowSurrogate()) ++n;
+  return n;
 }
 
 const QString kTooLong = QStringLiteral("текст длиннее 32767 знаков, столько ячейка не вмещает");
@@ -265,16 +287,14 @@ struct Saver {
       fail(sh, r, c,
            QStringLiteral("ячейка не записана (%1)").arg(QString::fromUtf8(lxw_strerror(err))));
   }
-  // A cell's text as the file holds it: what the file cannot hold (a NUL
-  // would end the text the library is given) goes; nothing when the rest
-  // is more than a cell holds.
+  // A cell's text as the file holds it (see filePiece); nothing when the
+  // text, as the user has it, is more than a cell holds.
   std::optional<QString> cellText(const Sheet& sh, int r, int c, const QString& s) {
-    QString kept = savefile::storableText(s);
-    if (kept.size() > kMaxCellText) {
+    if (s.size() > kMaxCellText) {
       fail(sh, r, c, kTooLong);
       return std::nullopt;
     }
-    return fileText(std::move(kept));
+    return fileText(s);
   }
   bool finite(const Sheet& sh, int r, int c, double v) {
     if (std::isfinite(v)) return true;
@@ -359,17 +379,8 @@ void writeRich(Saver& sv, lxw_worksheet* ws, const Sheet& sh, int r, int c, cons
       if (found == fonts.end()) fonts.push_back(f);
     }
   }
-  // What the file can hold, each character with its font.
-  QString text;
-  std::vector<int> owner;
-  for (int i = 0; i < full;) {
-    int units = 1;
-    if (savefile::storable(fullText, i, &units)) {
-      text += QStringView(fullText).mid(i, units);
-      for (int k = 0; k < units; ++k) owner.push_back(fullOwner[i]);
-    }
-    i += units;
-  }
+  const QString& text = fullText;
+  const std::vector<int>& owner = fullOwner;
   if (text.size() > kMaxCellText) return sv.fail(sh, r, c, kTooLong);
   if (!text.isEmpty()) ++sv.libraryStrings;
   const lxw_row_t lr = r - 1;
@@ -1031,9 +1042,18 @@ void writeCells(Saver& sv, lxw_worksheet* ws, const Sheet& sh, std::vector<Numbe
         } else {
           const std::optional<QString> text = sv.cellText(sh, r, c, *s);
           if (!text) return;
-          if (!text->isEmpty()) ++sv.libraryStrings;
-          // A text of nothing the file can hold leaves a blank, as an empty one.
-          err = worksheet_write_string(ws, lr, lc, text->toUtf8().constData(), fmt);
+          ++sv.libraryStrings;
+          if (codePoints(*text) > kMaxCellText) {
+            // Its escapes make it longer than the library takes: the cell
+            // gets a stand-in, and its index is set to our own string once
+            // the library has written the part.
+            const QByteArray utf8 = text->toUtf8();
+            fixes.push_back({r, c, std::string(),
+                             sv.strings.add(std::string(utf8.constData(), size_t(utf8.size())))});
+            err = worksheet_write_string(ws, lr, lc, "-", fmt);
+          } else {
+            err = worksheet_write_string(ws, lr, lc, text->toUtf8().constData(), fmt);
+          }
         }
       } else if (const double* d = std::get_if<double>(&cell.value)) {
         if (!sv.finite(sh, r, c, *d)) return;
@@ -1259,7 +1279,8 @@ bool replaceWith(zip_t* za, const std::string& name, int level, Write&& write) {
 
 // Sets the number texts of a part the library wrote; its cells come in
 // row and column order.
-bool fixNumbers(const std::string& xml, std::vector<NumberFix>& fixes, std::string& out) {
+bool fixNumbers(const std::string& xml, std::vector<NumberFix>& fixes, std::uint32_t firstString,
+                std::string& out) {
   std::sort(fixes.begin(), fixes.end(), [](const NumberFix& a, const NumberFix& b) {
     return std::tie(a.row, a.col) < std::tie(b.row, b.col);
   });
@@ -1275,7 +1296,7 @@ bool fixNumbers(const std::string& xml, std::vector<NumberFix>& fixes, std::stri
     const std::size_t next = xml.find("<c ", at + 1);
     if (end == std::string::npos || (next != std::string::npos && next < end)) return false;
     out.append(xml, from, v + 3 - from);
-    out += f.text;
+    out += f.ownString == 0xFFFFFFFFu ? f.text : std::to_string(firstString + f.ownString);
     from = end;
   }
   out.append(xml, from);
@@ -1325,7 +1346,7 @@ std::optional<ContainerFailure> completeContainer(Saver& sv, const QByteArray& f
   }
   std::string fixed;
   for (auto& [part, fixes] : sv.fixes) {
-    if (!readMember(za.get(), part, library) || !fixNumbers(library, fixes, fixed) ||
+    if (!readMember(za.get(), part, library) || !fixNumbers(library, fixes, firstString, fixed) ||
         !replaceWith(za.get(), part, level, [&](ParallelDeflate& sink) { return sink.put(fixed); }))
       return ContainerFailure{noFile};
   }

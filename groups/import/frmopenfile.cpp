@@ -25,6 +25,7 @@
 #include "groups/flowlogic.h"
 #include "groups/frmlist.h"
 #include "groups/import/frmhelpaer.h"
+#include "groups/import/listread.h"
 #include "office/sheetreader.h"
 #include "platform/dialogs.h"
 #include "platform/settings.h"
@@ -400,11 +401,16 @@ void frmOpenFile::openWorkbook(const QString& chosen) {
     return;
   }
   auto book = std::make_unique<office::SheetReader>();
-  if (const office::ReadResult res = book->open(path); !res) {
-    fail(res.message);
+  const FileStamp stamp = FileStamp::of(path);
+  if (const office::ReadResult res = readListFile(*book, path, this); !res) {
+    if (res.error == office::ReadError::Cancelled)
+      Combo1->setEnabled(Combo1->count() > 0);
+    else
+      fail(res.message);
     return;
   }
   book_ = std::move(book);
+  bookStamp_ = stamp;
   Combo1->clear();
   for (int s = 1; s <= book_->sheetCount(); ++s) Combo1->addItem(book_->sheetName(s));
   if (Combo1->count() > 0) Combo1->setCurrentIndex(0);
@@ -434,21 +440,29 @@ void frmOpenFile::Preview() {
     ListView1->clear();
   }
   Option2[0]->setChecked(true);
-  // The file is read afresh, so a list edited and saved meanwhile is seen.
+  // The file is read afresh when it was saved since it was read, so a list
+  // edited meanwhile is seen.
   const QString path = QDir::fromNativeSeparators(Text1->text());
   ProgressBar1->setRange(0, 0);
   ProgressBar1->show();
   QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-  auto book = std::make_unique<office::SheetReader>();
-  const QString err = office::SheetReader::canRead(path)
-                          ? book->open(path).message
-                          : S("Не удалось открыть файл ") + Text1->text();
-  if (!err.isEmpty()) {
-    ProgressBar1->hide();
-    warn(err, this);
-    return;
+  const FileStamp stamp = FileStamp::of(path);
+  if (!book_ || !book_->isOpen() || book_->path() != path || stamp != bookStamp_ ||
+      !office::SheetReader::canRead(path)) {
+    auto book = std::make_unique<office::SheetReader>();
+    office::ReadResult read;
+    if (office::SheetReader::canRead(path))
+      read = readListFile(*book, path, this);
+    else
+      read = {office::ReadError::NoAccess, path, S("Не удалось открыть файл ") + Text1->text()};
+    if (!read) {
+      ProgressBar1->hide();
+      if (read.error != office::ReadError::Cancelled) warn(read.message, this);
+      return;
+    }
+    book_ = std::move(book);
+    bookStamp_ = stamp;
   }
-  book_ = std::move(book);
 
   PreviewRequest r;
   r.map = columnMap();

@@ -5,6 +5,7 @@
 
 #include "core/card.h"
 #include "groups/import/importlogic.h"
+#include "groups/import/listread.h"
 
 class QCheckBox;
 class QComboBox;
@@ -85,6 +86,7 @@ class frmOpenFile : public core::Card {
   frmList* builder_;
   ImportMode mode_;
   std::unique_ptr<office::SheetReader> book_;
+  FileStamp bookStamp_;  // of the file as book_ read it
 };
 
 }  // namespace groups

@@ -16,6 +16,7 @@
 
 #include "core/cardbar.h"
 #include "core/settingkeys.h"
+#include "groups/import/listread.h"
 #include "office/sheetreader.h"
 #include "platform/dialogs.h"
 #include "platform/settings.h"
@@ -188,9 +189,9 @@ void frmOpenGroupFile::openWorkbook(const QString& chosen) {
     return;
   }
   auto book = std::make_unique<office::SheetReader>();
-  if (const office::ReadResult res = book->open(path); !res) {
+  if (const office::ReadResult res = readListFile(*book, path, this); !res) {
     // Nothing of a file that fails to read is shown or loaded.
-    warn(res.message, this);
+    if (res.error != office::ReadError::Cancelled) warn(res.message, this);
     return;
   }
   book_ = std::move(book);

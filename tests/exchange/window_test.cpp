@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,6 +26,7 @@
 #include "platform/folders.h"
 #include "support/asuser.h"
 #include "support/builder.h"
+#include "support/child.h"
 #include "support/fakemain.h"
 #include "support/zipfile.h"
 #include "tree/competitiontree.h"
@@ -310,6 +312,34 @@ TEST(EventLoadWindow, RefusalsWriteNothing) {
     EXPECT_EQ(support::describeDiff(t.db(), data::kAllTables[size_t(i)], before[size_t(i)],
                                     after[size_t(i)]),
               QString());
+}
+
+// A workbook of another kind, as large as the import reads: a million rows
+// of 50 numbers (43 MB) and none of the event's sheets. Its sheet list is
+// checked before a cell is read, so the refusal comes at once.
+TEST(EventLoadWindow, ForeignWorkbookIsRefusedOnItsSheetList) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("grid.xlsx"));
+  ASSERT_TRUE(support::writeNumberGrid(path, 1000000, 50));
+  ASSERT_GT(QFileInfo(path).size(), 10 << 20);
+  const support::Outcome out = support::inChild([&] {
+    Target t;
+    platform::ScriptedDialogs dialogs;
+    exchange::frmEventLoad w(t.db(), &t.main.window);
+    w.Text1->setText(path);
+    if (w.LoadEvent()) return 3;
+    return dialogs.messages() ==
+                   QStringList{s8("Указанный файл не является файлом загрузки или поврежден!\n"
+                                  "В книге листов: 1, а нужно не меньше 8.")}
+               ? 0
+               : 4;
+  });
+  EXPECT_EQ(out.code, 0);
+  // Bounds for a loaded machine; reading the cells took 20-60 s and 1.6 GB.
+  EXPECT_LT(out.cpuSeconds, 10);
+#ifndef __SANITIZE_ADDRESS__
+  EXPECT_LT(out.grownMb, 400);
+#endif
 }
 
 // The file chosen in the data folder, "Загрузить" clicked: the new event is

@@ -3,11 +3,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -26,7 +28,9 @@
 #include "groups/import/frmlistgirl.h"
 #include "groups/import/frmopenfile.h"
 #include "groups/import/frmopengroupfile.h"
+#include "groups/import/listread.h"
 #include "importfixture.h"
+#include "office/workbook.h"
 #include "platform/dialogs.h"
 #include "platform/settings.h"
 #include "platform/twips.h"
@@ -571,6 +575,104 @@ TEST_F(ImportWindowTest, LargeOfficeSuiteListOpensAndPreviewsWhole) {
   EXPECT_EQ(names.first(), S("Иванова Анна"));
   EXPECT_EQ(names.last(), S("Попова Полина"));
   EXPECT_EQ(column(w.ListView1, 3).last(), S("Томск"));
+}
+
+// The list as the office suite and openpyxl save it, a long club text in
+// every row, rows all alike, and ruled forms of 700,000 bordered empty
+// cells: each opens, whichever tool saved it, and its rows come to the
+// preview, the ruled form's one filled row up to the empty one.
+TEST_F(ImportWindowTest, ListsOfEveryToolOpenAndPreviewWhole) {
+  const QString longClub = support::longClub();
+  ASSERT_TRUE(support::writeToolLists(dir.path(), 3000));
+  auto file = [&](const char* name) { return dir.filePath(QString::fromLatin1(name)); };
+  const struct {
+    const char* file;
+    int rows;
+    QString last, club;  // the last row's name and club (empty: no club column)
+  } cases[] = {
+      {"suite.ods", 3000, S("Попова Полина"), S("СШОР №15")},
+      {"suite.xlsx", 3000, S("Попова Полина"), S("СШОР №15")},
+      {"openpyxl.xlsx", 3000, S("Попова Полина"), S("СШОР №15")},
+      {"club.ods", 3000, S("Попова Полина"), longClub},
+      {"club.xlsx", 3000, S("Попова Полина"), longClub},
+      {"alike.ods", 3000, S("Иванова Анна"), S("СШОР №1")},
+      {"ruled_suite.xlsx", 1, S("Иванова Анна"), QString()},
+      {"ruled_openpyxl.xlsx", 1, S("Иванова Анна"), QString()},
+  };
+  frmList b;
+  discipline(b, 2);
+  b.Combo1->setCurrentText(S("2000"));
+  b.Combo2->setCurrentText(S("2020"));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    frmOpenFile w(&b);
+    w.show();
+    dialogs.clear();
+    w.openWorkbook(file(c.file));
+    EXPECT_EQ(dialogs.messages(), QStringList());
+    ASSERT_EQ(w.Combo1->count(), 1);
+    if (c.club == longClub) w.Combo2[3]->setCurrentIndex(1);  // the club in column B
+    QTest::mouseClick(w.Command3, Qt::LeftButton);
+    const QStringList names = column(w.ListView1, 1);
+    ASSERT_EQ(names.size(), c.rows);
+    EXPECT_EQ(names.last(), c.last);
+    EXPECT_EQ(column(w.ListView1, 4).last(), c.club);
+  }
+}
+
+// A read that takes long shows its progress with "Отмена", which stops it;
+// the book stays empty. (Shown at once here: the file reads in a fraction
+// of a second.)
+TEST_F(ImportWindowTest, ReadingAListShowsItsProgressAndStopsOnCancel) {
+  const QString ods = dir.filePath(S("Список.ods"));
+  ASSERT_TRUE(support::writeOfficeList(ods, 10000));
+  QWidget owner;
+  for (const bool cancel : {true, false}) {
+    SCOPED_TRACE(cancel ? "cancelled" : "read whole");
+    QString label;
+    QTimer::singleShot(0, [&] {
+      auto* bar = owner.findChild<QProgressDialog*>(QStringLiteral("ReadProgress"));
+      ASSERT_NE(bar, nullptr);
+      EXPECT_TRUE(bar->isVisible());
+      label = bar->labelText();
+      if (cancel) bar->findChild<QPushButton*>()->click();
+    });
+    office::SheetReader book;
+    const office::ReadResult res = groups::readListFile(book, ods, &owner, 0);
+    EXPECT_EQ(label, S("Чтение файла…"));
+    if (cancel) {
+      EXPECT_EQ(res.error, office::ReadError::Cancelled);
+      EXPECT_FALSE(book.isOpen());
+    } else {
+      EXPECT_EQ(res.message, QString());
+      EXPECT_EQ(book.lastRow(1), 10000);
+    }
+  }
+}
+
+// The preview reads the file again once it was saved since it was chosen,
+// and takes the book already read while it was not.
+TEST_F(ImportWindowTest, PreviewSeesTheListSavedMeanwhile) {
+  const QString path = dir.filePath(S("Список.xlsx"));
+  auto save = [&](const QString& first, const QDateTime& when) {
+    office::Workbook wb;
+    wb.activeSheet().setText(1, 1, first);
+    ASSERT_TRUE(wb.save(path));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(when, QFileDevice::FileModificationTime));
+  };
+  const QDateTime t0 = QDateTime::currentDateTime().addSecs(-100);
+  save(S("Иванова Анна"), t0);
+  frmList b;
+  discipline(b, 2);
+  frmOpenFile w(&b);
+  w.openWorkbook(path);
+  w.Command3_Click();
+  EXPECT_EQ(column(w.ListView1, 1), QStringList{S("Иванова Анна")});
+  save(S("Петрова Вера"), t0.addSecs(10));
+  w.Command3_Click();
+  EXPECT_EQ(column(w.ListView1, 1), QStringList{S("Петрова Вера")});
 }
 
 TEST_F(ImportWindowTest, ListImportModesOfAestheticMenAndKata) {

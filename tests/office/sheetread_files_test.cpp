@@ -289,6 +289,74 @@ TEST(RealFiles, LargeOfficeSuiteListOpens) {
   EXPECT_EQ(r.number(1, 30000, 8), 30000.0);
 }
 
+// The names alone, without a cell read: the zip formats give them, the
+// others nothing.
+TEST(RealFiles, SheetNamesWithoutTheCells) {
+  QTemporaryDir dir;
+  const QString xlsx = dir.filePath(QStringLiteral("list.xlsx"));
+  sheetfixture::writeListWorkbook(xlsx);
+  const QStringList list = {QStringLiteral("Участники"), QStringLiteral("Судьи"),
+                            QStringLiteral("Пусто")};
+  EXPECT_EQ(SheetReader::sheetNames(xlsx), list);
+  EXPECT_EQ(
+      SheetReader::sheetNames(QStringLiteral(TARVEX_SOURCE_DIR "/tests/office/fixtures/list.ods")),
+      list);
+  EXPECT_TRUE(
+      SheetReader::sheetNames(QStringLiteral(TARVEX_SOURCE_DIR "/tests/office/fixtures/list.xls"))
+          .isEmpty());
+  EXPECT_TRUE(SheetReader::sheetNames(dir.filePath(QStringLiteral("none.xlsx"))).isEmpty());
+}
+
+// The list as the office suite and openpyxl save it, each read whole past
+// the allowance every file has whatever its size (lowered to 4 MB here, so
+// that 5,000 rows go as far past it as a real list's 100,000 do): the
+// suite's .ods packs 45 times, one long club text in every row 130, rows
+// all alike near 200; a ruled form of 700,000 bordered empty cells holds
+// one value.
+TEST(RealFiles, ListsOfEveryToolOpen) {
+  QTemporaryDir dir;
+  const QString longClub = support::longClub();
+  ASSERT_TRUE(support::writeToolLists(dir.path(), 5000));
+  office::ReadLimits past;
+  past.freeExpandedBytes = 4 << 20;
+  past.freeCells = 20'000;
+  const office::ReadLimits defaults;
+  auto file = [&](const char* name) { return dir.filePath(QString::fromLatin1(name)); };
+  const struct {
+    const char* file;
+    const office::ReadLimits& limits;
+    int rows, columns;
+    QString last, club;  // the last row's name and club (in column 4, or 2 of two)
+  } cases[] = {
+      {"suite.ods", past, 5000, 20, QStringLiteral("Петрова Полина"), QStringLiteral("СШОР №5")},
+      {"suite.xlsx", past, 5000, 20, QStringLiteral("Петрова Полина"), QStringLiteral("СШОР №5")},
+      {"openpyxl.xlsx", past, 5000, 20, QStringLiteral("Петрова Полина"),
+       QStringLiteral("СШОР №5")},
+      {"club.ods", past, 5000, 2, QStringLiteral("Петрова Полина"), longClub},
+      {"club.xlsx", past, 5000, 2, QStringLiteral("Петрова Полина"), longClub},
+      {"alike.ods", past, 5000, 20, QStringLiteral("Иванова Анна"), QStringLiteral("СШОР №1")},
+      {"ruled_suite.xlsx", defaults, 1, 1, QStringLiteral("Иванова Анна"), QString()},
+      {"ruled_openpyxl.xlsx", defaults, 1, 1, QStringLiteral("Иванова Анна"), QString()},
+  };
+  for (const auto& c : cases) {
+    const QString path = file(c.file);
+    const qint64 inflated =
+        QFileInfo(path).suffix() == QLatin1String("ods")
+            ? sheetfixture::zipEntry(path, QStringLiteral("content.xml")).size()
+            : sheetfixture::zipEntry(path, QStringLiteral("xl/worksheets/sheet1.xml")).size();
+    SCOPED_TRACE(QStringLiteral("%1, packed %2 times")
+                     .arg(QLatin1String(c.file))
+                     .arg(double(inflated) / double(QFileInfo(path).size()), 0, 'f', 0)
+                     .toStdString());
+    SheetReader r;
+    ASSERT_EQ(r.open(path, c.limits).message, QString());
+    EXPECT_EQ(r.lastRow(1), c.rows);
+    EXPECT_EQ(r.lastColumn(1), c.columns);
+    EXPECT_EQ(r.text(1, c.rows, 1), c.last);
+    EXPECT_EQ(r.text(1, c.rows, c.columns == 2 ? 2 : 4), c.club);
+  }
+}
+
 }  // namespace
 
 // ---- one workbook per zip format, every cell as this reader gave it when

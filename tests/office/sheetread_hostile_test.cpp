@@ -520,6 +520,41 @@ TEST(SheetReaderDamage, XlsRecordsThatLie) {
 
 INSTANTIATE_TEST_SUITE_P(Formats, DamagedCopies, ::testing::Values("xlsx", "ods", "xls"));
 
+// A zip holding two entries of one name reads as two different workbooks,
+// one by each reader that takes the first or the last: damage. A package
+// link that climbs above the root stays at the root, as URIs resolve.
+TEST(SheetReaderDamage, PartNamesAsThePackageHasThem) {
+  QTemporaryDir dir;
+  const QString twice = dir.filePath(QStringLiteral("twice.xlsx"));
+  sheetfixture::writeListWorkbook(twice);
+  const QByteArray other =
+      "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>"
+      "<row r=\"1\"><c r=\"A1\"><v>7</v></c></row></sheetData></worksheet>";
+  ASSERT_TRUE(
+      sheetfixture::addZipEntries(twice, {{QStringLiteral("xl/worksheets/sheetZ.xml"), other}}));
+  QByteArray bytes = readAll(twice);
+  ASSERT_EQ(bytes.count("xl/worksheets/sheetZ.xml"), 2);  // local and central header
+  bytes.replace("xl/worksheets/sheetZ.xml", "xl/worksheets/sheet1.xml");
+  writeFile(twice, bytes);
+
+  const QString climbs = dir.filePath(QStringLiteral("climbs.xlsx"));
+  sheetfixture::writeListWorkbook(climbs);
+  SheetReader plain;
+  ASSERT_EQ(plain.open(climbs).message, QString());
+  QByteArray rels = sheetfixture::zipEntry(climbs, QStringLiteral("_rels/.rels"));
+  ASSERT_TRUE(rels.contains("Target=\"xl/workbook.xml\""));
+  rels.replace("Target=\"xl/workbook.xml\"", "Target=\"../xl/workbook.xml\"");
+  ASSERT_TRUE(sheetfixture::addZipEntries(climbs, {{QStringLiteral("_rels/.rels"), rels}}));
+
+  SheetReader r;
+  EXPECT_EQ(r.open(twice).message,
+            QStringLiteral("Файл повреждён или имеет неверный формат: twice.xlsx"));
+  EXPECT_EQ(r.error(), ReadError::Damaged);
+  EXPECT_TRUE(SheetReader::sheetNames(twice).isEmpty());
+  ASSERT_EQ(r.open(climbs).message, QString());
+  EXPECT_EQ(cellsOf(r), cellsOf(plain));
+}
+
 TEST(SheetReaderDamage, SheetPartCutAnywhereIsDamaged) {
   // A part cut short is not a smaller sheet: every cut inside the sheet or
   // its string table is "damaged".

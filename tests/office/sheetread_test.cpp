@@ -790,12 +790,12 @@ TEST(SheetReaderSafety, ExpandedSizeOverTheCap) {
     SheetReader r;
     EXPECT_FALSE(r.open(path, limits).message.isEmpty());
     EXPECT_EQ(r.error(), ReadError::TooLarge);
-    // Within the default cap it is still refused: the part inflates to far
-    // more than it holds. Without that check it reads.
+    // Within the default cap it is still refused: the part packs far more
+    // tightly than any sheet. Without that check it reads.
     EXPECT_FALSE(r.open(path).message.isEmpty());
     EXPECT_EQ(r.error(), ReadError::TooLarge);
     ReadLimits unchecked;
-    unchecked.maxInflateRatio = 0;
+    unchecked.maxPackRatio = 0;
     EXPECT_EQ(r.open(path, unchecked).message, QString());
   }
 }
@@ -826,6 +826,46 @@ TEST(SheetReaderSafety, EntryLargerThanItsHeaderSays) {
   SheetReader r;
   EXPECT_FALSE(r.open(path).message.isEmpty());
   EXPECT_TRUE(r.error() == ReadError::TooLarge || r.error() == ReadError::Damaged);
+}
+
+// The default limits follow the computer's memory: half of it, at least
+// 1 GiB and at most 16 GiB, cells at 96 bytes.
+TEST(SheetReaderSafety, DefaultLimitsFollowTheMemory) {
+  constexpr qint64 kGiB = 1ll << 30;
+  EXPECT_EQ(office::readBudgetFor(kGiB), kGiB);
+  EXPECT_EQ(office::readBudgetFor(8 * kGiB), 4 * kGiB);
+  EXPECT_EQ(office::readBudgetFor(24 * kGiB), 12 * kGiB);
+  EXPECT_EQ(office::readBudgetFor(64 * kGiB), 16 * kGiB);
+  const ReadLimits limits;
+  EXPECT_EQ(limits.maxExpandedBytes, office::readBudget());
+  EXPECT_EQ(limits.maxCells, office::readBudget() / 96);
+}
+
+// A read is told how far it has come, every MB or so, and stops when told
+// to: cancelled, the reader left empty.
+TEST(SheetReaderSafety, ProgressIsToldAndMayStopTheRead) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("big.xlsx"));
+  sheetfixture::writeLargeWorkbook(path, 20000, 10);
+  qint64 calls = 0, last = 0, total = 0;
+  bool growing = true;
+  const office::ReadProgress count = [&](qint64 done, qint64 all) {
+    growing = growing && done > last && done <= all;
+    last = done;
+    total = all;
+    ++calls;
+    return true;
+  };
+  SheetReader r;
+  ASSERT_EQ(r.open(path, ReadLimits(), count).message, QString());
+  EXPECT_GT(calls, 2);
+  EXPECT_TRUE(growing);
+  EXPECT_GT(total, 2 << 20);
+  const office::ReadProgress stop = [](qint64, qint64) { return false; };
+  const office::ReadResult res = r.open(path, ReadLimits(), stop);
+  EXPECT_EQ(res.error, ReadError::Cancelled);
+  EXPECT_EQ(res.message, QStringLiteral("Чтение файла прервано."));
+  EXPECT_FALSE(r.isOpen());
 }
 
 TEST(SheetReaderSafety, CellCountOverTheCap) {

@@ -387,10 +387,11 @@ TEST_F(SavedWorkbook, ReadsBackThroughTheSpreadsheetReader) {
 }
 
 // Texts from outside (names, notes, keys) through a workbook and a text
-// document: what the format cannot hold (NUL and the other controls, lone
-// surrogates, U+FFFE/U+FFFF) goes, everything else stays; a cell holds up
-// to 32,767 units (longer texts fail the save, below).
-TEST_F(SavedWorkbook, HostileTextsLoseOnlyWhatTheFormatCannotHold) {
+// document. A cell gives back every text as it was, what XML cannot hold
+// (NUL and the other controls, lone surrogates, U+FFFE/U+FFFF) written as
+// the format's "_xHHHH_"; the document loses what XML cannot hold. A cell
+// holds up to 32,767 units (longer texts fail the save, below).
+TEST_F(SavedWorkbook, HostileTextsComeBackFromACell) {
   const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
   const QString huge(100000, u'Я');
   struct Case {
@@ -398,22 +399,21 @@ TEST_F(SavedWorkbook, HostileTextsLoseOnlyWhatTheFormatCannotHold) {
     QString text, inCell;  // inCell null: too long for a cell, only in the document
     QString inDocument;    // null: only in the workbook (a line break starts a paragraph)
   };
+  const QString controls =
+      "a" + QString(QChar(0x01)) + "b" + QChar(0x0B) + "c" + QChar(0x1F) + "d" + QChar(0x1B);
+  const QString halves = QStringLiteral("x") + QChar(0xD800) + "y" + QChar(0xFFFF) + "z" +
+                         QChar(0xDC00) + QChar(0xFFFE);
   const Case cases[] = {
-      {"NUL", QString::fromUtf8("Анна\0Вера", 17), "АннаВера", "АннаВера"},
-      {"controls",
-       "a" + QString(QChar(0x01)) + "b" + QChar(0x0B) + "c" + QChar(0x1F) + "d" + QChar(0x1B),
-       "abcd", "abcd"},
+      {"NUL", QString::fromUtf8("Анна\0Вера", 17), QString::fromUtf8("Анна\0Вера", 17), "АннаВера"},
+      {"controls", controls, controls, "abcd"},
+      {"controls only", QString(QChar(0x01)) + QChar(0x02), QString(QChar(0x01)) + QChar(0x02),
+       QString()},
       {"tab", "a\tb", "a\tb", "a\tb"},
       {"line break", "a\nb", "a\nb", QString()},
       {"carriage return", "a\r\nb", "a\r\nb", QString()},
-      {"lone surrogates",
-       QStringLiteral("x") + QChar(0xD800) + "y" + QChar(0xFFFF) + "z" + QChar(0xDC00) +
-           QChar(0xFFFE),
-       "xyz", "xyz"},
+      {"lone surrogates", halves, halves, "xyz"},
       {"pairs kept", "Ива" + emoji + "нова", "Ива" + emoji + "нова", "Ива" + emoji + "нова"},
       {"32,767 units", QString(32765, u'a') + emoji, QString(32765, u'a') + emoji, QString()},
-      {"32,767 units once the NULs go", QString(32767, u'b') + QChar(0) + QChar(0),
-       QString(32767, u'b'), QString()},
       {"100,000 characters", huge, QString(), huge},
       {"pair past the cell's end", QString(32766, u'a') + emoji + "b", QString(),
        QString(32766, u'a') + emoji + "b"},
@@ -670,6 +670,52 @@ TEST_F(SavedWorkbook, TextsAndNumbersReadBackAsWritten) {
   }
 }
 
+// Texts of characters XML cannot hold, and texts of a whole cell that their
+// escapes make longer, through the library's sheets and the save's own:
+// each comes back as it was; the cell's limit counts the text, not its
+// escapes.
+TEST_F(SavedWorkbook, EveryTextComesBackOnBothWriters) {
+  const QString full = QString(32767, u'я');
+  QString withReturn = full, withEscape = full;
+  withReturn[100] = u'\r';
+  withEscape.replace(200, 7, QStringLiteral("_x0041_"));
+  const QString texts[] = {
+      QString(QChar(0x01)),
+      QString(QChar(0x01)) + QChar(0x08) + QChar(0x0B) + QChar(0x0C) + QChar(0x0E) + QChar(0x1F),
+      QStringLiteral("a") + QChar(0xFFFE) + u'b' + QChar(0xFFFF),
+      QStringLiteral("лишь ") + QChar(0xD83D) + QStringLiteral(" половина"),
+      QString(QChar(0xDE00)) + QChar(0xD800),
+      QStringLiteral("_x0001_") + QChar(0x01),
+      QString(8000, QChar(0x02)),
+      withReturn,
+      withEscape,
+      full.left(32766) + QChar(0x07),
+  };
+  Workbook wb;
+  Sheet& library = wb.sheet(1);
+  library.setName("Мелкий");
+  library.merge({1, 100, 1, 101});  // keeps the sheet with the library
+  Sheet& own = wb.addSheet("Крупный");
+  for (Sheet* s : {&library, &own}) {
+    int row = 0;
+    for (const QString& t : texts) s->setText(++row, 1, t);
+  }
+  const SaveResult res = saveStreaming(wb, path("every.xlsx"));
+  ASSERT_TRUE(res) << res.detail.toStdString();
+  EXPECT_EQ(xlsxstream::lastStreamed(), 1);
+  SheetReader rd;
+  ASSERT_EQ(rd.open(res.path).message, QString());
+  for (int s = 1; s <= 2; ++s) {
+    SCOPED_TRACE(wb.sheet(s).name().toStdString());
+    int row = 0;
+    for (const QString& t : texts) {
+      ++row;
+      EXPECT_EQ(rd.kind(s, row, 1), CellKind::Text) << row;
+      EXPECT_EQ(rd.text(s, row, 1), t) << row;
+    }
+  }
+}
+
 // The same workbook, and a large sheet, through openpyxl.
 TEST_F(SavedWorkbook, OpenpyxlReadsBackWhatWasWritten) {
   if (!QFileInfo::exists(QStringLiteral("/usr/bin/python3")))
@@ -714,10 +760,8 @@ void expectSheetReadsBack(const Sheet& sh, const SheetReader& rd, int index) {
       if (cell.formula) continue;
       bool same = true;
       if (const QString* s = std::get_if<QString>(&cell.value)) {
-        const QString kept = savefile::storableText(*s);
-        same = kept.isEmpty()
-                   ? rd.kind(index, r, c) == CellKind::Empty
-                   : rd.kind(index, r, c) == CellKind::Text && rd.text(index, r, c) == kept;
+        same = s->isEmpty() ? rd.kind(index, r, c) == CellKind::Empty
+                            : rd.kind(index, r, c) == CellKind::Text && rd.text(index, r, c) == *s;
       } else if (const double* d = std::get_if<double>(&cell.value)) {
         same = rd.kind(index, r, c) == CellKind::Number && rd.number(index, r, c) == *d;
       } else if (const bool* b = std::get_if<bool>(&cell.value)) {
@@ -766,7 +810,7 @@ void fillLarge(Workbook& wb, int rows) {
     if (r % 4 == 0) big.cell(r, 6).setFill(0xFFEE00);  // formatted, no value
     if (r % 5 == 0) big.setText(r, 7, QString());
     if (r % 6 == 0) {
-      big.setText(r, 8, QString(QChar(0)));  // nothing the file can hold, formatted
+      big.setText(r, 8, QString(QChar(0)));  // nothing XML holds as it stands, formatted
       big.cell(r, 8).setItalic();
     }
     big.setText(r, 9, QStringLiteral("Участница %1").arg(r));
@@ -813,9 +857,10 @@ TEST_F(SavedWorkbook, LargeSheetReadsBackCellByCell) {
   EXPECT_TRUE(sheet.contains("<selection pane=\"bottomLeft\" activeCell=\"C5\" sqref=\"C5\"/>"));
   EXPECT_TRUE(
       QRegularExpression("<col min=\"2\" max=\"2\" width=\"30.7109375\"").match(sheet).hasMatch());
-  // A formatted cell that lost its whole text stays, a blank in its format.
-  EXPECT_TRUE(
-      QRegularExpression(QStringLiteral("<c r=\"H6\" s=\"\\d+\"/>")).match(sheet).hasMatch());
+  // A text of a NUL alone is a text in its format, escaped.
+  EXPECT_TRUE(QRegularExpression(QStringLiteral("<c r=\"H6\" s=\"\\d+\" t=\"s\">"))
+                  .match(sheet)
+                  .hasMatch());
   EXPECT_TRUE(part(res.path, "xl/styles.xml").contains("<i/>"));
 
   // A streamed part of many megabytes, deflated in pieces on several threads.

@@ -1,10 +1,16 @@
 #include "support/zipfile.h"
 
 #include <zip.h>
+#include <zlib.h>
+#include <QDate>
 #include <QFile>
+#include <QHash>
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <utility>
+#include <vector>
 
 namespace support {
 
@@ -178,21 +184,113 @@ bool writeBomb(const QString& path, const QString& format, int inflatedMb) {
   return zip_close(z) == 0;
 }
 
+namespace {
+
+// One cell of the generated list.
+struct ListCell {
+  enum Kind { Text, Date, Whole, Mark } kind = Text;
+  QByteArray text;  // the text, or the date as yyyy-mm-dd
+  double number = 0;
+};
+
+// The rows of writeOfficeList's list, made one at a time.
+class ListRows {
+ public:
+  explicit ListRows(const ListFile& list) : list_(list) {}
+  std::vector<ListCell> row(int i) {
+    static const char* const kSurnames[] = {"Иванова",  "Петрова", "Сидорова", "Кузнецова",
+                                            "Смирнова", "Попова",  "Волкова",  "Соколова",
+                                            "Лебедева", "Козлова", "Новикова", "Морозова"};
+    static const char* const kNames[] = {"Анна",   "Мария", "Елена",  "Ольга", "Дарья",
+                                         "Ксения", "Алина", "Полина", "Софья", "Виктория"};
+    static const char* const kCities[] = {"Москва", "Казань", "Самара", "Пермь",
+                                          "Омск",   "Томск",  "Уфа",    "Тверь"};
+    static const char* const kGrades[] = {"КМС", "МС", "1 разряд", "2 разряд", "3 разряд"};
+    static const char* const kSubgroups[] = {"А", "Б", "В"};
+    if (list_.identicalRows) {
+      if (first_.empty()) first_ = make(0, kSurnames, kNames, kCities, kGrades, kSubgroups);
+      return first_;
+    }
+    return make(i, kSurnames, kNames, kCities, kGrades, kSubgroups);
+  }
+
+ private:
+  template <class A, class B, class C, class D, class E>
+  std::vector<ListCell> make(int i, const A& surnames, const B& names, const C& cities,
+                             const D& grades, const E& subgroups) {
+    const int club = i / 40;
+    const int year = 2008 + int(next(6)), month = 1 + int(next(12)), day = 1 + int(next(28));
+    std::vector<ListCell> r;
+    auto text = [&r](const QByteArray& v) { r.push_back({ListCell::Text, v, 0}); };
+    auto whole = [&r](int v) { r.push_back({ListCell::Whole, QByteArray(), double(v)}); };
+    text(QByteArray(surnames[i * 7 % 12]) + ' ' + names[i * 3 % 10]);
+    r.push_back({ListCell::Date,
+                 QStringLiteral("%1-%2-%3")
+                     .arg(year)
+                     .arg(month, 2, 10, QLatin1Char('0'))
+                     .arg(day, 2, 10, QLatin1Char('0'))
+                     .toUtf8(),
+                 0});
+    text(cities[club % 8]);
+    text(list_.club.isEmpty() ? "СШОР №" + QByteArray::number(1 + club % 20) : list_.club);
+    text(QByteArray(surnames[club % 12]) + ' ' + QByteArray(names[club % 10]).left(2) + '.');
+    text(grades[club % 5]);
+    text(subgroups[club % 3]);
+    whole(i + 1);
+    whole(year);
+    whole(1 + club % 4);
+    text("Группа " + QByteArray::number(1 + club % 10));
+    whole(1 + club % 50);
+    for (int k = 0; k < 8; ++k) r.push_back({ListCell::Mark, QByteArray(), 8 + next(16) / 8.0});
+    if (list_.nameAndClub) r = {r[0], r[3]};
+    return r;
+  }
+  uint32_t next(uint32_t n) {
+    seed_ = seed_ * 1103515245u + 12345u;
+    return ((seed_ & 0x7fffffffu) >> 8) % n;
+  }
+  const ListFile& list_;
+  uint32_t seed_ = 12345;
+  std::vector<ListCell> first_;
+};
+
+// A zip of these parts, the first stored, the rest deflated at zlib's usual level.
+bool writeParts(const QString& path,
+                const std::vector<std::pair<const char*, const QByteArray*>>& parts) {
+  QFile::remove(path);
+  int err = 0;
+  zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+  if (!z) return false;
+  bool first = true;
+  for (const auto& [name, bytes] : parts) {
+    zip_source_t* src = zip_source_buffer(z, bytes->constData(), zip_uint64_t(bytes->size()), 0);
+    const zip_int64_t at = src ? zip_file_add(z, name, src, ZIP_FL_ENC_UTF_8) : -1;
+    if (at < 0) {
+      if (src) zip_source_free(src);
+      zip_discard(z);
+      return false;
+    }
+    const bool stored = first && std::strcmp(name, "mimetype") == 0;
+    first = false;
+    zip_set_file_compression(z, zip_uint64_t(at), stored ? ZIP_CM_STORE : ZIP_CM_DEFLATE,
+                             stored ? 0 : 6);
+  }
+  return zip_close(z) == 0;
+}
+
+QByteArray xmlEscaped(const QByteArray& t) { return QString::fromUtf8(t).toHtmlEscaped().toUtf8(); }
+
+}  // namespace
+
 bool writeOfficeList(const QString& path, int rows) {
-  static const char* const kSurnames[] = {"Иванова",  "Петрова", "Сидорова", "Кузнецова",
-                                          "Смирнова", "Попова",  "Волкова",  "Соколова",
-                                          "Лебедева", "Козлова", "Новикова", "Морозова"};
-  static const char* const kNames[] = {"Анна",   "Мария", "Елена",  "Ольга", "Дарья",
-                                       "Ксения", "Алина", "Полина", "Софья", "Виктория"};
-  static const char* const kCities[] = {"Москва", "Казань", "Самара", "Пермь",
-                                        "Омск",   "Томск",  "Уфа",    "Тверь"};
-  static const char* const kGrades[] = {"КМС", "МС", "1 разряд", "2 разряд", "3 разряд"};
-  static const char* const kSubgroups[] = {"А", "Б", "В"};
-  uint32_t seed = 12345;
-  auto next = [&seed](uint32_t n) {
-    seed = seed * 1103515245u + 12345u;
-    return ((seed & 0x7fffffffu) >> 8) % n;
-  };
+  ListFile list;
+  list.rows = rows;
+  return writeOfficeList(path, list);
+}
+
+bool writeOfficeList(const QString& path, const ListFile& list) {
+  const int rows = list.rows;
+  ListRows gen(list);
   QByteArray content =
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<office:document-content "
       "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
@@ -244,32 +342,24 @@ bool writeOfficeList(const QString& path, int rows) {
     number(t, t, nullptr);
   };
   for (int i = 0; i < rows; ++i) {
-    const int club = i / 40;
-    const int year = 2008 + int(next(6)), month = 1 + int(next(12)), day = 1 + int(next(28));
     content += "<table:table-row table:style-name=\"ro1\">";
-    text(QByteArray(kSurnames[i * 7 % 12]) + ' ' + kNames[i * 3 % 10]);
-    content += QStringLiteral(
-                   "<table:table-cell table:style-name=\"ce1\" "
-                   "office:value-type=\"date\" office:date-value=\"%1-%2-%3\" "
-                   "calcext:value-type=\"date\"><text:p>%3.%2.%1</text:p>"
-                   "</table:table-cell>")
-                   .arg(year)
-                   .arg(month, 2, 10, QLatin1Char('0'))
-                   .arg(day, 2, 10, QLatin1Char('0'))
-                   .toUtf8();
-    text(kCities[club % 8]);
-    text("СШОР №" + QByteArray::number(1 + club % 20));
-    text(QByteArray(kSurnames[club % 12]) + ' ' + QByteArray(kNames[club % 10]).left(2) + '.');
-    text(kGrades[club % 5]);
-    text(kSubgroups[club % 3]);
-    whole(i + 1);
-    whole(year);
-    whole(1 + club % 4);
-    text("Группа " + QByteArray::number(1 + club % 10));
-    whole(1 + club % 50);
-    for (int k = 0; k < 8; ++k) {
-      const double mark = 8 + next(16) / 8.0;
-      number(QByteArray::number(mark), QByteArray::number(mark, 'f', 2), "ce2");
+    for (const ListCell& c : gen.row(i)) {
+      switch (c.kind) {
+        case ListCell::Text: text(xmlEscaped(c.text)); break;
+        case ListCell::Date: {
+          const QByteArray shown = c.text.mid(8, 2) + '.' + c.text.mid(5, 2) + '.' + c.text.left(4);
+          content +=
+              "<table:table-cell table:style-name=\"ce1\" office:value-type=\"date\" "
+              "office:date-value=\"" +
+              c.text + "\" calcext:value-type=\"date\"><text:p>" + shown +
+              "</text:p></table:table-cell>";
+          break;
+        }
+        case ListCell::Whole: whole(int(c.number)); break;
+        case ListCell::Mark:
+          number(QByteArray::number(c.number), QByteArray::number(c.number, 'f', 2), "ce2");
+          break;
+      }
     }
     content += "</table:table-row>";
   }
@@ -298,28 +388,352 @@ bool writeOfficeList(const QString& path, int rows) {
       "</manifest:manifest>";
   const QByteArray mime = "application/vnd.oasis.opendocument.spreadsheet";
 
-  QFile::remove(path);
-  int err = 0;
-  zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
-  if (!z) return false;
-  // The mimetype first and stored, the rest deflated at zlib's usual level.
-  const std::pair<const char*, const QByteArray*> parts[] = {{"mimetype", &mime},
-                                                             {"styles.xml", &styles},
-                                                             {"content.xml", &content},
-                                                             {"META-INF/manifest.xml", &manifest}};
-  for (const auto& [name, bytes] : parts) {
-    zip_source_t* src = zip_source_buffer(z, bytes->constData(), zip_uint64_t(bytes->size()), 0);
-    const zip_int64_t at = src ? zip_file_add(z, name, src, ZIP_FL_ENC_UTF_8) : -1;
-    if (at < 0) {
-      if (src) zip_source_free(src);
-      zip_discard(z);
-      return false;
+  return writeParts(path, {{"mimetype", &mime},
+                           {"styles.xml", &styles},
+                           {"content.xml", &content},
+                           {"META-INF/manifest.xml", &manifest}});
+}
+
+namespace {
+
+QByteArray columnName(int col0) {
+  QByteArray n;
+  for (int c = col0 + 1; c > 0; c = (c - 1) / 26) n.prepend(char('A' + (c - 1) % 26));
+  return n;
+}
+
+const QByteArray kRootRels =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Relationships "
+    "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"><Relationship "
+    "Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+    "officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>";
+
+// A workbook part of one sheet of this name.
+QByteArray workbookPart(const char* sheetName) {
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<workbook "
+         "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+         "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><sheets>"
+         "<sheet name=\"" +
+         QByteArray(sheetName) + "\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>";
+}
+
+// The parts of an .xlsx of one sheet "Список" beside its sheet and, when
+// given, its string table.
+bool writeXlsx(const QString& path, const QByteArray& styles, const QByteArray& sheet,
+               const QByteArray* strings) {
+  const QByteArray types =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Types "
+      "xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"><Default "
+      "Extension=\"rels\" "
+      "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+      "<Default Extension=\"xml\" ContentType=\"application/xml\"/><Override "
+      "PartName=\"/xl/workbook.xml\" "
+      "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>"
+      "<Override PartName=\"/xl/worksheets/sheet1.xml\" "
+      "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>"
+      "<Override PartName=\"/xl/styles.xml\" "
+      "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml\"/>" +
+      QByteArray(strings ? "<Override PartName=\"/xl/sharedStrings.xml\" "
+                           "ContentType=\"application/"
+                           "vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml\"/>"
+                         : "") +
+      "</Types>";
+  const QByteArray rels = kRootRels;
+  const QByteArray workbook = workbookPart("Список");
+  const QByteArray workbookRels =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Relationships "
+      "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"><Relationship "
+      "Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+      "worksheet\" Target=\"worksheets/sheet1.xml\"/><Relationship Id=\"rId2\" "
+      "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" "
+      "Target=\"styles.xml\"/>" +
+      QByteArray(strings ? "<Relationship Id=\"rId3\" "
+                           "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+                           "relationships/sharedStrings\" Target=\"sharedStrings.xml\"/>"
+                         : "") +
+      "</Relationships>";
+  std::vector<std::pair<const char*, const QByteArray*>> parts = {
+      {"[Content_Types].xml", &types}, {"_rels/.rels", &rels},
+      {"xl/workbook.xml", &workbook},  {"xl/_rels/workbook.xml.rels", &workbookRels},
+      {"xl/styles.xml", &styles},      {"xl/worksheets/sheet1.xml", &sheet}};
+  if (strings) parts.push_back({"xl/sharedStrings.xml", strings});
+  return writeParts(path, parts);
+}
+
+// Cell formats: 0 General, 1 a date, 2 two decimals, 3 bordered.
+const QByteArray kXlsxStyles =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<styleSheet "
+    "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><numFmts count=\"1\">"
+    "<numFmt numFmtId=\"164\" formatCode=\"DD\\.MM\\.YYYY\"/></numFmts><fonts count=\"1\"><font>"
+    "<sz val=\"10\"/><name val=\"Arial\"/></font></fonts><fills count=\"1\"><fill>"
+    "<patternFill patternType=\"none\"/></fill></fills><borders count=\"2\"><border><left/>"
+    "<right/><top/><bottom/><diagonal/></border><border><left style=\"thin\"/><right "
+    "style=\"thin\"/><top style=\"thin\"/><bottom style=\"thin\"/><diagonal/></border></borders>"
+    "<cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/>"
+    "</cellStyleXfs><cellXfs count=\"4\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" "
+    "borderId=\"0\" xfId=\"0\"/><xf numFmtId=\"164\" fontId=\"0\" fillId=\"0\" borderId=\"0\" "
+    "xfId=\"0\" applyNumberFormat=\"1\"/><xf numFmtId=\"2\" fontId=\"0\" fillId=\"0\" "
+    "borderId=\"0\" xfId=\"0\" applyNumberFormat=\"1\"/><xf numFmtId=\"0\" fontId=\"0\" "
+    "fillId=\"0\" borderId=\"1\" xfId=\"0\" applyBorder=\"1\"/></cellXfs></styleSheet>";
+
+const QByteArray kSheetHead =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<worksheet "
+    "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+    "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">";
+
+}  // namespace
+
+bool writeXlsxList(const QString& path, ListWriter writer, const ListFile& list) {
+  ListRows gen(list);
+  const bool suite = writer == ListWriter::Suite;
+  QByteArray sheet = kSheetHead;
+  if (suite)
+    sheet += "<dimension ref=\"A1:" + QByteArray(list.nameAndClub ? "B" : "T") +
+             QByteArray::number(std::max(list.rows, 1)) +
+             "\"/><sheetViews><sheetView workbookViewId=\"0\"/></sheetViews><sheetFormatPr "
+             "defaultRowHeight=\"12.8\"/><cols><col min=\"1\" max=\"20\" width=\"11.5\" "
+             "style=\"0\"/></cols>";
+  sheet += "<sheetData>";
+  sheet.reserve(qsizetype(list.rows) * 1600 + 4096);
+  // The suite keeps each text once in the string table; openpyxl here
+  // writes texts in the cells.
+  QHash<QByteArray, int> ids;
+  QByteArray strings;
+  qint64 uses = 0;
+  for (int i = 0; i < list.rows; ++i) {
+    const QByteArray r = QByteArray::number(i + 1);
+    sheet += "<row r=\"" + r + '"' +
+             (suite ? " spans=\"1:" + QByteArray(list.nameAndClub ? "2" : "20") +
+                          "\" customFormat=\"false\" ht=\"12.8\""
+                    : QByteArray()) +
+             '>';
+    const std::vector<ListCell> cells = gen.row(i);
+    for (size_t c = 0; c < cells.size(); ++c) {
+      const ListCell& v = cells[c];
+      const QByteArray ref = columnName(int(c)) + r;
+      switch (v.kind) {
+        case ListCell::Text:
+          if (suite) {
+            auto it = ids.constFind(v.text);
+            if (it == ids.constEnd()) {
+              it = ids.insert(v.text, int(ids.size()));
+              strings += "<si><t xml:space=\"preserve\">" + xmlEscaped(v.text) + "</t></si>";
+            }
+            ++uses;
+            sheet +=
+                "<c r=\"" + ref + "\" s=\"0\" t=\"s\"><v>" + QByteArray::number(*it) + "</v></c>";
+          } else {
+            sheet += "<c r=\"" + ref + "\" t=\"inlineStr\"><is><t>" + xmlEscaped(v.text) +
+                     "</t></is></c>";
+          }
+          break;
+        case ListCell::Date: {
+          const QDate d = QDate::fromString(QString::fromLatin1(v.text), Qt::ISODate);
+          sheet += "<c r=\"" + ref + "\" s=\"1\"" + (suite ? "" : " t=\"n\"") + "><v>" +
+                   QByteArray::number(QDate(1899, 12, 30).daysTo(d)) + "</v></c>";
+          break;
+        }
+        case ListCell::Whole:
+          sheet += "<c r=\"" + ref + '"' + (suite ? " s=\"0\" t=\"n\"" : " t=\"n\"") + "><v>" +
+                   QByteArray::number(int(v.number)) + "</v></c>";
+          break;
+        case ListCell::Mark:
+          sheet += "<c r=\"" + ref + "\" s=\"2\" t=\"n\"><v>" + QByteArray::number(v.number) +
+                   "</v></c>";
+          break;
+      }
     }
-    const bool stored = std::strcmp(name, "mimetype") == 0;
-    zip_set_file_compression(z, zip_uint64_t(at), stored ? ZIP_CM_STORE : ZIP_CM_DEFLATE,
-                             stored ? 0 : 6);
+    sheet += "</row>";
   }
-  return zip_close(z) == 0;
+  sheet += "</sheetData></worksheet>";
+  if (!suite) return writeXlsx(path, kXlsxStyles, sheet, nullptr);
+  strings =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<sst "
+      "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" count=\"" +
+      QByteArray::number(uses) + "\" uniqueCount=\"" + QByteArray::number(ids.size()) + "\">" +
+      strings + "</sst>";
+  return writeXlsx(path, kXlsxStyles, sheet, &strings);
+}
+
+bool writeRuledForm(const QString& path, ListWriter writer, int rows) {
+  const bool suite = writer == ListWriter::Suite;
+  QByteArray sheet = kSheetHead;
+  sheet += "<dimension ref=\"A1:G" + QByteArray::number(rows) + "\"/><sheetData>";
+  sheet.reserve(qsizetype(rows) * 200 + 4096);
+  for (int i = 0; i < rows; ++i) {
+    const QByteArray r = QByteArray::number(i + 1);
+    sheet += "<row r=\"" + r + '"' +
+             (suite ? QByteArray(" spans=\"1:7\" customFormat=\"false\" ht=\"12.8\"") : "") + '>';
+    for (int c = 0; c < 7; ++c) {
+      const QByteArray ref = columnName(c) + r;
+      if (i == 0 && c == 0)
+        sheet += "<c r=\"A1\" s=\"3\" t=\"inlineStr\"><is><t>Иванова Анна</t></is></c>";
+      else
+        sheet += "<c r=\"" + ref + "\" s=\"3\"" + (suite ? "" : " t=\"n\"") + "/>";
+    }
+    sheet += "</row>";
+  }
+  sheet += "</sheetData></worksheet>";
+  return writeXlsx(path, kXlsxStyles, sheet, nullptr);
+}
+
+QString longClub() {
+  QString club;
+  while (club.size() < 474) club += QStringLiteral("Спортивная школа «Юность» имени героев, ");
+  club.truncate(474);
+  return club;
+}
+
+bool writeToolLists(const QString& dir, int rows) {
+  const ListFile plain{rows, QByteArray(), false};
+  const ListFile club{rows, longClub().toUtf8(), false, true};
+  const ListFile alike{rows, QByteArray(), true};
+  auto file = [&](const char* name) { return dir + u'/' + QString::fromLatin1(name); };
+  return writeOfficeList(file("suite.ods"), plain) &&
+         writeXlsxList(file("suite.xlsx"), ListWriter::Suite, plain) &&
+         writeXlsxList(file("openpyxl.xlsx"), ListWriter::Openpyxl, plain) &&
+         writeOfficeList(file("club.ods"), club) &&
+         writeXlsxList(file("club.xlsx"), ListWriter::Openpyxl, club) &&
+         writeOfficeList(file("alike.ods"), alike) &&
+         writeRuledForm(file("ruled_suite.xlsx"), ListWriter::Suite, 100000) &&
+         writeRuledForm(file("ruled_openpyxl.xlsx"), ListWriter::Openpyxl, 100000);
+}
+
+namespace {
+
+// Raw deflate of `bytes`, ended by a full flush (byte-aligned, nothing
+// referred to before it, so such pieces may follow one another) or as the
+// last piece.
+QByteArray deflated(const QByteArray& bytes, bool last) {
+  z_stream z{};
+  if (deflateInit2(&z, 6, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) return {};
+  QByteArray out(qsizetype(deflateBound(&z, uLong(bytes.size())) + 64), '\0');
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.constData()));
+  z.avail_in = uInt(bytes.size());
+  z.next_out = reinterpret_cast<Bytef*>(out.data());
+  z.avail_out = uInt(out.size());
+  deflate(&z, last ? Z_FINISH : Z_FULL_FLUSH);
+  out.resize(qsizetype(z.total_out));
+  deflateEnd(&z);
+  return out;
+}
+
+void le(QByteArray& out, uint32_t v, int bytes) {
+  for (int i = 0; i < bytes; ++i) out += char((v >> (8 * i)) & 0xFF);
+}
+
+}  // namespace
+
+bool writeNumberGrid(const QString& path, int rows, int cols) {
+  constexpr int kBlockRows = 1000;
+  if (rows % kBlockRows != 0) return false;
+  uint32_t seed = 777;
+  QByteArray block;
+  for (int r = 0; r < kBlockRows; ++r) {
+    block += "<row>";
+    for (int c = 0; c < cols; ++c) {
+      seed = seed * 1103515245u + 12345u;
+      block += "<c><v>" + QByteArray::number(int((seed >> 16) % 10)) + "</v></c>";
+    }
+    block += "</row>";
+  }
+  const QByteArray head = kSheetHead + "<sheetData>";
+  const QByteArray tail = "</sheetData></worksheet>";
+  const int blocks = rows / kBlockRows;
+  const QByteArray headZ = deflated(head, false), blockZ = deflated(block, false),
+                   tailZ = deflated(tail, true);
+  auto crcOf = [](const QByteArray& b) {
+    return crc32(0, reinterpret_cast<const Bytef*>(b.constData()), uInt(b.size()));
+  };
+  uLong crc = crcOf(head);
+  const uLong blockCrc = crcOf(block);
+  for (int i = 0; i < blocks; ++i) crc = crc32_combine(crc, blockCrc, z_off_t(block.size()));
+  crc = crc32_combine(crc, crcOf(tail), z_off_t(tail.size()));
+  const qint64 size = head.size() + qint64(blocks) * block.size() + tail.size();
+  const qint64 packed = headZ.size() + qint64(blocks) * blockZ.size() + tailZ.size();
+  if (size >= (qint64(1) << 32) || packed >= (qint64(1) << 32)) return false;
+
+  const QByteArray types =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Types "
+      "xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"><Default "
+      "Extension=\"rels\" "
+      "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+      "<Default Extension=\"xml\" ContentType=\"application/xml\"/></Types>";
+  const QByteArray rels = kRootRels;
+  const QByteArray workbook = workbookPart("Лист1");
+  const QByteArray workbookRels =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Relationships "
+      "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"><Relationship "
+      "Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+      "worksheet\" Target=\"worksheets/sheet1.xml\"/></Relationships>";
+
+  QFile f(path);
+  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+  QByteArray central;
+  int count = 0;
+  // One entry: its local header, then its data as `write` gives it.
+  auto entry = [&](const char* name, uint16_t method, uLong entryCrc, qint64 csize, qint64 usize,
+                   const std::function<void()>& write) {
+    const uint32_t offset = uint32_t(f.pos());
+    const QByteArray n(name);
+    QByteArray h;
+    le(h, 0x04034b50, 4);
+    le(h, 20, 2);
+    le(h, 0x0800, 2);  // UTF-8 names
+    le(h, method, 2);
+    le(h, 0, 2);
+    le(h, 0x21, 2);  // 1 January 1980
+    le(h, uint32_t(entryCrc), 4);
+    le(h, uint32_t(csize), 4);
+    le(h, uint32_t(usize), 4);
+    le(h, uint32_t(n.size()), 2);
+    le(h, 0, 2);
+    f.write(h + n);
+    write();
+    le(central, 0x02014b50, 4);
+    le(central, 20, 2);
+    le(central, 20, 2);
+    le(central, 0x0800, 2);
+    le(central, method, 2);
+    le(central, 0, 2);
+    le(central, 0x21, 2);
+    le(central, uint32_t(entryCrc), 4);
+    le(central, uint32_t(csize), 4);
+    le(central, uint32_t(usize), 4);
+    le(central, uint32_t(n.size()), 2);
+    le(central, 0, 2);
+    le(central, 0, 2);
+    le(central, 0, 2);
+    le(central, 0, 2);
+    le(central, 0, 4);
+    le(central, offset, 4);
+    central += n;
+    ++count;
+  };
+  for (const auto& [name, bytes] :
+       {std::pair{"[Content_Types].xml", &types}, std::pair{"_rels/.rels", &rels},
+        std::pair{"xl/workbook.xml", &workbook},
+        std::pair{"xl/_rels/workbook.xml.rels", &workbookRels}}) {
+    const QByteArray& b = *bytes;
+    entry(name, 0, crcOf(b), b.size(), b.size(), [&] { f.write(b); });
+  }
+  entry("xl/worksheets/sheet1.xml", 8, crc, packed, size, [&] {
+    f.write(headZ);
+    for (int i = 0; i < blocks; ++i) f.write(blockZ);
+    f.write(tailZ);
+  });
+  const uint32_t centralAt = uint32_t(f.pos());
+  QByteArray end;
+  le(end, 0x06054b50, 4);
+  le(end, 0, 2);
+  le(end, 0, 2);
+  le(end, uint32_t(count), 2);
+  le(end, uint32_t(count), 2);
+  le(end, uint32_t(central.size()), 4);
+  le(end, centralAt, 4);
+  le(end, 0, 2);
+  f.write(central + end);
+  return f.error() == QFileDevice::NoError;
 }
 
 bool addZipEntries(const QString& zipPath, const QList<QPair<QString, QByteArray>>& entries) {

@@ -33,4 +33,35 @@ bool writeBomb(const QString& path, const QString& format, int inflatedMb);
 // marks. 30,000 rows pack into about 2 MB that inflate some 45 times.
 bool writeOfficeList(const QString& path, int rows);
 
+// The same list with changes, and the tool that saves it.
+struct ListFile {
+  int rows = 0;
+  QByteArray club;             // the club column's text in every row, when given
+  bool identicalRows = false;  // every row as the first
+  bool nameAndClub = false;    // two columns only: the name and the club
+};
+enum class ListWriter { Suite, Openpyxl };
+bool writeOfficeList(const QString& path, const ListFile& list);
+// As .xlsx: the office suite's keeps each text once in the string table and
+// styles every cell; openpyxl's writes the texts in the cells.
+bool writeXlsxList(const QString& path, ListWriter writer, const ListFile& list);
+// A ruled form: A1 "Иванова Анна", every cell of A1:G<rows> bordered, the
+// rest empty, as the tool saves it.
+bool writeRuledForm(const QString& path, ListWriter writer, int rows);
+
+// The lists of every tool, `rows` rows each, into `dir`: suite.ods,
+// suite.xlsx, openpyxl.xlsx (the plain list), club.ods, club.xlsx (by
+// openpyxl; name and club only, the club kLongClub), alike.ods (every row
+// as the first), and the ruled forms ruled_suite.xlsx, ruled_openpyxl.xlsx
+// of 100,000 rows; false when one could not be written.
+bool writeToolLists(const QString& dir, int rows);
+// 474 characters of a club's name.
+QString longClub();
+
+// An .xlsx of one sheet "Лист1" of `rows` (a multiple of 1,000) by `cols`
+// one-digit numbers, packed some 30 times as a real sheet is; written
+// straight, its first thousand rows deflated once and repeated, so a
+// million rows take well under a second to make.
+bool writeNumberGrid(const QString& path, int rows, int cols);
+
 }  // namespace support
