@@ -14,6 +14,8 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <future>
@@ -68,9 +70,12 @@ struct StreamedSheet {
 };
 
 // The shared strings of the streamed sheets (and the texts the library
-// refuses as too long once escaped), each text once, in UTF-8 as the file
-// holds it; in the file they follow the library's own.
+// refuses as too long once escaped or with their runs), each text once, in
+// UTF-8 as the file holds it; in the file they follow the library's own.
 struct OwnStrings {
+  // Begins a partly formatted text, whose runs follow in XML: no text
+  // begins with it as the file holds it (control characters are escaped).
+  static constexpr char kRuns = '\x01';
   std::unordered_map<std::string, std::uint32_t> index;
   std::vector<const std::string*> texts;  // by index
   std::uint64_t uses = 0;
@@ -201,23 +206,32 @@ bool isHexDigit(QChar c) {
   return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
 }
 
+// Whether s[i] goes into the file as an escape "_xHHHH_": a carriage
+// return, which XML readers would make a line feed, and every character
+// XML cannot hold (a control character, U+FFFE, U+FFFF, half a pair);
+// `units` is how many s[i] takes, with its pair.
+bool writtenAsEscape(QStringView s, qsizetype i, int* units = nullptr) {
+  const bool kept = savefile::storable(s, i, units);
+  return s[i] == u'\r' || !kept;
+}
+
 // Whether s[i] begins "_xHHHH_", which readers take for the character
-// HHHH. A carriage return closes it too: it is written "_x000D_".
+// HHHH. Every escape the file holds begins with "_", so a character
+// written as one closes it too.
 bool beginsEscape(QStringView s, qsizetype i) {
   if (i + 6 >= s.size() || s[i] != u'_' || s[i + 1] != u'x') return false;
   for (qsizetype k = i + 2; k < i + 6; ++k)
     if (!isHexDigit(s[k])) return false;
-  return s[i + 6] == u'_' || s[i + 6] == u'\r';
+  return s[i + 6] == u'_' || writtenAsEscape(s, i + 6);
 }
 
 // The characters [start, end) of a text as the file holds them: an
 // underscore that begins "_xHHHH_" is written "_x005F_" (the format's
 // escape of "_"), so that readers give back the text as typed instead of
-// the character HHHH; a carriage return, which XML readers would make a
-// line feed, "_x000D_" (the library does so in plain texts, not in runs);
-// a character XML cannot hold (a control character, U+FFFE, U+FFFF, half
-// a surrogate pair) "_xHHHH_", which readers give back as that character.
-// Escapes are placed by the whole text, as a run may begin inside one.
+// the character HHHH; a carriage return "_x000D_" (the library does so in
+// plain texts, not in runs) and a character XML cannot hold "_xHHHH_",
+// which readers give back as that character. Escapes are placed by the
+// whole text, as a run may begin inside one.
 QString filePiece(QStringView text, qsizetype start, qsizetype end) {
   QString out;
   out.reserve(end - start);
@@ -225,7 +239,7 @@ QString filePiece(QStringView text, qsizetype start, qsizetype end) {
     int units = 1;
     if (beginsEscape(text, i))
       out += QLatin1String("_x005F_");
-    else if (text[i] == u'\r' || !savefile::storable(text, i, &units))
+    else if (writtenAsEscape(text, i, &units))
       out += QStringLiteral("_x%1_").arg(
           QString::number(text[i].unicode(), 16).rightJustified(4, u'0').toUpper());
     else
@@ -251,6 +265,34 @@ qsizetype codePoints(QStringView s) {
   for (const QChar ch : s)
     if (!ch.isLowSurrogate()) ++n;
   return n;
+}
+
+// A partly formatted text as a shared string holds it: the runs, each
+// with its font and its text, written by the library's own writers of
+// them.
+std::string richRuns(const std::vector<lxw_rich_string_tuple*>& runs) {
+  char* bytes = nullptr;
+  std::size_t size = 0;
+  FILE* mem = open_memstream(&bytes, &size);
+  lxw_styles* styles = mem ? lxw_styles_new() : nullptr;
+  bool ok = styles != nullptr;
+  if (styles) {
+    styles->file = mem;
+    for (lxw_rich_string_tuple* run : runs) {
+      if (!run) break;
+      std::fputs("<r>", mem);
+      lxw_styles_write_rich_font(styles, run->format);
+      lxw_styles_write_string_fragment(styles, run->string);
+      std::fputs("</r>", mem);
+    }
+    lxw_styles_free(styles);
+  }
+  if (mem && std::fclose(mem) != 0) ok = false;
+  const std::unique_ptr<char, decltype(&std::free)> owned(bytes, &std::free);
+  if (!ok) throw std::bad_alloc();
+  std::string out(1, OwnStrings::kRuns);
+  out.append(bytes, size);
+  return out;
 }
 
 const QString kTooLong = QStringLiteral("текст длиннее 32767 знаков, столько ячейка не вмещает");
@@ -295,6 +337,23 @@ struct Saver {
       return std::nullopt;
     }
     return fileText(s);
+  }
+  // A text the library refuses as too long, though a cell holds it, goes
+  // into our own shared strings: the cell gets a stand-in, and its index is
+  // set to ours once the library has written the part.
+  lxw_error ownString(lxw_worksheet* ws, int r, int c, std::string&& text, lxw_format* fmt,
+                      std::vector<NumberFix>& fixes) {
+    fixes.push_back({r, c, std::string(), strings.add(std::move(text))});
+    return worksheet_write_string(ws, lxw_row_t(r - 1), lxw_col_t(c - 1), "-", fmt);
+  }
+  // A text as the file holds it into a cell of the library's sheet.
+  lxw_error writeText(lxw_worksheet* ws, int r, int c, const QString& text, lxw_format* fmt,
+                      std::vector<NumberFix>& fixes) {
+    const QByteArray utf8 = text.toUtf8();
+    if (codePoints(text) > kMaxCellText)  // its escapes make it longer
+      return ownString(ws, r, c, std::string(utf8.constData(), std::size_t(utf8.size())), fmt,
+                       fixes);
+    return worksheet_write_string(ws, lxw_row_t(r - 1), lxw_col_t(c - 1), utf8.constData(), fmt);
   }
   bool finite(const Sheet& sh, int r, int c, double v) {
     if (std::isfinite(v)) return true;
@@ -364,38 +423,34 @@ struct Saver {
   }
 };
 
-void writeRich(Saver& sv, lxw_worksheet* ws, const Sheet& sh, int r, int c, const QString& fullText,
-               const std::vector<TextRun>& runs, const Format& cellFormat, lxw_format* cellFmt) {
-  const int full = static_cast<int>(fullText.size());
+void writeRich(Saver& sv, lxw_worksheet* ws, const Sheet& sh, int r, int c, const QString& text,
+               const std::vector<TextRun>& runs, const Format& cellFormat, lxw_format* cellFmt,
+               std::vector<NumberFix>& fixes) {
+  const int n = static_cast<int>(text.size());
+  if (n > kMaxCellText) return sv.fail(sh, r, c, kTooLong);
   // Font of every character: the cell's, changed by the runs in order.
-  std::vector<int> fullOwner(full, -1);
+  std::vector<int> owner(n, -1);
   std::vector<Font> fonts{cellFormat.font};
   for (const TextRun& run : runs) {
-    for (int i = std::max(0, run.start); i < std::min(full, run.start + run.length); ++i) {
-      Font f = fonts[fullOwner[i] + 1];
+    for (int i = std::max(0, run.start); i < std::min(n, run.start + run.length); ++i) {
+      Font f = fonts[owner[i] + 1];
       run.font.applyTo(f);
       auto found = std::find(fonts.begin(), fonts.end(), f);
-      fullOwner[i] = static_cast<int>(found - fonts.begin()) - 1;
+      owner[i] = static_cast<int>(found - fonts.begin()) - 1;
       if (found == fonts.end()) fonts.push_back(f);
     }
   }
-  const QString& text = fullText;
-  const std::vector<int>& owner = fullOwner;
-  if (text.size() > kMaxCellText) return sv.fail(sh, r, c, kTooLong);
-  if (!text.isEmpty()) ++sv.libraryStrings;
-  const lxw_row_t lr = r - 1;
-  const lxw_col_t lc = c - 1;
-  const int n = static_cast<int>(text.size());
+  // A pair is one character, in the font of its first half.
+  for (int i = 1; i < n; ++i)
+    if (text[i].isLowSurrogate() && text[i - 1].isHighSurrogate()) owner[i] = owner[i - 1];
+  ++sv.libraryStrings;
   std::vector<std::pair<int, int>> pieces;  // (start, font index)
   for (int i = 0; i < n; ++i)
     if (i == 0 || owner[i] != owner[i - 1]) pieces.emplace_back(i, owner[i] + 1);
   if (pieces.size() <= 1) {
     Format one = cellFormat;
     one.font = fonts[pieces.empty() ? 0 : pieces[0].second];
-    lxw_format* f = sv.build(one);
-    return sv.check(
-        sh, r, c,
-        worksheet_write_string(ws, lr, lc, filePiece(text, 0, n).toUtf8().constData(), f));
+    return sv.check(sh, r, c, sv.writeText(ws, r, c, filePiece(text, 0, n), sv.build(one), fixes));
   }
   std::vector<QByteArray> strings;
   std::vector<lxw_rich_string_tuple> tuples(pieces.size());
@@ -410,11 +465,12 @@ void writeRich(Saver& sv, lxw_worksheet* ws, const Sheet& sh, int r, int c, cons
     ptrs.push_back(&tuples[k]);
   }
   ptrs.push_back(nullptr);
-  lxw_error err = worksheet_write_rich_string(ws, lr, lc, ptrs.data(), cellFmt);
-  // With its markup a long text passes what the library lets a cell hold:
-  // the text stays, in the cell's own font.
+  lxw_error err =
+      worksheet_write_rich_string(ws, lxw_row_t(r - 1), lxw_col_t(c - 1), ptrs.data(), cellFmt);
+  // The library counts the runs' markup and the escapes, a cell only the
+  // text: one it refuses goes into our own shared strings, runs and all.
   if (err == LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED)
-    err = worksheet_write_string(ws, lr, lc, filePiece(text, 0, n).toUtf8().constData(), cellFmt);
+    err = sv.ownString(ws, r, c, richRuns(ptrs), cellFmt, fixes);
   sv.check(sh, r, c, err);
 }
 
@@ -917,11 +973,17 @@ bool writeStrings(const Saver& sv, const std::string& library, std::uint32_t* un
   buf += " count=\"" + std::to_string(uses) + "\" uniqueCount=\"" + std::to_string(all) + '"';
   buf.append(library, uniqueCount->second, close - uniqueCount->second);
   for (const std::string* text : sv.strings.texts) {
-    const bool keepSpace =
-        !text->empty() && (isXmlSpace(text->front()) || isXmlSpace(text->back()));
-    buf += keepSpace ? "<si><t xml:space=\"preserve\">" : "<si><t>";
-    appendXmlText(buf, *text);
-    buf += "</t></si>";
+    if (!text->empty() && text->front() == OwnStrings::kRuns) {
+      buf += "<si>";
+      buf.append(*text, 1);
+      buf += "</si>";
+    } else {
+      const bool keepSpace =
+          !text->empty() && (isXmlSpace(text->front()) || isXmlSpace(text->back()));
+      buf += keepSpace ? "<si><t xml:space=\"preserve\">" : "<si><t>";
+      appendXmlText(buf, *text);
+      buf += "</t></si>";
+    }
     if (buf.size() >= kChunk) {
       if (ok) ok = sink.put(buf);
       buf.clear();
@@ -1038,22 +1100,12 @@ void writeCells(Saver& sv, lxw_worksheet* ws, const Sheet& sh, std::vector<Numbe
         } else if (s->isEmpty()) {
           if (fmt) err = worksheet_write_blank(ws, lr, lc, fmt);
         } else if (cell.runs) {
-          writeRich(sv, ws, sh, r, c, *s, *cell.runs, sv.book.format(fid), fmt);
+          writeRich(sv, ws, sh, r, c, *s, *cell.runs, sv.book.format(fid), fmt, fixes);
         } else {
           const std::optional<QString> text = sv.cellText(sh, r, c, *s);
           if (!text) return;
           ++sv.libraryStrings;
-          if (codePoints(*text) > kMaxCellText) {
-            // Its escapes make it longer than the library takes: the cell
-            // gets a stand-in, and its index is set to our own string once
-            // the library has written the part.
-            const QByteArray utf8 = text->toUtf8();
-            fixes.push_back({r, c, std::string(),
-                             sv.strings.add(std::string(utf8.constData(), size_t(utf8.size())))});
-            err = worksheet_write_string(ws, lr, lc, "-", fmt);
-          } else {
-            err = worksheet_write_string(ws, lr, lc, text->toUtf8().constData(), fmt);
-          }
+          err = sv.writeText(ws, r, c, *text, fmt, fixes);
         }
       } else if (const double* d = std::get_if<double>(&cell.value)) {
         if (!sv.finite(sh, r, c, *d)) return;

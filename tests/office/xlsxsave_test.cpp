@@ -716,6 +716,96 @@ TEST_F(SavedWorkbook, EveryTextComesBackOnBothWriters) {
   }
 }
 
+namespace {
+
+// The shared string item <si> at `index` of a sharedStrings part.
+QString sharedItem(const QString& strings, int index) {
+  static const QRegularExpression item(QStringLiteral("<si>.*?</si>"),
+                                       QRegularExpression::DotMatchesEverythingOption);
+  auto it = item.globalMatch(strings);
+  for (int i = 0; it.hasNext(); ++i) {
+    const QRegularExpressionMatch m = it.next();
+    if (i == index) return m.captured(0);
+  }
+  return QString();
+}
+
+TextRun boldRun(int start, int length) {
+  TextRun run;
+  run.start = start;
+  run.length = length;
+  run.font.bold = true;
+  return run;
+}
+
+}  // namespace
+
+// Texts at the edges of what the writer escapes, each in a plain cell of
+// the library's sheet, of the save's own and partly bold: a literal
+// "_xHHHH" before a character written as an escape, a run ending or
+// starting inside a pair, a whole cell its escapes make longer. Each comes
+// back as typed; a long partly bold text keeps its runs.
+TEST_F(SavedWorkbook, TextsAtTheEscapesComeBackOnEveryPath) {
+  const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+  const QString longWithControl = QString(32766, u'я') + QChar(0x07);
+  struct Case {
+    const char* name;
+    QString text;
+    TextRun run;            // of the partly bold cell
+    bool runsKept = false;  // a long text whose bold run the file keeps
+  };
+  const Case cases[] = {
+      {"before a control", "_x0041" + QString(QChar(0x01)) + "_b", boldRun(3, 4)},
+      {"before U+FFFE", "_x0041" + QString(QChar(0xFFFE)), boldRun(0, 2)},
+      {"before U+FFFF, which a run holds alone", "a_x00e9" + QString(QChar(0xFFFF)) + "b",
+       boldRun(7, 1)},
+      {"before a lone first half", "_x0041" + QString(QChar(0xD83D)) + "z", boldRun(6, 1)},
+      {"before a lone second half", "_x0041" + QString(QChar(0xDE00)), boldRun(1, 1)},
+      {"ending a run before a control", "_x005F" + QString(QChar(0x1F)), boldRun(0, 6)},
+      {"a run ending inside a pair", emoji + "A", boldRun(0, 1)},
+      {"a run starting inside a pair", "A" + emoji + "B", boldRun(2, 2)},
+      {"longer by its escapes, partly bold", longWithControl, boldRun(0, 3), true},
+      {"longer by its escapes, bold throughout", longWithControl, boldRun(0, 32767)},
+      {"longer by its escapes only", QString(32767, QChar(0x01)), boldRun(100, 1)},
+      {"longer by its runs only", QString(32700, u'я'), boldRun(0, 3), true},
+  };
+  Workbook wb;
+  Sheet& library = wb.sheet(1);  // the partly bold cells keep it with the library
+  library.setName("Мелкий");
+  Sheet& own = wb.addSheet("Крупный");
+  int row = 0;
+  for (const Case& c : cases) {
+    library.setText(++row, 1, c.text);
+    library.setRichText(row, 2, c.text, {c.run});
+    own.setText(row, 1, c.text);
+  }
+  const SaveResult res = saveStreaming(wb, path("edges.xlsx"));
+  ASSERT_TRUE(res) << res.detail.toStdString();
+  EXPECT_EQ(xlsxstream::lastStreamed(), 1);
+  SheetReader rd;
+  ASSERT_EQ(rd.open(res.path).message, QString());
+  const QString strings = part(res.path, "xl/sharedStrings.xml");
+  const QString sheetXml = part(res.path, "xl/worksheets/sheet1.xml");
+  row = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ++row;
+    for (const auto& [s, col] : {std::pair(1, 1), std::pair(1, 2), std::pair(2, 1)}) {
+      EXPECT_EQ(rd.kind(s, row, col), CellKind::Text) << s << ' ' << col;
+      EXPECT_EQ(rd.text(s, row, col), c.text) << s << ' ' << col;
+    }
+    if (c.runsKept) {
+      const QString v = QRegularExpression("<v>([^<]*)</v>")
+                            .match(cellXml(sheetXml, cellName(row, 2)))
+                            .captured(1);
+      const QString item = sharedItem(strings, v.toInt());
+      EXPECT_TRUE(item.startsWith("<si><r><rPr><b/>")) << item.left(200).toStdString();
+      EXPECT_TRUE(item.contains("<t>яяя</t></r><r><rPr><sz ")) << item.left(200).toStdString();
+      EXPECT_EQ(item.count("<r>"), 2);
+    }
+  }
+}
+
 // The same workbook, and a large sheet, through openpyxl.
 TEST_F(SavedWorkbook, OpenpyxlReadsBackWhatWasWritten) {
   if (!QFileInfo::exists(QStringLiteral("/usr/bin/python3")))
