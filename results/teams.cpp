@@ -27,9 +27,12 @@ data::Where eventEntries(const QString& eventKey) {
 
 const char* basisField(Basis b) { return b == Basis::City ? fld::GIRL_CITY : fld::GIRL_TEAM; }
 
-bool belongs(const data::Cursor& c, Basis basis, const Team& t) {
-  if (c.isNull(basisField(basis)) || c.text(basisField(basis)) != t.name) return false;
-  return basis == Basis::City || c.text(fld::GIRL_CITY) == t.city;
+// A team as the program compares text, letter case ignored: the basis
+// value, and for a club its city (one club name in two cities is two teams).
+using TeamKey = std::pair<QString, QString>;
+
+TeamKey keyOf(Basis basis, const QString& name, const QString& city) {
+  return {data::foldText(name), basis == Basis::Club ? data::foldText(city) : QString()};
 }
 
 }  // namespace
@@ -71,24 +74,42 @@ std::vector<TeamGroup> teamGroups(data::Database& db, const QString& eventKey) {
 }
 
 std::vector<Team> teams(data::Database& db, const QString& eventKey, Basis basis) {
-  std::vector<Team> out;
+  // A team written in several ways shows the spelling of its first entry
+  // by name (by ID among namesakes, as the members list reads them).
+  struct First {
+    Team team;
+    QString entry;
+    qint64 id = 0;
+  };
+  std::map<TeamKey, First> found;
   auto cur = db.cursor(data::Table::GIRLS, eventEntries(eventKey), QString(),
-                       {F(fld::GIRL_CITY), F(fld::GIRL_TEAM)});
+                       {F(fld::GIRL_ID), F(fld::GIRL_NAME), F(fld::GIRL_CITY), F(fld::GIRL_TEAM)});
+  const int nameAt = cur.column(basisField(basis)), cityAt = cur.column(fld::GIRL_CITY),
+            entryAt = cur.column(fld::GIRL_NAME);
   while (cur.next()) {
-    const QString name = cur.text(basisField(basis));
+    const QString name = cur.textAt(nameAt);
     if (name.isEmpty()) continue;
-    Team t{name, basis == Basis::Club ? cur.text(fld::GIRL_CITY) : QString(), QString()};
-    if (std::find(out.begin(), out.end(), t) == out.end()) out.push_back(t);
+    const QString city = basis == Basis::Club ? cur.textAt(cityAt) : QString();
+    const QString entry = cur.textAt(entryAt);
+    const qint64 id = cur.id();
+    auto [it, fresh] = found.try_emplace(keyOf(basis, name, city));
+    if (!fresh) {
+      const int c = data::compareText(entry, it->second.entry);
+      if (c > 0 || (c == 0 && id > it->second.id)) continue;
+    }
+    it->second = {{name, city, QString()}, entry, id};
   }
+  std::vector<Team> out;
+  for (auto& [key, first] : found) out.push_back(std::move(first.team));
   std::stable_sort(out.begin(), out.end(), [](const Team& a, const Team& b) {
     const int c = data::compareText(a.name, b.name);
     if (c != 0) return c < 0;
-    if (a.name != b.name) return a.name < b.name;
     return data::textLess(a.city, b.city);
   });
   for (Team& t : out) {
-    const bool shared =
-        std::count_if(out.begin(), out.end(), [&](const Team& o) { return o.name == t.name; }) > 1;
+    const bool shared = std::count_if(out.begin(), out.end(), [&](const Team& o) {
+                          return data::compareText(o.name, t.name) == 0;
+                        }) > 1;
     t.label = shared && !t.city.isEmpty()
                   ? t.name + QStringLiteral(" (") + t.city + QLatin1Char(')')
                   : t.name;
@@ -103,18 +124,22 @@ std::vector<Member> teamMembers(data::Database& db, const QString& eventKey, Bas
   std::vector<Member> out;
   const char* identity[] = {fld::GIRL_NAME, fld::GIRL_DOB,  fld::GIRL_CATEGORY,
                             fld::GIRL_CITY, fld::GIRL_TEAM, fld::GIRL_COACH};
+  // Each identity field as the program compares text (Null apart).
   std::array<std::optional<QString>, 6> before;
   bool first = true;
+  const TeamKey wanted = keyOf(basis, team.name, team.city);
   auto cur = db.cursor(data::Table::GIRLS, eventEntries(eventKey),
                        F(fld::GIRL_NAME) + QStringLiteral(", ") + F(fld::GIRL_ID),
                        {F(fld::GIRL_KEY), F(fld::GIRL_FULLKEY), F(fld::GIRL_NAME), F(fld::GIRL_DOB),
                         F(fld::GIRL_CATEGORY), F(fld::GIRL_CITY), F(fld::GIRL_TEAM),
                         F(fld::GIRL_COACH), F(fld::GIRL_RESULT), F(fld::GIRL_CHECKED)});
   while (cur.next()) {
-    if (!belongs(cur, basis, team)) continue;
+    if (cur.isNull(basisField(basis)) ||
+        keyOf(basis, cur.text(basisField(basis)), cur.text(fld::GIRL_CITY)) != wanted)
+      continue;
     std::array<std::optional<QString>, 6> now;
     for (size_t i = 0; i < 6; ++i)
-      if (!cur.isNull(identity[i])) now[i] = cur.text(identity[i]);
+      if (!cur.isNull(identity[i])) now[i] = data::foldText(cur.text(identity[i]));
     if (!first && now == before) continue;
     first = false;
     before = now;
@@ -153,8 +178,8 @@ Counters countersOf(const std::vector<Member>& members) {
 std::vector<TeamRow> teamRows(data::Database& db, const QString& eventKey, Basis basis,
                               const std::vector<TeamGroup>& groups) {
   const std::vector<Team> all = teams(db, eventKey, basis);
-  std::map<std::pair<QString, QString>, size_t> teamIndex;
-  for (size_t i = 0; i < all.size(); ++i) teamIndex[{all[i].name, all[i].city}] = i;
+  std::map<TeamKey, size_t> teamIndex;
+  for (size_t i = 0; i < all.size(); ++i) teamIndex[keyOf(basis, all[i].name, all[i].city)] = i;
   std::map<QString, size_t> groupIndex;
   for (size_t i = 0; i < groups.size(); ++i) groupIndex[groups[i].flowKey] = i;
   // Sums of the ticked results per team and group; nullopt: nothing counted.
@@ -163,12 +188,12 @@ std::vector<TeamRow> teamRows(data::Database& db, const QString& eventKey, Basis
   auto cur = db.cursor(data::Table::GIRLS, eventEntries(eventKey), QString(),
                        {F(fld::GIRL_FULLKEY), F(fld::GIRL_CITY), F(fld::GIRL_TEAM),
                         F(fld::GIRL_CHECKED), F(fld::GIRL_RESULT)});
+  const int nameAt = cur.column(basisField(basis)), cityAt = cur.column(fld::GIRL_CITY);
   while (cur.next()) {
     if (!cur.yes(fld::GIRL_CHECKED) || cur.isNull(fld::GIRL_RESULT)) continue;
-    const QString name = cur.text(basisField(basis));
+    const QString name = cur.textAt(nameAt);
     if (name.isEmpty()) continue;
-    const auto t =
-        teamIndex.find({name, basis == Basis::Club ? cur.text(fld::GIRL_CITY) : QString()});
+    const auto t = teamIndex.find(keyOf(basis, name, cur.textAt(cityAt)));
     if (t == teamIndex.end()) continue;
     const QString full = cur.text(fld::GIRL_FULLKEY);
     const auto g = groupIndex.find(keyPart(full, 2));

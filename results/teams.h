@@ -18,8 +18,11 @@ namespace results {
 enum class Basis { City = 0, Club = 1 };
 
 // A team: a city, or a club of one city (two clubs of one name in two
-// cities are two teams). `label` is what lists show: the name, with the
-// city in brackets when another team of the basis has the same name.
+// cities are two teams). Names and cities compare as the program compares
+// text, letter case ignored; a team written in several ways shows the
+// spelling of its first entry by name. `label` is what lists show: the
+// name, with the city in brackets when another team of the basis has the
+// same name.
 struct Team {
   QString name;
   QString city;  // club basis only
@@ -62,7 +65,8 @@ struct Member {
 };
 // The team's entries in name order; an entry whose six identity fields
 // (name, birth, grade, city, club, coach) all equal the row before's is the
-// same person and listed once. A Null field equals only a Null field.
+// same person and listed once (letter case ignored). A Null field equals
+// only a Null field.
 std::vector<Member> teamMembers(data::Database& db, const QString& eventKey, Basis basis,
                                 const Team& team);
 

@@ -123,6 +123,11 @@ Query buildQuery(const QString& eventKey, const Criteria& c, int sortIndex, bool
   return q;
 }
 
+std::vector<std::pair<int, QString>> teamCriteria(const Team& team, Basis basis) {
+  if (basis == Basis::City) return {{crCity, team.name}};
+  return {{crTeam, team.name}, {crCity, team.city.isEmpty() ? emptyItem() : team.city}};
+}
+
 Fill findRows(data::Database& db, const QString& eventKey, const Query& q) {
   Fill out;
   try {

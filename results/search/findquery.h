@@ -8,6 +8,7 @@
 
 #include "data/database.h"
 #include "results/search/foundlist.h"
+#include "results/teams.h"
 
 // The query of the extended search: its criteria, the summary shown above
 // the list, the rows it finds, and the items of the criterion lists. Every
@@ -52,6 +53,11 @@ struct Query {
 };
 Query buildQuery(const QString& eventKey, const Criteria& c, int sortIndex = 0,
                  bool descending = false);
+
+// The criteria that list the members of a team of the results window: a
+// city team's city; a club team's club and its city, "[НЕ ЗАПОЛНЕНО]" for a
+// club of no city, so that the club's namesakes elsewhere stay out.
+std::vector<std::pair<int, QString>> teamCriteria(const Team& team, Basis basis);
 
 struct Fill {
   std::vector<FoundRow> rows;

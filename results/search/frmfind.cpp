@@ -333,16 +333,10 @@ void frmFind::presetTeam() {
   }
   const auto team = r->selectedTeam();
   if (!team) return;
-  auto choose = [this](int i, const QString& text) {
+  const Basis basis = r->Combo2->currentIndex() == 1 ? Basis::Club : Basis::City;
+  for (const auto& [i, text] : teamCriteria(*team, basis)) {
     const int at = Combo1[size_t(i)]->findText(text, Qt::MatchFixedString);
     if (at >= 0) Combo1[size_t(i)]->setCurrentIndex(at);
-  };
-  if (r->Combo2->currentIndex() == 1) {
-    choose(crTeam, team->name);
-    // A club team is the club of one city.
-    if (!team->city.isEmpty()) choose(crCity, team->city);
-  } else {
-    choose(crCity, team->name);
   }
 }
 

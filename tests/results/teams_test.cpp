@@ -3,6 +3,7 @@
 #include "data/records.h"
 #include "fixture.h"
 #include "results/teams.h"
+#include "support/printers.h"
 
 using namespace results;
 using resultstest::S;
@@ -150,15 +151,20 @@ TEST(TeamPlaces, EqualShownTotalsShareAPlaceAndTheNextTakesTheNextNumber) {
   EXPECT_EQ(totals[5], S("  2,000"));
 }
 
-TEST(TeamMembersList, OnePersonInTwoGroupsIsListedOnceAndNullNeverMergesTwoPeople) {
+// Two groups of one day.
+class TeamMembersList : public ::testing::Test {
+ protected:
   resultstest::RussianNumbers ru;
   support::Builder b;
-  auto ev = b.event(S("Кубок"));
-  auto day = ev.day(S("д"));
-  auto f1 =
+  support::Node ev = b.event(S("Кубок"));
+  support::Node day = ev.day(S("д"));
+  support::Node f1 =
       day.group(timed("Первая"), support::Sport::Rhythmic, {{"FLOW_AGE_FROM", 9}}).flow(S("1"));
-  auto f2 =
+  support::Node f2 =
       day.group(timed("Вторая"), support::Sport::Rhythmic, {{"FLOW_AGE_FROM", 5}}).flow(S("1"));
+};
+
+TEST_F(TeamMembersList, OnePersonInTwoGroupsIsListedOnceAndNullNeverMergesTwoPeople) {
   const data::FieldValues anna = {{"GIRL_CITY", S("Омск")},
                                   {"GIRL_DOB", S("2010")},
                                   {"GIRL_TEAM", S("Старт")},
@@ -176,6 +182,98 @@ TEST(TeamMembersList, OnePersonInTwoGroupsIsListedOnceAndNullNeverMergesTwoPeopl
   EXPECT_EQ(m[1].name, S("Ира"));
   EXPECT_EQ(m[2].name, S("Ира"));
   // The team total still adds every ticked row of the team.
+  const auto r = teamRows(b.database(), ev.key, Basis::City, teamGroups(b.database(), ev.key));
+  ASSERT_EQ(r.size(), 1u);
+  EXPECT_EQ(r[0].totalText, S(" 22,000"));
+}
+
+// One club written in two letter cases in one city written in two, the
+// club's namesake in another city, and a club of one spelling. Белла is
+// entered first, Анна comes first by name: her spelling is the one shown.
+class TeamSpellings : public ::testing::Test {
+ protected:
+  resultstest::RussianNumbers ru;
+  support::Builder b;
+  support::Node ev = b.event(S("Кубок"));
+  support::Node flow = ev.day(S("д")).group(timed("Г")).flow(S("1"));
+
+  void SetUp() override {
+    entry("Белла", "МОСКВА", "сШоР оЛиМп", 26.55);
+    entry("Анна", "Москва", "СШОР Олимп", 26.10);
+    entry("Вера", "Тверь", "СШОР Олимп", 20.0);
+    entry("Галя", "Тверь", "Динамо", 15.5);
+  }
+  void entry(const char* name, const char* city, const char* club, double result) {
+    flow.girl(S(name), 1,
+              {{"GIRL_CITY", S(city)},
+               {"GIRL_TEAM", S(club)},
+               {"GIRL_RESULT", result},
+               {"GIRL_CHECKED", true}});
+  }
+  QStringList labels(Basis basis) {
+    QStringList out;
+    for (const Team& t : teams(b.database(), ev.key, basis)) out << t.label;
+    return out;
+  }
+  QStringList rows(Basis basis) {
+    QStringList out;
+    for (const TeamRow& r : teamRows(b.database(), ev.key, basis, teamGroups(b.database(), ev.key)))
+      out << r.team.label + S(" =") + r.totalText;
+    return out;
+  }
+  QStringList members(Basis basis, const Team& t) {
+    QStringList out;
+    for (const Member& m : teamMembers(b.database(), ev.key, basis, t)) out << m.name;
+    return out;
+  }
+};
+
+TEST_F(TeamSpellings, OneClubOrCityWhateverItsLetterCase) {
+  // Москва: 26.10 + 26.55 = 52.65; Тверь: 20 + 15.5 = 35.5.
+  EXPECT_EQ(labels(Basis::City), (QStringList{S("Москва"), S("Тверь")}));
+  EXPECT_EQ(rows(Basis::City), (QStringList{S("Москва = 52,650"), S("Тверь = 35,500")}));
+  // The club of one name in Тверь is a team of its own; Динамо has one spelling.
+  EXPECT_EQ(labels(Basis::Club),
+            (QStringList{S("Динамо"), S("СШОР Олимп (Москва)"), S("СШОР Олимп (Тверь)")}));
+  EXPECT_EQ(rows(Basis::Club),
+            (QStringList{S("СШОР Олимп (Москва) = 52,650"), S("СШОР Олимп (Тверь) = 20,000"),
+                         S("Динамо = 15,500")}));
+  const Team club = teams(b.database(), ev.key, Basis::Club)[1];
+  EXPECT_EQ(club.name, S("СШОР Олимп"));
+  EXPECT_EQ(club.city, S("Москва"));
+  EXPECT_EQ(members(Basis::Club, club), (QStringList{S("Анна"), S("Белла")}));
+  const auto m = teamMembers(b.database(), ev.key, Basis::Club, club);
+  EXPECT_EQ(countersOf(m).sumText, S("52,650"));
+  // However the team is written when it is asked for.
+  EXPECT_EQ(members(Basis::Club, {S("сшор олимп"), S("москва"), {}}),
+            (QStringList{S("Анна"), S("Белла")}));
+  EXPECT_EQ(members(Basis::Club, {S("СШОР Олимп"), S("Тверь"), {}}), QStringList{S("Вера")});
+  EXPECT_EQ(members(Basis::City, {S("москва"), {}, {}}), (QStringList{S("Анна"), S("Белла")}));
+  EXPECT_EQ(members(Basis::City, {S("Тверь"), {}, {}}), (QStringList{S("Вера"), S("Галя")}));
+}
+
+TEST_F(TeamSpellings, ClubsOfOneNameShowTheirCitiesWhateverTheLetterCase) {
+  entry("Дина", "Омск", "ДИНАМО", 5.0);
+  EXPECT_EQ(labels(Basis::Club), (QStringList{S("ДИНАМО (Омск)"), S("Динамо (Тверь)"),
+                                              S("СШОР Олимп (Москва)"), S("СШОР Олимп (Тверь)")}));
+}
+
+// The same person entered in two groups, her city written in two letter
+// cases: listed once, both results counted.
+TEST_F(TeamMembersList, OnePersonWhateverTheLetterCaseOfHerCity) {
+  f1.girl(S("Анна"), 1,
+          {{"GIRL_CITY", S("Омск")},
+           {"GIRL_DOB", S("2010")},
+           {"GIRL_RESULT", 10},
+           {"GIRL_CHECKED", true}});
+  f2.girl(S("анна"), 2,
+          {{"GIRL_CITY", S("ОМСК")},
+           {"GIRL_DOB", S("2010")},
+           {"GIRL_RESULT", 12},
+           {"GIRL_CHECKED", true}});
+  const auto m = teamMembers(b.database(), ev.key, Basis::City, {S("Омск"), {}, S("Омск")});
+  ASSERT_EQ(m.size(), 1u);
+  EXPECT_EQ(m[0].name, S("Анна"));
   const auto r = teamRows(b.database(), ev.key, Basis::City, teamGroups(b.database(), ev.key));
   ASSERT_EQ(r.size(), 1u);
   EXPECT_EQ(r[0].totalText, S(" 22,000"));

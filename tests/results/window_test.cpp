@@ -28,6 +28,7 @@
 #include "results/frmresults.h"
 #include "results/listrows.h"
 #include "support/fakemain.h"
+#include "support/printers.h"
 #include "support/shots.h"
 #include "tree/competitiontree.h"
 
@@ -120,6 +121,28 @@ class Window : public ::testing::Test {
   static void choose(QComboBox* c, int i) {
     c->setCurrentIndex(i);
     emit c->activated(i);
+  }
+  // The list export, read back from the file that would have been opened.
+  office::SheetReader exported(frmResults& w) {
+    platform::clearOpenedDocuments();
+    dialogs.answer(platform::Answer::Yes);
+    w.toExcel();
+    office::SheetReader r;
+    EXPECT_EQ(platform::openedDocuments().size(), 1);
+    if (!platform::openedDocuments().isEmpty()) {
+      EXPECT_TRUE(r.open(platform::openedDocuments().first()).message.isEmpty());
+    }
+    return r;
+  }
+  // The team protocol saved as a workbook at `path`, read back.
+  office::SheetReader protocol(frmResults& w, documents::ScriptedDocDialogs& options,
+                               const QString& path, int language) {
+    options.answer({.toPDF = false, .language = language});
+    dialogs.answerFile(path);
+    w.ComSvod();
+    office::SheetReader r;
+    EXPECT_TRUE(r.open(path).message.isEmpty()) << path.toStdString();
+    return r;
   }
 };
 
@@ -284,31 +307,22 @@ TEST_F(Window, ShowInCompetitionFindsTheEntryByItsKeyNotItsName) {
 TEST_F(Window, ExportAndTeamProtocolReadBack) {
   select(f1.key);
   frmResults w;
-  platform::clearOpenedDocuments();
-  dialogs.answer(platform::Answer::Yes);
-  w.toExcel();
-  ASSERT_EQ(platform::openedDocuments().size(), 1);
   {
-    office::SheetReader r;
-    ASSERT_TRUE(r.open(platform::openedDocuments().first()).message.isEmpty());
+    const office::SheetReader r = exported(w);
     EXPECT_EQ(r.text(1, 1, 1), w.Label2->text());
     EXPECT_EQ(r.text(1, 3, 3), S("Анна"));
     EXPECT_DOUBLE_EQ(*r.number(1, 3, 9), 9.5);
     EXPECT_EQ(r.lastRow(1), 5);
   }
   // Kept beside the pictures for a look by eye.
-  if (!support::shotsFolder().isEmpty())
+  if (!support::shotsFolder().isEmpty() && !platform::openedDocuments().isEmpty())
     QFile::copy(platform::openedDocuments().first(),
                 support::shotsFolder() + S("/results-export.xlsx"));
   w.tlb[S("tlbTeam")]->trigger();
   documents::ScriptedDocDialogs options;
-  options.answer({.toPDF = false, .language = 0});
   QTemporaryDir dir;
   const QString path = dir.filePath(S("Протокол.xlsx"));
-  dialogs.answerFile(path);
-  w.ComSvod();
-  office::SheetReader r;
-  ASSERT_TRUE(r.open(path).message.isEmpty()) << path.toStdString();
+  const office::SheetReader r = protocol(w, options, path, 0);
   EXPECT_EQ(r.text(1, 1, 1), S("Кубок"));
   EXPECT_EQ(r.text(1, 5, 2), S("Тверь"));
   EXPECT_DOUBLE_EQ(*r.number(1, 5, 3), 20.0);
@@ -323,12 +337,7 @@ TEST_F(Window, ExportAndTeamProtocolReadBack) {
   EXPECT_TRUE(options.shown()[0].layout.language);
   EXPECT_FALSE(options.shown()[0].layout.days || options.shown()[0].layout.apparatus);
   // The language chosen there is the protocol's; a cancel writes nothing.
-  options.answer({.language = 1});
-  const QString ua = dir.filePath(S("Протокол-ua.xlsx"));
-  dialogs.answerFile(ua);
-  w.ComSvod();
-  office::SheetReader u;
-  ASSERT_TRUE(u.open(ua).message.isEmpty());
+  const office::SheetReader u = protocol(w, options, dir.filePath(S("Протокол-ua.xlsx")), 1);
   EXPECT_EQ(u.text(1, 3, 1), S("Підсумковий протокол"));
   options.cancel();
   dialogs.clear();
@@ -344,6 +353,56 @@ TEST_F(Window, ExportAndTeamProtocolReadBack) {
   empty.toExcel();
   EXPECT_EQ(dialogs.messages(), QStringList{S("Таблица результатов не заполнена!")});
   EXPECT_TRUE(platform::openedDocuments().isEmpty());
+}
+
+// A club written in two letter cases in its city written in two, and the
+// club's namesake in another city.
+class WindowSpellings : public Window {
+ protected:
+  void SetUp() override {
+    club(f1, "Дарья", "Омск", "СШОР Олимп", 26.10);
+    club(f2, "Ева", "ОМСК", "сШоР оЛиМп", 26.55);
+    club(f2, "Жанна", "Тверь", "СШОР Олимп", 20.0);
+    Window::SetUp();
+  }
+  void club(const support::Node& flow, const char* name, const char* city, const char* team,
+            double result) {
+    girl(flow, name, city, result, 1, {{"GIRL_TEAM", S(team)}});
+  }
+};
+
+TEST_F(WindowSpellings, TheExportAndTheProtocolShowTheClubOnce) {
+  select(f1.key);
+  frmResults w;
+  w.tlb[S("tlbTeam")]->trigger();
+  w.Combo2->setCurrentIndex(1);
+  // 26.10 + 26.55 = 52.65 for the club of Омск.
+  EXPECT_EQ(column(w.lvListView, colTeam),
+            (QStringList{S("СШОР Олимп (Омск)"), S("СШОР Олимп (Тверь)")}));
+  EXPECT_EQ(column(w.lvListView, colResult), (QStringList{S(" 52,650"), S(" 20,000")}));
+  ASSERT_EQ(w.Combo3->currentText(), S("СШОР Олимп (Омск)"));
+  EXPECT_EQ(column(w.ListView1, 0), (QStringList{S("Дарья"), S("Ева")}));
+  EXPECT_EQ(w.Text5->text(), S("52,650"));
+
+  {
+    const office::SheetReader r = exported(w);
+    EXPECT_EQ(r.text(1, 2, 1), S("Клуб"));
+    EXPECT_EQ(r.text(1, 3, 1), S("СШОР Олимп (Омск)"));
+    EXPECT_DOUBLE_EQ(*r.number(1, 3, 2), 52.65);
+    EXPECT_EQ(r.text(1, 4, 1), S("СШОР Олимп (Тверь)"));
+    EXPECT_EQ(r.lastRow(1), 4);
+  }
+  documents::ScriptedDocDialogs options;
+  QTemporaryDir dir;
+  const office::SheetReader r = protocol(w, options, dir.filePath(S("Протокол.xlsx")), 0);
+  EXPECT_EQ(r.text(1, 4, 2), S("Клуб"));
+  EXPECT_EQ(r.text(1, 5, 2), S("СШОР Олимп (Омск)"));
+  EXPECT_DOUBLE_EQ(*r.number(1, 5, 3), 52.65);
+  EXPECT_EQ(r.text(1, 5, 4), S("1"));
+  EXPECT_EQ(r.text(1, 6, 2), S("СШОР Олимп (Тверь)"));
+  EXPECT_EQ(r.text(1, 6, 4), S("2"));
+  EXPECT_EQ(r.text(1, 7, 2), QString()) << "two teams, then the gap before the signers";
+  EXPECT_EQ(r.text(1, 8, 2), S("Главный судья"));
 }
 
 TEST_F(Window, SummaryProtocolOfAllGroupsAsksForAGroup) {

@@ -16,6 +16,7 @@
 #include "results/search/foundlist.h"
 #include "results/search/frmfind.h"
 #include "support/fakemain.h"
+#include "support/printers.h"
 
 using namespace results::search;
 using resultstest::S;
@@ -154,6 +155,40 @@ TEST(SearchCriteria, EachAloneAndCombined) {
   EXPECT_EQ(buildQuery(ev.key, all).summary,
             S("Запрос:  «Группа = Взрослые и Год рождения = 2010 и Разряд = КМС и Город = ОМСК "
               "и Тренер = иванова»  "));
+}
+
+// What the search lists for each team of the results window: its ticked
+// entries, whatever the letter case of their club or city, and for a club
+// of no city not its namesakes elsewhere.
+TEST(SearchTeamMode, EachTeamsTickedEntries) {
+  support::Builder b;
+  auto ev = b.event(S("Кубок"));
+  auto f = ev.day(S("01")).group(timed("Юниорки")).flow(S("Поток 1"));
+  auto girl = [&](const char* name, int n, const char* city, const char* club, bool ticked) {
+    f.girl(S(name), n, {{"GIRL_CITY", S(city)}, {"GIRL_TEAM", S(club)}, {"GIRL_CHECKED", ticked}});
+  };
+  girl("Анна", 1, "", "Старт", true);
+  girl("Вера", 2, "Тверь", "СТАРТ", true);
+  girl("Галя", 3, "ТВЕРЬ", "старт", true);
+  girl("Дина", 4, "Тверь", "Старт", false);
+  girl("Ева", 5, "Омск", "Олимп", true);
+  data::Database& db = b.database();
+  auto found = [&](const results::Team& t, results::Basis basis) {
+    Criteria c;
+    c.teamMode = true;
+    for (const auto& [i, text] : teamCriteria(t, basis)) c.shown[size_t(i)] = text;
+    QStringList out;
+    for (const auto& r : findRows(db, ev.key, buildQuery(ev.key, c)).rows) out << r.cells[fcName];
+    return out;
+  };
+  const auto clubs = results::teams(db, ev.key, results::Basis::Club);
+  ASSERT_EQ(clubs.size(), 3u);
+  EXPECT_EQ(found(clubs[0], results::Basis::Club), QStringList{S("Ева")});
+  EXPECT_EQ(found(clubs[1], results::Basis::Club), QStringList{S("Анна")});
+  EXPECT_EQ(found(clubs[2], results::Basis::Club), (QStringList{S("Вера"), S("Галя")}));
+  const auto cities = results::teams(db, ev.key, results::Basis::City);
+  ASSERT_EQ(cities.size(), 2u);
+  EXPECT_EQ(found(cities[1], results::Basis::City), (QStringList{S("Вера"), S("Галя")}));
 }
 
 TEST_F(Search, RowsCellsIconsAndOrder) {

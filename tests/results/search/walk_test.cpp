@@ -239,8 +239,9 @@ TEST(SearchInTheProgram, ToolbarOpensTheSearchOfTheSelectedEvent) {
 }
 
 // In the real program: the results window's team mode, a double click on a
-// city's team row opens the search for that city's team members only; both
-// windows close with their exit buttons.
+// city's team row opens the search for that city's team members only, in
+// whatever letter case their city is written; both windows close with their
+// exit buttons.
 TEST(SearchInTheProgram, ATeamRowOfTheResultsOpensTheSearchForItsMembers) {
   resultstest::RussianNumbers ru;
   QString groupKey;
@@ -259,6 +260,7 @@ TEST(SearchInTheProgram, ATeamRowOfTheResultsOpensTheSearchForItsMembers) {
     girl("Анна", 1, "Омск", true);
     girl("Вера", 2, "Омск", false);  // not in the team scoring
     girl("Галя", 3, "Тверь", true);
+    girl("Дина", 4, "ОМСК", true);  // the same city in other letters
   });
   ASSERT_TRUE(p.started());
   Watchdog dog(12000);
@@ -315,7 +317,7 @@ TEST(SearchInTheProgram, ATeamRowOfTheResultsOpensTheSearchForItsMembers) {
   EXPECT_EQ(teams, (QStringList{S("Омск"), S("Тверь")}));
   EXPECT_EQ(city, S("Омск"));
   EXPECT_TRUE(summary.contains(S("спортсмен участвует в командном зачете"))) << summary;
-  EXPECT_EQ(found, QStringList{S("Анна")});
+  EXPECT_EQ(found, (QStringList{S("Анна"), S("Дина")}));
   EXPECT_EQ(results::frmFind::current(), nullptr);
   p.close();
 }
