@@ -517,6 +517,30 @@ std::vector<int> planPages(const std::vector<double>& heights, double rowsPerPag
       return k.first == pageStart && k.first < row && row <= k.second && fits(k.first, k.second);
     });
   };
+  // Whether a break at `at` moves up to the first row of kept span k.
+  auto movesUp = [&](size_t k, int at) {
+    const auto& [a, b] = keep[k];
+    if (!(a < at && at <= b && a > pageStart && fits(a, b) && !holds(k, a))) return false;
+    // The first page keeps the titles with the first row under them.
+    if (pageStart == 1 && titleLast > 0 && a <= titleLast + 1) return false;
+    // A span whose last rows an earlier one takes, with no room for both
+    // on one page, parts there anyway: its first rows stay on this page
+    // when the rest goes on the next with the other (the last team with
+    // the signatures).
+    for (size_t j = 0; j < k; ++j) {
+      const auto& [c, d] = keep[j];
+      if (a < c && c <= b && b < d && !fits(a, d) && at >= a + 2 && fits(at, d)) return false;
+    }
+    // Nor does it take all but the first row of a later one that cannot
+    // share a page with it: that row would stand alone at the page's end
+    // (a team's heading row); a span listed after it takes over (the
+    // signatures with the table's last row).
+    for (size_t j = k + 1; j < keep.size(); ++j) {
+      const auto& [c, d] = keep[j];
+      if (c == a - 1 && a <= d && d < b && !fits(c, b)) return false;
+    }
+    return true;
+  };
   for (int r = 1; r <= last; ++r) {
     if (r > pageStart && std::binary_search(forced.begin(), forced.end(), r)) {
       begin(r);
@@ -528,9 +552,8 @@ std::vector<int> planPages(const std::vector<double>& heights, double rowsPerPag
       for (bool moved = true; moved;) {
         moved = false;
         for (size_t k = 0; k < keep.size(); ++k) {
-          const auto& [a, b] = keep[k];
-          if (a < at && at <= b && a > pageStart && fits(a, b) && !holds(k, a)) {
-            at = a;
+          if (movesUp(k, at)) {
+            at = keep[k].first;
             moved = true;
           }
         }
@@ -604,6 +627,7 @@ std::vector<int> pageStartsHeaded(Sheet& s, double rowsPerPage, int titleFirst, 
     }
     if (at == 0) return starts;
     const int heading = tables[t].first;
+    partMergesAt(s, at);
     s.insertRows(at, 1);
     s.copyRow(heading, at, going);
     heights.insert(heights.begin() + at, printedHeight(s, at));
@@ -625,6 +649,83 @@ std::vector<int> pageStartsHeaded(Sheet& s, double rowsPerPage, int titleFirst, 
     tables[t].second = at - 1;
   }
   return planPages(heights, rowsPerPage, titles, titleLast, forced, keep);
+}
+
+namespace {
+
+// The height a merged text needs in a part of its merge: its wrapped lines
+// across the merge, or, turned, its length along the rows (on as many
+// lines as the merge's width holds when it wraps).
+double mergedTextNeed(const Sheet& s, const Rect& m) {
+  const Format& f = s.format(m.row1, m.col1);
+  const QString text = s.displayText(m.row1, m.col1);
+  const double widthPx = columnsPx(s, m.col1, m.col2);
+  if (!rotated(f))
+    return f.wrap ? neededHeight(s, m.row1, m.col1, widthPx) : metrics::rowHeightFor(f.font, 1);
+  const double oneLine = std::ceil(metrics::textWidthPx(f.font, text)) + kCellPadPx;
+  if (!f.wrap) return oneLine * kPxToPt;
+  const double lineWidthPt = metrics::rowHeightFor(f.font, 1);
+  const int lines = std::max(1, int((widthPx * kPxToPt) / lineWidthPt));
+  double px = std::ceil(metrics::widestPiecePx(f.font, text)) + kCellPadPx;
+  while (px < oneLine && metrics::wrappedLines(f.font, text, px - 6.0) > lines) px += 1.0;
+  return px * kPxToPt;
+}
+
+// Kept spans of the merges over several rows: the first rows and the last
+// rows of each that hold its text, so that a part a page break leaves on
+// either side of it has room for the text written again there; a merge
+// lower than twice that is kept whole.
+std::vector<std::pair<int, int>> mergedTextSpans(const Sheet& s) {
+  std::vector<std::pair<int, int>> spans;
+  // Merges side by side share their rows: each measured once.
+  std::vector<double> measured;
+  auto height = [&](int r) {
+    if (size_t(r) >= measured.size()) measured.resize(size_t(r) + 1, -1.0);
+    if (measured[size_t(r)] < 0.0) measured[size_t(r)] = printedHeight(s, r);
+    return measured[size_t(r)];
+  };
+  for (const Rect& m : s.merges()) {
+    if (m.row1 == m.row2 || !hasValue(s, m.row1, m.col1)) continue;
+    const double need = mergedTextNeed(s, m);
+    std::vector<double> heights;
+    double all = 0.0;
+    for (int r = m.row1; r <= m.row2; ++r) all += heights.emplace_back(height(r));
+    if (all < 2.0 * need) {
+      spans.emplace_back(m.row1, m.row2);
+      continue;
+    }
+    size_t top = 0, bottom = heights.size() - 1;
+    for (double h = heights[top]; h < need; h += heights[top]) ++top;
+    for (double h = heights[bottom]; h < need; h += heights[bottom]) --bottom;
+    if (top > 0) spans.emplace_back(m.row1, m.row1 + int(top));
+    if (bottom + 1 < heights.size()) spans.emplace_back(m.row1 + int(bottom), m.row2);
+  }
+  return spans;
+}
+
+}  // namespace
+
+void partMergesAt(Sheet& s, int row) {
+  const std::vector<Rect> merges = s.merges();
+  for (const Rect& m : merges) {
+    if (!(m.row1 < row && row <= m.row2)) continue;
+    std::vector<Border> tops, bottoms;
+    for (int c = m.col1; c <= m.col2; ++c) {
+      tops.push_back(s.format(m.row1, c).top);
+      bottoms.push_back(s.format(m.row2, c).bottom);
+    }
+    s.unmerge(m);
+    s.merge({m.row1, m.col1, row - 1, m.col2});
+    s.copyCell(m.row1, m.col1, row, m.col1);
+    s.merge({row, m.col1, m.row2, m.col2});
+    // Each part framed as the whole was.
+    for (int c = m.col1; c <= m.col2; ++c) {
+      if (const Border& b = bottoms[size_t(c - m.col1)]; !b.isNone())
+        s.cell(row - 1, c).setBorder(Edge::Bottom, b);
+      if (const Border& t = tops[size_t(c - m.col1)]; !t.isNone())
+        s.cell(row, c).setBorder(Edge::Top, t);
+    }
+  }
 }
 
 std::vector<std::pair<int, int>> keepWithLastRows(int firstRow, int tableEnd, int lastRow) {
@@ -808,12 +909,16 @@ void layOutPage(Sheet& s, const PrintLayout& layout) {
   // Every page break made here, so that the suite's own breaks never fall
   // between rows kept together.
   const double perPage = pageHeight * kPageFill / scale;
+  // A merged text a page break runs through is written again on the new
+  // page: each part keeps room for it, after the writer's own spans.
+  std::vector<std::pair<int, int>> keep = layout.keepTogether;
+  for (const auto& span : mergedTextSpans(s)) keep.push_back(span);
   p.pageBreaks =
       layout.headedTables.empty()
-          ? pageStartsFor(s, perPage, p.titleRowFirst, p.titleRowLast, layout.pageStarts,
-                          layout.keepTogether)
-          : pageStartsHeaded(s, perPage, p.titleRowFirst, p.titleRowLast, layout.pageStarts,
-                             layout.keepTogether, layout.headedTables, layout.headedParts);
+          ? pageStartsFor(s, perPage, p.titleRowFirst, p.titleRowLast, layout.pageStarts, keep)
+          : pageStartsHeaded(s, perPage, p.titleRowFirst, p.titleRowLast, layout.pageStarts, keep,
+                             layout.headedTables, layout.headedParts);
+  for (int b : p.pageBreaks) partMergesAt(s, b);
 }
 
 }  // namespace office

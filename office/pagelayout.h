@@ -12,8 +12,10 @@
 //
 // which picks the paper and its orientation by the table's width, fits the
 // sheet to one page wide (as many pages tall as it needs), repeats the
-// heading rows on every page, sets the margins and raises rows whose
-// wrapped text needs more height than they were given. The helpers below
+// heading rows on every page, sets the margins, raises rows whose wrapped
+// text needs more height than they were given and parts every merge over
+// several rows at the page breaks it plans, its text written again in each
+// part. The helpers below
 // it fit columns to their texts within a cap and keep titles clear of the
 // event logo.
 namespace office {
@@ -31,7 +33,12 @@ struct PrintLayout {
   std::vector<int> pageStarts = {};
   // Row spans kept on one page where they fit on one: a heading with the
   // first rows under it, signatures with the last rows of their table.
-  // Where two of them cannot both be kept, the one listed first is.
+  // Where two of them cannot both be kept, the one listed first is, and
+  // the other parts where that one begins rather than move on to a page
+  // of its own: its first rows stay where they stand (the last team of a
+  // protocol, the rest of which goes with the signatures). The first page
+  // always holds the first row under the repeated heading. A merged text
+  // over several rows keeps room for itself on each side of a break.
   std::vector<std::pair<int, int>> keepTogether = {};
   // Blocks of columns side by side (apparatus blocks): the first column of
   // each block after the columns before them, ascending. A sheet wider than
@@ -90,7 +97,10 @@ int usedLastColumn(const Sheet& s);
 // every row the page's height runs out at, moved up to the first row of a
 // kept span that would break (when the span fits on a page, and unless
 // that row lies inside a span listed before it that begins the page and
-// fits on it). Row 1 is not listed.
+// fits on it, the move would leave the first page without a row under the
+// heading, a span listed before it takes the span's last rows on the next
+// page with the rest of it, or it would leave the first row of a span
+// listed after it alone). Row 1 is not listed.
 std::vector<int> pageStartsFor(const Sheet& s, double rowsPerPage, int titleFirst, int titleLast,
                                const std::vector<int>& forced,
                                const std::vector<std::pair<int, int>>& keep);
@@ -105,6 +115,12 @@ std::vector<int> pageStartsHeaded(Sheet& s, double rowsPerPage, int titleFirst, 
                                   std::vector<int> forced, std::vector<std::pair<int, int>> keep,
                                   std::vector<std::pair<int, int>> tables,
                                   const std::vector<std::pair<int, int>>& parts = {});
+
+// Every merge running over rows row - 1 and row parted there: the part
+// from `row` down gets the merge's text and format again, and each part
+// the frame lines of the whole (layOutPage does it at every page break it
+// plans, so that each page shows the text).
+void partMergesAt(Sheet& s, int row);
 
 // Where the blocks of a sheet of blocks go: the scale (at most 1) and the
 // first block of each page after the first (blocks before it share the

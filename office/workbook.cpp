@@ -766,6 +766,23 @@ void Sheet::swapCells(int row, int col1, int col2) {
   std::swap(far, near);
 }
 
+void Sheet::copyCell(int fromRow, int fromCol, int toRow, int toCol) {
+  if (fromRow == toRow && fromCol == toCol) return;
+  const Cell* from = cellPtr(fromRow, fromCol);
+  const Cell source = from ? *from : Cell{};
+  Format f = format(fromRow, fromCol);
+  const Format& edges = format(toRow, toCol);
+  f.left = edges.left;
+  f.top = edges.top;
+  f.bottom = edges.bottom;
+  f.right = edges.right;
+  Cell& to = cellRef(toRow, toCol);
+  to.value = source.value;
+  to.formula = source.formula;
+  to.runs = source.runs;
+  to.fmt = book_->intern(f);
+}
+
 const Sheet::Cell* Sheet::cellPtr(int row, int col) const {
   const Row* r = rowAt(row);
   if (!r || col < 1 || col > static_cast<int>(r->cells.size())) return nullptr;

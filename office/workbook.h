@@ -435,6 +435,10 @@ class Sheet {
   // Exchanges two cells of one row, values and formats (the page layout
   // moves a title out from under the logo).
   void swapCells(int row, int col1, int col2);
+  // The value and format of one cell written again into another, which
+  // keeps its own edge lines (a merge parted at a page break repeats its
+  // text in each part).
+  void copyCell(int fromRow, int fromCol, int toRow, int toCol);
 
   CellValue value(int row, int col) const;
   QString text(int row, int col) const { return value(row, col).text; }

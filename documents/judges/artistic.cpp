@@ -180,16 +180,23 @@ void writeArtJudgesProt(office::Workbook& wb, const std::vector<ArtGroup>& group
     const ArtGroup& g = groups[size_t(k)];
     int r = 1;
     std::vector<int> blocks;  // each apparatus protocol on a page of its own
+    // A protocol taller than its page heads each of its pages and keeps
+    // the judges' signatures with its last rows.
+    std::vector<std::pair<int, int>> keep, headed;
     for (const ArtFlow& flow : g.flows)
       for (const QString& apparatus : g.apparatus) {
         if (r > 1) blocks.push_back(r);
         writeArtJudgesBlock(sh, r, flow, apparatus, g.fig, progress);
-        r += artBlockRows(int(flow.entries.size()));
+        const int n = int(flow.entries.size());
+        for (const auto& span : office::keepWithLastRows(r + 8, r + 7 + n, r + n + 12))
+          keep.push_back(span);
+        headed.emplace_back(r + 7, r + 7 + n);
+        r += artBlockRows(n);
       }
     // Every block is in the one font; the last signature line ends three
     // rows above the next block's place.
     if (r > 1) sh.range(1, 1, r - 3, g.fig ? 9 : 8).setFontName(kFont);
-    office::layOutPage(sh, {.pageStarts = blocks});
+    office::layOutPage(sh, {.pageStarts = blocks, .keepTogether = keep, .headedTables = headed});
     sh.select(8, 1);
   });
 }

@@ -296,12 +296,6 @@ void writeKataProtocol(office::Sheet& sh, const KataProtocol& p, bool finalLayou
   office::layOutPage(sh, {.headingFirst = h,
                           .headingLast = h2,
                           .keepTogether = office::keepWithLastRows(first, lastRow, sh.lastRow())});
-  // A kata name centred in a merge that runs over a page break would print
-  // cut in two at the break: it stands at the top, on the first page.
-  const auto& breaks = sh.pageSetup().pageBreaks;
-  if (std::any_of(breaks.begin(), breaks.end(), [&](int b) { return b > first && b <= lastRow; }))
-    for (int r = 0; r < rounds; ++r)
-      sh.range(first, kataCols[r], lastRow, kataCols[r]).setVAlign(VAlign::Top);
   sh.select(6, 1);
 }
 

@@ -4,8 +4,8 @@
 // with more entries and the longest names, every page is in readable type,
 // no word breaks inside itself, the column headings head every page, no
 // heading or signature stands alone at a page's end, a team prints with its
-// members, no table row of a text document splits over two pages and every
-// card keeps to one page.
+// members, every page of the kata protocol names its katas, no table row of
+// a text document splits over two pages and every card keeps to one page.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -145,32 +145,44 @@ TEST(Printing, RowHeightsCoverWrappedNames) {
   }
 }
 
-TEST(Printing, AKataNameStandsWholeOverAPageBreak) {
-  // Two entries print on one page; twenty with long names on more, where a
-  // name centred in its merge would print cut at the break.
+TEST(Printing, EveryPageOfAKataProtocolNamesItsKatas) {
+  // Two entries print on one page; twenty with long names on three, where
+  // the name merged over a round's rows is parted at each break and
+  // written again in each part.
   for (int entries : {2, 20}) {
     support::Builder b;
     const look::Competition c = look::buildCompetition(b, entries, true);
     const auto g = std::find_if(c.groups.begin(), c.groups.end(),
                                 [](const auto& g) { return g.sport == support::Sport::Kata; });
     ASSERT_NE(g, c.groups.end());
-    office::Workbook wb;
-    office::Sheet& sh = wb.sheet(1);
-    writeKataProtocol(sh, readKataProtocol(b.database(), g->key, c.event), false);
-    const auto& breaks = sh.pageSetup().pageBreaks;
-    int names = 0;
-    for (const office::Rect& m : sh.merges()) {
-      // The kata names stand in the first entry row, under the heading rows.
-      if (sh.format(m.row1, m.col1).rotation != 90 || m.row1 < 7) continue;
-      ++names;
-      const bool broken = std::any_of(breaks.begin(), breaks.end(),
-                                      [&](int r) { return r > m.row1 && r <= m.row2; });
-      EXPECT_EQ(broken, entries == 20);
-      EXPECT_EQ(sh.format(m.row1, m.col1).vAlign,
-                broken ? office::VAlign::Top : office::VAlign::Center)
-          << entries << " entries, " << sh.text(m.row1, m.col1).toStdString();
+    for (bool finalLayout : {false, true}) {
+      const KataProtocol p = readKataProtocol(b.database(), g->key, c.event);
+      office::Workbook wb;
+      office::Sheet& sh = wb.sheet(1);
+      writeKataProtocol(sh, p, finalLayout);
+      // The entries stand in rows 7 on, under the two heading rows.
+      const int first = 7, last = first + entries - 1;
+      std::vector<int> pageFirst = {first};
+      for (int brk : sh.pageSetup().pageBreaks)
+        if (brk > first && brk <= last) pageFirst.push_back(brk);
+      EXPECT_EQ(pageFirst.size() > 1, entries == 20) << entries;
+      for (size_t k = 0; k < pageFirst.size(); ++k) {
+        const int pageEnd = k + 1 < pageFirst.size() ? pageFirst[k + 1] - 1 : last;
+        const int columns[3] = {4, 11, 19};
+        for (int round = 0; round < (finalLayout ? 3 : 2); ++round) {
+          const std::string what = std::to_string(entries) + " entries, page " +
+                                   std::to_string(k + 1) + ", round " + std::to_string(round + 1);
+          const int col = columns[round];
+          EXPECT_EQ(sh.text(pageFirst[k], col), p.kataNames[size_t(round)]) << what;
+          EXPECT_EQ(sh.format(pageFirst[k], col).rotation, 90) << what;
+          // A page of one entry row holds the name in its one cell.
+          const auto part = sh.mergeAt(pageFirst[k], col);
+          EXPECT_EQ(part.value_or(office::Rect{pageFirst[k], col, pageFirst[k], col}),
+                    (office::Rect{pageFirst[k], col, pageEnd, col}))
+              << what;
+        }
+      }
     }
-    EXPECT_EQ(names, 2) << entries;
   }
 }
 
@@ -218,6 +230,7 @@ struct Printed : ::testing::Test {
   // A sheet each whose titles, signatures or copied headings once stood
   // alone: "titles", "signatures", "headings".
   static inline std::vector<Document>* lone = nullptr;
+  static inline Document* kata = nullptr;  // twenty entries, long names
   static inline QStringList* failedOnes = nullptr;
   static inline QString skip;
 
@@ -253,16 +266,16 @@ struct Printed : ::testing::Test {
     }
     lone = new std::vector<Document>;
     {
-      // The apparatus sheet of twelve men, every apparatus placed; of 21
+      // The apparatus sheet of twelve men, every apparatus placed; of 26
       // women with blocks of uneven length; the men's protocol of twenty.
       support::Builder b;
-      const look::Competition c = look::buildCompetition(b, 21, true);
+      const look::Competition c = look::buildCompetition(b, 26, true);
       for (const auto& g : c.artGroups) {
         const bool men = g.what == S("artistic-men");
         office::Workbook wb;
         writeArtSummary(
             wb,
-            look::artSummaryOf(readArtSummary(b.database(), g.key, c.artEvent, 0), men ? 12 : 21,
+            look::artSummaryOf(readArtSummary(b.database(), g.key, c.artEvent, 0), men ? 12 : 26,
                                men ? look::Blocks::Placed : look::Blocks::Uneven),
             kArtApparatus);
         const QString what = men ? S("titles") : S("headings");
@@ -272,6 +285,13 @@ struct Printed : ::testing::Test {
       support::Builder b20;
       const look::Competition c20 = look::buildCompetition(b20, 20, true);
       for (const auto& g : c20.groups) {
+        if (g.what == S("kata")) {
+          // Its rounds' kata names merged over twenty rows of long names.
+          office::Workbook wb;
+          writeKataProtocol(wb.sheet(1), readKataProtocol(b20.database(), g.key, c20.event), true);
+          if (wb.save(dir->filePath(S("kata-20.xlsx"))))
+            kata = new Document{dir->filePath(S("kata-20.xlsx")), S("kata"), {}};
+        }
         if (g.what != S("men")) continue;
         DocOptions all;
         all.AllVids = true;
@@ -291,21 +311,27 @@ struct Printed : ::testing::Test {
                      dir->path()};
     for (const auto* set : {docs, ones, tall, lone})
       for (const Document& d : *set) args << d.file;
+    if (kata) args << kata->file;
     QProcess p;
     p.start(soffice, args);
     p.waitForFinished(400000);
+    auto pdf = [&](Document& d) {
+      d.pages = look::pdfPages(dir->filePath(QFileInfo(d.file).completeBaseName() + S(".pdf")));
+    };
     for (auto* set : {docs, ones, tall, lone})
-      for (Document& d : *set)
-        d.pages = look::pdfPages(dir->filePath(QFileInfo(d.file).completeBaseName() + S(".pdf")));
+      for (Document& d : *set) pdf(d);
+    if (kata) pdf(*kata);
   }
   static void TearDownTestSuite() {
     delete docs;
     delete ones;
     delete tall;
     delete lone;
+    delete kata;
     delete failedOnes;
     delete dir;
     docs = ones = tall = lone = nullptr;
+    kata = nullptr;
     failedOnes = nullptr;
     dir = nullptr;
   }
@@ -521,11 +547,12 @@ TEST_F(Printed, ATeamPrintsOnOnePageWithItsMembers) {
              !rowText(last + 1).remove(u'\t').isEmpty())
         ++last;
       // A protocol's last team that cannot share a page with the
-      // signatures gives them its last two members.
+      // signatures gives them its last members, its heading row with the
+      // first ones staying on the page before.
       const bool signedUnder =
           r == lastTeam && QString::fromUtf8(what).startsWith(S("summary protocol"));
       for (int b : breaks)
-        EXPECT_FALSE(b > r && b <= last && !(signedUnder && b == last - 1))
+        EXPECT_FALSE(b > r && b <= last && !(signedUnder && b >= r + 2))
             << what << ": a page begins at row " << b << " inside the team of rows " << r << "-"
             << last;
     }
@@ -581,10 +608,25 @@ TEST_F(Printed, NoPageHoldsTitlesSignaturesOrHeadingsAlone) {
   }
 }
 
+// Each page of the kata protocol names every round's kata beside its
+// rows, not only the first one.
+TEST_F(Printed, EveryPageOfTheKataProtocolNamesTheKatas) {
+  ASSERT_NE(kata, nullptr);
+  ASSERT_GE(kata->pages.size(), 2u);
+  for (size_t i = 0; i < kata->pages.size(); ++i) {
+    const QStringList words = pageWords(kata->pages[i]);
+    // Хэйан Сёдан, Хэйан Нидан and Бассай Дай.
+    EXPECT_GE(words.count(S("Хэйан")), 2) << "page " << i + 1;
+    for (const char* w : {"Сёдан", "Нидан", "Бассай", "Дай"})
+      EXPECT_GE(words.count(S(w)), 1) << "page " << i + 1 << ": " << w;
+  }
+}
+
 TEST_F(Printed, PagesBreakWhereTheyArePlanned) {
   std::vector<Document> all = *docs;
   all.insert(all.end(), tall->begin(), tall->end());
   all.insert(all.end(), lone->begin(), lone->end());
+  if (kata) all.push_back(*kata);
   for (const Document& d : all) {
     if (d.file.endsWith(S(".xlsx"))) {
       EXPECT_EQ(int(d.pages.size()), pagesPlanned(d.file)) << d.what.toStdString();

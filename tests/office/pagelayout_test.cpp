@@ -305,6 +305,89 @@ TEST(PageLayout, PagesBreakBeforeRowsKeptTogether) {
   EXPECT_EQ(pageStartsFor(s, 200, 0, 0, {}, {{6, 14}}), (std::vector<int>{6, 16, 26}));
 }
 
+TEST(PageLayout, TitlesKeepTheFirstRowAndALastTeamPartsWhereItStands) {
+  Workbook wb;
+  Sheet& s = wb.sheet(1);
+  rowsOf(s, 30, 20);
+  // Titles in rows 1-2, the heading in row 3 repeated, a team in rows 4-12
+  // that would fit on a page of its own: the first page holds it as far as
+  // it goes rather than the titles alone; nine rows a page under the
+  // heading then.
+  EXPECT_EQ(pageStartsFor(s, 200, 3, 3, {}, {{4, 12}}), (std::vector<int>{11, 20, 29}));
+  // Teams in rows 2-7, 8-13 and, the last, 14-19; the signatures to row 26
+  // kept with the last two rows or the last one. The last team and the
+  // signatures cannot share a page: its heading row and first members
+  // stay on the second page, the rest goes on with the signatures (not
+  // the team moved on to a page of its own and parted there anyway).
+  Workbook wb1;
+  Sheet& u = wb1.sheet(1);
+  rowsOf(u, 26, 20);
+  const std::vector<std::pair<int, int>> teams = {{18, 26}, {19, 26}, {2, 7}, {8, 13}, {14, 19}};
+  EXPECT_EQ(pageStartsFor(u, 200, 0, 0, {}, teams), (std::vector<int>{8, 18}));
+  // A last team of three rows, the signatures to row 24: rather than its
+  // heading row alone on a page (before the signatures with its last two
+  // rows), its heading row and first member stay on the page before and
+  // the signatures keep its last row.
+  Workbook wb2;
+  Sheet& t = wb2.sheet(1);
+  rowsOf(t, 24, 20);
+  EXPECT_EQ(pageStartsFor(t, 200, 0, 0, {}, {{15, 24}, {16, 24}, {2, 7}, {8, 13}, {14, 16}}),
+            (std::vector<int>{8, 16}));
+}
+
+TEST(PageLayout, AMergeOverAPageBreakIsPartedWithItsText) {
+  Workbook wb;
+  Sheet& s = wb.sheet(1);
+  rowsOf(s, 12, 20);
+  s.setText(2, 2, S("Бассай Дай"));
+  s.range(2, 2, 10, 2).merge().setRotation(90).setFillTheme(4, 0.6).setGrid(thinLine());
+  s.setText(2, 3, S("Клуб"));
+  s.range(2, 3, 10, 4).merge().setBold(true).setOutline(mediumLine());
+  partMergesAt(s, 6);
+  partMergesAt(s, 9);
+  for (const auto& [from, to] : {std::pair{2, 5}, {6, 8}, {9, 10}}) {
+    EXPECT_EQ(s.mergeAt(from, 2), (Rect{from, 2, to, 2})) << from;
+    EXPECT_EQ(s.text(from, 2), S("Бассай Дай")) << from;
+    EXPECT_EQ(s.format(from, 2).rotation, 90) << from;
+    EXPECT_EQ(s.format(from, 2).fill, s.format(2, 2).fill) << from;
+    EXPECT_EQ(s.mergeAt(from, 3), (Rect{from, 3, to, 4})) << from;
+    EXPECT_EQ(s.text(from, 3), S("Клуб")) << from;
+    EXPECT_TRUE(s.format(from, 3).font.bold) << from;
+    // Each part framed as the whole: its top and bottom lines.
+    for (int c : {3, 4}) {
+      EXPECT_EQ(s.format(from, c).top, mediumLine()) << from << " " << c;
+      EXPECT_EQ(s.format(to, c).bottom, mediumLine()) << from << " " << c;
+    }
+  }
+  // A break outside the merges leaves them.
+  partMergesAt(s, 11);
+  EXPECT_EQ(s.merges().size(), 6u);
+}
+
+TEST(PageLayout, EveryPageOfATallMergeHoldsItsText) {
+  // A name turned up the side of a hundred rows of 15 pt: no planned page
+  // break runs through its merge, and every page's part is at least as
+  // tall as the name is long (about 120 pt: 22 characters of 11 pt Calibri
+  // at about half an em, and the cell's room), its last page included.
+  Workbook wb;
+  Sheet& s = wb.sheet(1);
+  rowsOf(s, 100, 15);
+  for (int r = 1; r <= 100; ++r) s.setText(r, 1, QStringLiteral("Участник %1").arg(r));
+  s.setText(1, 2, S("Хэйан Сёдан Бассай Дай"));
+  s.range(1, 2, 100, 2).merge().setRotation(90).setGrid(thinLine());
+  layOutPage(s);
+  const std::vector<int>& breaks = s.pageSetup().pageBreaks;
+  ASSERT_GE(breaks.size(), 1u);
+  std::vector<int> starts = {1};
+  starts.insert(starts.end(), breaks.begin(), breaks.end());
+  starts.push_back(101);
+  for (size_t k = 0; k + 1 < starts.size(); ++k) {
+    EXPECT_EQ(s.mergeAt(starts[k], 2), (Rect{starts[k], 2, starts[k + 1] - 1, 2})) << k;
+    EXPECT_EQ(s.text(starts[k], 2), S("Хэйан Сёдан Бассай Дай")) << k;
+    EXPECT_GE((starts[k + 1] - starts[k]) * 15.0, 115.0) << starts[k] << "-" << starts[k + 1];
+  }
+}
+
 TEST(PageLayout, ATableRunningOverPagesHeadsEachOfThem) {
   Workbook wb;
   Sheet& s = wb.sheet(1);
