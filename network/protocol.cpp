@@ -274,6 +274,12 @@ std::vector<Message> Decoder::quiet(qint64 ms) {
   return out;
 }
 
+std::vector<Message> Decoder::endMark() {
+  std::vector<Message> out;
+  if (state_ == State::Free && word_->kind == Kind::Mark) finish(out);
+  return out;
+}
+
 std::vector<Message> Decoder::close() {
   std::vector<Message> out;
   end(out);

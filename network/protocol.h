@@ -76,6 +76,9 @@ class Decoder {
   // Nothing more came by `ms`: a message whose last field is open ends
   // once the quiet time has passed.
   std::vector<Message> quiet(qint64 ms);
+  // A judge's mark waiting only for the quiet time after its last field
+  // ends now (its connection is about to be closed).
+  std::vector<Message> endMark();
   // The connection is gone: a message still waiting ends as it stands
   // (one missing fields is handed on, to be reported).
   std::vector<Message> close();

@@ -13,6 +13,9 @@ namespace {
 
 QString u(const char* t) { return QString::fromUtf8(t); }
 
+// Connections read, at most, before one gives way to a newcomer.
+constexpr int kReadsForRoom = 4;
+
 }  // namespace
 
 struct JudgeServer::Conn {
@@ -30,6 +33,7 @@ struct JudgeServer::Conn {
   bool signedOff = false;  // "Canceled" was handled
   bool gone = false;       // closed; tidied up from the event loop
   bool deferred = false;   // over its reads for this slice: read at its end
+  bool holding = false;    // being read before it gives way (see readHeld())
   int reads = 0;
   qint64 slice = 0;
 };
@@ -99,7 +103,11 @@ void JudgeServer::accept() {
   QTcpSocket* s = server_->nextPendingConnection();
   if (!s) return;
   const QString address = addressText(s->peerAddress());
-  if (crowded(address)) {
+  // While it waited for the pace the system handed it to Qt, which may have
+  // read from it, or seen it close, and told no one. Closed, it takes no
+  // one's place: what it sent is read as it is tidied up.
+  const bool closed = s->state() != QAbstractSocket::ConnectedState;
+  if (!closed && crowded(address)) {
     const qint64 t = now();
     if (t - crowdSlice_ >= limits_.sliceMs || t < crowdSlice_) {
       crowdSlice_ = t;
@@ -125,7 +133,7 @@ void JudgeServer::accept() {
     }
   }
   ++SocketCount;
-  ++ConnectedCount;
+  if (!closed) ++ConnectedCount;
   const int index = SocketCount;
   auto c = std::make_unique<Conn>();
   c->socket = s;
@@ -147,6 +155,12 @@ void JudgeServer::accept() {
   }
   send(index, reply);
   emit stateChanged();
+  // What was read while it waited is told by no further signal.
+  if (closed)
+    goneFrom(index);
+  else if (s->bytesAvailable() > 0)
+    QMetaObject::invokeMethod(
+        this, [this, index] { readFrom(index); }, Qt::QueuedConnection);
 }
 
 bool JudgeServer::crowded(const QString& address) const {
@@ -169,6 +183,27 @@ bool JudgeServer::asking(int index) const {
 }
 
 bool JudgeServer::makeRoom(const QString& address) {
+  // The one chosen is read before it is closed; when that shows it keeps
+  // its place (a judge's mark was in it), another is chosen.
+  // A few at most for one newcomer: a crowd cannot make each one cost the
+  // reading of every connection.
+  for (int tries = 0; tries < kReadsForRoom; ++tries) {
+    const int victim = chooseVictim(address);
+    if (victim < 0) return false;
+    readHeld(victim);
+    const Conn* c = find(victim);
+    if (!c || c->gone) return true;  // it went by itself (signed off, over the cap)
+    if (keeps(victim, *c)) continue;
+    const bool evicting = !c->signedOff;
+    if (evicting) ++evicted;
+    drop(victim);
+    if (evicting) crowdEvent(false);
+    return true;
+  }
+  return false;
+}
+
+int JudgeServer::chooseVictim(const QString& address) const {
   const bool fullHere = perAddress_.value(address) >= limits_.perAddress;
   // Over the limit of its address, only one from there makes room. The
   // faulty give way first, the longest connected of them. Of the others,
@@ -179,21 +214,14 @@ bool JudgeServer::makeRoom(const QString& address) {
   // holds the places.
   std::vector<int> others;
   others.reserve(conns_.size());
-  for (auto& [index, c] : conns_) {
+  for (const auto& [index, c] : conns_) {
     if (c->gone || keeps(index, *c)) continue;
     if (fullHere && c->address != address) continue;
-    if (c->faulty) {
-      others.assign(1, index);
-      break;
-    }
+    if (c->faulty) return index;
     others.push_back(index);
   }
-  if (others.empty()) return false;
-  const int victim = others.size() == 1 ? others[0] : others[others.size() / 2];
-  ++evicted;
-  drop(victim);
-  crowdEvent(false);
-  return true;
+  if (others.empty()) return -1;
+  return others.size() == 1 ? others[0] : others[others.size() / 2];
 }
 
 void JudgeServer::crowdEvent(bool refusal) {
@@ -227,7 +255,7 @@ QString JudgeServer::crowdText() const {
 
 void JudgeServer::readFrom(int index) {
   Conn* c = find(index);
-  if (!c || c->gone || c->deferred) return;
+  if (!c || c->gone || c->deferred || c->holding) return;
   const qint64 now = this->now();
   if (now - c->slice >= limits_.sliceMs) {
     c->slice = now;
@@ -253,6 +281,13 @@ void JudgeServer::readFrom(int index) {
                        });
     return;
   }
+  take(index, now);
+}
+
+// What the socket holds into the decoder, as one read.
+void JudgeServer::take(int index, qint64 now) {
+  Conn* c = find(index);
+  if (!c) return;
   const QByteArray bytes = c->socket->readAll();
   if (bytes.isEmpty()) return;
   if (txtSendData != performance_) {
@@ -268,6 +303,32 @@ void JudgeServer::readFrom(int index) {
   } else {
     armQuiet(*c);
   }
+  dispatch(index, messages);
+}
+
+// A connection chosen to give way is read first, its slice or not: what it
+// sent before it was chosen counts as if read in time, even what the
+// system received and no notifier has told yet (a judge's mark sent just
+// before a crowd came). Up to one message's cap: more is no workplace's. A
+// whole mark is taken without its quiet time, so that it keeps the place;
+// a mark still missing fields is no mark yet, or a crowd could hold every
+// place by sending half of one.
+void JudgeServer::readHeld(int index) {
+  Conn* c = find(index);
+  if (!c || c->gone) return;
+  c->deferred = false;
+  c->socket->setReadBufferSize(Decoder::kMaxBuffer);
+  if (c->socket->bytesAvailable() < Decoder::kMaxBuffer) {
+    // Its readyRead, emitted from inside the wait, is left to the read below.
+    c->holding = true;
+    c->socket->waitForReadyRead(0);
+    c->holding = false;
+  }
+  take(index, now());
+  c = find(index);
+  if (!c || c->gone || c->signedOff) return;
+  const std::vector<Message> messages = c->decoder.endMark();
+  armQuiet(*c);
   dispatch(index, messages);
 }
 

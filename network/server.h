@@ -153,6 +153,7 @@ class JudgeServer : public QObject {
   void accept();
   bool crowded(const QString& address) const;
   bool makeRoom(const QString& address);
+  int chooseVictim(const QString& address) const;
   bool keeps(int index, const Conn& c) const;
   bool asking(int index) const;
   void askNext();
@@ -162,6 +163,8 @@ class JudgeServer : public QObject {
   void reportCrowd(bool fresh);
   QString crowdText() const;
   void readFrom(int index);
+  void take(int index, qint64 now);
+  void readHeld(int index);
   void quietFrom(int index);
   void armQuiet(Conn& c);
   void goneFrom(int index);

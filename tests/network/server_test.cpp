@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QTcpServer>
 #include <array>
 #include <map>
 
@@ -550,6 +551,113 @@ TEST_F(ServerTest, WhoKeepsAPlace) {
   EXPECT_EQ(server.refused, 0);
   ASSERT_EQ(held.size(), 1u);
   held[0](false);
+}
+
+// A judge's mark the server has not taken yet when a newcomer needs the
+// place of that judge's connection: the mark lands, its connection keeps
+// the place and another gives way. The newcomer is accepted at once,
+// before the event loop reads the judge's socket. Each case fills the
+// three places (the judge's in the middle, the one chosen first), sends
+// what it sends, then the newcomer comes.
+TEST_F(ServerTest, AMarkNotYetTakenKeepsItsPlace) {
+  QElapsedTimer real;
+  real.start();
+  qint64 frozen = -1;
+  server.setClock([&] { return frozen >= 0 ? frozen : real.elapsed(); });
+  perform(u("Анна, Мяч"));
+  const QByteArray mark = network::encode(u("mark6|9,5|Иванова|Анна, Мяч|E1"));
+  const struct {
+    const char* what;
+    int readsPerSlice;
+    std::vector<std::pair<QByteArray, bool>> sends;  // each, and whether the server reads it then
+    bool stopped;                                    // the server's clock stands still
+  } cases[] = {
+      {"the mark not yet told by the system", 8, {{mark, false}}, false},
+      {"the mark over its reads for the slice, held by the server",
+       1,
+       {{"NoReplay", true}, {mark, true}},
+       false},
+      {"the mark behind a read held by the server, still in the system",
+       1,
+       {{"NoReplay", true}, {"NoReplay", true}, {mark, false}},
+       false},
+      {"the mark read, its quiet time not yet over", 8, {{mark, true}}, true},
+  };
+  auto* listener = server.findChild<QTcpServer*>();
+  ASSERT_NE(listener, nullptr);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Limits l;
+    l.total = 3;
+    l.readsPerSlice = c.readsPerSlice;
+    l.sliceMs = 10000;
+    server.setLimits(l);
+    server.table.row(6).mark.clear();
+    boxes.clear();
+    const int evicted = server.evicted;
+    auto first = join();
+    auto judge = join();
+    const int index = server.SocketCount;
+    auto last = join();
+    if (c.stopped) frozen = real.elapsed();
+    for (const auto& [bytes, read] : c.sends) {
+      judge->sendBytes(bytes);
+      if (read) Workplace::settle();
+    }
+    QThread::msleep(20);  // on the loopback the bytes are there; the server did not look
+    Workplace newcomer(server.port());
+    ASSERT_TRUE(listener->waitForNewConnection(3000));
+    EXPECT_TRUE(server.connected(index));
+    EXPECT_FALSE(server.connected(index + 1));
+    frozen = -1;
+    EXPECT_TRUE(Workplace::pump([&] { return !server.table.row(6).mark.isEmpty(); }));
+    EXPECT_EQ(server.table.row(6).mark, QStringLiteral("9.50"));
+    EXPECT_EQ(server.table.row(6).judge, u("Иванова"));
+    EXPECT_EQ(server.table.row(6).connection, QString::number(index));
+    EXPECT_TRUE(newcomer.waitFor(u("OK|Анна, Мяч|")));
+    EXPECT_TRUE(Workplace::pump([&] { return !last->connected(); }));
+    EXPECT_TRUE(first->connected());
+    EXPECT_TRUE(judge->connected());
+    EXPECT_EQ(server.evicted, evicted + 1);
+    EXPECT_TRUE(boxes.isEmpty());
+    for (Workplace* w : {first.get(), judge.get(), last.get(), &newcomer}) w->close();
+    ASSERT_TRUE(Workplace::pump([&] { return server.openConnections() == 0; }));
+  }
+}
+
+// Newcomers over the pace wait in Qt's queue, which reads from them and
+// sees them close before the server takes them: a judge's mark sent at once
+// lands when it is taken, and one that closed meanwhile frees its place
+// without closing anyone's.
+TEST_F(ServerTest, WhatCameWhileWaitingForThePace) {
+  Limits l;
+  l.total = 2;
+  l.crowdedPerSlice = 1;
+  l.sliceMs = 300;
+  server.setLimits(l);
+  perform(u("Анна, Мяч"));
+  auto a = join();
+  auto b = join();
+  Workplace first(server.port());  // closes b and sets the pace
+  Workplace judge(server.port());
+  judge.mark(6, QStringLiteral("9,5"), u("Иванова"), u("Анна, Мяч"));
+  QTcpSocket gone;
+  gone.connectToHost(QStringLiteral("127.0.0.1"), server.port());
+  ASSERT_TRUE(gone.waitForConnected(3000));
+  gone.disconnectFromHost();
+  QThread::msleep(20);  // all three in the system's queue before the server looks
+  ASSERT_TRUE(Workplace::pump([&] { return server.SocketCount == 5; }));
+  EXPECT_TRUE(Workplace::pump([&] { return !server.table.row(6).mark.isEmpty(); }));
+  EXPECT_EQ(server.table.row(6).judge, u("Иванова"));
+  EXPECT_EQ(server.table.row(6).connection, QStringLiteral("4"));
+  EXPECT_TRUE(Workplace::pump([&] { return server.openConnections() == 2; }));
+  EXPECT_TRUE(a->connected());
+  EXPECT_TRUE(judge.connected());
+  EXPECT_FALSE(first.connected());
+  EXPECT_FALSE(b->connected());
+  EXPECT_EQ(server.evicted, 2);
+  server.checkConnection();
+  EXPECT_EQ(server.ConnectedCount, 2);
 }
 
 // What a faulty or hostile workplace sends, through the real server: each
