@@ -122,8 +122,9 @@ office::ReadResult readBook(office::SheetReader& book, const QString& path,
           job->ended.wait_for(lock, std::chrono::milliseconds(30), [&] { return job->finished; });
     }
     if (ended || (job->stop && sinceStop.elapsed() >= kStopWaitMs)) break;
-    if (!bar.isVisible() && clock.elapsed() >= showAfterMs) bar.show();
-    if (const qint64 t = job->total; t > 0)
+    // "Отмена" hides the dialog; it stays hidden while the read stops.
+    if (!job->stop && !bar.isVisible() && clock.elapsed() >= showAfterMs) bar.show();
+    if (const qint64 t = job->total; t > 0 && !job->stop)
       bar.setValue(int(std::min<qint64>(job->done * 1000 / t, 999)));
     // Until the dialog shows, the user's clicks wait: the window must not
     // act on a file half read. Once it shows, it takes them alone.

@@ -177,7 +177,7 @@ struct Store {
   // False when it left `v` as it was.
   template <class T>
   bool regrow(std::vector<T>& v, size_t capacity) const {
-    constexpr size_t kStep = size_t(1) << 20;
+    constexpr size_t kStep = size_t(1) << 18;
     if (!progress || v.size() < kStep || capacity < v.size()) return false;
     std::vector<T> moved;
     moved.reserve(capacity);
