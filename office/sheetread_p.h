@@ -103,6 +103,7 @@ struct Store {
   // markup of whole parts, sorting, compacting), so that a stop takes
   // effect within a fraction of a second wherever the read is. A stop is
   // for good: every later question gets it too.
+  //
   // Tells `done` bytes of the parts; false when the read is to stop.
   bool tell(qint64 done) const;
   // False when the read is to stop; asks the progress when it was last
@@ -173,8 +174,7 @@ struct Store {
   // Moves `v` into a block of `capacity` elements a step at a time, asking
   // the progress between steps: one copy of a large sheet's cells takes
   // longer than a stop may wait. Small vectors, and reads nobody watches,
-  // grow as vectors do.
-  // False when it left `v` as it was.
+  // grow as vectors do: false, `v` left as it was.
   template <class T>
   bool regrow(std::vector<T>& v, size_t capacity) const {
     constexpr size_t kStep = size_t(1) << 18;
