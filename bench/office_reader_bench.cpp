@@ -1,9 +1,11 @@
 // Reading participant lists: a 5,000-row, 20-column workbook opened and
 // every cell taken as text, in each format the reader takes; a 30,000-row
-// list as the office suite saves it; and compressed bombs and the hostile
-// files refused, with the time and memory they take.
+// list as the office suite saves it; compressed bombs and the hostile
+// files refused, with the time and memory they take; and how soon a read
+// sees a stop.
 #include <benchmark/benchmark.h>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QTemporaryDir>
@@ -160,6 +162,77 @@ void BM_HostileFixtures(benchmark::State& state) {
   state.counters["peak_MB"] = double(peak);
 }
 
+// Lists whose every step of a read takes its time (0: 3 million cells out
+// of order, each copy of the rows over the one before; 1: the 5,000-row
+// list as .xls; 2: the office suite's 30,000-row .ods), read with a
+// progress that only watches.
+QString watchedList(int which) {
+  static const QString repeated = [] {
+    const QString p = files().dir.filePath(QStringLiteral("repeated.xlsx"));
+    return support::writeRepeatedList(p, 10000, 10, 30, 100000) ? p : QString();
+  }();
+  static const QString suite = [] {
+    const QString p = files().dir.filePath(QStringLiteral("suite30k.ods"));
+    return support::writeOfficeList(p, 30000) ? p : QString();
+  }();
+  return which == 0 ? repeated : which == 1 ? files().xls : suite;
+}
+
+// The longest wait between two questions of the progress (from the start
+// to the first and from the last to the end counted too): how long a stop
+// may wait to be seen (max_gap_ms).
+void BM_ProgressGaps(benchmark::State& state) {
+  const QString path = watchedList(int(state.range(0)));
+  if (path.isEmpty()) return state.SkipWithError("no list");
+  qint64 gap = 0, asked = 0;
+  for (auto _ : state) {
+    QElapsedTimer clock;
+    qint64 last = 0;
+    const office::ReadProgress watch = [&](qint64, qint64) {
+      gap = std::max(gap, clock.elapsed() - last);
+      last = clock.elapsed();
+      ++asked;
+      return true;
+    };
+    office::SheetReader r;
+    clock.start();
+    if (const office::ReadResult res = r.open(path, office::ReadLimits(), watch); !res)
+      return state.SkipWithError(res.message.toUtf8().constData());
+    gap = std::max(gap, clock.elapsed() - last);
+  }
+  state.counters["max_gap_ms"] = double(gap);
+  state.counters["questions"] = double(asked) / double(state.iterations());
+}
+
+// Stops at twenty moments spread over the read: the longest time from the
+// stop to the read's end (max_stop_ms), every one of them ending stopped.
+void BM_StopToEnd(benchmark::State& state) {
+  const QString path = watchedList(int(state.range(0)));
+  if (path.isEmpty()) return state.SkipWithError("no list");
+  QElapsedTimer clock;
+  office::SheetReader r;
+  clock.start();
+  if (!r.open(path)) return state.SkipWithError("not read");
+  const qint64 whole = clock.elapsed();
+  qint64 worst = 0;
+  for (auto _ : state)
+    for (int k = 0; k < 20; ++k) {
+      const qint64 at = whole * k / 20;
+      qint64 stoppedAt = -1;
+      const office::ReadProgress stop = [&](qint64, qint64) {
+        if (stoppedAt < 0 && clock.elapsed() >= at) stoppedAt = clock.elapsed();
+        return stoppedAt < 0;
+      };
+      clock.restart();
+      const office::ReadResult res = r.open(path, office::ReadLimits(), stop);
+      if (stoppedAt < 0) continue;  // the read ended first
+      if (res.error != office::ReadError::Cancelled) return state.SkipWithError("not stopped");
+      worst = std::max(worst, clock.elapsed() - stoppedAt);
+    }
+  state.counters["read_ms"] = double(whole);
+  state.counters["max_stop_ms"] = double(worst);
+}
+
 }  // namespace
 
 BENCHMARK(BM_ReadXlsx)->Unit(benchmark::kMillisecond);
@@ -173,6 +246,8 @@ BENCHMARK(BM_RefuseBomb)
     ->Iterations(2);
 BENCHMARK(BM_RefuseBlanks)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_HostileFixtures)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProgressGaps)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_StopToEnd)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");

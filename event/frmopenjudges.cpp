@@ -19,6 +19,7 @@
 #include "core/app.h"
 #include "core/cardbar.h"
 #include "core/mainstate.h"
+#include "core/readbook.h"
 #include "core/settingkeys.h"
 #include "data/database.h"
 #include "event/frmevent.h"
@@ -168,8 +169,9 @@ void frmOpenJudges::openWorkbook(const QString& chosen) {
     return;
   }
   auto book = std::make_unique<office::SheetReader>();
-  if (const office::ReadResult res = book->open(path); !res) {
-    fail(res.message);
+  if (const office::ReadResult res = core::readBook(*book, path, office::ReadLimits(), this);
+      !res) {
+    if (res.error != office::ReadError::Cancelled) fail(res.message);
     return;
   }
   book_ = std::move(book);

@@ -21,6 +21,7 @@
 #include "core/commandids.h"
 #include "core/commands.h"
 #include "core/mainwindow.h"
+#include "core/readbook.h"
 #include "data/database.h"
 #include "data/records.h"
 #include "exchange/loader.h"
@@ -42,6 +43,8 @@ const QString kInUse =
     QStringLiteral("Указанный файл уже открыт! Закройте файл и повторите загрузку.");
 const QString kMissing =
     QStringLiteral("Указанный файл не найден! Проверьте имя файла и папку и повторите загрузку.");
+const QString kStopped =
+    QStringLiteral("Загрузка соревнования прервана. В базу данных ничего не записано.");
 
 bool isMissing(const QString& path) {
   const QFileInfo fi(path);
@@ -201,18 +204,20 @@ bool frmEventLoad::LoadEvent() {
       return false;
     }
   }
+  // The cells: a large workbook reads for minutes, with "Отмена" in the
+  // progress of the read. Nothing is written before it has ended.
   office::SheetReader book;
-  QString readError;
-  runAside([&] { readError = book.open(path, readLimits()).message; });
-  if (!readError.isEmpty()) {
+  if (const office::ReadResult read = core::readBook(book, path, readLimits(), this); !read) {
     idle();
-    const office::ReadError why = book.error();
-    if (why == office::ReadError::NotFound)
+    if (read.error == office::ReadError::Cancelled)
+      platform::msgBox(kStopped, platform::Buttons::Ok, platform::Icon::Information, QString(),
+                       this);
+    else if (read.error == office::ReadError::NotFound)
       warn(kMissing);
-    else if (why == office::ReadError::NoAccess)
+    else if (read.error == office::ReadError::NoAccess)
       warn(kInUse);
     else
-      warn(kNotExchange + QLatin1Char('\n') + readError);
+      warn(kNotExchange + QLatin1Char('\n') + read.message);
     return false;
   }
 

@@ -37,7 +37,7 @@ constexpr uint32_t kNoSheet = 0xFFFFFFFF;
 // through it, each checked against the file, read from the disk as needed.
 class Compound {
  public:
-  explicit Compound(QIODevice& file) : f_(file), size_(file.size()) {
+  Compound(QIODevice& file, const Store& store) : f_(file), store_(store), size_(file.size()) {
     header_ = readAt(0, 512);
     if (header_.size() < 512 || !header_.startsWith(QByteArray::fromHex("D0CF11E0A1B11AE1")))
       throw DamagedError("compound header");
@@ -65,6 +65,7 @@ class Compound {
     if (qsizetype(fatSectors.size()) > sectors_) throw DamagedError("allocation table");
     fat_.reserve(fatSectors.size() * size_t(sec_ / 4));
     for (uint32_t s : fatSectors) {
+      store_.poll();
       const QByteArray d = sector(s);
       for (qsizetype i = 0; i < sec_ / 4; ++i) fat_.push_back(u32(d, i * 4));
     }
@@ -84,6 +85,7 @@ class Compound {
          ++guard) {
       if (size >= 0 && out.size() >= size) break;
       if (size < 0 && out.size() + sec_ > cap) throw LimitError("stream size");
+      store_.poll();
       out += sector(start);
       start = fat_[start];
     }
@@ -112,6 +114,7 @@ class Compound {
   }
 
   QIODevice& f_;
+  const Store& store_;
   qint64 size_;
   QByteArray header_;
   qsizetype sec_ = 0, mini_ = 0, sectors_ = 0;
@@ -172,8 +175,8 @@ qint64 biff8StringBytes(const QByteArray& s, qsizetype at, qsizetype end, int ch
 // in that record or split once into the next, its formatting runs and
 // extended data carried past at most one record end. A table FreeXL would
 // read past, or read wrongly, is damaged.
-void checkStringTable(const QByteArray& s,
-                      const std::vector<std::pair<qsizetype, qsizetype>>& segs) {
+void checkStringTable(const QByteArray& s, const std::vector<std::pair<qsizetype, qsizetype>>& segs,
+                      const Store& store) {
   if (segs.empty() || segs[0].second < 8) throw DamagedError("string table");
   const uint32_t unique = u32(s, segs[0].first + 4);
   size_t seg = 0;
@@ -186,6 +189,7 @@ void checkStringTable(const QByteArray& s,
     pos = 0;
   };
   for (uint32_t i = 0; i < unique; ++i) {
+    store.poll();
     if (pos == len()) next();
     if (pos + 3 > len()) throw DamagedError("string header");
     const int chars = wordAt(pos);
@@ -228,7 +232,7 @@ void checkStringTable(const QByteArray& s,
 }  // namespace
 
 QByteArray xlsWorkbookStream(QIODevice& file, Store& store) {
-  const Compound cf(file);
+  const Compound cf(file, store);
   const QByteArray dir = cf.directory();
   const qsizetype count = dir.size() / 128;
   if (count == 0) throw DamagedError("no directory");
@@ -289,7 +293,7 @@ QByteArray xlsWorkbookStream(QIODevice& file, Store& store) {
   return {};
 }
 
-XlsLayout checkWorkbookRecords(const QByteArray& s) {
+XlsLayout checkWorkbookRecords(const QByteArray& s, const Store& store) {
   if (s.size() < 8 || u16(s, 0) != 0x0809) throw DamagedError("workbook stream");
   XlsLayout out;
   const uint16_t version = u16(s, 4);
@@ -308,6 +312,7 @@ XlsLayout checkWorkbookRecords(const QByteArray& s) {
   std::vector<std::pair<qsizetype, qsizetype>> sst;  // SST and its CONTINUEs: data, length
   bool inSst = false;
   for (qsizetype at = 0; at + 4 <= s.size();) {
+    store.poll();
     const uint16_t type = u16(s, at), len = u16(s, at + 2);
     if (depth == 0 && type != 0x0809) {
       // Between substreams and after the last one only the zeros a writer
@@ -338,7 +343,7 @@ XlsLayout checkWorkbookRecords(const QByteArray& s) {
       if (bytes < 0 || from + bytes > len) throw DamagedError("string longer than its record");
     };
     if (inSst && type != 0x003C) {
-      checkStringTable(s, sst);
+      checkStringTable(s, sst, store);
       inSst = false;
     }
     switch (type) {
@@ -429,7 +434,7 @@ XlsLayout checkWorkbookRecords(const QByteArray& s) {
     at = rec + len;
   }
   endRange();
-  if (inSst) checkStringTable(s, sst);
+  if (inSst) checkStringTable(s, sst, store);
   // A stream that ends inside a sheet was cut.
   if (depth != 0) throw DamagedError("substream not ended");
   for (uint32_t o : sheetOffsets)
@@ -455,6 +460,7 @@ void supplementXls(const QByteArray& stream, Store& store, int firstSheet) {
   qsizetype at = 0;
   bool globalsEnd = false;
   while (at + 4 <= s.size()) {
+    store.poll();
     const uint16_t type = u16(s, at), len = u16(s, at + 2);
     if (len > kMaxRecord || at + 4 + len > s.size()) throw DamagedError("record length");
     const QByteArray rec = s.mid(at + 4, len);
@@ -524,6 +530,7 @@ void supplementXls(const QByteArray& stream, Store& store, int firstSheet) {
     int pendingRow = -1, pendingCol = -1;
     bool sheetEnd = false;
     for (; p + 4 <= s.size();) {
+      store.poll();
       const uint16_t type = u16(s, p), len = u16(s, p + 2);
       if (len > kMaxRecord || p + 4 + len > s.size()) throw DamagedError("record length");
       const QByteArray rec = s.mid(p + 4, len);
@@ -580,6 +587,7 @@ void supplementXls(const QByteArray& stream, Store& store, int firstSheet) {
     // Number formats of the plain number cells FreeXL read.
     if (xfOf.empty()) continue;
     for (Cell& c : store.sheets[size_t(sheet)].cells) {
+      store.poll();
       if (c.kind != CellKind::Number) continue;
       const auto it = xfOf.find(c.key());
       if (it == xfOf.end()) continue;

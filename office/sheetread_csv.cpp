@@ -87,6 +87,7 @@ class Parser {
     const qsizetype n = text_.size();
     qsizetype i = 0;
     while (i < n) {
+      store_.poll();
       const char c = text_[i];
       if (c == '"') {
         i = quoted(i + 1);
@@ -175,10 +176,16 @@ void readCsv(const QByteArray& raw, Store& store, const QString& sheetName) {
   store.charge(raw.size());
   store.addSheet(sheetName);
   if (raw.startsWith("\xFF\xFE") || raw.startsWith("\xFE\xFF")) {
-    // UTF-16: made UTF-8 once, then read like any other.
+    // UTF-16: made UTF-8 once, a piece at a time, then read like any other.
     QStringDecoder dec(raw.startsWith("\xFF\xFE") ? QStringConverter::Utf16LE
                                                   : QStringConverter::Utf16BE);
-    const QByteArray utf8 = QString(dec.decode(QByteArrayView(raw).sliced(2))).toUtf8();
+    const QByteArrayView body = QByteArrayView(raw).sliced(2);
+    constexpr qsizetype kPiece = 8 << 20;
+    QByteArray utf8;
+    for (qsizetype at = 0; at < body.size(); at += kPiece) {
+      utf8 += QString(dec.decode(body.sliced(at, std::min(kPiece, body.size() - at)))).toUtf8();
+      store.pollNow();
+    }
     Parser(store, utf8, true).run();
     return;
   }

@@ -98,6 +98,28 @@ struct Store {
   const ReadProgress* progress = nullptr;
   qint64 toInflate = 0;  // the declared sizes of a zip's XML parts, for the progress
 
+  // The progress is told how far the read has come (every MB inflated) and
+  // asked in between, through every step of the read (cells, texts, the
+  // markup of whole parts, sorting, compacting), so that a stop takes
+  // effect within a fraction of a second wherever the read is. A stop is
+  // for good: every later question gets it too.
+  //
+  // Tells `done` bytes of the parts; false when the read is to stop.
+  bool tell(qint64 done) const;
+  // False when the read is to stop; asks the progress when it was last
+  // asked kAskEveryMs ago or more.
+  bool keepOn() const;
+  // For the loops of a read, cheap enough for every cell: looks at the
+  // clock every kPollEvery calls (keepOn); a stop is a CancelledError.
+  void poll() const {
+    if (progress && --pollsLeft_ <= 0) pollNow();
+  }
+  void pollNow() const;
+  // The read begins: the first question comes kAskEveryMs from now.
+  void startClock() const;
+  static constexpr int kPollEvery = 2048;
+  static constexpr qint64 kAskEveryMs = 50;
+
   // What one kept text costs beside its characters: the QString, its heap
   // block and the table entries that point at it.
   static constexpr qint64 kStringCost = 80;
@@ -126,6 +148,8 @@ struct Store {
   }
   uint32_t addString(QString s) {
     charge(qint64(s.size()) * 2 + kStringCost);
+    poll();
+    if (strings.size() == strings.capacity()) regrow(strings, strings.capacity() * 2);
     strings.push_back(std::move(s));
     return uint32_t(strings.size() - 1);
   }
@@ -146,6 +170,34 @@ struct Store {
   static ReadFailure pastLastColumn();
   // Sorts the cells, drops replaced ones and works out the used range.
   void finish();
+
+  // Moves `v` into a block of `capacity` elements a step at a time, asking
+  // the progress between steps: one copy of a large sheet's cells takes
+  // longer than a stop may wait. Small vectors, and reads nobody watches,
+  // grow as vectors do: false, `v` left as it was.
+  template <class T>
+  bool regrow(std::vector<T>& v, size_t capacity) const {
+    constexpr size_t kStep = size_t(1) << 18;
+    if (!progress || v.size() < kStep || capacity < v.size()) return false;
+    std::vector<T> moved;
+    moved.reserve(capacity);
+    for (size_t at = 0; at < v.size(); at += kStep) {
+      const auto from = v.begin() + std::ptrdiff_t(at);
+      const auto to = v.begin() + std::ptrdiff_t(std::min(v.size(), at + kStep));
+      moved.insert(moved.end(), std::make_move_iterator(from), std::make_move_iterator(to));
+      pollNow();
+    }
+    v.swap(moved);
+    return true;
+  }
+
+ private:
+  mutable int pollsLeft_ = kPollEvery;
+  mutable qint64 askedAt_ = 0;  // the steady clock's ms at the last question
+  mutable qint64 told_ = 0;     // the last `done` told
+  mutable bool stopped_ = false;
+  bool ask() const;
+  void sortCells(std::vector<Cell>& cells) const;
 };
 
 // ---- zip containers
@@ -225,6 +277,8 @@ class Package {
   std::unique_ptr<EntryStream> stream(const QString& entry);
   // The whole entry, for the small parts (relationships, workbook, styles).
   QByteArray read(const QString& entry);
+  // The store the workbook is read into; null for a single entry read.
+  const Store* store() const { return store_; }
 
  private:
   void open(const QString& path);
@@ -271,10 +325,14 @@ constexpr int kMaxXmlDepth = 256;
 // entry, the budget), else the parser's error as damage.
 [[noreturn]] void xmlFailed(const QXmlStreamReader& r, const EntryStream* stream);
 // Reads past the element the reader stands on; deeper nesting than
-// kMaxXmlDepth is a LimitError.
-void skipElement(QXmlStreamReader& r);
+// kMaxXmlDepth is a LimitError. `store`, when given, is polled on the way.
+void skipElement(QXmlStreamReader& r, const Store* store = nullptr);
+// Store::poll of the store a part is read for, when there is one.
+inline void poll(const Store* store) {
+  if (store) store->poll();
+}
 // Moves to the root element; false when the part has none.
-bool toRoot(QXmlStreamReader& r);
+bool toRoot(QXmlStreamReader& r, const Store* store = nullptr);
 
 // The workbook stream of an .xls compound file, followed sector by sector
 // through the file (never held whole). A directory no writer makes (a name
@@ -295,7 +353,7 @@ struct XlsLayout {
 // their sheet's declared range; substreams begun and ended, with nothing
 // but padding between them; sheet offsets at a sheet's start. Throws
 // DamagedError; FreeXL trusts all of these.
-XlsLayout checkWorkbookRecords(const QByteArray& stream);
+XlsLayout checkWorkbookRecords(const QByteArray& stream, const Store& store);
 
 // The sheet names of a workbook part, of an .ods content part, and of a
 // zip workbook file (empty on any failure), read without the cells.

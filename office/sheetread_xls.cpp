@@ -84,7 +84,7 @@ void readXls(const QString& path, Store& store) {
     throw ReadFailure(
         ReadError::NotWorkbook,
         QStringLiteral("В файле нет книги Excel (или он защищён паролем): %1").arg(name));
-  const XlsLayout layout = checkWorkbookRecords(stream);
+  const XlsLayout layout = checkWorkbookRecords(stream, store);
   // FreeXL holds every cell of each sheet's declared range while it reads:
   // that memory counts against the cap too, for as long as it is held.
   constexpr qint64 kFreeXlCell = 16;
@@ -113,9 +113,12 @@ void readXls(const QString& path, Store& store) {
     if (sheets == 0) throw failure(-1, name);
   }
 
+  // FreeXL's own reads cannot be stopped: a stop is taken before and after.
+  store.pollNow();
   Handle x;
   const int rc = freexl_open(file.constData(), &x.h);
   if (rc != FREEXL_OK) throw failure(rc, name);
+  store.pollNow();
   const uint32_t dateFmt = store.addFormat(QStringLiteral("dd.mm.yyyy"));
   const uint32_t dateTimeFmt = store.addFormat(QStringLiteral("dd.mm.yyyy hh:mm:ss"));
   const uint32_t timeFmt = store.addFormat(QStringLiteral("hh:mm:ss"));
@@ -132,6 +135,7 @@ void readXls(const QString& path, Store& store) {
     if (qint64(rows) * cols > 2 * store.limits.maxCells) throw LimitError("cells");
     for (unsigned int r = 0; r < rows; ++r)
       for (unsigned short c = 0; c < cols; ++c) {
+        store.poll();
         FreeXL_CellValue v;
         if (freexl_get_cell_value(x.h, r, c, &v) != FREEXL_OK) continue;
         switch (v.type) {

@@ -94,15 +94,20 @@ bool typeIs(const Rel& r, QLatin1StringView kind) {
   return false;
 }
 
-std::vector<Rel> parseRels(const QByteArray& xml) {
+// The relationships part `part` of the package.
+std::vector<Rel> readRels(Package& pkg, const QString& part) {
+  const QByteArray xml = pkg.read(part);
+  const Store* store = pkg.store();
   std::vector<Rel> out;
   QXmlStreamReader r(xml);
-  if (!toRoot(r) || r.namespaceUri() != kPackageRelNs || r.name() != QLatin1String("Relationships"))
+  if (!toRoot(r, store) || r.namespaceUri() != kPackageRelNs ||
+      r.name() != QLatin1String("Relationships"))
     throw DamagedError("relationships");
   while (!r.atEnd()) {
+    poll(store);
     if (r.readNext() != QXmlStreamReader::StartElement) continue;
     if (r.name() != QLatin1String("Relationship")) {
-      skipElement(r);
+      skipElement(r, store);
       continue;
     }
     const auto a = r.attributes();
@@ -111,7 +116,7 @@ std::vector<Rel> parseRels(const QByteArray& xml) {
                    a.value(QLatin1String("Target")).toString(),
                    a.value(QLatin1String("TargetMode"))
                            .compare(QLatin1String("External"), Qt::CaseInsensitive) == 0});
-    skipElement(r);
+    skipElement(r, store);
   }
   if (r.hasError()) throw DamagedError("relationships");
   return out;
@@ -153,13 +158,15 @@ struct Styles {
 
 Styles readStyles(const QByteArray& xml, Store& store) {
   QXmlStreamReader r(xml);
-  if (!toRoot(r) || !oneOf(r.namespaceUri(), kMainNs) || r.name() != QLatin1String("styleSheet"))
+  if (!toRoot(r, &store) || !oneOf(r.namespaceUri(), kMainNs) ||
+      r.name() != QLatin1String("styleSheet"))
     throw DamagedError("styles");
   std::unordered_map<int, QString> custom;
   std::vector<int> xfIds;
   int depth = 0;
   QString sectionName;
   while (!r.atEnd()) {
+    store.poll();
     const auto t = r.readNext();
     if (t == QXmlStreamReader::EndElement) {
       if (--depth < 0) break;
@@ -169,7 +176,7 @@ Styles readStyles(const QByteArray& xml, Store& store) {
     if (depth == 0) {
       sectionName = r.name().toString();
       if (sectionName != QLatin1String("numFmts") && sectionName != QLatin1String("cellXfs")) {
-        skipElement(r);
+        skipElement(r, &store);
         continue;
       }
       ++depth;
@@ -185,12 +192,13 @@ Styles readStyles(const QByteArray& xml, Store& store) {
       custom[id] = a.value(QLatin1String("formatCode")).toString();
     else if (sectionName == QLatin1String("cellXfs") && r.name() == QLatin1String("xf"))
       xfIds.push_back(id);
-    skipElement(r);
+    skipElement(r, &store);
   }
   if (r.hasError()) throw DamagedError("styles");
   Styles s;
   s.present = true;
   for (const int id : xfIds) {
+    store.poll();
     const auto it = custom.find(id);
     // Ids from 164 on are the file's own; one it does not define is a
     // broken reference, not General.
@@ -653,6 +661,7 @@ QString firstDrawingPicture(Package& pkg, const QString& drawingPart) {
   QXmlStreamReader r(xml);
   int picDepth = 0;
   while (!r.atEnd() && embed.isEmpty()) {
+    poll(pkg.store());
     const auto t = r.readNext();
     if (t == QXmlStreamReader::StartElement) {
       if (oneOf(r.namespaceUri(), kXdrNs) && r.name() == QLatin1String("pic")) ++picDepth;
@@ -667,7 +676,7 @@ QString firstDrawingPicture(Package& pkg, const QString& drawingPart) {
   if (r.hasError() && embed.isEmpty()) throw DamagedError("drawing");
   const QString rels = pkg.find(relsOf(part));
   if (embed.isEmpty() || rels.isEmpty()) return QString();
-  for (const Rel& rel : parseRels(pkg.read(rels)))
+  for (const Rel& rel : readRels(pkg, rels))
     if (rel.id == embed && !rel.external) return pkg.find(resolve(part, rel.target));
   return QString();
 }
@@ -675,7 +684,7 @@ QString firstDrawingPicture(Package& pkg, const QString& drawingPart) {
 QString firstSheetPicture(Package& pkg, const QString& sheetPart) {
   const QString rels = pkg.find(relsOf(sheetPart));
   if (rels.isEmpty()) return QString();
-  for (const Rel& r : parseRels(pkg.read(rels))) {
+  for (const Rel& r : readRels(pkg, rels)) {
     if (!typeIs(r, QLatin1StringView("drawing")) || r.external) continue;
     const QString entry = firstDrawingPicture(pkg, resolve(sheetPart, r.target));
     if (!entry.isEmpty()) return entry;
@@ -702,16 +711,20 @@ MainPart readMainPart(Package& pkg) {
   if (pkg.has(QStringLiteral("[Content_Types].xml"))) {
     const QByteArray types = pkg.read(QStringLiteral("[Content_Types].xml"));
     QXmlStreamReader r(types);
-    if (!toRoot(r) || r.namespaceUri() != kContentTypesNs || r.name() != QLatin1String("Types"))
+    if (!toRoot(r, pkg.store()) || r.namespaceUri() != kContentTypesNs ||
+        r.name() != QLatin1String("Types"))
       throw damagedFile(file);
-    while (!r.atEnd()) r.readNext();
+    while (!r.atEnd()) {
+      poll(pkg.store());
+      r.readNext();
+    }
     if (r.hasError()) throw damagedFile(file);
   }
   const QString rootRels = find(QStringLiteral("_rels/.rels"));
   if (rootRels.isEmpty()) throw damagedFile(file);
   MainPart out;
   QString& main = out.part;
-  for (const Rel& r : parseRels(pkg.read(rootRels)))
+  for (const Rel& r : readRels(pkg, rootRels))
     if (typeIs(r, QLatin1StringView("officeDocument")) && !r.external && main.isEmpty())
       main = resolve(QString(), r.target);
   if (main.isEmpty()) throw notWorkbookFile(file);
@@ -729,13 +742,14 @@ MainPart readMainPart(Package& pkg) {
   {
     const QByteArray xml = pkg.read(main);
     QXmlStreamReader r(xml);
-    if (!toRoot(r)) throw damagedFile(file);
+    if (!toRoot(r, pkg.store())) throw damagedFile(file);
     if (r.name() != QLatin1String("workbook")) throw notWorkbookFile(file);
     // A main namespace this reader does not know (a letter changed) may
     // name other structure: refused, not read in part.
     if (!oneOf(r.namespaceUri(), kMainNs)) throw damagedFile(file);
     int depth = 0;
     while (!r.atEnd()) {
+      poll(pkg.store());
       const auto t = r.readNext();
       if (t == QXmlStreamReader::EndElement) {
         --depth;
@@ -784,7 +798,7 @@ void readXlsx(Package& pkg, Store& store) {
 
   const QString mainRelsPart = find(relsOf(main));
   if (mainRelsPart.isEmpty()) throw damagedFile(file);
-  const std::vector<Rel> mainRels = parseRels(pkg.read(mainRelsPart));
+  const std::vector<Rel> mainRels = readRels(pkg, mainRelsPart);
   // The styles and the string table, when the workbook names them, must be
   // there: without its styles a date reads as a day count.
   auto namedPart = [&](QLatin1StringView type) {

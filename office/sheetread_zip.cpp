@@ -127,9 +127,10 @@ qint64 EntryStream::readData(char* data, qint64 maxSize) {
     failure_ = Failure::Limit;
     return -1;
   }
-  if (store_ && store_->progress && inflated_ - shown_ >= kWindow) {
-    shown_ = inflated_;
-    if (!(*store_->progress)(inflated_, store_->toInflate)) {
+  if (store_ && store_->progress) {
+    const bool told = inflated_ - shown_ >= kWindow;
+    if (told) shown_ = inflated_;
+    if (!(told ? store_->tell(inflated_) : store_->keepOn())) {
       failure_ = Failure::Cancelled;
       return -1;
     }
@@ -154,18 +155,21 @@ void xmlFailed(const QXmlStreamReader& r, const EntryStream* stream) {
   throw DamagedError(r.errorString().toStdString());
 }
 
-void skipElement(QXmlStreamReader& r) {
+void skipElement(QXmlStreamReader& r, const Store* store) {
   int depth = 1;
   while (depth > 0 && !r.atEnd()) {
+    poll(store);
     const auto t = r.readNext();
     if (t == QXmlStreamReader::StartElement && ++depth > kMaxXmlDepth) throw LimitError("nesting");
     if (t == QXmlStreamReader::EndElement) --depth;
   }
 }
 
-bool toRoot(QXmlStreamReader& r) {
-  while (!r.atEnd())
+bool toRoot(QXmlStreamReader& r, const Store* store) {
+  while (!r.atEnd()) {
+    poll(store);
     if (r.readNext() == QXmlStreamReader::StartElement) return true;
+  }
   return false;
 }
 
@@ -264,11 +268,12 @@ QByteArray Package::read(const QString& entry) {
 namespace {
 
 // The parts the manifest lists, as a set of paths.
-QSet<QString> manifestParts(const QByteArray& xml) {
+QSet<QString> manifestParts(const QByteArray& xml, const Store* store) {
   QSet<QString> out;
   QXmlStreamReader r(xml);
   bool root = true;
   while (!r.atEnd()) {
+    poll(store);
     if (r.readNext() != QXmlStreamReader::StartElement) continue;
     if (root && (r.namespaceUri() != kManifestNs || r.name() != QLatin1String("manifest")))
       throw DamagedError("manifest");
@@ -288,7 +293,7 @@ void readOds(Package& pkg, Store& store) {
     if (manifest.contains("encryption-data"))
       throw ReadFailure(ReadError::Encrypted,
                         QStringLiteral("Файл защищён паролем: %1").arg(pkg.name()));
-    listed = manifestParts(manifest);
+    listed = manifestParts(manifest, pkg.store());
   }
   // The styles hold the number formats: listed and absent, dates and
   // decimals would come out as bare numbers.

@@ -5,7 +5,9 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <iterator>
 
 #include "office/sheetread_numfmt.h"
 #include "office/sheetread_p.h"
@@ -30,6 +32,16 @@ qint64 readBudget() {
 ReadLimits::ReadLimits() : maxExpandedBytes(readBudget()), maxCells(readBudget() / 96) {}
 
 // ---- store
+
+namespace {
+
+qint64 steadyMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+}  // namespace
 
 uint32_t Store::addFormat(const QString& code) {
   if (code.isEmpty() || code.compare(QLatin1String("General"), Qt::CaseInsensitive) == 0) return 0;
@@ -79,7 +91,9 @@ Cell& Store::put(int sheet, int row0, int col0, CellKind kind) {
   if (row0 >= kMaxRows) throw pastLastRow();
   if (col0 >= kMaxColumns) throw pastLastColumn();
   if (++cellCount > limits.maxCells) throw LimitError("cells");
+  poll();
   Sheet& s = sheets[size_t(sheet)];
+  if (s.cells.size() == s.cells.capacity()) regrow(s.cells, s.cells.capacity() * 2);
   s.cells.push_back(Cell());
   Cell& c = s.cells.back();
   c.row = uint32_t(row0);
@@ -88,15 +102,63 @@ Cell& Store::put(int sheet, int row0, int col0, CellKind kind) {
   return c;
 }
 
+void Store::startClock() const { askedAt_ = steadyMs(); }
+
+bool Store::ask() const {
+  askedAt_ = steadyMs();
+  if (!stopped_ && progress && !(*progress)(told_, toInflate)) stopped_ = true;
+  return !stopped_;
+}
+
+bool Store::tell(qint64 done) const {
+  told_ = done;
+  return ask();
+}
+
+bool Store::keepOn() const {
+  if (stopped_) return false;
+  return steadyMs() - askedAt_ < kAskEveryMs || ask();
+}
+
+void Store::pollNow() const {
+  pollsLeft_ = kPollEvery;
+  if (progress && !keepOn()) throw CancelledError("cancelled");
+}
+
+// A stable merge sort by place, the progress asked all the way: runs are
+// sorted alone, then merged pairwise into a second block filled as it goes.
+// (std::stable_sort fills a buffer of half the cells first, in one go: on a
+// large sheet longer than a stop may wait.)
+void Store::sortCells(std::vector<Cell>& v) const {
+  const auto before = [this](const Cell& a, const Cell& b) {
+    poll();
+    return a.key() < b.key();
+  };
+  constexpr size_t kRun = size_t(1) << 15;
+  const size_t n = v.size();
+  const auto at = [&](size_t i) { return v.begin() + std::ptrdiff_t(std::min(n, i)); };
+  for (size_t from = 0; from < n; from += kRun) std::stable_sort(at(from), at(from + kRun), before);
+  std::vector<Cell> merged;
+  for (size_t width = kRun; width < n; width *= 2) {
+    merged.clear();
+    merged.reserve(n);
+    for (size_t lo = 0; lo < n; lo += 2 * width)
+      std::merge(at(lo), at(lo + width), at(lo + width), at(lo + 2 * width),
+                 std::back_inserter(merged), before);
+    v.swap(merged);
+  }
+}
+
 void Store::finish() {
   for (Sheet& s : sheets) {
     auto& v = s.cells;
     const auto before = [](const Cell& a, const Cell& b) { return a.key() < b.key(); };
-    if (!std::is_sorted(v.begin(), v.end(), before)) std::stable_sort(v.begin(), v.end(), before);
+    if (!std::is_sorted(v.begin(), v.end(), before)) sortCells(v);
     // Keep the last cell written at each place, and only cells with a value.
     size_t out = 0;
     s.lastRow = s.lastColumn = 0;
     for (size_t i = 0; i < v.size(); ++i) {
+      poll();
       if (i + 1 < v.size() && v[i + 1].key() == v[i].key()) continue;
       Cell c = v[i];
       if (c.text != kNoText && c.text >= strings.size()) throw DamagedError("text index");
@@ -109,7 +171,7 @@ void Store::finish() {
     }
     v.resize(out);
     // Shrinking copies the whole block: only worth it when much was dropped.
-    if (v.capacity() - v.size() > v.size() / 2) v.shrink_to_fit();
+    if (v.capacity() - v.size() > v.size() / 2 && !regrow(v, v.size())) v.shrink_to_fit();
   }
 }
 
@@ -205,6 +267,7 @@ ReadResult SheetReader::open(const QString& path, const ReadLimits& limits,
   impl->path = path;
   impl->store.fileBytes = f.size();
   if (progress) impl->store.progress = &progress;
+  impl->store.startClock();
   try {
     if (head.startsWith("PK\x03\x04") || head.startsWith("PK\x05\x06")) {
       f.close();
@@ -240,7 +303,8 @@ ReadResult SheetReader::open(const QString& path, const ReadLimits& limits,
     return fail(ReadError::Damaged,
                 QStringLiteral("Файл повреждён или имеет неверный формат: %1").arg(fi.fileName()));
   } catch (const CancelledError&) {
-    return fail(ReadError::Cancelled, QStringLiteral("Чтение файла прервано."));
+    const ReadResult stopped = ReadResult::cancelled(path);
+    return fail(stopped.error, stopped.message);
   } catch (const LimitError&) {
     return fail(ReadError::TooLarge, tooLargeText());
   } catch (const std::bad_alloc&) {
@@ -253,6 +317,10 @@ ReadResult SheetReader::open(const QString& path, const ReadLimits& limits,
   d = std::move(impl);
   failure_ = ReadError::None;
   return ReadResult{ReadError::None, path, QString()};
+}
+
+ReadResult ReadResult::cancelled(const QString& path) {
+  return ReadResult{ReadError::Cancelled, path, QStringLiteral("Чтение файла прервано.")};
 }
 
 QStringList SheetReader::sheetNames(const QString& path) {

@@ -69,10 +69,12 @@ struct ReadLimits {
 qint64 readBudgetFor(qint64 physicalBytes);
 qint64 readBudget();
 
-// Told how far a read has come, now and then (at least every few MB of a
-// part); returns false to stop it, and the read then ends as Cancelled.
-// `done` and `total` are bytes of the parts that hold the cells; `total`
-// is 0 where it is not known beforehand.
+// Told how far a read has come (every MB of a part inflated) and asked in
+// between through every step of the read, never much more than 50 ms
+// apart (past FreeXL's own reading of an .xls, which cannot be stopped);
+// returns false to stop it, and the read then ends as Cancelled. It is
+// called on the reading thread. `done` and `total` are bytes of the parts
+// that hold the cells; `total` is 0 where it is not known beforehand.
 using ReadProgress = std::function<bool(qint64 done, qint64 total)>;
 
 enum class CellKind : uint8_t { Empty, Text, Number, Boolean, DateTime, Error };
@@ -100,6 +102,8 @@ struct ReadResult {
   QString path;     // the file read (or meant to be)
   QString message;  // empty on success, else what went wrong for the user (Russian)
   explicit operator bool() const { return error == ReadError::None; }
+  // The outcome of a read stopped by its ReadProgress.
+  static ReadResult cancelled(const QString& path);
 };
 
 class SheetReader {

@@ -18,11 +18,12 @@ struct FileStamp {
   bool operator==(const FileStamp&) const = default;
 };
 
-// Reads a list file into `book` off the interface thread, the windows
-// repainting meanwhile. When it takes longer than `showAfterMs`, a progress
-// line "Чтение файла…" with "Отмена" shows how far it has come (the part
-// of the file's sheets inflated), and "Отмена" stops it: the result is
-// then Cancelled, with the book left empty.
+// Reads a list file into `book` with the list import's limits, as
+// core::readBook does: off the interface thread; after `showAfterMs` a
+// progress line "Чтение файла…" with "Отмена" shows how far it has come (the
+// part of the file's sheets inflated). Once "Отмена" is pressed the result
+// is Cancelled within a second, whatever the read gives, with the book left
+// empty.
 office::ReadResult readListFile(office::SheetReader& book, const QString& path, QWidget* parent,
                                 int showAfterMs = 1000);
 

@@ -8,11 +8,14 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSlider>
 #include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -35,6 +38,7 @@
 #include "platform/settings.h"
 #include "platform/shell.h"
 #include "support/shots.h"
+#include "support/zipfile.h"
 #include "tree/competitiontree.h"
 
 using namespace event;
@@ -390,6 +394,39 @@ TEST_F(CardTest, ImportWindowSaysADamagedFileAndKeepsItsList) {
       QStringLiteral(TARVEX_SOURCE_DIR "/tests/office/fixtures/hostile/truncated_sheet.xlsx"));
   EXPECT_EQ(dialogs.messages().back(),
             QStringLiteral("Файл повреждён или имеет неверный формат: truncated_sheet.xlsx"));
+  EXPECT_EQ(w.Label4->text(), QStringLiteral("2"));
+  EXPECT_EQ(w.ListView1->topLevelItemCount(), 2);
+}
+
+// A list that takes long to read shows the read's progress; "Отмена" stops
+// it without a message, and the window keeps the list it had.
+TEST_F(CardTest, ImportWindowStopsALongReadOnCancel) {
+  QTemporaryDir dir;
+  std::vector<std::array<QString, 6>> rows;
+  rows.push_back({"Сидорова Наталья", "Казань", "", "", "", ""});
+  rows.push_back({"Орлов Пётр", "Омск", "", "", "", ""});
+  const QString large = dir.filePath(QStringLiteral("large.xlsx"));
+  // Nine sheets of a million cells: seconds to read.
+  ASSERT_TRUE(support::writeNumberGrid(large, 100000, 10, QStringList(9, QStringLiteral("Лист"))));
+  editMode(storedEvent().key);
+  frmEvent c;
+  frmOpenJudges w(&c);
+  w.openWorkbook(evtest::writeJudgesBook(dir.filePath("judges.xlsx"), rows));
+  ASSERT_EQ(w.Label4->text(), QStringLiteral("2"));
+  dialogs.clear();
+  bool pressed = false;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    auto* bar = w.findChild<QProgressDialog*>(QStringLiteral("ReadProgress"));
+    if (pressed || !bar || !bar->isVisible()) return;
+    bar->findChild<QPushButton*>()->click();
+    pressed = true;
+  });
+  watch.start(10);
+  w.openWorkbook(large);
+  EXPECT_TRUE(pressed);
+  EXPECT_EQ(dialogs.messages(), QStringList());
+  EXPECT_EQ(w.Combo1->itemText(0), QStringLiteral("Судьи"));
   EXPECT_EQ(w.Label4->text(), QStringLiteral("2"));
   EXPECT_EQ(w.ListView1->topLevelItemCount(), 2);
 }

@@ -9,9 +9,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 #include <limits>
 #include <map>
@@ -572,4 +574,47 @@ TEST(EventLoadWindow, StrayFarCellIsRefusedAtOnce) {
     EXPECT_TRUE(w.Command1[0]->isEnabled());
     EXPECT_EQ(t.snapshot(), before);
   }
+}
+
+// A workbook that takes long to read (its nine sheets named as the tables,
+// so its sheet list passes): "Отмена" in the progress of the read stops it
+// within a second; the load says so, nothing is written, and the window is
+// ready again.
+TEST(EventLoadWindow, CancelStopsTheRead) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("large.xlsx"));
+  QStringList names;
+  for (const data::Table table : data::kAllTables) names << data::tableName(table);
+  // 9 million cells: seconds to read.
+  ASSERT_TRUE(support::writeNumberGrid(path, 100000, 10, names));
+  Target t;
+  const auto before = t.snapshot();
+  platform::ScriptedDialogs dialogs;
+  exchange::frmEventLoad w(t.db(), &t.main.window);
+  w.Text1->setText(path);
+  w.show();
+  QElapsedTimer pressed;
+  QString title;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    auto* bar = w.findChild<QProgressDialog*>(QStringLiteral("ReadProgress"));
+    if (pressed.isValid() || !bar || !bar->isVisible()) return;
+    title = w.Frame3->title();
+    bar->findChild<QPushButton*>()->click();
+    pressed.start();
+  });
+  watch.start(10);
+  EXPECT_FALSE(w.LoadEvent());
+  ASSERT_TRUE(pressed.isValid());
+  EXPECT_LT(pressed.elapsed(), 1000);
+  EXPECT_EQ(title, s8("Чтение файла"));
+  ASSERT_EQ(dialogs.shown().size(), 1u);
+  EXPECT_EQ(dialogs.messages()[0],
+            s8("Загрузка соревнования прервана. В базу данных ничего не записано."));
+  EXPECT_EQ(dialogs.shown()[0].icon, platform::Icon::Information);
+  EXPECT_TRUE(w.isVisible());
+  EXPECT_TRUE(w.Command1[0]->isEnabled());
+  EXPECT_TRUE(w.Command1[1]->isEnabled());
+  EXPECT_EQ(w.Frame3->title(), s8("Прогресс"));
+  EXPECT_EQ(t.snapshot(), before);
 }

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QDate>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -647,6 +648,63 @@ TEST_F(ImportWindowTest, ReadingAListShowsItsProgressAndStopsOnCancel) {
       EXPECT_EQ(res.message, QString());
       EXPECT_EQ(book.lastRow(1), 10000);
     }
+  }
+}
+
+// "Отмена" stops the read whenever it is pressed: in the string table, in
+// the cells, and once the last part is inflated, while the cells that came
+// out of order are sorted and the replaced ones dropped. The read then ends
+// as stopped within a second, whatever the reader would have given, with the
+// book left empty.
+TEST_F(ImportWindowTest, CancelStopsTheReadAtAnyMoment) {
+  const QString path = dir.filePath(S("Список.xlsx"));
+  // 3 million cells, every copy of the 10,000 rows over the one before.
+  ASSERT_TRUE(support::writeRepeatedList(path, 10000, 10, 30, 100000));
+  QWidget owner;
+  auto bar = [&] { return owner.findChild<QProgressDialog*>(QStringLiteral("ReadProgress")); };
+  // Read whole first: the bar's last value, shown while only the late steps are left.
+  int last = 0;
+  {
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+      if (QProgressDialog* b = bar()) last = std::max(last, b->value());
+    });
+    watch.start(5);
+    office::SheetReader book;
+    ASSERT_EQ(groups::readListFile(book, path, &owner, 0).message, QString());
+    ASSERT_EQ(book.lastRow(1), 10000);
+    EXPECT_EQ(book.text(1, 10000, 10), S("Участник 99999"));
+  }
+  ASSERT_GT(last, 900);
+  const struct {
+    const char* moment;
+    int value, afterMs;  // pressed `afterMs` after the bar shows `value`
+  } presses[] = {
+      {"the string table", 1, 0},
+      {"the cells", last / 2, 0},
+      {"the last part told", last, 0},
+      {"sorting and dropping", last, 100},
+  };
+  for (const auto& p : presses) {
+    SCOPED_TRACE(p.moment);
+    QElapsedTimer shown, pressed;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+      QProgressDialog* b = bar();
+      if (pressed.isValid() || !b || b->value() < p.value) return;
+      if (!shown.isValid()) shown.start();
+      if (shown.elapsed() < p.afterMs) return;
+      b->findChild<QPushButton*>()->click();
+      pressed.start();
+    });
+    watch.start(5);
+    office::SheetReader book;
+    const office::ReadResult res = groups::readListFile(book, path, &owner, 0);
+    ASSERT_TRUE(pressed.isValid());
+    EXPECT_LT(pressed.elapsed(), 1000);
+    EXPECT_EQ(res.error, office::ReadError::Cancelled);
+    EXPECT_EQ(res.message, S("Чтение файла прервано."));
+    EXPECT_FALSE(book.isOpen());
   }
 }
 

@@ -3,10 +3,12 @@
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringEncoder>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -16,6 +18,7 @@
 #include "office/workbook.h"
 #include "sheetread_fixture.h"
 #include "support/printers.h"
+#include "support/zipfile.h"
 
 using office::CellKind;
 using office::ReadError;
@@ -841,8 +844,9 @@ TEST(SheetReaderSafety, DefaultLimitsFollowTheMemory) {
   EXPECT_EQ(limits.maxCells, office::readBudget() / 96);
 }
 
-// A read is told how far it has come, every MB or so, and stops when told
-// to: cancelled, the reader left empty.
+// A read is told how far it has come, every MB or so (and asked again in
+// between, the same figure), and stops when told to: cancelled, the reader
+// left empty.
 TEST(SheetReaderSafety, ProgressIsToldAndMayStopTheRead) {
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("big.xlsx"));
@@ -850,7 +854,7 @@ TEST(SheetReaderSafety, ProgressIsToldAndMayStopTheRead) {
   qint64 calls = 0, last = 0, total = 0;
   bool growing = true;
   const office::ReadProgress count = [&](qint64 done, qint64 all) {
-    growing = growing && done > last && done <= all;
+    growing = growing && done >= last && done <= all;
     last = done;
     total = all;
     ++calls;
@@ -863,6 +867,51 @@ TEST(SheetReaderSafety, ProgressIsToldAndMayStopTheRead) {
   EXPECT_GT(total, 2 << 20);
   const office::ReadProgress stop = [](qint64, qint64) { return false; };
   const office::ReadResult res = r.open(path, ReadLimits(), stop);
+  EXPECT_EQ(res.error, ReadError::Cancelled);
+  EXPECT_EQ(res.message, QStringLiteral("Чтение файла прервано."));
+  EXPECT_FALSE(r.isOpen());
+}
+
+// A read asks its progress to its very end: after the last MB of the sheet
+// is told come sorting the cells that came out of order and dropping the
+// replaced ones, and a stop then still ends the read as stopped.
+TEST(SheetReaderSafety, StopIsTakenAfterTheLastPartIsInflated) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("repeated.xlsx"));
+  // 3 million cells, every copy of the 10,000 rows over the one before.
+  ASSERT_TRUE(support::writeRepeatedList(path, 10000, 10, 30, 100000));
+  QElapsedTimer clock;
+  struct Call {
+    qint64 ms, done;
+  };
+  std::vector<Call> calls;
+  const office::ReadProgress watch = [&](qint64 done, qint64) {
+    calls.push_back({clock.elapsed(), done});
+    return true;
+  };
+  SheetReader r;
+  clock.start();
+  ASSERT_EQ(r.open(path, ReadLimits(), watch).message, QString());
+  const qint64 end = clock.elapsed();
+  ASSERT_EQ(r.lastRow(1), 10000);
+  EXPECT_EQ(r.text(1, 10000, 10), QStringLiteral("Участник 99999"));
+  ASSERT_FALSE(calls.empty());
+  const qint64 last = calls.back().done;
+  const auto told =
+      std::find_if(calls.begin(), calls.end(), [&](const Call& c) { return c.done == last; });
+  // Asked again after the last figure was told, while the cells are sorted.
+  EXPECT_GE(calls.end() - told, 2);
+
+  // Stopped halfway between the last figure and the read's end.
+  const qint64 lateMs = (end - told->ms) / 2;
+  qint64 toldAt = -1;
+  const office::ReadProgress stopLate = [&](qint64 done, qint64) {
+    if (done == last && toldAt < 0) toldAt = clock.elapsed();
+    return toldAt < 0 || clock.elapsed() - toldAt < lateMs;
+  };
+  clock.restart();
+  const office::ReadResult res = r.open(path, ReadLimits(), stopLate);
+  EXPECT_GE(toldAt, 0);
   EXPECT_EQ(res.error, ReadError::Cancelled);
   EXPECT_EQ(res.message, QStringLiteral("Чтение файла прервано."));
   EXPECT_FALSE(r.isOpen());

@@ -624,22 +624,16 @@ void le(QByteArray& out, uint32_t v, int bytes) {
 
 }  // namespace
 
-bool writeNumberGrid(const QString& path, int rows, int cols) {
-  constexpr int kBlockRows = 1000;
-  if (rows % kBlockRows != 0) return false;
-  uint32_t seed = 777;
-  QByteArray block;
-  for (int r = 0; r < kBlockRows; ++r) {
-    block += "<row>";
-    for (int c = 0; c < cols; ++c) {
-      seed = seed * 1103515245u + 12345u;
-      block += "<c><v>" + QByteArray::number(int((seed >> 16) % 10)) + "</v></c>";
-    }
-    block += "</row>";
-  }
+namespace {
+
+// An .xlsx whose sheets (named `sheets`, all showing the one part) hold
+// `block` `blocks` times over between the sheet's head and tail, written
+// straight: the block is deflated once and its copies follow one another.
+// `strings`, when given, is the string table, stored as it is.
+bool writeBlockWorkbook(const QString& path, const QStringList& sheets, const QByteArray& block,
+                        int blocks, const QByteArray* strings) {
   const QByteArray head = kSheetHead + "<sheetData>";
   const QByteArray tail = "</sheetData></worksheet>";
-  const int blocks = rows / kBlockRows;
   const QByteArray headZ = deflated(head, false), blockZ = deflated(block, false),
                    tailZ = deflated(tail, true);
   auto crcOf = [](const QByteArray& b) {
@@ -660,12 +654,28 @@ bool writeNumberGrid(const QString& path, int rows, int cols) {
       "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
       "<Default Extension=\"xml\" ContentType=\"application/xml\"/></Types>";
   const QByteArray rels = kRootRels;
-  const QByteArray workbook = workbookPart("Лист1");
-  const QByteArray workbookRels =
+  QByteArray workbook =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<workbook "
+      "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+      "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><sheets>";
+  QByteArray workbookRels =
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Relationships "
-      "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"><Relationship "
-      "Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
-      "worksheet\" Target=\"worksheets/sheet1.xml\"/></Relationships>";
+      "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
+  for (int i = 0; i < sheets.size(); ++i) {
+    const QByteArray n = QByteArray::number(i + 1);
+    workbook += "<sheet name=\"" + sheets[i].toHtmlEscaped().toUtf8() + "\" sheetId=\"" + n +
+                "\" r:id=\"rId" + n + "\"/>";
+    workbookRels += "<Relationship Id=\"rId" + n +
+                    "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+                    "relationships/worksheet\" Target=\"worksheets/sheet1.xml\"/>";
+  }
+  workbook += "</sheets></workbook>";
+  if (strings)
+    workbookRels +=
+        "<Relationship Id=\"rIdS\" Type=\"http://schemas.openxmlformats.org/"
+        "officeDocument/2006/relationships/sharedStrings\" "
+        "Target=\"sharedStrings.xml\"/>";
+  workbookRels += "</Relationships>";
 
   QFile f(path);
   if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
@@ -710,10 +720,13 @@ bool writeNumberGrid(const QString& path, int rows, int cols) {
     central += n;
     ++count;
   };
-  for (const auto& [name, bytes] :
-       {std::pair{"[Content_Types].xml", &types}, std::pair{"_rels/.rels", &rels},
-        std::pair{"xl/workbook.xml", &workbook},
-        std::pair{"xl/_rels/workbook.xml.rels", &workbookRels}}) {
+  std::vector<std::pair<const char*, const QByteArray*>> small = {
+      {"[Content_Types].xml", &types},
+      {"_rels/.rels", &rels},
+      {"xl/workbook.xml", &workbook},
+      {"xl/_rels/workbook.xml.rels", &workbookRels}};
+  if (strings) small.push_back({"xl/sharedStrings.xml", strings});
+  for (const auto& [name, bytes] : small) {
     const QByteArray& b = *bytes;
     entry(name, 0, crcOf(b), b.size(), b.size(), [&] { f.write(b); });
   }
@@ -734,6 +747,42 @@ bool writeNumberGrid(const QString& path, int rows, int cols) {
   le(end, 0, 2);
   f.write(central + end);
   return f.error() == QFileDevice::NoError;
+}
+
+}  // namespace
+
+bool writeNumberGrid(const QString& path, int rows, int cols, const QStringList& sheets) {
+  constexpr int kBlockRows = 1000;
+  if (rows % kBlockRows != 0) return false;
+  uint32_t seed = 777;
+  QByteArray block;
+  for (int r = 0; r < kBlockRows; ++r) {
+    block += "<row>";
+    for (int c = 0; c < cols; ++c) {
+      seed = seed * 1103515245u + 12345u;
+      block += "<c><v>" + QByteArray::number(int((seed >> 16) % 10)) + "</v></c>";
+    }
+    block += "</row>";
+  }
+  return writeBlockWorkbook(path, sheets, block, rows / kBlockRows, nullptr);
+}
+
+bool writeRepeatedList(const QString& path, int rows, int cols, int repeats, int strings) {
+  if (strings < 1) return false;
+  QByteArray table =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<sst "
+      "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">";
+  for (int i = 0; i < strings; ++i)
+    table += "<si><t>Участник " + QByteArray::number(i) + "</t></si>";
+  table += "</sst>";
+  QByteArray block;
+  for (int r = 0; r < rows; ++r) {
+    block += "<row r=\"" + QByteArray::number(r + 1) + "\">";
+    for (int c = 0; c < cols; ++c)
+      block += "<c t=\"s\"><v>" + QByteArray::number((qint64(r) * cols + c) % strings) + "</v></c>";
+    block += "</row>";
+  }
+  return writeBlockWorkbook(path, {QStringLiteral("Список")}, block, repeats, &table);
 }
 
 bool addZipEntries(const QString& zipPath, const QList<QPair<QString, QByteArray>>& entries) {

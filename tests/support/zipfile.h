@@ -61,7 +61,17 @@ QString longClub();
 // An .xlsx of one sheet "Лист1" of `rows` (a multiple of 1,000) by `cols`
 // one-digit numbers, packed some 30 times as a real sheet is; written
 // straight, its first thousand rows deflated once and repeated, so a
-// million rows take well under a second to make.
-bool writeNumberGrid(const QString& path, int rows, int cols);
+// million rows take well under a second to make. With `sheets`, the
+// workbook's sheets have these names, each showing the same grid.
+bool writeNumberGrid(const QString& path, int rows, int cols,
+                     const QStringList& sheets = {QStringLiteral("Лист1")});
+
+// A list with work for every step of a read: a string table of `strings`
+// texts ("Участник 0", ...) and one sheet "Список" whose `rows` rows by
+// `cols` cells (each naming a text of the table) come `repeats` times
+// over, every copy on the same rows: the cells come out of order and each
+// copy replaces the one before, so the reader sorts them and drops the
+// replaced ones. Written straight as writeNumberGrid is.
+bool writeRepeatedList(const QString& path, int rows, int cols, int repeats, int strings);
 
 }  // namespace support

@@ -1,0 +1,146 @@
+#include "core/readbook.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProgressDialog>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <limits>
+#include <list>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+namespace core {
+
+namespace {
+
+// One read on its own thread. What it reads into is its own, so that a
+// stopped read may end after the window has gone on.
+struct Job {
+  std::atomic<qint64> done{0}, total{0};
+  std::atomic<bool> stop{false};
+  std::mutex m;
+  std::condition_variable ended;
+  bool finished = false;
+  office::SheetReader book;
+  office::ReadResult result;
+
+  bool hasEnded() {
+    const std::lock_guard<std::mutex> hold(m);
+    return finished;
+  }
+};
+
+// Reads stopped that had not ended when their window went on: joined once
+// they have, and at the latest when the program ends.
+class Stopped {
+ public:
+  ~Stopped() {
+    const std::lock_guard<std::mutex> hold(m_);
+    for (Read& r : reads_) r.thread.join();
+  }
+  void keep(std::thread thread, std::shared_ptr<Job> job) {
+    const std::lock_guard<std::mutex> hold(m_);
+    reapLocked();
+    reads_.push_back({std::move(thread), std::move(job)});
+  }
+  void reap() {
+    const std::lock_guard<std::mutex> hold(m_);
+    reapLocked();
+  }
+
+ private:
+  struct Read {
+    std::thread thread;
+    std::shared_ptr<Job> job;
+  };
+  void reapLocked() {
+    for (auto it = reads_.begin(); it != reads_.end();) {
+      if (!it->job->hasEnded()) {
+        ++it;
+        continue;
+      }
+      it->thread.join();
+      it = reads_.erase(it);
+    }
+  }
+  std::mutex m_;
+  std::list<Read> reads_;
+};
+
+Stopped& stopped() {
+  static Stopped s;
+  return s;
+}
+
+// How long a stopped read is waited for before the window goes on.
+constexpr int kStopWaitMs = 700;
+
+}  // namespace
+
+office::ReadResult readBook(office::SheetReader& book, const QString& path,
+                            const office::ReadLimits& limits, QWidget* parent, int showAfterMs) {
+  book.close();
+  stopped().reap();
+  auto job = std::make_shared<Job>();
+  std::thread worker([job, path, limits] {
+    Job& j = *job;
+    const office::ReadProgress progress = [&j](qint64 d, qint64 t) {
+      j.done = d;
+      j.total = t;
+      return !j.stop.load();
+    };
+    office::ReadResult r = j.book.open(path, limits, progress);
+    const std::lock_guard<std::mutex> hold(j.m);
+    j.result = std::move(r);
+    j.finished = true;
+    j.ended.notify_all();
+  });
+
+  QProgressDialog bar(QStringLiteral("Чтение файла…"), QStringLiteral("Отмена"), 0, 1000, parent);
+  bar.setObjectName(QStringLiteral("ReadProgress"));
+  bar.setWindowTitle(QStringLiteral("Чтение файла"));
+  // Wide enough for its title beside the window manager's buttons.
+  bar.setMinimumWidth(bar.fontMetrics().horizontalAdvance(bar.windowTitle()) * 4);
+  bar.setWindowModality(Qt::ApplicationModal);
+  bar.setAutoClose(false);
+  bar.setAutoReset(false);
+  // Shown by the clock below, never by the dialog's own estimate.
+  bar.setMinimumDuration(std::numeric_limits<int>::max());
+  QElapsedTimer clock, sinceStop;
+  clock.start();
+  QObject::connect(&bar, &QProgressDialog::canceled, [&] {
+    if (!job->stop.exchange(true)) sinceStop.start();
+  });
+  bool ended = false;
+  for (;;) {
+    {
+      std::unique_lock<std::mutex> lock(job->m);
+      ended =
+          job->ended.wait_for(lock, std::chrono::milliseconds(30), [&] { return job->finished; });
+    }
+    if (ended || (job->stop && sinceStop.elapsed() >= kStopWaitMs)) break;
+    // "Отмена" hides the dialog; it stays hidden while the read stops.
+    if (!job->stop && !bar.isVisible() && clock.elapsed() >= showAfterMs) bar.show();
+    if (const qint64 t = job->total; t > 0 && !job->stop)
+      bar.setValue(int(std::min<qint64>(job->done * 1000 / t, 999)));
+    // Until the dialog shows, the user's clicks wait: the window must not
+    // act on a file half read. Once it shows, it takes them alone.
+    QCoreApplication::processEvents(bar.isVisible() ? QEventLoop::AllEvents
+                                                    : QEventLoop::ExcludeUserInputEvents);
+  }
+  if (job->stop) {
+    if (ended)
+      worker.join();
+    else
+      stopped().keep(std::move(worker), job);
+    return office::ReadResult::cancelled(path);
+  }
+  worker.join();
+  book = std::move(job->book);
+  return std::move(job->result);
+}
+
+}  // namespace core
