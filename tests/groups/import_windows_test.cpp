@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeView>
 #include <QTreeWidget>
 
 #include "support/fakemain.h"
@@ -122,7 +123,7 @@ TEST_F(ImportWindowTest, AthleteCardSavesCleanedRowsAndStaysOpenForTheNext) {
   EXPECT_EQ(r.birth, S("2012"));
   EXPECT_EQ(r.city, QString());
   EXPECT_EQ(r.flow, S("1"));
-  EXPECT_EQ(b.ListView1->topLevelItemCount(), 1);
+  EXPECT_EQ(b.ListView1->model()->rowCount(), 1);
   EXPECT_FALSE(b.MixDone);
   EXPECT_TRUE(c.isVisible());
   EXPECT_EQ(c.Text1[0]->text(), QString());
@@ -860,7 +861,7 @@ TEST_F(ImportWindowTest, BuilderCommandsOpenTheCardAndTheImport) {
     c.Text1[1]->setText(S("Тверь"));
     c.Command1[0]->click();
   });
-  emit b.ListView1->itemDoubleClicked(b.ListView1->topLevelItem(0), 1);
+  emit b.ListView1->doubleClicked(b.ListView1->model()->index(0, 1));
   EXPECT_EQ(b.list().rows()[0].city, S("Тверь"));
 
   b.MixDone = true;
@@ -878,7 +879,7 @@ TEST_F(ImportWindowTest, BuilderCommandsOpenTheCardAndTheImport) {
   open->trigger();
   EXPECT_EQ(b.list().count(), 5);
   EXPECT_FALSE(b.MixDone);
-  EXPECT_EQ(b.ListView1->topLevelItemCount(), 5);
+  EXPECT_EQ(b.ListView1->model()->rowCount(), 5);
   EXPECT_FALSE(b.list().rows()[4].flow.isEmpty());
 }
 
