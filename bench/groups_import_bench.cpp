@@ -197,7 +197,7 @@ int loadStep(const QString& step, const QString& path, int rows, int kind) {
   }
   platform::ScriptedDialogs dialogs;
   Previewed p(path);
-  if (step == QLatin1String("preview")) return p.w.ListView1->topLevelItemCount() == rows ? 0 : 1;
+  if (step == QLatin1String("preview")) return p.w.preview().count() == rows ? 0 : 1;
   p.w.LoadToList();
   return p.b.list().count() == rows ? 0 : 1;
 }
@@ -239,8 +239,10 @@ void BM_LoadToList(benchmark::State& state) {
   platform::ScriptedDialogs dialogs;
   int loaded = 0;
   for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
     Previewed p(path);
     const auto t0 = std::chrono::steady_clock::now();
+    state.counters["refresh_ms"] = std::chrono::duration<double, std::milli>(t0 - start).count();
     p.w.LoadToList();
     state.SetIterationTime(
         std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
