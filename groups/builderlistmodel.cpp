@@ -16,7 +16,13 @@ void BuilderListModel::refresh(const QIcon& icon, int iconKind) {
     shown_ = n;
     endRemoveRows();
   }
-  if (shown_ > 0) emit dataChanged(index(0, 0), index(shown_ - 1, kColumns - 1));
+  // Any text of any row may have changed (a draw moves entries between
+  // rows): the view lays its rows out again in one go rather than looking
+  // up where each changed row lies. The columns stay as they are.
+  if (shown_ > 0) {
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+  }
   if (n > shown_) {
     beginInsertRows(QModelIndex(), shown_, n - 1);
     shown_ = n;
