@@ -5,9 +5,15 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QTreeView>
 #include <QTreeWidget>
+#include <chrono>
+#include <cstdio>
+#include <memory>
 
 #include "core/app.h"
 #include "data/database.h"
@@ -99,7 +105,7 @@ void window(benchmark::State& state, const QString& path) {
     w.Command3_Click();
     w.LoadToList();
     b.CalcLabels();
-    loaded = b.ListView1->topLevelItemCount();
+    loaded = b.ListView1->model()->rowCount();
   }
   if (loaded != kRows) state.SkipWithError("not every row was loaded");
 }
@@ -150,6 +156,110 @@ void BM_WindowToolList(benchmark::State& state) {
   state.counters["peak_MB"] = double(child.grownMb);
 }
 
+// Loading a previewed list into the builder: LoadToList alone, timed by
+// hand. Argument 1: 0 a list of distinct athletes as the office suite saves
+// it (.xlsx, seven columns), 1 a text file of one column holding a digit in
+// every row to the sheet's last row. Counters: the recalculation the next
+// keystroke in the builder runs (recalc_ms), and the peak memory of a fresh
+// run of this program (as /usr/bin/time -v gives it) that only starts
+// (start_MB), opens the file in the reader (reader_MB), chooses it in the
+// window and refreshes (preview_MB), and goes on to load (load_MB).
+// The builder and its import window, the file chosen and refreshed.
+struct Previewed {
+  groups::frmList b;
+  groups::frmOpenFile w{&b};
+  explicit Previewed(const QString& path) {
+    b.Combo1->setCurrentText(QStringLiteral("2000"));
+    b.Combo2->setCurrentText(QStringLiteral("2020"));
+    w.Check4->setChecked(false);
+    w.openWorkbook(path);
+    w.Command3_Click();
+  }
+};
+
+int loadStep(const QString& step, const QString& path, int rows, int kind) {
+  if (step == QLatin1String("write")) {
+    if (kind == 0)
+      return support::writeXlsxList(path, support::ListWriter::Suite,
+                                    support::ListFile{rows, QByteArray(), false, false})
+                 ? 0
+                 : 1;
+    QByteArray text;
+    text.reserve(qsizetype(rows) * 2);
+    for (int i = 1; i <= rows; ++i) text += QByteArray::number(i % 10) + '\n';
+    QFile out(path);
+    return out.open(QIODevice::WriteOnly) && out.write(text) == text.size() ? 0 : 1;
+  }
+  if (step == QLatin1String("start")) return 0;
+  if (step == QLatin1String("reader")) {
+    office::SheetReader book;
+    return book.open(path).message.isEmpty() ? 0 : 1;
+  }
+  platform::ScriptedDialogs dialogs;
+  Previewed p(path);
+  if (step == QLatin1String("preview")) return p.w.preview().count() == rows ? 0 : 1;
+  p.w.LoadToList();
+  return p.b.list().count() == rows ? 0 : 1;
+}
+
+// Runs one step in a fresh run of this program; its peak memory in MB, or
+// -1 when it failed. The run tells its own peak: that of a process
+// started from this one would count this one's pages.
+long stepPeakMb(const char* step, const QString& path, int rows, int kind) {
+  QProcess run;
+  run.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  run.start(QCoreApplication::applicationFilePath(),
+            {QStringLiteral("--load-step"), QString::fromLatin1(step), path, QString::number(rows),
+             QString::number(kind)});
+  if (!run.waitForFinished(-1) || run.exitStatus() != QProcess::NormalExit || run.exitCode() != 0)
+    return -1;
+  return run.readAllStandardOutput().trimmed().toLong() / 1024;
+}
+
+// The peak memory of this process in kB.
+long peakKb() {
+  QFile status(QStringLiteral("/proc/self/status"));
+  if (!status.open(QIODevice::ReadOnly)) return 0;
+  for (const QByteArray& line : status.readAll().split('\n'))
+    if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toLong();
+  return 0;
+}
+
+void BM_LoadToList(benchmark::State& state) {
+  const int rows = int(state.range(0));
+  const int kind = int(state.range(1));
+  static QTemporaryDir dir;
+  const QString path =
+      dir.filePath(QStringLiteral("list%1-%2.%3")
+                       .arg(rows)
+                       .arg(kind)
+                       .arg(kind == 0 ? QStringLiteral("xlsx") : QStringLiteral("csv")));
+  if (!QFileInfo::exists(path) && stepPeakMb("write", path, rows, kind) < 0)
+    return state.SkipWithError("list not written");
+  platform::ScriptedDialogs dialogs;
+  int loaded = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    Previewed p(path);
+    const auto t0 = std::chrono::steady_clock::now();
+    state.counters["refresh_ms"] = std::chrono::duration<double, std::milli>(t0 - start).count();
+    p.w.LoadToList();
+    state.SetIterationTime(
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    loaded = p.b.list().count();
+    const auto t1 = std::chrono::steady_clock::now();
+    p.b.CalcLabels();
+    state.counters["recalc_ms"] =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t1).count();
+  }
+  if (loaded != rows) return state.SkipWithError("not every row was loaded");
+  for (const char* step : {"start", "reader", "preview", "load"}) {
+    const long mb = stepPeakMb(step, path, rows, kind);
+    if (mb < 0) return state.SkipWithError("a fresh run failed");
+    state.counters[std::string(step) + "_MB"] = double(mb);
+  }
+}
+
 BENCHMARK(BM_PreviewAndLoadXlsx)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PreviewAndLoadXls)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PreviewAndLoadOds)->Unit(benchmark::kMillisecond);
@@ -157,6 +267,13 @@ BENCHMARK(BM_WindowXlsx)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WindowXls)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WindowOds)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WindowToolList)->DenseRange(0, 7)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_LoadToList)
+    ->Args({100000, 0})
+    ->Args({400000, 0})
+    ->Args({1048576, 1})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }  // namespace
 
@@ -166,6 +283,12 @@ int main(int argc, char** argv) {
   QTemporaryDir store;
   platform::settings::setStoreFile(store.filePath(QStringLiteral("s.ini")));
   core::setDb(data::Database::createInMemory());
+  if (argc == 6 && QByteArray(argv[1]) == "--load-step") {
+    const int code = loadStep(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
+                              QByteArray(argv[4]).toInt(), QByteArray(argv[5]).toInt());
+    std::printf("%ld\n", peakKb());
+    return code;
+  }
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

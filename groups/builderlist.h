@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <vector>
@@ -82,6 +83,7 @@ class BuilderList {
   // Removes row i and numbers every row by its position.
   void remove(int i);
   void clear() { rows_.clear(); }
+  void reserve(int n) { rows_.reserve(size_t(std::max(n, 0))); }
   // Swaps the entry data of row i and row i + d; the new row, or nullopt
   // when the move leaves the list.
   std::optional<int> move(int i, int d);

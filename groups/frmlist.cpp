@@ -16,6 +16,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QStyle>
+#include <QTreeView>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -80,7 +81,10 @@ frmList::frmList(QWidget* parent) : core::Card(parent) {
   Form_Load();
 }
 
-frmList::~frmList() = default;
+frmList::~frmList() {
+  // The view reads the list, which goes before the window's children do.
+  delete ListView1;
+}
 
 // ---------------------------------------------------------------- opening
 
@@ -183,7 +187,7 @@ void frmList::Form_Load() {
   connect(Combo12, &QComboBox::currentIndexChanged, this, [this] {
     MemberSlots = groups::memberSlots(teamSettings());
     const bool one = Combo12->currentIndex() <= 0;
-    ListView1->headerItem()->setText(1, one ? S("Имя спортсмена") : S("Состав Команды"));
+    setHeader(1, one ? S("Имя спортсмена") : S("Состав Команды"));
     Frame1->setTitle(one ? S("Список спортсменов") : S("Список команд"));
     CalcLabels();
   });
@@ -198,7 +202,7 @@ void frmList::Form_Load() {
       Option4[2]->setChecked(true);
     else if (Option4[2]->isChecked())
       Option4[0]->setChecked(true);
-    ListView1->headerItem()->setText(1, i == 1 ? S("Состав Команды") : S("Имя спортсмена"));
+    setHeader(1, i == 1 ? S("Состав Команды") : S("Имя спортсмена"));
     Frame1->setTitle(i == 1 ? S("Список команд") : S("Список спортсменов"));
     KAT_MakeKat();
     CalcLabels();
@@ -369,9 +373,7 @@ void frmList::BuildList() {
                              "Вид6",  "Состав группы"};
   const int widths[16] = {600,  2150, 700, 1500, 1000, 1000, 800, 700,
                           1300, 700,  700, 700,  700,  700,  700, 0};
-  QStringList h;
-  for (const char* t : headers) h << S(t);
-  ListView1->setHeaderLabels(h);
+  for (int i = 0; i < 16; ++i) setHeader(i, S(headers[i]));
   for (int i = 0; i < 16; ++i) ListView1->setColumnWidth(i, twips(widths[i]));
   // Room for three-digit numbers beside the row's picture and for a whole
   // flow time.
@@ -415,32 +417,26 @@ void frmList::Combo23_Click() {
 
 void frmList::showList() {
   const int sel = selectedRow();
-  // Items are reused, so a recalculation on every keystroke stays cheap.
+  listModel_->refresh(tree::listIcon(RowIcon), RowIcon);
   const int n = list_.count();
-  while (ListView1->topLevelItemCount() > n)
-    delete ListView1->takeTopLevelItem(ListView1->topLevelItemCount() - 1);
-  QList<QTreeWidgetItem*> added;
-  for (int i = ListView1->topLevelItemCount(); i < n; ++i) added << new QTreeWidgetItem;
-  ListView1->addTopLevelItems(added);
-  const QIcon icon = tree::listIcon(RowIcon);
-  for (int i = 0; i < n; ++i) {
-    const BuilderRow& r = list_.rows()[size_t(i)];
-    QTreeWidgetItem* it = ListView1->topLevelItem(i);
-    it->setText(0, r.number);
-    it->setIcon(0, icon);
-    for (int s = 1; s <= 15; ++s) it->setText(s, r.sub(s));
-    it->setData(0, Qt::UserRole, RowIcon);
-  }
   if (sel >= 0 && n > 0) selectRow(std::min(sel, n - 1));
 }
 
+void frmList::setHeader(int column, const QString& text) {
+  listModel_->setHeaderData(column, Qt::Horizontal, text, Qt::DisplayRole);
+}
+
+QString frmList::headerText(int column) const {
+  return listModel_->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+}
+
 int frmList::selectedRow() const {
-  QTreeWidgetItem* it = ListView1->currentItem();
-  return it ? ListView1->indexOfTopLevelItem(it) : -1;
+  const QModelIndex i = ListView1->currentIndex();
+  return i.isValid() ? i.row() : -1;
 }
 
 void frmList::selectRow(int i) {
-  if (QTreeWidgetItem* it = ListView1->topLevelItem(i)) ListView1->setCurrentItem(it);
+  if (i >= 0 && i < listModel_->rowCount()) ListView1->setCurrentIndex(listModel_->index(i, 0));
 }
 
 void frmList::preparePopup() {
@@ -625,7 +621,7 @@ void frmList::resizeEvent(QResizeEvent* e) { core::Card::resizeEvent(e); }
 void frmList::fitNameColumn() {
   // The name column takes what the list shows beyond the other columns.
   int others = 0;
-  for (int c = 0; c < ListView1->columnCount(); ++c)
+  for (int c = 0; c < listModel_->columnCount(); ++c)
     if (c != 1 && !ListView1->isColumnHidden(c)) others += ListView1->columnWidth(c);
   // Never narrower than its caption ("Состав Команды" the longest); the
   // list then scrolls sideways.

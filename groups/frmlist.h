@@ -7,6 +7,7 @@
 #include "core/card.h"
 #include "groups/builderdefaults.h"
 #include "groups/builderlist.h"
+#include "groups/builderlistmodel.h"
 #include "groups/building/split.h"
 
 class QCheckBox;
@@ -20,7 +21,7 @@ class QMenu;
 class QRadioButton;
 class QSpinBox;
 class QToolBar;
-class QTreeWidget;
+class QTreeView;
 
 namespace groups {
 
@@ -75,7 +76,10 @@ class frmList : public core::Card {
 
   // ---- the list
   BuilderList& list() { return list_; }
-  void showList();  // writes list() into ListView1
+  void showList();  // shows list() in ListView1
+  const BuilderListModel& listModel() const { return *listModel_; }
+  void setHeader(int column, const QString& text);
+  QString headerText(int column) const;
   int selectedRow() const;
   void selectRow(int i);
   void mnuDel_Click();
@@ -112,7 +116,7 @@ class frmList : public core::Card {
   QComboBox* Combo6 = nullptr;  // day list
   QLabel* Label7 = nullptr;     // competition line
   QGroupBox* Frame1 = nullptr;
-  QTreeWidget* ListView1 = nullptr;
+  QTreeView* ListView1 = nullptr;
   QGroupBox* Frame2 = nullptr;
   QComboBox* ImageCombo2 = nullptr;
   QGroupBox* FrameAge = nullptr;
@@ -220,6 +224,7 @@ class frmList : public core::Card {
   int year_ = 0;
   bool tickHold_ = false;
   BuilderList list_;
+  BuilderListModel* listModel_ = nullptr;
   ExerciseList exercises_;
   BuilderDefaults defaults_;
 };

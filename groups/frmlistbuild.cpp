@@ -18,7 +18,7 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 #include "core/popuphost.h"
@@ -129,8 +129,11 @@ void frmList::build() {
 
   auto* body = new QHBoxLayout;
   Frame1 = named(frame(S("Список спортсменов"), this), QStringLiteral("Frame1"));
-  ListView1 = named(new QTreeWidget(Frame1), QStringLiteral("ListView1"));
+  ListView1 = named(new QTreeView(Frame1), QStringLiteral("ListView1"));
+  listModel_ = new BuilderListModel(list_, ListView1);
+  ListView1->setModel(listModel_);
   ListView1->setRootIsDecorated(false);
+  ListView1->setUniformRowHeights(true);
   ListView1->setAllColumnsShowFocus(true);
   ListView1->setContextMenuPolicy(Qt::CustomContextMenu);
   ListView1->viewport()->installEventFilter(this);
@@ -139,7 +142,7 @@ void frmList::build() {
     preparePopup();
     mnuPopup->popup(ListView1->viewport()->mapToGlobal(p));
   });
-  connect(ListView1, &QTreeWidget::itemDoubleClicked, this, [this] { openListGirl(false); });
+  connect(ListView1, &QTreeView::doubleClicked, this, [this] { openListGirl(false); });
   body->addWidget(Frame1, 1);
 
   Frame2 = named(frame(S("Настройки группы"), this), QStringLiteral("Frame2"));

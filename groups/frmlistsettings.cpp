@@ -69,7 +69,7 @@ void frmList::ImageCombo2_Click() {
   const int d = discipline();
   const bool hold = HoldCalc;
   HoldCalc = true;
-  ListView1->headerItem()->setText(7, S("Поток"));
+  setHeader(7, S("Поток"));
   FrameFlows->setTitle(S("Настройка потоков"));
   FlowLabel[0]->setText(S("Выступающих в потоке:"));
   FlowLabel[1]->setText(S("Мин. кол-во в потоке:"));
@@ -96,7 +96,7 @@ void frmList::ImageCombo2_Click() {
   FrameYears->setVisible(d <= 3 || d == 6);
   FrameProg->setVisible(FrameYears->isVisibleTo(this));
   auto names = [this](const char* column, const char* list) {
-    ListView1->headerItem()->setText(1, S(column));
+    setHeader(1, S(column));
     Frame1->setTitle(S(list));
   };
   switch (d) {
@@ -137,7 +137,7 @@ void frmList::ImageCombo2_Click() {
       ChangeVID();
       break;
     case 8:
-      ListView1->headerItem()->setText(7, S("Команда"));
+      setHeader(7, S("Команда"));
       FrameFlows->setTitle(S("Настройка команд"));
       FlowLabel[0]->setText(S("Выступающих в команде:"));
       FlowLabel[1]->setText(S("Мин. кол-во в команде:"));
@@ -166,16 +166,16 @@ void frmList::flagsChanged() {
   if (est) FrameOFP->hide();
   Option1[group || est ? 1 : 0]->setChecked(true);
   if (group) {
-    ListView1->headerItem()->setText(1, S("Название команды"));
+    setHeader(1, S("Название команды"));
     Frame1->setTitle(S("Список команд"));
     Text13->setText(S("Групповые"));
   } else {
     Text13->setText(S("Индивидуальные"));
     if (est) {
-      ListView1->headerItem()->setText(1, S("Название команды"));
+      setHeader(1, S("Название команды"));
       Frame1->setTitle(S("Список команд"));
     } else if (discipline() != 5) {
-      ListView1->headerItem()->setText(1, S("Имя спортсмена"));
+      setHeader(1, S("Имя спортсмена"));
       Frame1->setTitle(S("Список спортсменов"));
     }
   }
@@ -348,7 +348,7 @@ void frmList::Combo10_Click() {
   const int k = Combo10->currentIndex();
   setSexOptionsForKind(Option2, k);
   if (discipline() == 5) {
-    ListView1->headerItem()->setText(1, k <= 0 ? S("Имя спортсмена") : S("Состав Команды"));
+    setHeader(1, k <= 0 ? S("Имя спортсмена") : S("Состав Команды"));
     Frame1->setTitle(k <= 0 ? S("Список спортсменов") : S("Список команд"));
   }
   AER_CalcD();
@@ -491,7 +491,7 @@ void frmList::toExcel() {
   }
   building::BuilderExport e;
   e.title = groupName() + QStringLiteral(", ") + Combo6->currentText();
-  for (int c = 0; c < 15; ++c) e.headers[size_t(c)] = ListView1->headerItem()->text(c);
+  for (int c = 0; c < 15; ++c) e.headers[size_t(c)] = headerText(c);
   e.rows.reserve(size_t(list_.count()));
   for (const BuilderRow& r : list_.rows()) {
     std::array<QString, 15> cells;

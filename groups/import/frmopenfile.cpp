@@ -17,7 +17,7 @@
 #include <QRegularExpressionValidator>
 #include <QStyle>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 #include "core/cardbar.h"
@@ -177,11 +177,12 @@ void frmOpenFile::build() {
   hp->addWidget(Label3, 1);
   hp->addWidget(ProgressBar1);
   vp->addLayout(hp);
-  ListView1 = new QTreeWidget;
+  ListView1 = new QTreeView;
   ListView1->setObjectName(QStringLiteral("ListView1"));
+  preview_ = new PreviewModel(ListView1);
+  ListView1->setModel(preview_);
   ListView1->setRootIsDecorated(false);
   ListView1->setUniformRowHeights(true);
-  ListView1->setColumnCount(kListParams + 1);
   vp->addWidget(ListView1, 1);
   auto* ho = new QHBoxLayout;
   Option2[0] = new QRadioButton(S("Отметить всех (будут загружены только отмеченные)"));
@@ -278,18 +279,10 @@ void frmOpenFile::Form_Load() {
     help.exec();
     takeBuilderSettings();
   });
-  connect(ListView1, &QTreeWidget::itemChanged, this, [this] { MakeLabel(); });
+  connect(preview_, &QAbstractItemModel::dataChanged, this, [this] { MakeLabel(); });
   for (QRadioButton* o : Option2)
-    connect(o, &QRadioButton::clicked, this, [this] {
-      if (ListView1->topLevelItemCount() == 0) return;
-      const Qt::CheckState s = Option2[0]->isChecked() ? Qt::Checked : Qt::Unchecked;
-      {
-        const QSignalBlocker hold(ListView1);
-        for (int i = 0; i < ListView1->topLevelItemCount(); ++i)
-          ListView1->topLevelItem(i)->setCheckState(0, s);
-      }
-      MakeLabel();
-    });
+    connect(o, &QRadioButton::clicked, this,
+            [this] { preview_->tickAll(Option2[0]->isChecked()); });
   connect(Command1[0], &QToolButton::clicked, this, [this] {
     SaveColumns();
     if (LoadToList()) accept();
@@ -319,7 +312,7 @@ void frmOpenFile::groupFlagRule() {
 void frmOpenFile::RenHeaders() {
   QStringList h{S("№")};
   for (int i = 0; i < kListParams; ++i) h << (i == 0 ? Text2[0]->text() : S(kParamNames[i]));
-  ListView1->setHeaderLabels(h);
+  preview_->setHeaders(h);
   ListView1->setColumnWidth(0, 60);
   ListView1->setColumnWidth(1, 220);
 }
@@ -347,16 +340,11 @@ void frmOpenFile::setStatus(const QString& text, const QColor& color) {
   Label3->setPalette(p);
 }
 
-int frmOpenFile::tickedCount() const {
-  int n = 0;
-  for (int i = 0; i < ListView1->topLevelItemCount(); ++i)
-    if (ListView1->topLevelItem(i)->checkState(0) == Qt::Checked) ++n;
-  return n;
-}
+int frmOpenFile::tickedCount() const { return preview_->tickedCount(); }
 
 void frmOpenFile::MakeLabel() {
   const QString word = Check3->isChecked() ? S("команд: ") : S("спортсменов: ");
-  const int rows = ListView1->topLevelItemCount();
+  const int rows = preview_->count();
   if (rows > 0)
     setStatus(S(" Предварительно загружено ") + word + QString::number(rows) + S(". Отмечено ") +
                   QString::number(tickedCount()),
@@ -435,10 +423,7 @@ void frmOpenFile::Command3_Click() {
 
 void frmOpenFile::Preview() {
   if (Combo1->count() == 0 || Text1->text().isEmpty()) return;
-  {
-    const QSignalBlocker hold(ListView1);
-    ListView1->clear();
-  }
+  preview_->setRows({});
   Option2[0]->setChecked(true);
   // The file is read afresh when it was saved since it was read, so a list
   // edited meanwhile is seen.
@@ -485,21 +470,10 @@ void frmOpenFile::Preview() {
   const int filled = book_->lastRow(r.sheet);
   const int last = r.map.lastIndex == 0 ? filled : std::min(r.map.lastIndex, filled);
   ProgressBar1->setRange(r.map.firstIndex, std::max(last, r.map.firstIndex + 1));
-  const std::vector<PreviewRow> rows = readPreview(*book_, r, [this](int row) {
+  preview_->setRows(readPreview(*book_, r, [this](int row) {
     ProgressBar1->setValue(row);
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-  });
-  const QSignalBlocker hold(ListView1);
-  QList<QTreeWidgetItem*> items;
-  items.reserve(qsizetype(rows.size()));
-  for (size_t i = 0; i < rows.size(); ++i) {
-    auto* it = new QTreeWidgetItem;
-    it->setText(0, QString::number(i + 1));
-    for (int k = 0; k < kListParams; ++k) it->setText(k + 1, rows[i].cells[size_t(k)]);
-    it->setCheckState(0, Qt::Checked);
-    items << it;
-  }
-  ListView1->addTopLevelItems(items);
+  }));
   ProgressBar1->hide();
 }
 
@@ -526,7 +500,7 @@ bool frmOpenFile::LoadToList() {
     Command2->setFocus();
     return false;
   }
-  if (ListView1->topLevelItemCount() == 0) {
+  if (preview_->count() == 0) {
     warn(S("Список для загрузки пуст! Проверьте настройки, и нажмите 'Обновить таблицу'"), this);
     return false;
   }
@@ -547,12 +521,13 @@ bool frmOpenFile::LoadToList() {
   const QString kindText = t.discipline == 5   ? builder_->Combo10->currentText()
                            : t.discipline == 6 ? builder_->Combo12->currentText()
                                                : builder_->Combo14->currentText();
+  // Room for every ticked row at once: a list that grows by doubling
+  // holds two copies of itself while it moves.
+  list.reserve(list.count() + preview_->tickedCount());
   int loaded = 0;
-  for (int i = 0; i < ListView1->topLevelItemCount(); ++i) {
-    const QTreeWidgetItem* it = ListView1->topLevelItem(i);
-    if (it->checkState(0) != Qt::Checked) continue;
-    PreviewRow p;
-    for (int k = 0; k < kListParams; ++k) p.cells[size_t(k)] = it->text(k + 1);
+  for (int i = 0; i < preview_->count(); ++i) {
+    if (!preview_->ticked(i)) continue;
+    const PreviewRow& p = preview_->rows()[size_t(i)];
     if (mode_.teamMembers) {
       const QStringList parts = splitMembers(p.cells[0]);
       if (parts.size() != mode_.expected) {
@@ -589,8 +564,7 @@ bool frmOpenFile::LoadToList() {
   platform::msgBox(S("Загрузка завершена. Загружено ") + word + QString::number(loaded),
                    Buttons::Ok, Icon::Information, QString(), this);
   builder_->LoadOK = true;
-  const QSignalBlocker hold(ListView1);
-  ListView1->clear();
+  preview_->setRows({});
   return true;
 }
 

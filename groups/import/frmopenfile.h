@@ -6,6 +6,7 @@
 #include "core/card.h"
 #include "groups/import/importlogic.h"
 #include "groups/import/listread.h"
+#include "groups/import/previewmodel.h"
 
 class QCheckBox;
 class QComboBox;
@@ -16,7 +17,7 @@ class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class QToolButton;
-class QTreeWidget;
+class QTreeView;
 
 namespace office {
 class SheetReader;
@@ -49,6 +50,8 @@ class frmOpenFile : public core::Card {
   ColumnMap columnMap() const;
   const ImportMode& mode() const { return mode_; }
   int tickedCount() const;
+  // The preview table's rows and ticks.
+  PreviewModel& preview() { return *preview_; }
   // The builder's years and subgroup, as at every activation.
   void takeBuilderSettings();
 
@@ -71,7 +74,7 @@ class frmOpenFile : public core::Card {
   QPushButton* Command3 = nullptr;
   QLabel* Label3 = nullptr;
   QProgressBar* ProgressBar1 = nullptr;
-  QTreeWidget* ListView1 = nullptr;
+  QTreeView* ListView1 = nullptr;
   std::array<QRadioButton*, 2> Option2{};
   QCheckBox* Check3 = nullptr;             // hidden: the group flag
   std::array<QRadioButton*, 2> Option1{};  // hidden: programme by year / grade
@@ -84,6 +87,7 @@ class frmOpenFile : public core::Card {
   ImportSettings importSettings() const;
 
   frmList* builder_;
+  PreviewModel* preview_ = nullptr;
   ImportMode mode_;
   std::unique_ptr<office::SheetReader> book_;
   FileStamp bookStamp_;  // of the file as book_ read it

@@ -11,6 +11,7 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeView>
 #include <QTreeWidget>
 
 #include "support/fakemain.h"
@@ -55,6 +56,11 @@ struct FrmListTest : ::testing::Test {
     platform::settings::setStoreFile(oldStore);
   }
 };
+
+// A cell of the builder's list as the view shows it.
+QString cell(const frmList& w, int row, int column) {
+  return w.ListView1->model()->index(row, column).data().toString();
+}
 
 int shownSeconds(const frmList& w) {
   int shown = -1;
@@ -113,7 +119,7 @@ TEST_F(FrmListTest, DisciplineSwitchShowsItsPanelAndSeconds) {
     support::shot(w, QStringLiteral("builder-%1").arg(c.item));
   }
   EXPECT_EQ(w.Panel[4]->text(), S("Количество команд:"));
-  EXPECT_EQ(w.ListView1->headerItem()->text(7), S("Команда"));
+  EXPECT_EQ(w.headerText(7), S("Команда"));
   w.Check7->setChecked(true);
   w.ImageCombo2->setCurrentIndex(3);
   w.ImageCombo2_Click();
@@ -131,18 +137,18 @@ TEST_F(FrmListTest, ListSplitsIntoFlowsAndTheCloseQuestion) {
     w.list().add(r);
   }
   w.CalcLabels();
-  ASSERT_EQ(w.ListView1->topLevelItemCount(), 4);
-  EXPECT_EQ(w.ListView1->topLevelItem(3)->text(7), "2");
+  ASSERT_EQ(w.ListView1->model()->rowCount(), 4);
+  EXPECT_EQ(cell(w, 3, 7), "2");
   // No apparatus chosen: each flow takes the least, five minutes.
-  EXPECT_EQ(w.ListView1->topLevelItem(0)->text(8), "09:00 - 09:05");
-  EXPECT_EQ(w.ListView1->topLevelItem(3)->text(8), "09:05 - 09:10");
+  EXPECT_EQ(cell(w, 0, 8), "09:00 - 09:05");
+  EXPECT_EQ(cell(w, 3, 8), "09:05 - 09:10");
 
   w.selectRow(2);
   dialogs.answer(Answer::Yes);
   w.mnuDel_Click();
   EXPECT_EQ(dialogs.shown().back().text, S("Удалить спортсмена \"C\" ?"));
-  EXPECT_EQ(w.ListView1->topLevelItem(2)->text(0), "3");
-  EXPECT_EQ(w.ListView1->topLevelItem(2)->text(1), "D");
+  EXPECT_EQ(cell(w, 2, 0), "3");
+  EXPECT_EQ(cell(w, 2, 1), "D");
 
   w.show();
   dialogs.answer(Answer::No);
@@ -248,7 +254,7 @@ TEST_F(FrmListTest, FigRulesCarryOverAndTheNameColumnFollowsTheWidth) {
   QApplication::processEvents();
   auto others = [&w] {
     int sum = 0;
-    for (int c = 0; c < w.ListView1->columnCount(); ++c)
+    for (int c = 0; c < w.ListView1->model()->columnCount(); ++c)
       if (c != 1 && !w.ListView1->isColumnHidden(c)) sum += w.ListView1->columnWidth(c);
     return sum;
   };
@@ -356,7 +362,7 @@ TEST_F(BuilderTimingTest, DefaultStartChoicesAndTheStatusBar) {
   w.SecBox[0]->setText("120");
   addRows(w, 8);
   // 8 × 2 × 120 s = 32 minutes, 35 on the grid.
-  EXPECT_EQ(w.ListView1->topLevelItem(0)->text(8), "10:40 - 11:15");
+  EXPECT_EQ(cell(w, 0, 8), "10:40 - 11:15");
   EXPECT_EQ(w.Panel[1]->text(), "8");
   EXPECT_EQ(w.Panel[3]->text(), S("0 час 35 мин."));
   EXPECT_EQ(w.Panel[5]->text(), "1");
@@ -368,15 +374,15 @@ TEST_F(BuilderTimingTest, DefaultStartChoicesAndTheStatusBar) {
   w.Check5->setChecked(true);  // rotation: recalculates
   EXPECT_FALSE(w.ImageCombo1[2]->isEnabled());
   EXPECT_EQ(w.ImageCombo1[2]->currentIndex(), 0) << "beyond the apparatus count";
-  EXPECT_EQ(w.ListView1->topLevelItem(0)->text(9), S("Обруч"));
-  EXPECT_EQ(w.ListView1->topLevelItem(1)->text(9), S("Мяч"));
-  EXPECT_EQ(w.ListView1->topLevelItem(1)->text(10), S("Обруч"));
-  EXPECT_EQ(w.ListView1->topLevelItem(1)->data(0, Qt::UserRole), 1) << "the rhythmic icon";
+  EXPECT_EQ(cell(w, 0, 9), S("Обруч"));
+  EXPECT_EQ(cell(w, 1, 9), S("Мяч"));
+  EXPECT_EQ(cell(w, 1, 10), S("Обруч"));
+  EXPECT_EQ(w.ListView1->model()->index(1, 0).data(Qt::UserRole), 1) << "the rhythmic icon";
 
   w.Combo7->setCurrentIndex(1);
   w.Combo7_Click(1);
   EXPECT_EQ(w.Text3->text(), "42");
-  EXPECT_EQ(w.ListView1->topLevelItem(0)->text(8), "10:42 - 11:17");
+  EXPECT_EQ(cell(w, 0, 8), "10:42 - 11:17");
   EXPECT_EQ(w.StartSeconds, (10 * 60 + 40) * 60) << "a chosen start keeps the start seconds";
 }
 
@@ -386,15 +392,14 @@ TEST_F(BuilderTimingTest, DrawFromTheToolbarKeepsNumbersAndFlows) {
   addRows(w, 7);
   EXPECT_FALSE(w.MixDone);
   QStringList before;
-  for (int i = 0; i < 7; ++i) before << w.ListView1->topLevelItem(i)->text(8);
+  for (int i = 0; i < 7; ++i) before << cell(w, i, 8);
   tool(w, "tlbRange")->trigger();
   EXPECT_TRUE(w.MixDone);
   QStringList names;
   for (int i = 0; i < 7; ++i) {
-    QTreeWidgetItem* it = w.ListView1->topLevelItem(i);
-    EXPECT_EQ(it->text(0), QString::number(i + 1));
-    EXPECT_EQ(it->text(8), before[i]);
-    names << it->text(1);
+    EXPECT_EQ(cell(w, i, 0), QString::number(i + 1));
+    EXPECT_EQ(cell(w, i, 8), before[i]);
+    names << cell(w, i, 1);
   }
   names.sort();
   EXPECT_EQ(names, (QStringList{"N1", "N2", "N3", "N4", "N5", "N6", "N7"}));
@@ -418,7 +423,7 @@ TEST_F(BuilderTimingTest, ExportLeavesAnUnsavedWorkbook) {
   EXPECT_EQ(r.text(1, 1, 1), w.groupName() + ", " + w.Combo6->currentText());
   EXPECT_EQ(r.text(1, 2, 2), S("Имя спортсмена"));
   EXPECT_EQ(r.text(1, 4, 2), "N2");
-  EXPECT_EQ(r.text(1, 4, 9), w.ListView1->topLevelItem(1)->text(8));
+  EXPECT_EQ(r.text(1, 4, 9), cell(w, 1, 8));
 }
 
 TEST_F(BuilderTimingTest, ChoosingADayFollowsItsStart) {
@@ -456,7 +461,7 @@ TEST_F(BuilderTimingTest, NamesOfAerobicsKataAndArtisticGymnastics) {
   w.Option2[1]->setChecked(true);
   w.Option3[1]->setChecked(true);
   EXPECT_EQ(w.groupName(), S("Группа: Индивидуальные Женщины (18 лет и старше), Финал"));
-  EXPECT_EQ(w.ListView1->topLevelItemCount(), 0);
+  EXPECT_EQ(w.ListView1->model()->rowCount(), 0);
 
   choose(7);
   EXPECT_EQ(w.groupName(), S("Группа: Ката, Мальчики 8-9 лет"));

@@ -13,11 +13,13 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeView>
 #include <QTreeWidget>
 
 #include "support/fakemain.h"
@@ -70,10 +72,22 @@ struct ImportWindowTest : ::testing::Test {
     b.ImageCombo2->setCurrentIndex(item - 1);
     b.ImageCombo2_Click();
   }
-  static QStringList column(QTreeWidget* t, int c) {
+  // What a list view shows: a cell, a column, the row count, a header.
+  static QString cell(const QAbstractItemView* v, int row, int c) {
+    return v->model()->index(row, c).data().toString();
+  }
+  static QStringList column(const QAbstractItemView* v, int c) {
     QStringList out;
-    for (int i = 0; i < t->topLevelItemCount(); ++i) out << t->topLevelItem(i)->text(c);
+    for (int i = 0; i < v->model()->rowCount(); ++i) out << cell(v, i, c);
     return out;
+  }
+  static int rows(const QAbstractItemView* v) { return v->model()->rowCount(); }
+  static QString header(const QAbstractItemView* v, int c) {
+    return v->model()->headerData(c, Qt::Horizontal).toString();
+  }
+  // The row's tick cleared as a click on it does.
+  static void untick(const QAbstractItemView* v, int row) {
+    v->model()->setData(v->model()->index(row, 0), Qt::Unchecked, Qt::CheckStateRole);
   }
   // Runs `drive` on the modal window of type T once it is open.
   template <class T, class F>
@@ -123,7 +137,7 @@ TEST_F(ImportWindowTest, AthleteCardSavesCleanedRowsAndStaysOpenForTheNext) {
   EXPECT_EQ(r.birth, S("2012"));
   EXPECT_EQ(r.city, QString());
   EXPECT_EQ(r.flow, S("1"));
-  EXPECT_EQ(b.ListView1->topLevelItemCount(), 1);
+  EXPECT_EQ(rows(b.ListView1), 1);
   EXPECT_FALSE(b.MixDone);
   EXPECT_TRUE(c.isVisible());
   EXPECT_EQ(c.Text1[0]->text(), QString());
@@ -362,7 +376,7 @@ TEST_F(ImportWindowTest, MemberImportPreviewsChecksAndLoadsTheFirstTicked) {
 
   w.openWorkbook(book);
   EXPECT_EQ(w.Combo1->count(), 3);
-  EXPECT_EQ(w.ListView1->topLevelItemCount(), 5) << "the first sheet up to its empty name";
+  EXPECT_EQ(rows(w.ListView1), 5) << "the first sheet up to its empty name";
   w.Combo1->setCurrentIndex(2);
   w.Preview();
   EXPECT_EQ(w.Label4->text(), S("7"));
@@ -371,14 +385,14 @@ TEST_F(ImportWindowTest, MemberImportPreviewsChecksAndLoadsTheFirstTicked) {
   EXPECT_EQ(w.Label4->text(), S("0"));
   w.Option1[1]->click();
   EXPECT_EQ(w.Label4->text(), S("7"));
-  EXPECT_EQ(w.ListView1->topLevelItem(1)->text(1), S("12.05.2013"));
+  EXPECT_EQ(cell(w.ListView1, 1, 1), S("12.05.2013"));
 
   dialogs.clear();
   w.Combo2[2]->setCurrentIndex(0);
   w.Preview();
   EXPECT_EQ(dialogs.messages(),
             (QStringList{S("Номера колонок повторяются!"), S("Номера колонок повторяются!")}));
-  EXPECT_EQ(w.ListView1->topLevelItem(0)->text(2), S("Участница 1"));
+  EXPECT_EQ(cell(w.ListView1, 0, 2), S("Участница 1"));
   w.Combo2[2]->setCurrentIndex(2);
   w.Combo3[0]->setCurrentIndex(4);
   w.Combo3[1]->setCurrentIndex(3);
@@ -389,7 +403,7 @@ TEST_F(ImportWindowTest, MemberImportPreviewsChecksAndLoadsTheFirstTicked) {
   w.Combo3[1]->setCurrentIndex(0);
   w.Preview();
 
-  w.ListView1->topLevelItem(1)->setCheckState(0, Qt::Unchecked);
+  untick(w.ListView1, 1);
   EXPECT_EQ(w.Label4->text(), S("6"));
   dialogs.answer(Answer::Yes);
   w.Command1[0]->click();
@@ -446,27 +460,27 @@ TEST_F(ImportWindowTest, ListImportOfAthletesPreviewsFiltersAndLoads) {
   EXPECT_EQ(w.Combo3[0]->count(), 999);
   EXPECT_TRUE(w.Check4->isChecked());
   EXPECT_EQ(w.Label3->text(), S(" Выберите файл для загрузки"));
-  EXPECT_EQ(w.ListView1->headerItem()->text(7), S("Подгруппа"));
+  EXPECT_EQ(header(w.ListView1, 7), S("Подгруппа"));
   EXPECT_EQ(w.Combo4[0]->currentText(), S("2012"));
 
   w.Command3_Click();
   EXPECT_EQ(dialogs.messages().last(), S("Не выбран файл Excel для загрузки!"));
   w.openWorkbook(book);
   EXPECT_EQ(w.Label3->text(), S(" Выполните настройки и нажмите 'Обновить таблицу'"));
-  EXPECT_EQ(w.ListView1->topLevelItemCount(), 0) << "nothing is read before the refresh";
+  EXPECT_EQ(rows(w.ListView1), 0) << "nothing is read before the refresh";
   w.Command3_Click();
   EXPECT_EQ(column(w.ListView1, 1),
             (QStringList{S("Иванова Анна"), S("Смирнова Вера"), QString()}));
   EXPECT_EQ(column(w.ListView1, 0), (QStringList{S("1"), S("2"), S("3")}));
   EXPECT_EQ(w.Label3->text(), S(" Предварительно загружено спортсменов: 3. Отмечено 3"));
-  w.ListView1->topLevelItem(2)->setCheckState(0, Qt::Unchecked);
+  untick(w.ListView1, 2);
   EXPECT_EQ(w.Label3->text(), S(" Предварительно загружено спортсменов: 3. Отмечено 2"));
   support::shot(w, "frmOpenFile-athletes");
   w.Option2[1]->click();
   EXPECT_EQ(w.Label3->text(), S(" Предварительно загружено спортсменов: 3. Отмечено 0"));
   w.Option2[0]->click();
   EXPECT_EQ(w.tickedCount(), 3);
-  w.ListView1->topLevelItem(2)->setCheckState(0, Qt::Unchecked);
+  untick(w.ListView1, 2);
 
   // Years typed the wrong way round are put in order.
   w.Combo4[0]->setCurrentText(S("2013"));
@@ -478,7 +492,7 @@ TEST_F(ImportWindowTest, ListImportOfAthletesPreviewsFiltersAndLoads) {
   EXPECT_EQ(w.Combo4[0]->currentText(), S("2010"));
   EXPECT_EQ(w.Combo4[1]->currentText(), S("2013"));
   EXPECT_EQ(column(w.ListView1, 1), (QStringList{S("Смирнова Вера"), S("Лишняя Катя")}));
-  w.ListView1->topLevelItem(0)->setCheckState(0, Qt::Unchecked);
+  untick(w.ListView1, 0);
 
   w.Command1[0]->click();
   EXPECT_EQ(dialogs.messages().last(), S("Загрузка завершена. Загружено спортсменов: 1"));
@@ -505,6 +519,77 @@ TEST_F(ImportWindowTest, ListImportOfAthletesPreviewsFiltersAndLoads) {
   EXPECT_EQ(b.list().rows()[5].number, S("6"));
 }
 
+// A long list: what the builder shows is its list row for row, after a
+// load behind rows it kept, after a smaller load into a cleared list and
+// after the next recalculation; unticked rows stay out, the order is the
+// preview's and the numbers are the positions.
+TEST_F(ImportWindowTest, ListImportOfALongListShowsEveryLoadedRowInOrder) {
+  constexpr int kRows = 1500;
+  const QString path = dir.filePath(S("long.xlsx"));
+  ASSERT_TRUE(support::writeXlsxList(path, support::ListWriter::Suite,
+                                     support::ListFile{kRows, QByteArray(), false, false}));
+  frmList b;
+  b.Combo1->setCurrentText(S("2000"));
+  b.Combo2->setCurrentText(S("2020"));
+  for (const char* n : {"Старая А", "Старая Б"}) {
+    BuilderRow r;
+    r.name = S(n);
+    b.list().add(r);
+  }
+  b.CalcLabels();
+  auto shown = [&b](int c) { return column(b.ListView1, c); };
+  auto numbers = [](int n) {
+    QStringList out;
+    for (int i = 1; i <= n; ++i) out << QString::number(i);
+    return out;
+  };
+  // What the builder's list holds, field by field, as the view's columns.
+  auto held = [&b](int c) {
+    QStringList out;
+    for (const BuilderRow& r : b.list().rows()) out << (c == 0 ? r.number : r.sub(c));
+    return out;
+  };
+
+  frmOpenFile w(&b);
+  w.Check4->setChecked(false);
+  w.openWorkbook(path);
+  w.Command3_Click();
+  ASSERT_EQ(rows(w.ListView1), kRows);
+  QStringList expected{S("Старая А"), S("Старая Б")};
+  const QStringList preview = column(w.ListView1, 1);
+  for (int i = 0; i < kRows; ++i)
+    if (i % 7 == 3)
+      untick(w.ListView1, i);
+    else
+      expected << preview[i];
+  EXPECT_EQ(w.tickedCount(), kRows - 214);  // rows 4, 11, …, 1495
+  dialogs.answer(Answer::No);               // keep the two rows
+  ASSERT_TRUE(w.LoadToList());
+  EXPECT_EQ(dialogs.messages().last(), S("Загрузка завершена. Загружено спортсменов: 1286"));
+  EXPECT_EQ(rows(w.ListView1), 0) << "the preview is cleared";
+  ASSERT_EQ(rows(b.ListView1), 1288);
+  EXPECT_EQ(shown(1), expected);
+  EXPECT_EQ(shown(0), numbers(1288));
+  for (int c = 0; c < 16; ++c) EXPECT_EQ(shown(c), held(c)) << "column " << c;
+
+  // The first ten rows only, into the cleared list.
+  frmOpenFile again(&b);
+  again.Check4->setChecked(false);
+  again.openWorkbook(path);
+  again.Combo3[1]->setCurrentIndex(10);
+  again.Command3_Click();
+  dialogs.answer(Answer::Yes);
+  ASSERT_TRUE(again.LoadToList());
+  ASSERT_EQ(rows(b.ListView1), 10);
+  EXPECT_EQ(shown(1), preview.mid(0, 10));
+  EXPECT_EQ(shown(0), numbers(10));
+
+  b.UpDown1[0]->setValue(4);  // four to a flow: recalculated
+  EXPECT_EQ(shown(7).first(), "1");
+  EXPECT_NE(shown(7).last(), "1");
+  for (int c = 0; c < 16; ++c) EXPECT_EQ(shown(c), held(c)) << "column " << c;
+}
+
 TEST_F(ImportWindowTest, ListImportOfAerobicsTrios) {
   frmList b;
   discipline(b, 5);
@@ -515,13 +600,13 @@ TEST_F(ImportWindowTest, ListImportOfAerobicsTrios) {
   w.show();
   EXPECT_EQ(w.windowTitle(), S("Загрузить список команд"));
   EXPECT_EQ(w.Text2[0]->text(), S("Состав команды"));
-  EXPECT_EQ(w.ListView1->headerItem()->text(1), S("Состав команды"));
+  EXPECT_EQ(header(w.ListView1, 1), S("Состав команды"));
   EXPECT_FALSE(w.Frame12->isHidden());
   EXPECT_EQ(w.Check2[1]->checkState(), Qt::Unchecked);
   w.openWorkbook(book);
   w.Combo1->setCurrentIndex(1);
   w.Command3_Click();
-  ASSERT_EQ(w.ListView1->topLevelItemCount(), 4);
+  ASSERT_EQ(rows(w.ListView1), 4);
 
   // No at the second team: the first stays in the list, the window too.
   dialogs.answer(Answer::No);
@@ -832,11 +917,11 @@ TEST_F(ImportWindowTest, ListImportOfOtherFormatsAndOfFilesThatFailToRead) {
   frmOpenFile v(&b);
   v.openWorkbook(later);
   v.Command3_Click();
-  EXPECT_EQ(v.ListView1->topLevelItemCount(), 5);
+  EXPECT_EQ(rows(v.ListView1), 5);
   QFile::remove(later);
   QFile::copy(bad, later);
   v.Command3_Click();
-  EXPECT_EQ(v.ListView1->topLevelItemCount(), 0);
+  EXPECT_EQ(rows(v.ListView1), 0);
   v.Command1[0]->click();
   EXPECT_TRUE(b.list().empty());
 }
@@ -858,25 +943,24 @@ TEST_F(ImportWindowTest, ListImportOfFilesSpreadsheetToolsWriteAndOfFilesItRefus
     for (const auto& [param, col] : {std::pair{0, 1}, {1, 2}, {2, 4}, {3, 5}, {4, 3}, {5, 6}})
       w.Combo2[param]->setCurrentIndex(col);
     w.Command3_Click();
-    ASSERT_EQ(w.ListView1->topLevelItemCount(), 60);  // the header's year is no year
-    const QTreeWidgetItem* first = w.ListView1->topLevelItem(0);
-    EXPECT_EQ(first->text(1), S("Сидорова Дарья"));
-    EXPECT_EQ(first->text(2), S("12.03.2013"));
-    EXPECT_EQ(first->text(3), S("Санкт-Петербург"));
-    EXPECT_EQ(first->text(4), S("50% & <club>"));
-    EXPECT_EQ(first->text(5), S("2013"));
-    EXPECT_EQ(first->text(6), S("27.447"));
+    ASSERT_EQ(rows(w.ListView1), 60);  // the header's year is no year
+    EXPECT_EQ(cell(w.ListView1, 0, 1), S("Сидорова Дарья"));
+    EXPECT_EQ(cell(w.ListView1, 0, 2), S("12.03.2013"));
+    EXPECT_EQ(cell(w.ListView1, 0, 3), S("Санкт-Петербург"));
+    EXPECT_EQ(cell(w.ListView1, 0, 4), S("50% & <club>"));
+    EXPECT_EQ(cell(w.ListView1, 0, 5), S("2013"));
+    EXPECT_EQ(cell(w.ListView1, 0, 6), S("27.447"));
   }
   {
     // Written by a Python library: shared strings, numbers, absolute targets.
     frmOpenFile w(&b);
     w.openWorkbook(readers + "openpyxl_shared.xlsx");
     w.Command3_Click();
-    ASSERT_EQ(w.ListView1->topLevelItemCount(), 15);
-    EXPECT_EQ(w.ListView1->topLevelItem(0)->text(1), S("Алексеева Мария"));
-    EXPECT_EQ(w.ListView1->topLevelItem(0)->text(2), S("2015"));
-    EXPECT_EQ(w.ListView1->topLevelItem(0)->text(4), S("СШ «Олимп»"));
-    EXPECT_EQ(w.ListView1->topLevelItem(14)->text(5), S("Уварова Р."));
+    ASSERT_EQ(rows(w.ListView1), 15);
+    EXPECT_EQ(cell(w.ListView1, 0, 1), S("Алексеева Мария"));
+    EXPECT_EQ(cell(w.ListView1, 0, 2), S("2015"));
+    EXPECT_EQ(cell(w.ListView1, 0, 4), S("СШ «Олимп»"));
+    EXPECT_EQ(cell(w.ListView1, 14, 5), S("Уварова Р."));
   }
   // What the reader refuses: its message, and nothing to choose or load.
   for (const QString& f :
@@ -918,7 +1002,7 @@ TEST_F(ImportWindowTest, BuilderCommandsOpenTheCardAndTheImport) {
     c.Text1[1]->setText(S("Тверь"));
     c.Command1[0]->click();
   });
-  emit b.ListView1->itemDoubleClicked(b.ListView1->topLevelItem(0), 1);
+  emit b.ListView1->doubleClicked(b.ListView1->model()->index(0, 1));
   EXPECT_EQ(b.list().rows()[0].city, S("Тверь"));
 
   b.MixDone = true;
@@ -936,7 +1020,7 @@ TEST_F(ImportWindowTest, BuilderCommandsOpenTheCardAndTheImport) {
   open->trigger();
   EXPECT_EQ(b.list().count(), 5);
   EXPECT_FALSE(b.MixDone);
-  EXPECT_EQ(b.ListView1->topLevelItemCount(), 5);
+  EXPECT_EQ(rows(b.ListView1), 5);
   EXPECT_FALSE(b.list().rows()[4].flow.isEmpty());
 }
 

@@ -66,27 +66,31 @@ void checkLineEdit(const QLineEdit* e, const QString& as, QStringList& out) {
     out << cut(e, as.isEmpty() ? text : as + QStringLiteral(": ") + text, need, room);
 }
 
-void checkTree(const QTreeWidget* t, QStringList& out) {
+void checkTree(const QTreeView* t, QStringList& out) {
+  const QAbstractItemModel* m = t->model();
+  if (!m) return;
   const QHeaderView* h = t->header();
   const int margin = 2 * t->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
-  for (int c = 0; c < t->columnCount(); ++c) {
+  for (int c = 0; c < m->columnCount(); ++c) {
     if (t->isColumnHidden(c) || t->columnWidth(c) <= 0) continue;
-    const QString caption = t->headerItem()->text(c);
+    const QString caption = m->headerData(c, Qt::Horizontal).toString();
     const int room = t->columnWidth(c);
     if (h->isVisible()) {
       const int need = h->fontMetrics().horizontalAdvance(caption) + margin;
       if (need > room) out << cut(t, QStringLiteral("column ") + caption, need, room);
     }
-    for (int i = 0; i < t->topLevelItemCount(); ++i) {
-      const QTreeWidgetItem* it = t->topLevelItem(i);
-      const QString text = it->text(c);
+    for (int i = 0; i < m->rowCount(); ++i) {
+      const QModelIndex at = m->index(i, c);
+      const QString text = at.data().toString();
       if (text.isEmpty()) continue;
       const int iconSize = t->iconSize().isValid()
                                ? t->iconSize().width()
                                : t->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, t);
-      const int icon = it->icon(c).isNull() ? 0 : iconSize + 4;
+      const int icon =
+          qvariant_cast<QIcon>(at.data(Qt::DecorationRole)).isNull() ? 0 : iconSize + 4;
       const int indent = c == 0 && t->rootIsDecorated() ? t->indentation() : 0;
-      const int need = QFontMetrics(it->font(c)).horizontalAdvance(text) + icon + indent + 8;
+      const QFont font = qvariant_cast<QFont>(at.data(Qt::FontRole));
+      const int need = QFontMetrics(font).horizontalAdvance(text) + icon + indent + 8;
       if (need > room) {
         out << cut(t,
                    caption + QStringLiteral(" row ") + QString::number(i + 1) +
@@ -179,7 +183,7 @@ QStringList cutTexts(const QWidget& top) {
       if (need > r.width()) out << cut(c, text, need, r.width());
     } else if (auto* e = qobject_cast<const QLineEdit*>(w)) {
       checkLineEdit(e, QString(), out);
-    } else if (auto* t = qobject_cast<const QTreeWidget*>(w)) {
+    } else if (auto* t = qobject_cast<const QTreeView*>(w)) {
       checkTree(t, out);
     }
   }
