@@ -1,5 +1,6 @@
 # Participant list import: a 2,000-row list previewed and loaded into the
-# builder's list, from .xlsx, .xls and .ods.
+# builder's list, from .xlsx, .xls and .ods; the lists real tools write;
+# long lists loaded into the builder.
 pkg_check_modules(BENCH_IMPORT_XLSXWRITER REQUIRED IMPORTED_TARGET xlsxwriter)
 pkg_check_modules(BENCH_IMPORT_LIBZIP REQUIRED IMPORTED_TARGET libzip)
 tarvex_bench(bench_groups_import groups_import_bench.cpp

@@ -1,6 +1,7 @@
 // Participant list import: a 2,000-row list of seven columns read into the
 // preview and appended to the builder's list, through the plain code and
-// through the real window, from each format the import reads.
+// through the real window, from each format the import reads; the lists
+// real tools write, and long lists loaded into the builder.
 #include <benchmark/benchmark.h>
 #include <QApplication>
 #include <QCheckBox>
@@ -156,15 +157,8 @@ void BM_WindowToolList(benchmark::State& state) {
   state.counters["peak_MB"] = double(child.grownMb);
 }
 
-// Loading a previewed list into the builder: LoadToList alone, timed by
-// hand. Argument 1: 0 a list of distinct athletes as the office suite saves
-// it (.xlsx, seven columns), 1 a text file of one column holding a digit in
-// every row to the sheet's last row. Counters: the recalculation the next
-// keystroke in the builder runs (recalc_ms), and the peak memory of a fresh
-// run of this program (as /usr/bin/time -v gives it) that only starts
-// (start_MB), opens the file in the reader (reader_MB), chooses it in the
-// window and refreshes (preview_MB), and goes on to load (load_MB).
-// The builder and its import window, the file chosen and refreshed.
+// The builder and its import window, the file chosen and refreshed (the
+// year range wide enough for every row).
 struct Previewed {
   groups::frmList b;
   groups::frmOpenFile w{&b};
@@ -177,6 +171,8 @@ struct Previewed {
   }
 };
 
+// One step of a fresh run for BM_LoadToList: the list written, or the
+// program started, the file read, refreshed or loaded; 0 when it went well.
 int loadStep(const QString& step, const QString& path, int rows, int kind) {
   if (step == QLatin1String("write")) {
     if (kind == 0)
@@ -225,6 +221,15 @@ long peakKb() {
   return 0;
 }
 
+// Loading a previewed list into the builder: LoadToList alone, timed by
+// hand. Argument 1: 0 a list of distinct athletes as the office suite saves
+// it (.xlsx, seven columns), 1 a text file of one column holding a digit in
+// every row to the sheet's last row. Counters: the file's choice and
+// refresh before (refresh_ms), the recalculation the next keystroke in the
+// builder runs (recalc_ms), and the peak memory of a fresh run of this
+// program (as /usr/bin/time -v gives it) that only starts (start_MB), opens
+// the file in the reader (reader_MB), chooses it in the window and
+// refreshes (preview_MB), and goes on to load (load_MB).
 void BM_LoadToList(benchmark::State& state) {
   const int rows = int(state.range(0));
   const int kind = int(state.range(1));

@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -88,6 +90,16 @@ struct ImportWindowTest : ::testing::Test {
   // The row's tick cleared as a click on it does.
   static void untick(const QAbstractItemView* v, int row) {
     v->model()->setData(v->model()->index(row, 0), Qt::Unchecked, Qt::CheckStateRole);
+  }
+  // A click on the row's tick box in a shown view.
+  static void clickTick(QAbstractItemView* v, int row) {
+    const QModelIndex i = v->model()->index(row, 0);
+    QStyleOptionViewItem opt;
+    opt.initFrom(v);
+    opt.rect = v->visualRect(i);
+    opt.features = QStyleOptionViewItem::HasCheckIndicator;
+    const QRect box = v->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opt, v);
+    QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, box.center());
   }
   // Runs `drive` on the modal window of type T once it is open.
   template <class T, class F>
@@ -473,8 +485,11 @@ TEST_F(ImportWindowTest, ListImportOfAthletesPreviewsFiltersAndLoads) {
             (QStringList{S("Иванова Анна"), S("Смирнова Вера"), QString()}));
   EXPECT_EQ(column(w.ListView1, 0), (QStringList{S("1"), S("2"), S("3")}));
   EXPECT_EQ(w.Label3->text(), S(" Предварительно загружено спортсменов: 3. Отмечено 3"));
-  untick(w.ListView1, 2);
+  clickTick(w.ListView1, 2);
   EXPECT_EQ(w.Label3->text(), S(" Предварительно загружено спортсменов: 3. Отмечено 2"));
+  clickTick(w.ListView1, 2);
+  EXPECT_EQ(w.tickedCount(), 3) << "a second click ticks again";
+  clickTick(w.ListView1, 2);
   support::shot(w, "frmOpenFile-athletes");
   w.Option2[1]->click();
   EXPECT_EQ(w.Label3->text(), S(" Предварительно загружено спортсменов: 3. Отмечено 0"));
