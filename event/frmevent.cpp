@@ -45,6 +45,7 @@
 #include "platform/dialogs.h"
 #include "platform/twips.h"
 #include "tree/competitiontree.h"
+#include "tree/selection.h"
 
 namespace cmd = core::cmd;
 
@@ -555,6 +556,8 @@ bool frmEvent::SaveEvent() {
           node->setText(0, full);
           node->setData(0, core::kNodeTagRole, full);
         }
+      // The status line names the event being edited: it shows it as saved.
+      if (mw) tree::showEventStatus(mw->widget(), core::db(), st.CurKey);
     }
   } catch (const data::DbError& e) {
     dbError(e, this);

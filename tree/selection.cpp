@@ -1,5 +1,6 @@
 #include "tree/selection.h"
 
+#include <QLabel>
 #include <QTreeWidgetItem>
 
 #include "core/mainstate.h"
@@ -19,6 +20,15 @@ QString eventStatusLine(const data::Row& ev) {
   for (const char* f : {fld::EVENT_CITY, fld::EVENT_PLACE, fld::EVENT_SEC})
     if (!ev.isNull(f)) s += QStringLiteral(", ") + ev.text(f);
   return s;
+}
+
+bool showEventStatus(QWidget* mainWindow, data::Database& db, const QString& eventKey) {
+  auto* sb = mainWindow ? mainWindow->findChild<QLabel*>(QStringLiteral("sbDatabase")) : nullptr;
+  if (!sb) return false;
+  const auto row = db.first(Table::EVENTS, data::keyIs(Table::EVENTS, eventKey));
+  if (!row) return false;
+  sb->setText(eventStatusLine(*row));
+  return true;
 }
 
 void loadGroupDiscipline(const data::Row& f, core::MainState& st, SelectionView* view) {

@@ -6,6 +6,7 @@
 #include <optional>
 
 class QTreeWidgetItem;
+class QWidget;
 
 namespace core {
 struct MainState;
@@ -53,6 +54,9 @@ struct SelectionView {
 // The status bar's line of a competition row: name, start - end, then city,
 // place and secretary when not Null.
 QString eventStatusLine(const data::Row& ev);
+// Writes that line of the stored event `eventKey` into the main window's
+// status bar, as the node selection does; false when the row is not there.
+bool showEventStatus(QWidget* mainWindow, data::Database& db, const QString& eventKey);
 
 // The discipline of a group row into the state. Every value comes from the
 // row: an empty field gives the default, never the previous group's value.

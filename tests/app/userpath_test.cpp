@@ -15,12 +15,18 @@
 #include <QTreeWidget>
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest/QTest>
 #include "app/frmmain.h"
 #include "app/frmscreen.h"
 #include "core/mainstate.h"
 #include "data/records.h"
+#include "event/frmevent.h"
 #include "platform/settings.h"
 #include "realprogram.h"
+#include "support/builder.h"
 #include "support/printers.h"
 #include "tree/competitiontree.h"
 #include "tree/icons.h"
@@ -75,6 +81,16 @@ QImage rowPicture(QTreeWidget* lv, int row) {
 
 QImage picture(int number) {
   return tree::listIcon(number).pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+// A left click at the control's centre, sent to what lies there in its
+// window; a covered control fails.
+void clickThrough(QWidget* w) {
+  QWidget* top = w->window();
+  const QPoint at = w->mapTo(top, w->rect().center());
+  QWidget* hit = top->childAt(at);
+  ASSERT_TRUE(hit == w || w->isAncestorOf(hit)) << w->objectName().toStdString() << " is covered";
+  QTest::mouseClick(hit, Qt::LeftButton, Qt::NoModifier, hit->mapFrom(top, at));
 }
 
 void dismissPopup() {
@@ -272,3 +288,46 @@ TEST(UserPath, QtsOwnDialogsAreRussian) {
 }
 
 }  // namespace
+
+// The event card corrected and saved: the status line at once names the
+// event as saved, before any other node is chosen.
+TEST(UserPath, StatusLineShowsTheEventAsSavedFromItsCard) {
+  QString eventKey;
+  RealProgram p([&](data::Database& db) {
+    support::Builder b(db);
+    auto ev = b.event(QStringLiteral("Кубок"), {{"EVENT_CITY", QStringLiteral("Тверь")},
+                                                {"EVENT_PLACE", QStringLiteral("Дворец спорта")}});
+    ev.day(QStringLiteral("1-й день"));
+    eventKey = ev.key;
+  });
+  ASSERT_TRUE(p.started());
+  auto* status = p.main().findChild<QLabel*>(QStringLiteral("sbDatabase"));
+  ASSERT_NE(status, nullptr);
+  p.clickNode(eventKey);
+  ASSERT_TRUE(status->text().endsWith(QStringLiteral(", Тверь, Дворец спорта")))
+      << status->text().toStdString();
+
+  bool saved = false;
+  QTimer poll;
+  poll.setInterval(20);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* card = dynamic_cast<event::frmEvent*>(QApplication::activeModalWidget());
+    if (!card || !card->isVisible()) return;
+    poll.stop();
+    card->Combo1->setEditText(QStringLiteral("Казань"));
+    card->Combo2->setEditText(QStringLiteral("Арена"));
+    clickThrough(card->Command1[0]);
+    saved = status->text().contains(QStringLiteral(", Казань, Арена"));
+    clickThrough(card->Command1[1]);
+  });
+  poll.start();
+  p.clickNode(eventKey, Qt::RightButton);
+  ASSERT_TRUE(RealProgram::clickPopupItem(QStringLiteral("mnuEventEdit")));
+  for (int i = 0; i < 200 && poll.isActive(); ++i) QTest::qWait(20);
+  ASSERT_FALSE(poll.isActive()) << "the card did not open";
+  EXPECT_TRUE(saved) << "right after the save: " << status->text().toStdString();
+  EXPECT_TRUE(status->text().startsWith(QStringLiteral("Кубок ")) &&
+              status->text().contains(QStringLiteral(", Казань, Арена")))
+      << status->text().toStdString();
+  EXPECT_TRUE(p.dialogs.messages().isEmpty()) << p.dialogs.messages().join('|').toStdString();
+}
