@@ -16,6 +16,8 @@ constexpr double kPxToPt = 0.75;
 constexpr double kCellPadPx = 7.0;
 
 bool rotated(const Format& f) { return f.rotation != 0; }
+// Turned a quarter round: its lines run along the rows.
+bool turned(const Format& f) { return f.rotation == 90 || f.rotation == -90; }
 
 bool hasValue(const Sheet& s, int row, int col) {
   const Sheet::Row* r = s.rowAt(row);
@@ -69,6 +71,24 @@ double printedHeight(const Sheet& s, int row) {
                                                        : metrics::rowHeightFor(f.font, 1));
   }
   return best;
+}
+
+// The height a merged text needs in a part of its merge: its wrapped lines
+// across the merge, or, turned, its length along the rows (on as many
+// lines as the merge's width holds when it wraps).
+double mergedTextNeed(const Sheet& s, const Rect& m) {
+  const Format& f = s.format(m.row1, m.col1);
+  const QString text = s.displayText(m.row1, m.col1);
+  const double widthPx = columnsPx(s, m.col1, m.col2);
+  if (!rotated(f))
+    return f.wrap ? neededHeight(s, m.row1, m.col1, widthPx) : metrics::rowHeightFor(f.font, 1);
+  const double oneLine = std::ceil(metrics::textWidthPx(f.font, text)) + kCellPadPx;
+  if (!f.wrap) return oneLine * kPxToPt;
+  const double lineWidthPt = metrics::rowHeightFor(f.font, 1);
+  const int lines = std::max(1, int((widthPx * kPxToPt) / lineWidthPt));
+  double px = std::ceil(metrics::widestPiecePx(f.font, text)) + kCellPadPx;
+  while (px < oneLine && metrics::wrappedLines(f.font, text, px - 6.0) > lines) px += 1.0;
+  return px * kPxToPt;
 }
 
 // The suite takes a column's width in characters of its own default font,
@@ -128,9 +148,10 @@ void growRowsToText(Sheet& s, int row1, int row2) {
     for (int c = 1; c <= static_cast<int>(row->cells.size()); ++c) {
       if (!hasValue(s, r, c) || isFormula(s, r, c)) continue;
       const Format& f = s.format(r, c);
-      if (!f.wrap || rotated(f)) continue;
+      if ((!f.wrap && !turned(f)) || (rotated(f) && !turned(f))) continue;
       if (auto m = s.mergeAt(r, c); m && !m->isSingleCell()) continue;
-      need = std::max(need, neededHeight(s, r, c, columnsPx(s, c, c)));
+      need = std::max(need, turned(f) ? mergedTextNeed(s, {r, c, r, c})
+                                      : neededHeight(s, r, c, columnsPx(s, c, c)));
     }
     if (need > *row->height + 0.01) s.setRowHeight(r, std::min(need, 409.5));
   }
@@ -138,12 +159,20 @@ void growRowsToText(Sheet& s, int row1, int row2) {
     if (m.row1 < row1 || m.row2 > row2 || m.isSingleCell()) continue;
     if (!hasValue(s, m.row1, m.col1) || isFormula(s, m.row1, m.col1)) continue;
     const Format& f = s.format(m.row1, m.col1);
-    if (!f.wrap || rotated(f)) continue;
-    const double need = neededHeight(s, m.row1, m.col1, columnsPx(s, m.col1, m.col2));
+    if ((!f.wrap && !turned(f)) || (rotated(f) && !turned(f))) continue;
+    const double need = mergedTextNeed(s, m);
     double have = 0.0;
     for (int r = m.row1; r <= m.row2; ++r)
       if (!s.rowHidden(r)) have += s.rowHeight(r);
-    if (need > have + 0.01) {
+    if (need <= have + 0.01) continue;
+    if (turned(f)) {
+      // A turned name over a block of rows: the rows grow alike.
+      int shown = 0;
+      for (int r = m.row1; r <= m.row2; ++r) shown += s.rowHidden(r) ? 0 : 1;
+      const double each = (need - have) / std::max(shown, 1);
+      for (int r = m.row1; r <= m.row2; ++r)
+        if (!s.rowHidden(r)) s.setRowHeight(r, std::min(s.rowHeight(r) + each, 409.5));
+    } else {
       const int last = m.row2;
       s.setRowHeight(last, std::min(s.rowHeight(last) + need - have, 409.5));
     }
@@ -652,24 +681,6 @@ std::vector<int> pageStartsHeaded(Sheet& s, double rowsPerPage, int titleFirst, 
 }
 
 namespace {
-
-// The height a merged text needs in a part of its merge: its wrapped lines
-// across the merge, or, turned, its length along the rows (on as many
-// lines as the merge's width holds when it wraps).
-double mergedTextNeed(const Sheet& s, const Rect& m) {
-  const Format& f = s.format(m.row1, m.col1);
-  const QString text = s.displayText(m.row1, m.col1);
-  const double widthPx = columnsPx(s, m.col1, m.col2);
-  if (!rotated(f))
-    return f.wrap ? neededHeight(s, m.row1, m.col1, widthPx) : metrics::rowHeightFor(f.font, 1);
-  const double oneLine = std::ceil(metrics::textWidthPx(f.font, text)) + kCellPadPx;
-  if (!f.wrap) return oneLine * kPxToPt;
-  const double lineWidthPt = metrics::rowHeightFor(f.font, 1);
-  const int lines = std::max(1, int((widthPx * kPxToPt) / lineWidthPt));
-  double px = std::ceil(metrics::widestPiecePx(f.font, text)) + kCellPadPx;
-  while (px < oneLine && metrics::wrappedLines(f.font, text, px - 6.0) > lines) px += 1.0;
-  return px * kPxToPt;
-}
 
 // Kept spans of the merges over several rows: the first rows and the last
 // rows of each that hold its text, so that a part a page break leaves on

@@ -137,8 +137,9 @@ BlockPages blockPages(double firstPage, double titles, const std::vector<double>
                       double pageWidth, double smallestType);
 
 // Raises explicit row heights (rows 1..lastRow) that are lower than their
-// wrapped text needs, merged cells included: a merge over several rows
-// gets what it lacks in its last row. Rows never shrink.
+// wrapped or turned text needs, merged cells included: a merge over several
+// rows gets what it lacks in its last row, a turned one (its lines along
+// the rows, no word broken) in each of its rows alike. Rows never shrink.
 void growRowsToText(Sheet& s, int row1 = 1, int row2 = 0);
 
 // Fits columns col1..col2 to their texts from row `fromRow` down, at most

@@ -757,11 +757,7 @@ std::optional<Team> frmResults::selectedTeam() const {
   const QTreeWidgetItem* r = selectedRow();
   if (!r) return std::nullopt;
   const Basis b = basis();
-  Team t;
-  t.name = r->data(colCity, Qt::UserRole).toString();
-  t.city = b == Basis::Club ? r->data(colTeam, Qt::UserRole).toString() : QString();
-  t.label = r->text(b == Basis::City ? colCity : colTeam);
-  return t;
+  return Team{r->text(b == Basis::City ? colCity : colTeam)};
 }
 
 void frmResults::FillListCom() {
@@ -782,13 +778,11 @@ void frmResults::FillListCom() {
   QList<QTreeWidgetItem*> items;
   for (const TeamRow& r : rows) {
     auto* it = new ResultItem;
-    it->setText(city ? colCity : colTeam, r.team.label);
+    it->setText(city ? colCity : colTeam, r.team.name);
     it->setText(colResult, r.totalText);
     it->setText(colPos, r.place);
     it->setTextAlignment(colResult, Qt::AlignRight | Qt::AlignVCenter);
     it->setTextAlignment(colPos, Qt::AlignRight | Qt::AlignVCenter);
-    it->setData(colCity, Qt::UserRole, r.team.name);
-    it->setData(colTeam, Qt::UserRole, r.team.city);
     items << it;
   }
   lvListView->addTopLevelItems(items);
@@ -810,7 +804,7 @@ void frmResults::FillTeamCombo() {
   } catch (const data::DbError& e) {
     core::errorBox(e, this);
   }
-  for (const Team& t : teams_) Combo3->addItem(t.label);
+  for (const Team& t : teams_) Combo3->addItem(t.name);
   Combo3->setCurrentIndex(teams_.empty() ? -1 : 0);
 }
 

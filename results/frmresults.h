@@ -99,8 +99,8 @@ class frmResults : public QDialog {
   QSpinBox* UpDown2 = nullptr;
 
   // The team of the selected team row: what the team-composition search
-  // lists (its city, or its club and the club's city). nullopt in
-  // individual mode or on an empty list.
+  // lists (its city or its club). nullopt in individual mode or on an
+  // empty list.
   std::optional<Team> selectedTeam() const;
   // The teams of the team combo, in its order.
   const std::vector<Team>& teamList() const { return teams_; }

@@ -13,6 +13,7 @@
 #include "data/values.h"
 #include "platform/numbers.h"
 #include "results/listrows.h"
+#include "results/spelling.h"
 #include "tree/values.h"
 
 namespace results {
@@ -27,13 +28,8 @@ data::Where eventEntries(const QString& eventKey) {
 
 const char* basisField(Basis b) { return b == Basis::City ? fld::GIRL_CITY : fld::GIRL_TEAM; }
 
-// A team as the program compares text, letter case ignored: the basis
-// value, and for a club its city (one club name in two cities is two teams).
-using TeamKey = std::pair<QString, QString>;
-
-TeamKey keyOf(Basis basis, const QString& name, const QString& city) {
-  return {data::foldText(name), basis == Basis::Club ? data::foldText(city) : QString()};
-}
+// A team as the program compares text, letter case ignored.
+QString keyOf(const QString& name) { return data::foldText(name); }
 
 }  // namespace
 
@@ -74,46 +70,16 @@ std::vector<TeamGroup> teamGroups(data::Database& db, const QString& eventKey) {
 }
 
 std::vector<Team> teams(data::Database& db, const QString& eventKey, Basis basis) {
-  // A team written in several ways shows the spelling of its first entry
-  // by name (by ID among namesakes, as the members list reads them).
-  struct First {
-    Team team;
-    QString entry;
-    qint64 id = 0;
-  };
-  std::map<TeamKey, First> found;
+  Spellings spellings;
   auto cur = db.cursor(data::Table::GIRLS, eventEntries(eventKey), QString(),
-                       {F(fld::GIRL_ID), F(fld::GIRL_NAME), F(fld::GIRL_CITY), F(fld::GIRL_TEAM)});
-  const int nameAt = cur.column(basisField(basis)), cityAt = cur.column(fld::GIRL_CITY),
-            entryAt = cur.column(fld::GIRL_NAME);
+                       {F(fld::GIRL_ID), F(fld::GIRL_NAME), F(basisField(basis))});
+  const int nameAt = cur.column(basisField(basis)), entryAt = cur.column(fld::GIRL_NAME);
   while (cur.next()) {
     const QString name = cur.textAt(nameAt);
-    if (name.isEmpty()) continue;
-    const QString city = basis == Basis::Club ? cur.textAt(cityAt) : QString();
-    const QString entry = cur.textAt(entryAt);
-    const qint64 id = cur.id();
-    auto [it, fresh] = found.try_emplace(keyOf(basis, name, city));
-    if (!fresh) {
-      const int c = data::compareText(entry, it->second.entry);
-      if (c > 0 || (c == 0 && id > it->second.id)) continue;
-    }
-    it->second = {{name, city, QString()}, entry, id};
+    if (!name.isEmpty()) spellings.add(name, cur.textAt(entryAt), cur.id());
   }
   std::vector<Team> out;
-  for (auto& [key, first] : found) out.push_back(std::move(first.team));
-  std::stable_sort(out.begin(), out.end(), [](const Team& a, const Team& b) {
-    const int c = data::compareText(a.name, b.name);
-    if (c != 0) return c < 0;
-    return data::textLess(a.city, b.city);
-  });
-  for (Team& t : out) {
-    const bool shared = std::count_if(out.begin(), out.end(), [&](const Team& o) {
-                          return data::compareText(o.name, t.name) == 0;
-                        }) > 1;
-    t.label = shared && !t.city.isEmpty()
-                  ? t.name + QStringLiteral(" (") + t.city + QLatin1Char(')')
-                  : t.name;
-  }
+  for (const QString& name : spellings.all()) out.push_back({name});
   return out;
 }
 
@@ -127,16 +93,14 @@ std::vector<Member> teamMembers(data::Database& db, const QString& eventKey, Bas
   // Each identity field as the program compares text (Null apart).
   std::array<std::optional<QString>, 6> before;
   bool first = true;
-  const TeamKey wanted = keyOf(basis, team.name, team.city);
+  const QString wanted = keyOf(team.name);
   auto cur = db.cursor(data::Table::GIRLS, eventEntries(eventKey),
                        F(fld::GIRL_NAME) + QStringLiteral(", ") + F(fld::GIRL_ID),
                        {F(fld::GIRL_KEY), F(fld::GIRL_FULLKEY), F(fld::GIRL_NAME), F(fld::GIRL_DOB),
                         F(fld::GIRL_CATEGORY), F(fld::GIRL_CITY), F(fld::GIRL_TEAM),
                         F(fld::GIRL_COACH), F(fld::GIRL_RESULT), F(fld::GIRL_CHECKED)});
   while (cur.next()) {
-    if (cur.isNull(basisField(basis)) ||
-        keyOf(basis, cur.text(basisField(basis)), cur.text(fld::GIRL_CITY)) != wanted)
-      continue;
+    if (cur.isNull(basisField(basis)) || keyOf(cur.text(basisField(basis))) != wanted) continue;
     std::array<std::optional<QString>, 6> now;
     for (size_t i = 0; i < 6; ++i)
       if (!cur.isNull(identity[i])) now[i] = data::foldText(cur.text(identity[i]));
@@ -178,22 +142,22 @@ Counters countersOf(const std::vector<Member>& members) {
 std::vector<TeamRow> teamRows(data::Database& db, const QString& eventKey, Basis basis,
                               const std::vector<TeamGroup>& groups) {
   const std::vector<Team> all = teams(db, eventKey, basis);
-  std::map<TeamKey, size_t> teamIndex;
-  for (size_t i = 0; i < all.size(); ++i) teamIndex[keyOf(basis, all[i].name, all[i].city)] = i;
+  std::map<QString, size_t> teamIndex;
+  for (size_t i = 0; i < all.size(); ++i) teamIndex[keyOf(all[i].name)] = i;
   std::map<QString, size_t> groupIndex;
   for (size_t i = 0; i < groups.size(); ++i) groupIndex[groups[i].flowKey] = i;
   // Sums of the ticked results per team and group; nullopt: nothing counted.
   std::vector<std::vector<std::optional<double>>> sums(
       all.size(), std::vector<std::optional<double>>(groups.size()));
-  auto cur = db.cursor(data::Table::GIRLS, eventEntries(eventKey), QString(),
-                       {F(fld::GIRL_FULLKEY), F(fld::GIRL_CITY), F(fld::GIRL_TEAM),
-                        F(fld::GIRL_CHECKED), F(fld::GIRL_RESULT)});
-  const int nameAt = cur.column(basisField(basis)), cityAt = cur.column(fld::GIRL_CITY);
+  auto cur = db.cursor(
+      data::Table::GIRLS, eventEntries(eventKey), QString(),
+      {F(fld::GIRL_FULLKEY), F(basisField(basis)), F(fld::GIRL_CHECKED), F(fld::GIRL_RESULT)});
+  const int nameAt = cur.column(basisField(basis));
   while (cur.next()) {
     if (!cur.yes(fld::GIRL_CHECKED) || cur.isNull(fld::GIRL_RESULT)) continue;
     const QString name = cur.textAt(nameAt);
     if (name.isEmpty()) continue;
-    const auto t = teamIndex.find(keyOf(basis, name, cur.textAt(cityAt)));
+    const auto t = teamIndex.find(keyOf(name));
     if (t == teamIndex.end()) continue;
     const QString full = cur.text(fld::GIRL_FULLKEY);
     const auto g = groupIndex.find(keyPart(full, 2));

@@ -17,16 +17,12 @@ namespace results {
 
 enum class Basis { City = 0, Club = 1 };
 
-// A team: a city, or a club of one city (two clubs of one name in two
-// cities are two teams). Names and cities compare as the program compares
-// text, letter case ignored; a team written in several ways shows the
-// spelling of its first entry by name. `label` is what lists show: the
-// name, with the city in brackets when another team of the basis has the
-// same name.
+// A team: the entries of one city or one club, whatever else they hold (a
+// club's members may give several cities). Names compare as the program
+// compares text, letter case ignored; a team written in several ways shows
+// the spelling of its first entry by name (Spellings).
 struct Team {
   QString name;
-  QString city;  // club basis only
-  QString label;
   bool operator==(const Team&) const = default;
 };
 

@@ -37,12 +37,14 @@ const QString& pairOf(const Entry& e) { return e.pairKey; }
 bool isMedal(const std::optional<qint64>& pos) { return pos && *pos >= 1 && *pos <= 3; }
 
 // The distinct values of the chosen field among the entries `take` lets
-// through, alphabetically; the first spelling met is the one shown.
+// through, alphabetically, each as its group is shown.
 template <class Take>
 std::vector<std::pair<QString, QString>> valuesOf(const EventData& ev, Key k, Take take) {
   std::unordered_map<QString, QString> shown;
-  for (const Entry& e : ev.entries)
-    if (take(e)) shown.try_emplace(e.fieldKey(k), e.field(k));
+  for (const Entry& e : ev.entries) {
+    const QString& key = e.fieldKey(k);
+    if (take(e) && !shown.count(key)) shown.emplace(key, ev.shown(k, key));
+  }
   std::vector<std::pair<QString, QString>> out(shown.begin(), shown.end());
   std::sort(out.begin(), out.end(),
             [](const auto& a, const auto& b) { return data::textLess(a.second, b.second); });
@@ -152,6 +154,9 @@ EventData loadEvent(data::Database& db, const QString& eventKey) {
     for (const auto& o : order) sorted.push_back(std::move(ev.entries[o.second]));
     ev.entries.swap(sorted);
   }
+  for (const Entry& e : ev.entries)
+    for (Key k : {Key::City, Key::Club, Key::Coach})
+      ev.spellings[size_t(k)].add(e.fieldKey(k), e.field(k), e.name, e.id);
   std::unordered_map<QString, size_t> byKey;
   byKey.reserve(ev.entries.size());
   for (size_t i = 0; i < ev.entries.size(); ++i) byKey.emplace(ev.entries[i].key, i);

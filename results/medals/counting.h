@@ -2,9 +2,12 @@
 
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <map>
 #include <optional>
 #include <vector>
+
+#include "results/spelling.h"
 
 namespace data {
 class Database;
@@ -42,6 +45,9 @@ struct EventData {
   bool resultsSection = false;
   std::vector<Entry> entries;                 // in stored order
   std::map<QString, QString> groupFullNames;  // FLOW_FULLKEY -> FLOW_FULLNAME
+  // The spellings of the cities, clubs and coaches, by Key, over every entry.
+  std::array<Spellings, 3> spellings;
+  QString shown(Key k, const QString& fold) const { return spellings[size_t(k)].ofFold(fold); }
 };
 
 // The event's entries, its groups' names and whether it has a results section.
@@ -70,7 +76,7 @@ struct MedalRow {
   int total() const { return gold + silver + bronze; }
 };
 // One row per value held by an entry with a place below 4, in alphabetical
-// order; Null and empty make one row. A place counts once per person
+// order, as the value's group is shown; Null and empty make one row. A place counts once per person
 // (name, birth, city, club, coach) and only while the entry's medal flag is on.
 std::vector<MedalRow> medalTable(const EventData& ev, Key k, const Points& pts);
 

@@ -4,6 +4,7 @@
 #include "data/text.h"
 #include "platform/strings.h"
 #include "results/listrows.h"
+#include "results/spelling.h"
 #include "results/teams.h"
 
 namespace results::search {
@@ -124,8 +125,7 @@ Query buildQuery(const QString& eventKey, const Criteria& c, int sortIndex, bool
 }
 
 std::vector<std::pair<int, QString>> teamCriteria(const Team& team, Basis basis) {
-  if (basis == Basis::City) return {{crCity, team.name}};
-  return {{crTeam, team.name}, {crCity, team.city.isEmpty() ? emptyItem() : team.city}};
+  return {{basis == Basis::City ? crCity : crTeam, team.name}};
 }
 
 Fill findRows(data::Database& db, const QString& eventKey, const Query& q) {
@@ -148,16 +148,17 @@ Fill findRows(data::Database& db, const QString& eventKey, const Query& q) {
 }
 
 QStringList criterionValues(data::Database& db, const QString& eventKey, int criterion) {
-  QStringList out;
   const char* f = criterionField(criterion);
-  if (!f) return out;
-  for (const QVariant& v :
-       db.distinct(data::Table::GIRLS, f,
-                   data::Where::keyPrefix(fld::GIRL_FULLKEY, eventKey + QLatin1Char('.')))) {
-    const QString t = v.toString();
-    if (!t.isEmpty()) out << t;
-  }
-  return out;
+  if (!f) return {};
+  Spellings spellings;
+  auto cur =
+      db.cursor(data::Table::GIRLS,
+                data::Where::keyPrefix(fld::GIRL_FULLKEY, eventKey + QLatin1Char('.')), QString(),
+                f == fld::GIRL_NAME ? QStringList{F(fld::GIRL_ID), F(f)}
+                                    : QStringList{F(fld::GIRL_ID), F(fld::GIRL_NAME), F(f)});
+  const int valueAt = cur.column(f), nameAt = cur.column(fld::GIRL_NAME);
+  while (cur.next()) spellings.add(cur.textAt(valueAt), cur.textAt(nameAt), cur.id());
+  return spellings.all();
 }
 
 std::vector<KeyedItem> dayItems(data::Database& db, const QString& eventKey) {

@@ -55,8 +55,7 @@ Query buildQuery(const QString& eventKey, const Criteria& c, int sortIndex = 0,
                  bool descending = false);
 
 // The criteria that list the members of a team of the results window: a
-// city team's city; a club team's club and its city, "[НЕ ЗАПОЛНЕНО]" for a
-// club of no city, so that the club's namesakes elsewhere stay out.
+// city team's city, a club team's club.
 std::vector<std::pair<int, QString>> teamCriteria(const Team& team, Basis basis);
 
 struct Fill {
@@ -70,7 +69,8 @@ Fill findRows(data::Database& db, const QString& eventKey, const Query& q);
 
 // ---- the criterion lists
 // The distinct non-empty values of a text criterion's field in the event,
-// in alphabetical order.
+// letter case ignored, in alphabetical order, each as its group shows it
+// (Spellings).
 QStringList criterionValues(data::Database& db, const QString& eventKey, int criterion);
 struct KeyedItem {
   QString text;

@@ -231,6 +231,10 @@ struct Printed : ::testing::Test {
   // alone: "titles", "signatures", "headings".
   static inline std::vector<Document>* lone = nullptr;
   static inline Document* kata = nullptr;  // twenty entries, long names
+  // The kata protocol of 1 to 5 entries with short names, in both layouts,
+  // and the kata names it prints.
+  static inline std::vector<Document>* fewKata = nullptr;
+  static inline QStringList* kataNames = nullptr;
   static inline QStringList* failedOnes = nullptr;
   static inline QString skip;
 
@@ -302,6 +306,25 @@ struct Printed : ::testing::Test {
           lone->push_back({dir->filePath(S("lone-signatures.xlsx")), S("signatures"), {}});
       }
     }
+    fewKata = new std::vector<Document>;
+    kataNames = new QStringList;
+    for (int entries = 1; entries <= 5; ++entries) {
+      support::Builder b;
+      const look::Competition c = look::buildCompetition(b, entries, false);
+      for (const auto& g : c.groups) {
+        if (g.what != S("kata")) continue;
+        const KataProtocol p = readKataProtocol(b.database(), g.key, c.event);
+        if (kataNames->isEmpty())
+          for (const QString& name : p.kataNames) *kataNames << name;
+        for (bool finalLayout : {false, true}) {
+          office::Workbook wb;
+          writeKataProtocol(wb.sheet(1), p, finalLayout);
+          const QString what = QStringLiteral("kata-%1-%2").arg(entries).arg(finalLayout ? 3 : 2);
+          if (wb.save(dir->filePath(what + S(".xlsx"))))
+            fewKata->push_back({dir->filePath(what + S(".xlsx")), what, {}});
+        }
+      }
+    }
     QTemporaryDir profile;
     QStringList args{S("-env:UserInstallation=") + QUrl::fromLocalFile(profile.path()).toString(),
                      S("--headless"),
@@ -309,7 +332,7 @@ struct Printed : ::testing::Test {
                      S("pdf"),
                      S("--outdir"),
                      dir->path()};
-    for (const auto* set : {docs, ones, tall, lone})
+    for (const auto* set : {docs, ones, tall, lone, fewKata})
       for (const Document& d : *set) args << d.file;
     if (kata) args << kata->file;
     QProcess p;
@@ -318,7 +341,7 @@ struct Printed : ::testing::Test {
     auto pdf = [&](Document& d) {
       d.pages = look::pdfPages(dir->filePath(QFileInfo(d.file).completeBaseName() + S(".pdf")));
     };
-    for (auto* set : {docs, ones, tall, lone})
+    for (auto* set : {docs, ones, tall, lone, fewKata})
       for (Document& d : *set) pdf(d);
     if (kata) pdf(*kata);
   }
@@ -328,10 +351,14 @@ struct Printed : ::testing::Test {
     delete tall;
     delete lone;
     delete kata;
+    delete fewKata;
+    delete kataNames;
     delete failedOnes;
     delete dir;
     docs = ones = tall = lone = nullptr;
     kata = nullptr;
+    fewKata = nullptr;
+    kataNames = nullptr;
     failedOnes = nullptr;
     dir = nullptr;
   }
@@ -395,6 +422,23 @@ TEST_F(Printed, NoWordBreaksInsideItself) {
     ASSERT_FALSE(words.isEmpty()) << d.what.toStdString();
     EXPECT_EQ(look::missingWords(d.pages, words).join(u' ').toStdString(), "")
         << d.what.toStdString();
+  }
+}
+
+// The kata names turned in their cells merged over the entries' rows
+// print whole, in readable type, however few the rows: one to five.
+TEST_F(Printed, KataNamesPrintWholeAtEveryFewEntries) {
+  ASSERT_EQ(fewKata->size(), 10u);
+  ASSERT_EQ(kataNames->size(), 3);
+  for (const Document& d : *fewKata) {
+    ASSERT_EQ(d.pages.size(), 1u) << d.what.toStdString();
+    const bool finalLayout = d.what.endsWith(S("-3"));
+    QStringList words;
+    for (int round = 0; round < (finalLayout ? 3 : 2); ++round)
+      words << look::wholeWords(kataNames->at(round));
+    EXPECT_EQ(look::missingWords(d.pages, words).join(u' ').toStdString(), "")
+        << d.what.toStdString();
+    EXPECT_EQ(d.pages[0].shareBelow(7.0), 0.0) << d.what.toStdString();
   }
 }
 

@@ -103,7 +103,7 @@ TEST(ListCopyDoc, TeamModeKeepsTeamTotalAndPlace) {
     c.individual = false;
     c.basis = basis;
     std::array<QString, kColumns> row;
-    row[basis == Basis::City ? colCity : colTeam] = S("Динамо (Тверь)");
+    row[basis == Basis::City ? colCity : colTeam] = S("Динамо");
     row[colResult] = S(" 45,125");
     row[colPos] = S("  1");
     c.rows.push_back(row);
@@ -115,7 +115,7 @@ TEST(ListCopyDoc, TeamModeKeepsTeamTotalAndPlace) {
     EXPECT_EQ(rb.text(2, 3), S("Место"));
     EXPECT_EQ(rb.text(2, 4), S("Ск(б)"));
     EXPECT_EQ(rb.r.lastColumn(1), 23);
-    EXPECT_EQ(rb.text(3, 1), S("Динамо (Тверь)"));
+    EXPECT_EQ(rb.text(3, 1), S("Динамо"));
     EXPECT_DOUBLE_EQ(*rb.r.number(1, 3, 2), 45.125);
     EXPECT_EQ(rb.text(3, 3), S("1"));
   }

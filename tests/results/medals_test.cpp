@@ -19,6 +19,8 @@
 #include "results/medals/counting.h"
 #include "results/medals/sheets.h"
 #include "results/medals/windows.h"
+#include "results/search/findquery.h"
+#include "results/teams.h"
 #include "support/fakemain.h"
 
 using namespace results::medals;
@@ -226,7 +228,7 @@ TEST(RegionCounting, StoredOrderAndTheEarlierTeamRow) {
     EXPECT_EQ(e.entries[0].members, (QStringList{S("Оля"), S("Поля")}));
     const auto rows = regionTable(e, Key::City);
     ASSERT_EQ(rows.size(), 1u);
-    EXPECT_EQ(rows[0].value, S("омск"));  // the first spelling met
+    EXPECT_EQ(rows[0].value, S("Омск")) << "Ира's spelling: first by name";
     EXPECT_EQ(rows[0].athletes, 3);
   };
   read();
@@ -245,6 +247,46 @@ TEST(RegionCounting, AResultsSectionCountsOnlyPlacedEntries) {
   EXPECT_TRUE(e.resultsSection);
   EXPECT_EQ(regionTable(e, Key::City)[0].athletes, 1);
   EXPECT_EQ(athletes(e, Key::City, S("Омск")).rows.size(), 2u);
+}
+
+// One club and its city written three ways: the team list, the medal
+// table, the statistics and the search's criterion list all show them as
+// the first entry by name writes them (Анна's; of her two entries the
+// earlier one's), whatever order the entries were made in.
+TEST(OneSpelling, EveryListShowsAGroupAsItsFirstEntryByNameWritesIt) {
+  support::Builder b;
+  auto ev = b.event(S("Кубок"));
+  auto f = ev.day(S("01")).group(resultstest::timed("Юниорки")).flow(S("Поток 1"));
+  auto girl = [&](const char* name, const char* city, const char* club, std::optional<int> pos) {
+    static int n = 0;
+    data::FieldValues v = {{"GIRL_DOB", S("2010")}, {"GIRL_CITY", S(city)},
+                           {"GIRL_TEAM", S(club)},  {"GIRL_COACH", S("Петрова")},
+                           {"GIRL_RESULT", 10.0},   {"GIRL_CHECKED", true},
+                           {"GIRL_MEDAL", true}};
+    if (pos) v.emplace_back(QStringLiteral("GIRL_POS"), *pos);
+    f.girl(S(name), ++n, v);
+  };
+  girl("Вера", "омск", "сшор олимп", 1);
+  girl("Белла", "ОМСК", "сШоР оЛиМп", 2);
+  girl("Анна", "Омск", "СШОР Олимп", 3);
+  girl("анна", "оМСК", "сшор олимп", std::nullopt);
+  data::Database& db = b.database();
+  const EventData e = loadEvent(db, ev.key);
+  const std::pair<Key, QString> cases[] = {{Key::Club, S("СШОР Олимп")}, {Key::City, S("Омск")}};
+  for (const auto& [key, shown] : cases) {
+    SCOPED_TRACE(shown.toStdString());
+    const auto basis = key == Key::Club ? results::Basis::Club : results::Basis::City;
+    const auto teams = results::teams(db, ev.key, basis);
+    ASSERT_EQ(teams.size(), 1u);
+    EXPECT_EQ(teams[0].name, shown);
+    expectMedals(medalTable(e, key, {}), {{shown, 1, 1, 1, 6}});
+    const auto regions = regionTable(e, key);
+    ASSERT_EQ(regions.size(), 1u);
+    EXPECT_EQ(regions[0].value, shown);
+    EXPECT_EQ(regions[0].athletes, 3);
+    const int criterion = key == Key::Club ? results::search::crTeam : results::search::crCity;
+    EXPECT_EQ(results::search::criterionValues(db, ev.key, criterion), QStringList{shown});
+  }
 }
 
 TEST(MedalSheets, LayoutsAndSignatures) {

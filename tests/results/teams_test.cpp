@@ -65,35 +65,32 @@ TEST_F(Teams, CityTotalsWeighTheTickedResultsByTheGroupCoefficient) {
   // Тверь: 10 * 0.5 (Галя unticked) + 15.125 + 20 * 0 = 20.125.
   const auto r = rows(Basis::City);
   ASSERT_EQ(r.size(), 2u);
-  EXPECT_EQ(r[0].team.label, S("Москва"));
+  EXPECT_EQ(r[0].team.name, S("Москва"));
   EXPECT_EQ(r[0].totalText, S(" 26,000"));
   EXPECT_EQ(r[0].place, S("  1"));
-  EXPECT_EQ(r[1].team.label, S("Тверь"));
+  EXPECT_EQ(r[1].team.name, S("Тверь"));
   EXPECT_EQ(r[1].totalText, S(" 20,125"));
   EXPECT_EQ(r[1].place, S("  2"));
 }
 
-TEST_F(Teams, ClubsOfOneNameInTwoCitiesAreTwoTeams) {
-  // Динамо (Москва): 18 * 0.5 + 12.25 = 21.25; Динамо (Тверь): 10 * 0.5 + 15.125 = 20.125;
-  // Олимп (Москва): 9.5 * 0.5 = 4.75; Олимп (Тверь) has nothing ticked; Старт only a 0 group.
+TEST_F(Teams, AClubIsOneTeamWhateverItsMembersCities) {
+  // Динамо: (18 + 10) * 0.5 + 12.25 + 15.125 = 41.375; Олимп: 9.5 * 0.5 = 4.75
+  // (Галя unticked); Старт only in a group of coefficient 0.
   const auto r = rows(Basis::Club);
-  ASSERT_EQ(r.size(), 3u);
-  EXPECT_EQ(r[0].team.label, S("Динамо (Москва)"));
-  EXPECT_EQ(r[0].totalText, S(" 21,250"));
-  EXPECT_EQ(r[1].team.label, S("Динамо (Тверь)"));
-  EXPECT_EQ(r[1].totalText, S(" 20,125"));
-  EXPECT_EQ(r[2].team.label, S("Олимп (Москва)"));
-  EXPECT_EQ(r[2].totalText, S("  4,750"));
-  EXPECT_EQ(r[2].place, S("  3"));
-  const auto t = teams(b.database(), ev.key, Basis::Club);
-  QStringList labels;
-  for (const Team& x : t) labels << x.label;
-  EXPECT_EQ(labels, (QStringList{S("Динамо (Москва)"), S("Динамо (Тверь)"), S("Олимп (Москва)"),
-                                 S("Олимп (Тверь)"), S("Старт")}));
+  ASSERT_EQ(r.size(), 2u);
+  EXPECT_EQ(r[0].team.name, S("Динамо"));
+  EXPECT_EQ(r[0].totalText, S(" 41,375"));
+  EXPECT_EQ(r[0].place, S("  1"));
+  EXPECT_EQ(r[1].team.name, S("Олимп"));
+  EXPECT_EQ(r[1].totalText, S("  4,750"));
+  EXPECT_EQ(r[1].place, S("  2"));
+  QStringList names;
+  for (const Team& x : teams(b.database(), ev.key, Basis::Club)) names << x.name;
+  EXPECT_EQ(names, (QStringList{S("Динамо"), S("Олимп"), S("Старт")}));
 }
 
 TEST_F(Teams, MembersShowResultAndCreditAndTheCountersAddTheTicked) {
-  const auto m = teamMembers(b.database(), ev.key, Basis::City, {S("Москва"), {}, S("Москва")});
+  const auto m = teamMembers(b.database(), ev.key, Basis::City, {S("Москва")});
   ASSERT_EQ(m.size(), 4u);
   EXPECT_EQ(m[0].name, S("Анна"));
   EXPECT_EQ(m[0].group, S("Юниорки"));
@@ -110,7 +107,7 @@ TEST_F(Teams, MembersShowResultAndCreditAndTheCountersAddTheTicked) {
 }
 
 TEST_F(Teams, ATickOrACoefficientChangesTheTotal) {
-  const auto galya = teamMembers(b.database(), ev.key, Basis::City, {S("Тверь"), {}, S("Тверь")});
+  const auto galya = teamMembers(b.database(), ev.key, Basis::City, {S("Тверь")});
   QString key;
   for (const Member& m : galya)
     if (m.name == S("Галя")) key = m.girlKey;
@@ -174,7 +171,7 @@ TEST_F(TeamMembersList, OnePersonInTwoGroupsIsListedOnceAndNullNeverMergesTwoPeo
   // Two Ира, one without a birth year: different people.
   f1.girl(S("Ира"), 3, {{"GIRL_CITY", S("Омск")}, {"GIRL_DOB", S("2011")}});
   f1.girl(S("Ира"), 4, {{"GIRL_CITY", S("Омск")}});
-  const auto m = teamMembers(b.database(), ev.key, Basis::City, {S("Омск"), {}, S("Омск")});
+  const auto m = teamMembers(b.database(), ev.key, Basis::City, {S("Омск")});
   ASSERT_EQ(m.size(), 3u);
   EXPECT_EQ(m[0].name, S("Анна"));
   EXPECT_EQ(m[0].group, S("Первая")) << "the first row read";
@@ -187,75 +184,84 @@ TEST_F(TeamMembersList, OnePersonInTwoGroupsIsListedOnceAndNullNeverMergesTwoPeo
   EXPECT_EQ(r[0].totalText, S(" 22,000"));
 }
 
-// One club written in two letter cases in one city written in two, the
-// club's namesake in another city, and a club of one spelling. Белла is
-// entered first, Анна comes first by name: her spelling is the one shown.
-class TeamSpellings : public ::testing::Test {
- protected:
-  resultstest::RussianNumbers ru;
-  support::Builder b;
-  support::Node ev = b.event(S("Кубок"));
-  support::Node flow = ev.day(S("д")).group(timed("Г")).flow(S("1"));
-
-  void SetUp() override {
-    entry("Белла", "МОСКВА", "сШоР оЛиМп", 26.55);
+// One club whose members give two cities, one city, or leave the city
+// empty: one team all the same, counted, listed and totalled as one.
+TEST(ClubTeams, OneTeamInTwoCitiesInOneAndWithACityLeftEmpty) {
+  struct Case {
+    const char* what;
+    const char* secondCity;
+    QStringList cityRows;  // the city basis stays as it was
+  };
+  const Case cases[] = {
+      {"two cities", "Казань", {S("Москва = 41,600"), S("Казань = 20,000")}},
+      {"one city", "Москва", {S("Москва = 61,600")}},
+      {"a city left empty", "", {S("Москва = 41,600")}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    resultstest::RussianNumbers ru;
+    support::Builder b;
+    auto ev = b.event(S("Кубок"));
+    auto flow = ev.day(S("д")).group(timed("Г")).flow(S("1"));
+    auto entry = [&](const char* name, const char* city, const char* club, double result) {
+      flow.girl(S(name), 1,
+                {{"GIRL_CITY", S(city)},
+                 {"GIRL_TEAM", S(club)},
+                 {"GIRL_RESULT", result},
+                 {"GIRL_CHECKED", true}});
+    };
+    entry("Белла", c.secondCity, "сШоР оЛиМп", 20.0);
     entry("Анна", "Москва", "СШОР Олимп", 26.10);
-    entry("Вера", "Тверь", "СШОР Олимп", 20.0);
-    entry("Галя", "Тверь", "Динамо", 15.5);
+    entry("Вера", "Москва", "Динамо", 15.5);
+    auto rows = [&](Basis basis) {
+      QStringList out;
+      for (const TeamRow& r :
+           teamRows(b.database(), ev.key, basis, teamGroups(b.database(), ev.key)))
+        out << r.team.name + S(" =") + r.totalText + S(" /") + r.place;
+      return out;
+    };
+    const auto clubs = teams(b.database(), ev.key, Basis::Club);
+    ASSERT_EQ(clubs.size(), 2u);
+    EXPECT_EQ(clubs[0].name, S("Динамо"));
+    EXPECT_EQ(clubs[1].name, S("СШОР Олимп")) << "Анна's spelling: first by name";
+    QStringList members;
+    for (const Member& m : teamMembers(b.database(), ev.key, Basis::Club, clubs[1]))
+      members << m.name;
+    EXPECT_EQ(members, (QStringList{S("Анна"), S("Белла")}));
+    EXPECT_EQ(countersOf(teamMembers(b.database(), ev.key, Basis::Club, clubs[1])).sumText,
+              S("46,100"));
+    // However the team is written when it is asked for.
+    EXPECT_EQ(teamMembers(b.database(), ev.key, Basis::Club, {S("сшор олимп")}).size(), 2u);
+    EXPECT_EQ(rows(Basis::Club),
+              (QStringList{S("СШОР Олимп = 46,100 /  1"), S("Динамо = 15,500 /  2")}));
+    QStringList cityRows;
+    for (const QString& r : rows(Basis::City)) cityRows << r.section(S(" /"), 0, 0);
+    EXPECT_EQ(cityRows, c.cityRows);
   }
-  void entry(const char* name, const char* city, const char* club, double result) {
-    flow.girl(S(name), 1,
-              {{"GIRL_CITY", S(city)},
-               {"GIRL_TEAM", S(club)},
-               {"GIRL_RESULT", result},
-               {"GIRL_CHECKED", true}});
-  }
-  QStringList labels(Basis basis) {
-    QStringList out;
-    for (const Team& t : teams(b.database(), ev.key, basis)) out << t.label;
-    return out;
-  }
-  QStringList rows(Basis basis) {
-    QStringList out;
-    for (const TeamRow& r : teamRows(b.database(), ev.key, basis, teamGroups(b.database(), ev.key)))
-      out << r.team.label + S(" =") + r.totalText;
-    return out;
-  }
-  QStringList members(Basis basis, const Team& t) {
-    QStringList out;
-    for (const Member& m : teamMembers(b.database(), ev.key, basis, t)) out << m.name;
-    return out;
-  }
-};
-
-TEST_F(TeamSpellings, OneClubOrCityWhateverItsLetterCase) {
-  // Москва: 26.10 + 26.55 = 52.65; Тверь: 20 + 15.5 = 35.5.
-  EXPECT_EQ(labels(Basis::City), (QStringList{S("Москва"), S("Тверь")}));
-  EXPECT_EQ(rows(Basis::City), (QStringList{S("Москва = 52,650"), S("Тверь = 35,500")}));
-  // The club of one name in Тверь is a team of its own; Динамо has one spelling.
-  EXPECT_EQ(labels(Basis::Club),
-            (QStringList{S("Динамо"), S("СШОР Олимп (Москва)"), S("СШОР Олимп (Тверь)")}));
-  EXPECT_EQ(rows(Basis::Club),
-            (QStringList{S("СШОР Олимп (Москва) = 52,650"), S("СШОР Олимп (Тверь) = 20,000"),
-                         S("Динамо = 15,500")}));
-  const Team club = teams(b.database(), ev.key, Basis::Club)[1];
-  EXPECT_EQ(club.name, S("СШОР Олимп"));
-  EXPECT_EQ(club.city, S("Москва"));
-  EXPECT_EQ(members(Basis::Club, club), (QStringList{S("Анна"), S("Белла")}));
-  const auto m = teamMembers(b.database(), ev.key, Basis::Club, club);
-  EXPECT_EQ(countersOf(m).sumText, S("52,650"));
-  // However the team is written when it is asked for.
-  EXPECT_EQ(members(Basis::Club, {S("сшор олимп"), S("москва"), {}}),
-            (QStringList{S("Анна"), S("Белла")}));
-  EXPECT_EQ(members(Basis::Club, {S("СШОР Олимп"), S("Тверь"), {}}), QStringList{S("Вера")});
-  EXPECT_EQ(members(Basis::City, {S("москва"), {}, {}}), (QStringList{S("Анна"), S("Белла")}));
-  EXPECT_EQ(members(Basis::City, {S("Тверь"), {}, {}}), (QStringList{S("Вера"), S("Галя")}));
 }
 
-TEST_F(TeamSpellings, ClubsOfOneNameShowTheirCitiesWhateverTheLetterCase) {
-  entry("Дина", "Омск", "ДИНАМО", 5.0);
-  EXPECT_EQ(labels(Basis::Club), (QStringList{S("ДИНАМО (Омск)"), S("Динамо (Тверь)"),
-                                              S("СШОР Олимп (Москва)"), S("СШОР Олимп (Тверь)")}));
+// A city written in several letter cases is one team, shown as its first
+// entry by name writes it (Анна, though Белла was entered first).
+TEST(CityTeams, OneCityWhateverItsLetterCase) {
+  resultstest::RussianNumbers ru;
+  support::Builder b;
+  auto ev = b.event(S("Кубок"));
+  auto flow = ev.day(S("д")).group(timed("Г")).flow(S("1"));
+  auto entry = [&](const char* name, const char* city, double result) {
+    flow.girl(S(name), 1,
+              {{"GIRL_CITY", S(city)}, {"GIRL_RESULT", result}, {"GIRL_CHECKED", true}});
+  };
+  entry("Белла", "МОСКВА", 26.55);
+  entry("Анна", "Москва", 26.10);
+  entry("Вера", "Тверь", 20.0);
+  const auto r = teamRows(b.database(), ev.key, Basis::City, teamGroups(b.database(), ev.key));
+  ASSERT_EQ(r.size(), 2u);
+  EXPECT_EQ(r[0].team.name, S("Москва"));
+  EXPECT_EQ(r[0].totalText, S(" 52,650"));
+  QStringList members;
+  for (const Member& m : teamMembers(b.database(), ev.key, Basis::City, {S("москва")}))
+    members << m.name;
+  EXPECT_EQ(members, (QStringList{S("Анна"), S("Белла")}));
 }
 
 // The same person entered in two groups, her city written in two letter
@@ -271,7 +277,7 @@ TEST_F(TeamMembersList, OnePersonWhateverTheLetterCaseOfHerCity) {
            {"GIRL_DOB", S("2010")},
            {"GIRL_RESULT", 12},
            {"GIRL_CHECKED", true}});
-  const auto m = teamMembers(b.database(), ev.key, Basis::City, {S("Омск"), {}, S("Омск")});
+  const auto m = teamMembers(b.database(), ev.key, Basis::City, {S("Омск")});
   ASSERT_EQ(m.size(), 1u);
   EXPECT_EQ(m[0].name, S("Анна"));
   const auto r = teamRows(b.database(), ev.key, Basis::City, teamGroups(b.database(), ev.key));

@@ -355,8 +355,8 @@ TEST_F(Window, ExportAndTeamProtocolReadBack) {
   EXPECT_TRUE(platform::openedDocuments().isEmpty());
 }
 
-// A club written in two letter cases in its city written in two, and the
-// club's namesake in another city.
+// A club written in two letter cases, its members in two cities written
+// in three ways.
 class WindowSpellings : public Window {
  protected:
   void SetUp() override {
@@ -376,33 +376,29 @@ TEST_F(WindowSpellings, TheExportAndTheProtocolShowTheClubOnce) {
   frmResults w;
   w.tlb[S("tlbTeam")]->trigger();
   w.Combo2->setCurrentIndex(1);
-  // 26.10 + 26.55 = 52.65 for the club of Омск.
-  EXPECT_EQ(column(w.lvListView, colTeam),
-            (QStringList{S("СШОР Олимп (Омск)"), S("СШОР Олимп (Тверь)")}));
-  EXPECT_EQ(column(w.lvListView, colResult), (QStringList{S(" 52,650"), S(" 20,000")}));
-  ASSERT_EQ(w.Combo3->currentText(), S("СШОР Олимп (Омск)"));
-  EXPECT_EQ(column(w.ListView1, 0), (QStringList{S("Дарья"), S("Ева")}));
-  EXPECT_EQ(w.Text5->text(), S("52,650"));
+  // 26.10 + 26.55 + 20 = 72.65, whatever cities the members give.
+  EXPECT_EQ(column(w.lvListView, colTeam), QStringList{S("СШОР Олимп")});
+  EXPECT_EQ(column(w.lvListView, colResult), QStringList{S(" 72,650")});
+  ASSERT_EQ(w.Combo3->currentText(), S("СШОР Олимп"));
+  EXPECT_EQ(column(w.ListView1, 0), (QStringList{S("Дарья"), S("Ева"), S("Жанна")}));
+  EXPECT_EQ(w.Text5->text(), S("72,650"));
 
   {
     const office::SheetReader r = exported(w);
     EXPECT_EQ(r.text(1, 2, 1), S("Клуб"));
-    EXPECT_EQ(r.text(1, 3, 1), S("СШОР Олимп (Омск)"));
-    EXPECT_DOUBLE_EQ(*r.number(1, 3, 2), 52.65);
-    EXPECT_EQ(r.text(1, 4, 1), S("СШОР Олимп (Тверь)"));
-    EXPECT_EQ(r.lastRow(1), 4);
+    EXPECT_EQ(r.text(1, 3, 1), S("СШОР Олимп"));
+    EXPECT_DOUBLE_EQ(*r.number(1, 3, 2), 72.65);
+    EXPECT_EQ(r.lastRow(1), 3);
   }
   documents::ScriptedDocDialogs options;
   QTemporaryDir dir;
   const office::SheetReader r = protocol(w, options, dir.filePath(S("Протокол.xlsx")), 0);
   EXPECT_EQ(r.text(1, 4, 2), S("Клуб"));
-  EXPECT_EQ(r.text(1, 5, 2), S("СШОР Олимп (Омск)"));
-  EXPECT_DOUBLE_EQ(*r.number(1, 5, 3), 52.65);
+  EXPECT_EQ(r.text(1, 5, 2), S("СШОР Олимп"));
+  EXPECT_DOUBLE_EQ(*r.number(1, 5, 3), 72.65);
   EXPECT_EQ(r.text(1, 5, 4), S("1"));
-  EXPECT_EQ(r.text(1, 6, 2), S("СШОР Олимп (Тверь)"));
-  EXPECT_EQ(r.text(1, 6, 4), S("2"));
-  EXPECT_EQ(r.text(1, 7, 2), QString()) << "two teams, then the gap before the signers";
-  EXPECT_EQ(r.text(1, 8, 2), S("Главный судья"));
+  EXPECT_EQ(r.text(1, 6, 2), QString()) << "one team, then the gap before the signers";
+  EXPECT_EQ(r.text(1, 7, 2), S("Главный судья"));
 }
 
 TEST_F(Window, SummaryProtocolOfAllGroupsAsksForAGroup) {

@@ -158,8 +158,8 @@ TEST(SearchCriteria, EachAloneAndCombined) {
 }
 
 // What the search lists for each team of the results window: its ticked
-// entries, whatever the letter case of their club or city, and for a club
-// of no city not its namesakes elsewhere.
+// entries, whatever the letter case of their club or city; a club team's
+// criterion is its club alone, in two cities, one, or none.
 TEST(SearchTeamMode, EachTeamsTickedEntries) {
   support::Builder b;
   auto ev = b.event(S("Кубок"));
@@ -167,28 +167,35 @@ TEST(SearchTeamMode, EachTeamsTickedEntries) {
   auto girl = [&](const char* name, int n, const char* city, const char* club, bool ticked) {
     f.girl(S(name), n, {{"GIRL_CITY", S(city)}, {"GIRL_TEAM", S(club)}, {"GIRL_CHECKED", ticked}});
   };
+  girl("Галя", 3, "ТВЕРЬ", "старт", true);
   girl("Анна", 1, "", "Старт", true);
   girl("Вера", 2, "Тверь", "СТАРТ", true);
-  girl("Галя", 3, "ТВЕРЬ", "старт", true);
   girl("Дина", 4, "Тверь", "Старт", false);
   girl("Ева", 5, "Омск", "Олимп", true);
+  girl("Жанна", 6, "Москва", "Олимп", true);
   data::Database& db = b.database();
-  auto found = [&](const results::Team& t, results::Basis basis) {
+  auto query = [&](const results::Team& t, results::Basis basis) {
     Criteria c;
     c.teamMode = true;
     for (const auto& [i, text] : teamCriteria(t, basis)) c.shown[size_t(i)] = text;
+    return buildQuery(ev.key, c);
+  };
+  auto found = [&](const results::Team& t, results::Basis basis) {
     QStringList out;
-    for (const auto& r : findRows(db, ev.key, buildQuery(ev.key, c)).rows) out << r.cells[fcName];
+    for (const auto& r : findRows(db, ev.key, query(t, basis)).rows) out << r.cells[fcName];
     return out;
   };
   const auto clubs = results::teams(db, ev.key, results::Basis::Club);
-  ASSERT_EQ(clubs.size(), 3u);
-  EXPECT_EQ(found(clubs[0], results::Basis::Club), QStringList{S("Ева")});
-  EXPECT_EQ(found(clubs[1], results::Basis::Club), QStringList{S("Анна")});
-  EXPECT_EQ(found(clubs[2], results::Basis::Club), (QStringList{S("Вера"), S("Галя")}));
+  ASSERT_EQ(clubs.size(), 2u);
+  EXPECT_EQ(found(clubs[0], results::Basis::Club), (QStringList{S("Ева"), S("Жанна")}));
+  EXPECT_EQ(found(clubs[1], results::Basis::Club), (QStringList{S("Анна"), S("Вера"), S("Галя")}));
+  EXPECT_EQ(query(clubs[1], results::Basis::Club).summary,
+            S("Запрос:  «Клуб = Старт и спортсмен участвует в командном зачете»  "))
+      << "Анна's spelling, first by name";
   const auto cities = results::teams(db, ev.key, results::Basis::City);
-  ASSERT_EQ(cities.size(), 2u);
-  EXPECT_EQ(found(cities[1], results::Basis::City), (QStringList{S("Вера"), S("Галя")}));
+  ASSERT_EQ(cities.size(), 3u);
+  EXPECT_EQ(cities[2].name, S("Тверь"));
+  EXPECT_EQ(found(cities[2], results::Basis::City), (QStringList{S("Вера"), S("Галя")}));
 }
 
 TEST_F(Search, RowsCellsIconsAndOrder) {
