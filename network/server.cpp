@@ -75,6 +75,11 @@ JudgeServer::~JudgeServer() {
 
 bool JudgeServer::listen(quint16 port) {
   if (server_->isListening()) server_->close();
+  port_ = port;
+  return openPort();
+}
+
+bool JudgeServer::openPort() {
   listenError_.clear();
   // The system cuts the queue of connections not yet taken to its own
   // maximum; while a crowd presses, newcomers wait there at the pace
@@ -82,7 +87,7 @@ bool JudgeServer::listen(quint16 port) {
   // drop their tries and the system would send them again only after 1,
   // 3, 7 seconds.
   server_->setListenBacklogSize(65535);
-  if (server_->listen(QHostAddress::Any, port)) return true;
+  if (server_->listen(QHostAddress::Any, *port_)) return true;
   listenError_ = server_->errorString();
   return false;
 }
@@ -467,6 +472,7 @@ void JudgeServer::setConnected(int count) {
 }
 
 void JudgeServer::checkConnection() {
+  if (port_ && !server_->isListening()) openPort();
   int count = 0, chiefs = 0;
   for (const auto& [index, c] : conns_) {
     if (!connected(index)) continue;
@@ -497,6 +503,7 @@ void JudgeServer::sendMainFormat() {
 
 void JudgeServer::shutdown() {
   timer1_.stop();
+  port_.reset();
   sendToAll(QStringLiteral("SrvCanceled"));
   std::vector<QTcpSocket*> sockets;
   for (auto& [index, c] : conns_)

@@ -89,6 +89,8 @@ class JudgeServer : public QObject {
   void setClock(std::function<qint64()> now) { now_ = std::move(now); }
   const Limits& limits() const { return limits_; }
   // Starts listening; false with listenError() when the port is refused.
+  // A refused port is tried again with every one-second check until it is
+  // open (another program let it go), so the server still comes up.
   bool listen(quint16 port);
   bool listening() const;
   QString listenError() const { return listenError_; }
@@ -185,8 +187,11 @@ class JudgeServer : public QObject {
 
   Hooks hooks_;
   Limits limits_;
+  bool openPort();
+
   QTcpServer* server_;
   QString listenError_;
+  std::optional<quint16> port_;  // the port asked for, until shutdown()
   // Open connections by index; an index is never given twice, and a
   // closed connection's memory goes with it.
   std::map<int, std::unique_ptr<Conn>> conns_;
