@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QTimer>
 #include <deque>
@@ -42,6 +43,10 @@ struct Limits {
   // back as soon as it is closed costs little and a judge still gets in.
   // 480 a second: more than a flood of 440 newcomers a second brings.
   int crowdedPerSlice = 48;
+  // A connection that gives way still gets what the server wrote to it (an
+  // "errField" for the mark just read): for this long at most, so that a
+  // peer that never reads holds nothing; at most `total` such at once.
+  int closingMs = 1000;
   // Chief judge's questions waiting for the secretary at once; further
   // askers are asked in their turn and until then are workplaces like any.
   int chiefQuestions = 4;
@@ -171,6 +176,7 @@ class JudgeServer : public QObject {
   void armQuiet(Conn& c);
   void goneFrom(int index);
   void drop(int index);
+  void closeGently(QTcpSocket* s);
   void reap(int index);
   void dispatch(int index, const std::vector<Message>& messages);
   void handle(int index, Conn& c, const Message& m);
@@ -197,6 +203,8 @@ class JudgeServer : public QObject {
   std::map<int, std::unique_ptr<Conn>> conns_;
   QHash<QString, int> perAddress_;  // connections open from each address
   int open_ = 0;
+  // Connections given way and still sending their last words.
+  std::shared_ptr<int> closing_ = std::make_shared<int>(0);
   QHash<QString, ChiefQuestion> chiefQuestions_;  // pending, by address
   std::deque<int> chiefTurns_;                    // askers waiting for a free question, in order
   QString performance_;                           // txtSendData as last handed to the decoders

@@ -30,15 +30,16 @@ class Secretary : public QObject {
     QWidget* main = w->window();
     if (e->type() == QEvent::Show && w == main && maximise_ && !maximised_) {
       maximised_ = true;
-      QMetaObject::invokeMethod(main, [main] { main->showMaximized(); }, Qt::QueuedConnection);
+      QMetaObject::invokeMethod(
+          main, [main] { main->showMaximized(); }, Qt::QueuedConnection);
     }
     if (e->type() == QEvent::Paint && !painted_) {
       painted_ = true;
       if (QWidget* tips = QApplication::activeModalWidget();
           tips && tips->objectName() == QLatin1String("frmAdvice")) {
         escapedTips = true;
-        QCoreApplication::postEvent(tips,
-                                    new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+        QCoreApplication::postEvent(
+            tips, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
         QCoreApplication::postEvent(
             tips, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier));
       }
