@@ -520,17 +520,19 @@ void frmMain::LoadPic_mnu() {
 
 // ---------------------------------------------------------------- shutdown
 
+void frmMain::noteLoaded(QWidget* w) {
+  for (const auto& p : loaded_)
+    if (p == w) return;
+  loaded_.emplace_back(w);
+}
+
 bool frmMain::eventFilter(QObject* o, QEvent* e) {
   // Counted before the press selects anything (see itemClicked).
   if (e->type() == QEvent::MouseButtonPress && tvTreeView && o == tvTreeView->viewport())
     nodeClicksAtPress_ = nodeClicks_;
   if (e->type() == QEvent::Show && o->isWidgetType()) {
     auto* w = static_cast<QWidget*>(o);
-    if (w->isWindow() && w != this && !qobject_cast<QMenu*>(w)) {
-      bool known = false;
-      for (const auto& p : loaded_) known = known || p == w;
-      if (!known) loaded_.emplace_back(w);
-    }
+    if (w->isWindow() && w != this && !qobject_cast<QMenu*>(w)) noteLoaded(w);
   }
   return QMainWindow::eventFilter(o, e);
 }

@@ -73,6 +73,9 @@ class frmMain : public QMainWindow, public core::MainWindow {
   // The user chose not to wait for a data file another program holds: the
   // load stopped and the program ends.
   bool startCancelled() const { return startCancelled_; }
+  // A window loaded hidden (never shown, so not seen loading): closed with
+  // the others when the main window unloads.
+  void noteLoaded(QWidget* w);
   void LoadPic_mnu();
 
   // ---- core::MainWindow

@@ -24,6 +24,7 @@
 #include "finals/commands.h"
 #include "groups/register.h"
 #include "media/register.h"
+#include "network/frmwinsock.h"
 #include "network/register.h"
 #include "participants/register.h"
 #include "platform/dialogs.h"
@@ -95,8 +96,18 @@ void release() {
   scoring::ScorePanel::holdBack(false);
 }
 
+// The network edition: the network window listens, hidden. It is the
+// main window's to close at the end (its server then tells every workplace).
+void loadNetwork(frmMain& w) {
+  core::commands().run(cmd::frmWinsock_Load);
+  if (QWidget* net = network::frmWinsock::instance()) w.noteLoaded(net);
+}
+
 // One part of what the start left; false when nothing is left. Between the
-// parts the event loop runs, so input waits for one part at most.
+// parts the event loop runs, so input waits for one part at most. The
+// server comes first: no later part, however long it takes or however it
+// fails, keeps the judges from connecting. A part that fails is skipped
+// and the next one runs.
 bool nextStep() {
   Pending& p = g_pending;
   if (!p.on) return false;
@@ -104,31 +115,37 @@ bool nextStep() {
     release();
     return false;
   }
-  switch (p.step++) {
-    case 0:
-      p.missed = scoring::ScorePanel::holdBack(false);
-      p.window->setWindowIcon(icons::toolbarPicture(11));
-      // The folded names and the tree's counts of athletes, which the load
-      // left to now.
-      if (core::hasDb()) core::db().checkFolds();
-      core::commands().run(cmd::CalcGirlsFromTags);
-      break;
-    case 1:
-      core::popupHost();
-      scoring::ScorePanel::get();
-      // The panel missed the start's node click: the selected node's click
-      // again brings it, and the titles that name the node, to what it shows.
-      if (p.missed) p.window->tvTreeView_NodeClick();
-      // The board switch and refresh button of the score panel.
-      boards::attachPanel();
-      media::attachPanel();
-      break;
-    default:
-      // The network edition: the network window listens, hidden.
-      if (p.nt) core::commands().run(cmd::frmWinsock_Load);
-      p.on = false;
-      break;
+  const int step = p.step++;
+  try {
+    switch (step) {
+      case 0:
+        if (p.nt) loadNetwork(*p.window);
+        break;
+      case 1:
+        p.missed = scoring::ScorePanel::holdBack(false);
+        p.window->setWindowIcon(icons::toolbarPicture(11));
+        // The folded names and the tree's counts of athletes, which the load
+        // left to now.
+        if (core::hasDb()) core::db().checkFolds();
+        core::commands().run(cmd::CalcGirlsFromTags);
+        break;
+      case 2:
+        core::popupHost();
+        scoring::ScorePanel::get();
+        // The panel missed the start's node click: the selected node's click
+        // again brings it, and the titles that name the node, to what it shows.
+        if (p.missed) p.window->tvTreeView_NodeClick();
+        // The board switch and refresh button of the score panel.
+        boards::attachPanel();
+        media::attachPanel();
+        break;
+      default: break;
+    }
+  } catch (const std::exception&) {
+    // Skipped, as every failing step of the start.
   }
+  // A part may have run the rest from inside its own event loop.
+  if (step >= 2) p.on = false;
   return p.on;
 }
 

@@ -217,7 +217,10 @@ frmWinsock* frmWinsock::load() {
   g_window = w;
   const quint16 port = configuredPort();
   if (!w->server().listen(port)) {
-    platform::msgBox(
+    // Said without waiting for the secretary, so that the start goes on;
+    // the server takes the port as soon as it is free.
+    w->notices().say(
+        QStringLiteral("listen"),
         u("Сервер оценок не может принимать подключения судей: порт %1 не открыт (%2).")
                 .arg(port)
                 .arg(w->server().listenError()) +
@@ -225,8 +228,8 @@ frmWinsock* frmWinsock::load() {
                              "программе командой\r  sudo setcap cap_net_bind_service=+ep ") +
                                QCoreApplication::applicationFilePath() +
                                u("\rили выберите другой порт в настройке NetPort.")
-                         : QString()),
-        Buttons::Ok, Icon::Exclamation);
+                         : u("\r\rСервер откроет его, как только порт освободится.")),
+        Icon::Exclamation, true);
   }
   // Loaded hidden: built and listening, never shown until asked for, so
   // it never takes the activation from the main window.

@@ -19,7 +19,7 @@ constexpr int kReadsForRoom = 4;
 }  // namespace
 
 struct JudgeServer::Conn {
-  QTcpSocket* socket = nullptr;
+  QPointer<QTcpSocket> socket;
   Decoder decoder;
   QTimer quiet;         // ends a waiting message once its time has passed
   qint64 quietAt = -1;  // when `quiet` fires, on the server's clock
@@ -32,6 +32,7 @@ struct JudgeServer::Conn {
   bool chief = false;      // the secretary gave it the chief judge's rights
   bool signedOff = false;  // "Canceled" was handled
   bool gone = false;       // closed; tidied up from the event loop
+  bool closing = false;    // given way: its socket is no longer the server's
   bool deferred = false;   // over its reads for this slice: read at its end
   bool holding = false;    // being read before it gives way (see readHeld())
   int reads = 0;
@@ -67,7 +68,7 @@ JudgeServer::JudgeServer(QObject* parent) : QObject(parent), server_(new QTcpSer
 
 JudgeServer::~JudgeServer() {
   for (auto& [index, c] : conns_)
-    if (c->socket) {
+    if (c->socket && !c->closing) {
       c->socket->disconnect(this);
       c->socket->abort();
     }
@@ -75,6 +76,11 @@ JudgeServer::~JudgeServer() {
 
 bool JudgeServer::listen(quint16 port) {
   if (server_->isListening()) server_->close();
+  port_ = port;
+  return openPort();
+}
+
+bool JudgeServer::openPort() {
   listenError_.clear();
   // The system cuts the queue of connections not yet taken to its own
   // maximum; while a crowd presses, newcomers wait there at the pace
@@ -82,7 +88,7 @@ bool JudgeServer::listen(quint16 port) {
   // drop their tries and the system would send them again only after 1,
   // 3, 7 seconds.
   server_->setListenBacklogSize(65535);
-  if (server_->listen(QHostAddress::Any, port)) return true;
+  if (server_->listen(QHostAddress::Any, *port_)) return true;
   listenError_ = server_->errorString();
   return false;
 }
@@ -390,8 +396,53 @@ void JudgeServer::goneFrom(int index) {
 void JudgeServer::drop(int index) {
   Conn* c = find(index);
   if (!c || c->gone) return;
-  c->socket->abort();
-  goneFrom(index);  // when abort() gave no signal
+  // What still waits ends now, while an answer to it (the "errField" of a
+  // mark missing fields) can still reach the peer.
+  if (!c->decoder.overflowed()) {
+    dispatch(index, c->decoder.close());
+    c = find(index);
+    if (!c || c->gone) return;
+  }
+  QTcpSocket* s = c->socket;
+  s->disconnect(this);
+  c->quiet.stop();
+  c->closing = true;
+  goneFrom(index);
+  closeGently(s);
+}
+
+// What the server wrote before the connection goes is sent: what the system
+// takes now, at once (the peer's place is free from here on), and the rest
+// while the socket closes, for closingMs at most. Nothing more is read: a
+// connection read before it gives way has nothing left unread, which would
+// make the system reset it and throw the answer away.
+void JudgeServer::closeGently(QTcpSocket* s) {
+  while (s->state() == QAbstractSocket::ConnectedState && s->bytesToWrite() > 0 && s->flush()) {
+  }
+  if (s->state() != QAbstractSocket::ConnectedState || s->bytesToWrite() == 0 ||
+      *closing_ >= limits_.total) {
+    // Written, or nothing to write: the system sends it and closes.
+    if (s->state() == QAbstractSocket::ConnectedState && s->bytesToWrite() == 0)
+      s->disconnectFromHost();
+    else
+      s->abort();
+    s->deleteLater();
+    return;
+  }
+  ++*closing_;
+  auto ended = [s, count = closing_, done = std::make_shared<bool>(false)] {
+    if (*done) return;
+    *done = true;
+    --*count;
+    s->deleteLater();
+  };
+  connect(s, &QAbstractSocket::disconnected, s, ended);
+  QTimer::singleShot(limits_.closingMs, s, [s, ended] {
+    s->abort();
+    ended();
+  });
+  s->setReadBufferSize(1);
+  s->disconnectFromHost();
 }
 
 void JudgeServer::reap(int index) {
@@ -401,14 +452,17 @@ void JudgeServer::reap(int index) {
   c->quiet.stop();
   // What came before the peer closed still counts; what waits ends here.
   std::vector<Message> messages;
-  if (!c->decoder.overflowed() && c->socket->bytesAvailable() > 0)
+  if (!c->closing && !c->decoder.overflowed() && c->socket->bytesAvailable() > 0)
     messages = c->decoder.read(c->socket->readAll(), now());
   for (Message& m : c->decoder.close()) messages.push_back(std::move(m));
   dispatch(index, messages);
   const auto again = conns_.find(index);
   if (again == conns_.end()) return;
-  again->second->socket->disconnect(this);
-  again->second->socket->deleteLater();
+  // A socket that gave way ends by itself.
+  if (QTcpSocket* s = again->second->socket; s && !again->second->closing) {
+    s->disconnect(this);
+    s->deleteLater();
+  }
   conns_.erase(again);
 }
 
@@ -467,6 +521,7 @@ void JudgeServer::setConnected(int count) {
 }
 
 void JudgeServer::checkConnection() {
+  if (port_ && !server_->isListening()) openPort();
   int count = 0, chiefs = 0;
   for (const auto& [index, c] : conns_) {
     if (!connected(index)) continue;
@@ -497,6 +552,7 @@ void JudgeServer::sendMainFormat() {
 
 void JudgeServer::shutdown() {
   timer1_.stop();
+  port_.reset();
   sendToAll(QStringLiteral("SrvCanceled"));
   std::vector<QTcpSocket*> sockets;
   for (auto& [index, c] : conns_)
@@ -643,7 +699,7 @@ void JudgeServer::handle(int index, Conn& c, const Message& m) {
       // One sign-off per connection, however often it is said.
       if (c.signedOff) return;
       c.signedOff = true;
-      c.socket->disconnectFromHost();
+      if (!c.gone) c.socket->disconnectFromHost();
       ConnectedCount = std::max(0, ConnectedCount - 1);
       emit stateChanged();
       beep();

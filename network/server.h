@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QTimer>
 #include <deque>
@@ -42,6 +43,10 @@ struct Limits {
   // back as soon as it is closed costs little and a judge still gets in.
   // 480 a second: more than a flood of 440 newcomers a second brings.
   int crowdedPerSlice = 48;
+  // A connection that gives way still gets what the server wrote to it (an
+  // "errField" for the mark just read): for this long at most, so that a
+  // peer that never reads holds nothing; at most `total` such at once.
+  int closingMs = 1000;
   // Chief judge's questions waiting for the secretary at once; further
   // askers are asked in their turn and until then are workplaces like any.
   int chiefQuestions = 4;
@@ -89,6 +94,8 @@ class JudgeServer : public QObject {
   void setClock(std::function<qint64()> now) { now_ = std::move(now); }
   const Limits& limits() const { return limits_; }
   // Starts listening; false with listenError() when the port is refused.
+  // A refused port is tried again with every one-second check until it is
+  // open (another program let it go), so the server still comes up.
   bool listen(quint16 port);
   bool listening() const;
   QString listenError() const { return listenError_; }
@@ -169,6 +176,7 @@ class JudgeServer : public QObject {
   void armQuiet(Conn& c);
   void goneFrom(int index);
   void drop(int index);
+  void closeGently(QTcpSocket* s);
   void reap(int index);
   void dispatch(int index, const std::vector<Message>& messages);
   void handle(int index, Conn& c, const Message& m);
@@ -185,13 +193,18 @@ class JudgeServer : public QObject {
 
   Hooks hooks_;
   Limits limits_;
+  bool openPort();
+
   QTcpServer* server_;
   QString listenError_;
+  std::optional<quint16> port_;  // the port asked for, until shutdown()
   // Open connections by index; an index is never given twice, and a
   // closed connection's memory goes with it.
   std::map<int, std::unique_ptr<Conn>> conns_;
   QHash<QString, int> perAddress_;  // connections open from each address
   int open_ = 0;
+  // Connections given way and still sending their last words.
+  std::shared_ptr<int> closing_ = std::make_shared<int>(0);
   QHash<QString, ChiefQuestion> chiefQuestions_;  // pending, by address
   std::deque<int> chiefTurns_;                    // askers waiting for a free question, in order
   QString performance_;                           // txtSendData as last handed to the decoders

@@ -625,6 +625,92 @@ TEST_F(ServerTest, AMarkNotYetTakenKeepsItsPlace) {
   }
 }
 
+// A connection chosen to give way is read first; a refused mark read then
+// is answered "errField" before the connection closes (the secretary gets
+// the received-data box of a wrong mark, as at any time). A peer that never
+// reads, with more waiting for it than the system takes, keeps neither the
+// newcomer waiting nor its socket for long. Each case fills the three
+// places, the peer in the middle (the one chosen), then the newcomer comes.
+TEST_F(ServerTest, ARefusedMarkReadAtEvictionIsAnswered) {
+  perform(u("Анна, Мяч"));
+  const struct {
+    const char* what;
+    const char* sends;
+    bool box;
+  } cases[] = {
+      {"a mark missing fields", "mark6|9|Иванова", true},
+      {"a mark whose row is no number", "markX|9|Иванова|Анна, Мяч|E1", true},
+      {"a mark that is no number", "mark6|X|Иванова|Анна, Мяч|E1", true},
+      {"a judge's mark for a row not in use", "mark15|9|Иванова|Анна, Мяч|E1", false},
+  };
+  auto* listener = server.findChild<QTcpServer*>();
+  ASSERT_NE(listener, nullptr);
+  Limits l;
+  l.total = 3;
+  server.setLimits(l);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    boxes.clear();
+    auto first = join();
+    auto peer = join();
+    const int index = server.SocketCount;
+    auto last = join();
+    peer->clear();
+    peer->send(u(c.sends));
+    QThread::msleep(20);  // on the loopback the bytes are there; the server did not look
+    Workplace newcomer(server.port());
+    ASSERT_TRUE(listener->waitForNewConnection(3000));
+    EXPECT_FALSE(server.connected(index));
+    EXPECT_TRUE(peer->waitFor(QStringLiteral("errField")));
+    EXPECT_TRUE(Workplace::pump([&] { return !peer->connected(); }));
+    EXPECT_EQ(peer->received(), QStringLiteral("errField"));
+    EXPECT_EQ(boxes.filter(u("Ошибка приема данных")).size(), c.box ? 1 : 0);
+    EXPECT_TRUE(server.table.row(15).mark.isEmpty());
+    EXPECT_TRUE(newcomer.waitFor(u("OK|Анна, Мяч|")));
+    EXPECT_TRUE(first->connected());
+    EXPECT_TRUE(last->connected());
+    for (Workplace* w : {first.get(), last.get(), &newcomer}) w->close();
+    ASSERT_TRUE(Workplace::pump([&] { return server.openConnections() == 0; }));
+  }
+
+  // The peer that never reads: megabytes wait for it when it gives way.
+  l.closingMs = 500;
+  server.setLimits(l);
+  auto first = join();
+  QTcpSocket deaf;
+  deaf.setReadBufferSize(1);
+  deaf.connectToHost(QStringLiteral("127.0.0.1"), server.port());
+  ASSERT_TRUE(deaf.waitForConnected(3000));
+  ASSERT_TRUE(Workplace::pump([&] { return server.SocketCount == 4 * int(std::size(cases)) + 2; }));
+  const int index = server.SocketCount;
+  auto last = join();
+  // The server's sockets still open (closed ones are deleted from the event loop).
+  const auto sockets = [&] {
+    int n = 0;
+    for (QTcpSocket* s : listener->findChildren<QTcpSocket*>())
+      n += s->state() != QAbstractSocket::UnconnectedState ? 1 : 0;
+    return n;
+  };
+  ASSERT_TRUE(server.send(index, QString(32 << 20, QLatin1Char('x'))));
+  Workplace::settle();
+  deaf.write(network::encode(u("mark15|9|Иванова|Анна, Мяч|E1")));
+  deaf.flush();
+  QThread::msleep(20);
+  QElapsedTimer t;
+  t.start();
+  Workplace newcomer(server.port());
+  ASSERT_TRUE(listener->waitForNewConnection(3000));
+  EXPECT_FALSE(server.connected(index));
+  EXPECT_TRUE(newcomer.waitFor(u("OK|Анна, Мяч|")));
+  EXPECT_LT(t.elapsed(), 400);  // served before the deaf one's time is up
+  EXPECT_EQ(sockets(), 4);      // still sending to the deaf one
+  // Its socket goes once its time is up.
+  EXPECT_TRUE(Workplace::pump([&] { return sockets() == 3; }, 3000)) << sockets();
+  EXPECT_LT(t.elapsed(), 2000);
+  EXPECT_TRUE(first->connected());
+  EXPECT_TRUE(last->connected());
+}
+
 // Newcomers over the pace wait in Qt's queue, which reads from them and
 // sees them close before the server takes them: a judge's mark sent at once
 // lands when it is taken, and one that closed meanwhile frees its place
