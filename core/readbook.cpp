@@ -17,24 +17,35 @@ namespace core {
 namespace {
 
 // One read on its own thread. What it reads into is its own, so that a
-// stopped read may end after the window has gone on.
+// stopped read may end after the window has gone on. Once the read has
+// ended, the thread waits to be told whether its book is taken; a book
+// left behind (the read stopped) is closed there, so that the interface
+// never spends the seconds a large book takes to give back.
 struct Job {
+  enum class Fate { Open, Taken, Left };
   std::atomic<qint64> done{0}, total{0};
   std::atomic<bool> stop{false};
   std::mutex m;
-  std::condition_variable ended;
-  bool finished = false;
+  std::condition_variable changed;
+  bool finished = false;  // the result is there
+  Fate fate = Fate::Open;
+  bool gone = false;  // the thread has nothing more to do
   office::SheetReader book;
   office::ReadResult result;
 
   bool hasEnded() {
     const std::lock_guard<std::mutex> hold(m);
-    return finished;
+    return gone;
+  }
+  void decide(Fate f) {
+    const std::lock_guard<std::mutex> hold(m);
+    fate = f;
+    changed.notify_all();
   }
 };
 
-// Reads stopped that had not ended when their window went on: joined once
-// they have, and at the latest when the program ends.
+// Reads stopped: joined once they have ended and given back what they read,
+// and at the latest when the program ends.
 class Stopped {
  public:
   ~Stopped() {
@@ -81,22 +92,36 @@ constexpr int kStopWaitMs = 700;
 }  // namespace
 
 office::ReadResult readBook(office::SheetReader& book, const QString& path,
-                            const office::ReadLimits& limits, QWidget* parent, int showAfterMs) {
+                            const office::ReadLimits& limits, QWidget* parent, int showAfterMs,
+                            const BookCheck& check) {
   book.close();
   stopped().reap();
   auto job = std::make_shared<Job>();
-  std::thread worker([job, path, limits] {
+  std::thread worker([job, path, limits, check] {
     Job& j = *job;
     const office::ReadProgress progress = [&j](qint64 d, qint64 t) {
       j.done = d;
       j.total = t;
       return !j.stop.load();
     };
-    office::ReadResult r = j.book.open(path, limits, progress);
-    const std::lock_guard<std::mutex> hold(j.m);
+    office::ReadResult r;
+    if (const QString refused = check ? check(path) : QString(); !refused.isEmpty())
+      r = {office::ReadError::NotWorkbook, path, refused};
+    else if (j.stop)
+      r = office::ReadResult::cancelled(path);
+    else
+      r = j.book.open(path, limits, progress);
+    std::unique_lock<std::mutex> lock(j.m);
     j.result = std::move(r);
     j.finished = true;
-    j.ended.notify_all();
+    j.changed.notify_all();
+    j.changed.wait(lock, [&j] { return j.fate != Job::Fate::Open; });
+    if (j.fate == Job::Fate::Left) {
+      lock.unlock();
+      j.book.close();
+      lock.lock();
+    }
+    j.gone = true;
   });
 
   QProgressDialog bar(QStringLiteral("Чтение файла…"), QStringLiteral("Отмена"), 0, 1000, parent);
@@ -119,7 +144,7 @@ office::ReadResult readBook(office::SheetReader& book, const QString& path,
     {
       std::unique_lock<std::mutex> lock(job->m);
       ended =
-          job->ended.wait_for(lock, std::chrono::milliseconds(30), [&] { return job->finished; });
+          job->changed.wait_for(lock, std::chrono::milliseconds(30), [&] { return job->finished; });
     }
     if (ended || (job->stop && sinceStop.elapsed() >= kStopWaitMs)) break;
     // "Отмена" hides the dialog; it stays hidden while the read stops.
@@ -132,14 +157,16 @@ office::ReadResult readBook(office::SheetReader& book, const QString& path,
                                                     : QEventLoop::ExcludeUserInputEvents);
   }
   if (job->stop) {
-    if (ended)
-      worker.join();
-    else
-      stopped().keep(std::move(worker), job);
+    job->decide(Job::Fate::Left);
+    stopped().keep(std::move(worker), job);
     return office::ReadResult::cancelled(path);
   }
+  {
+    const std::lock_guard<std::mutex> hold(job->m);
+    book = std::move(job->book);
+  }
+  job->decide(Job::Fate::Taken);
   worker.join();
-  book = std::move(job->book);
   return std::move(job->result);
 }
 

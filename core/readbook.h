@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 #include "office/sheetreader.h"
 
@@ -8,15 +9,21 @@ class QWidget;
 
 namespace core {
 
+// Asked on the reading thread before the cells are read; a text that is not
+// empty ends the read as NotWorkbook with that text as its message.
+using BookCheck = std::function<QString(const QString& path)>;
+
 // Reads a spreadsheet file into `book` off the interface thread, the
-// windows repainting meanwhile. When it takes longer than `showAfterMs`, the
-// window "Чтение файла…" (object name "ReadProgress") shows how far it has
-// come, with "Отмена". Once that is pressed (or the window closed) the
-// result is Cancelled, "Чтение файла прервано.", whatever the read itself
-// gives back, within a second, and the book is left empty; a read that has
-// not ended by then ends on its own, its memory given back.
+// windows repainting meanwhile, `check` first when it is given. When it
+// takes longer than `showAfterMs`, the window "Чтение файла…" (object name
+// "ReadProgress") shows how far it has come, with "Отмена", also while an
+// earlier stopped read still runs. Once that is pressed (or the window
+// closed) the result is Cancelled, "Чтение файла прервано.", whatever the
+// read itself gives back, within a second, and the book is left empty; a
+// read that has not ended by then ends on its own. What a stopped read has
+// read is given back on its own thread, never on the interface's.
 office::ReadResult readBook(office::SheetReader& book, const QString& path,
                             const office::ReadLimits& limits, QWidget* parent,
-                            int showAfterMs = 1000);
+                            int showAfterMs = 1000, const BookCheck& check = {});
 
 }  // namespace core

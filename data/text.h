@@ -18,8 +18,10 @@ QString foldText(QStringView s);
 // Stored UTF-8 text as the program reads it everywhere, a QString as the
 // collation and the folds see the bytes: a malformed byte stands for the
 // character of its value ("\xC0x" reads as "Àx"). Well-formed text reads as
-// QString::fromUtf8 reads it. Written back, the text compares equal to the
-// bytes it was read from.
+// QString::fromUtf8 reads it but for a leading U+FEFF, which is kept: in
+// stored text it is the first character, where QString::fromUtf8 takes it
+// for a byte-order mark and drops it. Written back, the text compares equal
+// to the bytes it was read from.
 QString decodeText(QByteArrayView utf8);
 
 // The same fold of stored UTF-8 text, appended a character at a time and

@@ -189,25 +189,25 @@ bool frmEventLoad::LoadEvent() {
     return false;
   }
 
-  // A large workbook takes seconds to read: off the interface thread, the
-  // window repainting meanwhile. Its sheet list comes first, read without
-  // the cells: a workbook of another kind is refused before they are read.
+  // A large workbook takes seconds to read, with "Отмена" in the progress
+  // of the read; nothing is written before it has ended. Its sheet list
+  // comes first, read without the cells (in the same progress: an .ods
+  // spells it out along its whole content), so that a workbook of another
+  // kind is refused before they are read.
   Frame3->setTitle(QStringLiteral("Чтение файла"));
-  QStringList names;
-  runAside([&] { names = office::SheetReader::sheetNames(path); });
-  if (!names.isEmpty()) {
+  const core::BookCheck sheets = [](const QString& file) {
+    const QStringList names = office::SheetReader::sheetNames(file);
+    if (names.isEmpty()) return QString();
     try {
       checkSheetNames(names);
     } catch (const LoadError& e) {
-      idle();
-      warn(kNotExchange + QLatin1Char('\n') + e.reason());
-      return false;
+      return e.reason();
     }
-  }
-  // The cells: a large workbook reads for minutes, with "Отмена" in the
-  // progress of the read. Nothing is written before it has ended.
+    return QString();
+  };
   office::SheetReader book;
-  if (const office::ReadResult read = core::readBook(book, path, readLimits(), this); !read) {
+  if (const office::ReadResult read = core::readBook(book, path, readLimits(), this, 1000, sheets);
+      !read) {
     idle();
     if (read.error == office::ReadError::Cancelled)
       platform::msgBox(kStopped, platform::Buttons::Ok, platform::Icon::Information, QString(),

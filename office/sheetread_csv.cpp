@@ -5,6 +5,7 @@
 // decoded, so the file is not copied whole on the way.
 #include <QDate>
 #include <QStringDecoder>
+#include <utility>
 
 #include "office/sheetread_numfmt.h"
 #include "office/sheetread_p.h"
@@ -139,7 +140,7 @@ class Parser {
 
   void cell(QByteArrayView bytes) {
     if (bytes.isEmpty()) return;
-    const QString s = utf8_ ? QString::fromUtf8(bytes) : decoder_.decode(bytes);
+    const QString s = utf8_ ? utf8Text(bytes.data(), bytes.size()) : decoder_.decode(bytes);
     CellKind kind = CellKind::Text;
     double v = 0;
     uint32_t format = 0;
@@ -177,13 +178,22 @@ void readCsv(const QByteArray& raw, Store& store, const QString& sheetName) {
   store.addSheet(sheetName);
   if (raw.startsWith("\xFF\xFE") || raw.startsWith("\xFE\xFF")) {
     // UTF-16: made UTF-8 once, a piece at a time, then read like any other.
-    QStringDecoder dec(raw.startsWith("\xFF\xFE") ? QStringConverter::Utf16LE
-                                                  : QStringConverter::Utf16BE);
+    // The file's mark is passed over here: a U+FEFF after it is text.
+    QStringDecoder dec(
+        raw.startsWith("\xFF\xFE") ? QStringConverter::Utf16LE : QStringConverter::Utf16BE,
+        QStringConverter::Flag::ConvertInitialBom);
     const QByteArrayView body = QByteArrayView(raw).sliced(2);
     constexpr qsizetype kPiece = 8 << 20;
     QByteArray utf8;
+    QChar high;  // the first half of a pair cut by a piece's end
     for (qsizetype at = 0; at < body.size(); at += kPiece) {
-      utf8 += QString(dec.decode(body.sliced(at, std::min(kPiece, body.size() - at)))).toUtf8();
+      QString piece = dec.decode(body.sliced(at, std::min(kPiece, body.size() - at)));
+      if (!high.isNull()) piece.prepend(std::exchange(high, QChar()));
+      if (at + kPiece < body.size() && !piece.isEmpty() && piece.back().isHighSurrogate()) {
+        high = piece.back();
+        piece.chop(1);
+      }
+      utf8 += piece.toUtf8();
       store.pollNow();
     }
     Parser(store, utf8, true).run();

@@ -43,7 +43,7 @@ const char* attr(const char** atts, std::string_view ns, const char* local) {
 }
 QString attrText(const char** atts, std::string_view ns, const char* local) {
   const char* v = attr(atts, ns, local);
-  return v ? QString::fromUtf8(v) : QString();
+  return v ? utf8Text(v) : QString();
 }
 int toInt(const char* v, int fallback) {
   if (!v) return fallback;
@@ -421,7 +421,7 @@ class Content final : public Expat::Handler {
     cell_ = p;
     cellRep_ = rep;
     cellError_ = error;
-    cellString_ = stringV && !error ? QString::fromUtf8(stringV) : QString();
+    cellString_ = stringV && !error ? utf8Text(stringV) : QString();
     cellHasString_ = stringV != nullptr;
     cellDepth_ = depth;
     // The text of a text cell: its paragraphs, with the spaces, tabs and
@@ -468,7 +468,7 @@ class Content final : public Expat::Handler {
       if (cellError_ && !shownEmpty) p.kind = CellKind::Error;  // its code as shown
       QString text = cellHasString_ && !cellError_
                          ? cellString_
-                         : QString::fromUtf8(text_.data(), qsizetype(text_.size()));
+                         : utf8Text(text_.data(), qsizetype(text_.size()));
       // An empty text is no value: nothing kept, and it may run past the end.
       if (text.isEmpty())
         p.kind = CellKind::Empty;

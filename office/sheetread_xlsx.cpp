@@ -246,7 +246,7 @@ class RichText {
   }
   // The text, and the item ready for the next one.
   QString take() {
-    QString out = QString::fromUtf8(bytes_.data(), qsizetype(bytes_.size()));
+    QString out = utf8Text(bytes_.data(), qsizetype(bytes_.size()));
     const bool escapes = bytes_.find("_x") != std::string::npos;
     clear();
     return escapes ? unescaped(std::move(out)) : out;
@@ -582,8 +582,7 @@ class SheetHandler final : public Expat::Handler {
       case CellType::InlineStr: {
         const bool inlineText = type_ == CellType::InlineStr && hasIs_;
         if (!inlineText && !hasV) return;
-        QString text =
-            inlineText ? inline_.take() : QString::fromUtf8(raw.data(), qsizetype(raw.size()));
+        QString text = inlineText ? inline_.take() : utf8Text(raw.data(), qsizetype(raw.size()));
         if (!inlineText && raw.find("_x") != std::string_view::npos)
           text = unescaped(std::move(text));
         const uint32_t id = st.addString(std::move(text));

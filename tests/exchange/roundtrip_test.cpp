@@ -251,33 +251,53 @@ TEST(ExchangeRoundTrip, ThroughBothWindowsEveryFieldComesBack) {
   EXPECT_EQ(entries, 2000u);
 }
 
-// Numbers at the ends of what a double holds, and one whose shortest form
-// needs all 17 digits, come back bit for bit (16 digits would make the
-// largest double "1.797693134862316E+308", past what a double holds).
-TEST(ExchangeRoundTrip, ExtremeNumbersComeBackBitForBit) {
+namespace {
+
+// The first entry of a small event given `values` in its first fields of
+// `kind` (those `skip` passes over left out), then the event through both
+// windows: what differs from the source.
+template <typename T, size_t N>
+QStringList firstEntryThroughBothWindows(FieldKind kind, const T (&values)[N],
+                                         const char* skip = nullptr) {
   QTemporaryDir dir;
   Source source(10);
   data::Database& src = source.b.database();
   const data::TableDef& girls = data::tableDef(Table::GIRLS);
-  QStringList reals;
-  for (int i = 1; i < girls.fieldCount(); ++i)
-    if (girls.field(i).kind == FieldKind::Real &&
-        girls.fieldName(i) != QLatin1String(fld::GIRL_RESULT))
-      reals << girls.fieldName(i);
-  ASSERT_GE(reals.size(), 4);
-  const double values[] = {std::numeric_limits<double>::max(), -std::numeric_limits<double>::max(),
-                           std::numeric_limits<double>::denorm_min(), 0.1 + 0.2};
+  QStringList names;
+  for (int i = 1; i < girls.fieldCount() && size_t(names.size()) < N; ++i)
+    if (girls.field(i).kind == kind && (!skip || girls.fieldName(i) != QLatin1String(skip)))
+      names << girls.fieldName(i);
+  if (size_t(names.size()) < N) return {QStringLiteral("too few fields")};
   const auto first = src.first(Table::GIRLS, data::branchOf(Table::GIRLS, source.eventKey),
                                QStringLiteral("GIRL_ID"));
-  ASSERT_TRUE(first);
+  if (!first) return {QStringLiteral("no entry")};
   data::FieldValues v;
-  for (int i = 0; i < 4; ++i) v.emplace_back(reals[i], values[i]);
+  for (size_t i = 0; i < N; ++i) v.emplace_back(names[qsizetype(i)], values[i]);
   src.update(Table::GIRLS, first->id(), v);
   support::Builder target(dir.filePath(QStringLiteral("VelskoDB.mdb")));
   const QString key =
       throughBothWindows(source, dir.filePath(QStringLiteral("event.xlsx")), target.database());
-  ASSERT_FALSE(key.isEmpty());
-  EXPECT_EQ(compareEvents(src, source.eventKey, target.database(), key), QStringList());
+  if (key.isEmpty()) return {QStringLiteral("not loaded")};
+  return compareEvents(src, source.eventKey, target.database(), key);
+}
+
+}  // namespace
+
+// Numbers at the ends of what a double holds, and one whose shortest form
+// needs all 17 digits, come back bit for bit (16 digits would make the
+// largest double "1.797693134862316E+308", past what a double holds).
+TEST(ExchangeRoundTrip, ExtremeNumbersComeBackBitForBit) {
+  const double values[] = {std::numeric_limits<double>::max(), -std::numeric_limits<double>::max(),
+                           std::numeric_limits<double>::denorm_min(), 0.1 + 0.2};
+  EXPECT_EQ(firstEntryThroughBothWindows(FieldKind::Real, values, fld::GIRL_RESULT), QStringList());
+}
+
+// A U+FEFF at the start, inside and at the end of a text comes back where
+// it stood.
+TEST(ExchangeRoundTrip, MarkCharacterInTextsComesBack) {
+  const QString values[] = {QStringLiteral("\uFEFFИванова"), QStringLiteral("Ива\uFEFFнова"),
+                            QStringLiteral("Иванова\uFEFF"), QStringLiteral("\uFEFF")};
+  EXPECT_EQ(firstEntryThroughBothWindows(FieldKind::Text, values), QStringList());
 }
 
 // The import killed half-way through the marks: the file is as before it.

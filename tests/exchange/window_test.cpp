@@ -618,3 +618,51 @@ TEST(EventLoadWindow, CancelStopsTheRead) {
   EXPECT_EQ(w.Frame3->title(), s8("Прогресс"));
   EXPECT_EQ(t.snapshot(), before);
 }
+
+// A workbook whose sheet list alone takes seconds to read (an .ods spells
+// its tables out along its whole content, and this one is long): the
+// progress of the read shows within a second, and "Отмена", pressed where
+// it shows, stops the load. So again at once, while the read stopped first
+// still runs.
+TEST(EventLoadWindow, ReadShowsAndStopsWhileAStoppedReadStillRuns) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("long.ods"));
+  // Its sheet list takes some 4 s to read here.
+  ASSERT_TRUE(support::writeBomb(path, QStringLiteral("ods"), 250));
+  Target t;
+  const auto before = t.snapshot();
+  platform::ScriptedDialogs dialogs;
+  exchange::frmEventLoad w(t.db(), &t.main.window);
+  w.Text1->setText(path);
+  w.show();
+  for (int round = 1; round <= 2; ++round) {
+    SCOPED_TRACE(round);
+    QElapsedTimer started, pressed;
+    qint64 shownAfter = -1;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+      auto* bar = w.findChild<QProgressDialog*>(QStringLiteral("ReadProgress"));
+      if (shownAfter >= 0 || !bar || !bar->isVisible()) return;
+      shownAfter = started.elapsed();
+      auto* button = bar->findChild<QPushButton*>();
+      ASSERT_NE(button, nullptr);
+      ASSERT_EQ(button->text(), s8("Отмена"));
+      const QPoint at = button->mapTo(bar, button->rect().center());
+      QWidget* hit = bar->childAt(at);
+      ASSERT_NE(hit, nullptr);
+      QTest::mouseClick(hit, Qt::LeftButton, {}, hit->mapFrom(bar, at));
+      pressed.start();
+    });
+    watch.start(10);
+    started.start();
+    EXPECT_FALSE(w.LoadEvent());
+    ASSERT_GE(shownAfter, 0);
+    EXPECT_LT(shownAfter, 1500);
+    EXPECT_LT(pressed.elapsed(), 1000);
+    ASSERT_EQ(dialogs.shown().size(), size_t(round));
+    EXPECT_EQ(dialogs.messages().back(),
+              s8("Загрузка соревнования прервана. В базу данных ничего не записано."));
+    EXPECT_TRUE(w.Command1[0]->isEnabled());
+  }
+  EXPECT_EQ(t.snapshot(), before);
+}

@@ -1076,3 +1076,148 @@ TEST(SheetReaderExchange, ReadsWhatTheWriterSaves) {
   EXPECT_TRUE(logo.startsWith("\x89PNG")) << logo.size();
   EXPECT_TRUE(r.firstPicture(9).isEmpty());
 }
+
+// ---- U+FEFF is a character of a text wherever it stands
+
+const QString kMarkTexts[] = {
+    QStringLiteral("\uFEFFИванова"), QStringLiteral("Ива\uFEFFнова"),
+    QStringLiteral("Иванова\uFEFF"), QStringLiteral("\uFEFF\uFEFFx"),
+    QStringLiteral("\uFEFF"),
+};
+
+TEST(SheetReaderText, MarkKeptInWhatTheWriterSaves) {
+  // Column 1 plain, column 2 rich with its first run bold; the plain sheet
+  // through the library's strings and through our own (streamed).
+  for (const int deflate : {0, 1}) {
+    SCOPED_TRACE(deflate);
+    QTemporaryDir dir;
+    office::Workbook book;
+    book.setDeflateLevel(deflate);
+    office::Sheet& plain = book.sheet(1);
+    office::Sheet& rich = book.addSheet(QStringLiteral("rich"));
+    int row = 1;
+    for (const QString& t : kMarkTexts) {
+      plain.setText(row, 1, t);
+      office::FontPatch bold;
+      bold.bold = true;
+      rich.setRichText(row, 1, t + QStringLiteral(" Анна"), {office::TextRun{1, 1, bold}});
+      ++row;
+    }
+    const QString path = dir.filePath(QStringLiteral("mark.xlsx"));
+    ASSERT_TRUE(book.save(path));
+    SheetReader r;
+    ASSERT_EQ(r.open(path).message, QString());
+    row = 1;
+    for (const QString& t : kMarkTexts) {
+      EXPECT_EQ(r.text(1, row, 1), t) << row;
+      EXPECT_EQ(r.text(2, row, 1), t + QStringLiteral(" Анна")) << row;
+      ++row;
+    }
+  }
+}
+
+TEST(SheetReaderText, MarkKeptInInlineOdsAndCsvTexts) {
+  QTemporaryDir dir;
+  QByteArray xlsxRows, odsRows, csv;
+  int row = 1;
+  for (const QString& t : kMarkTexts) {
+    const QByteArray u = t.toUtf8();
+    xlsxRows += "<row r=\"" + QByteArray::number(row) + "\"><c t=\"inlineStr\"><is><t>" + u +
+                "</t></is></c><c t=\"inlineStr\"><is><r><t>" + u +
+                "</t></r><r><t>!</t></r></is></c><c t=\"str\"><f>A1</f><v>" + u + "</v></c></row>";
+    odsRows += "<table:table-row><table:table-cell office:value-type=\"string\"><text:p>" + u +
+               "</text:p></table:table-cell><table:table-cell office:value-type=\"string\" "
+               "office:string-value=\"" +
+               u + "\"><text:p>x</text:p></table:table-cell></table:table-row>";
+    csv += u + ";" + u + "\r\n";
+    ++row;
+  }
+  const QString xlsx =
+      listWithPart(dir, QStringLiteral("inline.xlsx"), QStringLiteral("xl/worksheets/sheet3.xml"),
+                   "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+                   "<sheetData>" +
+                       xlsxRows + "</sheetData></worksheet>");
+  const QString ods = dir.filePath(QStringLiteral("mark.ods"));
+  ASSERT_TRUE(sheetfixture::addZipEntries(
+      ods, {{QStringLiteral("mimetype"), "application/vnd.oasis.opendocument.spreadsheet"},
+            {QStringLiteral("content.xml"),
+             "<office:document-content "
+             "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+             "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
+             "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\">"
+             "<office:body><office:spreadsheet><table:table table:name=\"A\">" +
+                 odsRows +
+                 "</table:table></office:spreadsheet></office:body></office:document-content>"}}));
+  // The file's own mark goes; the text's stays.
+  const QString utf8Csv = writeFile(dir, QStringLiteral("u8.csv"), "\xEF\xBB\xBF" + csv);
+  QStringEncoder le(QStringConverter::Utf16LE), be(QStringConverter::Utf16BE);
+  QString csvText;
+  for (const QString& t : kMarkTexts) csvText += t + u';' + t + QStringLiteral("\r\n");
+  const QString le16 = writeFile(dir, QStringLiteral("le.csv"),
+                                 QByteArray("\xFF\xFE") + QByteArray(le.encode(csvText)));
+  const QString be16 = writeFile(dir, QStringLiteral("be.csv"),
+                                 QByteArray("\xFE\xFF") + QByteArray(be.encode(csvText)));
+
+  SheetReader x, o;
+  ASSERT_EQ(x.open(xlsx).message, QString());
+  ASSERT_EQ(o.open(ods).message, QString());
+  row = 1;
+  for (const QString& t : kMarkTexts) {
+    SCOPED_TRACE(row);
+    EXPECT_EQ(x.text(3, row, 1), t);
+    EXPECT_EQ(x.text(3, row, 2), t + u'!');
+    EXPECT_EQ(x.text(3, row, 3), t);
+    EXPECT_EQ(o.text(1, row, 1), t);
+    EXPECT_EQ(o.text(1, row, 2), t);
+    ++row;
+  }
+  for (const QString& path : {utf8Csv, le16, be16}) {
+    SCOPED_TRACE(path.toStdString());
+    SheetReader c;
+    ASSERT_EQ(c.open(path).message, QString());
+    row = 1;
+    for (const QString& t : kMarkTexts) {
+      EXPECT_EQ(c.text(1, row, 1), t) << row;
+      EXPECT_EQ(c.text(1, row, 2), t) << row;
+      ++row;
+    }
+  }
+}
+
+// A UTF-16 list is made UTF-8 in pieces of 8 MiB: what the boundary cuts
+// (the halves of a pair, CR from LF) is read as if it were whole.
+TEST(SheetReaderCsv, Utf16PiecesJoinWhereTheyAreCut) {
+  constexpr qsizetype kPieceUnits = (8 << 20) / 2;
+  const QString row =
+      QStringLiteral("x;") + QString(996, u'x') + QStringLiteral("\r\n");  // 1000 units
+  struct Case {
+    const char* name;
+    QString atCut;  // its first unit ends the first piece
+    QString read;   // the cell after the padding rows
+  };
+  const Case cases[] = {
+      {"pair", QStringLiteral("\U0001F600"), QStringLiteral("a\U0001F600b")},
+      {"crlf", QStringLiteral("\r\n"), QStringLiteral("a")},
+  };
+  QTemporaryDir dir;
+  for (const Case& c : cases) {
+    // The padding rows, then "a" up to the cut.
+    QString text = row.repeated(kPieceUnits / 1000 - 1);
+    text += QString(kPieceUnits - text.size() - 3, u'y') + u';' + u'a';
+    text += c.atCut;
+    text += c.name == std::string_view("pair") ? QStringLiteral("b\r\nz") : QStringLiteral("z");
+    ASSERT_TRUE(text.at(kPieceUnits - 1).isHighSurrogate() || text.at(kPieceUnits - 1) == u'\r');
+    for (const auto order : {QStringConverter::Utf16LE, QStringConverter::Utf16BE}) {
+      SCOPED_TRACE(std::string(c.name) + (order == QStringConverter::Utf16LE ? " LE" : " BE"));
+      QStringEncoder enc(order);
+      const QByteArray mark = order == QStringConverter::Utf16LE ? "\xFF\xFE" : "\xFE\xFF";
+      const QString path = writeFile(dir, QStringLiteral("cut.csv"), mark + enc.encode(text));
+      SheetReader r;
+      ASSERT_EQ(r.open(path).message, QString());
+      const int last = int(kPieceUnits / 1000);  // the row holding the cut
+      EXPECT_EQ(r.text(1, last, 2), c.read);
+      EXPECT_EQ(r.text(1, last + 1, 1), "z");
+      EXPECT_EQ(r.lastRow(1), last + 1);
+    }
+  }
+}
