@@ -55,8 +55,11 @@ const std::vector<Kind>& kinds() {
 // Kept out of view by design: the maximum D's box beneath the rhythmic
 // rows; and each fitness mark cell reaches 2 px past its holder's left
 // edge, which hides the cell's border where it joins the one before.
-const QStringList kLeftOut{S("Combo2"),    S("Text11(0)"), S("Text11(1)"),
-                           S("Text11(2)"), S("Text11(3)"), S("Text11(4)")};
+QStringList leftOut() {
+  QStringList out{S("Combo2")};
+  for (int i = 0; i < 15; ++i) out << QStringLiteral("Text11(%1)").arg(i);
+  return out;
+}
 
 struct Clickable : ::testing::Test {
   struct Group {
@@ -123,7 +126,7 @@ TEST_F(Clickable, EveryControlOfEveryPanelTakesItsClick) {
               << where << " " << b;
         }
         EXPECT_EQ(support::coveredControls(w()), QStringList()) << where;
-        EXPECT_EQ(support::controlsOutOfView(w(), kLeftOut), QStringList()) << where;
+        EXPECT_EQ(support::controlsOutOfView(w(), leftOut()), QStringList()) << where;
         support::shot(
             w(),
             QStringLiteral("clickable_%1_%2_%3").arg(g.name).arg(size.width()).arg(board ? 1 : 0));
