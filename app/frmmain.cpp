@@ -13,6 +13,8 @@
 #include <QLayout>
 #include <QMenu>
 #include <QScreen>
+#include <QToolBar>
+#include <algorithm>
 #include <exception>
 
 #include "app/frmmain_p.h"
@@ -530,6 +532,14 @@ bool frmMain::eventFilter(QObject* o, QEvent* e) {
   // Counted before the press selects anything (see itemClicked).
   if (e->type() == QEvent::MouseButtonPress && tvTreeView && o == tvTreeView->viewport())
     nodeClicksAtPress_ = nodeClicks_;
+  // The toolbar puts its overflow button at its very end, under the two
+  // shift buttons: it stands before the room kept for them.
+  if ((e->type() == QEvent::Move || e->type() == QEvent::Resize) && tbToolBar &&
+      o->parent() == tbToolBar && o->objectName() == QLatin1String("qt_toolbar_ext_button")) {
+    auto* more = static_cast<QWidget*>(o);
+    const int x = std::max(0, tbToolBar->width() - platform::twips(1455) - more->width());
+    if (more->x() > x) more->move(x, more->y());
+  }
   if (e->type() == QEvent::Show && o->isWidgetType()) {
     auto* w = static_cast<QWidget*>(o);
     if (w->isWindow() && w != this && !qobject_cast<QMenu*>(w)) noteLoaded(w);

@@ -16,6 +16,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
+#include <algorithm>
 
 #include "app/elidedlabel.h"
 #include "app/frmmain_p.h"
@@ -353,6 +354,9 @@ void frmMain::createToolbar() {
   // A margin, not a spacer: a spacer goes into the overflow menu on a narrow
   // window and the buttons would then stand over the last toolbar buttons.
   tbToolBar->layout()->setContentsMargins(0, 0, twips(1455), 0);
+  // So does the overflow button of a narrow window (see eventFilter).
+  if (QWidget* more = tbToolBar->findChild<QWidget*>(QStringLiteral("qt_toolbar_ext_button")))
+    more->installEventFilter(this);
   auto* up = new QToolButton(tbToolBar);
   auto* down = new QToolButton(tbToolBar);
   up->setObjectName(QStringLiteral("Command4(1)"));
@@ -364,6 +368,8 @@ void frmMain::createToolbar() {
   // The design's narrow 8-point face, so both captions fit their buttons.
   QFont small(QStringLiteral("MS Sans Serif"));
   small.setPointSizeF(8);
+  // One above the other within the toolbar's height, 2 px apart and from its edges.
+  const int high = std::min(26, (tbToolBar->sizeHint().height() - 6) / 2);
   for (QToolButton* b : {up, down}) {
     b->setFont(small);
     b->setToolButtonStyle(Qt::ToolButtonTextOnly);
@@ -371,11 +377,11 @@ void frmMain::createToolbar() {
     b->setStyleSheet(QStringLiteral("QToolButton { padding: 1px 2px; }"));
     // As wide as the caption needs, within the room kept free at the toolbar's end.
     const int need = QFontMetrics(small).horizontalAdvance(b->text()) + 12;
-    b->setFixedSize(qBound(twips(1200), need, twips(1455 - kFrameExtraWidth)), 26);
+    b->setFixedSize(qBound(twips(1200), need, twips(1455 - kFrameExtraWidth)), high);
     controls_.insert(b->objectName(), b);
   }
-  up->move(0, 4);
-  down->move(0, 34);
+  up->move(0, 2);
+  down->move(0, 4 + high);
   connect(up, &QToolButton::clicked, this, [] { runCommand(cmd::Command4_Click, 1); });
   connect(down, &QToolButton::clicked, this, [] { runCommand(cmd::Command4_Click, 0); });
 }

@@ -264,17 +264,31 @@ void ScorePanel::buildRhythmic() {
   widgets_[QStringLiteral("Label19")] = l19;
   for (int i = 0; i < 4; ++i) frame(top, item("Picture14", i), QRect(0, 0, 2, 2));
   frame(top, QStringLiteral("Picture10"), QRect(620, 4, 24, 24))->hide();
+  // The strip's right end: the network and the board's refresh buttons
+  // side by side in its upper half, the row switch under them. The layout
+  // sets their lefts, all at the right edge; the halves keep them from
+  // covering one another, and they lie over the two lines' labels.
   auto* refresh = new QPushButton(top);
   refresh->setObjectName(QStringLiteral("Command3"));
   refresh->setToolTip(u("Обновить большой экран"));
   refresh->setIcon(refreshIcon());
-  refresh->setGeometry(0, 4, 26, 26);
+  refresh->setIconSize(QSize(16, 16));
+  refresh->setGeometry(0, 1, 26, 19);
   refresh->hide();
   widgets_[QStringLiteral("Command3")] = refresh;
+  // The main window's network button joins the strip, as it is shown or not.
+  if (QWidget* net =
+          p1->findChild<QWidget*>(QStringLiteral("Command5"), Qt::FindDirectChildrenOnly)) {
+    const bool shown = !net->isHidden();
+    net->setParent(top);
+    if (auto* b = qobject_cast<QAbstractButton*>(net)) b->setIconSize(QSize(16, 16));
+    net->setGeometry(0, 1, 26, 19);
+    net->setVisible(shown);
+  }
   auto* c1 = new QCheckBox(top);
   c1->setObjectName(QStringLiteral("Check1"));
   c1->setToolTip(u("Показать только текущий вид"));
-  c1->setGeometry(W - 40, 8, 20, 20);
+  c1->setGeometry(W - 40, 20, 20, 20);
   widgets_[QStringLiteral("Check1")] = c1;
 
   // Button strip with the board, bold and camera switches.

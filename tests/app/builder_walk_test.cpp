@@ -25,6 +25,7 @@
 #include "groups/frmlist.h"
 #include "realprogram.h"
 #include "support/builder.h"
+#include "support/click.h"
 #include "support/shots.h"
 #include "tree/competitiontree.h"
 
@@ -244,8 +245,8 @@ TEST(BuilderWalk, TheCompetitionShowsItsDayAfterARestart) {
   QTreeWidgetItem* ev = rp.node(k.event);
   ASSERT_TRUE(ev && !ev->isExpanded());
   const QRect r = tv->visualItemRect(ev);
-  QTest::mouseClick(tv->viewport(), Qt::LeftButton, Qt::NoModifier,
-                    QPoint(r.left() - tv->indentation() / 2, r.center().y()));
+  support::clickAt(tv->viewport(), Qt::LeftButton, Qt::NoModifier,
+                   QPoint(r.left() - tv->indentation() / 2, r.center().y()));
   QCoreApplication::processEvents();
   EXPECT_TRUE(ev->isExpanded());
   EXPECT_FALSE(tv->visualItemRect(rp.node(k.day)).isEmpty());

@@ -17,6 +17,7 @@
 #include "data/records.h"
 #include "participants/frmgirl.h"
 #include "realprogram.h"
+#include "support/click.h"
 #include "support/printers.h"
 #include "tree/competitiontree.h"
 #include "tree/participantlist.h"
@@ -157,7 +158,7 @@ TEST(LargeEvent, TreeFirstListAndFindAfterTheStart) {
   QTest::keyClicks(text5, QStringLiteral("2499"));
   EXPECT_EQ(combo1->count(), kAthletes);
   EXPECT_EQ(combo1->currentText().toCaseFolded(), S("участница 2499"));
-  QTest::mouseClick(w.findChild<QToolButton*>(QStringLiteral("Command2")), Qt::LeftButton);
+  support::clickAt(w.findChild<QToolButton*>(QStringLiteral("Command2")), Qt::LeftButton);
   QCoreApplication::processEvents();
   EXPECT_EQ(tree::SelectedKey(*w.tvTreeView), l.flows[(kAthletes - 1) % kGroups]);
   ASSERT_FALSE(w.lvListView->selectedItems().isEmpty());

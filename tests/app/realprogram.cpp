@@ -10,6 +10,8 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <gtest/gtest.h>
+
 #include "app/frmmain.h"
 #include "core/app.h"
 #include "core/mainstate.h"
@@ -17,8 +19,43 @@
 #include "core/settingkeys.h"
 #include "data/database.h"
 #include "platform/settings.h"
+#include "support/click.h"
+#include "support/layoutcheck.h"
 #include "tree/competitiontree.h"
 #include "tree/participantlist.h"
+
+namespace {
+
+// Looks each window over once it has shown and laid itself out (the window
+// gets ShowToParent after its own show handling).
+class WindowLook : public QObject {
+ public:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() != QEvent::ShowToParent || !o->isWidgetType()) return false;
+    auto* w = static_cast<QWidget*>(o);
+    if (!w->isWindow() || !w->isVisible() || w->windowType() == Qt::Popup ||
+        w->windowType() == Qt::ToolTip)
+      return false;
+    const QString name = w->objectName().isEmpty()
+                             ? QString::fromLatin1(w->metaObject()->className())
+                             : w->objectName();
+    for (const QString& found : support::coveredControls(*w, RealProgram::leftOutOfTheLook()) +
+                                    support::controlsOutOfView(*w, RealProgram::leftOutOfTheLook()))
+      ADD_FAILURE() << "window " << name.toStdString() << ": " << found.toStdString();
+    return false;
+  }
+};
+
+}  // namespace
+
+const QStringList& RealProgram::leftOutOfTheLook() {
+  static const QStringList leftOut{
+      // The placeholder lies over the participant list while no group or
+      // flow is selected.
+      QStringLiteral("frmMain/lvListView"),
+  };
+  return leftOut;
+}
 
 RealProgram::RealProgram(const Fill& fill, const QStringList& args,
                          const std::function<void()>& settings, Start start) {
@@ -28,6 +65,8 @@ RealProgram::RealProgram(const Fill& fill, const QStringList& args,
     app::prepareApplication(*qApp);
     prepared = true;
   }
+  look_ = std::make_unique<WindowLook>();
+  qApp->installEventFilter(look_.get());
   oldStore_ = platform::settings::storeFile();
   platform::settings::setStoreFile(settingsFile());
   core::keys::write(core::keys::ShowAdvice, 1);
@@ -60,6 +99,7 @@ RealProgram::~RealProgram() {
   core::closeDb();
   qunsetenv("TARVEX_DATA_DIR");
   platform::settings::setStoreFile(oldStore_);
+  qApp->removeEventFilter(look_.get());
 }
 
 void RealProgram::close() {
@@ -81,7 +121,7 @@ void RealProgram::clickNode(const QString& key, Qt::MouseButton button) {
   const QRect r = tv->visualItemRect(n);
   // Inside the text, clear of the expand arrow and the picture.
   const QPoint at(qMin(r.right() - 2, r.left() + tv->iconSize().width() + 12), r.center().y());
-  QTest::mouseClick(tv->viewport(), button, Qt::NoModifier, at);
+  support::clickAt(tv->viewport(), button, Qt::NoModifier, at);
   QCoreApplication::processEvents();
 }
 
@@ -92,22 +132,25 @@ bool RealProgram::clickMenuItem(const QString& title, const QString& item) {
     if (a->text().remove(QLatin1Char('&')) == title) top = a;
   QAction* a = main().action(item);
   if (!top || !top->menu() || !a) return false;
-  QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(top).center());
+  if (!support::clickAt(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(top).center()))
+    return false;
   QCoreApplication::processEvents();
   QMenu* menu = top->menu();
   if (!menu->isVisible() || !a->isVisible() || !a->isEnabled()) return false;
-  QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(a).center());
+  const bool clicked =
+      support::clickAt(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(a).center());
   QCoreApplication::processEvents();
-  return true;
+  return clicked;
 }
 
 bool RealProgram::clickPopupItem(QAction* item) {
   if (!item || !item->isVisible() || !item->isEnabled()) return false;
   for (QObject* o : item->associatedObjects())
     if (auto* m = qobject_cast<QMenu*>(o); m && m->isVisible()) {
-      QTest::mouseClick(m, Qt::LeftButton, Qt::NoModifier, m->actionGeometry(item).center());
+      const bool clicked =
+          support::clickAt(m, Qt::LeftButton, Qt::NoModifier, m->actionGeometry(item).center());
       QCoreApplication::processEvents();
-      return true;
+      return clicked;
     }
   return false;
 }
@@ -123,10 +166,10 @@ bool RealProgram::clickListRow(const QString& key, Qt::KeyboardModifiers modifie
     if (it->text(tree::colKey) != key) continue;
     lv->scrollToItem(it);
     const QRect r = lv->visualItemRect(it);
-    QTest::mouseClick(lv->viewport(), Qt::LeftButton, modifiers,
-                      QPoint(lv->viewport()->width() / 2, r.center().y()));
+    const bool clicked = support::clickAt(lv->viewport(), Qt::LeftButton, modifiers,
+                                          QPoint(lv->viewport()->width() / 2, r.center().y()));
     QCoreApplication::processEvents();
-    return true;
+    return clicked;
   }
   return false;
 }
@@ -140,8 +183,9 @@ QString RealProgram::label(const QString& name) const {
 bool clickListMenu(QTreeWidget* lv, QTreeWidgetItem* row, const QString& item) {
   // Inside the row and the viewport, clear of the check box.
   const QPoint at(lv->viewport()->width() / 2, lv->visualItemRect(row).center().y());
-  QTest::mouseClick(lv->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-  QTest::mouseClick(lv->viewport(), Qt::RightButton, Qt::NoModifier, at);
+  if (!support::clickAt(lv->viewport(), Qt::LeftButton, Qt::NoModifier, at) ||
+      !support::clickAt(lv->viewport(), Qt::RightButton, Qt::NoModifier, at))
+    return false;
   QCoreApplication::processEvents();
   if (!QApplication::activePopupWidget()) {
     // The offscreen platform sends no context-menu event for the right
@@ -155,9 +199,10 @@ bool clickListMenu(QTreeWidget* lv, QTreeWidgetItem* row, const QString& item) {
 
   for (QAction* a : menu->actions())
     if (a->objectName() == item && a->isEnabled()) {
-      QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(a).center());
+      const bool clicked =
+          support::clickAt(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(a).center());
       QCoreApplication::processEvents();
-      return true;
+      return clicked;
     }
   menu->close();
   return false;

@@ -22,7 +22,11 @@ class Database;
 
 // The real program started in this process as its main() starts it: every
 // subsystem registered, the start procedure run, the real main window shown
-// on a database of the test's own. Tests drive it with real mouse events.
+// on a database of the test's own. Tests drive it with real mouse events,
+// each sent at a place through the window (a covered control fails the
+// test), and every window the program opens is looked over as it shows:
+// each of its controls in view takes the click at its middle and lies
+// inside what the window shows.
 //
 // The database is the shipped template in a fresh data folder, filled by
 // `fill` before the start; settings live in a fresh store (the tips window
@@ -30,6 +34,10 @@ class Database;
 // to `dialogs`.
 class RealProgram {
  public:
+  // Controls a window keeps covered or out of view by design, as
+  // "Window/Control" (see realprogram.cpp).
+  static const QStringList& leftOutOfTheLook();
+
   using Fill = std::function<void(data::Database&)>;
   // Whole: the constructor returns once what follows the first paint has
   // been built too; Shown: straight after the start procedure, before the
@@ -73,6 +81,7 @@ class RealProgram {
  private:
   QTemporaryDir dir_;
   QString oldStore_;
+  std::unique_ptr<QObject> look_;  // looks every window over as it shows
   app::StartResult started_;
 };
 

@@ -12,6 +12,7 @@
 #include "app/startup.h"
 #include "realprogram.h"
 #include "support/builder.h"
+#include "support/click.h"
 #include "tree/participantlist.h"
 
 namespace {
@@ -22,7 +23,7 @@ void clickAt(QTreeWidget* view, QTreeWidgetItem* it) {
   ASSERT_TRUE(it);
   view->scrollToItem(it);
   const QRect r = view->visualItemRect(it);
-  QTest::mouseClick(
+  support::clickAt(
       view->viewport(), Qt::LeftButton, Qt::NoModifier,
       QPoint(qMin(r.right() - 2, r.left() + view->iconSize().width() + 12), r.center().y()));
 }

@@ -27,6 +27,7 @@
 #include "platform/settings.h"
 #include "realprogram.h"
 #include "support/builder.h"
+#include "support/click.h"
 #include "support/printers.h"
 #include "tree/competitiontree.h"
 #include "tree/icons.h"
@@ -81,16 +82,6 @@ QImage rowPicture(QTreeWidget* lv, int row) {
 
 QImage picture(int number) {
   return tree::listIcon(number).pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
-}
-
-// A left click at the control's centre, sent to what lies there in its
-// window; a covered control fails.
-void clickThrough(QWidget* w) {
-  QWidget* top = w->window();
-  const QPoint at = w->mapTo(top, w->rect().center());
-  QWidget* hit = top->childAt(at);
-  ASSERT_TRUE(hit == w || w->isAncestorOf(hit)) << w->objectName().toStdString() << " is covered";
-  QTest::mouseClick(hit, Qt::LeftButton, Qt::NoModifier, hit->mapFrom(top, at));
 }
 
 void dismissPopup() {
@@ -316,9 +307,9 @@ TEST(UserPath, StatusLineShowsTheEventAsSavedFromItsCard) {
     poll.stop();
     card->Combo1->setEditText(QStringLiteral("Казань"));
     card->Combo2->setEditText(QStringLiteral("Арена"));
-    clickThrough(card->Command1[0]);
+    support::clickAt(card->Command1[0]);
     saved = status->text().contains(QStringLiteral(", Казань, Арена"));
-    clickThrough(card->Command1[1]);
+    support::clickAt(card->Command1[1]);
   });
   poll.start();
   p.clickNode(eventKey, Qt::RightButton);

@@ -19,6 +19,7 @@
 #include "platform/numbers.h"
 #include "realprogram.h"
 #include "support/builder.h"
+#include "support/click.h"
 #include "support/shots.h"
 #include "tree/participantlist.h"
 
@@ -53,8 +54,8 @@ TEST(BoardsInTheProgram, ATypedMarkReachesTheBoard) {
   QTreeWidget* list = w.lvListView;
   ASSERT_EQ(list->topLevelItemCount(), 1);
   const QRect r = list->visualItemRect(list->topLevelItem(0));
-  QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
-                    QPoint(list->viewport()->width() / 2, r.center().y()));
+  support::clickAt(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                   QPoint(list->viewport()->width() / 2, r.center().y()));
   QCoreApplication::processEvents();
 
   auto* boardSwitch = w.findChild<QCheckBox*>(QStringLiteral("Check5"));
@@ -67,7 +68,7 @@ TEST(BoardsInTheProgram, ATypedMarkReachesTheBoard) {
                            ->subElementRect(QStyle::SE_CheckBoxIndicator, &box, boardSwitch)
                            .center();
   auto toggle = [&] {
-    QTest::mouseClick(boardSwitch, Qt::LeftButton, Qt::NoModifier, onBox);
+    support::clickAt(boardSwitch, Qt::LeftButton, Qt::NoModifier, onBox);
     QCoreApplication::processEvents();
   };
   ASSERT_TRUE(boardSwitch->isVisible() && boardSwitch->isEnabled());
@@ -101,14 +102,14 @@ TEST(BoardsInTheProgram, ATypedMarkReachesTheBoard) {
   for (const auto& [at, text] : typed) {
     QLineEdit* c = cell(at.first, at.second);
     ASSERT_TRUE(c && c->isVisible()) << at.first << at.second;
-    QTest::mouseClick(c, Qt::LeftButton, Qt::NoModifier, c->rect().center());
+    support::clickAt(c, Qt::LeftButton, Qt::NoModifier, c->rect().center());
     QTest::keyClicks(c, QString::fromLatin1(text));
     QTest::keyClick(c, Qt::Key_Return);
   }
   QCoreApplication::processEvents();
   // Nothing refreshes the board but its button.
   EXPECT_FALSE(b->model.scene[S("Picture1")].visible);
-  QTest::mouseClick(refresh, Qt::LeftButton);
+  support::clickAt(refresh, Qt::LeftButton);
   ASSERT_EQ(boards::board(boards::Kind::NEW), b);
   const boards::Scene& s = b->model.scene;
   EXPECT_TRUE(s.find(S("Picture1"))->visible);
@@ -207,10 +208,10 @@ struct BoardsProgram : ::testing::Test {
   void toggle() {
     QStyleOptionButton box;
     box.initFrom(boardSwitch);
-    QTest::mouseClick(boardSwitch, Qt::LeftButton, Qt::NoModifier,
-                      boardSwitch->style()
-                          ->subElementRect(QStyle::SE_CheckBoxIndicator, &box, boardSwitch)
-                          .center());
+    support::clickAt(boardSwitch, Qt::LeftButton, Qt::NoModifier,
+                     boardSwitch->style()
+                         ->subElementRect(QStyle::SE_CheckBoxIndicator, &box, boardSwitch)
+                         .center());
     QCoreApplication::processEvents();
     p->main().activateWindow();
     QApplication::setActiveWindow(&p->main());
@@ -244,7 +245,7 @@ TEST_F(BoardsProgram, KataBoardFollowsTheSelectedGroup) {
   EXPECT_EQ(text(boards::Kind::KAT, "Label4(0)"), S("1.  Иван Смирнов"));
   p->clickNode(kata2);
   clickEntry(kataEntry2);
-  QTest::mouseClick(refresh, Qt::LeftButton);
+  support::clickAt(refresh, Qt::LeftButton);
   boards::Board* b = boards::board(boards::Kind::KAT);
   ASSERT_TRUE(b);
   EXPECT_EQ(text(boards::Kind::KAT, "Label1(3)"), S("Взрослые"));

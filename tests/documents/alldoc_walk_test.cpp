@@ -29,6 +29,7 @@
 #include "platform/shell.h"
 #include "realprogram.h"
 #include "support/builder.h"
+#include "support/click.h"
 #include "support/shots.h"
 
 namespace {
@@ -146,11 +147,11 @@ TEST(DocumentsWindow, StartListSelectsTheDayRunsTheNodeClickThenTheCommand) {
     EXPECT_TRUE(shown->button(2)->isEnabled());
     support::shot(*shown, S("frmAllDoc"));
     shown->Combo1[0]->setCurrentIndex(1);  // the second day
-    QTest::mouseClick(shown->button(2), Qt::LeftButton);
+    support::clickAt(shown->button(2), Qt::LeftButton);
     EXPECT_TRUE(shown->isVisible());
     EXPECT_EQ(shown->windowModality(), Qt::ApplicationModal);
     shown->Combo1[1]->setCurrentIndex(0);
-    QTest::mouseClick(shown->button(3), Qt::LeftButton);
+    support::clickAt(shown->button(3), Qt::LeftButton);
     checked = true;
     QTest::keyClick(shown, Qt::Key_Escape);
   });
@@ -208,7 +209,7 @@ TEST(BlankForms, WindowOpensLikeOkOnEnterAndDoubleClickAndStaysOpen) {
   ASSERT_EQ(w.List1->count(), 14);
   EXPECT_EQ(w.List1->currentRow(), 0);
 
-  QTest::mouseClick(w.Command1[0], Qt::LeftButton);
+  support::clickAt(w.Command1[0], Qt::LeftButton);
   EXPECT_EQ(platform::openedDocuments(), QStringList{documents::blankPath(S("RGI_DB_RUS.pdf"))});
   EXPECT_EQ(w.tmpBlank, S("RGI_DB_RUS.pdf"));
 
@@ -226,7 +227,7 @@ TEST(BlankForms, WindowOpensLikeOkOnEnterAndDoubleClickAndStaysOpen) {
   w.List1->scrollToItem(w.List1->item(13));
   const QRect r = w.List1->visualItemRect(w.List1->item(13));
   ASSERT_TRUE(w.List1->viewport()->rect().contains(r.center()));
-  QTest::mouseClick(w.List1->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
+  support::clickAt(w.List1->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
   QTest::mouseDClick(w.List1->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
   EXPECT_EQ(
       dialogs.messages(),
@@ -331,10 +332,10 @@ TEST(BlankForms, FromTheToolbarAndTheDocumentsWindowInTheProgram) {
       for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* blanks = qobject_cast<documents::frmDblank*>(w); blanks && blanks->isVisible()) {
           blanksShown = true;
-          QTest::mouseClick(blanks->Command1[1], Qt::LeftButton);
+          support::clickAt(blanks->Command1[1], Qt::LeftButton);
         }
     });
-    QTest::mouseClick(docs->button(10), Qt::LeftButton);
+    support::clickAt(docs->button(10), Qt::LeftButton);
     backToDocuments = docs->isVisible();
     QTest::keyClick(docs, Qt::Key_Escape);
   });

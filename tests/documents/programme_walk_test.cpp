@@ -17,6 +17,7 @@
 #include "platform/shell.h"
 #include "realprogram.h"
 #include "support/builder.h"
+#include "support/click.h"
 #include "support/docxread.h"
 
 namespace {
@@ -83,7 +84,7 @@ TEST(PresentationInTheProgram, FromTheListPopupAndFromTheCard) {
     if (!card) return;
     seen = true;
     enabled = card->Command2[2]->isEnabled() && card->Command2[2]->isVisible();
-    QTest::mouseClick(card->Command2[2], Qt::LeftButton);
+    support::clickAt(card->Command2[2], Qt::LeftButton);
     card->close();
   });
   QTreeWidgetItem* row = lv->topLevelItem(0);

@@ -22,6 +22,7 @@
 #include "platform/shell.h"
 #include "realprogram.h"
 #include "support/builder.h"
+#include "support/click.h"
 #include "support/zipfile.h"
 
 namespace {
@@ -70,7 +71,7 @@ TEST(StartListInTheProgram, FromTheDayPopupWithWomensPicturesAfterAMensGroup) {
   for (QObject* o : item->associatedObjects())
     if (auto* m = qobject_cast<QMenu*>(o); m && m->isVisible()) popup = m;
   ASSERT_TRUE(popup);
-  QTest::mouseClick(popup, Qt::LeftButton, Qt::NoModifier, popup->actionGeometry(item).center());
+  support::clickAt(popup, Qt::LeftButton, Qt::NoModifier, popup->actionGeometry(item).center());
   QCoreApplication::processEvents();
 
   ASSERT_EQ(platform::openedDocuments(), QStringList{file});

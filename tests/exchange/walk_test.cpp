@@ -24,6 +24,7 @@
 #include "office/workbook.h"
 #include "realprogram.h"
 #include "support/builder.h"
+#include "support/click.h"
 #include "support/layoutcheck.h"
 
 // In the real program: a group selected in the tree, "Выгрузить
@@ -47,7 +48,7 @@ TEST(EventUnloadProgram, MenuExportsTheSelectedEvent) {
     auto* w = dynamic_cast<exchange::frmEventUnload*>(QApplication::activeModalWidget());
     if (!w) return;
     EXPECT_EQ(w->Combo1->currentText(), QStringLiteral("Кубок города"));
-    QTest::mouseClick(w->Command1[0], Qt::LeftButton);
+    support::clickAt(w->Command1[0], Qt::LeftButton);
     clicked = true;
   });
   p.main().action(QStringLiteral("mnuUnloadEvent"))->trigger();
@@ -89,8 +90,8 @@ TEST(EventLoadProgram, MenuLoadsAWorkbookAsANewEvent) {
   QTimer::singleShot(0, [&] {
     auto* w = dynamic_cast<exchange::frmEventLoad*>(QApplication::activeModalWidget());
     if (!w) return;
-    QTest::mouseClick(w->Command2, Qt::LeftButton);
-    QTest::mouseClick(w->Command1[0], Qt::LeftButton);
+    support::clickAt(w->Command2, Qt::LeftButton);
+    support::clickAt(w->Command1[0], Qt::LeftButton);
     clicked = true;
   });
   p.main().action(QStringLiteral("mnuLoadEvent"))->trigger();
@@ -154,7 +155,7 @@ TEST(EventUnloadProgram, WindowKeepsItsWidthAndShowsTheWholeLine) {
       EXPECT_EQ(support::outside(*w, w->screen()->availableGeometry()), QStringList());
     });
     poll->start(10);
-    QTest::mouseClick(w->Command1[0], Qt::LeftButton);
+    support::clickAt(w->Command1[0], Qt::LeftButton);
   });
   p.main().action(QStringLiteral("mnuUnloadEvent"))->trigger();
   EXPECT_TRUE(looked);

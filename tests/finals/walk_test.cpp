@@ -18,6 +18,7 @@
 #include "platform/clock.h"
 #include "realprogram.h"
 #include "support/builder.h"
+#include "support/click.h"
 #include "support/printers.h"
 
 namespace {
@@ -34,7 +35,7 @@ void popupItem(RealProgram& p, const QString& key, const char* name) {
     if (auto* m = qobject_cast<QMenu*>(o); m && m->isVisible()) menu = m;
   ASSERT_TRUE(menu) << "no popup shows " << name;
   ASSERT_TRUE(a->isVisible() && a->isEnabled()) << name;
-  QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(a).center());
+  support::clickAt(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(a).center());
   QCoreApplication::processEvents();
 }
 
@@ -84,7 +85,7 @@ TEST(FinalsInTheProgram, AFinalMadeWithRealClicksAppearsInTheTree) {
         EXPECT_FALSE(f->Option1[1]->isEnabled());
         EXPECT_EQ(f->Text2->text(), S("-Все-"));
         EXPECT_EQ(f->DTPicker1->date(), QDate(2024, 3, 2));
-        QTest::mouseClick(f->Command1[0], Qt::LeftButton);
+        support::clickAt(f->Command1[0], Qt::LeftButton);
         return;
       }
   });

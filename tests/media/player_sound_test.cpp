@@ -17,6 +17,7 @@
 
 #include "media/device.h"
 #include "program.h"
+#include "support/click.h"
 #include "support/wait.h"
 
 using media::frmPlayer;
@@ -82,7 +83,7 @@ TEST(MusicPlayerWithSound, AfterPlayOnABadFileActivationRebinds) {
   frmPlayer* w = t.openPlayer(t.darya);
   ASSERT_TRUE(w);
   support::waitUntil([&] { return w->lblError->isVisible(); }, 5000);
-  QTest::mouseClick(w->cmdPlay, Qt::LeftButton);
+  support::clickAt(w->cmdPlay, Qt::LeftButton);
   support::waitUntil([&] { return sounds(w); }, 1000);
   EXPECT_FALSE(sounds(w));
   EXPECT_EQ(w->lblError->text(), QStringLiteral("Не удалось открыть файл для воспроизведения."));
@@ -100,7 +101,7 @@ TEST(MusicPlayerWithSound, WhilePlayingActivationKeepsAndAnEmptySlotPlaysNothing
   frmPlayer* w = t.openPlayer(t.anna);
   ASSERT_TRUE(w);
   support::waitUntil([&] { return w->Text3->text() == QLatin1String("00:08"); }, 5000);
-  QTest::mouseClick(w->cmdPlay, Qt::LeftButton);
+  support::clickAt(w->cmdPlay, Qt::LeftButton);
   support::waitUntil([&] { return sounds(w); }, 3000);
   ASSERT_TRUE(sounds(w));
   t.clickRow(t.vera);
@@ -108,12 +109,12 @@ TEST(MusicPlayerWithSound, WhilePlayingActivationKeepsAndAnEmptySlotPlaysNothing
   EXPECT_EQ(w->musKey(), t.anna);
   EXPECT_EQ(w->Text2->text(), t.music);
 
-  QTest::mouseClick(w->cmdStop, Qt::LeftButton);
+  support::clickAt(w->cmdStop, Qt::LeftButton);
   t.bringForward(w);
   EXPECT_EQ(w->musKey(), t.vera);
   EXPECT_EQ(w->Text2->text(), QString());
   EXPECT_EQ(w->Text3->text(), QString());
-  QTest::mouseClick(w->cmdPlay, Qt::LeftButton);
+  support::clickAt(w->cmdPlay, Qt::LeftButton);
   support::waitUntil([&] { return sounds(w); }, 1000);
   EXPECT_FALSE(sounds(w));
 }
@@ -125,18 +126,18 @@ TEST(MusicPlayerWithSound, SignalBeforeTheMusicThenItGoesOn) {
   frmPlayer* w = t.openPlayer(t.anna);
   ASSERT_TRUE(w);
   support::waitUntil([&] { return w->Text3->text() == QLatin1String("00:08"); }, 5000);
-  QTest::mouseClick(w->Check1, Qt::LeftButton);
+  support::clickAt(w->Check1, Qt::LeftButton);
   ASSERT_TRUE(w->Check1->isChecked());
   int pauses = 0;
   QObject::connect(
       w->player(), &QMediaPlayer::playbackStateChanged, w,
       [&](QMediaPlayer::PlaybackState s) { pauses += s == QMediaPlayer::PausedState; });
-  QTest::mouseClick(w->cmdPlay, Qt::LeftButton);
+  support::clickAt(w->cmdPlay, Qt::LeftButton);
   support::waitUntil([&] { return pauses == 1 && sounds(w); }, 5000);
   EXPECT_EQ(pauses, 1);
   EXPECT_TRUE(sounds(w));
-  QTest::mouseClick(w->cmdPause, Qt::LeftButton);
-  QTest::mouseClick(w->cmdPlay, Qt::LeftButton);
+  support::clickAt(w->cmdPause, Qt::LeftButton);
+  support::clickAt(w->cmdPlay, Qt::LeftButton);
   support::waitUntil([&] { return false; }, 500);
   EXPECT_EQ(pauses, 2);  // the user's own pause only
   EXPECT_TRUE(sounds(w));

@@ -31,6 +31,7 @@
 #include "realprogram.h"
 #include "scoring/panel.h"
 #include "support/builder.h"
+#include "support/click.h"
 #include "support/shots.h"
 #include "support/wait.h"
 #include "tree/participantlist.h"
@@ -47,7 +48,7 @@ TEST(MusicPlayer, MusicButtonAsksAndOpensOnePlayer) {
   ASSERT_TRUE(t.p->started());
   t.clickRow(t.vera);
   t.p->dialogs.answer(platform::Answer::No);
-  QTest::mouseClick(t.musicButton(), Qt::LeftButton);
+  support::clickAt(t.musicButton(), Qt::LeftButton);
   ASSERT_EQ(t.p->dialogs.messages().size(), 1);
   EXPECT_TRUE(t.p->dialogs.messages()[0].startsWith(
       QStringLiteral("Для данного выступления музыкальный файл не указан!")));
@@ -55,19 +56,19 @@ TEST(MusicPlayer, MusicButtonAsksAndOpensOnePlayer) {
 
   t.clickRow(t.olga);
   t.p->dialogs.answer(platform::Answer::Yes);
-  QTest::mouseClick(t.musicButton(), Qt::LeftButton);
+  support::clickAt(t.musicButton(), Qt::LeftButton);
   EXPECT_TRUE(t.p->dialogs.messages().last().contains(QStringLiteral("поврежден или отсутствует")));
   frmPlayer* w = frmPlayer::current();
   ASSERT_TRUE(w);
   EXPECT_TRUE(w->Text2->text().isEmpty());  // the missing file is not offered
   // Nothing in the player: that is what Play says, with or without sound.
-  QTest::mouseClick(w->cmdPlay, Qt::LeftButton);
+  support::clickAt(w->cmdPlay, Qt::LeftButton);
   EXPECT_EQ(t.p->dialogs.messages().last(),
             QStringLiteral("Музыка не загружена: воспроизводить нечего."));
   EXPECT_EQ(w->musKey(), t.olga);
 
   t.clickRow(t.anna);
-  QTest::mouseClick(t.musicButton(), Qt::LeftButton);
+  support::clickAt(t.musicButton(), Qt::LeftButton);
   EXPECT_EQ(frmPlayer::current(), w);  // still the one window
   EXPECT_EQ(t.p->main().findChildren<QWidget*>(QStringLiteral("frmPlayer")).size(), 1);
   EXPECT_EQ(w->Text2->text(), t.music);
@@ -92,10 +93,10 @@ TEST(MusicPlayer, ActivationRebindsAndSaveWritesTheBoundEntry) {
   EXPECT_TRUE(w->Text2->text().isEmpty());
 
   t.p->dialogs.answerFile(t.other);
-  QTest::mouseClick(w->Command2, Qt::LeftButton);
+  support::clickAt(w->Command2, Qt::LeftButton);
   EXPECT_TRUE(w->Command1[1]->isEnabled());
   t.p->dialogs.answer(platform::Answer::Ok);
-  QTest::mouseClick(w->Command1[1], Qt::LeftButton);
+  support::clickAt(w->Command1[1], Qt::LeftButton);
   EXPECT_EQ(t.p->dialogs.messages().last(),
             QStringLiteral("Путь к файлу \"Другая\" сохранен в баазе."));
   EXPECT_FALSE(w->Command1[1]->isEnabled());
@@ -106,13 +107,13 @@ TEST(MusicPlayer, ActivationRebindsAndSaveWritesTheBoundEntry) {
 
   // Removing asks first; No keeps it, Yes empties record and row.
   t.p->dialogs.answer(platform::Answer::No);
-  QTest::mouseClick(w->Command1[2], Qt::LeftButton);
+  support::clickAt(w->Command1[2], Qt::LeftButton);
   EXPECT_EQ(t.stored(t.vera, slot), t.other);
   t.p->dialogs.answer(platform::Answer::Yes);
-  QTest::mouseClick(w->Command1[2], Qt::LeftButton);
+  support::clickAt(w->Command1[2], Qt::LeftButton);
   EXPECT_EQ(t.stored(t.vera, slot), QString());
   EXPECT_EQ(t.rowText(t.vera, slot), QString());
-  QTest::mouseClick(w->Command1[2], Qt::LeftButton);
+  support::clickAt(w->Command1[2], Qt::LeftButton);
   EXPECT_EQ(t.p->dialogs.messages().last(),
             QStringLiteral("Для данного вида музыка не установлена!"));
 }
@@ -155,13 +156,13 @@ TEST(MusicPlayer, FileChosenWithDotsStaysUntilSaved) {
     ASSERT_TRUE(w);
     const int slot = slotOfPanel();
     t.p->dialogs.answerFile(t.other);
-    QTest::mouseClick(w->Command2, Qt::LeftButton);
+    support::clickAt(w->Command2, Qt::LeftButton);
     t.bringForward(w);  // as the file dialog's closing does
     EXPECT_EQ(w->Text2->text(), t.other);
     support::waitUntil([&] { return w->Text3->text() == QLatin1String("00:01"); }, 5000);
     EXPECT_EQ(w->Text3->text(), QStringLiteral("00:01"));  // the chosen file is loaded
     ASSERT_TRUE(w->Command1[1]->isEnabled());
-    QTest::mouseClick(w->Command1[1], Qt::LeftButton);
+    support::clickAt(w->Command1[1], Qt::LeftButton);
     EXPECT_EQ(t.p->dialogs.messages().last(),
               QStringLiteral("Путь к файлу \"Другая\" сохранен в баазе."));
     EXPECT_EQ(t.stored(key, slot), t.other);
@@ -176,7 +177,7 @@ TEST(MusicPlayer, FileChosenWithDotsStaysUntilSaved) {
   t.clickRow(t.olga);
   frmPlayer* w = frmPlayer::open(false);
   t.p->dialogs.answerFile(t.music);
-  QTest::mouseClick(w->Command2, Qt::LeftButton);
+  support::clickAt(w->Command2, Qt::LeftButton);
   t.bringForward(w);
   t.clickRow(t.vera);
   t.bringForward(w);
@@ -197,7 +198,7 @@ TEST(MusicPlayer, FileTheBackEndCannotOpenIsSaidInRussian) {
   for (int i = 0; i < 2; ++i) {
     if (i == 1) {
       t.p->dialogs.answerFile(empty);
-      QTest::mouseClick(w->Command2, Qt::LeftButton);
+      support::clickAt(w->Command2, Qt::LeftButton);
     }
     support::waitUntil([&] { return w->lblError->isVisible(); }, 5000);
     EXPECT_EQ(w->lblError->text(), QStringLiteral("Не удалось открыть файл для воспроизведения."));
@@ -209,19 +210,19 @@ TEST(MusicPlayer, EmptyPathFileChangedOnSwitchOffAndNoSoundDevice) {
   Program t;
   t.clickRow(t.vera);
   QPointer<frmPlayer> w = frmPlayer::open(false);
-  QTest::mouseClick(w->Command1[1], Qt::LeftButton);  // disabled: nothing
+  support::clickAt(w->Command1[1], Qt::LeftButton);  // disabled: nothing
   w->SavePath();
   EXPECT_EQ(t.p->dialogs.messages().last(), QStringLiteral("Укажите путь к файлу!"));
   // A file chosen, Play without a sound device, then "Выключить": the
   // question; No stores nothing.
   t.p->dialogs.answerFile(t.other);
-  QTest::mouseClick(w->Command2, Qt::LeftButton);
+  support::clickAt(w->Command2, Qt::LeftButton);
   if (!media::hasSoundDevice()) {
-    QTest::mouseClick(w->cmdPlay, Qt::LeftButton);
+    support::clickAt(w->cmdPlay, Qt::LeftButton);
     EXPECT_EQ(t.p->dialogs.messages().last(), QString::fromUtf8(media::kNoSoundDevice));
   }
   t.p->dialogs.answer(platform::Answer::No);
-  QTest::mouseClick(w->Command1[0], Qt::LeftButton);
+  support::clickAt(w->Command1[0], Qt::LeftButton);
   EXPECT_EQ(t.p->dialogs.messages().last(), QStringLiteral("Сохранить путь к указанному файлу?"));
   support::waitUntil([&] { return w.isNull(); }, 1000);
   EXPECT_TRUE(w.isNull());
@@ -261,9 +262,7 @@ TEST(VideoPlayer, LengthAndErrorsInTheStatusBar) {
 TEST(CameraProgram, CameraSwitchOpensAndClosingClearsIt) {
   Program t;
   ASSERT_TRUE(t.p->started());
-  t.p->main().action(QStringLiteral("Start"))->trigger();  // judging shows the switches
-  QCoreApplication::processEvents();
-  t.clickRow(t.anna);
+  t.clickRow(t.anna);  // judging is on: the switches show
   auto* c7 = t.p->main().findChild<QCheckBox*>(QStringLiteral("Check7"));
   ASSERT_TRUE(c7);
   ASSERT_TRUE(c7->isEnabled());
@@ -273,7 +272,7 @@ TEST(CameraProgram, CameraSwitchOpensAndClosingClearsIt) {
   box.initFrom(c7);
   const QPoint onBox = c7->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &box, c7).center();
   auto toggle = [&] {
-    QTest::mouseClick(c7, Qt::LeftButton, Qt::NoModifier, onBox);
+    support::clickAt(c7, Qt::LeftButton, Qt::NoModifier, onBox);
     QCoreApplication::processEvents();
   };
   toggle();
@@ -305,8 +304,8 @@ TEST(CameraProgram, CameraSwitchOpensAndClosingClearsIt) {
   QMenuBar* bar = cam->menuBar();
   QMenu* help = cam->findChild<QMenu*>(QStringLiteral("Spravka"));
   ASSERT_TRUE(help);
-  QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier,
-                    bar->actionGeometry(help->menuAction()).center());
+  support::clickAt(bar, Qt::LeftButton, Qt::NoModifier,
+                   bar->actionGeometry(help->menuAction()).center());
   support::waitUntil([&] { return help->isVisible(); }, 2000);
   ASSERT_TRUE(help->isVisible());
   QTest::mouseMove(help, help->actionGeometry(help->actions().value(0)).center());

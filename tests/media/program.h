@@ -1,6 +1,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QMainWindow>
@@ -20,6 +21,7 @@
 #include "realprogram.h"
 #include "scoring/panel.h"
 #include "support/builder.h"
+#include "support/click.h"
 #include "support/printers.h"
 #include "tree/participantlist.h"
 
@@ -62,6 +64,10 @@ struct Program {
       darya = f.girl(QStringLiteral("Дарья"), 4, bad).key;
       flow = f.key;
     });
+    // Judging on, on a 1366x768 screen: the panel and its buttons show.
+    p->main().resize(1366, 740);
+    if (QAction* start = p->main().action(QStringLiteral("Start"))) start->trigger();
+    QCoreApplication::processEvents();
     p->clickNode(flow);
   }
   ~Program() {
@@ -90,7 +96,7 @@ struct Program {
   // default Yes) and the player brought forward; null when none opened.
   frmPlayer* openPlayer(const QString& key) {
     clickRow(key);
-    QTest::mouseClick(musicButton(), Qt::LeftButton);
+    support::clickAt(musicButton(), Qt::LeftButton);
     frmPlayer* w = frmPlayer::current();
     if (w) bringForward(w);
     return w;

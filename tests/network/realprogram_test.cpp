@@ -21,6 +21,7 @@
 #include "realprogram.h"
 #include "scoring/panel.h"
 #include "support/builder.h"
+#include "support/click.h"
 #include "support/shots.h"
 #include "workplace.h"
 
@@ -67,9 +68,7 @@ TEST(NetworkProgram, AJudgesMarkReachesTheWindow) {
   QTreeWidget* lv = p.main().findChild<QTreeWidget*>(QStringLiteral("lvListView"));
   ASSERT_TRUE(lv && lv->topLevelItemCount() == 1);
   // The secretary clicks the gymnast in the list.
-  QTest::mouseClick(lv->viewport(), Qt::LeftButton, {},
-                    lv->visualItemRect(lv->topLevelItem(0)).center());
-  QApplication::processEvents();
+  ASSERT_TRUE(p.clickListRow(gymnast));
 
   // A judge that connects before anything is requested gets "OK".
   Workplace judge(w->server().port());
@@ -113,7 +112,7 @@ TEST(NetworkProgram, AJudgesMarkReachesTheWindow) {
     Workplace::pump([&] { return w->server().MarksApproved; });
     // "Записать оценки в таблицу оценок": 1 of 11 marks, written anyway.
     p.dialogs.answer(platform::Answer::Yes);
-    QTest::mouseClick(w->Command3, Qt::LeftButton);
+    support::clickAt(w->Command3, Qt::LeftButton);
     checked = !w->isVisible();
     if (w->isVisible()) w->Command1->click();  // a failed transfer leaves it up
   });
@@ -122,7 +121,7 @@ TEST(NetworkProgram, AJudgesMarkReachesTheWindow) {
       net ? static_cast<QWidget*>(net) : p.main().findChild<QWidget*>(QStringLiteral("Command5"));
   ASSERT_TRUE(button && button->isVisible());
   ASSERT_TRUE(button->isEnabled());
-  QTest::mouseClick(button, Qt::LeftButton);
+  support::clickAt(button, Qt::LeftButton);
   EXPECT_TRUE(checked);
   EXPECT_FALSE(w->isVisible());  // the transfer hid it, ending the modal showing
   EXPECT_TRUE(w->MarksWritten);
@@ -186,9 +185,7 @@ TEST(NetworkProgram, ARefusedSaveOfEveryDisciplineStoresNothing) {
   for (const auto& [group, entry] : cases) {
     p.clickNode(group);
     ASSERT_TRUE(lv && lv->topLevelItemCount() == 1);
-    QTest::mouseClick(lv->viewport(), Qt::LeftButton, {},
-                      lv->visualItemRect(lv->topLevelItem(0)).center());
-    QApplication::processEvents();
+    ASSERT_TRUE(p.clickListRow(entry));
     core::db().exec(QStringLiteral("CREATE TEMP TRIGGER refuse BEFORE UPDATE ON GIRLS WHEN "
                                    "NEW.GIRL_KEY = '%1' BEGIN SELECT RAISE(ABORT, 'refused'); END")
                         .arg(entry));
@@ -203,14 +200,14 @@ TEST(NetworkProgram, ARefusedSaveOfEveryDisciplineStoresNothing) {
       for (int r = 0; r < network::kRows; ++r)
         if (w->table().row(r).enabled) w->table().judgeMark(r, QStringLiteral("5.00"), u("Ли"), 1);
       w->server().MarksApproved = true;
-      QTest::mouseClick(w->Command3, Qt::LeftButton);
+      support::clickAt(w->Command3, Qt::LeftButton);
       shown = p.dialogs.messages();
       up = w->isVisible();
       w->Command1->click();
     });
     QWidget* net = p.main().findChild<QWidget*>(QStringLiteral("Command5"));
     ASSERT_TRUE(net && net->isVisible() && net->isEnabled()) << group.toStdString();
-    QTest::mouseClick(net, Qt::LeftButton);
+    support::clickAt(net, Qt::LeftButton);
     ASSERT_EQ(shown.size(), first ? 1 : 2) << group.toStdString() << shown.join('|').toStdString();
     EXPECT_TRUE(shown.last().startsWith(u("Ошибка преобразования данных! ")))
         << group.toStdString();
@@ -269,7 +266,7 @@ TEST(NetworkProgram, ACrowdPastTheLimitsIsOneBoxAndCountsInTheStatusBar) {
   });
   QWidget* net = p.main().findChild<QWidget*>(QStringLiteral("Command5"));
   ASSERT_TRUE(net && net->isVisible() && net->isEnabled());
-  QTest::mouseClick(net, Qt::LeftButton);
+  support::clickAt(net, Qt::LeftButton);
   EXPECT_TRUE(seen.startsWith(u("Слишком много подключений к серверу оценок: отклонено 0, ")));
   crowd.stop();
   p.close();

@@ -23,6 +23,7 @@
 #include "groups/frmlist.h"
 #include "participants/frmgirl.h"
 #include "realprogram.h"
+#include "support/click.h"
 #include "support/shots.h"
 #include "support/typing.h"
 
@@ -78,8 +79,9 @@ TEST(CardInTheProgram, EnterOnAnEntryOpensItsCard) {
   });
   QTreeWidgetItem* row = lv->topLevelItem(0);
   lv->setCurrentItem(row);
-  QTest::mouseClick(lv->viewport(), Qt::LeftButton, Qt::NoModifier,
-                    lv->visualItemRect(row).center());
+  // In the row, within what the list shows of it.
+  support::clickAt(lv->viewport(), Qt::LeftButton, Qt::NoModifier,
+                   QPoint(lv->viewport()->width() / 2, lv->visualItemRect(row).center().y()));
   QTest::keyClick(lv, Qt::Key_Return);
   QCoreApplication::processEvents();
   ASSERT_TRUE(seen);
@@ -136,8 +138,8 @@ TEST(CardInTheProgram, DoubleClickOpensTheCardTypedChangesAreSaved) {
     card->Check5->setChecked(false);
     card->Text1[1]->setFocus();
     typeText(card->Text1[1], S("Клин"));
-    QTest::mouseClick(card->Command1[0], Qt::LeftButton);
-    QTest::mouseClick(card->Command1[1], Qt::LeftButton);
+    support::clickAt(card->Command1[0], Qt::LeftButton);
+    support::clickAt(card->Command1[1], Qt::LeftButton);
     closed = !card->isVisible();
   });
   // On the name: the row's own centre lies past the viewport's right edge
@@ -146,7 +148,7 @@ TEST(CardInTheProgram, DoubleClickOpensTheCardTypedChangesAreSaved) {
   const QPoint at(lv->header()->sectionViewportPosition(0) + lv->header()->sectionSize(0) / 2,
                   lv->visualItemRect(row).center().y());
   ASSERT_TRUE(lv->viewport()->rect().contains(at));
-  QTest::mouseClick(lv->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+  support::clickAt(lv->viewport(), Qt::LeftButton, Qt::NoModifier, at);
   QTest::mouseDClick(lv->viewport(), Qt::LeftButton, Qt::NoModifier, at);
   QCoreApplication::processEvents();
   ASSERT_TRUE(seen) << "the double click opened no card";
@@ -191,11 +193,11 @@ TEST(CardInTheProgram, ANewEntryIsListedNumberedAndCounted) {
     card->Text1[0]->setFocus();
     typeText(card->Text1[0], S("Дина"));
     card->Combo1[1]->setEditText(QStringLiteral("2015"));
-    QTest::mouseClick(card->Command1[0], Qt::LeftButton);
+    support::clickAt(card->Command1[0], Qt::LeftButton);
     open = card->isVisible();
     label = card->Label13->text();
     key = card->EntryKey;
-    QTest::mouseClick(card->Command1[1], Qt::LeftButton);
+    support::clickAt(card->Command1[1], Qt::LeftButton);
   });
   core::commands().run(core::cmd::NewGirl);
   ASSERT_TRUE(seen);
@@ -278,12 +280,12 @@ TEST(CardInTheProgram, TheArrowsStepThroughTheList) {
     auto* card = core::Card::current<participants::frmGirl>();
     if (!card) return;
     seen << card->Text1[0]->text() + QLatin1Char(' ') + card->Label13->text();
-    QTest::mouseClick(card->Command3[1], Qt::LeftButton);
+    support::clickAt(card->Command3[1], Qt::LeftButton);
     seen << card->Text1[0]->text() + QLatin1Char(' ') + card->Label13->text();
-    QTest::mouseClick(card->Command3[3], Qt::LeftButton);
+    support::clickAt(card->Command3[3], Qt::LeftButton);
     seen << card->Text1[0]->text() + QLatin1Char(' ') + card->Label13->text();
     seen << lv->currentItem()->text(0);
-    QTest::mouseClick(card->Command1[1], Qt::LeftButton);
+    support::clickAt(card->Command1[1], Qt::LeftButton);
   });
   lv->setCurrentItem(lv->topLevelItem(0));
   QTest::keyClick(lv, Qt::Key_Return);

@@ -16,6 +16,7 @@
 #include "medals_fixture.h"
 #include "realprogram.h"
 #include "results/medals/windows.h"
+#include "support/click.h"
 #include "support/wait.h"
 
 using medalstest::S;
@@ -47,14 +48,14 @@ TEST(MedalsInTheProgram, MenuOpensTheMedalTableOfTheSelectedEvent) {
               for (int i = 0; i < w->ListView1->topLevelItemCount(); ++i)
                 rows << w->ListView1->topLevelItem(i)->text(0);
               QTreeWidgetItem* omsk = w->ListView1->topLevelItem(1);
-              QTest::mouseClick(w->ListView1->viewport(), Qt::LeftButton, Qt::NoModifier,
-                                w->ListView1->visualItemRect(omsk).center());
+              support::clickAt(w->ListView1->viewport(), Qt::LeftButton, Qt::NoModifier,
+                               w->ListView1->visualItemRect(omsk).center());
               for (int i = 0; i < w->ListView2->topLevelItemCount(); ++i)
                 winners << w->ListView2->topLevelItem(i)->text(0);
-              QTest::mouseClick(w->Command2[1], Qt::LeftButton);
+              support::clickAt(w->Command2[1], Qt::LeftButton);
               omskTotal = w->ListView1->topLevelItem(1)->text(4);
               ticked = w->Text2->text();
-              QTest::mouseClick(w->Toolbar1->widgetForAction(w->tlbExit), Qt::LeftButton);
+              support::clickAt(w->Toolbar1->widgetForAction(w->tlbExit), Qt::LeftButton);
               closed = true;
             });
 
@@ -63,14 +64,14 @@ TEST(MedalsInTheProgram, MenuOpensTheMedalTableOfTheSelectedEvent) {
   for (QAction* a : bar->actions())
     if (a->text().remove(QLatin1Char('&')) == S("Статистика")) stats = a;
   ASSERT_TRUE(stats);
-  QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(stats).center());
+  support::clickAt(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(stats).center());
   QMenu* menu = stats->menu();
   ASSERT_TRUE(menu && menu->isVisible());
   QAction* item = nullptr;
   for (QAction* a : menu->actions())
     if (a->objectName() == QLatin1String("mnuMedal")) item = a;
   ASSERT_TRUE(item);
-  QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(item).center());
+  support::clickAt(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(item).center());
   QElapsedTimer clock;
   clock.start();
   while (!closed && clock.elapsed() < 10000) QTest::qWait(10);

@@ -26,6 +26,7 @@
 #include "results/frmresults.h"
 #include "results/listrows.h"
 #include "support/builder.h"
+#include "support/click.h"
 #include "support/wait.h"
 
 using resultstest::S;
@@ -34,14 +35,14 @@ using resultstest::timed;
 namespace {
 
 void clickAction(QWidget* host, const QRect& geometry) {
-  QTest::mouseClick(host, Qt::LeftButton, Qt::NoModifier, geometry.center());
+  support::clickAt(host, Qt::LeftButton, Qt::NoModifier, geometry.center());
   QCoreApplication::processEvents();
 }
 
 void clickTool(QToolBar* bar, QAction* a) {
   QWidget* b = bar->widgetForAction(a);
   ASSERT_TRUE(b);
-  QTest::mouseClick(b, Qt::LeftButton);
+  support::clickAt(b, Qt::LeftButton);
 }
 
 using support::whenShown;
@@ -105,8 +106,8 @@ TEST(ResultsInTheProgram, MenuOpensTheResultsOfTheSelectedGroup) {
           names << w->lvListView->topLevelItem(i)->text(results::colName);
         // A click on Вера's row and the toolbar's marks button.
         QTreeWidgetItem* vera = w->lvListView->topLevelItem(1);
-        QTest::mouseClick(w->lvListView->viewport(), Qt::LeftButton, Qt::NoModifier,
-                          w->lvListView->visualItemRect(vera).center());
+        support::clickAt(w->lvListView->viewport(), Qt::LeftButton, Qt::NoModifier,
+                         w->lvListView->visualItemRect(vera).center());
         whenShown([] { return QApplication::activeModalWidget(); },
                   [&] {
                     auto* v =
@@ -114,13 +115,13 @@ TEST(ResultsInTheProgram, MenuOpensTheResultsOfTheSelectedGroup) {
                     if (!v) return;
                     athlete = v->Label5->text();
                     picture = !v->Picture2[1]->pixmap().isNull();
-                    QTest::mouseClick(v->Command1[0], Qt::LeftButton);
+                    support::clickAt(v->Command1[0], Qt::LeftButton);
                   });
         clickTool(w->Toolbar1, w->tlb[S("tlbTable")]);
         cutHeaders << headersCut(*w->lvListView) << headersCut(*w->ListView1);
         // A right click on the list pops up the host's menu for one entry.
-        QTest::mouseClick(w->lvListView->viewport(), Qt::RightButton, Qt::NoModifier,
-                          w->lvListView->visualItemRect(vera).center());
+        support::clickAt(w->lvListView->viewport(), Qt::RightButton, Qt::NoModifier,
+                         w->lvListView->visualItemRect(vera).center());
         QMenu* popup = core::popupHost()->popup(8);
         popupShown = popup->isVisible();
         detailsOn = core::popupHost()->item(S("mnuDetalies"))->isEnabled();
@@ -140,7 +141,7 @@ TEST(ResultsInTheProgram, MenuOpensTheResultsOfTheSelectedGroup) {
                     if (!d) return;
                     optionsShown = d->Frame2->isVisible() && !d->Frame4->isVisible();
                     d->Combo1->setCurrentIndex(1);
-                    QTest::mouseClick(d->Command1[0], Qt::LeftButton);
+                    support::clickAt(d->Command1[0], Qt::LeftButton);
                   });
         p.dialogs.answerFile(protocol);
         clickTool(w->Toolbar1, w->tlb[S("tlbSvod")]);
@@ -215,8 +216,8 @@ TEST(ResultsInTheProgram, ShowInCompetitionLeadsToTheEntryOfTheRowClicked) {
                 if (lv->topLevelItem(i)->text(results::colCity) == S("Тверь"))
                   tver = lv->topLevelItem(i);
               if (tver)
-                QTest::mouseClick(lv->viewport(), Qt::LeftButton, Qt::NoModifier,
-                                  lv->visualItemRect(tver).center());
+                support::clickAt(lv->viewport(), Qt::LeftButton, Qt::NoModifier,
+                                 lv->visualItemRect(tver).center());
               clickTool(w->Toolbar1, w->tlb[S("tlbShow")]);
               done = true;
             });

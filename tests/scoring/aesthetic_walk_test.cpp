@@ -16,6 +16,7 @@
 #include "platform/numbers.h"
 #include "realprogram.h"
 #include "support/builder.h"
+#include "support/click.h"
 #include "support/layoutcheck.h"
 #include "support/printers.h"
 #include "support/shots.h"
@@ -55,8 +56,8 @@ TEST(AestheticWalk, MarksTypedInTheRealProgramAreStoredAndRanked) {
     for (int i = 0; i < lv->topLevelItemCount(); ++i)
       if (lv->topLevelItem(i)->text(tree::colKey) == key) {
         const QRect r = lv->visualItemRect(lv->topLevelItem(i));
-        QTest::mouseClick(lv->viewport(), Qt::LeftButton, Qt::NoModifier,
-                          QPoint(lv->viewport()->width() / 2, r.center().y()));
+        support::clickAt(lv->viewport(), Qt::LeftButton, Qt::NoModifier,
+                         QPoint(lv->viewport()->width() / 2, r.center().y()));
         QCoreApplication::processEvents();
       }
     ASSERT_EQ(lv->currentItem()->text(tree::colKey), key);
@@ -79,7 +80,7 @@ TEST(AestheticWalk, MarksTypedInTheRealProgramAreStoredAndRanked) {
   auto type = [&](const char* array, int i, const char* marks) {
     QLineEdit* c = cell(array, i);
     ASSERT_TRUE(c && c->isVisible()) << array << i;
-    QTest::mouseClick(c, Qt::LeftButton, Qt::NoModifier, c->rect().center());
+    support::clickAt(c, Qt::LeftButton, Qt::NoModifier, c->rect().center());
     QCoreApplication::processEvents();
     QTest::keyClicks(c, QString::fromLatin1(marks));
     QTest::keyClick(c, Qt::Key_Return);

@@ -13,6 +13,7 @@
 #include "data/records.h"
 #include "realprogram.h"
 #include "support/builder.h"
+#include "support/click.h"
 #include "support/shots.h"
 #include "tree/participantlist.h"
 
@@ -61,8 +62,8 @@ struct ArtisticProgram : ::testing::Test {
       QTreeWidgetItem* it = list()->topLevelItem(i);
       if (it->text(tree::colKey) != key) continue;
       const QRect r = list()->visualItemRect(it);
-      QTest::mouseClick(list()->viewport(), Qt::LeftButton, Qt::NoModifier,
-                        QPoint(list()->viewport()->width() / 2, r.center().y()));
+      support::clickAt(list()->viewport(), Qt::LeftButton, Qt::NoModifier,
+                       QPoint(list()->viewport()->width() / 2, r.center().y()));
       QCoreApplication::processEvents();
       ASSERT_EQ(list()->currentItem(), it);
       return;
@@ -74,7 +75,7 @@ struct ArtisticProgram : ::testing::Test {
     QLineEdit* c = cell("Text28", i);
     ASSERT_TRUE(c);
     ASSERT_TRUE(c->isVisible()) << i;
-    QTest::mouseClick(c, Qt::LeftButton, Qt::NoModifier, c->rect().center());
+    support::clickAt(c, Qt::LeftButton, Qt::NoModifier, c->rect().center());
     QCoreApplication::processEvents();
     QTest::keyClicks(c, typed);
   }

@@ -19,6 +19,7 @@
 #include "realprogram.h"
 #include "scoring/panel.h"
 #include "support/builder.h"
+#include "support/click.h"
 #include "support/shots.h"
 #include "tree/competitiontree.h"
 #include "tree/participantlist.h"
@@ -84,7 +85,7 @@ struct Buttons : ::testing::Test {
     auto* b = p->main().findChild<QPushButton*>(QStringLiteral("Command1(%1)").arg(i));
     ASSERT_TRUE(b);
     ASSERT_TRUE(b->isVisible());
-    QTest::mouseClick(b, Qt::LeftButton);
+    support::clickAt(b, Qt::LeftButton);
     QCoreApplication::processEvents();
   }
   QLineEdit* cell(const char* array, int i) {
@@ -96,8 +97,8 @@ struct Buttons : ::testing::Test {
     for (int i = 0; i < list()->topLevelItemCount(); ++i)
       if (list()->topLevelItem(i)->text(tree::colKey) == key) {
         const QRect r = list()->visualItemRect(list()->topLevelItem(i));
-        QTest::mouseClick(list()->viewport(), Qt::LeftButton, m,
-                          QPoint(list()->viewport()->width() / 2, r.center().y()));
+        support::clickAt(list()->viewport(), Qt::LeftButton, m,
+                         QPoint(list()->viewport()->width() / 2, r.center().y()));
         QCoreApplication::processEvents();
       }
   }
@@ -109,7 +110,7 @@ struct Buttons : ::testing::Test {
   void type(const char* array, int i, const char* text) {
     QLineEdit* c = cell(array, i);
     ASSERT_TRUE(c && c->isEnabled());
-    QTest::mouseClick(c, Qt::LeftButton);
+    support::clickAt(c, Qt::LeftButton);
     QTest::keyClicks(c, QString::fromLatin1(text));
     QTest::keyClick(c, Qt::Key_Return);
     QCoreApplication::processEvents();
@@ -135,7 +136,7 @@ struct Buttons : ::testing::Test {
   // Right-clicks `opener`, then clicks the item in the popup that opens.
   void popupItem(QWidget* opener, const char* item) {
     ASSERT_TRUE(opener);
-    QTest::mouseClick(opener, Qt::RightButton, Qt::NoModifier, opener->rect().center());
+    support::clickAt(opener, Qt::RightButton, Qt::NoModifier, opener->rect().center());
     QCoreApplication::processEvents();
     QAction* a = core::popupHost()->item(QString::fromLatin1(item));
     ASSERT_TRUE(a) << item;
@@ -143,7 +144,7 @@ struct Buttons : ::testing::Test {
     ASSERT_TRUE(m) << item;
     ASSERT_TRUE(m->actions().contains(a)) << item;
     ASSERT_TRUE(a->isEnabled()) << item;
-    QTest::mouseClick(m, Qt::LeftButton, Qt::NoModifier, m->actionGeometry(a).center());
+    support::clickAt(m, Qt::LeftButton, Qt::NoModifier, m->actionGeometry(a).center());
     QCoreApplication::processEvents();
   }
   // The column captions of the rhythmic panel open the all-marks popup.
@@ -240,7 +241,7 @@ TEST_F(Buttons, CoversOpenTheFirstGroupOfTheSection) {
   ASSERT_TRUE(cover->isVisible());
   support::shot(p->main(), QStringLiteral("panel_covers"));
   // The hint on the cover does what the cover does.
-  QTest::mouseClick(find(QStringLiteral("Label9")), Qt::LeftButton);
+  support::clickAt(find(QStringLiteral("Label9")), Qt::LeftButton);
   QCoreApplication::processEvents();
   EXPECT_EQ(selectedNode(), men);  // judged the day before
   EXPECT_FALSE(cover->isVisible());
@@ -248,7 +249,7 @@ TEST_F(Buttons, CoversOpenTheFirstGroupOfTheSection) {
 
   p->clickNode(emptyDay);
   p->dialogs.clear();
-  QTest::mouseClick(find(QStringLiteral("Picture39")), Qt::LeftButton);
+  support::clickAt(find(QStringLiteral("Picture39")), Qt::LeftButton);
   QCoreApplication::processEvents();
   EXPECT_EQ(p->dialogs.messages(),
             QStringList{QStringLiteral("В указанном разделе группы не найдены!")});
@@ -263,7 +264,7 @@ TEST_F(Buttons, RowsChosenByKeysPicturesAndLabels) {
   auto current = [&] { return find<QLabel>(QStringLiteral("Label38"))->text(); };
   // The arrow keys on the panel itself: no row above the first.
   QWidget* p1 = find(QStringLiteral("Picture1"));
-  QTest::mouseClick(find(QStringLiteral("Picture7(0)")), Qt::LeftButton);
+  support::clickAt(find(QStringLiteral("Picture7(0)")), Qt::LeftButton);
   EXPECT_EQ(panel->MarkIndex, 0);
   p1->setFocus();
   QTest::keyClick(p1, Qt::Key_Up);
@@ -272,9 +273,9 @@ TEST_F(Buttons, RowsChosenByKeysPicturesAndLabels) {
   EXPECT_EQ(panel->MarkIndex, 1);
   EXPECT_EQ(current(), QStringLiteral("Скакалка"));
   // A row's place label makes the row current; the total is no row.
-  QTest::mouseClick(find(QStringLiteral("Label4(5)")), Qt::LeftButton);
+  support::clickAt(find(QStringLiteral("Label4(5)")), Qt::LeftButton);
   EXPECT_EQ(panel->SMarkIndex, 2);
-  QTest::mouseClick(find(QStringLiteral("Label4(14)")), Qt::LeftButton);
+  support::clickAt(find(QStringLiteral("Label4(14)")), Qt::LeftButton);
   EXPECT_EQ(panel->MarkIndex, 7);
   EXPECT_EQ(panel->SMarkIndex, 2);
   // The row picture's popup: the row becomes current, its picture is copied.
@@ -284,7 +285,7 @@ TEST_F(Buttons, RowsChosenByKeysPicturesAndLabels) {
   EXPECT_EQ(panel->musIndex, 3);
   EXPECT_FALSE(QGuiApplication::clipboard()->image().isNull());
   // The strip's popup on the first apparatus icon, as it opens.
-  QTest::mouseClick(find(QStringLiteral("Picture11(0)")), Qt::RightButton);
+  support::clickAt(find(QStringLiteral("Picture11(0)")), Qt::RightButton);
   if (auto* m = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
     support::shot(*m, QStringLiteral("strip_popup"));
     m->close();

@@ -11,6 +11,7 @@
 #include "data/records.h"
 #include "realprogram.h"
 #include "support/builder.h"
+#include "support/click.h"
 #include "support/shots.h"
 
 using data::Table;
@@ -142,7 +143,7 @@ void clickStart(app::frmMain& w) {
   for (QToolBar* bar : w.findChildren<QToolBar*>())
     if (QWidget* b = bar->widgetForAction(start)) button = b;
   ASSERT_TRUE(button && button->isVisible());
-  QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
+  support::clickAt(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
   QCoreApplication::processEvents();
 }
 

@@ -14,6 +14,7 @@
 #include "platform/numbers.h"
 #include "realprogram.h"
 #include "support/builder.h"
+#include "support/click.h"
 #include "support/shots.h"
 #include "tree/participantlist.h"
 
@@ -59,14 +60,14 @@ TEST(KataProgram, MarksTypedIntoTheKataPanel) {
   };
   auto clickRow = [&](const QString& key) {
     const QRect r = list->visualItemRect(rowOf(key));
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
-                      QPoint(list->viewport()->width() / 2, r.center().y()));
+    support::clickAt(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                     QPoint(list->viewport()->width() / 2, r.center().y()));
     QCoreApplication::processEvents();
   };
   auto type = [&](const char* array, int i, const QString& text) {
     QLineEdit* c = cell(array, i);
     ASSERT_TRUE(c && c->isVisible() && c->isEnabled()) << array << i;
-    QTest::mouseClick(c, Qt::LeftButton, Qt::NoModifier, c->rect().center());
+    support::clickAt(c, Qt::LeftButton, Qt::NoModifier, c->rect().center());
     QCoreApplication::processEvents();
     QTest::keyClicks(c, text);
     QTest::keyClick(c, Qt::Key_Return);
@@ -110,7 +111,7 @@ TEST(KataProgram, MarksTypedIntoTheKataPanel) {
 
   // The tie-break box of the final, clicked: stored at once.
   auto* flag = w.findChild<QCheckBox*>(QStringLiteral("Check4(1)"));
-  QTest::mouseClick(flag, Qt::LeftButton, Qt::NoModifier, flag->rect().center());
+  support::clickAt(flag, Qt::LeftButton, Qt::NoModifier, flag->rect().center());
   EXPECT_EQ(girl(ivan).integer(fld::GIRL_KAT_FLAG2), 1);
 
   // Another entry and back: the marks come back, nothing is written.

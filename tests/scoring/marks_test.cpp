@@ -18,6 +18,7 @@
 #include "platform/numbers.h"
 #include "realprogram.h"
 #include "support/builder.h"
+#include "support/click.h"
 #include "support/shots.h"
 #include "tree/participantlist.h"
 
@@ -84,8 +85,8 @@ struct Marks : ::testing::Test {
     ASSERT_TRUE(it);
     // The row is wider than the list: click inside what shows of it.
     const QRect r = list()->visualItemRect(it);
-    QTest::mouseClick(list()->viewport(), Qt::LeftButton, Qt::NoModifier,
-                      QPoint(list()->viewport()->width() / 2, r.center().y()));
+    support::clickAt(list()->viewport(), Qt::LeftButton, Qt::NoModifier,
+                     QPoint(list()->viewport()->width() / 2, r.center().y()));
     QCoreApplication::processEvents();
     ASSERT_EQ(list()->currentItem(), it);
   }
@@ -93,7 +94,7 @@ struct Marks : ::testing::Test {
   void type(QLineEdit* c, const QString& text) {
     ASSERT_TRUE(c);
     ASSERT_TRUE(c->isVisible()) << c->objectName().toStdString();
-    QTest::mouseClick(c, Qt::LeftButton, Qt::NoModifier, c->rect().center());
+    support::clickAt(c, Qt::LeftButton, Qt::NoModifier, c->rect().center());
     QCoreApplication::processEvents();
     QTest::keyClicks(c, text);
   }
@@ -195,7 +196,7 @@ TEST_F(Marks, TypedMarksGiveTotalsAndPlacesInTheList) {
 
   // Only the current apparatus: one row stays, under the header.
   auto* all = find<QCheckBox>(QStringLiteral("Check1"));
-  QTest::mouseClick(all, Qt::LeftButton);
+  support::clickAt(all, Qt::LeftButton);
   EXPECT_FALSE(all->isChecked());
   int shown = 0;
   for (int r = 1; r <= 7; ++r)

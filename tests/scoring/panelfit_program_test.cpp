@@ -12,6 +12,7 @@
 #include "app/frmmain.h"
 #include "realprogram.h"
 #include "support/builder.h"
+#include "support/click.h"
 #include "support/shots.h"
 
 using support::Sport;
@@ -146,7 +147,7 @@ TEST_F(PanelFit, SpreadWarningAndApparatusStripKeepClear) {
     ASSERT_TRUE(judge(g, size));
     auto* e1 = w().findChild<QLineEdit*>(QStringLiteral("Text2(5)"));  // the rope's E1
     ASSERT_TRUE(e1 && e1->isVisible());
-    QTest::mouseClick(e1, Qt::LeftButton, Qt::NoModifier, e1->rect().center());
+    support::clickAt(e1, Qt::LeftButton, Qt::NoModifier, e1->rect().center());
     for (const char* mark : {"05", "25", "10", "10"}) {
       auto* now = qobject_cast<QLineEdit*>(QApplication::focusWidget());
       ASSERT_TRUE(now);

@@ -11,6 +11,7 @@
 #include "platform/twips.h"
 #include "realprogram.h"
 #include "support/builder.h"
+#include "support/click.h"
 #include "support/shots.h"
 #include "tree/participantlist.h"
 
@@ -70,8 +71,8 @@ struct PanelPlacement : ::testing::Test {
     for (int i = 0; i < lv->topLevelItemCount(); ++i)
       if (lv->topLevelItem(i)->text(tree::colKey) == key) {
         const QRect r = lv->visualItemRect(lv->topLevelItem(i));
-        QTest::mouseClick(lv->viewport(), Qt::LeftButton, Qt::NoModifier,
-                          QPoint(lv->viewport()->width() / 2, r.center().y()));
+        support::clickAt(lv->viewport(), Qt::LeftButton, Qt::NoModifier,
+                         QPoint(lv->viewport()->width() / 2, r.center().y()));
         QCoreApplication::processEvents();
         return;
       }

@@ -13,6 +13,7 @@
 #include "core/settingkeys.h"
 #include "realprogram.h"
 #include "support/builder.h"
+#include "support/click.h"
 #include "tree/participantlist.h"
 
 using support::Sport;
@@ -26,7 +27,7 @@ void clickBox(QCheckBox* c) {
   QStyleOptionButton o;
   o.initFrom(c);
   const QPoint at = c->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &o, c).center();
-  QTest::mouseClick(c, Qt::LeftButton, Qt::NoModifier, at);
+  support::clickAt(c, Qt::LeftButton, Qt::NoModifier, at);
   QCoreApplication::processEvents();
 }
 
@@ -145,7 +146,7 @@ TEST(PanelSwitches, Check2InARhythmicGroupKeepsTheCurrentApparatus) {
   // A D cell of the ball's row (row 3) takes the marker there.
   auto* ball = p->main().findChild<QLineEdit*>(QStringLiteral("Text1(15)"));
   ASSERT_TRUE(ball && ball->isVisible());
-  QTest::mouseClick(ball, Qt::LeftButton, Qt::NoModifier, ball->rect().center());
+  support::clickAt(ball, Qt::LeftButton, Qt::NoModifier, ball->rect().center());
   QCoreApplication::processEvents();
   const QString current = p->label(QStringLiteral("Label38"));
   EXPECT_EQ(current, S("Мяч"));

@@ -18,6 +18,7 @@
 #include "platform/numbers.h"
 #include "realprogram.h"
 #include "support/builder.h"
+#include "support/click.h"
 #include "support/layoutcheck.h"
 #include "support/shots.h"
 #include "tree/participantlist.h"
@@ -69,8 +70,8 @@ struct SmallPanelsProgram : ::testing::Test {
     for (int i = 0; i < list()->topLevelItemCount(); ++i)
       if (QTreeWidgetItem* it = list()->topLevelItem(i); it->text(tree::colKey) == key) {
         const QRect r = list()->visualItemRect(it);
-        QTest::mouseClick(list()->viewport(), Qt::LeftButton, Qt::NoModifier,
-                          QPoint(list()->viewport()->width() / 2, r.center().y()));
+        support::clickAt(list()->viewport(), Qt::LeftButton, Qt::NoModifier,
+                         QPoint(list()->viewport()->width() / 2, r.center().y()));
         QCoreApplication::processEvents();
         ASSERT_EQ(list()->currentItem(), it);
         return;
@@ -80,7 +81,7 @@ struct SmallPanelsProgram : ::testing::Test {
   // Clicks into the cell, then types each mark and Enter after it.
   void typeFrom(QLineEdit* c, const QStringList& marks) {
     ASSERT_TRUE(c && c->isVisible());
-    QTest::mouseClick(c, Qt::LeftButton, Qt::NoModifier, c->rect().center());
+    support::clickAt(c, Qt::LeftButton, Qt::NoModifier, c->rect().center());
     QCoreApplication::processEvents();
     for (const QString& m : marks) {
       auto* now = qobject_cast<QLineEdit*>(QApplication::focusWidget());
@@ -137,7 +138,7 @@ TEST_F(SmallPanelsProgram, AerobicsMarksTypedWithRealKeys) {
   // turn red, the note shows, the score is the mean of all four.
   auto* check2 = w().findChild<QCheckBox*>(QStringLiteral("Check2"));
   ASSERT_TRUE(check2 && check2->isVisible());
-  QTest::mouseClick(check2, Qt::LeftButton, Qt::NoModifier, QPoint(8, check2->height() / 2));
+  support::clickAt(check2, Qt::LeftButton, Qt::NoModifier, QPoint(8, check2->height() / 2));
   EXPECT_TRUE(check2->isChecked());
   typeFrom(cell("Text20", 0),
            {QStringLiteral("7"), QStringLiteral("75"), QStringLiteral("82"), QStringLiteral("85")});
@@ -165,7 +166,7 @@ TEST_F(SmallPanelsProgram, AerobicsRuleNoteIsSeen) {
   auto* check2 = w().findChild<QCheckBox*>(QStringLiteral("Check2"));
   ASSERT_TRUE(note && check2);
   auto click = [check2] {
-    QTest::mouseClick(check2, Qt::LeftButton, Qt::NoModifier, QPoint(8, check2->height() / 2));
+    support::clickAt(check2, Qt::LeftButton, Qt::NoModifier, QPoint(8, check2->height() / 2));
     QCoreApplication::processEvents();
   };
   click();

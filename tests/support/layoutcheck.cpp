@@ -1,18 +1,23 @@
 #include "support/layoutcheck.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
 #include <QTextDocument>
+#include <QTextEdit>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <algorithm>
@@ -103,6 +108,8 @@ void checkTree(const QTreeView* t, QStringList& out) {
 }
 
 }  // namespace
+
+QString controlName(const QWidget* w) { return nameOf(w); }
 
 QStringList outside(const QWidget& top, const QRect& area) {
   QStringList out;
@@ -200,6 +207,93 @@ bool seenAtItsPlace(const QWidget* w) {
   if (!w || !w->isVisible()) return false;
   const QWidget* top = w->window();
   return top->childAt(w->mapTo(top, w->rect().center())) == w;
+}
+
+namespace {
+
+// The controls of window `top` a user could reach now: shown, enabled, of
+// some size, and of this window (not of a window opened over it).
+QList<const QWidget*> liveControls(const QWidget& top, const QStringList& leftOut) {
+  const QString window = top.objectName().isEmpty()
+                             ? QString::fromLatin1(top.metaObject()->className())
+                             : top.objectName();
+  QList<const QWidget*> out;
+  for (const QWidget* w : top.findChildren<QWidget*>()) {
+    if (w->window() != &top || !w->isVisible() || !w->isEnabled() || w->width() <= 0 ||
+        w->height() <= 0 || !isControl(w))
+      continue;
+    // A control left out takes its parts with it.
+    bool left = false;
+    for (const QWidget* a = w; a && a != &top && !left; a = a->parentWidget())
+      left = leftOut.contains(a->objectName()) ||
+             leftOut.contains(window + QLatin1Char('/') + a->objectName());
+    if (!left) out << w;
+  }
+  return out;
+}
+
+// What the window shows of `w`'s place: the window cut by every box around it.
+QRect shownRoom(const QWidget& top, const QWidget* w) {
+  QRect r = top.rect();
+  for (const QWidget* a = w->parentWidget(); a && a != &top; a = a->parentWidget())
+    r &= QRect(a->mapTo(&top, QPoint(0, 0)), a->size());
+  return r;
+}
+
+bool inScrolledArea(const QWidget& top, const QWidget* w) {
+  for (const QWidget* a = w->parentWidget(); a && a != &top; a = a->parentWidget())
+    if (auto* s = qobject_cast<const QAbstractScrollArea*>(a->parentWidget());
+        s && s->viewport() == a)
+      return true;
+  return false;
+}
+
+}  // namespace
+
+bool isControl(const QWidget* w) {
+  if (!w || partOfAnother(w)) return false;
+  return qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QComboBox*>(w) ||
+         qobject_cast<const QLineEdit*>(w) || qobject_cast<const QAbstractSpinBox*>(w) ||
+         qobject_cast<const QTextEdit*>(w) || qobject_cast<const QPlainTextEdit*>(w) ||
+         qobject_cast<const QAbstractItemView*>(w);
+}
+
+QStringList coveredControls(const QWidget& top, const QStringList& leftOut) {
+  QStringList out;
+  for (const QWidget* w : liveControls(top, leftOut)) {
+    const QPoint middle = w->mapTo(&top, w->rect().center());
+    if (!shownRoom(top, w).contains(middle)) continue;
+    const QWidget* at = top.childAt(middle);
+    if (!at) at = &top;
+    if (at != w && !w->isAncestorOf(at))
+      out << QStringLiteral("%1 at %2,%3 lies under %4")
+                 .arg(nameOf(w))
+                 .arg(middle.x())
+                 .arg(middle.y())
+                 .arg(nameOf(at));
+  }
+  return out;
+}
+
+QStringList controlsOutOfView(const QWidget& top, const QStringList& leftOut) {
+  QStringList out;
+  for (const QWidget* w : liveControls(top, leftOut)) {
+    if (inScrolledArea(top, w)) continue;
+    const QRect place(w->mapTo(&top, QPoint(0, 0)), w->size());
+    const QRect room = shownRoom(top, w);
+    if (!room.contains(place))
+      out << QStringLiteral("%1 at %2,%3 %4x%5 is cut to %6")
+                 .arg(nameOf(w))
+                 .arg(place.x())
+                 .arg(place.y())
+                 .arg(place.width())
+                 .arg(place.height())
+                 .arg(room.intersects(place) ? QStringLiteral("%1x%2")
+                                                   .arg((room & place).width())
+                                                   .arg((room & place).height())
+                                             : QStringLiteral("nothing"));
+  }
+  return out;
 }
 
 }  // namespace support

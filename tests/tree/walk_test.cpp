@@ -10,6 +10,7 @@
 #include "app/frmmain.h"
 #include "data/records.h"
 #include "realprogram.h"
+#include "support/click.h"
 #include "support/printers.h"
 #include "support/typing.h"
 #include "tree/competitiontree.h"
@@ -60,12 +61,12 @@ TEST(FindInTheProgram, AMalformedNameIsFoundInEachOfItsFlows) {
   auto* combo1 = w.findChild<QComboBox*>(QStringLiteral("Combo1"));
   auto* command2 = w.findChild<QToolButton*>(QStringLiteral("Command2"));
   ASSERT_TRUE(text5 && combo1 && command2);
-  QTest::mouseClick(text5, Qt::LeftButton);
+  support::clickAt(text5, Qt::LeftButton);
   typeText(text5, S("àx"));
   EXPECT_EQ(combo1->count(), 2);
   EXPECT_EQ(combo1->currentText(), S("Àx"));
   for (const QString& flow : {flows[0], flows[1], flows[0]}) {
-    QTest::mouseClick(command2, Qt::LeftButton);
+    support::clickAt(command2, Qt::LeftButton);
     QCoreApplication::processEvents();
     EXPECT_EQ(tree::SelectedKey(*w.tvTreeView), flow);
     const auto selected = w.lvListView->selectedItems();

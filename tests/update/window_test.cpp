@@ -16,6 +16,7 @@
 #include "platform/folders.h"
 #include "platform/shell.h"
 #include "realprogram.h"
+#include "support/click.h"
 #include "support/httpserver.h"
 #include "support/wait.h"
 #include "testkey.h"
@@ -186,11 +187,14 @@ TEST_F(Updating, AnswersAndRetries) {
 TEST_F(Updating, ToolbarButtonOpensTheCheck) {
   page(200, "NT.4.0.7)");
   program->main().SetUpdatesAvailable(true);
+  // On a 1366x768 screen the whole toolbar shows.
+  program->main().resize(1366, 740);
+  QCoreApplication::processEvents();
   QAction* tlb = program->main().action(QStringLiteral("tlbUpdate"));
   QWidget* button = program->main().tbToolBar->widgetForAction(tlb);
   ASSERT_TRUE(button);
   const int before = server.requests();
-  QTest::mouseClick(button, Qt::LeftButton);
+  support::clickAt(button, Qt::LeftButton);
   waitFor(
       [&] {
         return program->dialogs.messages().size() > 0 &&

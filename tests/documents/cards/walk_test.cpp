@@ -21,6 +21,7 @@
 #include "participants/frmgirl.h"
 #include "platform/shell.h"
 #include "realprogram.h"
+#include "support/click.h"
 #include "support/docxread.h"
 
 using data::Table;
@@ -69,14 +70,14 @@ TEST(CardDocumentInTheProgram, TheCardButtonOpensTheEntrysCard) {
     if (!card) return;
     seen = true;
     p.dialogs.answer(platform::Answer::Yes);
-    QTest::mouseClick(card->Command1[2], Qt::LeftButton);
+    support::clickAt(card->Command1[2], Qt::LeftButton);
     stayed = card->isVisible() && card->isModal();
-    QTest::mouseClick(card->Command1[1], Qt::LeftButton);
+    support::clickAt(card->Command1[1], Qt::LeftButton);
   });
   QTreeWidgetItem* row = lv->topLevelItem(0);
   const QPoint at(lv->header()->sectionViewportPosition(0) + lv->header()->sectionSize(0) / 2,
                   lv->visualItemRect(row).center().y());
-  QTest::mouseClick(lv->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+  support::clickAt(lv->viewport(), Qt::LeftButton, Qt::NoModifier, at);
   QTest::mouseDClick(lv->viewport(), Qt::LeftButton, Qt::NoModifier, at);
   QCoreApplication::processEvents();
   ASSERT_TRUE(seen) << "the double click opened no card";
@@ -147,7 +148,7 @@ TEST(CardDocumentInTheProgram, ANewKataEntrysCardShowsNoOtherEntrysMarks) {
     seen = true;
     card->Text1[0]->setText(S("Пак"));
     p.dialogs.answer(platform::Answer::Yes);
-    QTest::mouseClick(card->Command1[2], Qt::LeftButton);
+    support::clickAt(card->Command1[2], Qt::LeftButton);
     card->reject();
   });
   QAction* add = core::popupHost()->item(QStringLiteral("mnuAddGirl"));

@@ -18,6 +18,7 @@
 #include "platform/shell.h"
 #include "realprogram.h"
 #include "support/builder.h"
+#include "support/click.h"
 
 namespace {
 
@@ -123,7 +124,7 @@ QLineEdit* cell(QWidget& w, int i) {
 void typeAllApparatus(QWidget& w, const double (&scores)[6]) {
   QLineEdit* first = cell(w, 0);
   ASSERT_TRUE(first && first->isVisible() && first->isEnabled());
-  QTest::mouseClick(first, Qt::LeftButton, Qt::NoModifier, first->rect().center());
+  support::clickAt(first, Qt::LeftButton, Qt::NoModifier, first->rect().center());
   QCoreApplication::processEvents();
   for (double score : scores) {
     const QString d = QString::number(score + 0.5, 'f', 2);

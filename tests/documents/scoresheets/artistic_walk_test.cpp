@@ -21,6 +21,7 @@
 #include "results/frmresults.h"
 #include "results/listrows.h"
 #include "support/builder.h"
+#include "support/click.h"
 #include "support/printers.h"
 #include "support/wait.h"
 
@@ -57,8 +58,8 @@ QString viewSheetFromResults(RealProgram& p, const QString& key) {
         for (int k = 0; k < w->lvListView->topLevelItemCount(); ++k) {
           QTreeWidgetItem* row = w->lvListView->topLevelItem(k);
           if (row->text(results::colKey) == key)
-            QTest::mouseClick(w->lvListView->viewport(), Qt::LeftButton, Qt::NoModifier,
-                              w->lvListView->visualItemRect(row).center());
+            support::clickAt(w->lvListView->viewport(), Qt::LeftButton, Qt::NoModifier,
+                             w->lvListView->visualItemRect(row).center());
         }
         support::whenShown(
             [] {
@@ -68,13 +69,13 @@ QString viewSheetFromResults(RealProgram& p, const QString& key) {
               auto* v = qobject_cast<results::frmResDetalies*>(QApplication::activeModalWidget());
               line = v->Label5->text();
               p.dialogs.answer(Answer::Yes);
-              QTest::mouseClick(v->Command1[1], Qt::LeftButton);
-              QTest::mouseClick(v->Command1[0], Qt::LeftButton);
+              support::clickAt(v->Command1[1], Qt::LeftButton);
+              support::clickAt(v->Command1[0], Qt::LeftButton);
             });
         if (QWidget* table = w->Toolbar1->widgetForAction(w->tlb[S("tlbTable")]))
-          QTest::mouseClick(table, Qt::LeftButton);
+          support::clickAt(table, Qt::LeftButton);
         if (QWidget* exit = w->Toolbar1->widgetForAction(w->tlb[S("tlbExit")]))
-          QTest::mouseClick(exit, Qt::LeftButton);
+          support::clickAt(exit, Qt::LeftButton);
         closed = true;
       });
   if (!p.clickMenuItem(S("Статистика"), S("mnuFileResults"))) return QString();
@@ -112,7 +113,7 @@ TEST(ScoreSheetsInTheProgram, ArtisticPanelAndMarksViewWriteTheJudgedEntry) {
   for (const char* typed : {"53", "05", "07", "06", "09"}) {
     QLineEdit* c = cell(i++);
     ASSERT_TRUE(c && c->isVisible());
-    QTest::mouseClick(c, Qt::LeftButton, Qt::NoModifier, c->rect().center());
+    support::clickAt(c, Qt::LeftButton, Qt::NoModifier, c->rect().center());
     QCoreApplication::processEvents();
     QTest::keyClicks(c, S(typed));
   }
@@ -124,16 +125,16 @@ TEST(ScoreSheetsInTheProgram, ArtisticPanelAndMarksViewWriteTheJudgedEntry) {
   auto* button = p.main().findChild<QPushButton*>(S("Command1(6)"));
   ASSERT_TRUE(button && button->isEnabled() && button->isVisible());
   p.dialogs.answer(Answer::No);
-  QTest::mouseClick(button, Qt::LeftButton);
+  support::clickAt(button, Qt::LeftButton);
   EXPECT_EQ(p.dialogs.messages(), QStringList{S("Выгрузить таблицу оценок в Excel?")});
   EXPECT_TRUE(platform::openedDocuments().isEmpty());
   EXPECT_EQ(documents::frmWait::loaded(), nullptr);
 
   // Two exports, two files.
   p.dialogs.answer(Answer::Yes);
-  QTest::mouseClick(button, Qt::LeftButton);
+  support::clickAt(button, Qt::LeftButton);
   p.dialogs.answer(Answer::Yes);
-  QTest::mouseClick(button, Qt::LeftButton);
+  support::clickAt(button, Qt::LeftButton);
   ASSERT_EQ(platform::openedDocuments().size(), 2) << p.dialogs.messages().join("|");
   EXPECT_NE(platform::openedDocuments()[0], platform::openedDocuments()[1]);
   EXPECT_EQ(documents::frmWait::loaded(), nullptr);

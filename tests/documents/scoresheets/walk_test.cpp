@@ -31,6 +31,7 @@
 #include "scoring/panel.h"
 #include "scoring/scoresheet.h"
 #include "support/builder.h"
+#include "support/click.h"
 #include "support/fulldisk.h"
 #include "support/printers.h"
 #include "support/shots.h"
@@ -78,7 +79,7 @@ struct ScoreSheetWalk : ::testing::Test {
   }
   void type(QLineEdit* c, const QString& text) {
     ASSERT_TRUE(c);
-    QTest::mouseClick(c, Qt::LeftButton, Qt::NoModifier, c->rect().center());
+    support::clickAt(c, Qt::LeftButton, Qt::NoModifier, c->rect().center());
     QCoreApplication::processEvents();
     QTest::keyClicks(c, text);
     QTest::keyClick(c, Qt::Key_Return);
@@ -88,7 +89,7 @@ struct ScoreSheetWalk : ::testing::Test {
   QString exportPanel() {
     platform::clearOpenedDocuments();
     p->dialogs.answer(Answer::Yes);
-    QTest::mouseClick(find<QPushButton>(S("Command1(6)")), Qt::LeftButton);
+    support::clickAt(find<QPushButton>(S("Command1(6)")), Qt::LeftButton);
     EXPECT_EQ(documents::frmWait::loaded(), nullptr);
     return platform::openedDocuments().size() == 1 ? platform::openedDocuments()[0] : QString();
   }
@@ -110,7 +111,7 @@ struct ScoreSheetWalk : ::testing::Test {
     ASSERT_TRUE(v.Command1[1]->isEnabled());
     platform::clearOpenedDocuments();
     p->dialogs.answer(Answer::Yes);
-    QTest::mouseClick(v.Command1[1], Qt::LeftButton);
+    support::clickAt(v.Command1[1], Qt::LeftButton);
     ASSERT_EQ(platform::openedDocuments().size(), 1) << p->dialogs.messages().join("|");
     office::SheetReader r;
     ASSERT_EQ(r.open(platform::openedDocuments()[0]).message, QString());
@@ -156,7 +157,7 @@ TEST_F(ScoreSheetWalk, MarksViewKeepsItsHeightAndHidesItsPanel) {
   v.resize(v.width(), resting);
 
   p->dialogs.answer(Answer::No);
-  QTest::mouseClick(v.Command1[1], Qt::LeftButton);
+  support::clickAt(v.Command1[1], Qt::LeftButton);
   EXPECT_TRUE(platform::openedDocuments().isEmpty());
   EXPECT_EQ(v.height(), resting);
   EXPECT_TRUE(v.Picture8->isHidden());
@@ -164,7 +165,7 @@ TEST_F(ScoreSheetWalk, MarksViewKeepsItsHeightAndHidesItsPanel) {
   p->dialogs.answer(Answer::Yes);
   {
     support::FullDisk full(512);
-    QTest::mouseClick(v.Command1[1], Qt::LeftButton);
+    support::clickAt(v.Command1[1], Qt::LeftButton);
   }
   EXPECT_TRUE(platform::openedDocuments().isEmpty());
   EXPECT_EQ(p->dialogs.messages().size(), 3) << p->dialogs.messages().join("|");
@@ -175,7 +176,7 @@ TEST_F(ScoreSheetWalk, MarksViewKeepsItsHeightAndHidesItsPanel) {
 
   p->dialogs.clear();
   p->dialogs.answer(Answer::Yes);
-  QTest::mouseClick(v.Command1[1], Qt::LeftButton);
+  support::clickAt(v.Command1[1], Qt::LeftButton);
   ASSERT_EQ(platform::openedDocuments().size(), 1) << p->dialogs.messages().join("|");
   EXPECT_EQ(v.height(), resting);
   EXPECT_TRUE(v.Picture8->isHidden());
@@ -225,10 +226,11 @@ TEST_F(ScoreSheetWalk, OtherDisciplinesRunTheirWritersByName) {
   p->clickNode(group);
   p->clickNode(fitnessGroup);
   ASSERT_TRUE(button->isEnabled());
-  QTest::mouseClick(button, Qt::LeftButton);
+  support::clickAt(button, Qt::LeftButton);
   results::frmResDetalies v(&lv);
+  v.show();
   ASSERT_TRUE(v.Command1[1]->isEnabled());
-  QTest::mouseClick(v.Command1[1], Qt::LeftButton);
+  support::clickAt(v.Command1[1], Qt::LeftButton);
   EXPECT_EQ(panelRuns, 1);
   EXPECT_EQ(viewRuns, 1);
   EXPECT_TRUE(p->dialogs.messages().isEmpty()) << "the writer asks its own question";
@@ -500,7 +502,7 @@ TEST_P(DisciplineSheetWalk, PanelAndViewWriteTheTypedMarks) {
   if (w.noFirst) {
     // No: nothing written, nothing opened, no progress window.
     p->dialogs.answer(Answer::No);
-    QTest::mouseClick(button, Qt::LeftButton);
+    support::clickAt(button, Qt::LeftButton);
     EXPECT_EQ(p->dialogs.messages(), QStringList{S("Выгрузить таблицу оценок в Excel?")});
     EXPECT_TRUE(platform::openedDocuments().isEmpty());
     EXPECT_EQ(documents::frmWait::loaded(), nullptr);

@@ -20,6 +20,7 @@
 #include "participants/ops/frmchange.h"
 #include "realprogram.h"
 #include "support/builder.h"
+#include "support/click.h"
 #include "tree/competitiontree.h"
 #include "tree/participantlist.h"
 
@@ -117,7 +118,7 @@ TEST(EntryOpsInTheProgram, RenameAClubFromThePopup) {
     poll.stop();
     seen = w->objectName() == QLatin1String("frmChangeClub");
     w->Text1[1]->setText(S("Сокол"));
-    QTest::mouseClick(w->Command1[0], Qt::LeftButton);
+    support::clickAt(w->Command1[0], Qt::LeftButton);
   });
   poll.start(10);
   ASSERT_TRUE(clickListMenu(lv, lv->topLevelItem(0), QStringLiteral("mnuChangeClub")));
@@ -173,8 +174,8 @@ TEST(EntryOpsInTheProgram, TooltipAndTitleFollowTheCardTheDeleteAndThePaste) {
   p.clickNode(from);
   ASSERT_EQ(lv->topLevelItemCount(), 2);
   QTreeWidgetItem* anna = rowNamed(lv, S("Анна"));
-  QTest::mouseClick(lv->viewport(), Qt::LeftButton, Qt::NoModifier,
-                    QPoint(lv->viewport()->width() / 2, lv->visualItemRect(anna).center().y()));
+  support::clickAt(lv->viewport(), Qt::LeftButton, Qt::NoModifier,
+                   QPoint(lv->viewport()->width() / 2, lv->visualItemRect(anna).center().y()));
   EXPECT_TRUE(listTip().contains(S("Петрова"))) << listTip().toStdString();
 
   // The card changes the coach and saves.
@@ -188,8 +189,8 @@ TEST(EntryOpsInTheProgram, TooltipAndTitleFollowTheCardTheDeleteAndThePaste) {
     // As typed: the box's own edit signal marks the card changed.
     card->Text1[3]->setText(S("Иванова"));
     emit card->Text1[3]->textEdited(card->Text1[3]->text());
-    QTest::mouseClick(card->Command1[0], Qt::LeftButton);
-    QTest::mouseClick(card->Command1[1], Qt::LeftButton);
+    support::clickAt(card->Command1[0], Qt::LeftButton);
+    support::clickAt(card->Command1[1], Qt::LeftButton);
   });
   poll.start(10);
   ASSERT_TRUE(clickListMenu(lv, anna, QStringLiteral("mnuEditGirl")));

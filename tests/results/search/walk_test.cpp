@@ -26,6 +26,7 @@
 #include "results/search/foundlist.h"
 #include "results/search/frmfind.h"
 #include "support/builder.h"
+#include "support/click.h"
 #include "support/printers.h"
 #include "support/typing.h"
 #include "support/wait.h"
@@ -63,27 +64,27 @@ class Watchdog {
 void clickTool(QToolBar* bar, QAction* a) {
   QWidget* b = bar->widgetForAction(a);
   ASSERT_TRUE(b);
-  QTest::mouseClick(b, Qt::LeftButton);
+  support::clickAt(b, Qt::LeftButton);
 }
 
 // A click near the row's left end: the list is wider than its window, so the
 // middle of the whole row lies past the visible edge.
 void clickRow(QTreeWidget* lv, QTreeWidgetItem* row) {
   ASSERT_TRUE(row);
-  QTest::mouseClick(lv->viewport(), Qt::LeftButton, Qt::NoModifier,
-                    QPoint(20, lv->visualItemRect(row).center().y()));
+  support::clickAt(lv->viewport(), Qt::LeftButton, Qt::NoModifier,
+                   QPoint(20, lv->visualItemRect(row).center().y()));
 }
 
 // A click on the header section of column `c`.
 void clickHeader(QTreeWidget* lv, int c) {
   QHeaderView* h = lv->header();
   const int x = h->sectionViewportPosition(c) + h->sectionSize(c) / 2;
-  QTest::mouseClick(h->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(x, h->height() / 2));
+  support::clickAt(h->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(x, h->height() / 2));
 }
 
 // Opens the list of `combo` with a click and clicks its item `text`.
 void chooseItem(QComboBox* combo, const QString& text) {
-  QTest::mouseClick(combo, Qt::LeftButton);
+  support::clickAt(combo, Qt::LeftButton);
   QAbstractItemView* v = combo->view();
   ASSERT_TRUE(v->isVisible());
   const int at = combo->findText(text);
@@ -92,7 +93,7 @@ void chooseItem(QComboBox* combo, const QString& text) {
   v->scrollTo(i);
   // The list ignores a release for a double-click interval after it opens.
   QTest::qWait(QApplication::doubleClickInterval() + 50);
-  QTest::mouseClick(v->viewport(), Qt::LeftButton, Qt::NoModifier, v->visualRect(i).center());
+  support::clickAt(v->viewport(), Qt::LeftButton, Qt::NoModifier, v->visualRect(i).center());
   QCoreApplication::processEvents();
   EXPECT_FALSE(v->isVisible());
 }
@@ -174,7 +175,7 @@ TEST(SearchInTheProgram, ToolbarOpensTheSearchOfTheSelectedEvent) {
               typeText(city, S("О%МСК"));
               QTest::keyClick(city, Qt::Key_Return);
               literal = w->Label1->text();
-              QTest::mouseClick(w->Command4[crCity], Qt::LeftButton);
+              support::clickAt(w->Command4[crCity], Qt::LeftButton);
               // The group from its list.
               chooseItem(w->Combo1[crGroup], S("Взрослые"));
               grouped = w->Label1->text();
@@ -188,7 +189,7 @@ TEST(SearchInTheProgram, ToolbarOpensTheSearchOfTheSelectedEvent) {
                               QApplication::activeModalWidget());
                           if (!v) return;
                           athlete = v->Label5->text();
-                          QTest::mouseClick(v->Command1[0], Qt::LeftButton);
+                          support::clickAt(v->Command1[0], Qt::LeftButton);
                         });
               clickTool(w->Toolbar1, w->tlb[S("tlbTable")]);
               clickTool(w->Toolbar1, w->tlb[S("tlbExcel")]);
@@ -201,6 +202,9 @@ TEST(SearchInTheProgram, ToolbarOpensTheSearchOfTheSelectedEvent) {
               done = true;
             });
 
+  // On a 1366x768 screen the whole toolbar shows.
+  p.main().resize(1366, 740);
+  QCoreApplication::processEvents();
   QToolBar* bar = p.main().tbToolBar;
   QAction* find = nullptr;
   for (QAction* a : bar->actions())

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QPoint>
+#include <Qt>
+
+class QWidget;
+
+namespace support {
+
+// Clicks `w` as a pointer on the screen does: at `at` (w's coordinates, its
+// middle when null) through w's window, so the widget the window finds
+// there with childAt gets the press and the release. When that widget is
+// neither w nor a child of it (w is covered there, or cut off), the running
+// test fails naming what lies there, nothing is clicked and false is
+// returned. The arguments are those of QTest::mouseClick.
+bool clickAt(QWidget* w, Qt::MouseButton button = Qt::LeftButton,
+             Qt::KeyboardModifiers modifiers = Qt::NoModifier, QPoint at = QPoint());
+
+}  // namespace support
