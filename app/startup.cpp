@@ -103,11 +103,17 @@ void loadNetwork(frmMain& w) {
   if (QWidget* net = network::frmWinsock::instance()) w.noteLoaded(net);
 }
 
+// A part that fails is said, as a failing step of the start is, and the
+// start goes on with the next part.
+void stepFailed(const QString& error, int step) {
+  platform::msgBox(error + QStringLiteral(". String: AfterFirstPaint %1").arg(step),
+                   platform::Buttons::Ok, platform::Icon::None, QString(), g_pending.window);
+}
+
 // One part of what the start left; false when nothing is left. Between the
 // parts the event loop runs, so input waits for one part at most. The
 // server comes first: no later part, however long it takes or however it
-// fails, keeps the judges from connecting. A part that fails is skipped
-// and the next one runs.
+// fails, keeps the judges from connecting.
 bool nextStep() {
   Pending& p = g_pending;
   if (!p.on) return false;
@@ -141,8 +147,10 @@ bool nextStep() {
         break;
       default: break;
     }
-  } catch (const std::exception&) {
-    // Skipped, as every failing step of the start.
+  } catch (const data::DbError& e) {
+    stepFailed(QStringLiteral("Error %1 %2").arg(e.code()).arg(e.message()), step);
+  } catch (const std::exception& e) {
+    stepFailed(QStringLiteral("Error 5 ") + QString::fromUtf8(e.what()), step);
   }
   // A part may have run the rest from inside its own event loop.
   if (step >= 2) p.on = false;
