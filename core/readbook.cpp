@@ -61,6 +61,11 @@ class Stopped {
     const std::lock_guard<std::mutex> hold(m_);
     reapLocked();
   }
+  int running() {
+    const std::lock_guard<std::mutex> hold(m_);
+    reapLocked();
+    return int(reads_.size());
+  }
 
  private:
   struct Read {
@@ -105,7 +110,7 @@ office::ReadResult readBook(office::SheetReader& book, const QString& path,
       return !j.stop.load();
     };
     office::ReadResult r;
-    if (const QString refused = check ? check(path) : QString(); !refused.isEmpty())
+    if (const QString refused = check ? check(path, progress) : QString(); !refused.isEmpty())
       r = {office::ReadError::NotWorkbook, path, refused};
     else if (j.stop)
       r = office::ReadResult::cancelled(path);
@@ -169,5 +174,7 @@ office::ReadResult readBook(office::SheetReader& book, const QString& path,
   worker.join();
   return std::move(job->result);
 }
+
+int stoppedReadsRunning() { return stopped().running(); }
 
 }  // namespace core

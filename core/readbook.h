@@ -9,9 +9,11 @@ class QWidget;
 
 namespace core {
 
-// Asked on the reading thread before the cells are read; a text that is not
-// empty ends the read as NotWorkbook with that text as its message.
-using BookCheck = std::function<QString(const QString& path)>;
+// Asked on the reading thread before the cells are read, with the read's
+// progress: a check that takes long asks it as the read does and ends once
+// it says stop. A text that is not empty ends the read as NotWorkbook with
+// that text as its message.
+using BookCheck = std::function<QString(const QString& path, const office::ReadProgress& progress)>;
 
 // Reads a spreadsheet file into `book` off the interface thread, the
 // windows repainting meanwhile, `check` first when it is given. When it
@@ -25,5 +27,8 @@ using BookCheck = std::function<QString(const QString& path)>;
 office::ReadResult readBook(office::SheetReader& book, const QString& path,
                             const office::ReadLimits& limits, QWidget* parent,
                             int showAfterMs = 1000, const BookCheck& check = {});
+
+// The stopped reads that have not ended yet.
+int stoppedReadsRunning();
 
 }  // namespace core

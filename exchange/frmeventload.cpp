@@ -195,8 +195,8 @@ bool frmEventLoad::LoadEvent() {
   // spells it out along its whole content), so that a workbook of another
   // kind is refused before they are read.
   Frame3->setTitle(QStringLiteral("Чтение файла"));
-  const core::BookCheck sheets = [](const QString& file) {
-    const QStringList names = office::SheetReader::sheetNames(file);
+  const core::BookCheck sheets = [](const QString& file, const office::ReadProgress& progress) {
+    const QStringList names = office::SheetReader::sheetNames(file, progress);
     if (names.isEmpty()) return QString();
     try {
       checkSheetNames(names);

@@ -366,10 +366,11 @@ struct XlsLayout {
 XlsLayout checkWorkbookRecords(const QByteArray& stream, const Store& store);
 
 // The sheet names of a workbook part, of an .ods content part, and of a
-// zip workbook file (empty on any failure), read without the cells.
+// zip workbook file (empty on any failure, its kind in `error`), read
+// without the cells, `progress` asked as a read asks it.
 QStringList xlsxSheetNames(Package& pkg);
 QStringList odsSheetNames(EntryStream& content);
-QStringList zipSheetNames(const QString& path);
+QStringList zipSheetNames(const QString& path, const ReadProgress& progress, ReadError& error);
 
 // Bounded read of one entry of a zip file; empty on any failure.
 QByteArray readZipEntry(const QString& path, const QString& entry, qint64 maxBytes);

@@ -337,25 +337,42 @@ QByteArray readZipEntry(const QString& path, const QString& entry, qint64 maxByt
   }
 }
 
-QStringList zipSheetNames(const QString& path) {
+QStringList zipSheetNames(const QString& path, const ReadProgress& progress, ReadError& error) {
+  // Only the small parts are held; an .ods streams its content. Nothing is
+  // kept, so the budget alone caps what is inflated; the pack ratio is left
+  // to the read of the cells.
+  ReadLimits limits;
+  limits.maxPackRatio = 0;
+  Store store(limits);
+  if (progress) store.progress = &progress;
+  store.startClock();
+  error = ReadError::None;
   try {
-    // Only the small parts are held; an .ods streams its content.
-    Package pkg(path, readBudget());
+    Package pkg(path, store);
     if (pkg.has(QStringLiteral("mimetype"))) {
       if (!pkg.read(QStringLiteral("mimetype"))
                .trimmed()
                .startsWith("application/vnd.oasis.opendocument.spreadsheet") ||
           !pkg.has(QStringLiteral("content.xml")))
-        return {};
+        throw notWorkbookFile(pkg.name());
       const auto content = pkg.stream(QStringLiteral("content.xml"));
       QStringList names = odsSheetNames(*content);
       content->finish();
       return names;
     }
     return xlsxSheetNames(pkg);
+  } catch (const ReadFailure& e) {
+    error = e.error;
+  } catch (const CancelledError&) {
+    error = ReadError::Cancelled;
+  } catch (const LimitError&) {
+    error = ReadError::TooLarge;
+  } catch (const std::bad_alloc&) {
+    error = ReadError::TooLarge;
   } catch (...) {
-    return {};
+    error = ReadError::Damaged;
   }
+  return {};
 }
 
 }  // namespace office::sheetread

@@ -323,13 +323,21 @@ ReadResult ReadResult::cancelled(const QString& path) {
   return ReadResult{ReadError::Cancelled, path, QStringLiteral("Чтение файла прервано.")};
 }
 
-QStringList SheetReader::sheetNames(const QString& path) {
+QStringList SheetReader::sheetNames(const QString& path, const ReadProgress& progress,
+                                    ReadError* error) {
+  ReadError failed = ReadError::None;
+  QStringList names;
   QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return {};
-  const QByteArray head = f.read(4);
-  f.close();
-  if (!head.startsWith("PK\x03\x04") && !head.startsWith("PK\x05\x06")) return {};
-  return zipSheetNames(path);
+  if (!f.open(QIODevice::ReadOnly)) {
+    failed = QFileInfo(path).isFile() ? ReadError::NoAccess : ReadError::NotFound;
+  } else {
+    const QByteArray head = f.read(4);
+    f.close();
+    if (head.startsWith("PK\x03\x04") || head.startsWith("PK\x05\x06"))
+      names = zipSheetNames(path, progress, failed);
+  }
+  if (error) *error = failed;
+  return names;
 }
 
 void SheetReader::close() {

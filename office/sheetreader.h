@@ -126,8 +126,13 @@ class SheetReader {
   // The sheet names of a workbook in workbook order, read without its
   // cells: for .xlsx/.xlsm from the workbook part, for .ods from the
   // tables' starts. Empty for other formats and for a file that is not
-  // such a workbook; open() says why.
-  static QStringList sheetNames(const QString& path);
+  // such a workbook; open() says why. An .ods spells its tables out along
+  // its whole content, so this may take as long as inflating it: `progress`
+  // is told and asked as open() does, and a stop gives no names. `error`,
+  // when given, tells why none came (Cancelled for a stop, None for a
+  // format without a sheet list here).
+  static QStringList sheetNames(const QString& path, const ReadProgress& progress = {},
+                                ReadError* error = nullptr);
   void close();
   bool isOpen() const;
   ReadError error() const;

@@ -18,6 +18,7 @@
 #include <limits>
 #include <map>
 
+#include "core/readbook.h"
 #include "data/fields.h"
 #include "exchange/format.h"
 #include "exchange/frmeventload.h"
@@ -622,9 +623,9 @@ TEST(EventLoadWindow, CancelStopsTheRead) {
 // A workbook whose sheet list alone takes seconds to read (an .ods spells
 // its tables out along its whole content, and this one is long): the
 // progress of the read shows within a second, and "Отмена", pressed where
-// it shows, stops the load. So again at once, while the read stopped first
-// still runs.
-TEST(EventLoadWindow, ReadShowsAndStopsWhileAStoppedReadStillRuns) {
+// it shows, stops the load, and the read on its thread with it. So again
+// at once.
+TEST(EventLoadWindow, SheetListReadShowsAndStops) {
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("long.ods"));
   // Its sheet list takes some 4 s to read here.
@@ -663,6 +664,9 @@ TEST(EventLoadWindow, ReadShowsAndStopsWhileAStoppedReadStillRuns) {
     EXPECT_EQ(dialogs.messages().back(),
               s8("Загрузка соревнования прервана. В базу данных ничего не записано."));
     EXPECT_TRUE(w.Command1[0]->isEnabled());
+    // Not seconds later, when the whole content would have been parsed.
+    while (core::stoppedReadsRunning() > 0 && pressed.elapsed() < 1200) QTest::qWait(10);
+    EXPECT_EQ(core::stoppedReadsRunning(), 0);
   }
   EXPECT_EQ(t.snapshot(), before);
 }

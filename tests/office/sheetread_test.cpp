@@ -872,6 +872,31 @@ TEST(SheetReaderSafety, ProgressIsToldAndMayStopTheRead) {
   EXPECT_FALSE(r.isOpen());
 }
 
+// An .ods spells its sheet list out along its whole content: the list's
+// read is asked like a full read, and a stop ends it within a moment,
+// cancelled and without names, however far the content goes on.
+TEST(SheetReaderSafety, StopEndsTheSheetListRead) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("long.ods"));
+  // Seconds of content to inflate and parse.
+  ASSERT_TRUE(support::writeBomb(path, QStringLiteral("ods"), 250));
+  constexpr qint64 kStopAfterMs = 300;
+  QElapsedTimer clock;
+  qint64 calls = 0;
+  const office::ReadProgress stopSoon = [&](qint64, qint64) {
+    ++calls;
+    return clock.elapsed() < kStopAfterMs;
+  };
+  ReadError error = ReadError::None;
+  clock.start();
+  const QStringList names = SheetReader::sheetNames(path, stopSoon, &error);
+  const qint64 took = clock.elapsed();
+  EXPECT_EQ(error, ReadError::Cancelled);
+  EXPECT_TRUE(names.isEmpty());
+  EXPECT_GT(calls, 2);
+  EXPECT_LT(took, kStopAfterMs + 1000);
+}
+
 // A read asks its progress to its very end: after the last MB of the sheet
 // is told come sorting the cells that came out of order and dropping the
 // replaced ones, and a stop then still ends the read as stopped.
