@@ -90,8 +90,7 @@ TEST(ReadBook, StoppedWhileAnEarlierStoppedReadRunsAndChecksEndWithTheStop) {
     EXPECT_EQ(res.error, office::ReadError::Cancelled);
     EXPECT_FALSE(book.isOpen());
     if (round.check == &asking) {
-      while (core::stoppedReadsRunning() > 2 && stop.pressed.elapsed() < 1000)
-        QThread::msleep(10);
+      while (core::stoppedReadsRunning() > 2 && stop.pressed.elapsed() < 1000) QThread::msleep(10);
     }
     EXPECT_EQ(core::stoppedReadsRunning(), round.runningAfter);
   }
