@@ -354,9 +354,8 @@ void frmMain::createToolbar() {
   // A margin, not a spacer: a spacer goes into the overflow menu on a narrow
   // window and the buttons would then stand over the last toolbar buttons.
   tbToolBar->layout()->setContentsMargins(0, 0, twips(1455), 0);
-  // So does the overflow button of a narrow window (see eventFilter).
-  if (QWidget* more = tbToolBar->findChild<QWidget*>(QStringLiteral("qt_toolbar_ext_button")))
-    more->installEventFilter(this);
+  // So does the overflow button of a narrow window (the main window's
+  // event filter, which sees every widget, moves it there).
   auto* up = new QToolButton(tbToolBar);
   auto* down = new QToolButton(tbToolBar);
   up->setObjectName(QStringLiteral("Command4(1)"));

@@ -148,7 +148,7 @@ void growRowsToText(Sheet& s, int row1, int row2) {
     for (int c = 1; c <= static_cast<int>(row->cells.size()); ++c) {
       if (!hasValue(s, r, c) || isFormula(s, r, c)) continue;
       const Format& f = s.format(r, c);
-      if ((!f.wrap && !turned(f)) || (rotated(f) && !turned(f))) continue;
+      if (!turned(f) && (!f.wrap || rotated(f))) continue;
       if (auto m = s.mergeAt(r, c); m && !m->isSingleCell()) continue;
       need = std::max(need, turned(f) ? mergedTextNeed(s, {r, c, r, c})
                                       : neededHeight(s, r, c, columnsPx(s, c, c)));
@@ -159,7 +159,7 @@ void growRowsToText(Sheet& s, int row1, int row2) {
     if (m.row1 < row1 || m.row2 > row2 || m.isSingleCell()) continue;
     if (!hasValue(s, m.row1, m.col1) || isFormula(s, m.row1, m.col1)) continue;
     const Format& f = s.format(m.row1, m.col1);
-    if ((!f.wrap && !turned(f)) || (rotated(f) && !turned(f))) continue;
+    if (!turned(f) && (!f.wrap || rotated(f))) continue;
     const double need = mergedTextNeed(s, m);
     double have = 0.0;
     for (int r = m.row1; r <= m.row2; ++r)

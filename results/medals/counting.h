@@ -76,8 +76,9 @@ struct MedalRow {
   int total() const { return gold + silver + bronze; }
 };
 // One row per value held by an entry with a place below 4, in alphabetical
-// order, as the value's group is shown; Null and empty make one row. A place counts once per person
-// (name, birth, city, club, coach) and only while the entry's medal flag is on.
+// order, as the value's group is shown; Null and empty make one row. A
+// place counts once per person (name, birth, city, club, coach) and only
+// while the entry's medal flag is on.
 std::vector<MedalRow> medalTable(const EventData& ev, Key k, const Points& pts);
 
 struct Winner {

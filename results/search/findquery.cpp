@@ -151,11 +151,11 @@ QStringList criterionValues(data::Database& db, const QString& eventKey, int cri
   const char* f = criterionField(criterion);
   if (!f) return {};
   Spellings spellings;
-  auto cur =
-      db.cursor(data::Table::GIRLS,
-                data::Where::keyPrefix(fld::GIRL_FULLKEY, eventKey + QLatin1Char('.')), QString(),
-                f == fld::GIRL_NAME ? QStringList{F(fld::GIRL_ID), F(f)}
-                                    : QStringList{F(fld::GIRL_ID), F(fld::GIRL_NAME), F(f)});
+  auto cur = db.cursor(
+      data::Table::GIRLS, data::Where::keyPrefix(fld::GIRL_FULLKEY, eventKey + QLatin1Char('.')),
+      QString(),
+      qstrcmp(f, fld::GIRL_NAME) == 0 ? QStringList{F(fld::GIRL_ID), F(f)}
+                                      : QStringList{F(fld::GIRL_ID), F(fld::GIRL_NAME), F(f)});
   const int valueAt = cur.column(f), nameAt = cur.column(fld::GIRL_NAME);
   while (cur.next()) spellings.add(cur.textAt(valueAt), cur.textAt(nameAt), cur.id());
   return spellings.all();

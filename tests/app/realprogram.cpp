@@ -36,9 +36,7 @@ class WindowLook : public QObject {
     if (!w->isWindow() || !w->isVisible() || w->windowType() == Qt::Popup ||
         w->windowType() == Qt::ToolTip)
       return false;
-    const QString name = w->objectName().isEmpty()
-                             ? QString::fromLatin1(w->metaObject()->className())
-                             : w->objectName();
+    const QString name = support::windowName(*w);
     for (const QString& found : support::coveredControls(*w, RealProgram::leftOutOfTheLook()) +
                                     support::controlsOutOfView(*w, RealProgram::leftOutOfTheLook()))
       ADD_FAILURE() << "window " << name.toStdString() << ": " << found.toStdString();

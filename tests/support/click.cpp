@@ -19,7 +19,10 @@ bool clickAt(QWidget* w, Qt::MouseButton button, Qt::KeyboardModifiers modifiers
   QWidget* top = w->window();
   const QPoint p = w->mapTo(top, at);
   QWidget* found = nullptr;
-  if (top->rect().contains(p)) found = top->childAt(p) ? top->childAt(p) : top;
+  if (top->rect().contains(p)) {
+    found = top->childAt(p);
+    if (!found) found = top;
+  }
   if (found != w && !(found && w->isAncestorOf(found))) {
     ADD_FAILURE() << "click on " << controlName(w).toStdString() << " at " << p.x() << "," << p.y()
                   << " of its window meets "

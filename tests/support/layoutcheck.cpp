@@ -111,6 +111,11 @@ void checkTree(const QTreeView* t, QStringList& out) {
 
 QString controlName(const QWidget* w) { return nameOf(w); }
 
+QString windowName(const QWidget& top) {
+  return top.objectName().isEmpty() ? QString::fromLatin1(top.metaObject()->className())
+                                    : top.objectName();
+}
+
 QStringList outside(const QWidget& top, const QRect& area) {
   QStringList out;
   QList<const QWidget*> all{&top};
@@ -214,9 +219,7 @@ namespace {
 // The controls of window `top` a user could reach now: shown, enabled, of
 // some size, and of this window (not of a window opened over it).
 QList<const QWidget*> liveControls(const QWidget& top, const QStringList& leftOut) {
-  const QString window = top.objectName().isEmpty()
-                             ? QString::fromLatin1(top.metaObject()->className())
-                             : top.objectName();
+  const QString window = windowName(top);
   QList<const QWidget*> out;
   for (const QWidget* w : top.findChildren<QWidget*>()) {
     if (w->window() != &top || !w->isVisible() || !w->isEnabled() || w->width() <= 0 ||

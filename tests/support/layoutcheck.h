@@ -13,6 +13,8 @@ namespace support {
 // The name the checks give a widget: its object name, or its class and the
 // nearest named box around it.
 QString controlName(const QWidget* w);
+// The name the checks give a window: its object name, or its class.
+QString windowName(const QWidget& top);
 
 // The visible widgets of `top` (itself included) that do not lie wholly
 // inside `area` (screen coordinates), or that stick out of their parent.
