@@ -15,6 +15,12 @@ QString u(const char* t) { return QString::fromUtf8(t); }
 
 // Connections read, at most, before one gives way to a newcomer.
 constexpr int kReadsForRoom = 4;
+// Bytes of one connection handled in one go; the rest waits its next turn
+// behind the others. Far more than a workplace has unread at any time (a
+// few messages a second of a few hundred bytes), so a judge's mark is never
+// behind a turn, nor is a place given to a newcomer after more than this
+// much of the one that makes room.
+constexpr qint64 kTurnBytes = 4096;
 
 }  // namespace
 
@@ -29,12 +35,14 @@ struct JudgeServer::Conn {
   // Sent what no workplace sends: a malformed message, a mark refused with
   // "errField". Closed first when a place is wanted.
   bool faulty = false;
-  bool chief = false;      // the secretary gave it the chief judge's rights
-  bool signedOff = false;  // "Canceled" was handled
-  bool gone = false;       // closed; tidied up from the event loop
-  bool closing = false;    // given way: its socket is no longer the server's
-  bool deferred = false;   // over its reads for this slice: read at its end
-  bool holding = false;    // being read before it gives way (see readHeld())
+  bool chief = false;        // the secretary gave it the chief judge's rights
+  bool signedOff = false;    // "Canceled" was handled
+  bool gone = false;         // closed; tidied up from the event loop
+  bool closing = false;      // given way: its socket is no longer the server's
+  bool cut = false;          // closed for what waited unsent: nothing more it sent is handled
+  bool deferred = false;     // over its reads for this slice or the server's work: read later
+  qint64 waitingSince = -1;  // bytes waited unread for the server from then on
+  bool holding = false;      // being read before it gives way (see readHeld())
   int reads = 0;
   qint64 slice = 0;
 };
@@ -60,6 +68,7 @@ QString addressText(const QHostAddress& a) {
 
 JudgeServer::JudgeServer(QObject* parent) : QObject(parent), server_(new QTcpServer(this)) {
   clock_.start();
+  workClock_.start();
   connect(server_, &QTcpServer::newConnection, this, &JudgeServer::takePending);
   timer1_.setInterval(1000);
   connect(&timer1_, &QTimer::timeout, this, &JudgeServer::checkConnection);
@@ -101,8 +110,57 @@ JudgeServer::Conn* JudgeServer::find(int index) const {
   return it == conns_.end() ? nullptr : it->second.get();
 }
 
+// Measures one piece of the server's work into the stretch's account of
+// its kind.
+class JudgeServer::Work {
+ public:
+  Work(JudgeServer& s, Task t) : s_(s), t_(t), from_(s.workClock_.nsecsElapsed()) {}
+  ~Work() { s_.workNs_[int(t_)] += s_.workClock_.nsecsElapsed() - from_; }
+  Work(const Work&) = delete;
+  Work& operator=(const Work&) = delete;
+
+ private:
+  JudgeServer& s_;
+  Task t_;
+  qint64 from_;
+};
+
+// The stretch's work of this kind is done: what comes now waits for its end.
+bool JudgeServer::spent(Task t) {
+  const qint64 now = workClock_.elapsed();
+  if (now - workSlice_ >= limits_.workSliceMs) {
+    workSlice_ = now;
+    workNs_ = {};
+  }
+  return workNs_[int(t)] >= qint64(limits_.workMs) * 1000000;
+}
+
+qint64 JudgeServer::workLeft() const {
+  return std::max<qint64>(1, workSlice_ + limits_.workSliceMs - workClock_.elapsed());
+}
+
 void JudgeServer::takePending() {
-  while (!crowdPaused_ && server_->hasPendingConnections()) accept();
+  while (!acceptPaused_ && server_->hasPendingConnections()) {
+    if (spent(Task::Accept)) {
+      holdAccepting(workLeft());
+      return;
+    }
+    Work w(*this, Task::Accept);
+    accept();
+  }
+}
+
+// Newcomers wait in the system's queue, not in ours, for `ms`; what
+// already waits here is taken then.
+void JudgeServer::holdAccepting(qint64 ms) {
+  if (acceptPaused_) return;
+  acceptPaused_ = true;
+  server_->pauseAccepting();
+  QTimer::singleShot(int(ms), this, [this] {
+    acceptPaused_ = false;
+    server_->resumeAccepting();
+    takePending();
+  });
 }
 
 void JudgeServer::accept() {
@@ -119,17 +177,9 @@ void JudgeServer::accept() {
       crowdSlice_ = t;
       crowdedTaken_ = 0;
     }
-    if (++crowdedTaken_ >= limits_.crowdedPerSlice) {
-      // The rest wait in the system's queue, not in ours, until the slice
-      // ends; what already waits here is taken then.
-      crowdPaused_ = true;
-      server_->pauseAccepting();
-      QTimer::singleShot(int(std::max<qint64>(1, crowdSlice_ + limits_.sliceMs - t)), this, [this] {
-        crowdPaused_ = false;
-        server_->resumeAccepting();
-        takePending();
-      });
-    }
+    // The rest wait until the slice ends.
+    if (++crowdedTaken_ >= limits_.crowdedPerSlice)
+      holdAccepting(std::max<qint64>(1, crowdSlice_ + limits_.sliceMs - t));
     if (!makeRoom(address)) {
       ++refused;
       s->abort();
@@ -144,8 +194,10 @@ void JudgeServer::accept() {
   auto c = std::make_unique<Conn>();
   c->socket = s;
   c->address = address;
-  // Unread bytes beyond one message's cap wait in the system, not here.
+  // Unread bytes beyond one message's cap wait in the system, not here;
+  // what waits unsent is bounded in the system too (see Limits::unsentMax).
   s->setReadBufferSize(Decoder::kMaxBuffer);
+  s->setSocketOption(QAbstractSocket::SendBufferSizeSocketOption, limits_.unsentMax);
   c->quiet.setSingleShot(true);
   c->quiet.setTimerType(Qt::PreciseTimer);
   connect(&c->quiet, &QTimer::timeout, this, [this, index] { quietFrom(index); });
@@ -202,7 +254,9 @@ bool JudgeServer::makeRoom(const QString& address) {
     if (keeps(victim, *c)) continue;
     const bool evicting = !c->signedOff;
     if (evicting) ++evicted;
+    givingWay_ = true;
     drop(victim);
+    givingWay_ = false;
     if (evicting) crowdEvent(false);
     return true;
   }
@@ -267,41 +321,68 @@ void JudgeServer::readFrom(int index) {
     c->slice = now;
     c->reads = 0;
   }
-  if (++c->reads > limits_.readsPerSlice) {
-    // A peer that sends in crumbs is read once at the slice's end, so it
-    // cannot keep the window busy. Until then its socket is not even
-    // watched (a full read buffer stops the notifier): what it sends waits
-    // in the system and wakes nothing.
-    c->deferred = true;
-    c->socket->setReadBufferSize(std::max<qint64>(1, c->socket->bytesAvailable()));
-    QTimer::singleShot(int(std::max<qint64>(1, c->slice + limits_.sliceMs - now)), this,
-                       [this, index] {
-                         Conn* d = find(index);
-                         if (!d || d->gone) return;
-                         d->deferred = false;
-                         d->socket->setReadBufferSize(Decoder::kMaxBuffer);
-                         d->slice = this->now();
-                         d->reads = 0;
-                         readFrom(index);
-                         if (Conn* e = find(index)) armQuiet(*e);
-                       });
+  if (spent(Task::Read)) {
+    // The stretch's reading is done: read at its end, with the others.
+    deferRead(index, workLeft());
     return;
   }
+  if (++c->reads > limits_.readsPerSlice) {
+    // A peer that sends in crumbs is read once at the slice's end, so it
+    // cannot keep the window busy.
+    deferRead(index, std::max<qint64>(1, c->slice + limits_.sliceMs - now));
+    return;
+  }
+  Work w(*this, Task::Read);
   take(index, now);
+}
+
+// When bytes the server finds now came, as the decoder is to see it: now,
+// unless the quiet time of the waiting message is due and the server has
+// not come to it yet: then within that time, since the server was late, not
+// the peer.
+qint64 JudgeServer::arrival(const Conn& c, qint64 now) const {
+  if (c.quietAt >= 0 && c.quiet.isActive() && c.quiet.remainingTime() == 0)
+    return std::min(now, c.quietAt - 1);
+  return now;
+}
+
+// Until it is read in `ms`, the connection's socket is not even watched (a
+// full read buffer stops the notifier): what it sends waits in the system
+// and wakes nothing. The bytes were here in time (at `since` when given): a
+// message they go on with does not end by the wait.
+void JudgeServer::deferRead(int index, qint64 ms, qint64 since) {
+  Conn* c = find(index);
+  if (!c || c->gone || c->deferred) return;
+  c->deferred = true;
+  if (c->waitingSince < 0) c->waitingSince = since >= 0 ? since : arrival(*c, now());
+  c->socket->setReadBufferSize(std::max<qint64>(1, c->socket->bytesAvailable()));
+  QTimer::singleShot(int(ms), this, [this, index] {
+    Conn* d = find(index);
+    if (!d || d->gone) return;
+    d->deferred = false;
+    d->socket->setReadBufferSize(Decoder::kMaxBuffer);
+    d->slice = this->now();
+    d->reads = 0;
+    readFrom(index);
+    if (Conn* e = find(index)) armQuiet(*e);
+  });
 }
 
 // What the socket holds into the decoder, as one read.
 void JudgeServer::take(int index, qint64 now) {
   Conn* c = find(index);
   if (!c) return;
-  const QByteArray bytes = c->socket->readAll();
+  const QByteArray bytes = c->socket->read(kTurnBytes);
   if (bytes.isEmpty()) return;
   if (txtSendData != performance_) {
     performance_ = txtSendData;
     performanceBytes_ = encode(txtSendData);
   }
   c->decoder.setPerformance(performanceBytes_);
-  const std::vector<Message> messages = c->decoder.read(bytes, now);
+  // Bytes that waited for the server count from when they were there.
+  const qint64 at = c->waitingSince >= 0 ? std::min(now, c->waitingSince) : arrival(*c, now);
+  c->waitingSince = -1;
+  const std::vector<Message> messages = c->decoder.read(bytes, at);
   if (c->decoder.overflowed()) {
     // No workplace sends that much in one message: a stray program.
     drop(index);
@@ -310,6 +391,10 @@ void JudgeServer::take(int index, qint64 now) {
     armQuiet(*c);
   }
   dispatch(index, messages);
+  // What is left is read in its turn: no new bytes would tell of it.
+  c = find(index);
+  if (c && !c->gone && c->socket->bytesAvailable() > 0)
+    deferRead(index, spent(Task::Read) ? workLeft() : 0, at);
 }
 
 // A connection chosen to give way is read first, its slice or not: what it
@@ -373,10 +458,25 @@ void JudgeServer::armQuiet(Conn& c) {
 
 void JudgeServer::quietFrom(int index) {
   Conn* c = find(index);
-  if (!c) return;
+  if (!c || c->gone) return;
   c->quietAt = -1;
   // Bytes may wait unread until the slice's end: the message is judged then.
   if (c->deferred) return;
+  // What the system holds came before the server looked: it is read in
+  // time, not taken for the quiet the message ends with.
+  if (c->socket->bytesAvailable() < Decoder::kMaxBuffer) {
+    c->holding = true;
+    c->socket->waitForReadyRead(0);
+    c->holding = false;
+    if (c->gone) return;  // what it sent is read as it is tidied up
+  }
+  if (c->socket->bytesAvailable() > 0) {
+    c->waitingSince = c->decoder.deadline() - 1;
+    readFrom(index);
+    c = find(index);
+    if (!c || c->gone) return;
+    if (c->deferred) return;
+  }
   const std::vector<Message> messages = c->decoder.quiet(now());
   armQuiet(*c);
   dispatch(index, messages);
@@ -452,8 +552,16 @@ void JudgeServer::reap(int index) {
   c->quiet.stop();
   // What came before the peer closed still counts; what waits ends here.
   std::vector<Message> messages;
-  if (!c->closing && !c->decoder.overflowed() && c->socket->bytesAvailable() > 0)
-    messages = c->decoder.read(c->socket->readAll(), now());
+  if (!c->closing && !c->decoder.overflowed() && c->socket->bytesAvailable() > 0) {
+    if (spent(Task::Read)) {
+      QTimer::singleShot(int(workLeft()), this, [this, index] { reap(index); });
+      return;
+    }
+    Work w(*this, Task::Read);
+    // As much as a live connection is read of: the system may have taken
+    // far more for it before it closed.
+    messages = c->decoder.read(c->socket->read(Decoder::kMaxBuffer + 1), now());
+  }
   for (Message& m : c->decoder.close()) messages.push_back(std::move(m));
   dispatch(index, messages);
   const auto again = conns_.find(index);
@@ -469,7 +577,7 @@ void JudgeServer::reap(int index) {
 void JudgeServer::dispatch(int index, const std::vector<Message>& messages) {
   for (const Message& m : messages) {
     Conn* c = find(index);
-    if (!c || c->signedOff) return;
+    if (!c || c->signedOff || c->cut) return;
     handle(index, *c, m);
   }
 }
@@ -491,7 +599,30 @@ QString JudgeServer::peerAddress(int index) const {
 
 bool JudgeServer::send(int index, const QString& text) {
   if (!connected(index)) return false;
-  return find(index)->socket->write(encode(text)) >= 0;
+  QTcpSocket* s = find(index)->socket;
+  if (s->write(encode(text)) < 0) return false;
+  if (s->bytesToWrite() <= limits_.unsentMax) return true;
+  s->flush();  // what the system takes now
+  if (s->bytesToWrite() <= limits_.unsentMax) return true;
+  cut(index);
+  return false;
+}
+
+// A peer that takes nothing of what the server writes goes at once, with
+// its place, its buffers and whatever it sent still unhandled; what it
+// delivered before stays.
+void JudgeServer::cut(int index) {
+  Conn* c = find(index);
+  if (!c || c->gone) return;
+  QTcpSocket* s = c->socket;
+  s->disconnect(this);
+  c->quiet.stop();
+  c->closing = true;
+  c->cut = true;
+  ++unread;
+  goneFrom(index);
+  s->abort();
+  s->deleteLater();
 }
 
 int JudgeServer::sendToAll(const QString& text) {
@@ -571,11 +702,11 @@ void JudgeServer::markChanged() {
 }
 
 void JudgeServer::beep() {
-  if (hooks_.beep) hooks_.beep();
+  if (hooks_.beep && !givingWay_) hooks_.beep();
 }
 
 void JudgeServer::box(const QString& text, platform::Icon icon) {
-  if (hooks_.box) hooks_.box(text, icon);
+  if (hooks_.box && !givingWay_) hooks_.box(text, icon);
 }
 
 // The received-data error of the window: the box, and for a judge's mark

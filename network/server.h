@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QString>
 #include <QTimer>
+#include <array>
 #include <deque>
 #include <functional>
 #include <map>
@@ -47,6 +48,17 @@ struct Limits {
   // "errField" for the mark just read): for this long at most, so that a
   // peer that never reads holds nothing; at most `total` such at once.
   int closingMs = 1000;
+  // What the server does for its peers within one stretch of time, at
+  // most: this long taking newcomers (with the reading that makes room for
+  // them), and as long reading what came. Over it, the rest waits for the
+  // stretch's end, so that the window, the one-second check and the judges
+  // always get their turn however costly a crowd makes each connection.
+  int workMs = 25;
+  int workSliceMs = 100;
+  // Bytes written to one connection and not yet taken by the system, at
+  // most: a peer that never reads is closed rather than kept in memory,
+  // as a message over the decoder's cap is. What it delivered stays.
+  int unsentMax = 64 * 1024;
   // Chief judge's questions waiting for the secretary at once; further
   // askers are asked in their turn and until then are workplaces like any.
   int chiefQuestions = 4;
@@ -142,6 +154,8 @@ class JudgeServer : public QObject {
   int evicted = 0;
   // Connections closed for a message over the cap, in all.
   int oversized = 0;
+  // Connections closed for more waiting unsent than `unsentMax`, in all.
+  int unread = 0;
 
  signals:
   // The counts, the chief's state, the approval or the status changed.
@@ -157,7 +171,14 @@ class JudgeServer : public QObject {
   };
   Conn* find(int index) const;
   void takePending();
+  void holdAccepting(qint64 ms);
   void accept();
+  enum class Task { Accept, Read };
+  bool spent(Task t);
+  qint64 workLeft() const;
+  void deferRead(int index, qint64 ms, qint64 since = -1);
+  qint64 arrival(const Conn& c, qint64 now) const;
+  void cut(int index);
   bool crowded(const QString& address) const;
   bool makeRoom(const QString& address);
   int chooseVictim(const QString& address) const;
@@ -216,7 +237,16 @@ class JudgeServer : public QObject {
   // the budget the server does not accept.
   qint64 crowdSlice_ = 0;
   int crowdedTaken_ = 0;
-  bool crowdPaused_ = false;
+  bool acceptPaused_ = false;
+  // The work of the current stretch, on the real clock whatever a test
+  // does with the server's (see Limits::workMs).
+  class Work;
+  QElapsedTimer workClock_;
+  qint64 workSlice_ = 0;
+  std::array<qint64, 2> workNs_{};
+  // While a connection gives way to a newcomer, what it leaves unfinished
+  // belongs to the crowd's one notice: no box of its own.
+  bool givingWay_ = false;
   // The crowd being said: when its last refusal or closing was (-1: none
   // lasts), its counts, and whether they changed since they were said.
   qint64 crowdLast_ = -1;

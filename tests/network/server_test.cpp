@@ -627,7 +627,8 @@ TEST_F(ServerTest, AMarkNotYetTakenKeepsItsPlace) {
 
 // A connection chosen to give way is read first; a refused mark read then
 // is answered "errField" before the connection closes (the secretary gets
-// the received-data box of a wrong mark, as at any time). A peer that never
+// the received-data box of a wrong mark, as at any time; a mark it leaves
+// unfinished is the crowd's, said in the crowd's one box). A peer that never
 // reads, with more waiting for it than the system takes, keeps neither the
 // newcomer waiting nor its socket for long. Each case fills the three
 // places, the peer in the middle (the one chosen), then the newcomer comes.
@@ -638,7 +639,7 @@ TEST_F(ServerTest, ARefusedMarkReadAtEvictionIsAnswered) {
     const char* sends;
     bool box;
   } cases[] = {
-      {"a mark missing fields", "mark6|9|Иванова", true},
+      {"a mark missing fields", "mark6|9|Иванова", false},
       {"a mark whose row is no number", "markX|9|Иванова|Анна, Мяч|E1", true},
       {"a mark that is no number", "mark6|X|Иванова|Анна, Мяч|E1", true},
       {"a judge's mark for a row not in use", "mark15|9|Иванова|Анна, Мяч|E1", false},
@@ -673,8 +674,10 @@ TEST_F(ServerTest, ARefusedMarkReadAtEvictionIsAnswered) {
     ASSERT_TRUE(Workplace::pump([&] { return server.openConnections() == 0; }));
   }
 
-  // The peer that never reads: megabytes wait for it when it gives way.
+  // The peer that never reads: megabytes wait for it when it gives way
+  // (allowed here, so that it is still being sent to when it does).
   l.closingMs = 500;
+  l.unsentMax = 64 << 20;
   server.setLimits(l);
   auto first = join();
   QTcpSocket deaf;

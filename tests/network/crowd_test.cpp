@@ -1,0 +1,307 @@
+#include <gtest/gtest.h>
+#include <malloc.h>
+
+#include <QTcpServer>
+#include <QThread>
+#include <atomic>
+#include <memory>
+#include <vector>
+
+#include "network/server.h"
+#include "workplace.h"
+
+// Hostile crowds against the real server on the loopback. The peers run on
+// a thread of their own, so that what is measured is the server's event
+// loop alone: how long it stays away from the window, the one-second check
+// and the judges.
+using namespace network;
+
+namespace {
+
+QString u(const char* t) { return QString::fromUtf8(t); }
+
+const QString kPerformance = u("Анна, Мяч");
+
+// A mark for a row no discipline of the table uses: answered "errField".
+QByteArray vacantMarks(int bytes) {
+  const QByteArray one = encode(u("mark15|9|Иванова|") + kPerformance + u("|E1"));
+  QByteArray out;
+  while (out.size() + one.size() <= bytes) out += one;
+  return out;
+}
+
+// What each peer of a crowd does.
+struct Behaviour {
+  int count = 0;
+  int addresses = 1;     // peers spread over this many addresses from 127.0.40.1 on
+  QByteArray says;       // sent once connected
+  int everyMs = 0;       // sent again this often while its last send is out (0: once)
+  int dripMs = 0;        // `says` a byte at a time, this often, over and over
+  int againMs = 0;       // back this long after it is closed or refused
+  bool deaf = false;     // reads nothing, with the smallest receive window the system gives
+  int lastsMs = 12000;   // every peer gone for good by then
+};
+
+// The crowd, on its own thread and event loop.
+class CrowdThread : public QThread {
+ public:
+  explicit CrowdThread(quint16 port, Behaviour b) : port_(port), b_(std::move(b)) { start(); }
+  ~CrowdThread() override {
+    quit();
+    wait();
+  }
+  int connections() const { return connections_; }
+
+ private:
+  struct Peer {
+    QTcpSocket socket;
+    QHostAddress from;
+    QTimer again, send;
+    int dripped = 0;
+  };
+  void run() override {
+    QObject context;
+    std::vector<std::unique_ptr<Peer>> peers;
+    for (int i = 0; i < b_.count; ++i) {
+      auto p = std::make_unique<Peer>();
+      const int k = i % b_.addresses;
+      p->from = QHostAddress(QStringLiteral("127.0.%1.%2").arg(40 + k / 250).arg(1 + k % 250));
+      Peer* raw = p.get();
+      raw->again.setSingleShot(true);
+      raw->again.setInterval(b_.againMs);
+      QObject::connect(&raw->again, &QTimer::timeout, [this, raw] { open(raw); });
+      QObject::connect(&raw->socket, &QTcpSocket::connected, [this, raw] {
+        raw->dripped = 0;
+        if (b_.dripMs > 0 || b_.everyMs > 0) raw->send.start();
+        if (b_.dripMs == 0) raw->socket.write(b_.says);
+      });
+      raw->send.setInterval(b_.dripMs > 0 ? b_.dripMs : b_.everyMs);
+      QObject::connect(&raw->send, &QTimer::timeout, [this, raw] {
+        if (raw->socket.state() != QAbstractSocket::ConnectedState) return;
+        if (b_.dripMs > 0) {
+          raw->socket.write(b_.says.mid(raw->dripped++ % b_.says.size(), 1));
+        } else if (raw->socket.bytesToWrite() == 0) {
+          raw->socket.write(b_.says);  // its own memory stays bounded
+        }
+      });
+      if (!b_.deaf)
+        QObject::connect(&raw->socket, &QTcpSocket::readyRead, [raw] { raw->socket.readAll(); });
+      const auto gone = [raw] {
+        raw->send.stop();
+        if (!raw->again.isActive()) raw->again.start();
+      };
+      QObject::connect(&raw->socket, &QTcpSocket::disconnected, &context, gone,
+                       Qt::QueuedConnection);
+      QObject::connect(&raw->socket, &QTcpSocket::errorOccurred, &context, gone,
+                       Qt::QueuedConnection);
+      peers.push_back(std::move(p));
+      open(raw);
+    }
+    QTimer::singleShot(b_.lastsMs, &context, [&] {
+      for (auto& p : peers) {
+        p->again.stop();
+        p->send.stop();
+        p->socket.disconnect();
+        p->socket.abort();
+      }
+      quit();
+    });
+    exec();
+    for (auto& p : peers) {
+      p->socket.disconnect();
+      p->socket.abort();
+    }
+  }
+  void open(Peer* p) {
+    if (p->socket.state() != QAbstractSocket::UnconnectedState) p->socket.abort();
+    ++connections_;
+    p->socket.bind(p->from);
+    if (b_.deaf) {
+      p->socket.setReadBufferSize(1);
+      p->socket.setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 1);
+    }
+    p->socket.connectToHost(QStringLiteral("127.0.0.1"), port_);
+  }
+  quint16 port_;
+  Behaviour b_;
+  std::atomic<int> connections_{0};
+};
+
+// The longest the event loop of this thread went without turning.
+class LoopWatch {
+ public:
+  LoopWatch() {
+    last_.start();
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      longest_ = std::max(longest_, last_.restart());
+    });
+    timer_.start(5);
+  }
+  qint64 longest() const { return std::max(longest_, last_.elapsed()); }
+  void reset() {
+    longest_ = 0;
+    last_.restart();
+  }
+
+ private:
+  QTimer timer_;
+  QElapsedTimer last_;
+  qint64 longest_ = 0;
+};
+
+double heapInUse() { return double(mallinfo2().uordblks); }
+
+struct CrowdTest : ::testing::Test {
+  JudgeServer server;
+  QStringList boxes;
+  std::vector<std::pair<QString, bool>> said;
+  void SetUp() override {
+    JudgeServer::Hooks h;
+    h.box = [this](const QString& t, platform::Icon) { boxes << t; };
+    h.limitsReached = [this](const QString& t, bool fresh) { said.emplace_back(t, fresh); };
+    server.setHooks(h);
+    ASSERT_TRUE(server.listen(0));
+    core::Discipline d;
+    server.table.format({d, 0, QStringLiteral("DA1DA2"), 1});
+    server.txtSendData = kPerformance;
+    server.PerformanceGroup = u("Группа: Юниорки");
+  }
+  // A judge coming back as the workplaces do, trying every 500 ms: its
+  // "OK" within `ms`, then its mark into row `row` within a second.
+  std::unique_ptr<Workplace> judgeScores(const QString& from, int row, int ms) {
+    QElapsedTimer t;
+    t.start();
+    std::unique_ptr<Workplace> judge;
+    while (!judge && t.elapsed() < ms) {
+      auto w = std::make_unique<Workplace>(server.port(), from);
+      if (w->waitFor(u("OK|") + kPerformance, 500)) judge = std::move(w);
+    }
+    EXPECT_TRUE(judge) << "no OK within " << ms << " ms";
+    if (!judge) return judge;
+    judge->mark(row, QStringLiteral("9,5"), u("Иванова"), kPerformance);
+    EXPECT_TRUE(
+        Workplace::pump([&] { return server.table.row(row).mark == QStringLiteral("9.50"); }, 1000));
+    return judge;
+  }
+};
+
+}  // namespace
+
+// 700 peers from 25 addresses, each sending 20 KB of a refused mark as it
+// connects and coming back half a second after it is closed: every newcomer
+// makes room by reading a connection that holds hundreds of marks, each
+// answered "errField". The event loop still turns at least twice a second,
+// and a judge gets in and scores.
+TEST_F(CrowdTest, ConnectionsHoldingLargeMessagesLeaveTheLoopItsTurns) {
+  Behaviour b;
+  b.count = 700;
+  b.addresses = 25;
+  b.says = vacantMarks(20000);
+  b.everyMs = 10;
+  b.againMs = 500;
+  CrowdThread crowd(server.port(), b);
+  ASSERT_TRUE(Workplace::pump([&] { return server.evicted > 500; }, 8000));
+  LoopWatch watch;
+  Workplace::settle(2000);
+  auto first = judgeScores(QStringLiteral("127.0.1.1"), 6, 5000);
+  auto second = judgeScores(QStringLiteral("127.0.1.2"), 7, 5000);
+  Workplace::settle(1000);
+  EXPECT_LT(watch.longest(), 500);
+  EXPECT_GT(server.evicted, 1000);
+  EXPECT_TRUE(first && first->connected() && second && second->connected());
+}
+
+// 32 peers from one address (its limit) that never read, each sending 60 KB
+// of refused marks every 50 ms: what the server would answer them cannot
+// pile up in its memory. A judge from another computer still scores.
+TEST_F(CrowdTest, APeerThatNeverReadsHoldsNothing) {
+  Behaviour b;
+  b.count = 32;
+  b.addresses = 1;
+  b.says = vacantMarks(60000);
+  b.everyMs = 50;
+  b.againMs = 50;
+  b.deaf = true;
+  CrowdThread crowd(server.port(), b);
+  ASSERT_TRUE(Workplace::pump([&] { return server.SocketCount >= 32; }, 5000));
+  Workplace::settle(1500);  // every peer sending in full
+  const double start = heapInUse();
+  LoopWatch watch;
+  auto judge = judgeScores(QStringLiteral("127.0.1.1"), 6, 3000);
+  Workplace::settle(8000);
+  const double grown = heapInUse() - start;
+  EXPECT_LT(grown, 4.0 * 1024 * 1024) << grown / 1024 / 1024 << " MB";
+  EXPECT_LT(watch.longest(), 500);
+  EXPECT_GT(server.unread, 0);
+  EXPECT_TRUE(judge && judge->connected());
+}
+
+// 300 peers from 10 addresses, more than the server holds, each dripping a
+// refused mark a byte every 10 ms and back as soon as it is closed: the
+// half marks the closed ones leave are the crowd's, said in its one box,
+// never a box each. A judge's malformed mark outside the crowd keeps its.
+TEST_F(CrowdTest, WhatGivesWayToACrowdIsInItsOneNotice) {
+  {
+    Behaviour b;
+    b.count = 300;
+    b.addresses = 10;
+    b.says = encode(u("mark15|9|Иванова|") + kPerformance + u("|E1"));
+    b.dripMs = 10;
+    b.lastsMs = 4000;
+    CrowdThread crowd(server.port(), b);
+    ASSERT_TRUE(Workplace::pump([&] { return server.evicted > 300; }, 8000));
+    Workplace::settle(1000);
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.size() << " boxes, the first: "
+                                 << boxes.value(0).toStdString();
+    ASSERT_FALSE(said.empty());
+    EXPECT_TRUE(said.front().second);
+    for (size_t i = 1; i < said.size(); ++i) EXPECT_FALSE(said[i].second);
+    Workplace::pump([&] { return crowd.isFinished(); }, 6000);
+  }
+  // The crowd gone (each peer closing in the middle of a mark, which is
+  // said as such), a judge's mark missing fields has its box.
+  Workplace::pump([&] { return server.openConnections() == 0; }, 3000);
+  Workplace::settle(100);
+  boxes.clear();
+  Workplace judge(server.port());
+  ASSERT_TRUE(judge.waitFor(QStringLiteral("OK")));
+  judge.send(u("mark6|9|Иванова"));
+  EXPECT_TRUE(Workplace::pump([&] { return !boxes.isEmpty(); }, 2000));
+  EXPECT_EQ(boxes.size(), 1);
+  EXPECT_EQ(boxes.value(0).toStdString(),
+            "Ошибка приема данных. 9: Индекс выходит за пределы допустимого диапазона");
+}
+
+// "msg" and 70,000 bytes, split anywhere by the network, or read late by a
+// busy server: always one message over the cap, its connection closed and
+// the one box said; never a text shown.
+TEST_F(CrowdTest, AMessageOverTheCapClosesItsConnectionAtEverySplit) {
+  const QByteArray message = "msg" + QByteArray(70000, 'a');
+  std::vector<qsizetype> splits = {0, 1, 2, 3, 4, 100, 4096, 32768, 65533, 65535, 65536, 65537,
+                                   69000, message.size() - 1};
+  int closed = 0;
+  for (const qsizetype at : splits)
+    for (const bool late : {false, true}) {
+      SCOPED_TRACE(QStringLiteral("split at %1%2").arg(at).arg(late ? ", read late" : "").toStdString());
+      const int before = server.oversized;
+      Workplace w(server.port());
+      ASSERT_TRUE(w.waitFor(QStringLiteral("OK")));
+      const int index = server.SocketCount;
+      if (at > 0) {
+        w.sendBytes(message.left(at));
+        Workplace::settle(3);  // the server has read the first part
+      }
+      w.sendBytes(message.mid(at));
+      // A busy server comes to the rest only after the quiet time.
+      if (late) QThread::msleep(40);
+      ASSERT_TRUE(Workplace::pump([&] { return !server.connected(index); }, 2000));
+      EXPECT_EQ(server.oversized, before + 1);
+      ++closed;
+    }
+  Workplace::settle(100);
+  // The one box of messages over the cap, and no other.
+  EXPECT_EQ(boxes.size(), 1);
+  for (const QString& b : boxes)
+    EXPECT_TRUE(b.startsWith(u("Ошибка приема данных. 7: "))) << b.left(40).toStdString();
+  EXPECT_EQ(closed, 2 * int(splits.size()));
+}
