@@ -5,6 +5,7 @@
 #include "data/database.h"
 #include "data/fields.h"
 #include "documents/frame/writerframe.h"
+#include "documents/texts/words.h"
 #include "office/pagelayout.h"
 #include "office/workbook.h"
 
@@ -102,9 +103,7 @@ void writeArtJudgesBlock(office::Sheet& sh, int r, const ArtFlow& flow, const QS
 
   sh.setText(r, 1, QStringLiteral("П Р О Т О К О Л"));
   sh.setText(r + 1, 1, QStringLiteral("С О Р Е В Н О В А Н И Й"));
-  QString flowName = flow.name;
-  flowName.replace(QStringLiteral("Поток"), QStringLiteral("Команда №"), Qt::CaseSensitive);
-  sh.setText(r + 3, 3, flowName);
+  sh.setText(r + 3, 3, replaceWord(flow.name, u"Поток", u"Команда №"));
   sh.setText(r + 3, 6, apparatus);
   QStringList header = {QStringLiteral("№"),           QStringLiteral("Разряд выступает"),
                         QStringLiteral("Фамилия Имя"), QStringLiteral("D"),

@@ -7,6 +7,7 @@
 #include "data/fields.h"
 #include "documents/frame/writerframe.h"
 #include "documents/texts/artagetexts.h"
+#include "documents/texts/words.h"
 #include "office/pagelayout.h"
 #include "office/workbook.h"
 
@@ -69,9 +70,7 @@ std::vector<ArtStartGroup> artStartDay(data::Database& db, const QString& dayKey
                                {fld::SUBFLOW_KEY, fld::SUBFLOW_NAME});
     while (f.next()) {
       ArtStartFlow flow;
-      QString name = f.text(fld::SUBFLOW_NAME);
-      name.replace(QStringLiteral("Поток"), QStringLiteral("Команда №"), Qt::CaseSensitive);
-      flow.heading = name + groupTail;
+      flow.heading = replaceWord(f.text(fld::SUBFLOW_NAME), u"Поток", u"Команда №") + groupTail;
       data::Cursor e =
           db.cursor(data::Table::GIRLS, data::Where::eq(fld::GIRL_PARENT, f.text(fld::SUBFLOW_KEY)),
                     QStringLiteral("GIRL_START_N, GIRL_ID"),

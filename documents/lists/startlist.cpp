@@ -17,6 +17,7 @@
 #include "documents/frame/timeorder.h"
 #include "documents/texts/eventtexts.h"
 #include "documents/texts/lngdate.h"
+#include "documents/texts/words.h"
 #include "office/pagelayout.h"
 #include "office/workbook.h"
 #include "platform/strings.h"
@@ -112,32 +113,31 @@ QString shortStartName(const QString& name) {
 }
 
 QString startGroupHeading(const QString& fullName, int language) {
-  if (language != 1 && language != 2) return fullName;
-  const bool en = language == 2;
-  QString h = fullName;
-  if (h.contains(S("вида")))
-    h.replace(S("вида"), en ? S("app.") : S("види"));
-  else if (en && h.contains(S("вид")))
-    h.replace(S("вид"), S("app."));
-  h.replace(S("Группа"), en ? S("Group") : S("Група"));
-  h.replace(S("групповые"), en ? S("group") : S("групові"));
-  h.replace(S("г.р."), en ? S(" y.") : S("р.н."));
-  if (en) h.replace(S("Б.П."), S("W/A"));
-  return h;
+  // An apparatus count in "вида" is changed, else one in "вид" ("1 вид"),
+  // and in English also the plural of five or six ("5 видов").
+  static constexpr WordRule uk[] = {
+      {u"вида", u"види"}, {u"Группа", u"Група"}, {u"групповые", u"групові"}, {u"г.р.", u"р.н."}};
+  static constexpr WordRule en[] = {{u"вида", u"app."},        {u"вид", u"app.", true},
+                                    {u"видов", u"app.", true}, {u"Группа", u"Group"},
+                                    {u"групповые", u"group"},  {u"г.р.", u" y."},
+                                    {u"Б.П.", u"W/A"}};
+  if (language == 1) return replaceWords(fullName, uk);
+  if (language == 2) return replaceWords(fullName, en);
+  return fullName;
 }
 
 QString startFlowHeading(const data::Row& f, bool artistic, int language) {
   QString h = f.text(fld::SUBFLOW_NAME);
   if (artistic) {
-    h.replace(S("Поток"), S("Команда № "));
+    h = replaceWord(h, u"Поток", u"Команда № ");
   } else {
     h += QStringLiteral("      ") + f.text(fld::SUBFLOW_HOUR_FROM) + u':' +
          f.text(fld::SUBFLOW_MIN_FROM) + u'-' + f.text(fld::SUBFLOW_HOUR_TO) + u':' +
          f.text(fld::SUBFLOW_MIN_TO);
   }
   // The Ukrainian word as the program has always printed it.
-  if (language == 1) h.replace(S("Поток"), S("Потiк"));
-  if (language == 2) h.replace(S("Поток"), S("Flow"));
+  if (language == 1) h = replaceWord(h, u"Поток", u"Потiк");
+  if (language == 2) h = replaceWord(h, u"Поток", u"Flow");
   return h;
 }
 

@@ -9,6 +9,7 @@
 #include "data/records.h"
 #include "documents/frame/timeorder.h"
 #include "documents/texts/lngdate.h"
+#include "documents/texts/words.h"
 #include "office/pagelayout.h"
 #include "office/workbook.h"
 
@@ -47,23 +48,14 @@ ProgrammeGroup programmeGroup(const data::Row& f) {
 }
 
 QString apparatusCountText(const QString& vid, int language) {
-  static const QString vida = QStringLiteral("вида"), vidov = QStringLiteral("видов"),
-                       vidWord = QStringLiteral("вид");
-  QString t = vid;
-  if (language == 1) {
-    if (t.contains(vida))
-      t.replace(vida, QStringLiteral("види"));
-    else
-      t.replace(vidov, QStringLiteral("видів"));
-  } else if (language == 2) {
-    // "видов" as a whole word, so five or six apparatus never read "app.ов".
-    t.replace(vidov, QStringLiteral("app."));
-    if (t.contains(vida))
-      t.replace(vida, QStringLiteral("app."));
-    else
-      t.replace(vidWord, QStringLiteral("app."));
-  }
-  return t;
+  // "вида" where it stands, else the plural of five or six ("5 видов"); in
+  // English "вид" ("1 вид") too.
+  static constexpr WordRule uk[] = {{u"вида", u"види"}, {u"видов", u"видів", true}};
+  static constexpr WordRule en[] = {
+      {u"вида", u"app."}, {u"вид", u"app.", true}, {u"видов", u"app.", true}};
+  if (language == 1) return replaceWords(vid, uk);
+  if (language == 2) return replaceWords(vid, en);
+  return vid;
 }
 
 QString groupDescription(const ProgrammeGroup& g, int language) {

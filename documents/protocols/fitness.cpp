@@ -12,6 +12,7 @@
 #include "documents/frame/writerframe.h"
 #include "documents/protocols/rhythmic.h"
 #include "documents/texts/eventtexts.h"
+#include "documents/texts/words.h"
 #include "office/pagelayout.h"
 #include "office/workbook.h"
 #include "platform/dialogs.h"
@@ -40,15 +41,15 @@ QString fitnessDescription(const QString& fullName, int language) {
                                      S(", 4 вида"),      S(", Б.П.+1 вид"), S(", Б.П.+2 вида"),
                                      S(", Б.П.+3 вида"), S(", Б.П.")};
   for (const QString& t : counts) {
-    if (d.contains(t)) {
-      d.remove(t);
+    if (containsWord(d, t)) {
+      d = replaceWord(d, t, u"");
       break;
     }
   }
-  if (language == 1 || language == 2) {
-    d.replace(S("групповые"), language == 1 ? S("групові") : S("group"));
-    d.replace(S("г.р."), language == 1 ? S("р.н.") : S(" y."));
-  }
+  static constexpr WordRule uk[] = {{u"групповые", u"групові"}, {u"г.р.", u"р.н."}};
+  static constexpr WordRule en[] = {{u"групповые", u"group"}, {u"г.р.", u" y."}};
+  if (language == 1) return replaceWords(d, uk);
+  if (language == 2) return replaceWords(d, en);
   return d;
 }
 

@@ -12,6 +12,7 @@
 #include "documents/frame/writerframe.h"
 #include "documents/texts/clearname.h"
 #include "documents/texts/eventtexts.h"
+#include "documents/texts/words.h"
 #include "office/pagelayout.h"
 #include "office/workbook.h"
 #include "platform/dialogs.h"
@@ -41,15 +42,15 @@ QString rhythmicDescription(const QString& fullName, int language) {
   if (parts.size() < 4) throw WriterError(kErrSubscript, S(kErrSubscriptText));
   QString d = parts[3].trimmed();
   for (const QString& t : apparatusCountTexts()) {
-    if (d.contains(t)) {
-      d.remove(t);
+    if (containsWord(d, t)) {
+      d = replaceWord(d, t, u"");
       break;
     }
   }
-  if (language == 1 || language == 2) {
-    d.replace(S("групповые"), language == 1 ? S("групові") : S("group"));
-    d.replace(S("г.р."), language == 1 ? S("д/н") : S(" y."));
-  }
+  static constexpr WordRule uk[] = {{u"групповые", u"групові"}, {u"г.р.", u"д/н"}};
+  static constexpr WordRule en[] = {{u"групповые", u"group"}, {u"г.р.", u" y."}};
+  if (language == 1) return replaceWords(d, uk);
+  if (language == 2) return replaceWords(d, en);
   return d;
 }
 

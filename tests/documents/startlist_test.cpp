@@ -546,6 +546,51 @@ TEST_F(StartDay, ChosenDayIsWrittenAndSaved) {
   core::app().DocLanguage = 0;
 }
 
+TEST_F(StartDay, HeadingsChangeWholeWordsOnly) {
+  auto words = b.event(S("Кубок слов"), {{"EVENT_LOGO_PRINT", 0}});
+  auto wordDay = words.day(S("1-й день"), {{"DATE_VALUE", S("14.03.2021")}});
+  wordDay.group(S("10:00-11:00 Группа: Индивидуальные, 2012 г.р., 5 видов"))
+      .flow(S("Поток 1"), times("10:00", "11:00"));
+  wordDay.group(S("11:00-12:00 Группа: Индивидуальные, 2 вида"))
+      .flow(S("Потоковая разминка"), times("11:00", "12:00"));
+  wordDay.group(S("12:00-13:00 Группа: Индивидуальные, Б.П.+1 вид"));
+  wordDay.group(S("13:00-14:00 Группа: Индивидуальные, внутригрупповые"));
+  b.brake(wordDay, S("14:00-14:30 Просмотр видеосъёмки"));
+  b.brake(wordDay, S("14:30-15:00 Закрытие «До свидания, лето!»"));
+
+  struct Case {
+    int language;
+    QStringList headings;  // column B from row 4 on
+  };
+  const Case cases[] = {
+      {1,
+       {S("10:00-11:00 Група: Индивидуальные, 2012 р.н., 5 видов"), S("Потiк 1      10:00-11:00"),
+        S("11:00-12:00 Група: Индивидуальные, 2 види"), S("Потоковая разминка      11:00-12:00"),
+        S("12:00-13:00 Група: Индивидуальные, Б.П.+1 вид"),
+        S("13:00-14:00 Група: Индивидуальные, внутригрупповые"),
+        S("14:00-14:30 Просмотр видеосъёмки"), S("14:30-15:00 Закрытие «До свидания, лето!»")}},
+      {2,
+       {S("10:00-11:00 Group: Индивидуальные, 2012  y., 5 app."), S("Flow 1      10:00-11:00"),
+        S("11:00-12:00 Group: Индивидуальные, 2 app."), S("Потоковая разминка      11:00-12:00"),
+        S("12:00-13:00 Group: Индивидуальные, W/A+1 app."),
+        S("13:00-14:00 Group: Индивидуальные, внутригрупповые"),
+        S("14:00-14:30 Просмотр видеосъёмки"), S("14:30-15:00 Закрытие «До свидания, лето!»")}},
+  };
+  for (const Case& c : cases) {
+    ScriptedDocDialogs::Answer a;
+    a.language = c.language;
+    docDlg.answer(a);
+    const QString file = dir.filePath(QStringLiteral("Слова%1.xlsx").arg(c.language));
+    dlg.answerFile(file);
+    ASSERT_EQ(StartProt(jobOn(wordDay.key), false), RunResult::Done) << c.language;
+    office::SheetReader r = readBack(file);
+    QStringList headings;
+    for (int row = 4; row <= r.lastRow(1); ++row)
+      if (!r.text(1, row, 2).isEmpty()) headings << r.text(1, row, 2);
+    EXPECT_EQ(headings, c.headings) << c.language;
+  }
+}
+
 TEST_F(StartDay, EventWithoutDaysIsReported) {
   auto empty = b.event(S("Пустое"));
   EXPECT_EQ(StartProt(jobOn(empty.key), false), RunResult::Failed);

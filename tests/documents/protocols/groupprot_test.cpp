@@ -20,6 +20,7 @@
 #include "platform/shell.h"
 #include "support/builder.h"
 #include "support/fakemain.h"
+#include "support/printers.h"
 #include "support/references.h"
 
 using namespace documents;
@@ -205,6 +206,36 @@ TEST_F(GroupProtocols, FitnessThroughTheDialogsAndReadBack) {
   EXPECT_EQ(r.value(1, 4, 5).toString(), S("Тест 1"));
   EXPECT_EQ(r.value(1, 5, 2).toString(), S("Анна"));
   EXPECT_EQ(r.value(1, 5, 6).toDouble(), 9.5);
+}
+
+TEST_F(GroupProtocols, FitnessDescriptionChangesWholeWordsOnly) {
+  struct Case {
+    const char* name;
+    int language;
+    const char* title;
+  };
+  const Case cases[] = {
+      {"Индивидуальные внутригрупповые, 2012 г.р., 2 вида", 1,
+       "Підсумковий протокол Индивидуальные внутригрупповые, 2012 р.н."},
+      {"Индивидуальные внутригрупповые, 2012 г.р., 2 вида", 2,
+       "Results Индивидуальные внутригрупповые, 2012  y."},
+      {"Дети, 1 видеотур, групповые", 1, "Підсумковий протокол Дети, 1 видеотур, групові"},
+      {"Дети, 1 видеотур, групповые", 2, "Results Дети, 1 видеотур, group"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    const auto g = fitness(S(c.name), 1);
+    g.flow(S("Поток 1"))
+        .girl(S("Анна"), 1, {{"GIRL_RESULT", 9.5}, {"GIRL_POS", 1}, {"GIRL_RESULT_OFP1", 9.5}});
+    core::app().DocLanguage = c.language;
+    const QString file = dir.filePath(QStringLiteral("ОФП%1.xlsx").arg(++n));
+    docDlg.ok();
+    dlg.answerFile(file);
+    ASSERT_EQ(fitnessSummary(jobFor(g.key)), RunResult::Done) << c.name;
+    office::SheetReader r;
+    ASSERT_TRUE(r.open(file).message.isEmpty());
+    EXPECT_EQ(r.value(1, 3, 1).toString(), S(c.title)) << c.name;
+  }
 }
 
 TEST(AestheticTexts, EntryCell) {

@@ -391,6 +391,39 @@ TEST_F(Summary, WrittenThroughTheDialogsAndReadBack) {
   EXPECT_EQ(r.value(1, 5, 8).toDouble(), 9.5);
 }
 
+TEST_F(Summary, DescriptionChangesWholeWordsOnly) {
+  struct Case {
+    const char* name;
+    int language;
+    const char* title;
+  };
+  const Case cases[] = {
+      {"Индивидуальные внутригрупповые, 2012 г.р., 5 видов", 1,
+       "Підсумковий протокол Индивидуальные внутригрупповые, 2012 д/н"},
+      {"Индивидуальные внутригрупповые, 2012 г.р., 5 видов", 2,
+       "Results Индивидуальные внутригрупповые, 2012  y."},
+      {"Юниорки, 1 видеотур, групповые", 1, "Підсумковий протокол Юниорки, 1 видеотур, групові"},
+      {"Юниорки, 1 видеотур, групповые", 2, "Results Юниорки, 1 видеотур, group"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    const support::Node g = addGroup(S(c.name), Sport::Rhythmic);
+    g.flow(S("Поток 1")).girl(S("Анна"), 1, {{"GIRL_RESULT", 9.5}, {"GIRL_POS", 1}});
+    core::app().DocLanguage = c.language;
+    const QString file = dir.filePath(QStringLiteral("Протокол%1.xlsx").arg(++n));
+    docDlg.ok();
+    dlg.answerFile(file);
+    SummaryJob job;
+    job.groupKey = g.key;
+    job.eventKey = ev.key;
+    job.apparatusPicture = picture;
+    ASSERT_EQ(rhythmicSummary(job), RunResult::Done) << c.name;
+    office::SheetReader r;
+    ASSERT_TRUE(r.open(file).message.isEmpty());
+    EXPECT_EQ(r.value(1, 3, 1).toString(), S(c.title)) << c.name;
+  }
+}
+
 TEST_F(Summary, CancelledOptionsAskNothingMore) {
   docDlg.cancel();
   SummaryJob job;
