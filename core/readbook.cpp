@@ -141,9 +141,14 @@ office::ReadResult readBook(office::SheetReader& book, const QString& path,
   bar.setMinimumDuration(std::numeric_limits<int>::max());
   QElapsedTimer clock, sinceStop;
   clock.start();
-  QObject::connect(&bar, &QProgressDialog::canceled, [&] {
+  const auto stopRead = [&] {
     if (!job->stop.exchange(true)) sinceStop.start();
-  });
+  };
+  QObject::connect(&bar, &QProgressDialog::canceled, stopRead);
+  // The window rejected (Escape before it is active, which the dialog's own
+  // Escape shortcut does not see), or ended in any other way: a stop too.
+  QObject::connect(&bar, &QDialog::finished, stopRead);
+  bool shown = false;
   bool ended = false;
   for (;;) {
     {
@@ -153,13 +158,18 @@ office::ReadResult readBook(office::SheetReader& book, const QString& path,
     }
     if (ended || (job->stop && sinceStop.elapsed() >= kStopWaitMs)) break;
     // "Отмена" hides the dialog; it stays hidden while the read stops.
-    if (!job->stop && !bar.isVisible() && clock.elapsed() >= showAfterMs) bar.show();
+    if (!job->stop && !shown && clock.elapsed() >= showAfterMs) {
+      bar.show();
+      shown = true;
+    }
     if (const qint64 t = job->total; t > 0 && !job->stop)
       bar.setValue(int(std::min<qint64>(job->done * 1000 / t, 999)));
     // Until the dialog shows, the user's clicks wait: the window must not
     // act on a file half read. Once it shows, it takes them alone.
     QCoreApplication::processEvents(bar.isVisible() ? QEventLoop::AllEvents
                                                     : QEventLoop::ExcludeUserInputEvents);
+    // Once shown, the window gone by whatever means is a stop, as "Отмена".
+    if (shown && !bar.isVisible()) stopRead();
   }
   if (job->stop) {
     job->decide(Job::Fate::Left);

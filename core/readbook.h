@@ -20,10 +20,11 @@ using BookCheck = std::function<QString(const QString& path, const office::ReadP
 // takes longer than `showAfterMs`, the window "Чтение файла…" (object name
 // "ReadProgress") shows how far it has come, with "Отмена", also while an
 // earlier stopped read still runs. Once that is pressed (or the window
-// closed) the result is Cancelled, "Чтение файла прервано.", whatever the
-// read itself gives back, within a second, and the book is left empty; a
-// read that has not ended by then ends on its own. What a stopped read has
-// read is given back on its own thread, never on the interface's.
+// closed, rejected by Escape or gone in any other way) the result is
+// Cancelled, "Чтение файла прервано.", whatever the read itself gives
+// back, within a second, and the book is left empty; a read that has not
+// ended by then ends on its own. What a stopped read has read is given
+// back on its own thread, never on the interface's.
 office::ReadResult readBook(office::SheetReader& book, const QString& path,
                             const office::ReadLimits& limits, QWidget* parent,
                             int showAfterMs = 1000, const BookCheck& check = {});

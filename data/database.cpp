@@ -256,14 +256,17 @@ bool variantYes(const QVariant& v) {
   }
 }
 
+// A column's text as stored text is read (decodeText).
+QString columnText(sqlite3_stmt* stmt, int i) {
+  const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
+  return decodeText(QByteArrayView(p, sqlite3_column_bytes(stmt, i)));
+}
+
 QVariant columnValue(sqlite3_stmt* stmt, int i) {
   switch (sqlite3_column_type(stmt, i)) {
     case SQLITE_INTEGER: return QVariant(qint64(sqlite3_column_int64(stmt, i)));
     case SQLITE_FLOAT: return QVariant(sqlite3_column_double(stmt, i));
-    case SQLITE_TEXT:
-      return QVariant(
-          decodeText(QByteArrayView(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)),
-                                    sqlite3_column_bytes(stmt, i))));
+    case SQLITE_TEXT: return QVariant(columnText(stmt, i));
     case SQLITE_BLOB: {
       const void* p = sqlite3_column_blob(stmt, i);
       return QVariant(QByteArray(static_cast<const char*>(p), sqlite3_column_bytes(stmt, i)));
@@ -440,8 +443,7 @@ std::unique_ptr<Database> Database::open(const QString& path, Mode mode, Folds f
   int r = sqlite3_prepare_v2(h, "SELECT name FROM sqlite_master WHERE type = 'table'", -1, &st,
                              nullptr);
   if (r == SQLITE_OK) {
-    while ((r = sqlite3_step(st)) == SQLITE_ROW)
-      present << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    while ((r = sqlite3_step(st)) == SQLITE_ROW) present << columnText(st, 0);
   }
   sqlite3_finalize(st);
   // A journal left by a crash that a read-only file or folder keeps SQLite
@@ -479,8 +481,7 @@ void Database::repairDerived(bool checkFolds) {
     QStringList out;
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(db_, sql, -1, &st, nullptr) == SQLITE_OK)
-      while (sqlite3_step(st) == SQLITE_ROW)
-        out << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+      while (sqlite3_step(st) == SQLITE_ROW) out << columnText(st, 0);
     sqlite3_finalize(st);
     return out;
   };
@@ -1004,10 +1005,7 @@ void Cursor::checkColumn(int column) const {
 QString Cursor::textAt(int column) const {
   checkColumn(column);
   // Text straight from the statement, without a variant in between.
-  if (sqlite3_column_type(stmt_, column) == SQLITE_TEXT)
-    return decodeText(
-        QByteArrayView(reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column)),
-                       sqlite3_column_bytes(stmt_, column)));
+  if (sqlite3_column_type(stmt_, column) == SQLITE_TEXT) return columnText(stmt_, column);
   return variantText(columnValue(stmt_, column));
 }
 

@@ -6,6 +6,7 @@
 #include <QChar>
 #include <QString>
 #include <QVarLengthArray>
+#include <QtEndian>
 #include <array>
 #include <cstring>
 
@@ -283,7 +284,8 @@ QString foldText(QStringView s) {
 QString decodeText(QByteArrayView utf8) {
   // Well-formed text reads as Qt reads it; only where Qt put U+FFFD (for a
   // malformed byte, or a stored U+FFFD) is the text read again by the rule,
-  // and where it begins with a BOM, which Qt drops and the collation keeps.
+  // and where it begins with a BOM, which Qt is never given: what it makes
+  // of one differs between its versions, and the collation keeps it.
   if (!utf8.startsWith("\xEF\xBB\xBF")) {
     QString s = QString::fromUtf8(utf8);
     if (!s.contains(QChar::ReplacementCharacter)) return s;
@@ -293,6 +295,16 @@ QString decodeText(QByteArrayView utf8) {
   auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
   const auto* e = p + utf8.size();
   while (p < e) appendUtf16(out, decodeUtf8(p, e));
+  return out;
+}
+
+QString decodeText16(QByteArrayView bytes, QSysInfo::Endian order) {
+  const qsizetype n = bytes.size() / 2;
+  QString out(n, Qt::Uninitialized);
+  if (order == QSysInfo::BigEndian)
+    qFromBigEndian<char16_t>(bytes.data(), n, out.data());
+  else
+    qFromLittleEndian<char16_t>(bytes.data(), n, out.data());
   return out;
 }
 

@@ -15,6 +15,7 @@
 
 #include "data/database.h"
 #include "data/fields.h"
+#include "data/text.h"
 
 namespace data {
 namespace {
@@ -71,7 +72,8 @@ class Stmt {
     sqlite3_clear_bindings(s_);
   }
   QString text(int i) const {
-    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s_, i)));
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(s_, i));
+    return decodeText(QByteArrayView(p, sqlite3_column_bytes(s_, i)));
   }
   [[noreturn]] void fail(const QString& what) const {
     const int rc = sqlite3_errcode(h_) & 0xff;

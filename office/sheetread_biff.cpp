@@ -151,9 +151,10 @@ struct Reader {
     if (at >= rec.size()) return {};
     const uint8_t flags = uint8_t(rec[at]);
     at += 1 + ((flags & 0x08) ? 2 : 0) + ((flags & 0x04) ? 4 : 0);
+    if (at > rec.size()) return {};
     if (flags & 1)
-      return QString::fromUtf16(reinterpret_cast<const char16_t*>(rec.constData() + at),
-                                std::clamp<qsizetype>(chars, 0, (rec.size() - at) / 2));
+      return data::decodeText16(QByteArrayView(rec).sliced(
+          at, 2 * std::clamp<qsizetype>(chars, 0, (rec.size() - at) / 2)));
     return QString::fromLatin1(rec.constData() + at,
                                std::clamp<qsizetype>(chars, 0, rec.size() - at));
   }
@@ -253,8 +254,7 @@ QByteArray xlsWorkbookStream(QIODevice& file, Store& store) {
   }
   auto nameOf = [&](qsizetype e) {
     const int nameLen = u16(dir, e + 0x40);
-    return QString::fromUtf16(reinterpret_cast<const char16_t*>(dir.constData() + e),
-                              std::max(0, nameLen / 2 - 1));
+    return data::decodeText16(QByteArrayView(dir).sliced(e, 2 * std::max(0, nameLen / 2 - 1)));
   };
   // A password-protected .xlsx is a compound file holding the encrypted
   // package beside its "EncryptionInfo" stream.

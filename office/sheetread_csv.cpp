@@ -140,7 +140,7 @@ class Parser {
 
   void cell(QByteArrayView bytes) {
     if (bytes.isEmpty()) return;
-    const QString s = utf8_ ? utf8Text(bytes.data(), bytes.size()) : decoder_.decode(bytes);
+    const QString s = utf8_ ? data::decodeText(bytes) : decoder_.decode(bytes);
     CellKind kind = CellKind::Text;
     double v = 0;
     uint32_t format = 0;
@@ -179,15 +179,15 @@ void readCsv(const QByteArray& raw, Store& store, const QString& sheetName) {
   if (raw.startsWith("\xFF\xFE") || raw.startsWith("\xFE\xFF")) {
     // UTF-16: made UTF-8 once, a piece at a time, then read like any other.
     // The file's mark is passed over here: a U+FEFF after it is text.
-    QStringDecoder dec(
-        raw.startsWith("\xFF\xFE") ? QStringConverter::Utf16LE : QStringConverter::Utf16BE,
-        QStringConverter::Flag::ConvertInitialBom);
+    const QSysInfo::Endian order =
+        raw.startsWith("\xFF\xFE") ? QSysInfo::LittleEndian : QSysInfo::BigEndian;
     const QByteArrayView body = QByteArrayView(raw).sliced(2);
-    constexpr qsizetype kPiece = 8 << 20;
+    constexpr qsizetype kPiece = 8 << 20;  // even: no unit is cut
     QByteArray utf8;
     QChar high;  // the first half of a pair cut by a piece's end
     for (qsizetype at = 0; at < body.size(); at += kPiece) {
-      QString piece = dec.decode(body.sliced(at, std::min(kPiece, body.size() - at)));
+      QString piece =
+          data::decodeText16(body.sliced(at, std::min(kPiece, body.size() - at)), order);
       if (!high.isNull()) piece.prepend(std::exchange(high, QChar()));
       if (at + kPiece < body.size() && !piece.isEmpty() && piece.back().isHighSurrogate()) {
         high = piece.back();

@@ -43,7 +43,7 @@ const char* attr(const char** atts, std::string_view ns, const char* local) {
 }
 QString attrText(const char** atts, std::string_view ns, const char* local) {
   const char* v = attr(atts, ns, local);
-  return v ? utf8Text(v) : QString();
+  return v ? data::decodeText(v) : QString();
 }
 int toInt(const char* v, int fallback) {
   if (!v) return fallback;
@@ -421,7 +421,7 @@ class Content final : public Expat::Handler {
     cell_ = p;
     cellRep_ = rep;
     cellError_ = error;
-    cellString_ = stringV && !error ? utf8Text(stringV) : QString();
+    cellString_ = stringV && !error ? data::decodeText(stringV) : QString();
     cellHasString_ = stringV != nullptr;
     cellDepth_ = depth;
     // The text of a text cell: its paragraphs, with the spaces, tabs and
@@ -466,9 +466,7 @@ class Content final : public Expat::Handler {
     if (p.kind == CellKind::Text) {
       const bool shownEmpty = text_.empty();
       if (cellError_ && !shownEmpty) p.kind = CellKind::Error;  // its code as shown
-      QString text = cellHasString_ && !cellError_
-                         ? cellString_
-                         : utf8Text(text_.data(), qsizetype(text_.size()));
+      QString text = cellHasString_ && !cellError_ ? cellString_ : data::decodeText(text_);
       // An empty text is no value: nothing kept, and it may run past the end.
       if (text.isEmpty())
         p.kind = CellKind::Empty;

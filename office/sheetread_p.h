@@ -10,13 +10,13 @@
 #include <QXmlStreamReader>
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <stdexcept>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "data/text.h"
 #include "office/sheetreader.h"
 
 namespace office::sheetread {
@@ -47,15 +47,6 @@ struct ReadFailure : std::runtime_error {
   ReadError error;
   QString message;
 };
-
-// A file's UTF-8 text as it stands. QString::fromUtf8 takes a leading
-// U+FEFF for a byte-order mark and drops it; in a cell it is a character.
-inline QString utf8Text(const char* p, qsizetype n) {
-  QString s = QString::fromUtf8(p, n);
-  if (n >= 3 && p[0] == '\xEF' && p[1] == '\xBB' && p[2] == '\xBF') s.prepend(QChar(0xFEFF));
-  return s;
-}
-inline QString utf8Text(const char* p) { return utf8Text(p, qsizetype(std::strlen(p))); }
 
 constexpr uint32_t kNoText = UINT32_MAX;
 

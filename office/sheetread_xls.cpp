@@ -126,7 +126,7 @@ void readXls(const QString& path, Store& store) {
     const char* sheetName = nullptr;
     if (freexl_get_worksheet_name(x.h, static_cast<unsigned short>(i), &sheetName) != FREEXL_OK)
       throw failure(-1, name);
-    store.addSheet(utf8Text(sheetName ? sheetName : ""));
+    store.addSheet(data::decodeText(sheetName ? sheetName : ""));
     if (freexl_select_active_worksheet(x.h, static_cast<unsigned short>(i)) != FREEXL_OK)
       throw failure(-1, name);
     unsigned int rows = 0;
@@ -148,7 +148,8 @@ void readXls(const QString& path, Store& store) {
           case FREEXL_CELL_TEXT:
           case FREEXL_CELL_SST_TEXT: {
             Cell& cell = store.put(int(i), int(r), c, CellKind::Text);
-            cell.text = store.addString(utf8Text(v.value.text_value ? v.value.text_value : ""));
+            cell.text =
+                store.addString(data::decodeText(v.value.text_value ? v.value.text_value : ""));
             break;
           }
           case FREEXL_CELL_DATE:

@@ -246,7 +246,7 @@ class RichText {
   }
   // The text, and the item ready for the next one.
   QString take() {
-    QString out = utf8Text(bytes_.data(), qsizetype(bytes_.size()));
+    QString out = data::decodeText(bytes_);
     const bool escapes = bytes_.find("_x") != std::string::npos;
     clear();
     return escapes ? unescaped(std::move(out)) : out;
@@ -582,7 +582,7 @@ class SheetHandler final : public Expat::Handler {
       case CellType::InlineStr: {
         const bool inlineText = type_ == CellType::InlineStr && hasIs_;
         if (!inlineText && !hasV) return;
-        QString text = inlineText ? inline_.take() : utf8Text(raw.data(), qsizetype(raw.size()));
+        QString text = inlineText ? inline_.take() : data::decodeText(raw);
         if (!inlineText && raw.find("_x") != std::string_view::npos)
           text = unescaped(std::move(text));
         const uint32_t id = st.addString(std::move(text));
@@ -605,8 +605,7 @@ class SheetHandler final : public Expat::Handler {
       }
       case CellType::Error: {
         if (!hasV) return;
-        const uint32_t id =
-            st.addString(QString::fromUtf8(v.data(), qsizetype(v.size())).trimmed());
+        const uint32_t id = st.addString(data::decodeText(v).trimmed());
         st.put(cx_.sheet, cr_, cc_, CellKind::Error).text = id;
         return;
       }

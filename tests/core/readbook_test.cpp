@@ -43,6 +43,26 @@ struct StopWhenShown {
   }
 };
 
+// Presses Escape at the first read window the moment it shows, before the
+// window system has made it the active window; `activeAtPress` says
+// whether it was all the same.
+struct EscapeAsShown : QObject {
+  bool pressed = false, activeAtPress = false;
+  EscapeAsShown() { qApp->installEventFilter(this); }
+  ~EscapeAsShown() override { qApp->removeEventFilter(this); }
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() != QEvent::Show || pressed || o->objectName() != QLatin1String("ReadProgress"))
+      return false;
+    pressed = true;
+    auto* bar = qobject_cast<QWidget*>(o);
+    QTimer::singleShot(0, bar, [this, bar] {
+      activeAtPress = bar->isActiveWindow();
+      QTest::keyClick(bar->windowHandle(), Qt::Key_Escape);
+    });
+    return false;
+  }
+};
+
 void waitForStoppedReads(int ms) {
   QElapsedTimer clock;
   clock.start();
@@ -94,6 +114,35 @@ TEST(ReadBook, StoppedWhileAnEarlierStoppedReadRunsAndChecksEndWithTheStop) {
     }
     EXPECT_EQ(core::stoppedReadsRunning(), round.runningAfter);
   }
+  waitForStoppedReads(10000);
+  EXPECT_EQ(core::stoppedReadsRunning(), 0);
+}
+
+// An Escape that reaches the read window as it shows, before it is active
+// (where the window's own Escape shortcut does not see it), rejects the
+// window: the read ends stopped and the file, which reads well, is not
+// opened.
+TEST(ReadBook, EscapeAsTheWindowShowsStopsTheRead) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("list.csv"));
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("a;b\r\n");
+  f.close();
+  const core::BookCheck slow = [](const QString&, const office::ReadProgress& progress) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 1500 && progress(0, 0)) QThread::msleep(10);
+    return QString();
+  };
+  office::SheetReader book;
+  EscapeAsShown escape;
+  const office::ReadResult res =
+      core::readBook(book, path, office::ReadLimits(), nullptr, 100, slow);
+  ASSERT_TRUE(escape.pressed);
+  EXPECT_FALSE(escape.activeAtPress);
+  EXPECT_EQ(res.error, office::ReadError::Cancelled);
+  EXPECT_FALSE(book.isOpen());
   waitForStoppedReads(10000);
   EXPECT_EQ(core::stoppedReadsRunning(), 0);
 }

@@ -83,4 +83,43 @@ TEST(TextFold, OneRuleForBytesTextAndQueries) {
   sqlite3_finalize(back);
 }
 
+// Stored text read by the one rule, UTF-8 or UTF-16 in either byte order:
+// what starts the text is its first character, read once, whatever Qt's own
+// decoders make of a byte-order mark.
+TEST(TextRead, WhatStartsATextIsACharacterOfIt) {
+  struct Case {
+    std::string_view utf8;
+    std::u16string_view text;
+  };
+  const Case cases[] = {
+      {"\xEF\xBB\xBF\x61"sv, u"\uFEFFa"sv},  // read once
+      {"\xEF\xBB\xBF\xEF\xBB\xBF\x61"sv, u"\uFEFF\uFEFFa"sv},
+      {"\xEF\xBB\xBF"sv, u"\uFEFF"sv},       // the whole text
+      {"a\xEF\xBB\xBF"sv, u"a\uFEFF"sv},     // at the end
+      {"\xEF\xBF\xBE\x61"sv, u"\uFFFEa"sv},  // no mark of the other byte order
+      {"\xE2\x80\x8B\x61"sv, u"\u200Ba"sv},  // a zero-width space
+      {"\xD0\x98\xD0\xB2\xD0\xB0"sv, u"\u0418\u0432\u0430"sv},
+  };
+  for (const Case& c : cases) {
+    const QString text = QStringView(c.text).toString();  // every unit as written
+    EXPECT_EQ(data::decodeText(QByteArrayView(c.utf8.data(), qsizetype(c.utf8.size()))), text)
+        << c.utf8;
+    QByteArray le, be;
+    for (char16_t u : c.text) {
+      le += char(u & 0xFF), le += char(u >> 8);
+      be += char(u >> 8), be += char(u & 0xFF);
+    }
+    EXPECT_EQ(data::decodeText16(le), text) << c.utf8;
+    EXPECT_EQ(data::decodeText16(be, QSysInfo::BigEndian), text) << c.utf8;
+  }
+  // Malformed bytes after a leading BOM, and a BOM cut short, read as any
+  // malformed byte does.
+  EXPECT_EQ(data::decodeText("\xEF\xBB\xBF\xFF\x61"), QStringLiteral("\uFEFF\u00FFa"));
+  EXPECT_EQ(data::decodeText("\xEF\xBB\x61"), QStringLiteral("\u00EF\u00BBa"));
+  // UTF-16: a lone surrogate stands for itself; half a unit at the end is none.
+  EXPECT_EQ(data::decodeText16(QByteArrayView("\x00\xD8\x61\x00", 4)),
+            QString(QChar(0xD800)) + u'a');
+  EXPECT_EQ(data::decodeText16(QByteArrayView("a\x00\x62", 3)), QStringLiteral("a"));
+}
+
 }  // namespace

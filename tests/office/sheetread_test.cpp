@@ -498,9 +498,10 @@ QByteArray rec(uint16_t type, const QByteArray& data) {
   return r + data;
 }
 
-// A compound file holding one BIFF8 workbook stream of one sheet with the
-// given cell records, the way .xls files are built.
-QByteArray biffFile(const QByteArray& sheetRecords) {
+// A compound file holding one BIFF8 workbook stream of one sheet of `rows`
+// rows and three columns with the given cell records, the way .xls files
+// are built.
+QByteArray biffFile(const QByteArray& sheetRecords, int rows = 3) {
   auto le = [](uint64_t v, int n) {
     QByteArray b(n, '\0');
     for (int i = 0; i < n; ++i) b[i] = char((v >> (8 * i)) & 0xFF);
@@ -518,7 +519,7 @@ QByteArray biffFile(const QByteArray& sheetRecords) {
   const qsizetype boundsheetAt = globals.size();
   globals += rec(0x0085, le(0, 4) + le(0, 2) + name) + rec(0x000A, {});
   const QByteArray sheet = rec(0x0809, sheetBof) +
-                           rec(0x0200, le(0, 4) + le(3, 4) + le(0, 2) + le(3, 2) + le(0, 2)) +
+                           rec(0x0200, le(0, 4) + le(rows, 4) + le(0, 2) + le(3, 2) + le(0, 2)) +
                            sheetRecords + rec(0x000A, {});
   globals.replace(boundsheetAt + 4, 4, le(uint64_t(globals.size()), 4));
   QByteArray stream = globals + sheet;
@@ -1206,6 +1207,43 @@ TEST(SheetReaderText, MarkKeptInInlineOdsAndCsvTexts) {
       EXPECT_EQ(c.text(1, row, 2), t) << row;
       ++row;
     }
+  }
+}
+
+// The .xls texts in the three ways the file keeps them: a label FreeXL
+// reads, a formula's kept text result and a label with formatting runs,
+// both read from the records here. "\uFFFE…" is no mark of the other byte
+// order either.
+TEST(SheetReaderText, MarkKeptInXlsLabelsAndFormulaResults) {
+  QStringList texts(std::begin(kMarkTexts), std::end(kMarkTexts));
+  texts << QStringLiteral("\uFFFEИванова") << QStringLiteral("\u200BИванова");
+  auto utf16 = [](const QString& t) {  // count, flags (16-bit), characters
+    return QByteArray(1, char(t.size())) + '\0' + '\x01' +
+           QByteArray(reinterpret_cast<const char*>(t.utf16()), t.size() * 2);
+  };
+  auto cell = [](int row, int col) {  // row, column, cell format 0
+    return QByteArray(1, char(row)) + '\0' + QByteArray(1, char(col)) + '\0' + '\0' + '\0';
+  };
+  const QByteArray textResult("\x00\x00\x00\x00\x00\x00\xff\xff", 8);
+  const QByteArray noFormula("\x00\x00\x00\x00\x00\x00\x03\x00\x1e\x01\x00", 11);
+  QByteArray records;
+  for (int i = 0; i < texts.size(); ++i) {
+    const QByteArray text = utf16(texts[i]);
+    records += rec(0x0204, cell(i, 0) + text);                              // LABEL
+    records += rec(0x0006, cell(i, 1) + textResult + noFormula);            // FORMULA
+    records += rec(0x0207, text);                                           // its STRING
+    records += rec(0x00D6, cell(i, 2) + text + QByteArray("\x00\x00", 2));  // RSTRING, no runs
+  }
+  QTemporaryDir dir;
+  SheetReader r;
+  ASSERT_EQ(r.open(writeFile(dir, QStringLiteral("mark.xls"), biffFile(records, int(texts.size()))))
+                .message,
+            QString());
+  for (int i = 0; i < texts.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(r.text(1, i + 1, 1), texts[i]);
+    EXPECT_EQ(r.text(1, i + 1, 2), texts[i]);
+    EXPECT_EQ(r.text(1, i + 1, 3), texts[i]);
   }
 }
 
