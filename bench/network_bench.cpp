@@ -2,8 +2,9 @@
 // the same moment; the time until all 24 stand in the table. Further cases
 // put faulty and hostile peers beside them: 200 connections that keep
 // sending junk, 200 that say nothing (what they cost), 16 that drip a byte
-// a millisecond, 256 that come back as soon as they are closed, and 4,000
-// that each send one message. The peers of the last four run in a second
+// a millisecond, 256 that come back as soon as they are closed, 700 that
+// flood refused marks, and 4,000 that each send one message. The peers of
+// the last five run in a second
 // process (this program started with --peers), so that the figures are the
 // server's own.
 #include <benchmark/benchmark.h>
@@ -456,6 +457,71 @@ void BM_4000PeersOneMessageEach(benchmark::State& state) {
   }
 }
 
+// The performance of the heavy crowd's marks, for a row no rhythmic table
+// uses: each is answered "errField".
+const char* const kHeavyPerf = "Анна Петрова, Мяч";
+
+QByteArray heavyMarks() {
+  const QByteArray one = network::encode(QStringLiteral("mark15|9|Иванова|") +
+                                         QString::fromUtf8(kHeavyPerf) + QStringLiteral("|E1"));
+  QByteArray out;
+  while (out.size() + one.size() <= 20000) out += one;
+  return out;
+}
+
+// 700 peers from 25 addresses, each sending 20 KB of refused marks over and
+// over and coming back half a second after it is closed, so that every
+// newcomer makes room by reading a connection full of them: the longest the
+// event loop went without turning, and how soon a judge coming back gets
+// its "OK" and its mark stands.
+void BM_JudgeBesideAHeavyCrowd(benchmark::State& state) {
+  network::JudgeServer server;
+  server.listen(0);
+  core::Discipline d;
+  server.table.format({d, 0, QStringLiteral("DA1DA2"), 1});
+  server.txtSendData = QString::fromUtf8(kHeavyPerf);
+  Peers peers("heavy", 700, server.port());
+  pumpUntil([&] { return server.evicted > 2000; }, 30000);  // pressing in full
+  QElapsedTimer turn;
+  qint64 longest = 0;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] { longest = std::max(longest, turn.restart()); });
+  turn.start();
+  watch.start(5);
+  double okSum = 0, okWorst = 0, markSum = 0;
+  int round = 0;
+  for (auto _ : state) {
+    server.table.row(6).mark.clear();
+    QTcpSocket s;
+    s.bind(QHostAddress(QStringLiteral("127.0.20.1")));
+    QElapsedTimer t;
+    t.start();
+    s.connectToHost(QStringLiteral("127.0.0.1"), server.port());
+    QByteArray got;
+    pumpUntil([&] {
+      got += s.readAll();
+      return got.startsWith("OK");
+    });
+    const double ok = double(t.nsecsElapsed()) / 1e6;
+    s.write(network::encode(QStringLiteral("mark6|9.%1|Judge|").arg(++round % 10) +
+                            QString::fromUtf8(kHeavyPerf) + QStringLiteral("|E1")));
+    s.flush();
+    pumpUntil([&] { return !server.table.row(6).mark.isEmpty(); });
+    markSum += double(t.nsecsElapsed()) / 1e6 - ok;
+    okSum += ok;
+    okWorst = std::max(okWorst, ok);
+    state.SetIterationTime(ok / 1e3);
+    s.abort();
+    pumpUntil([] { return false; }, 200);
+  }
+  const double n = double(state.iterations());
+  state.counters["longest turn ms"] = double(std::max(longest, turn.elapsed()));
+  state.counters["judge OK ms"] = okSum / n;
+  state.counters["judge OK worst ms"] = okWorst;
+  state.counters["then its mark ms"] = markSum / n;
+  state.counters["places turned over"] = server.evicted;
+}
+
 // The crowd of peers (this program started with --peers MODE COUNT PORT).
 int peersMain(const char* mode, int count, quint16 port) {
   std::vector<std::unique_ptr<QTcpSocket>> sockets;
@@ -491,6 +557,33 @@ int peersMain(const char* mode, int count, quint16 port) {
       ++n;
     });
     drip.start(1);
+    return QCoreApplication::exec();
+  }
+  if (!strcmp(mode, "heavy")) {
+    const QByteArray marks = heavyMarks();
+    for (int i = 0; i < count; ++i) {
+      open(i, 25);
+      QTcpSocket* s = sockets.back().get();
+      const QHostAddress from = s->localAddress();
+      auto* again = new QTimer(s);
+      again->setSingleShot(true);
+      again->setInterval(500);
+      QObject::connect(again, &QTimer::timeout, [s, from, port] {
+        s->abort();
+        s->bind(from);
+        s->connectToHost(QStringLiteral("127.0.0.1"), port);
+      });
+      QObject::connect(s, &QTcpSocket::connected, [s, marks] { s->write(marks); });
+      QObject::connect(s, &QTcpSocket::bytesWritten, [s, marks] {
+        if (s->bytesToWrite() == 0) s->write(marks);
+      });
+      QObject::connect(s, &QTcpSocket::readyRead, [s] { s->readAll(); });
+      auto gone = [again] {
+        if (!again->isActive()) again->start();
+      };
+      QObject::connect(s, &QTcpSocket::disconnected, gone);
+      QObject::connect(s, &QTcpSocket::errorOccurred, gone);
+    }
     return QCoreApplication::exec();
   }
   if (!strcmp(mode, "churn")) {
@@ -555,6 +648,10 @@ BENCHMARK(BM_MarkBesideAChurningCrowd)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(50);
+BENCHMARK(BM_JudgeBesideAHeavyCrowd)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
 BENCHMARK(BM_4000PeersOneMessageEach)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
