@@ -33,13 +33,13 @@ QByteArray vacantMarks(int bytes) {
 // What each peer of a crowd does.
 struct Behaviour {
   int count = 0;
-  int addresses = 1;     // peers spread over this many addresses from 127.0.40.1 on
-  QByteArray says;       // sent once connected
-  int everyMs = 0;       // sent again this often while its last send is out (0: once)
-  int dripMs = 0;        // `says` a byte at a time, this often, over and over
-  int againMs = 0;       // back this long after it is closed or refused
-  bool deaf = false;     // reads nothing, with the smallest receive window the system gives
-  int lastsMs = 12000;   // every peer gone for good by then
+  int addresses = 1;    // peers spread over this many addresses from 127.0.40.1 on
+  QByteArray says;      // sent once connected
+  int everyMs = 0;      // sent again this often while its last send is out (0: once)
+  int dripMs = 0;       // `says` a byte at a time, this often, over and over
+  int againMs = 0;      // back this long after it is closed or refused
+  bool deaf = false;    // reads nothing, with the smallest receive window the system gives
+  int lastsMs = 12000;  // every peer gone for good by then
 };
 
 // The crowd, on its own thread and event loop.
@@ -132,9 +132,8 @@ class LoopWatch {
  public:
   LoopWatch() {
     last_.start();
-    QObject::connect(&timer_, &QTimer::timeout, [this] {
-      longest_ = std::max(longest_, last_.restart());
-    });
+    QObject::connect(&timer_, &QTimer::timeout,
+                     [this] { longest_ = std::max(longest_, last_.restart()); });
     timer_.start(5);
   }
   qint64 longest() const { return std::max(longest_, last_.elapsed()); }
@@ -179,8 +178,8 @@ struct CrowdTest : ::testing::Test {
     EXPECT_TRUE(judge) << "no OK within " << ms << " ms";
     if (!judge) return judge;
     judge->mark(row, QStringLiteral("9,5"), u("Иванова"), kPerformance);
-    EXPECT_TRUE(
-        Workplace::pump([&] { return server.table.row(row).mark == QStringLiteral("9.50"); }, 1000));
+    EXPECT_TRUE(Workplace::pump(
+        [&] { return server.table.row(row).mark == QStringLiteral("9.50"); }, 1000));
     return judge;
   }
 };
@@ -251,8 +250,8 @@ TEST_F(CrowdTest, WhatGivesWayToACrowdIsInItsOneNotice) {
     CrowdThread crowd(server.port(), b);
     ASSERT_TRUE(Workplace::pump([&] { return server.evicted > 300; }, 8000));
     Workplace::settle(1000);
-    EXPECT_TRUE(boxes.isEmpty()) << boxes.size() << " boxes, the first: "
-                                 << boxes.value(0).toStdString();
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.size()
+                                 << " boxes, the first: " << boxes.value(0).toStdString();
     ASSERT_FALSE(said.empty());
     EXPECT_TRUE(said.front().second);
     for (size_t i = 1; i < said.size(); ++i) EXPECT_FALSE(said[i].second);
@@ -277,12 +276,13 @@ TEST_F(CrowdTest, WhatGivesWayToACrowdIsInItsOneNotice) {
 // the one box said; never a text shown.
 TEST_F(CrowdTest, AMessageOverTheCapClosesItsConnectionAtEverySplit) {
   const QByteArray message = "msg" + QByteArray(70000, 'a');
-  std::vector<qsizetype> splits = {0, 1, 2, 3, 4, 100, 4096, 32768, 65533, 65535, 65536, 65537,
-                                   69000, message.size() - 1};
+  std::vector<qsizetype> splits = {0,     1,     2,     3,     4,     100,   4096,
+                                   32768, 65533, 65535, 65536, 65537, 69000, message.size() - 1};
   int closed = 0;
   for (const qsizetype at : splits)
     for (const bool late : {false, true}) {
-      SCOPED_TRACE(QStringLiteral("split at %1%2").arg(at).arg(late ? ", read late" : "").toStdString());
+      SCOPED_TRACE(
+          QStringLiteral("split at %1%2").arg(at).arg(late ? ", read late" : "").toStdString());
       const int before = server.oversized;
       Workplace w(server.port());
       ASSERT_TRUE(w.waitFor(QStringLiteral("OK")));
