@@ -301,6 +301,11 @@ TEST_F(WinsockTest, ApprovalGoesWhenARowChanges) {
 // question comes once per computer, and what could not be shown is said.
 TEST_F(WinsockTest, AFloodOfMessagesOpensOneBoxAtATime) {
   dialogs.holdOpen(5);
+  // Every message read before the first box is answered, however busy the
+  // machine: the server's bound on its reading is not what is tried here.
+  Limits l;
+  l.workMs = l.workSliceMs;
+  w.server().setLimits(l);
   const int peers = 240;
   std::vector<std::unique_ptr<Workplace>> all;
   for (int i = 0; i < peers; ++i) {
