@@ -1,7 +1,12 @@
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QListWidget>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <cstring>
 #include <vector>
@@ -9,6 +14,7 @@
 #include "office/workbook.h"
 #include "support/builder.h"
 #include "support/child.h"
+#include "support/click.h"
 #include "support/printers.h"
 #include "support/references.h"
 
@@ -122,6 +128,96 @@ TEST(InChild, GrowthIsCountedWhateverTheParentHolds) {
     EXPECT_GE(out.grownMb, mb - 2) << mb;
     EXPECT_LE(out.grownMb, mb + 8) << mb;
   }
+}
+
+// The mouse events a widget gets, one letter each: p press, r release,
+// d double click.
+struct MouseLog : QObject {
+  QString got;
+  explicit MouseLog(QWidget* w) { w->installEventFilter(this); }
+  bool eventFilter(QObject*, QEvent* e) override {
+    switch (e->type()) {
+      case QEvent::MouseButtonPress: got += u'p'; break;
+      case QEvent::MouseButtonRelease: got += u'r'; break;
+      case QEvent::MouseButtonDblClick: got += u'd'; break;
+      default: break;
+    }
+    return false;
+  }
+};
+
+// A window with a list whose left half a frame covers.
+struct CoveredList {
+  QWidget window;
+  QListWidget* list = new QListWidget(&window);
+  QWidget* cover = new QWidget(&window);
+  MouseLog log{list->viewport()};
+  CoveredList() {
+    window.resize(300, 200);
+    list->setGeometry(0, 0, 300, 200);
+    list->addItem(QStringLiteral("Анна"));
+    cover->setObjectName(QStringLiteral("cover"));
+    cover->setGeometry(0, 0, 150, 200);
+    window.show();
+  }
+  QPoint leftHalf() const { return {40, list->visualItemRect(list->item(0)).center().y()}; }
+  QPoint rightHalf() const { return {250, leftHalf().y()}; }
+};
+
+TEST(ClickAt, ACoveredDoubleClickTargetFailsAndGetsNothing) {
+  CoveredList w;
+  int opened = 0;
+  QObject::connect(w.list, &QListWidget::itemDoubleClicked, [&] { ++opened; });
+  EXPECT_NONFATAL_FAILURE(EXPECT_FALSE(support::doubleClickAt(w.list->viewport(), Qt::LeftButton,
+                                                              Qt::NoModifier, w.leftHalf())),
+                          "meets cover");
+  EXPECT_NONFATAL_FAILURE(EXPECT_FALSE(support::pressAt(w.list->viewport(), Qt::LeftButton,
+                                                        Qt::NoModifier, w.leftHalf())),
+                          "meets cover");
+  EXPECT_EQ(w.log.got, QString());
+  EXPECT_EQ(opened, 0);
+  // Where it shows, it gets a pointer's double click, and the press alone.
+  EXPECT_TRUE(
+      support::doubleClickAt(w.list->viewport(), Qt::LeftButton, Qt::NoModifier, w.rightHalf()));
+  EXPECT_EQ(w.log.got, QStringLiteral("prdr"));
+  EXPECT_EQ(opened, 1);
+  EXPECT_TRUE(support::pressAt(w.list->viewport(), Qt::LeftButton, Qt::NoModifier, w.rightHalf()));
+  EXPECT_EQ(w.log.got, QStringLiteral("prdrp"));
+  QTest::mouseRelease(w.list->viewport(), Qt::LeftButton, Qt::NoModifier, w.rightHalf());
+}
+
+// While a modal window shows, a click meant for a window under it fails
+// and reaches nothing; the modal window and a window opened from it take
+// theirs.
+TEST(ClickAt, AWindowAModalWindowBlocksTakesNoClick) {
+  QWidget main;
+  main.setObjectName(QStringLiteral("main"));
+  auto* button = new QPushButton(QStringLiteral("Пуск"), &main);
+  button->setObjectName(QStringLiteral("Command1"));
+  int clicks = 0;
+  QObject::connect(button, &QPushButton::clicked, [&] { ++clicks; });
+  main.show();
+  QDialog modal(&main);
+  modal.setObjectName(QStringLiteral("modal"));
+  modal.setWindowModality(Qt::ApplicationModal);
+  auto* ok = new QPushButton(QStringLiteral("OK"), &modal);
+  modal.show();
+  ASSERT_EQ(QApplication::activeModalWidget(), &modal);
+  EXPECT_NONFATAL_FAILURE(EXPECT_FALSE(support::clickAt(button)), "modal window modal");
+  EXPECT_NONFATAL_FAILURE(EXPECT_FALSE(support::doubleClickAt(button)), "modal window modal");
+  EXPECT_EQ(clicks, 0);
+  int oks = 0;
+  QObject::connect(ok, &QPushButton::clicked, [&] { ++oks; });
+  EXPECT_TRUE(support::clickAt(ok));
+  QDialog over(&modal);
+  auto* inner = new QPushButton(QStringLiteral("Да"), &over);
+  over.show();
+  EXPECT_TRUE(support::clickAt(inner));
+  over.hide();
+  modal.hide();
+  EXPECT_TRUE(support::clickAt(button));
+  EXPECT_EQ(oks, 1);
+  EXPECT_EQ(clicks, 1);
 }
 
 }  // namespace
