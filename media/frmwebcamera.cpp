@@ -37,6 +37,7 @@
 #include "core/settingkeys.h"
 #include "media/camerabackend.h"
 #include "media/frmvidioplayer.h"
+#include "platform/clicks.h"
 #include "platform/dialogs.h"
 #include "platform/folders.h"
 #include "platform/settings.h"
@@ -337,7 +338,7 @@ frmWEBCamera::frmWEBCamera(QWidget* parent)
   Text1->setText(PathForSave + MainName());
 
   connect(Chk_FlagTimeStop, &QCheckBox::toggled, Txt_Second, &QWidget::setEnabled);
-  Label2->installEventFilter(this);
+  platform::takeClicks(Label2, this);
   connect(Txt_Second, &QLineEdit::editingFinished, this, [this] { intervalAccepted(); });
   connect(cmd_SaveToFile, &QToolButton::clicked, this, [this] { startRecording(); });
   connect(cmd_Stop, &QToolButton::clicked, this, [this] { stopRecording(); });

@@ -26,6 +26,7 @@
 #include "documents/cards/cardframe.h"
 #include "participants/frmgirl_p.h"
 #include "participants/memberimport.h"
+#include "platform/clicks.h"
 #include "platform/twips.h"
 #include "platform/wheel.h"
 #include "tree/icons.h"
@@ -265,7 +266,7 @@ QWidget* frmGirl::buildTeamTab() {
     const size_t k = size_t(i);
     Label5[k] = new QLabel(QString::number(i + 1));
     Label5[k]->setObjectName(QStringLiteral("Label5(%1)").arg(i));
-    Label5[k]->installEventFilter(this);
+    platform::takeClicks(Label5[k], this);
     Text2[k] = new QLineEdit;
     Text2[k]->setObjectName(QStringLiteral("Text2(%1)").arg(i));
     Combo2[k] = new QComboBox;

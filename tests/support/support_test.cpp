@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -12,9 +13,11 @@
 #include <vector>
 
 #include "office/workbook.h"
+#include "platform/clicks.h"
 #include "support/builder.h"
 #include "support/child.h"
 #include "support/click.h"
+#include "support/layoutcheck.h"
 #include "support/printers.h"
 #include "support/references.h"
 
@@ -218,6 +221,32 @@ TEST(ClickAt, AWindowAModalWindowBlocksTakesNoClick) {
   EXPECT_TRUE(support::clickAt(button));
   EXPECT_EQ(oks, 1);
   EXPECT_EQ(clicks, 1);
+}
+
+// A label that takes clicks is a control to the layout checks: covered,
+// or cut by the window's edge, it is named; a plain label is not.
+TEST(LayoutCheck, SeesLabelsAndPicturesThatTakeClicks) {
+  QWidget window;
+  window.setObjectName(QStringLiteral("w"));
+  window.resize(200, 100);
+  auto label = [&](const char* name, QRect at, bool clicks) {
+    auto* l = new QLabel(QStringLiteral("D1 D2"), &window);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setGeometry(at);
+    if (clicks) platform::takeClicks(l, nullptr);
+    return l;
+  };
+  label("Label3(1)", QRect(0, 0, 40, 20), true);
+  label("Label3(2)", QRect(0, 30, 40, 20), false);
+  label("Label4(0)", QRect(180, 60, 40, 20), true);  // past the right edge
+  auto* cover = new QWidget(&window);
+  cover->setObjectName(QStringLiteral("Picture16"));
+  cover->setGeometry(0, 0, 100, 50);
+  window.show();
+  EXPECT_EQ(support::coveredControls(window),
+            QStringList{QStringLiteral("Label3(1) at 19,9 lies under Picture16")});
+  EXPECT_EQ(support::controlsOutOfView(window),
+            QStringList{QStringLiteral("Label4(0) at 180,60 40x20 is cut to 20x20")});
 }
 
 }  // namespace
