@@ -42,6 +42,7 @@
 #include "platform/folders.h"
 #include "platform/settings.h"
 #include "platform/shell.h"
+#include "platform/textbox.h"
 #include "platform/twips.h"
 #include "scoring/panel.h"
 
@@ -176,6 +177,7 @@ frmDirList::frmDirList(const QString& folder, QWidget* parent)
   auto* label = new QLabel(QStringLiteral("Папка для сохранения видео и фото"), this);
   Text1 = new QLineEdit(this);
   Text1->setReadOnly(true);
+  platform::showFromStart(Text1);
   Command1 = new QPushButton(QStringLiteral("Сохранить"), this);
   Command2 = new QPushButton(QStringLiteral("Закрыть"), this);
   auto* buttons = new QHBoxLayout;
@@ -305,6 +307,7 @@ frmWEBCamera::frmWEBCamera(QWidget* parent)
   Label3 = new QLabel(QStringLiteral("Сохранить как:"), central);
   Text1 = new QLineEdit(central);
   Text1->setReadOnly(true);
+  platform::showFromStart(Text1);
   auto* strip = new QHBoxLayout;
   strip->addWidget(Label3);
   strip->addWidget(Text1, 1);

@@ -27,6 +27,7 @@
 #include "participants/frmgirl_p.h"
 #include "participants/memberimport.h"
 #include "platform/clicks.h"
+#include "platform/textbox.h"
 #include "platform/twips.h"
 #include "platform/wheel.h"
 #include "tree/icons.h"
@@ -200,6 +201,7 @@ QWidget* frmGirl::buildMainTab() {
     });
     Text1[size_t(i)]->installEventFilter(this);
   }
+  platform::showFromStart(Text1[0]);  // read-only while the name is locked
   for (int i = 0; i < 2; ++i) {
     Combo1[size_t(i)] = new QComboBox;
     core::keepTypedText(*Combo1[size_t(i)]);
@@ -338,6 +340,7 @@ QWidget* frmGirl::buildSettingsTab() {
   Text3 = new QLineEdit;
   Text3->setObjectName(QStringLiteral("Text3"));
   Text3->setReadOnly(true);
+  platform::showFromStart(Text3);
   top->addWidget(Text3, 1);
   grid->addLayout(top, 0, 0, 1, 2);
   auto* dates = new QHBoxLayout;
