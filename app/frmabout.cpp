@@ -20,6 +20,7 @@
 
 #include "app/mainsettings.h"
 #include "core/app.h"
+#include "platform/clicks.h"
 #include "platform/folders.h"
 #include "platform/shell.h"
 
@@ -83,14 +84,14 @@ frmAbout::frmAbout(QWidget* parent) : QDialog(parent) {
   Label2->setCursor(Qt::PointingHandCursor);
   Label2->setStyleSheet(QStringLiteral("color: #0000c0;"));
   Label2->setToolTip(QStringLiteral("Открыть папку"));
-  Label2->installEventFilter(this);
+  platform::takeClicks(Label2, this);
 
   auto* siteCaption = new QLabel(QStringLiteral("Сайт программы:"), this);
   const QString site = core::keys::read(SiteUrl);
   Label4 = new QLabel(QUrl(site).host().isEmpty() ? site : QUrl(site).host(), this);
   Label4->setCursor(Qt::PointingHandCursor);
   Label4->setStyleSheet(QStringLiteral("color: #0000c0; text-decoration: underline;"));
-  Label4->installEventFilter(this);
+  platform::takeClicks(Label4, this);
   siteCaption->setVisible(!site.isEmpty());
   Label4->setVisible(!site.isEmpty());
 

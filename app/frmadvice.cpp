@@ -15,6 +15,7 @@
 
 #include "app/icons.h"
 #include "core/settingkeys.h"
+#include "platform/clicks.h"
 #include "platform/shell.h"
 
 namespace app {
@@ -148,7 +149,7 @@ frmAdvice::frmAdvice(QWidget* parent) : QDialog(parent) {
   Label3->setAlignment(Qt::AlignCenter);
   Label3->setCursor(Qt::PointingHandCursor);
   Label3->setStyleSheet(QStringLiteral("color: #0000c0; text-decoration: underline;"));
-  Label3->installEventFilter(this);
+  platform::takeClicks(Label3, this);
 
   Text1 = new QLineEdit(core::keys::read(SupportMail), this);
   Text1->setReadOnly(true);

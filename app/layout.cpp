@@ -1,6 +1,8 @@
 #include "app/layout.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "platform/numbers.h"
 
@@ -160,6 +162,11 @@ void rhythmicGrid(Setter& s, const Env& e) {
     const QString prev = n("Label3", kChain[i - 1]);
     s.left(n("Label3", kChain[i]), s.l(prev) + s.w(prev));
   }
+  // The heads of no column stay hidden: where the panel put them they lie
+  // over the columns' own heads and would take their clicks.
+  for (int c = 0; c < 28; ++c)  // Label3(0) to Label3(27)
+    if (std::find(std::begin(kChain), std::end(kChain), c) == std::end(kChain))
+      s.visible(n("Label3", c), false);
   auto under = [&](const QString& cell, int header, bool takeSize) {
     const QString h = n("Label3", header);
     s.left(cell, s.l(h) - 300);

@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include "platform/textbox.h"
+
 namespace core {
 
 QToolButton* barButton(const QString& name, const QString& tip, QStyle::StandardPixmap picture) {
@@ -90,6 +92,7 @@ QGroupBox* fileBox(const QString& title, QLineEdit*& text1, QToolButton*& comman
   text1 = new QLineEdit;
   text1->setObjectName(QStringLiteral("Text1"));
   text1->setReadOnly(true);
+  platform::showFromStart(text1);
   command2 = new QToolButton;
   command2->setObjectName(QStringLiteral("Command2"));
   command2->setToolTip(tip);
@@ -111,6 +114,7 @@ QGroupBox* columnGrid(const QStringList& names, int required, std::span<QLineEdi
     auto* t = text2[k] = new QLineEdit(names[i]);
     t->setObjectName(QStringLiteral("Text2(%1)").arg(i));
     t->setReadOnly(true);
+    platform::showFromStart(t);
     t->setFrame(false);
     t->setFocusPolicy(Qt::NoFocus);
     t->setStyleSheet(QStringLiteral("background: transparent;"));

@@ -28,6 +28,7 @@
 #include "groups/building/draw.h"
 #include "platform/dialogs.h"
 #include "platform/settings.h"
+#include "platform/textbox.h"
 #include "tree/competitiontree.h"
 
 namespace finals {
@@ -72,6 +73,7 @@ void frmMakeFinal::build() {
     Text1[size_t(i)] = new QLineEdit;
     named(Text1[size_t(i)], QStringLiteral("Text1(%1)").arg(i));
     Text1[size_t(i)]->setReadOnly(true);
+    platform::showFromStart(Text1[size_t(i)]);
     sg->addWidget(Text1[size_t(i)]);
   }
   top->addWidget(src);

@@ -26,6 +26,7 @@
 #include "media/device.h"
 #include "platform/dialogs.h"
 #include "platform/folders.h"
+#include "platform/textbox.h"
 #include "platform/twips.h"
 #include "scoring/panel.h"
 #include "tree/participantlist.h"
@@ -93,11 +94,13 @@ frmPlayer::frmPlayer(bool exMusicFile, QWidget* parent)
   Frame1 = new QGroupBox(QStringLiteral("Спортсмен (Группа)"), this);
   Text1 = new QLineEdit(Frame1);
   Text1->setReadOnly(true);
+  platform::showFromStart(Text1);
   (new QVBoxLayout(Frame1))->addWidget(Text1);
 
   Frame2 = new QGroupBox(QStringLiteral("Музыкальный файл"), this);
   Text2 = new QLineEdit(Frame2);
   Text2->setReadOnly(true);
+  platform::showFromStart(Text2);
   Command2 = new QToolButton(Frame2);
   Command2->setText(QStringLiteral("..."));
   Command2->setToolTip(QStringLiteral("Выбрать музыкальный файл"));

@@ -14,6 +14,7 @@
 #include <QVideoWidget>
 
 #include "media/device.h"
+#include "platform/textbox.h"
 #include "platform/twips.h"
 
 namespace media {
@@ -66,6 +67,7 @@ frmVidioPlayer::frmVidioPlayer(const QString& videoFile, const QString& videoFil
   Text1 = new QLineEdit(videoFileName, Frame1);
   Text1->setReadOnly(true);
   Text1->setAlignment(Qt::AlignCenter);
+  platform::showFromStart(Text1);
   QFont bold = Text1->font();
   bold.setBold(true);
   Text1->setFont(bold);

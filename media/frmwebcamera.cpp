@@ -37,10 +37,12 @@
 #include "core/settingkeys.h"
 #include "media/camerabackend.h"
 #include "media/frmvidioplayer.h"
+#include "platform/clicks.h"
 #include "platform/dialogs.h"
 #include "platform/folders.h"
 #include "platform/settings.h"
 #include "platform/shell.h"
+#include "platform/textbox.h"
 #include "platform/twips.h"
 #include "scoring/panel.h"
 
@@ -175,6 +177,7 @@ frmDirList::frmDirList(const QString& folder, QWidget* parent)
   auto* label = new QLabel(QStringLiteral("Папка для сохранения видео и фото"), this);
   Text1 = new QLineEdit(this);
   Text1->setReadOnly(true);
+  platform::showFromStart(Text1);
   Command1 = new QPushButton(QStringLiteral("Сохранить"), this);
   Command2 = new QPushButton(QStringLiteral("Закрыть"), this);
   auto* buttons = new QHBoxLayout;
@@ -304,6 +307,7 @@ frmWEBCamera::frmWEBCamera(QWidget* parent)
   Label3 = new QLabel(QStringLiteral("Сохранить как:"), central);
   Text1 = new QLineEdit(central);
   Text1->setReadOnly(true);
+  platform::showFromStart(Text1);
   auto* strip = new QHBoxLayout;
   strip->addWidget(Label3);
   strip->addWidget(Text1, 1);
@@ -337,7 +341,7 @@ frmWEBCamera::frmWEBCamera(QWidget* parent)
   Text1->setText(PathForSave + MainName());
 
   connect(Chk_FlagTimeStop, &QCheckBox::toggled, Txt_Second, &QWidget::setEnabled);
-  Label2->installEventFilter(this);
+  platform::takeClicks(Label2, this);
   connect(Txt_Second, &QLineEdit::editingFinished, this, [this] { intervalAccepted(); });
   connect(cmd_SaveToFile, &QToolButton::clicked, this, [this] { startRecording(); });
   connect(cmd_Stop, &QToolButton::clicked, this, [this] { stopRecording(); });

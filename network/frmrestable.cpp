@@ -30,6 +30,7 @@
 #include "documents/frame/docrunner.h"
 #include "office/workbook.h"
 #include "platform/dialogs.h"
+#include "platform/textbox.h"
 #include "platform/twips.h"
 
 namespace cmd = core::cmd;
@@ -195,6 +196,7 @@ frmResTable::frmResTable(const QString& eventKey, QWidget* parent)
   Text1 = new QLineEdit(left);
   Text1->setObjectName(QStringLiteral("Text1"));
   Text1->setReadOnly(true);
+  platform::showFromStart(Text1);
   strip->addWidget(Text1, 1);
   for (int i : {0, 1}) {
     Command1[size_t(i)] = new QPushButton(left);

@@ -34,6 +34,7 @@
 #include "network/journal.h"
 #include "platform/colors.h"
 #include "platform/settings.h"
+#include "platform/textbox.h"
 #include "platform/twips.h"
 #include "scoring/panel.h"
 #include "tree/participantlist.h"
@@ -322,6 +323,7 @@ void frmWinsock::build() {
   txtSendData = new QLineEdit(this);
   txtSendData->setObjectName(QStringLiteral("txtSendData"));
   txtSendData->setReadOnly(true);
+  platform::showFromStart(txtSendData);
   QFont big = txtSendData->font();
   big.setBold(true);
   big.setPointSizeF(big.pointSizeF() * 1.3);
@@ -377,6 +379,7 @@ void frmWinsock::build() {
     Text3[r] = new QLineEdit(rows);
     Text3[r]->setObjectName(QStringLiteral("Text3(%1)").arg(r));
     Text3[r]->setReadOnly(true);
+    platform::showFromStart(Text3[r]);
     Text3[r]->setFixedHeight(rowH);
     Text3[r]->setContextMenuPolicy(Qt::NoContextMenu);
     Text3[r]->installEventFilter(this);

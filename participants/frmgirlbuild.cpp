@@ -26,6 +26,8 @@
 #include "documents/cards/cardframe.h"
 #include "participants/frmgirl_p.h"
 #include "participants/memberimport.h"
+#include "platform/clicks.h"
+#include "platform/textbox.h"
 #include "platform/twips.h"
 #include "platform/wheel.h"
 #include "tree/icons.h"
@@ -199,6 +201,7 @@ QWidget* frmGirl::buildMainTab() {
     });
     Text1[size_t(i)]->installEventFilter(this);
   }
+  platform::showFromStart(Text1[0]);  // read-only while the name is locked
   for (int i = 0; i < 2; ++i) {
     Combo1[size_t(i)] = new QComboBox;
     core::keepTypedText(*Combo1[size_t(i)]);
@@ -265,7 +268,7 @@ QWidget* frmGirl::buildTeamTab() {
     const size_t k = size_t(i);
     Label5[k] = new QLabel(QString::number(i + 1));
     Label5[k]->setObjectName(QStringLiteral("Label5(%1)").arg(i));
-    Label5[k]->installEventFilter(this);
+    platform::takeClicks(Label5[k], this);
     Text2[k] = new QLineEdit;
     Text2[k]->setObjectName(QStringLiteral("Text2(%1)").arg(i));
     Combo2[k] = new QComboBox;
@@ -337,6 +340,7 @@ QWidget* frmGirl::buildSettingsTab() {
   Text3 = new QLineEdit;
   Text3->setObjectName(QStringLiteral("Text3"));
   Text3->setReadOnly(true);
+  platform::showFromStart(Text3);
   top->addWidget(Text3, 1);
   grid->addLayout(top, 0, 0, 1, 2);
   auto* dates = new QHBoxLayout;

@@ -43,6 +43,7 @@
 #include "platform/dialogs.h"
 #include "platform/numbers.h"
 #include "platform/strings.h"
+#include "platform/textbox.h"
 #include "platform/twips.h"
 #include "results/columns.h"
 #include "results/frmresdetalies.h"
@@ -273,6 +274,7 @@ void frmResults::build() {
   Text3 = new QLineEdit;
   Text3->setObjectName(QStringLiteral("Text3"));
   Text3->setReadOnly(true);
+  platform::showFromStart(Text3);
   f5->addWidget(Text3, 1, 1, 1, 4);
   f5->addWidget(new QLabel(S("Коэффициент")), 2, 0);
   Text4 = new QLineEdit(QStringLiteral("1.00"));

@@ -17,6 +17,7 @@
 #include "data/fields.h"
 #include "data/records.h"
 #include "platform/dialogs.h"
+#include "platform/textbox.h"
 #include "schedule/brake.h"
 #include "schedule/startlist.h"
 #include "schedule/timing.h"
@@ -34,6 +35,7 @@ QLineEdit* shownBox(QWidget* parent, const QString& name) {
   e->setObjectName(name);
   e->setReadOnly(true);
   e->setAlignment(Qt::AlignCenter);
+  platform::showFromStart(e);
   return e;
 }
 

@@ -25,6 +25,7 @@
 #include "core/settingkeys.h"
 #include "data/fields.h"
 #include "data/records.h"
+#include "platform/clicks.h"
 #include "platform/dialogs.h"
 #include "platform/twips.h"
 #include "scoring/music.h"
@@ -88,9 +89,7 @@ QString resultTip(const QString& d, const QString& a, const QString& e, const QS
 }
 
 void ScorePanel::hookHandlers() {
-  auto watch = [this](QWidget* w) {
-    if (w) w->installEventFilter(this);
-  };
+  auto watch = [this](QWidget* w) { platform::takeClicks(w, this); };
   for (int i = 0; i < 6; ++i) watch(Label("Label10")(i));
   for (int i = 0; i <= 17; ++i)
     if (QLabel* l = Label("Label4")(i)) {

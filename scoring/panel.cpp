@@ -26,6 +26,7 @@
 #include "core/settingkeys.h"
 #include "data/fields.h"
 #include "data/records.h"
+#include "platform/clicks.h"
 #include "platform/twips.h"
 #include "scoring/aesthetic/panel.h"
 #include "scoring/apparatus.h"
@@ -257,7 +258,7 @@ void ScorePanel::buildRhythmic() {
   delVid_ =
       mnuPopup8_->addAction(u("Исключить вид для спортсмена"), this, [this] { mnuDelVid_Click(); });
   delVid_->setObjectName(QStringLiteral("mnuDelVid"));
-  for (int s = 0; s < 6; ++s) widgets_.at(item("Picture11", s))->installEventFilter(this);
+  for (int s = 0; s < 6; ++s) platform::takeClicks(widgets_.at(item("Picture11", s)), this);
   auto* l19 = new QLabel(QStringLiteral("1"), top);
   l19->setObjectName(QStringLiteral("Label19"));
   l19->hide();

@@ -17,6 +17,7 @@
 #include "data/text.h"
 #include "participants/ops/entryops.h"
 #include "platform/dialogs.h"
+#include "platform/textbox.h"
 #include "tree/competitiontree.h"
 #include "tree/icons.h"
 #include "tree/participantlist.h"
@@ -59,6 +60,7 @@ frmChange::frmChange(core::Context c, tree::RenameField field, QWidget* parent)
     f->addWidget(Text1[size_t(i)]);
   }
   Text1[0]->setReadOnly(true);
+  platform::showFromStart(Text1[0]);
   Text1[0]->setFocusPolicy(Qt::NoFocus);
   QPalette pal = Text1[0]->palette();
   pal.setColor(QPalette::Base, pal.color(QPalette::Button));

@@ -35,6 +35,7 @@
 #include "platform/dialogs.h"
 #include "platform/settings.h"
 #include "platform/strings.h"
+#include "platform/textbox.h"
 #include "platform/twips.h"
 #include "results/medals/sheets.h"
 #include "tree/competitiontree.h"
@@ -488,6 +489,7 @@ frmMedals::frmMedals(QWidget* parent) : StatsWindow(parent, "frmMedals", "Мед
   Text3 = new QLineEdit;
   Text3->setObjectName(QStringLiteral("Text3"));
   Text3->setReadOnly(true);
+  platform::showFromStart(Text3);
   pl->addWidget(Text3, 1);
   pl->addWidget(new QLabel(S("В списке всего:")));
   Text5 = box();
@@ -648,6 +650,7 @@ frmRegions::frmRegions(QWidget* parent)
   Text3 = new QLineEdit;
   Text3->setObjectName(QStringLiteral("Text3"));
   Text3->setReadOnly(true);
+  platform::showFromStart(Text3);
   gl->addWidget(Text3, 1);
   auto counter = [&](const char* caption, const char* name) {
     pl->addWidget(new QLabel(S(caption)));

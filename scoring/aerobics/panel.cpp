@@ -16,6 +16,7 @@
 #include "core/mainwindow.h"
 #include "data/fields.h"
 #include "data/records.h"
+#include "platform/clicks.h"
 #include "platform/twips.h"
 #include "scoring/aerobics/cells.h"
 #include "scoring/aerobics/compute.h"
@@ -142,7 +143,7 @@ AerobicsCells::AerobicsCells(ScorePanel& panel) : QObject(&panel), p_(panel) {
     if (QLabel* l = p_.Label("Label21")(8 + r)) {
       colour(l, captions[r]);
       l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-      l->installEventFilter(this);
+      platform::takeClicks(l, this);
     }
   for (int i = 4; i <= 7; ++i) {
     QWidget* bar = p_.widget(item("Picture29", i));

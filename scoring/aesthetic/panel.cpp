@@ -16,6 +16,7 @@
 #include "core/mainwindow.h"
 #include "data/fields.h"
 #include "data/records.h"
+#include "platform/clicks.h"
 #include "platform/twips.h"
 #include "scoring/aesthetic/cells.h"
 #include "scoring/aesthetic/store.h"
@@ -136,11 +137,10 @@ Panel::Panel(ScorePanel& sp) : QObject(&sp), sp_(sp) {
       t->setReadOnly(true);
       t->setFocusPolicy(Qt::NoFocus);
     }
-  for (int i : kCaptions)
-    if (QLabel* l = sp_.Label("Label21")(i)) l->installEventFilter(this);
+  for (int i : kCaptions) platform::takeClicks(sp_.Label("Label21")(i), this);
   for (int i : {0, 1}) {
-    if (QLabel* l = sp_.Label("Label24")(i)) l->installEventFilter(this);
-    if (QWidget* w = sp_.widget(item("Picture30", i))) w->installEventFilter(this);
+    platform::takeClicks(sp_.Label("Label24")(i), this);
+    platform::takeClicks(sp_.widget(item("Picture30", i)), this);
   }
 }
 

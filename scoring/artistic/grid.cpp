@@ -19,6 +19,7 @@
 #include "data/database.h"
 #include "data/fields.h"
 #include "data/records.h"
+#include "platform/clicks.h"
 #include "platform/twips.h"
 #include "scoring/artistic/keypad.h"
 #include "scoring/artistic/pictures.h"
@@ -163,7 +164,7 @@ Grid::Grid(ScorePanel& panel) : QObject(&panel), panel_(panel) {
       l->setPixmap(apparatusPicture(men, n, 48));
       l->setScaledContents(true);
       l->setToolTip(apparatusName(men, n));
-      l->installEventFilter(this);
+      platform::takeClicks(l, this);
     }
   paintCells();
 }

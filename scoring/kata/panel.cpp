@@ -18,6 +18,7 @@
 #include "data/fields.h"
 #include "data/records.h"
 #include "data/values.h"
+#include "platform/clicks.h"
 #include "platform/twips.h"
 #include "scoring/celltext.h"
 #include "scoring/kata/store.h"
@@ -87,8 +88,7 @@ KataPanel::KataPanel(ScorePanel& panel) : QObject(&panel), p_(panel) {
       t->installEventFilter(this);
       connect(t, &QLineEdit::textEdited, this, [this] { changed = true; });
     });
-  for (int i = 1; i <= 3; ++i)
-    if (QLabel* l = p_.Label("Label23")(i)) l->installEventFilter(this);
+  for (int i = 1; i <= 3; ++i) platform::takeClicks(p_.Label("Label23")(i), this);
 }
 
 void KataPanel::style() {

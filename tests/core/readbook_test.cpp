@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include "core/readbook.h"
+#include "support/click.h"
 
 namespace {
 
@@ -30,10 +31,7 @@ struct StopWhenShown {
         shownAfter = started.elapsed();
         auto* button = bar->findChild<QPushButton*>();
         ASSERT_NE(button, nullptr);
-        const QPoint at = button->mapTo(bar, button->rect().center());
-        QWidget* hit = bar->childAt(at);
-        ASSERT_NE(hit, nullptr);
-        QTest::mouseClick(hit, Qt::LeftButton, {}, hit->mapFrom(bar, at));
+        support::clickAt(button);
         pressed.start();
         return;
       }

@@ -227,8 +227,7 @@ TEST(BlankForms, WindowOpensLikeOkOnEnterAndDoubleClickAndStaysOpen) {
   w.List1->scrollToItem(w.List1->item(13));
   const QRect r = w.List1->visualItemRect(w.List1->item(13));
   ASSERT_TRUE(w.List1->viewport()->rect().contains(r.center()));
-  support::clickAt(w.List1->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
-  QTest::mouseDClick(w.List1->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
+  support::doubleClickAt(w.List1->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
   EXPECT_EQ(
       dialogs.messages(),
       QStringList{S("Бланк S_Blank22_G.pdf отсутствует в папке с программой или переименован!")});

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QTest>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -18,6 +17,7 @@
 #include "platform/shell.h"
 #include "realprogram.h"
 #include "support/builder.h"
+#include "support/click.h"
 #include "support/printers.h"
 
 namespace {
@@ -96,7 +96,7 @@ TEST(EntryListInTheProgram, FromTheMenuTheToolbarAndTheEventPopup) {
   // The drop-down runs its own loop: the item is clicked from inside it.
   QTimer::singleShot(50, [&] { clicked = RealProgram::clickPopupItem(item); });
   const QRect arrow(button->width() - 6, 0, 6, button->height());
-  QTest::mousePress(button, Qt::LeftButton, Qt::NoModifier, arrow.center());
+  support::pressAt(button, Qt::LeftButton, Qt::NoModifier, arrow.center());
   QCoreApplication::processEvents();
   EXPECT_TRUE(clicked);
   check("01 березня 2024", "Список учасниць");

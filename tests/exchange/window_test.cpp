@@ -30,6 +30,7 @@
 #include "support/asuser.h"
 #include "support/builder.h"
 #include "support/child.h"
+#include "support/click.h"
 #include "support/fakemain.h"
 #include "support/zipfile.h"
 #include "tree/competitiontree.h"
@@ -370,7 +371,7 @@ TEST(EventLoadWindow, LoadSelectsTheNewEventAndCloses) {
     units[data::kAllTables[size_t(sheet)]].push_back({unit, w.ProgressBar1->maximum()});
   };
   w.show();
-  QTest::mouseClick(w.Command1[0], Qt::LeftButton);
+  support::clickAt(w.Command1[0]);
   EXPECT_FALSE(w.isVisible());
   const QString key = t.newEvent();
   ASSERT_FALSE(key.isEmpty());
@@ -417,7 +418,7 @@ TEST(EventLoadWindow, TypedPathIsUsed) {
   exchange::frmEventLoad w(t.db(), &t.main.window);
   w.show();
   QTest::keyClicks(w.Text1, QStringLiteral(" \"") + path + QStringLiteral("\" "));
-  QTest::mouseClick(w.Command1[0], Qt::LeftButton);
+  support::clickAt(w.Command1[0]);
   ASSERT_EQ(dialogs.messages().size(), 1);
   EXPECT_EQ(dialogs.messages()[0], s8("Загрузка соревнования 'Кубок города' успешно завершена."));
   EXPECT_FALSE(t.newEvent().isEmpty());
@@ -488,7 +489,7 @@ TEST(EventLoadWindow, FailureOnTheLastSheetKeepsNothing) {
   exchange::frmEventLoad w(t.db(), &t.main.window);
   w.Text1->setText(path);
   w.show();
-  QTest::mouseClick(w.Command1[0], Qt::LeftButton);
+  support::clickAt(w.Command1[0]);
   EXPECT_TRUE(w.isVisible());
   ASSERT_EQ(dialogs.messages().size(), 1);
   const QString m = dialogs.messages()[0];
@@ -601,7 +602,7 @@ TEST(EventLoadWindow, CancelStopsTheRead) {
     auto* bar = w.findChild<QProgressDialog*>(QStringLiteral("ReadProgress"));
     if (pressed.isValid() || !bar || !bar->isVisible()) return;
     title = w.Frame3->title();
-    bar->findChild<QPushButton*>()->click();
+    support::clickAt(bar->findChild<QPushButton*>());
     pressed.start();
   });
   watch.start(10);
@@ -648,10 +649,7 @@ TEST(EventLoadWindow, SheetListReadShowsAndStops) {
       auto* button = bar->findChild<QPushButton*>();
       ASSERT_NE(button, nullptr);
       ASSERT_EQ(button->text(), s8("Отмена"));
-      const QPoint at = button->mapTo(bar, button->rect().center());
-      QWidget* hit = bar->childAt(at);
-      ASSERT_NE(hit, nullptr);
-      QTest::mouseClick(hit, Qt::LeftButton, {}, hit->mapFrom(bar, at));
+      support::clickAt(button);
       pressed.start();
     });
     watch.start(10);

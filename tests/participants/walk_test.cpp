@@ -148,8 +148,7 @@ TEST(CardInTheProgram, DoubleClickOpensTheCardTypedChangesAreSaved) {
   const QPoint at(lv->header()->sectionViewportPosition(0) + lv->header()->sectionSize(0) / 2,
                   lv->visualItemRect(row).center().y());
   ASSERT_TRUE(lv->viewport()->rect().contains(at));
-  support::clickAt(lv->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-  QTest::mouseDClick(lv->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+  support::doubleClickAt(lv->viewport(), Qt::LeftButton, Qt::NoModifier, at);
   QCoreApplication::processEvents();
   ASSERT_TRUE(seen) << "the double click opened no card";
   EXPECT_TRUE(closed);

@@ -239,6 +239,35 @@ TEST(FrmSubFlow, DurationOnFiveMinuteStepsAndTheClosingQuestion) {
   EXPECT_FALSE(card.isVisible());
 }
 
+// The group's and the flow's texts, wider than their boxes, show from
+// their start: the time range first, as in the tree.
+TEST(FrmSubFlow, LongTextsShowFromTheirStart) {
+  Windows w;
+  const QString name = QStringLiteral("Девочки (5 лет и младше), B, 3-й юн, 2 вида");
+  const data::NewRow g = w.group(w.d2, name, QStringLiteral("10:00"), QStringLiteral("10:30"));
+  const data::NewRow f = w.member(g, 'S', QStringLiteral("10:00"), QStringLiteral("10:30"),
+                                  QStringLiteral("Поток 1: ") + name);
+  w.rebuild();
+  w.st.TimeCheck = false;
+  for (const bool fresh : {true, false}) {
+    SCOPED_TRACE(fresh ? "new flow" : "existing flow");
+    w.st.NewSubFlow = fresh;
+    frmSubFlow card(w.host(fresh ? g.key : f.key));
+    card.show();
+    ASSERT_TRUE(card.Text4->text().startsWith(QStringLiteral("10:00-10:30 Группа: ") + name))
+        << card.Text4->text().toStdString();
+    for (QLineEdit* box : {card.Text4, card.Text1}) {
+      SCOPED_TRACE(box->objectName().toStdString());
+      if (box == card.Text1 && fresh) continue;  // "Новый поток" fits
+      ASSERT_GT(box->fontMetrics().horizontalAdvance(box->text()), box->width())
+          << "the text is to be wider than its box";
+      box->grab();  // painted: the box scrolls its text as it shows it
+      // The first character lies at the box's left edge.
+      EXPECT_EQ(box->cursorPositionAt(QPoint(6, box->height() / 2)), 0);
+    }
+  }
+}
+
 TEST(FrmBrake, NewDayItemAfterTheLastRowThenEdited) {
   Windows w;
   w.st.AddFlow = true;

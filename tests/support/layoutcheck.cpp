@@ -22,6 +22,8 @@
 #include <QTreeWidget>
 #include <algorithm>
 
+#include "platform/clicks.h"
+
 namespace support {
 
 namespace {
@@ -258,7 +260,7 @@ bool isControl(const QWidget* w) {
   return qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QComboBox*>(w) ||
          qobject_cast<const QLineEdit*>(w) || qobject_cast<const QAbstractSpinBox*>(w) ||
          qobject_cast<const QTextEdit*>(w) || qobject_cast<const QPlainTextEdit*>(w) ||
-         qobject_cast<const QAbstractItemView*>(w);
+         qobject_cast<const QAbstractItemView*>(w) || platform::takesClicks(w);
 }
 
 QStringList coveredControls(const QWidget& top, const QStringList& leftOut) {

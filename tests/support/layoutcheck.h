@@ -30,8 +30,9 @@ QStringList cutTexts(const QWidget& top);
 bool seenAtItsPlace(const QWidget* w);
 
 // A control the user clicks or types into: a button, a box (line edit,
-// combo, spin box, text box), a list or a table. The line edit of a combo
-// or a spin box is its owner's part, not a control of its own.
+// combo, spin box, text box), a list or a table, or a label or picture
+// that takes clicks (platform::takeClicks). The line edit of a combo or a
+// spin box is its owner's part, not a control of its own.
 bool isControl(const QWidget* w);
 
 // The shown, enabled controls of window `top` whose middle lies in view

@@ -1,14 +1,23 @@
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <cstring>
 #include <vector>
 
 #include "office/workbook.h"
+#include "platform/clicks.h"
 #include "support/builder.h"
 #include "support/child.h"
+#include "support/click.h"
+#include "support/layoutcheck.h"
 #include "support/printers.h"
 #include "support/references.h"
 
@@ -122,6 +131,122 @@ TEST(InChild, GrowthIsCountedWhateverTheParentHolds) {
     EXPECT_GE(out.grownMb, mb - 2) << mb;
     EXPECT_LE(out.grownMb, mb + 8) << mb;
   }
+}
+
+// The mouse events a widget gets, one letter each: p press, r release,
+// d double click.
+struct MouseLog : QObject {
+  QString got;
+  explicit MouseLog(QWidget* w) { w->installEventFilter(this); }
+  bool eventFilter(QObject*, QEvent* e) override {
+    switch (e->type()) {
+      case QEvent::MouseButtonPress: got += u'p'; break;
+      case QEvent::MouseButtonRelease: got += u'r'; break;
+      case QEvent::MouseButtonDblClick: got += u'd'; break;
+      default: break;
+    }
+    return false;
+  }
+};
+
+// A window with a list whose left half a frame covers.
+struct CoveredList {
+  QWidget window;
+  QListWidget* list = new QListWidget(&window);
+  QWidget* cover = new QWidget(&window);
+  MouseLog log{list->viewport()};
+  CoveredList() {
+    window.resize(300, 200);
+    list->setGeometry(0, 0, 300, 200);
+    list->addItem(QStringLiteral("Анна"));
+    cover->setObjectName(QStringLiteral("cover"));
+    cover->setGeometry(0, 0, 150, 200);
+    window.show();
+  }
+  QPoint leftHalf() const { return {40, list->visualItemRect(list->item(0)).center().y()}; }
+  QPoint rightHalf() const { return {250, leftHalf().y()}; }
+};
+
+TEST(ClickAt, ACoveredDoubleClickTargetFailsAndGetsNothing) {
+  CoveredList w;
+  int opened = 0;
+  QObject::connect(w.list, &QListWidget::itemDoubleClicked, [&] { ++opened; });
+  EXPECT_NONFATAL_FAILURE(EXPECT_FALSE(support::doubleClickAt(w.list->viewport(), Qt::LeftButton,
+                                                              Qt::NoModifier, w.leftHalf())),
+                          "meets cover");
+  EXPECT_NONFATAL_FAILURE(EXPECT_FALSE(support::pressAt(w.list->viewport(), Qt::LeftButton,
+                                                        Qt::NoModifier, w.leftHalf())),
+                          "meets cover");
+  EXPECT_EQ(w.log.got, QString());
+  EXPECT_EQ(opened, 0);
+  // Where it shows, it gets a pointer's double click, and the press alone.
+  EXPECT_TRUE(
+      support::doubleClickAt(w.list->viewport(), Qt::LeftButton, Qt::NoModifier, w.rightHalf()));
+  EXPECT_EQ(w.log.got, QStringLiteral("prdr"));
+  EXPECT_EQ(opened, 1);
+  EXPECT_TRUE(support::pressAt(w.list->viewport(), Qt::LeftButton, Qt::NoModifier, w.rightHalf()));
+  EXPECT_EQ(w.log.got, QStringLiteral("prdrp"));
+  QTest::mouseRelease(w.list->viewport(), Qt::LeftButton, Qt::NoModifier, w.rightHalf());
+}
+
+// While a modal window shows, a click meant for a window under it fails
+// and reaches nothing; the modal window and a window opened from it take
+// theirs.
+TEST(ClickAt, AWindowAModalWindowBlocksTakesNoClick) {
+  QWidget main;
+  main.setObjectName(QStringLiteral("main"));
+  auto* button = new QPushButton(QStringLiteral("Пуск"), &main);
+  button->setObjectName(QStringLiteral("Command1"));
+  int clicks = 0;
+  QObject::connect(button, &QPushButton::clicked, [&] { ++clicks; });
+  main.show();
+  QDialog modal(&main);
+  modal.setObjectName(QStringLiteral("modal"));
+  modal.setWindowModality(Qt::ApplicationModal);
+  auto* ok = new QPushButton(QStringLiteral("OK"), &modal);
+  modal.show();
+  ASSERT_EQ(QApplication::activeModalWidget(), &modal);
+  EXPECT_NONFATAL_FAILURE(EXPECT_FALSE(support::clickAt(button)), "modal window modal");
+  EXPECT_NONFATAL_FAILURE(EXPECT_FALSE(support::doubleClickAt(button)), "modal window modal");
+  EXPECT_EQ(clicks, 0);
+  int oks = 0;
+  QObject::connect(ok, &QPushButton::clicked, [&] { ++oks; });
+  EXPECT_TRUE(support::clickAt(ok));
+  QDialog over(&modal);
+  auto* inner = new QPushButton(QStringLiteral("Да"), &over);
+  over.show();
+  EXPECT_TRUE(support::clickAt(inner));
+  over.hide();
+  modal.hide();
+  EXPECT_TRUE(support::clickAt(button));
+  EXPECT_EQ(oks, 1);
+  EXPECT_EQ(clicks, 1);
+}
+
+// A label that takes clicks is a control to the layout checks: covered,
+// or cut by the window's edge, it is named; a plain label is not.
+TEST(LayoutCheck, SeesLabelsAndPicturesThatTakeClicks) {
+  QWidget window;
+  window.setObjectName(QStringLiteral("w"));
+  window.resize(200, 100);
+  auto label = [&](const char* name, QRect at, bool clicks) {
+    auto* l = new QLabel(QStringLiteral("D1 D2"), &window);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setGeometry(at);
+    if (clicks) platform::takeClicks(l, nullptr);
+    return l;
+  };
+  label("Label3(1)", QRect(0, 0, 40, 20), true);
+  label("Label3(2)", QRect(0, 30, 40, 20), false);
+  label("Label4(0)", QRect(180, 60, 40, 20), true);  // past the right edge
+  auto* cover = new QWidget(&window);
+  cover->setObjectName(QStringLiteral("Picture16"));
+  cover->setGeometry(0, 0, 100, 50);
+  window.show();
+  EXPECT_EQ(support::coveredControls(window),
+            QStringList{QStringLiteral("Label3(1) at 19,9 lies under Picture16")});
+  EXPECT_EQ(support::controlsOutOfView(window),
+            QStringList{QStringLiteral("Label4(0) at 180,60 40x20 is cut to 20x20")});
 }
 
 }  // namespace

@@ -77,8 +77,7 @@ TEST(CardDocumentInTheProgram, TheCardButtonOpensTheEntrysCard) {
   QTreeWidgetItem* row = lv->topLevelItem(0);
   const QPoint at(lv->header()->sectionViewportPosition(0) + lv->header()->sectionSize(0) / 2,
                   lv->visualItemRect(row).center().y());
-  support::clickAt(lv->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-  QTest::mouseDClick(lv->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+  support::doubleClickAt(lv->viewport(), Qt::LeftButton, Qt::NoModifier, at);
   QCoreApplication::processEvents();
   ASSERT_TRUE(seen) << "the double click opened no card";
   EXPECT_TRUE(stayed);

@@ -294,11 +294,8 @@ TEST(SearchInTheProgram, ATeamRowOfTheResultsOpensTheSearchForItsMembers) {
                           clickTool(w->Toolbar1, w->tlb[S("tlbExit")]);
                           findClosed = true;
                         });
-              // The row is chosen with a click, then double-clicked (a double click
-              // straight after the toolbar click did not reach the list).
-              clickRow(lv, omsk);
-              QTest::mouseDClick(lv->viewport(), Qt::LeftButton, Qt::NoModifier,
-                                 QPoint(20, lv->visualItemRect(omsk).center().y()));
+              support::doubleClickAt(lv->viewport(), Qt::LeftButton, Qt::NoModifier,
+                                     QPoint(20, lv->visualItemRect(omsk).center().y()));
             });
   // The results window closes once the search is over.
   whenShown([&]() -> QWidget* { return findClosed ? results::frmResults::current() : nullptr; },
