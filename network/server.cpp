@@ -35,16 +35,16 @@ struct JudgeServer::Conn {
   // Sent what no workplace sends: a malformed message, a mark refused with
   // "errField". Closed first when a place is wanted.
   bool faulty = false;
-  bool chief = false;        // the secretary gave it the chief judge's rights
-  bool signedOff = false;    // "Canceled" was handled
-  bool gone = false;         // closed; tidied up from the event loop
-  bool closing = false;      // given way: its socket is no longer the server's
-  bool cut = false;          // closed for what waited unsent: nothing more it sent is handled
-  bool deferred = false;     // over its reads for this slice or the server's work: read later
-  qint64 waitingSince = -1;  // bytes waited unread for the server from then on
-  bool holding = false;      // being read before it gives way (see readHeld())
+  bool chief = false;      // the secretary gave it the chief judge's rights
+  bool signedOff = false;  // "Canceled" was handled
+  bool gone = false;       // closed; tidied up from the event loop
+  bool closing = false;    // given way: its socket is no longer the server's
+  bool cut = false;        // closed for what waited unsent: nothing more it sent is handled
+  bool deferred = false;   // over its reads for this slice or the server's work: read later
+  bool holding = false;    // taking what the system holds (see fetch())
   int reads = 0;
   qint64 slice = 0;
+  qint64 waitingSince = -1;  // bytes waited unread for the server from then on
 };
 
 quint16 configuredPort() {
@@ -409,18 +409,23 @@ void JudgeServer::readHeld(int index) {
   if (!c || c->gone) return;
   c->deferred = false;
   c->socket->setReadBufferSize(Decoder::kMaxBuffer);
-  if (c->socket->bytesAvailable() < Decoder::kMaxBuffer) {
-    // Its readyRead, emitted from inside the wait, is left to the read below.
-    c->holding = true;
-    c->socket->waitForReadyRead(0);
-    c->holding = false;
-  }
+  fetch(*c);
   take(index, now());
   c = find(index);
   if (!c || c->gone || c->signedOff) return;
   const std::vector<Message> messages = c->decoder.endMark();
   armQuiet(*c);
   dispatch(index, messages);
+}
+
+// What the system already received for the connection, up to one
+// message's cap, into its socket, though no notifier told of it yet. Its
+// readyRead, emitted from inside the wait, is left to the caller's read.
+void JudgeServer::fetch(Conn& c) {
+  if (c.socket->bytesAvailable() >= Decoder::kMaxBuffer) return;
+  c.holding = true;
+  c.socket->waitForReadyRead(0);
+  c.holding = false;
 }
 
 // The received-data box for a message over the cap, once a crowd of them:
@@ -464,12 +469,8 @@ void JudgeServer::quietFrom(int index) {
   if (c->deferred) return;
   // What the system holds came before the server looked: it is read in
   // time, not taken for the quiet the message ends with.
-  if (c->socket->bytesAvailable() < Decoder::kMaxBuffer) {
-    c->holding = true;
-    c->socket->waitForReadyRead(0);
-    c->holding = false;
-    if (c->gone) return;  // what it sent is read as it is tidied up
-  }
+  fetch(*c);
+  if (c->gone) return;  // what it sent is read as it is tidied up
   if (c->socket->bytesAvailable() > 0) {
     c->waitingSince = c->decoder.deadline() - 1;
     readFrom(index);

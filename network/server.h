@@ -193,6 +193,7 @@ class JudgeServer : public QObject {
   void readFrom(int index);
   void take(int index, qint64 now);
   void readHeld(int index);
+  void fetch(Conn& c);
   void quietFrom(int index);
   void armQuiet(Conn& c);
   void goneFrom(int index);
