@@ -3,12 +3,15 @@
 // put faulty and hostile peers beside them: 200 connections that keep
 // sending junk, 200 that say nothing (what they cost), 16 that drip a byte
 // a millisecond, 256 that come back as soon as they are closed, 700 that
-// flood refused marks, and 4,000 that each send one message. The peers of
-// the last five run in a second
-// process (this program started with --peers), so that the figures are the
-// server's own.
+// flood refused marks (and 30 that write megabytes beside them), 32 that
+// send the chief judge more than it can take, 3,000 that drip marks, and
+// 4,000 that each send one message. The peers of the last cases run in a
+// second process (this program started with --peers), so that the figures
+// are the server's own.
 #include <benchmark/benchmark.h>
+#include <dirent.h>
 #include <malloc.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -469,6 +472,31 @@ QByteArray heavyMarks() {
   return out;
 }
 
+// A judge coming in from `from`: from its connect to its "OK", and from
+// its mark's send to the mark in the table, in ms.
+std::pair<double, double> judgeRound(network::JudgeServer& server, const QString& from, int round) {
+  server.table.row(6).mark.clear();
+  QTcpSocket s;
+  s.bind(QHostAddress(from));
+  QElapsedTimer t;
+  t.start();
+  s.connectToHost(QStringLiteral("127.0.0.1"), server.port());
+  QByteArray got;
+  pumpUntil([&] {
+    got += s.readAll();
+    return got.startsWith("OK");
+  });
+  const double ok = double(t.nsecsElapsed()) / 1e6;
+  t.restart();
+  s.write(network::encode(QStringLiteral("mark6|9.%1|Judge|").arg(round % 10) +
+                          QString::fromUtf8(kHeavyPerf) + QStringLiteral("|E1")));
+  s.flush();
+  pumpUntil([&] { return !server.table.row(6).mark.isEmpty(); });
+  const double mark = double(t.nsecsElapsed()) / 1e6;
+  s.abort();
+  return {ok, mark};
+}
+
 // 700 peers from 25 addresses, each sending 20 KB of refused marks over and
 // over and coming back half a second after it is closed, so that every
 // newcomer makes room by reading a connection full of them: the longest the
@@ -491,27 +519,11 @@ void BM_JudgeBesideAHeavyCrowd(benchmark::State& state) {
   double okSum = 0, okWorst = 0, markSum = 0;
   int round = 0;
   for (auto _ : state) {
-    server.table.row(6).mark.clear();
-    QTcpSocket s;
-    s.bind(QHostAddress(QStringLiteral("127.0.20.1")));
-    QElapsedTimer t;
-    t.start();
-    s.connectToHost(QStringLiteral("127.0.0.1"), server.port());
-    QByteArray got;
-    pumpUntil([&] {
-      got += s.readAll();
-      return got.startsWith("OK");
-    });
-    const double ok = double(t.nsecsElapsed()) / 1e6;
-    s.write(network::encode(QStringLiteral("mark6|9.%1|Judge|").arg(++round % 10) +
-                            QString::fromUtf8(kHeavyPerf) + QStringLiteral("|E1")));
-    s.flush();
-    pumpUntil([&] { return !server.table.row(6).mark.isEmpty(); });
-    markSum += double(t.nsecsElapsed()) / 1e6 - ok;
+    const auto [ok, mark] = judgeRound(server, QStringLiteral("127.0.20.1"), ++round);
+    markSum += mark;
     okSum += ok;
     okWorst = std::max(okWorst, ok);
     state.SetIterationTime(ok / 1e3);
-    s.abort();
     pumpUntil([] { return false; }, 200);
   }
   const double n = double(state.iterations());
@@ -522,8 +534,140 @@ void BM_JudgeBesideAHeavyCrowd(benchmark::State& state) {
   state.counters["places turned over"] = server.evicted;
 }
 
+// Files this process holds open now.
+int openFiles() {
+  int n = 0;
+  if (DIR* d = opendir("/proc/self/fd")) {
+    while (readdir(d)) ++n;
+    closedir(d);
+  }
+  return n - 3;  // ".", ".." and the folder itself
+}
+
+// 700 heavy peers keeping the server pacing its newcomers, and 30 more from
+// 10 addresses writing a message over the cap in chunks of 256 KiB as fast
+// as the system takes them, for 20 s: what the program's memory does.
+void BM_FastWritersBesideAHeavyCrowd(benchmark::State& state) {
+  for (auto _ : state) {
+    network::JudgeServer server;
+    server.listen(0);
+    core::Discipline d;
+    server.table.format({d, 0, QStringLiteral("DA1DA2"), 1});
+    server.txtSendData = QString::fromUtf8(kHeavyPerf);
+    Peers heavy("heavy", 700, server.port());
+    pumpUntil([&] { return server.evicted > 2000; }, 30000);
+    const double rss = resident(), heap = heapInUse();
+    double rssMost = 0, heapMost = 0;
+    Peers fast("fast", 30, server.port());
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 20000) {
+      pumpUntil([] { return false; }, 100);
+      rssMost = std::max(rssMost, resident() - rss);
+      heapMost = std::max(heapMost, heapInUse() - heap);
+    }
+    state.SetIterationTime(20);
+    state.counters["resident grown MB"] = rssMost / 1048576;
+    state.counters["heap grown MB"] = heapMost / 1048576;
+    state.counters["closed over the cap"] = server.oversized;
+  }
+}
+
+// A chief judge reading all it gets, and 32 peers without rights sending it
+// 60,000 bytes of "MailToMain" every 50 ms, for 10 s: whether it stays,
+// what reaches it, what is left out, and how soon its approval comes back.
+void BM_ChiefUnderRelays(benchmark::State& state) {
+  for (auto _ : state) {
+    network::JudgeServer server;
+    network::JudgeServer::Hooks h;
+    h.askChief = [](int, const QString&, std::function<void(bool)> answer) { answer(true); };
+    server.setHooks(h);
+    server.listen(0);
+    QTcpSocket chief;
+    chief.bind(QHostAddress(QStringLiteral("127.0.20.9")));
+    chief.connectToHost(QStringLiteral("127.0.0.1"), server.port());
+    pumpUntil([&] { return chief.state() == QAbstractSocket::ConnectedState; });
+    chief.write("MainConnected");
+    pumpUntil([&] { return server.ChiefConnected; });
+    qint64 got = 0;
+    QObject::connect(&chief, &QTcpSocket::readyRead, [&] { got += chief.readAll().size(); });
+    Peers relayers("relay", 32, server.port());
+    QElapsedTimer t;
+    t.start();
+    pumpUntil([&] { return chief.state() != QAbstractSocket::ConnectedState; }, 10000);
+    const double s = double(t.elapsed()) / 1000;
+    state.SetIterationTime(s);
+    state.counters["chief kept s"] = s;
+    state.counters["received MB/s"] = double(got) / 1048576 / s;
+    state.counters["relays left out/s"] = server.relaysLeftOut / s;
+    QElapsedTimer a;
+    a.start();
+    QByteArray answer;
+    QObject::disconnect(&chief, &QTcpSocket::readyRead, nullptr, nullptr);
+    chief.write("Accepted");
+    pumpUntil(
+        [&] {
+          answer += chief.readAll();
+          if (answer.size() > 64) answer = answer.right(64);
+          return answer.contains("Accepted");
+        },
+        10000);
+    state.counters["approval back ms"] = double(a.elapsed());
+  }
+}
+
+// 3,000 peers from 100 addresses, each dripping a refused mark a byte every
+// 600 ms and back half a second after it is closed or refused: a judge at a
+// computer of its own, from its connect to its "OK", then to its mark in the
+// table; the files the program holds; and the boxes the crowd gives.
+void BM_JudgeBeside3000Drippers(benchmark::State& state) {
+  network::JudgeServer server;
+  int boxes = 0;
+  network::JudgeServer::Hooks h;
+  h.box = [&](const QString&, platform::Icon) { ++boxes; };
+  server.setHooks(h);
+  server.listen(0);
+  core::Discipline d;
+  server.table.format({d, 0, QStringLiteral("DA1DA2"), 1});
+  server.txtSendData = QString::fromUtf8(kHeavyPerf);
+  Peers peers("drip3000", 3000, server.port());
+  pumpUntil([&] { return server.waitingConnections() > 500; }, 30000);
+  pumpUntil([] { return false; }, 3000);  // pressing in full
+  int files = 0;
+  QTimer count;
+  QObject::connect(&count, &QTimer::timeout, [&] { files = std::max(files, openFiles()); });
+  count.start(100);
+  double okSum = 0, okWorst = 0, markSum = 0, markWorst = 0;
+  int round = 0;
+  for (auto _ : state) {
+    ++round;
+    const auto [ok, mark] =
+        judgeRound(server, QStringLiteral("127.0.20.%1").arg(1 + round % 200), round);
+    okSum += ok;
+    okWorst = std::max(okWorst, ok);
+    markSum += mark;
+    markWorst = std::max(markWorst, mark);
+    state.SetIterationTime(ok / 1e3);
+    pumpUntil([] { return false; }, 300);
+  }
+  const double n = double(state.iterations());
+  state.counters["judge OK ms"] = okSum / n;
+  state.counters["judge OK worst ms"] = okWorst;
+  state.counters["its mark ms"] = markSum / n;
+  state.counters["its mark worst ms"] = markWorst;
+  state.counters["open files at most"] = files;
+  state.counters["boxes"] = boxes;
+  state.counters["refused"] = server.refused;
+}
+
 // The crowd of peers (this program started with --peers MODE COUNT PORT).
 int peersMain(const char* mode, int count, quint16 port) {
+  // Thousands of peers need as many files.
+  rlimit rl{};
+  if (getrlimit(RLIMIT_NOFILE, &rl) == 0 && rl.rlim_cur < rl.rlim_max) {
+    rl.rlim_cur = rl.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &rl);
+  }
   std::vector<std::unique_ptr<QTcpSocket>> sockets;
   auto open = [&](int i, int addresses) {
     auto s = std::make_unique<QTcpSocket>();
@@ -585,6 +729,69 @@ int peersMain(const char* mode, int count, quint16 port) {
       QObject::connect(s, &QTcpSocket::errorOccurred, gone);
     }
     return QCoreApplication::exec();
+  }
+  // Peers that go on doing `start` once connected, and come back `againMs`
+  // after they are closed or refused.
+  const auto persistent = [&](int addresses, int net, int againMs,
+                              const std::function<void(QTcpSocket*)>& start) {
+    for (int i = 0; i < count; ++i) {
+      auto s = std::make_unique<QTcpSocket>();
+      const QHostAddress from(QStringLiteral("127.0.%1.%2").arg(net).arg(1 + i % addresses));
+      QTcpSocket* raw = s.get();
+      auto* again = new QTimer(raw);
+      again->setSingleShot(true);
+      again->setInterval(againMs);
+      QObject::connect(again, &QTimer::timeout, [raw, from, port] {
+        raw->abort();
+        raw->bind(from);
+        raw->connectToHost(QStringLiteral("127.0.0.1"), port);
+      });
+      QObject::connect(raw, &QTcpSocket::connected, [raw, start] { start(raw); });
+      QObject::connect(raw, &QTcpSocket::readyRead, [raw] { raw->readAll(); });
+      auto gone = [again] {
+        if (!again->isActive()) again->start();
+      };
+      QObject::connect(raw, &QTcpSocket::disconnected, gone);
+      QObject::connect(raw, &QTcpSocket::errorOccurred, gone);
+      raw->bind(from);
+      raw->connectToHost(QStringLiteral("127.0.0.1"), port);
+      sockets.push_back(std::move(s));
+    }
+    return QCoreApplication::exec();
+  };
+  if (!strcmp(mode, "fast")) {
+    const QByteArray chunk = "msg" + QByteArray(256 * 1024 - 3, 'a');
+    return persistent(10, 11, 100, [chunk](QTcpSocket* s) {
+      s->write(chunk);
+      QObject::connect(s, &QTcpSocket::bytesWritten, s, [s, chunk] {
+        if (s->bytesToWrite() == 0) s->write(chunk);
+      });
+    });
+  }
+  if (!strcmp(mode, "relay")) {
+    const QByteArray mail = "MailToMain" + QByteArray(60000 - 10, 'a');
+    return persistent(32, 12, 500, [mail](QTcpSocket* s) {
+      auto* every = new QTimer(s);
+      QObject::connect(every, &QTimer::timeout, s, [s, mail] {
+        if (s->bytesToWrite() == 0) s->write(mail);
+      });
+      QObject::connect(s, &QTcpSocket::disconnected, every, &QTimer::stop);
+      every->start(50);
+    });
+  }
+  if (!strcmp(mode, "drip3000")) {
+    const QByteArray mark = network::encode(QStringLiteral("mark15|9|Иванова|") +
+                                            QString::fromUtf8(kHeavyPerf) + QStringLiteral("|E1"));
+    return persistent(100, 13, 500, [mark](QTcpSocket* s) {
+      auto* drip = new QTimer(s);
+      auto sent = std::make_shared<int>(0);
+      QObject::connect(drip, &QTimer::timeout, s, [s, mark, sent] {
+        if (s->state() == QAbstractSocket::ConnectedState)
+          s->write(mark.mid((*sent)++ % mark.size(), 1));
+      });
+      QObject::connect(s, &QTcpSocket::disconnected, drip, &QTimer::stop);
+      drip->start(600);
+    });
   }
   if (!strcmp(mode, "churn")) {
     QObject context;
@@ -652,6 +859,15 @@ BENCHMARK(BM_JudgeBesideAHeavyCrowd)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(10);
+BENCHMARK(BM_FastWritersBesideAHeavyCrowd)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK(BM_ChiefUnderRelays)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_JudgeBeside3000Drippers)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
 BENCHMARK(BM_4000PeersOneMessageEach)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)

@@ -505,6 +505,13 @@ void frmWinsock::build() {
   // A long text is cut, never widens the window; the tip holds it whole.
   crowd->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   sb->addWidget(crowd, 3);
+  relays = new QLabel(sb);
+  relays->setObjectName(QStringLiteral("sbStatusBar(3)"));
+  relays->setToolTip(
+      u("Сообщения, пересылаемые сервером рабочему месту, которое не успевает "
+        "их принимать, не доставляются; само место остаётся подключённым."));
+  relays->hide();
+  sb->addWidget(relays);
   root->addWidget(sb);
 
   // Never smaller than the design size, nor than the controls need.
@@ -571,6 +578,8 @@ void frmWinsock::showState() {
   paint(Label12, server_.MarksApproved ? kGreen : kRed);
   Label9->setText(server_.title);
   status->setText(server_.status);
+  relays->setVisible(server_.relaysLeftOut > 0);
+  relays->setText(u("Не доставлено пересылок: %1").arg(server_.relaysLeftOut));
 }
 
 void frmWinsock::ClearTable() {

@@ -85,6 +85,8 @@ class frmWinsock : public QDialog {
   // The second panel: the counts of a crowd against the server's limits
   // while it lasts.
   QLabel* crowd;
+  // The third: relays left out for want of room at their receiver.
+  QLabel* relays;
   std::array<QLabel*, kRows> Label2{};
   std::array<QLineEdit*, kRows> txtOutput{};
   std::array<QLabel*, kRows> icon{};

@@ -257,6 +257,8 @@ std::vector<Message> Decoder::read(const QByteArray& bytes, qint64 ms) {
       break;
     case State::None: break;
   }
+  if (buf_.isEmpty()) spanReads_ = 0;
+  ++spanReads_;
   buf_ += bytes;
   parse(out);
   if (buf_.size() > kMaxBuffer) {
@@ -283,6 +285,8 @@ std::vector<Message> Decoder::endMark() {
 std::vector<Message> Decoder::close() {
   std::vector<Message> out;
   end(out);
+  if (spanReads_ > 1)
+    for (Message& m : out) m.piecemeal = true;
   return out;
 }
 

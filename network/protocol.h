@@ -38,6 +38,9 @@ struct Message {
   QStringList fields() const;
   // Everything after the keyword.
   QString body() const;
+  // Ended by its connection's close after coming in several reads: sent
+  // piece by piece, and maybe never finished.
+  bool piecemeal = false;
 };
 
 const char* keyword(Kind k);
@@ -124,6 +127,7 @@ class Decoder {
   qsizetype tail_ = -1;      // free text ends in the start of a mark here
   bool noCut_ = false;       // surplus fields without a message inside
   qint64 lastRead_ = 0;
+  int spanReads_ = 0;  // reads that brought what waits in buf_
   bool overflow_ = false;
   bool signedOff_ = false;
 };

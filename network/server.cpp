@@ -2,8 +2,17 @@
 
 #include <QHostAddress>
 #include <QPointer>
+#include <QSocketNotifier>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <cerrno>
+#include <climits>
+
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include "platform/numbers.h"
 #include "platform/settings.h"
@@ -21,6 +30,29 @@ constexpr int kReadsForRoom = 4;
 // behind a turn, nor is a place given to a newcomer after more than this
 // much of the one that makes room.
 constexpr qint64 kTurnBytes = 4096;
+// Newcomers accepted from the system in one go before one is taken: a
+// judge behind a crowd in the system's queue reaches ours within a few.
+constexpr int kDrainBatch = 64;
+// Files the program keeps for itself beside its connections: the
+// database, documents, sounds, Qt's own.
+constexpr int kFileReserve = 256;
+
+// Newcomers that may wait in the server's queue with every other file the
+// program may hold open at once within the system's limit, which is
+// raised towards its ceiling as far as they need.
+int waitingRoom(int total, int wanted) {
+  rlimit rl{};
+  if (getrlimit(RLIMIT_NOFILE, &rl) != 0) return 1;
+  const rlim_t need = rlim_t(2 * total + wanted + kFileReserve);
+  if (rl.rlim_cur != RLIM_INFINITY && rl.rlim_cur < need && rl.rlim_cur < rl.rlim_max) {
+    rlimit raised = rl;
+    raised.rlim_cur = rl.rlim_max == RLIM_INFINITY ? need : std::min(need, rl.rlim_max);
+    if (setrlimit(RLIMIT_NOFILE, &raised) == 0) rl = raised;
+  }
+  if (rl.rlim_cur == RLIM_INFINITY) return wanted;
+  const long room = long(rl.rlim_cur) - 2L * total - kFileReserve;
+  return int(std::clamp<long>(room, 1, wanted));
+}
 
 }  // namespace
 
@@ -40,8 +72,14 @@ struct JudgeServer::Conn {
   bool gone = false;       // closed; tidied up from the event loop
   bool closing = false;    // given way: its socket is no longer the server's
   bool cut = false;        // closed for what waited unsent: nothing more it sent is handled
-  bool deferred = false;   // over its reads for this slice or the server's work: read later
+  bool deferred = false;   // over its reads for this slice: read at its end
+  bool queued = false;     // waits its turn to be read (see lanes_)
+  bool crowd = false;      // came while a limit was reached, or was open when it was
   bool holding = false;    // taking what the system holds (see fetch())
+  // Bytes written to the socket in all, and where the relays among them lie
+  // (from, to), as long as the system has not taken them.
+  qint64 wrote = 0;
+  std::deque<std::pair<qint64, qint64>> relays;
   int reads = 0;
   qint64 slice = 0;
   qint64 waitingSince = -1;  // bytes waited unread for the server from then on
@@ -69,13 +107,16 @@ QString addressText(const QHostAddress& a) {
 JudgeServer::JudgeServer(QObject* parent) : QObject(parent), server_(new QTcpServer(this)) {
   clock_.start();
   workClock_.start();
-  connect(server_, &QTcpServer::newConnection, this, &JudgeServer::takePending);
+  pump_.setSingleShot(true);
+  connect(&pump_, &QTimer::timeout, this, &JudgeServer::pumpReads);
   timer1_.setInterval(1000);
   connect(&timer1_, &QTimer::timeout, this, &JudgeServer::checkConnection);
   timer1_.start();
 }
 
 JudgeServer::~JudgeServer() {
+  for (auto& q : waiting_)
+    for (const Newcomer& n : q) ::close(n.fd);
   for (auto& [index, c] : conns_)
     if (c->socket && !c->closing) {
       c->socket->disconnect(this);
@@ -83,7 +124,13 @@ JudgeServer::~JudgeServer() {
     }
 }
 
+void JudgeServer::setLimits(const Limits& l) {
+  limits_ = l;
+  if (door_) waitingCap_ = waitingRoom(limits_.total, limits_.waiting);
+}
+
 bool JudgeServer::listen(quint16 port) {
+  door_.reset();
   if (server_->isListening()) server_->close();
   port_ = port;
   return openPort();
@@ -97,13 +144,36 @@ bool JudgeServer::openPort() {
   // drop their tries and the system would send them again only after 1,
   // 3, 7 seconds.
   server_->setListenBacklogSize(65535);
-  if (server_->listen(QHostAddress::Any, *port_)) return true;
-  listenError_ = server_->errorString();
-  return false;
+  if (!server_->listen(QHostAddress::Any, *port_)) {
+    listenError_ = server_->errorString();
+    return false;
+  }
+  // The server accepts by itself, into a queue of its own that it takes
+  // judges first from; Qt's own accepting stays off, so that no socket
+  // reads into a buffer without bound before the server takes it.
+  server_->pauseAccepting();
+  const int fd = int(server_->socketDescriptor());
+  // What a connection may hold in the system unread, from its first byte
+  // on (the accepted sockets inherit it): one message's cap.
+  const int receive = Decoder::kMaxBuffer;
+  setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &receive, sizeof receive);
+  waitingCap_ = waitingRoom(limits_.total, limits_.waiting);
+  door_ = std::make_unique<QSocketNotifier>(qintptr(fd), QSocketNotifier::Read);
+  connect(door_.get(), &QSocketNotifier::activated, this, &JudgeServer::takePending);
+  door_->setEnabled(!acceptPaused_);
+  return true;
 }
 
 bool JudgeServer::listening() const { return server_->isListening(); }
 quint16 JudgeServer::port() const { return server_->serverPort(); }
+
+bool JudgeServer::waitForNewConnection(int ms) {
+  if (!door_) return false;
+  pollfd p{int(server_->socketDescriptor()), POLLIN, 0};
+  if (::poll(&p, 1, ms) <= 0) return false;
+  takePending();
+  return true;
+}
 
 JudgeServer::Conn* JudgeServer::find(int index) const {
   const auto it = conns_.find(index);
@@ -140,38 +210,152 @@ qint64 JudgeServer::workLeft() const {
 }
 
 void JudgeServer::takePending() {
-  while (!acceptPaused_ && server_->hasPendingConnections()) {
+  while (!acceptPaused_ && door_) {
     if (spent(Task::Accept)) {
       holdAccepting(workLeft());
       return;
     }
     Work w(*this, Task::Accept);
-    accept();
+    const bool more = drain(kDrainBatch);
+    if (!takeNext() && !more) return;
   }
 }
 
-// Newcomers wait in the system's queue, not in ours, for `ms`; what
-// already waits here is taken then.
+// Newcomers wait in the system's queue for `ms`, and those in ours with
+// them; then the server goes on accepting and taking.
 void JudgeServer::holdAccepting(qint64 ms) {
   if (acceptPaused_) return;
   acceptPaused_ = true;
-  server_->pauseAccepting();
+  if (door_) door_->setEnabled(false);
   QTimer::singleShot(int(ms), this, [this] {
     acceptPaused_ = false;
-    server_->resumeAccepting();
+    if (door_) door_->setEnabled(true);
     takePending();
   });
 }
 
-void JudgeServer::accept() {
-  QTcpSocket* s = server_->nextPendingConnection();
-  if (!s) return;
-  const QString address = addressText(s->peerAddress());
-  // While it waited for the pace the system handed it to Qt, which may have
-  // read from it, or seen it close, and told no one. Closed, it takes no
-  // one's place: what it sent is read as it is tidied up.
-  const bool closed = s->state() != QAbstractSocket::ConnectedState;
+// Up to `most` newcomers from the system's queue into the server's; true
+// when that many came (more may wait there).
+bool JudgeServer::drain(int most) {
+  const int listener = int(server_->socketDescriptor());
+  for (int i = 0; i < most; ++i) {
+    sockaddr_storage from{};
+    socklen_t length = sizeof from;
+    const int fd = ::accept4(listener, reinterpret_cast<sockaddr*>(&from), &length,
+                             SOCK_NONBLOCK | SOCK_CLOEXEC);
+    if (fd < 0) {
+      if (errno == EINTR || errno == ECONNABORTED) continue;
+      // Out of files or memory: the rest wait in the system a while, and
+      // the server does not spin on a queue it cannot take from.
+      if (errno != EAGAIN && errno != EWOULDBLOCK) holdAccepting(limits_.workSliceMs);
+      return false;
+    }
+    QHostAddress peer;
+    peer.setAddress(reinterpret_cast<const sockaddr*>(&from));
+    admit(fd, addressText(peer));
+  }
+  return true;
+}
+
+int JudgeServer::load(const QString& address) const {
+  const auto it = waiting_.constFind(address);
+  return perAddress_.value(address) + (it == waiting_.cend() ? 0 : int(it->size()));
+}
+
+// `loads_` holds each address with newcomers waiting by what it holds;
+// every change to its counts is made between these two.
+void JudgeServer::unload(const QString& address) {
+  if (waiting_.contains(address)) loads_.erase({load(address), address});
+}
+
+void JudgeServer::reload(const QString& address) {
+  if (waiting_.contains(address)) loads_.insert({load(address), address});
+}
+
+void JudgeServer::addOpen(const QString& address, int delta) {
+  unload(address);
+  if ((perAddress_[address] += delta) <= 0) perAddress_.remove(address);
+  reload(address);
+}
+
+// A newcomer into the server's queue. When it is full, the newest of the
+// address that holds the most gives way to it, unless its own address
+// holds as many: a crowd fills the queue, a judge still gets in line.
+void JudgeServer::admit(int fd, const QString& address) {
+  const int mine = load(address);
+  if (waitingCount_ >= waitingCap_) {
+    if (loads_.empty() || loads_.rbegin()->first <= mine + 1) {
+      ::close(fd);
+      ++refused;
+      crowdEvent(true);
+      return;
+    }
+    const QString heavy = loads_.rbegin()->second;
+    unload(heavy);
+    auto it = waiting_.find(heavy);
+    const int old = it->back().fd;
+    it->pop_back();
+    --waitingCount_;
+    if (it->empty())
+      waiting_.erase(it);
+    else
+      reload(heavy);
+    ::close(old);
+    ++refused;
+    crowdEvent(true);
+  }
+  const bool crowd = open_ + waitingCount_ >= limits_.total || mine >= limits_.perAddress;
+  unload(address);
+  waiting_[address].push_back({fd, ++arrivals_, crowd});
+  ++waitingCount_;
+  reload(address);
+}
+
+// The next newcomer of the server's queue taken: the one waiting longest
+// of the addresses that hold the fewest connections, so that a judge at a
+// computer of its own comes before every crowd.
+bool JudgeServer::takeNext() {
+  if (waiting_.isEmpty()) return false;
+  auto best = waiting_.end();
+  int fewest = INT_MAX;
+  quint64 first = 0;
+  for (auto it = waiting_.begin(); it != waiting_.end(); ++it) {
+    const int held = perAddress_.value(it.key());
+    const quint64 seq = it->front().seq;
+    if (held < fewest || (held == fewest && seq < first)) {
+      best = it;
+      fewest = held;
+      first = seq;
+    }
+  }
+  const QString address = best.key();
+  unload(address);
+  const Newcomer n = best->front();
+  best->pop_front();
+  --waitingCount_;
+  if (best->empty())
+    waiting_.erase(best);
+  else
+    reload(address);
+  accept(n.fd, address, n.crowd);
+  return true;
+}
+
+void JudgeServer::accept(int fd, const QString& address, bool crowd) {
+  // While it waited it may have sent, or closed. More than a message's cap
+  // is no workplace's: closed as a message over the cap is. Closed, it
+  // takes no one's place, and what it sent is read as it is tidied up.
+  int held = 0;
+  if (::ioctl(fd, FIONREAD, &held) != 0) held = 0;
+  pollfd p{fd, POLLRDHUP, 0};
+  const bool closed = ::poll(&p, 1, 0) > 0 && (p.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0;
+  if (held > Decoder::kMaxBuffer) {
+    ::close(fd);
+    oversize();
+    return;
+  }
   if (!closed && crowded(address)) {
+    crowd = true;
     const qint64 t = now();
     if (t - crowdSlice_ >= limits_.sliceMs || t < crowdSlice_) {
       crowdSlice_ = t;
@@ -182,29 +366,36 @@ void JudgeServer::accept() {
       holdAccepting(std::max<qint64>(1, crowdSlice_ + limits_.sliceMs - t));
     if (!makeRoom(address)) {
       ++refused;
-      s->abort();
-      s->deleteLater();
+      ::close(fd);
       crowdEvent(true);
       return;
     }
   }
+  auto* s = new QTcpSocket(server_);
+  // Unread bytes beyond one message's cap wait in the system, not here;
+  // what waits unsent is bounded in the system too (see Limits::unsentMax).
+  s->setReadBufferSize(Decoder::kMaxBuffer);
+  if (!s->setSocketDescriptor(fd)) {
+    ::close(fd);
+    delete s;
+    return;
+  }
+  s->setSocketOption(QAbstractSocket::SendBufferSizeSocketOption, limits_.unsentMax);
   ++SocketCount;
   if (!closed) ++ConnectedCount;
   const int index = SocketCount;
   auto c = std::make_unique<Conn>();
   c->socket = s;
   c->address = address;
-  // Unread bytes beyond one message's cap wait in the system, not here;
-  // what waits unsent is bounded in the system too (see Limits::unsentMax).
-  s->setReadBufferSize(Decoder::kMaxBuffer);
-  s->setSocketOption(QAbstractSocket::SendBufferSizeSocketOption, limits_.unsentMax);
+  c->crowd = crowd;
   c->quiet.setSingleShot(true);
   c->quiet.setTimerType(Qt::PreciseTimer);
   connect(&c->quiet, &QTimer::timeout, this, [this, index] { quietFrom(index); });
   connect(s, &QTcpSocket::readyRead, this, [this, index] { readFrom(index); });
   connect(s, &QTcpSocket::disconnected, this, [this, index] { goneFrom(index); });
+  Conn* raw = c.get();
   conns_.emplace(index, std::move(c));
-  ++perAddress_[address];
+  addOpen(address, 1);
   ++open_;
   QString reply = okReply(txtSendData, table.layout(), PerformanceGroup);
   if (!txtSendData.isEmpty()) {
@@ -213,12 +404,11 @@ void JudgeServer::accept() {
   }
   send(index, reply);
   emit stateChanged();
-  // What was read while it waited is told by no further signal.
-  if (closed)
+  if (closed) {
+    // What it sent is taken from the system now, and read as it goes.
+    if (find(index) == raw && !raw->gone) fetch(*raw);
     goneFrom(index);
-  else if (s->bytesAvailable() > 0)
-    QMetaObject::invokeMethod(
-        this, [this, index] { readFrom(index); }, Qt::QueuedConnection);
+  }
 }
 
 bool JudgeServer::crowded(const QString& address) const {
@@ -252,12 +442,13 @@ bool JudgeServer::makeRoom(const QString& address) {
     const Conn* c = find(victim);
     if (!c || c->gone) return true;  // it went by itself (signed off, over the cap)
     if (keeps(victim, *c)) continue;
-    const bool evicting = !c->signedOff;
-    if (evicting) ++evicted;
-    givingWay_ = true;
+    // Giving way, it is the crowd's: what it leaves is said in its notice.
+    find(victim)->crowd = true;
+    if (!c->signedOff) {
+      ++evicted;
+      crowdEvent(false);
+    }
     drop(victim);
-    givingWay_ = false;
-    if (evicting) crowdEvent(false);
     return true;
   }
   return false;
@@ -289,6 +480,10 @@ void JudgeServer::crowdEvent(bool refusal) {
   if (fresh) {
     crowdRefused_ = 0;
     crowdEvicted_ = 0;
+    crowdFaults_ = 0;
+    // Those holding places that keep none are the crowd that reached it.
+    for (auto& [index, c] : conns_)
+      if (!keeps(index, *c)) c->crowd = true;
   }
   crowdLast_ = now();
   ++(refusal ? crowdRefused_ : crowdEvicted_);
@@ -304,27 +499,31 @@ void JudgeServer::reportCrowd(bool fresh) {
 }
 
 QString JudgeServer::crowdText() const {
+  const QString faults =
+      crowdFaults_ > 0 ? u(", ошибок в присланном ими %1").arg(crowdFaults_) : QString();
   return u("Слишком много подключений к серверу оценок: отклонено %1, закрыто не приславших "
-           "оценок %2. С одного адреса принимается не больше %3 подключений, всего не больше "
-           "%4.")
+           "оценок %2%3. С одного адреса принимается не больше %4 подключений, всего не больше "
+           "%5.")
       .arg(crowdRefused_)
       .arg(crowdEvicted_)
+      .arg(faults)
       .arg(limits_.perAddress)
       .arg(limits_.total);
 }
 
+// What the crowd's one notice stands for: a connection of a crowd that
+// still lasts, holding no place of its own.
+bool JudgeServer::crowdsFor(int index, const Conn& c) const {
+  return crowdLast_ >= 0 && c.crowd && !keeps(index, c);
+}
+
 void JudgeServer::readFrom(int index) {
   Conn* c = find(index);
-  if (!c || c->gone || c->deferred || c->holding) return;
+  if (!c || c->gone || c->deferred || c->holding || c->queued) return;
   const qint64 now = this->now();
   if (now - c->slice >= limits_.sliceMs) {
     c->slice = now;
     c->reads = 0;
-  }
-  if (spent(Task::Read)) {
-    // The stretch's reading is done: read at its end, with the others.
-    deferRead(index, workLeft());
-    return;
   }
   if (++c->reads > limits_.readsPerSlice) {
     // A peer that sends in crumbs is read once at the slice's end, so it
@@ -332,8 +531,50 @@ void JudgeServer::readFrom(int index) {
     deferRead(index, std::max<qint64>(1, c->slice + limits_.sliceMs - now));
     return;
   }
+  // Over the stretch's reading, or behind those that sent nothing amiss:
+  // read in its turn.
+  if (spent(Task::Read) || (c->faulty && !lanes_[0].empty())) {
+    queueRead(index);
+    return;
+  }
   Work w(*this, Task::Read);
   take(index, now);
+}
+
+// The connection waits its turn to be read, its socket unwatched
+// meanwhile (a full read buffer stops the notifier): the connections that
+// never sent what no workplace sends first, each in the order it came.
+void JudgeServer::queueRead(int index, qint64 since) {
+  Conn* c = find(index);
+  if (!c || c->gone || c->queued) return;
+  c->queued = true;
+  if (c->waitingSince < 0) c->waitingSince = since >= 0 ? since : arrival(*c, now());
+  c->socket->setReadBufferSize(std::max<qint64>(1, c->socket->bytesAvailable()));
+  lanes_[c->faulty ? 1 : 0].push_back(index);
+  const qint64 ms = spent(Task::Read) ? workLeft() : 0;
+  if (!pump_.isActive() || pump_.remainingTime() > ms) pump_.start(int(ms));
+}
+
+void JudgeServer::pumpReads() {
+  for (;;) {
+    if (spent(Task::Read)) {
+      pump_.start(int(workLeft()));
+      return;
+    }
+    std::deque<int>& lane = !lanes_[0].empty() ? lanes_[0] : lanes_[1];
+    if (lane.empty()) return;
+    const int index = lane.front();
+    lane.pop_front();
+    Conn* c = find(index);
+    if (!c || c->gone || !c->queued) continue;
+    c->queued = false;
+    c->socket->setReadBufferSize(Decoder::kMaxBuffer);
+    {
+      Work w(*this, Task::Read);
+      take(index, now());
+    }
+    if (Conn* d = find(index); d && !d->gone && !d->queued) armQuiet(*d);
+  }
 }
 
 // When bytes the server finds now came, as the decoder is to see it: now,
@@ -393,8 +634,7 @@ void JudgeServer::take(int index, qint64 now) {
   dispatch(index, messages);
   // What is left is read in its turn: no new bytes would tell of it.
   c = find(index);
-  if (c && !c->gone && c->socket->bytesAvailable() > 0)
-    deferRead(index, spent(Task::Read) ? workLeft() : 0, at);
+  if (c && !c->gone && c->socket->bytesAvailable() > 0) queueRead(index, at);
 }
 
 // A connection chosen to give way is read first, its slice or not: what it
@@ -408,6 +648,7 @@ void JudgeServer::readHeld(int index) {
   Conn* c = find(index);
   if (!c || c->gone) return;
   c->deferred = false;
+  c->queued = false;
   c->socket->setReadBufferSize(Decoder::kMaxBuffer);
   fetch(*c);
   take(index, now());
@@ -465,8 +706,8 @@ void JudgeServer::quietFrom(int index) {
   Conn* c = find(index);
   if (!c || c->gone) return;
   c->quietAt = -1;
-  // Bytes may wait unread until the slice's end: the message is judged then.
-  if (c->deferred) return;
+  // Bytes may wait unread for their turn: the message is judged then.
+  if (c->deferred || c->queued) return;
   // What the system holds came before the server looked: it is read in
   // time, not taken for the quiet the message ends with.
   fetch(*c);
@@ -476,7 +717,7 @@ void JudgeServer::quietFrom(int index) {
     readFrom(index);
     c = find(index);
     if (!c || c->gone) return;
-    if (c->deferred) return;
+    if (c->deferred || c->queued) return;
   }
   const std::vector<Message> messages = c->decoder.quiet(now());
   armQuiet(*c);
@@ -488,7 +729,7 @@ void JudgeServer::goneFrom(int index) {
   if (!c || c->gone) return;
   c->gone = true;
   --open_;
-  if (--perAddress_[c->address] <= 0) perAddress_.remove(c->address);
+  addOpen(c->address, -1);
   // Tidied up from the event loop: the signal may come from inside a send.
   QMetaObject::invokeMethod(
       this, [this, index] { reap(index); }, Qt::QueuedConnection);
@@ -500,7 +741,7 @@ void JudgeServer::drop(int index) {
   // What still waits ends now, while an answer to it (the "errField" of a
   // mark missing fields) can still reach the peer.
   if (!c->decoder.overflowed()) {
-    dispatch(index, c->decoder.close());
+    dispatchLeft(index, c->decoder.close());
     c = find(index);
     if (!c || c->gone) return;
   }
@@ -563,8 +804,8 @@ void JudgeServer::reap(int index) {
     // far more for it before it closed.
     messages = c->decoder.read(c->socket->read(Decoder::kMaxBuffer + 1), now());
   }
-  for (Message& m : c->decoder.close()) messages.push_back(std::move(m));
   dispatch(index, messages);
+  if (Conn* d = find(index)) dispatchLeft(index, d->decoder.close());
   const auto again = conns_.find(index);
   if (again == conns_.end()) return;
   // A socket that gave way ends by itself.
@@ -580,6 +821,24 @@ void JudgeServer::dispatch(int index, const std::vector<Message>& messages) {
     Conn* c = find(index);
     if (!c || c->signedOff || c->cut) return;
     handle(index, *c, m);
+  }
+}
+
+// What a connection leaves as it goes. A message of a crowd's connection
+// that it was still sending piece by piece is the crowd's, said in its
+// notice; a whole one (a workplace's message, read in one piece) is
+// handled as any other.
+void JudgeServer::dispatchLeft(int index, const std::vector<Message>& messages) {
+  for (const Message& m : messages) {
+    Conn* c = find(index);
+    if (!c || c->signedOff || c->cut) return;
+    leftovers_ = m.piecemeal && crowdsFor(index, *c);
+    if (leftovers_) {
+      ++crowdFaults_;
+      crowdDirty_ = true;
+    }
+    handle(index, *c, m);
+    leftovers_ = false;
   }
 }
 
@@ -599,14 +858,64 @@ QString JudgeServer::peerAddress(int index) const {
 }
 
 bool JudgeServer::send(int index, const QString& text) {
+  return sendBytes(index, encode(text), false);
+}
+
+bool JudgeServer::relay(int index, const QString& text) {
+  return sendBytes(index, encode(text), true);
+}
+
+namespace {
+
+// Of what waits unsent to a connection, the relays' bytes.
+qint64 relaysWaiting(qint64 wrote, qint64 unsent, std::deque<std::pair<qint64, qint64>>& relays) {
+  const qint64 taken = wrote - unsent;
+  while (!relays.empty() && relays.front().second <= taken) relays.pop_front();
+  qint64 n = 0;
+  for (const auto& [from, to] : relays) n += to - std::max(from, taken);
+  return n;
+}
+
+}  // namespace
+
+// Others' words and the server's own have room of their own in what waits
+// unsent to a connection, `unsentMax` each: a relay that finds others'
+// room taken is left out (one always goes when none waits), and only the
+// server's own words past theirs close the connection, so a workplace that
+// reads is never closed for what others send it.
+bool JudgeServer::sendBytes(int index, const QByteArray& bytes, bool relay) {
   if (!connected(index)) return false;
-  QTcpSocket* s = find(index)->socket;
-  if (s->write(encode(text)) < 0) return false;
-  if (s->bytesToWrite() <= limits_.unsentMax) return true;
+  Conn* c = find(index);
+  QTcpSocket* s = c->socket;
+  const auto relays = [&] { return relaysWaiting(c->wrote, s->bytesToWrite(), c->relays); };
+  if (relay) {
+    const auto full = [&] {
+      const qint64 waiting = relays();
+      return waiting > 0 && waiting + bytes.size() > limits_.unsentMax;
+    };
+    if (full()) s->flush();
+    if (full()) {
+      ++relaysLeftOut;
+      relaysDirty_ = true;
+      return false;
+    }
+  }
+  if (s->write(bytes) < 0) return false;
+  const qint64 from = c->wrote;
+  c->wrote += bytes.size();
+  if (relay) c->relays.emplace_back(from, c->wrote);
+  if (s->bytesToWrite() - relays() <= limits_.unsentMax) return true;
   s->flush();  // what the system takes now
-  if (s->bytesToWrite() <= limits_.unsentMax) return true;
+  if (s->bytesToWrite() - relays() <= limits_.unsentMax) return true;
   cut(index);
   return false;
+}
+
+qint64 JudgeServer::unsentBytes() const {
+  qint64 n = 0;
+  for (const auto& [index, c] : conns_)
+    if (c->socket && !c->closing) n += c->socket->bytesToWrite();
+  return n;
 }
 
 // A peer that takes nothing of what the server writes goes at once, with
@@ -639,6 +948,16 @@ int JudgeServer::sendToJudges(const QString& text) {
   return n;
 }
 
+int JudgeServer::relayTo(bool chiefs, const QString& text) {
+  int n = 0;
+  for (const auto& [index, c] : conns_)
+    if (c->chief == chiefs && connected(index)) {
+      ++n;
+      relay(index, text);
+    }
+  return n;
+}
+
 int JudgeServer::sendToChiefs(const QString& text) {
   int n = 0;
   for (const auto& [index, c] : conns_)
@@ -665,7 +984,10 @@ void JudgeServer::checkConnection() {
   setConnected(count);
   ChiefConnected = chiefs > 0;
   if (ChiefConnected && MarksApproved) sendToChiefs(QStringLiteral("Accepted"));
-  if (was != ConnectedCount || before != ChiefConnected) emit stateChanged();
+  if (was != ConnectedCount || before != ChiefConnected || relaysDirty_) {
+    relaysDirty_ = false;
+    emit stateChanged();
+  }
   if (oversizeLast_ >= 0 && now() - oversizeLast_ >= kCrowdQuietMs) oversizeLast_ = -1;
   if (crowdLast_ >= 0 && now() - crowdLast_ >= kCrowdQuietMs) {
     crowdLast_ = -1;
@@ -685,6 +1007,12 @@ void JudgeServer::sendMainFormat() {
 void JudgeServer::shutdown() {
   timer1_.stop();
   port_.reset();
+  door_.reset();
+  for (auto& q : waiting_)
+    for (const Newcomer& n : q) ::close(n.fd);
+  waiting_.clear();
+  loads_.clear();
+  waitingCount_ = 0;
   sendToAll(QStringLiteral("SrvCanceled"));
   std::vector<QTcpSocket*> sockets;
   for (auto& [index, c] : conns_)
@@ -703,17 +1031,25 @@ void JudgeServer::markChanged() {
 }
 
 void JudgeServer::beep() {
-  if (hooks_.beep && !givingWay_) hooks_.beep();
+  if (hooks_.beep && !leftovers_) hooks_.beep();
 }
 
 void JudgeServer::box(const QString& text, platform::Icon icon) {
-  if (hooks_.box && !givingWay_) hooks_.box(text, icon);
+  if (hooks_.box && !leftovers_) hooks_.box(text, icon);
 }
 
 // The received-data error of the window: the box, and for a judge's mark
-// "errField", so that the workplace knows its mark was refused.
+// "errField", so that the workplace knows its mark was refused. A crowd's
+// errors are counted in its one notice.
 void JudgeServer::receiveError(int index, int number, const QString& description, bool refuse) {
-  if (Conn* c = find(index)) c->faulty = true;
+  Conn* c = find(index);
+  if (c) c->faulty = true;
+  if (c && !leftovers_ && crowdsFor(index, *c)) {
+    ++crowdFaults_;
+    crowdDirty_ = true;
+    if (refuse) send(index, QStringLiteral("errField"));
+    return;
+  }
   box(u("Ошибка приема данных. ") + QString::number(number) + QStringLiteral(": ") +
           cleanText(description),
       platform::Icon::Exclamation);
@@ -891,13 +1227,13 @@ void JudgeServer::handle(int index, Conn& c, const Message& m) {
         return;
       }
       if (ConnectedCount != 0)
-        sendToJudges(QStringLiteral("msg") + text);
+        relayTo(false, QStringLiteral("msg") + text);
       else
         box(u("Нет подключенных рабочих мест!"), platform::Icon::Exclamation);
       return;
     }
     case Kind::MailToMain:
-      if (sendToChiefs(m.text) == 0)
+      if (relayTo(true, m.text) == 0)
         send(index, QStringLiteral("msg") + u("Рабочее место Главного судьи не подключено!"));
       return;
     case Kind::MailToOne: {
@@ -912,7 +1248,7 @@ void JudgeServer::handle(int index, Conn& c, const Message& m) {
       const auto row = rowNumber(f[2]);
       if (!ok || !row) return;
       if (connected(target)) {
-        send(target, f.mid(3).join(QLatin1Char('|')));
+        relay(target, f.mid(3).join(QLatin1Char('|')));
       } else {
         const MarkRow& r = table.row(*row);
         send(index,

@@ -12,12 +12,14 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "network/markstable.h"
 #include "network/protocol.h"
 #include "platform/dialogs.h"
 
+class QSocketNotifier;
 class QTcpServer;
 class QTcpSocket;
 
@@ -58,7 +60,15 @@ struct Limits {
   // Bytes written to one connection and not yet taken by the system, at
   // most: a peer that never reads is closed rather than kept in memory,
   // as a message over the decoder's cap is. What it delivered stays.
+  // Relays of others' words have as much again of their own, and one that
+  // finds it taken is left out: they never close their receiver.
   int unsentMax = 64 * 1024;
+  // Newcomers the server holds in its own queue, at most, sorted so that
+  // one from a computer holding few connections is taken first (less when
+  // the system allows the program fewer open files). A newcomer when it is
+  // full takes the place of the newest waiting from the address holding
+  // the most, or is refused when its own address holds as many.
+  int waiting = 1024;
   // Chief judge's questions waiting for the secretary at once; further
   // askers are asked in their turn and until then are workplaces like any.
   int chiefQuestions = 4;
@@ -101,7 +111,7 @@ class JudgeServer : public QObject {
   ~JudgeServer() override;
 
   void setHooks(Hooks h) { hooks_ = std::move(h); }
-  void setLimits(const Limits& l) { limits_ = l; }
+  void setLimits(const Limits& l);
   // The server's clock in ms (a steady one unless a test sets its own).
   void setClock(std::function<qint64()> now) { now_ = std::move(now); }
   const Limits& limits() const { return limits_; }
@@ -112,13 +122,20 @@ class JudgeServer : public QObject {
   bool listening() const;
   QString listenError() const { return listenError_; }
   quint16 port() const;
+  // Waits up to `ms` for a newcomer and takes what came, without the
+  // event loop (as QTcpServer::waitForNewConnection does); false when none
+  // came in time.
+  bool waitForNewConnection(int ms);
 
   // The one-second check: recounts the connections and the chief's.
   void checkConnection();
   // The table as it stands, to each connected chief workplace.
   void sendMainFormat();
-  // Sends one message; false when the connection is not open.
+  // Sends one message; false when the connection is not open. A relay,
+  // sent on another's behalf, is left out (and counted) when it finds no
+  // room in what waits unsent; the server's own words find room.
   bool send(int index, const QString& text);
+  bool relay(int index, const QString& text);
   bool connected(int index) const;
   bool isChief(int index) const;
   // The peer's address as people write it ("127.0.0.1", never
@@ -126,11 +143,18 @@ class JudgeServer : public QObject {
   QString peerAddress(int index) const;
   // Connections held now (open, or closed and not yet tidied up).
   int openConnections() const { return int(conns_.size()); }
+  // Newcomers in the server's own queue, not yet taken.
+  int waitingConnections() const { return waitingCount_; }
+  // Bytes written to the connections and not yet handed to the system.
+  qint64 unsentBytes() const;
   // To every connected workplace, to the judges only, to the chiefs only;
   // each returns how many were sent.
   int sendToAll(const QString& text);
   int sendToJudges(const QString& text);
   int sendToChiefs(const QString& text);
+  // A workplace's words to every connected chief (or judge): how many
+  // are connected, whether there was room at each or not.
+  int relayTo(bool chiefs, const QString& text);
   // The program closes: "SrvCanceled" to every workplace, then all closed.
   void shutdown();
   // A row's mark changed (judge, chief or secretary): an approval given
@@ -156,6 +180,8 @@ class JudgeServer : public QObject {
   int oversized = 0;
   // Connections closed for more waiting unsent than `unsentMax`, in all.
   int unread = 0;
+  // Relays left out for want of room at their receiver, in all.
+  int relaysLeftOut = 0;
 
  signals:
   // The counts, the chief's state, the approval or the status changed.
@@ -169,10 +195,26 @@ class JudgeServer : public QObject {
     int asked = 0;            // the connection the question is about
     std::deque<int> waiting;  // others from that address that asked meanwhile
   };
+  struct Newcomer {
+    int fd = -1;
+    quint64 seq = 0;     // in order of arrival
+    bool crowd = false;  // came while a limit was reached
+  };
   Conn* find(int index) const;
   void takePending();
   void holdAccepting(qint64 ms);
-  void accept();
+  bool drain(int most);
+  void admit(int fd, const QString& address);
+  bool takeNext();
+  void accept(int fd, const QString& address, bool crowd);
+  int load(const QString& address) const;
+  void unload(const QString& address);
+  void reload(const QString& address);
+  void addOpen(const QString& address, int delta);
+  bool sendBytes(int index, const QByteArray& bytes, bool relay);
+  bool crowdsFor(int index, const Conn& c) const;
+  void queueRead(int index, qint64 since = -1);
+  void pumpReads();
   enum class Task { Accept, Read };
   bool spent(Task t);
   qint64 workLeft() const;
@@ -201,6 +243,7 @@ class JudgeServer : public QObject {
   void closeGently(QTcpSocket* s);
   void reap(int index);
   void dispatch(int index, const std::vector<Message>& messages);
+  void dispatchLeft(int index, const std::vector<Message>& messages);
   void handle(int index, Conn& c, const Message& m);
   void receiveError(int index, int number, const QString& description, bool refuse);
   // A table row from its field, the failure reported.
@@ -218,6 +261,20 @@ class JudgeServer : public QObject {
   bool openPort();
 
   QTcpServer* server_;
+  // The listening socket's own watch: the server accepts from it itself,
+  // into its own queue, and Qt's queue of accepted sockets stays empty.
+  std::unique_ptr<QSocketNotifier> door_;
+  // Newcomers accepted from the system and not yet taken, by address.
+  QHash<QString, std::deque<Newcomer>> waiting_;
+  int waitingCount_ = 0;
+  int waitingCap_ = 0;
+  quint64 arrivals_ = 0;
+  // (open + waiting, address) of every address with newcomers waiting.
+  std::set<std::pair<int, QString>> loads_;
+  // Connections waiting their read: the first of those that never sent
+  // what no workplace sends, then the others.
+  std::array<std::deque<int>, 2> lanes_;
+  QTimer pump_;
   QString listenError_;
   std::optional<quint16> port_;  // the port asked for, until shutdown()
   // Open connections by index; an index is never given twice, and a
@@ -245,15 +302,17 @@ class JudgeServer : public QObject {
   QElapsedTimer workClock_;
   qint64 workSlice_ = 0;
   std::array<qint64, 2> workNs_{};
-  // While a connection gives way to a newcomer, what it leaves unfinished
-  // belongs to the crowd's one notice: no box of its own.
-  bool givingWay_ = false;
+  // While what a connection of the crowd leaves is handled: no box and no
+  // sound of its own, the crowd's one notice stands for it.
+  bool leftovers_ = false;
   // The crowd being said: when its last refusal or closing was (-1: none
   // lasts), its counts, and whether they changed since they were said.
   qint64 crowdLast_ = -1;
   int crowdRefused_ = 0;
   int crowdEvicted_ = 0;
+  int crowdFaults_ = 0;  // received-data errors of its connections
   bool crowdDirty_ = false;
+  bool relaysDirty_ = false;
   // Messages over the cap, said once a crowd of them alike.
   qint64 oversizeLast_ = -1;
   int oversizeCrowd_ = 0;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <malloc.h>
+#include <sys/resource.h>
 
+#include <QFile>
 #include <QTcpServer>
 #include <QThread>
 #include <atomic>
@@ -33,14 +35,28 @@ QByteArray vacantMarks(int bytes) {
 // What each peer of a crowd does.
 struct Behaviour {
   int count = 0;
-  int addresses = 1;    // peers spread over this many addresses from 127.0.40.1 on
+  int addresses = 1;  // peers spread over this many addresses from 127.0.<net>.1 on
+  int net = 40;
   QByteArray says;      // sent once connected
   int everyMs = 0;      // sent again this often while its last send is out (0: once)
   int dripMs = 0;       // `says` a byte at a time, this often, over and over
   int againMs = 0;      // back this long after it is closed or refused
   bool deaf = false;    // reads nothing, with the smallest receive window the system gives
+  bool flood = false;   // `says` again as soon as the system took the last
   int lastsMs = 12000;  // every peer gone for good by then
 };
+
+// 700 peers from 25 addresses, each sending 20 KB of a refused mark as it
+// connects and again every 10 ms, back half a second after it is closed.
+Behaviour heavyCrowd() {
+  Behaviour b;
+  b.count = 700;
+  b.addresses = 25;
+  b.says = vacantMarks(20000);
+  b.everyMs = 10;
+  b.againMs = 500;
+  return b;
+}
 
 // The crowd, on its own thread and event loop.
 class CrowdThread : public QThread {
@@ -65,7 +81,7 @@ class CrowdThread : public QThread {
     for (int i = 0; i < b_.count; ++i) {
       auto p = std::make_unique<Peer>();
       const int k = i % b_.addresses;
-      p->from = QHostAddress(QStringLiteral("127.0.%1.%2").arg(40 + k / 250).arg(1 + k % 250));
+      p->from = QHostAddress(QStringLiteral("127.0.%1.%2").arg(b_.net + k / 250).arg(1 + k % 250));
       Peer* raw = p.get();
       raw->again.setSingleShot(true);
       raw->again.setInterval(b_.againMs);
@@ -84,6 +100,10 @@ class CrowdThread : public QThread {
           raw->socket.write(b_.says);  // its own memory stays bounded
         }
       });
+      if (b_.flood)
+        QObject::connect(&raw->socket, &QTcpSocket::bytesWritten, [this, raw] {
+          if (raw->socket.bytesToWrite() == 0) raw->socket.write(b_.says);
+        });
       if (!b_.deaf)
         QObject::connect(&raw->socket, &QTcpSocket::readyRead, [raw] { raw->socket.readAll(); });
       const auto gone = [raw] {
@@ -150,6 +170,38 @@ class LoopWatch {
 
 double heapInUse() { return double(mallinfo2().uordblks); }
 
+// Bytes the system holds for the connections of `port`: written by the
+// server and not yet taken by the peer (its send queues), and delivered to
+// the peer and not yet read (the peers' receive queues).
+qint64 systemQueues(quint16 port) {
+  qint64 n = 0;
+  for (const char* file : {"/proc/net/tcp", "/proc/net/tcp6"}) {
+    QFile f(QString::fromLatin1(file));
+    if (!f.open(QIODevice::ReadOnly)) continue;
+    f.readLine();  // the heading
+    while (!f.atEnd()) {
+      const QList<QByteArray> col = f.readLine().simplified().split(' ');
+      if (col.size() < 5) continue;
+      const quint16 local = quint16(col[1].split(':').value(1).toUInt(nullptr, 16));
+      const quint16 remote = quint16(col[2].split(':').value(1).toUInt(nullptr, 16));
+      const QList<QByteArray> queues = col[4].split(':');
+      if (local == port) n += queues.value(0).toLongLong(nullptr, 16);
+      if (remote == port) n += queues.value(1).toLongLong(nullptr, 16);
+    }
+  }
+  return n;
+}
+
+// Room for `files` more open files, or false when the system allows fewer.
+bool roomForFiles(rlim_t files) {
+  rlimit rl{};
+  if (getrlimit(RLIMIT_NOFILE, &rl) != 0) return false;
+  if (rl.rlim_cur >= files) return true;
+  if (rl.rlim_max < files) return false;
+  rl.rlim_cur = files;
+  return setrlimit(RLIMIT_NOFILE, &rl) == 0;
+}
+
 struct CrowdTest : ::testing::Test {
   JudgeServer server;
   QStringList boxes;
@@ -158,6 +210,7 @@ struct CrowdTest : ::testing::Test {
     JudgeServer::Hooks h;
     h.box = [this](const QString& t, platform::Icon) { boxes << t; };
     h.limitsReached = [this](const QString& t, bool fresh) { said.emplace_back(t, fresh); };
+    h.askChief = [](int, const QString&, std::function<void(bool)> answer) { answer(true); };
     server.setHooks(h);
     ASSERT_TRUE(server.listen(0));
     core::Discipline d;
@@ -182,6 +235,22 @@ struct CrowdTest : ::testing::Test {
         [&] { return server.table.row(row).mark == QStringLiteral("9.50"); }, 1000));
     return judge;
   }
+  // A judge at a computer of its own, trying once: its "OK" and then its
+  // mark each within `ms`, the bound that holds on a machine whose every
+  // core is busy with other work.
+  void judgeInAtOnce(const QString& from, int row, int ms) {
+    SCOPED_TRACE(from.toStdString());
+    server.table.row(row).mark.clear();
+    QElapsedTimer t;
+    t.start();
+    Workplace judge(server.port(), from);
+    ASSERT_TRUE(judge.waitFor(u("OK|") + kPerformance, ms)) << "no OK within " << ms << " ms";
+    t.restart();
+    judge.mark(row, QStringLiteral("9,5"), u("Иванова"), kPerformance);
+    EXPECT_TRUE(
+        Workplace::pump([&] { return server.table.row(row).mark == QStringLiteral("9.50"); }, ms))
+        << "no mark within " << ms << " ms";
+  }
 };
 
 }  // namespace
@@ -192,21 +261,16 @@ struct CrowdTest : ::testing::Test {
 // answered "errField". The event loop still turns at least twice a second,
 // and a judge gets in and scores.
 TEST_F(CrowdTest, ConnectionsHoldingLargeMessagesLeaveTheLoopItsTurns) {
-  Behaviour b;
-  b.count = 700;
-  b.addresses = 25;
-  b.says = vacantMarks(20000);
-  b.everyMs = 10;
-  b.againMs = 500;
-  CrowdThread crowd(server.port(), b);
-  ASSERT_TRUE(Workplace::pump([&] { return server.evicted > 500; }, 8000));
+  CrowdThread crowd(server.port(), heavyCrowd());
+  ASSERT_TRUE(Workplace::pump([&] { return server.evicted > 200; }, 15000));
   LoopWatch watch;
   Workplace::settle(2000);
+  const int pressing = server.evicted;
   auto first = judgeScores(QStringLiteral("127.0.1.1"), 6, 5000);
   auto second = judgeScores(QStringLiteral("127.0.1.2"), 7, 5000);
   Workplace::settle(1000);
   EXPECT_LT(watch.longest(), 500);
-  EXPECT_GT(server.evicted, 1000);
+  EXPECT_GT(server.evicted, pressing + 50);  // the crowd pressed all along
   EXPECT_TRUE(first && first->connected() && second && second->connected());
 }
 
@@ -221,18 +285,141 @@ TEST_F(CrowdTest, APeerThatNeverReadsHoldsNothing) {
   b.everyMs = 50;
   b.againMs = 50;
   b.deaf = true;
+  b.lastsMs = 40000;
   CrowdThread crowd(server.port(), b);
   ASSERT_TRUE(Workplace::pump([&] { return server.SocketCount >= 32; }, 5000));
   Workplace::settle(1500);  // every peer sending in full
   const double start = heapInUse();
   LoopWatch watch;
   auto judge = judgeScores(QStringLiteral("127.0.1.1"), 6, 3000);
-  Workplace::settle(8000);
+  // What waits unsent for the peers, in the server and in the system: at
+  // most the cap in the server and the send buffer the server set in the
+  // system (which counts its own overhead twice) for each, and the
+  // smallest receive window at the peer.
+  // At least 8 s, and until one of them is closed for what waits for it
+  // (later on a busy machine, whose server reads less of what they send).
+  qint64 most = 0;
+  QElapsedTimer t;
+  t.start();
+  while (t.elapsed() < 8000 || (server.unread == 0 && t.elapsed() < 30000)) {
+    Workplace::settle(100);
+    most = std::max(most, server.unsentBytes() + systemQueues(server.port()));
+  }
   const double grown = heapInUse() - start;
   EXPECT_LT(grown, 4.0 * 1024 * 1024) << grown / 1024 / 1024 << " MB";
+  EXPECT_LT(most, 32 * 256 * 1024) << most / 1024 << " KiB unsent";
   EXPECT_LT(watch.longest(), 500);
   EXPECT_GT(server.unread, 0);
   EXPECT_TRUE(judge && judge->connected());
+}
+
+// 30 peers from 10 addresses writing a message over the cap in chunks of
+// 256 KiB as fast as the system takes them, while a crowd keeps the server
+// pacing its newcomers: what each sends while it waits to be taken stays
+// in the system, bounded there, and one that holds more than a message
+// when it is taken is closed as a message over the cap is.
+TEST_F(CrowdTest, WhatANewcomerSendsBeforeItIsTakenIsBounded) {
+  CrowdThread crowd(server.port(), heavyCrowd());
+  ASSERT_TRUE(Workplace::pump([&] { return server.evicted > 200; }, 15000));
+  const double start = heapInUse();
+  Behaviour fast;
+  fast.count = 30;
+  fast.addresses = 10;
+  fast.net = 60;
+  fast.says = "msg" + QByteArray(256 * 1024 - 3, 'a');
+  fast.flood = true;
+  fast.againMs = 100;
+  fast.lastsMs = 9000;
+  CrowdThread writers(server.port(), fast);
+  LoopWatch watch;
+  double most = 0;
+  QElapsedTimer t;
+  t.start();
+  while (t.elapsed() < 8000) {
+    Workplace::settle(100);
+    most = std::max(most, heapInUse() - start);
+  }
+  // The writers' own buffers are a chunk each at most.
+  EXPECT_LT(most, 64.0 * 1024 * 1024) << most / 1024 / 1024 << " MB";
+  EXPECT_GT(server.oversized, 0);
+  EXPECT_LT(watch.longest(), 500);
+  judgeInAtOnce(QStringLiteral("127.0.1.1"), 6, 2000);
+}
+
+// A chief judge reading all it is sent, and 32 connections without rights
+// sending it 60,000 bytes of "MailToMain" every 50 ms: the relays that find
+// no room at the chief are left out and counted; the chief stays, with its
+// rights, and still gets the server's own words.
+TEST_F(CrowdTest, RelaysNeverCloseAChiefThatReads) {
+  Workplace chief(server.port(), QStringLiteral("127.0.1.9"));
+  ASSERT_TRUE(chief.waitFor(QStringLiteral("OK")));
+  chief.chief();
+  ASSERT_TRUE(Workplace::pump([&] { return server.ChiefConnected; }));
+  const int index = server.SocketCount;
+  Behaviour b;
+  b.count = 32;
+  b.addresses = 32;
+  b.says = "MailToMain" + QByteArray(60000 - 10, 'a');
+  b.everyMs = 50;
+  b.lastsMs = 6000;
+  CrowdThread crowd(server.port(), b);
+  int relays = 0;
+  QElapsedTimer t;
+  t.start();
+  while (t.elapsed() < 5000 && chief.connected()) {
+    Workplace::settle(50);
+    relays += int(chief.received().count(QStringLiteral("MailToMain")));
+    chief.clear();
+  }
+  EXPECT_TRUE(chief.connected());
+  EXPECT_TRUE(server.connected(index));
+  EXPECT_TRUE(server.isChief(index));
+  EXPECT_EQ(server.unread, 0);
+  EXPECT_GT(server.relaysLeftOut, 0);
+  EXPECT_GT(relays, 0);
+  chief.send(QStringLiteral("Accepted"));
+  EXPECT_TRUE(chief.waitFor(QStringLiteral("Accepted"), 2000));
+  EXPECT_TRUE(server.MarksApproved);
+}
+
+// 3,000 peers from 100 addresses, each dripping a refused mark a byte every
+// 600 ms (so that each half mark waits out its time) and back half a second
+// after it is closed or refused: judges at computers of their own are in
+// and score at once, the crowd's errors and what its connections leave as
+// they end are its one notice, never a box each.
+TEST_F(CrowdTest, JudgesFirstBesideThousandsOfDrippers) {
+  if (!roomForFiles(12000)) GTEST_SKIP() << "the system allows too few open files";
+  {
+    Behaviour b;
+    b.count = 3000;
+    b.addresses = 100;
+    b.says = encode(u("mark15|9|Иванова|") + kPerformance + u("|E1"));
+    b.dripMs = 600;
+    b.againMs = 500;
+    b.lastsMs = 14000;
+    CrowdThread crowd(server.port(), b);
+    ASSERT_TRUE(Workplace::pump([&] { return crowd.connections() >= 3000; }, 8000));
+    // Every place taken, and more waiting.
+    ASSERT_TRUE(Workplace::pump(
+        [&] {
+          return server.openConnections() == server.limits().total &&
+                 server.waitingConnections() > 100;
+        },
+        10000));
+    Workplace::settle(1000);
+    for (int j = 1; j <= 3; ++j) judgeInAtOnce(QStringLiteral("127.0.1.%1").arg(j), 5 + j, 2000);
+    Workplace::pump([&] { return crowd.isFinished(); }, 15000);
+  }
+  // Those left close in the middle of a mark.
+  Workplace::settle(3000);
+  EXPECT_TRUE(boxes.isEmpty()) << boxes.size()
+                               << " boxes, the first: " << boxes.value(0).toStdString();
+  ASSERT_FALSE(said.empty());
+  EXPECT_TRUE(said.front().second);
+  for (size_t i = 1; i < said.size(); ++i) EXPECT_FALSE(said[i].second);
+  server.checkConnection();
+  EXPECT_TRUE(said.back().first.contains(u(", ошибок в присланном ими ")))
+      << said.back().first.toStdString();
 }
 
 // 300 peers from 10 addresses, more than the server holds, each dripping a

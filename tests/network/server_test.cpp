@@ -583,8 +583,6 @@ TEST_F(ServerTest, AMarkNotYetTakenKeepsItsPlace) {
        false},
       {"the mark read, its quiet time not yet over", 8, {{mark, true}}, true},
   };
-  auto* listener = server.findChild<QTcpServer*>();
-  ASSERT_NE(listener, nullptr);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     Limits l;
@@ -606,7 +604,7 @@ TEST_F(ServerTest, AMarkNotYetTakenKeepsItsPlace) {
     }
     QThread::msleep(20);  // on the loopback the bytes are there; the server did not look
     Workplace newcomer(server.port());
-    ASSERT_TRUE(listener->waitForNewConnection(3000));
+    ASSERT_TRUE(server.waitForNewConnection(3000));
     EXPECT_TRUE(server.connected(index));
     EXPECT_FALSE(server.connected(index + 1));
     frozen = -1;
@@ -660,7 +658,7 @@ TEST_F(ServerTest, ARefusedMarkReadAtEvictionIsAnswered) {
     peer->send(u(c.sends));
     QThread::msleep(20);  // on the loopback the bytes are there; the server did not look
     Workplace newcomer(server.port());
-    ASSERT_TRUE(listener->waitForNewConnection(3000));
+    ASSERT_TRUE(server.waitForNewConnection(3000));
     EXPECT_FALSE(server.connected(index));
     EXPECT_TRUE(peer->waitFor(QStringLiteral("errField")));
     EXPECT_TRUE(Workplace::pump([&] { return !peer->connected(); }));
@@ -702,7 +700,7 @@ TEST_F(ServerTest, ARefusedMarkReadAtEvictionIsAnswered) {
   QElapsedTimer t;
   t.start();
   Workplace newcomer(server.port());
-  ASSERT_TRUE(listener->waitForNewConnection(3000));
+  ASSERT_TRUE(server.waitForNewConnection(3000));
   EXPECT_FALSE(server.connected(index));
   EXPECT_TRUE(newcomer.waitFor(u("OK|Анна, Мяч|")));
   EXPECT_LT(t.elapsed(), 400);  // served before the deaf one's time is up
@@ -1058,4 +1056,54 @@ TEST_F(ServerTest, AJudgeThroughAFlood) {
   EXPECT_LT(t.elapsed(), 2000);
   judge.mark(6, QStringLiteral("9"), u("Иванова"), u("Анна, Мяч"));
   EXPECT_TRUE(Workplace::pump([&] { return !server.table.row(6).mark.isEmpty(); }, 1000));
+}
+
+// A workplace's whole message, read as its connection gives way to a
+// newcomer, is shown and sounded as at any time; one still coming piece by
+// piece when the connection goes is what a crowd leaves, said in its one
+// notice. The server's clock stands still, so that no pause ends the
+// message before the newcomer comes.
+TEST_F(ServerTest, AMessageReadAsItsConnectionGivesWay) {
+  QElapsedTimer real;
+  real.start();
+  qint64 frozen = -1;
+  server.setClock([&] { return frozen >= 0 ? frozen : real.elapsed(); });
+  Limits l;
+  l.total = 2;
+  server.setLimits(l);
+  perform(u("Анна, Мяч"));
+  const struct {
+    const char* what;
+    std::vector<std::pair<QString, bool>> sends;  // each, and whether the server reads it then
+    bool shown;
+  } cases[] = {
+      {"a whole message", {{u("msgСудья просит перерыв"), false}}, true},
+      {"a message in pieces", {{u("msgСудья про"), true}, {u("сит перерыв"), false}}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    boxes.clear();
+    beeps = 0;
+    auto first = join();
+    auto peer = join();
+    const int index = server.SocketCount;
+    frozen = real.elapsed();
+    for (const auto& [text, read] : c.sends) {
+      peer->send(text);
+      if (read) Workplace::settle(20);
+    }
+    QThread::msleep(20);  // on the loopback the bytes are there; the server did not look
+    Workplace newcomer(server.port());
+    ASSERT_TRUE(server.waitForNewConnection(3000));
+    EXPECT_FALSE(server.connected(index));
+    frozen = -1;
+    Workplace::settle();
+    EXPECT_EQ(boxes, c.shown ? QStringList{u("Судья просит перерыв")} : QStringList{});
+    if (c.shown) {
+      EXPECT_GE(beeps, 1);
+    }
+    EXPECT_TRUE(newcomer.waitFor(u("OK|Анна, Мяч|")));
+    for (Workplace* w : {first.get(), peer.get(), &newcomer}) w->close();
+    ASSERT_TRUE(Workplace::pump([&] { return server.openConnections() == 0; }));
+  }
 }
