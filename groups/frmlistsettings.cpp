@@ -118,6 +118,10 @@ void frmList::ImageCombo2_Click() {
       yearsBackground(false);
       Combo4->setCurrentIndex(0);
       break;
+    // The panels of items 4, 7 and 8 show the group's years in boxes of
+    // their own; the years the group is named, saved and read by come from
+    // them, never from the discipline chosen before.
+    case 4: setYears(Text8[0]->text().toInt(), Text8[1]->text().toInt()); break;
     case 5:
       if (Combo10->currentIndex() == 0)
         names("Имя спортсмена", "Список спортсменов");
@@ -136,7 +140,10 @@ void frmList::ImageCombo2_Click() {
       yearsBackground(false);
       ChangeVID();
       break;
+    case 7: setYears(Label15[0]->text().toInt(), Label15[1]->text().toInt()); break;
     case 8:
+      Combo1->setCurrentText(Combo19[0]->currentText());
+      Combo2->setCurrentText(Combo19[1]->currentText());
       setHeader(7, S("Команда"));
       FrameFlows->setTitle(S("Настройка команд"));
       FlowLabel[0]->setText(S("Выступающих в команде:"));

@@ -19,4 +19,9 @@ class WriterError : public std::runtime_error {
 inline constexpr int kErrSubscript = 9;
 inline constexpr const char* kErrSubscriptText = "Индекс выходит за пределы допустимого диапазона";
 
+// Run-time error 94 of the writers: a field the document cannot do without
+// holds no value.
+inline constexpr int kErrNull = 94;
+inline constexpr const char* kErrNullText = "Недопустимое использование Null";
+
 }  // namespace documents

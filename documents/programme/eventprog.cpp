@@ -8,12 +8,34 @@
 #include "data/fields.h"
 #include "data/records.h"
 #include "documents/frame/timeorder.h"
+#include "documents/frame/writererror.h"
 #include "documents/texts/lngdate.h"
 #include "documents/texts/words.h"
 #include "office/pagelayout.h"
 #include "office/workbook.h"
 
 namespace documents {
+
+namespace {
+
+// The text of a field the programme cannot do without. A Null one ends the
+// run through the general error message, which names the field and the
+// record (by its name, else by its key); an empty text is a value.
+QString required(const data::Row& r, const char* field, const char* nameField,
+                 const char* keyField) {
+  if (!r.isNull(field)) return r.text(field);
+  QString record = r.text(nameField);
+  if (record.isEmpty()) record = r.text(keyField);
+  throw WriterError(kErrNull, QString::fromUtf8(kErrNullText) + QStringLiteral(" (") +
+                                  QString::fromLatin1(field) + QStringLiteral(": ") + record +
+                                  u')');
+}
+
+QString requiredOfFlow(const data::Row& f, const char* field) {
+  return required(f, field, fld::FLOW_FULLNAME, fld::FLOW_KEY);
+}
+
+}  // namespace
 
 const ProgrammeTexts& programmeTexts(int language) {
   static const std::array<ProgrammeTexts, 3> texts{{
@@ -33,9 +55,17 @@ ProgrammeGroup programmeGroup(const data::Row& f) {
   for (const char* flag :
        {fld::FLOW_EST, fld::FLOW_AER, fld::FLOW_MAN, fld::FLOW_KAT, fld::FLOW_ART, fld::FLOW_OFP})
     if (f.yes(flag)) g.discipline = true;
-  g.fullName = f.text(fld::FLOW_FULLNAME);
-  g.ageFrom = f.text(fld::FLOW_AGE_FROM);
-  g.ageTo = f.text(fld::FLOW_AGE_TO);
+  // The lead text: a discipline group's own name, a rhythmic group's birth
+  // years; without them the row would say nothing of the group.
+  if (g.discipline) {
+    g.fullName = requiredOfFlow(f, fld::FLOW_FULLNAME);
+    g.ageFrom = f.text(fld::FLOW_AGE_FROM);
+    g.ageTo = f.text(fld::FLOW_AGE_TO);
+  } else {
+    g.fullName = f.text(fld::FLOW_FULLNAME);
+    g.ageFrom = requiredOfFlow(f, fld::FLOW_AGE_FROM);
+    g.ageTo = requiredOfFlow(f, fld::FLOW_AGE_TO);
+  }
   g.category = f.text(fld::FLOW_CATEGORY);
   g.letter = f.text(fld::FLOW_LETTER);
   g.vid = f.text(fld::FLOW_VID);
@@ -121,8 +151,10 @@ void writeEventProg(data::Database& db, const QString& eventKey, office::Sheet& 
       QStringLiteral("DATE_NAME, DATE_ID"));
   for (const data::Row& day : days) {
     ++row;
+    const QString date = required(day, fld::DATE_VALUE, fld::DATE_NAME, fld::DATE_KEY);
+    const QString dayKey = required(day, fld::DATE_FULLKEY, fld::DATE_NAME, fld::DATE_KEY);
     sh.cell(row, 1).setNumberFormat(QStringLiteral("@"));
-    sh.setText(row, 1, lngDate(day.text(fld::DATE_VALUE), language));
+    sh.setText(row, 1, lngDate(date, language));
     sh.cell(row, 1).setFontSize(12).setBold();
     sh.setText(row, 3, words.entries);
     sh.cell(row, 3).setHAlign(office::HAlign::Center);
@@ -130,24 +162,26 @@ void writeEventProg(data::Database& db, const QString& eventKey, office::Sheet& 
     ++row;
 
     const data::Recordset read =
-        db.select(Table::FLOWS, data::branchOf(Table::FLOWS, day.text(fld::DATE_FULLKEY)),
+        db.select(Table::FLOWS, data::branchOf(Table::FLOWS, dayKey),
                   QStringLiteral("FLOW_HOUR_FROM, FLOW_MIN_FROM, FLOW_ID"));
     // By the time's value: a stored "9" comes before "10".
     std::vector<data::Row> flows(read.begin(), read.end());
     sortByStart(flows, fld::FLOW_HOUR_FROM, fld::FLOW_MIN_FROM, fld::FLOW_FULLNAME);
     for (const data::Row& f : flows) {
-      const bool item = data::kindOf(f.text(fld::FLOW_KEY)) == QLatin1Char('B');
+      const bool item = data::kindOf(requiredOfFlow(f, fld::FLOW_KEY)) == QLatin1Char('B');
+      const QString start =
+          requiredOfFlow(f, fld::FLOW_HOUR_FROM) + u':' + requiredOfFlow(f, fld::FLOW_MIN_FROM);
       QString description;
       qint64 entries = 0;
       if (item) {
-        description = f.text(fld::BRAKE_NAME);
+        description = requiredOfFlow(f, fld::BRAKE_NAME);
       } else {
         description = groupDescription(programmeGroup(f), language);
-        entries = db.count(Table::GIRLS, data::branchOf(Table::GIRLS, f.text(fld::FLOW_FULLKEY)));
+        entries = db.count(Table::GIRLS,
+                           data::branchOf(Table::GIRLS, requiredOfFlow(f, fld::FLOW_FULLKEY)));
       }
       // An artistic group's start follows from its shifts, not its own time.
-      if (!f.yes(fld::FLOW_ART))
-        sh.setText(row, 1, f.text(fld::FLOW_HOUR_FROM) + u':' + f.text(fld::FLOW_MIN_FROM));
+      if (!f.yes(fld::FLOW_ART)) sh.setText(row, 1, start);
       sh.setText(row, 2, description);
       // A long description wraps in its column rather than run under the next.
       sh.cell(row, 2).setWrap();

@@ -4,13 +4,18 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDate>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProcess>
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
+#include <array>
 
 #include "app/elidedlabel.h"
 #include "app/frmmain.h"
@@ -23,10 +28,12 @@
 #include "data/fields.h"
 #include "data/records.h"
 #include "groups/frmlist.h"
+#include "groups/import/frmopenfile.h"
 #include "realprogram.h"
 #include "support/builder.h"
 #include "support/click.h"
 #include "support/shots.h"
+#include "support/wait.h"
 #include "tree/competitiontree.h"
 
 using data::Table;
@@ -233,6 +240,65 @@ TEST(BuilderWalk, AnAerobicsGroupStartsAtQualification) {
   EXPECT_FALSE(g->yes(fld::FLOW_AER_FINAL));
   EXPECT_TRUE(rp.node(k.event)->text(0).endsWith(S(" (7)")));
   EXPECT_EQ(rp.label(QStringLiteral("lblTitle(0)")), rp.node(k.event)->text(0));
+}
+
+// Whichever discipline was chosen before, "Загрузить из файла" opens the
+// list window on the years the chosen discipline's panel shows, and the
+// group is saved with them.
+TEST(BuilderWalk, TheListWindowTakesTheYearsTheGroupShows) {
+  standInLoadGirls();
+  Keys k;
+  RealProgram rp([&k](data::Database& db) { k = fill(db); });
+  ASSERT_TRUE(rp.started());
+  rp.clickNode(k.day);
+  const int y = QDate::currentDate().year();
+  auto years = [](int from, int to) { return QString::number(from) + '/' + QString::number(to); };
+  ASSERT_TRUE(saveNewGroup(rp, [&](groups::frmList& w) {
+    // What the list window opens with, through its toolbar button.
+    auto listWindowYears = [&] {
+      QString shown;
+      support::whenShown([] { return core::Card::current<groups::frmOpenFile>(); },
+                         [&shown] {
+                           auto* l = core::Card::current<groups::frmOpenFile>();
+                           shown = l->Combo4[0]->currentText() + '/' + l->Combo4[1]->currentText();
+                           support::clickAt(l->Command1[1]);  // "Выход"
+                         });
+      support::clickAt(w.Toolbar1->widgetForAction(w.findChild<QAction*>("tlbOpen")));
+      support::waitUntil([] { return !core::Card::current<groups::frmOpenFile>(); }, 5000);
+      return shown;
+    };
+    auto text = [](QWidget* box) {
+      if (auto* l = qobject_cast<QLabel*>(box)) return l->text();
+      if (auto* e = qobject_cast<QLineEdit*>(box)) return e->text();
+      return qobject_cast<QComboBox*>(box)->currentText();
+    };
+    struct Case {
+      const char* discipline;
+      std::array<QWidget*, 2> boxes;  // the years the panel shows
+      QString years;                  // its first age group's, by hand
+    };
+    const Case cases[] = {
+        {"Эстет. Гимнастика", {w.Text8[0], w.Text8[1]}, years(y - 10, y - 8)},
+        {"ката Киокусинкай", {w.Label15[0], w.Label15[1]}, years(y - 9, y - 8)},
+        {"Спорт. Гимнастика", {w.Combo19[0], w.Combo19[1]}, years(y - 6, y - 6)},
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.discipline);
+      ASSERT_TRUE(support::chooseItem(w.ImageCombo2, S("Спорт. Аэробика")));
+      EXPECT_EQ(text(w.Label12[0]) + '/' + text(w.Label12[1]), years(y - 11, y - 9));
+      EXPECT_EQ(listWindowYears(), years(y - 11, y - 9));
+      ASSERT_TRUE(support::chooseItem(w.ImageCombo2, S(c.discipline)));
+      EXPECT_EQ(text(c.boxes[0]) + '/' + text(c.boxes[1]), c.years);
+      EXPECT_EQ(listWindowYears(), c.years);
+    }
+    ASSERT_TRUE(support::chooseItem(w.ImageCombo2, S("Спорт. Аэробика")));
+    ASSERT_TRUE(support::chooseItem(w.ImageCombo2, S("Эстет. Гимнастика")));
+    listOf(w, {"Команда 1", "Команда 2"});
+  }));
+  const auto g = core::db().first(Table::FLOWS, data::keyIs(Table::FLOWS, rp.main().SelectedKey()));
+  ASSERT_TRUE(g);
+  EXPECT_TRUE(g->yes(fld::FLOW_EST));
+  EXPECT_EQ(g->text(fld::FLOW_AGE_FROM) + '/' + g->text(fld::FLOW_AGE_TO), years(y - 10, y - 8));
 }
 
 // After a restart the competition shows its expand button; a click on it

@@ -264,3 +264,74 @@ TEST_F(Programme, SavedFromTheNodeAndOpened) {
   EXPECT_GT(QFileInfo(job.docFileName).size(), 0);
   EXPECT_TRUE(dlg.shown().empty());
 }
+
+// A field a programme row needs that holds Null (an import or an older file
+// can leave one so) ends the run with the general error message naming the
+// field and the record, and saves nothing; an empty text is a value.
+TEST(ProgrammeFields, ANullThatARowNeedsEndsTheRunUnsaved) {
+  enum Where { Day, Rhythmic, Aesthetic, Artistic, Item };
+  struct Case {
+    const char* field;  // made Null
+    Where where;
+    const char* record;  // named in the message; the row's key when null
+  };
+  const char* juniors = "10:00-11:00 Группа: Юниорки";
+  const Case cases[] = {
+      {"FLOW_AGE_FROM", Rhythmic, juniors},  {"FLOW_AGE_TO", Rhythmic, juniors},
+      {"FLOW_FULLNAME", Aesthetic, nullptr}, {"FLOW_HOUR_FROM", Rhythmic, juniors},
+      {"FLOW_MIN_FROM", Artistic, juniors},  {"BRAKE_NAME", Item, "Открытие"},
+      {"DATE_VALUE", Day, "1-й день"},
+  };
+  QTemporaryDir dir;
+  WriterJob job;
+  job.toPDF = false;
+  job.language = 0;
+  job.docFileName = dir.filePath(S("Программа соревнований.xlsx"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field);
+    const data::FieldValues null{{c.field, QVariant()}};
+    support::Builder b;
+    auto ev = b.event(S("Кубок"), {{"EVENT_LOGO_PRINT", 0}});
+    auto day = ev.day(S("1-й день"), support::overlay({{"DATE_VALUE", S("12.03.2021")}},
+                                                      c.where == Day ? null : data::FieldValues{}));
+    const data::FieldValues fields = support::overlay({{"FLOW_HOUR_FROM", S("10")},
+                                                       {"FLOW_MIN_FROM", S("00")},
+                                                       {"FLOW_AGE_FROM", S("2011")},
+                                                       {"FLOW_AGE_TO", S("2012")},
+                                                       {"FLOW_WA", S("0")}},
+                                                      c.where == Day ? data::FieldValues{} : null);
+    const support::Sport sport = c.where == Aesthetic  ? support::Sport::Aesthetic
+                                 : c.where == Artistic ? support::Sport::Artistic
+                                                       : support::Sport::Rhythmic;
+    const support::Node row = c.where == Item ? b.brake(day, S("Открытие"), fields)
+                                              : day.group(S(juniors), sport, fields);
+    core::setDb(b.release());
+    platform::ScriptedDialogs dlg;
+    platform::clearOpenedDocuments();
+    job.nodeKey = ev.key;
+    EXPECT_EQ(EventProg(job), RunResult::Failed);
+    EXPECT_EQ(dlg.messages(),
+              QStringList{S("Ошибка 94.Недопустимое использование Null (") + S(c.field) + S(": ") +
+                          (c.record ? S(c.record) : row.key) + u')'});
+    EXPECT_FALSE(QFileInfo::exists(job.docFileName));
+    EXPECT_TRUE(platform::openedDocuments().isEmpty());
+    EXPECT_EQ(frmWait::loaded(), nullptr);
+    core::closeDb();
+  }
+
+  // Empty birth years are a value: the suffix alone.
+  support::Builder b;
+  auto ev = b.event(S("Кубок"));
+  ev.day(S("1-й день"), {{"DATE_VALUE", S("12.03.2021")}})
+      .group(S(juniors), support::Sport::Rhythmic,
+             {{"FLOW_HOUR_FROM", S("10")},
+              {"FLOW_MIN_FROM", S("00")},
+              {"FLOW_AGE_FROM", QStringLiteral("")},
+              {"FLOW_AGE_TO", QStringLiteral("")},
+              {"FLOW_WA", S("0")}});
+  office::Workbook wb;
+  if (wb.sheetCount() == 0) wb.addSheet();
+  Progress p;
+  writeEventProg(b.database(), ev.key, wb.sheet(1), EventTexts{}, 0, p);
+  EXPECT_EQ(wb.sheet(1).text(6, 2), S("г.р."));
+}

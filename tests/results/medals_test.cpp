@@ -7,6 +7,7 @@
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTreeWidget>
+#include <array>
 
 #include "core/app.h"
 #include "data/records.h"
@@ -247,6 +248,63 @@ TEST(RegionCounting, AResultsSectionCountsOnlyPlacedEntries) {
   EXPECT_TRUE(e.resultsSection);
   EXPECT_EQ(regionTable(e, Key::City)[0].athletes, 1);
   EXPECT_EQ(athletes(e, Key::City, S("Омск")).rows.size(), 2u);
+}
+
+// Each value counts a person from her own entries under it. Мария's first
+// entry is 4th for Клин, her second 1st for Москва: the gold is Москва's,
+// Москва's list shows her Москва entry, and a tick there writes only the
+// entries that list names.
+//   Клин:   Мария 4th, Ира 1st      -> 2 athletes, 1 gold
+//   Москва: Мария 1st, Ольга 2nd    -> 2 athletes, 1 gold, 1 silver
+//   totals: 4 athletes, 2 gold, 1 silver, no bronze, 3 medals
+TEST(RegionCounting, EachValueCountsAPersonFromHerOwnEntries) {
+  support::Builder b;
+  auto ev = b.event(S("Кубок"));
+  auto day = ev.day(S("01"));
+  auto f1 = day.group(resultstest::timed("Юниорки")).flow(S("Поток 1"));
+  auto f2 = day.group(resultstest::timed("Многоборье")).flow(S("Поток 1"));
+  auto girl = [](const support::Node& f, const char* name, const char* dob, const char* city,
+                 int pos) {
+    return f.girl(
+        S(name), pos,
+        {{"GIRL_DOB", S(dob)}, {"GIRL_CITY", S(city)}, {"GIRL_POS", pos}, {"GIRL_MEDAL", false}});
+  };
+  const auto klin = girl(f1, "Мария", "2011", "Клин", 4);
+  const auto moscow = girl(f2, "Мария", "2011", "Москва", 1);
+  girl(f1, "Ира", "2012", "Клин", 1);
+  girl(f2, "Ольга", "2011", "Москва", 2);
+  const EventData e = loadEvent(b.database(), ev.key);
+  RegionTotals t;
+  const auto rows = regionTable(e, Key::City, &t);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].value, S("Клин"));
+  EXPECT_EQ((std::array{rows[0].athletes, rows[0].gold, rows[0].silver, rows[0].bronze}),
+            (std::array{2, 1, 0, 0}));
+  EXPECT_EQ(rows[1].value, S("Москва"));
+  EXPECT_EQ((std::array{rows[1].athletes, rows[1].gold, rows[1].silver, rows[1].bronze}),
+            (std::array{2, 1, 1, 0}));
+  EXPECT_EQ((std::array{t.rows, t.athletes, t.gold, t.silver, t.bronze, t.medals()}),
+            (std::array{2, 4, 2, 1, 0, 3}));
+
+  // Her row in each list, with that value's entry (the lists go by name).
+  auto maria = [&e](const char* city) {
+    const AthleteList l = athletes(e, Key::City, S(city));
+    EXPECT_EQ(l.rows.size(), 2u);
+    for (const Athlete& a : l.rows)
+      if (a.name == S("Мария")) return a;
+    ADD_FAILURE() << "no Мария under " << city;
+    return Athlete{};
+  };
+  EXPECT_EQ(maria("Клин").city + '/' + maria("Клин").group, S("Клин/Юниорки"));
+  const Athlete inMoscow = maria("Москва");
+  EXPECT_EQ(inMoscow.city + '/' + inMoscow.group, S("Москва/Многоборье"));
+  EXPECT_EQ(
+      setMedalEverywhere(
+          b.database(),
+          {{inMoscow.name, inMoscow.dob, inMoscow.city, inMoscow.team, inMoscow.coach}}, true),
+      1);
+  EXPECT_TRUE(medalOf(b.database(), moscow));
+  EXPECT_FALSE(medalOf(b.database(), klin));
 }
 
 // One club and its city written three ways: the team list, the medal

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QPointer>
 #include <QTest>
 #include <QWidget>
@@ -91,6 +93,33 @@ bool pressAt(QWidget* w, Qt::MouseButton button, Qt::KeyboardModifiers modifiers
   QWidget* found = reached(w, at);
   if (found) QTest::mousePress(found, button, modifiers, at);
   return found;
+}
+
+bool chooseItem(QComboBox* combo, const QString& text) {
+  const int at = combo->findText(text);
+  if (at < 0) {
+    ADD_FAILURE() << controlName(combo).toStdString() << " has no item " << text.toStdString();
+    return false;
+  }
+  if (!clickAt(combo)) return false;
+  QAbstractItemView* v = combo->view();
+  if (!v->isVisible()) {
+    ADD_FAILURE() << "the list of " << controlName(combo).toStdString() << " did not open";
+    return false;
+  }
+  const QModelIndex i = v->model()->index(at, 0);
+  v->scrollTo(i);
+  // The list ignores a release for a double-click interval after it opens.
+  QTest::qWait(QApplication::doubleClickInterval() + 50);
+  if (!clickAt(v->viewport(), Qt::LeftButton, Qt::NoModifier, v->visualRect(i).center()))
+    return false;
+  QCoreApplication::processEvents();
+  if (v->isVisible() || combo->currentIndex() != at) {
+    ADD_FAILURE() << "the click on " << text.toStdString() << " did not pick it in "
+                  << controlName(combo).toStdString();
+    return false;
+  }
+  return true;
 }
 
 }  // namespace support

@@ -3,6 +3,8 @@
 #include <QPoint>
 #include <Qt>
 
+class QComboBox;
+class QString;
 class QWidget;
 
 namespace support {
@@ -26,5 +28,11 @@ bool doubleClickAt(QWidget* w, Qt::MouseButton button = Qt::LeftButton,
 // itself); refused as clickAt refuses a click.
 bool pressAt(QWidget* w, Qt::MouseButton button = Qt::LeftButton,
              Qt::KeyboardModifiers modifiers = Qt::NoModifier, QPoint at = QPoint());
+
+// Chooses the item `text` of a combo box as a pointer does: a click on the
+// box opens its list, a click on the item picks it. Fails the running test
+// and returns false when the box has no such item, its list does not open
+// or the pick does not take.
+bool chooseItem(QComboBox* combo, const QString& text);
 
 }  // namespace support

@@ -82,22 +82,6 @@ void clickHeader(QTreeWidget* lv, int c) {
   support::clickAt(h->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(x, h->height() / 2));
 }
 
-// Opens the list of `combo` with a click and clicks its item `text`.
-void chooseItem(QComboBox* combo, const QString& text) {
-  support::clickAt(combo, Qt::LeftButton);
-  QAbstractItemView* v = combo->view();
-  ASSERT_TRUE(v->isVisible());
-  const int at = combo->findText(text);
-  ASSERT_GE(at, 0) << text.toStdString();
-  const QModelIndex i = v->model()->index(at, 0);
-  v->scrollTo(i);
-  // The list ignores a release for a double-click interval after it opens.
-  QTest::qWait(QApplication::doubleClickInterval() + 50);
-  support::clickAt(v->viewport(), Qt::LeftButton, Qt::NoModifier, v->visualRect(i).center());
-  QCoreApplication::processEvents();
-  EXPECT_FALSE(v->isVisible());
-}
-
 QStringList column(QTreeWidget* lv, int c) {
   QStringList out;
   for (int i = 0; i < lv->topLevelItemCount(); ++i) out << lv->topLevelItem(i)->text(c);
@@ -177,9 +161,9 @@ TEST(SearchInTheProgram, ToolbarOpensTheSearchOfTheSelectedEvent) {
               literal = w->Label1->text();
               support::clickAt(w->Command4[crCity], Qt::LeftButton);
               // The group from its list.
-              chooseItem(w->Combo1[crGroup], S("Взрослые"));
+              support::chooseItem(w->Combo1[crGroup], S("Взрослые"));
               grouped = w->Label1->text();
-              chooseItem(w->Combo1[crGroup], allItem());
+              support::chooseItem(w->Combo1[crGroup], allItem());
               cleared = w->Label1->text();
               // A row's judges' marks: the marks view opens over the search and closes.
               clickRow(lv, rowNamed(lv, S("Галя"), S("Тверь")));
