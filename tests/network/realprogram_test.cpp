@@ -261,6 +261,15 @@ TEST(NetworkProgram, ACrowdPastTheLimitsIsOneBoxAndCountsInTheStatusBar) {
     EXPECT_EQ(at, w->crowd);
     EXPECT_TRUE(seen.contains(u("закрыто не приславших оценок %1.").arg(closed)))
         << seen.toStdString();
+    // Relays left out for want of room are counted beside it.
+    EXPECT_FALSE(w->relays->isVisible());
+    w->server().relaysLeftOut = 3;
+    emit w->server().stateChanged();
+    QApplication::processEvents();
+    at = QApplication::widgetAt(w->relays->mapToGlobal(w->relays->rect().center()));
+    EXPECT_EQ(at, w->relays);
+    auto* label = qobject_cast<QLabel*>(at);
+    EXPECT_EQ(label ? label->text() : QString(), u("Не доставлено пересылок: 3"));
     support::shot(*w, QStringLiteral("winsock_crowd"));
     w->Command1->click();
   });
