@@ -182,6 +182,54 @@ INSTANTIATE_TEST_SUITE_P(
       return n;
     });
 
+// ---- texts that hold U+0000 and lone surrogates, as the office suite saves them
+
+// The texts of suite_units.xls, row by row (its README says how it was
+// made).
+QStringList unitTexts(bool withLong) {
+  const QString nul(QChar(0));
+  auto unit = [](char16_t u) { return QString(QChar(u)); };
+  QStringList t = {
+      nul + QStringLiteral("Юля"),
+      QStringLiteral("Юля") + nul,
+      QStringLiteral("Ю") + nul + QStringLiteral("ля"),
+      unit(0xD800) + QStringLiteral("Юля"),
+      QStringLiteral("Юля") + unit(0xD83D),
+      QStringLiteral("Ю") + unit(0xDC00) + QStringLiteral("ля"),
+      unit(0xDC00) + unit(0xD800),
+      nul + QStringLiteral("Anna"),
+      QStringLiteral("An") + nul + QStringLiteral("na") + nul,
+      QStringLiteral("\uFEFFЮля\u200B"),
+  };
+  if (withLong) {
+    // 8,790 units, a lone high surrogate after every 97th name: more than
+    // two records of the string table hold it.
+    QString longText;
+    for (int i = 0; i < 1100; ++i)
+      longText += QStringLiteral("Юлия%1").arg(i) + (i % 97 == 0 ? unit(0xD800) : QString(u' '));
+    t << longText;
+  }
+  return t;
+}
+
+// Column A the texts (the string table), B a formula =A of each (its kept
+// result), C the row's number less a half.
+TEST(RealFiles, SuiteXlsKeepsEveryUnitOfItsTexts) {
+  SheetReader r;
+  ASSERT_EQ(r.open(reader("suite_units.xls")).message, QString());
+  ASSERT_EQ(r.sheetCount(), 1);
+  EXPECT_EQ(r.sheetName(1), QStringLiteral("Тексты"));
+  const QStringList texts = unitTexts(true);
+  EXPECT_EQ(r.lastRow(1), texts.size());
+  for (int row = 1; row <= texts.size(); ++row) {
+    SCOPED_TRACE(row);
+    EXPECT_EQ(r.kind(1, row, 1), CellKind::Text);
+    EXPECT_EQ(r.text(1, row, 1), texts[row - 1]);
+    EXPECT_EQ(r.text(1, row, 2), texts[row - 1]);
+    EXPECT_EQ(r.value(1, row, 3), QVariant(row - 0.5));
+  }
+}
+
 TEST(RealFiles, PartsAreFoundByTheirRelationships) {
   // A package written by hand: the workbook named by an absolute target in
   // another letter case, the sheets listed against the order of their parts
