@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <utility>
 
 #include "office/sheetreader.h"
 #include "sheetread_fixture.h"
@@ -184,8 +185,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- texts that hold U+0000 and lone surrogates, as the office suite saves them
 
-// The texts of suite_units.xls, row by row (its README says how it was
-// made).
+// The texts of suite_units.xls and suite_units16.csv, row by row (its
+// README says how they were made).
 QStringList unitTexts(bool withLong) {
   const QString nul(QChar(0));
   auto unit = [](char16_t u) { return QString(QChar(u)); };
@@ -227,6 +228,38 @@ TEST(RealFiles, SuiteXlsKeepsEveryUnitOfItsTexts) {
     EXPECT_EQ(r.text(1, row, 1), texts[row - 1]);
     EXPECT_EQ(r.text(1, row, 2), texts[row - 1]);
     EXPECT_EQ(r.value(1, row, 3), QVariant(row - 0.5));
+  }
+}
+
+// The same texts saved by the office suite as UTF-16 text (little-endian,
+// ";" between the fields, LF line ends), and the file turned big-endian.
+TEST(RealFiles, SuiteUtf16CsvKeepsEveryUnit) {
+  const QByteArray le = [] {
+    QFile f(reader("suite_units16.csv"));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }();
+  ASSERT_TRUE(le.startsWith("\xFF\xFE"));
+  QByteArray be = le;
+  for (qsizetype i = 0; i + 1 < be.size(); i += 2) std::swap(be[i], be[i + 1]);
+  QTemporaryDir dir;
+  const QString bePath = dir.filePath(QStringLiteral("be.csv"));
+  {
+    QFile f(bePath);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(be);
+  }
+  const QStringList texts = unitTexts(false);
+  for (const QString& path : {reader("suite_units16.csv"), bePath}) {
+    SCOPED_TRACE(path.toStdString());
+    SheetReader r;
+    ASSERT_EQ(r.open(path).message, QString());
+    EXPECT_EQ(r.lastRow(1), texts.size());
+    for (int row = 1; row <= texts.size(); ++row) {
+      SCOPED_TRACE(row);
+      EXPECT_EQ(r.text(1, row, 1), texts[row - 1]);
+      EXPECT_EQ(r.text(1, row, 2), texts[row - 1]);
+      EXPECT_EQ(r.value(1, row, 3), QVariant(row - 0.5));
+    }
   }
 }
 

@@ -1278,7 +1278,7 @@ TEST(SheetReaderText, MarkKeptInXlsLabelsAndFormulaResults) {
   }
 }
 
-// A UTF-16 list is made UTF-8 in pieces of 8 MiB: what the boundary cuts
+// A UTF-16 list is decoded in pieces of 8 MiB: what the boundary cuts
 // (the halves of a pair, CR from LF) is read as if it were whole.
 TEST(SheetReaderCsv, Utf16PiecesJoinWhereTheyAreCut) {
   constexpr qsizetype kPieceUnits = (8 << 20) / 2;
