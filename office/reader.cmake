@@ -1,6 +1,6 @@
 # Spreadsheet reader: .xlsx/.xlsm and .ods by stream readers of their own
-# over libzip, .xls through FreeXL (its records checked first; formula
-# results and number formats taken from them), .csv by its own parser.
+# over libzip, .xls BIFF5/8 from its records (FreeXL for the older kinds),
+# .csv by its own parser.
 list(APPEND OFFICE_SOURCES
   sheetreader.h sheetreader.cpp
   sheetread_p.h

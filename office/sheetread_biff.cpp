@@ -1,12 +1,15 @@
 // .xls files: the compound file is followed sector by sector from the disk
 // (the file is never held whole) to its workbook stream; the records of the
-// stream are checked before FreeXL walks them, since it trusts every length
-// and count in them; and what FreeXL leaves out (the kept results of
-// formulas, booleans, error values, rich-text labels and the number format
-// of each number cell) is taken from the records here.
+// stream are checked whole, then a BIFF5 or BIFF8 workbook (every .xls
+// written since 1995) is read from them here: the sheets, the string table,
+// every kind of cell with a value, formula results and number formats.
+// Every text keeps its characters as the file stores them, a U+0000 or a
+// lone surrogate among them. FreeXL reads the older kinds alone
+// (sheetread_xls.cpp).
 #include <QIODevice>
 #include <QStringDecoder>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <unordered_map>
 
@@ -17,15 +20,15 @@ namespace office::sheetread {
 
 namespace {
 
-uint16_t u16(const QByteArray& b, qsizetype at) {
+uint16_t u16(QByteArrayView b, qsizetype at) {
   return at >= 0 && at + 2 <= b.size() ? uint16_t(uint8_t(b[at]) | uint8_t(b[at + 1]) << 8) : 0;
 }
-uint32_t u32(const QByteArray& b, qsizetype at) {
+uint32_t u32(QByteArrayView b, qsizetype at) {
   return uint32_t(u16(b, at)) | uint32_t(u16(b, at + 2)) << 16;
 }
-double f64(const QByteArray& b, qsizetype at) {
+double f64(QByteArrayView b, qsizetype at) {
   double v = 0;
-  if (at >= 0 && at + 8 <= b.size()) memcpy(&v, b.constData() + at, 8);
+  if (at >= 0 && at + 8 <= b.size()) memcpy(&v, b.data() + at, 8);
   return v;
 }
 
@@ -133,37 +136,55 @@ QString errorText(uint8_t code) {
   }
 }
 
-struct Reader {
-  QByteArray s;
+// The texts of the records. BIFF8 keeps them as UTF-16 units, two bytes a
+// unit or, "compressed", one byte a unit whose high byte is zero; BIFF5 as
+// bytes of the workbook's code page.
+class Reader {
+ public:
   bool biff8 = true;
-  QString codec = QStringLiteral("windows-1252");
+
+  void setCodepage(uint16_t cp) {
+    QByteArray name;
+    if (cp >= 1250 && cp <= 1258) name = "windows-" + QByteArray::number(cp);
+    if (cp == 866) name = "IBM866";
+    if (cp == 10000) name = "macintosh";
+    if (name.isEmpty()) return;
+    QStringDecoder dec(name.constData(), QStringConverter::Flag::Stateless);
+    if (dec.isValid()) codepage_ = std::move(dec);
+  }
 
   // A string of `chars` characters starting at `at` inside `rec`, BIFF8
   // style (a flags byte first, then the optional run count and extended
-  // size) or BIFF5 style (8-bit text in the codepage). The records were
-  // checked, so the characters lie inside the record.
-  QString text(const QByteArray& rec, qsizetype at, int chars) const {
+  // size) or BIFF5 style (text in the code page). The records were
+  // checked, so the characters lie inside the record; what would not is
+  // left out.
+  QString text(QByteArrayView rec, qsizetype at, int chars) {
+    if (at >= rec.size() || chars <= 0) return {};
     if (!biff8) {
-      QStringDecoder dec(codec.toLatin1().constData());
-      const QByteArray bytes = rec.mid(at, chars);
-      return dec.isValid() ? QString(dec.decode(bytes)) : QString::fromLatin1(bytes);
+      const QByteArrayView bytes = rec.sliced(at, std::min<qsizetype>(chars, rec.size() - at));
+      return codepage_.isValid() ? QString(codepage_.decode(bytes)) : QString::fromLatin1(bytes);
     }
-    if (at >= rec.size()) return {};
     const uint8_t flags = uint8_t(rec[at]);
     at += 1 + ((flags & 0x08) ? 2 : 0) + ((flags & 0x04) ? 4 : 0);
     if (at > rec.size()) return {};
-    if (flags & 1)
-      return data::decodeText16(QByteArrayView(rec).sliced(
-          at, 2 * std::clamp<qsizetype>(chars, 0, (rec.size() - at) / 2)));
-    return QString::fromLatin1(rec.constData() + at,
-                               std::clamp<qsizetype>(chars, 0, rec.size() - at));
+    return units(rec.sliced(at), flags & 1, chars);
   }
+
+  // `chars` characters (or as many as `bytes` holds), two bytes each when
+  // `wide`, one when compressed: the units as they stand.
+  static QString units(QByteArrayView bytes, bool wide, qint64 chars) {
+    if (wide) return data::decodeText16(bytes.first(std::min(bytes.size() / 2, chars) * 2));
+    return QString::fromLatin1(bytes.first(std::min(bytes.size(), chars)));
+  }
+
+ private:
+  QStringDecoder codepage_{"windows-1252", QStringConverter::Flag::Stateless};
 };
 
 // Bytes a BIFF8 string takes in its record from its flags byte at `at`:
 // the flags, the optional run count and extended size, the characters.
 // -1 when the header itself does not fit before `end`.
-qint64 biff8StringBytes(const QByteArray& s, qsizetype at, qsizetype end, int chars) {
+qint64 biff8StringBytes(QByteArrayView s, qsizetype at, qsizetype end, int chars) {
   if (at + 1 > end) return -1;
   const uint8_t flags = uint8_t(s[at]);
   const qint64 head = 1 + ((flags & 0x08) ? 2 : 0) + ((flags & 0x04) ? 4 : 0);
@@ -171,63 +192,92 @@ qint64 biff8StringBytes(const QByteArray& s, qsizetype at, qsizetype end, int ch
   return head + qint64(chars) * ((flags & 1) ? 2 : 1);
 }
 
-// The string table (SST and the CONTINUE records after it) walked the way
-// FreeXL walks it: each string's header whole in one record, its characters
-// in that record or split once into the next, its formatting runs and
-// extended data carried past at most one record end. A table FreeXL would
-// read past, or read wrongly, is damaged.
-void checkStringTable(const QByteArray& s, const std::vector<std::pair<qsizetype, qsizetype>>& segs,
-                      const Store& store) {
-  if (segs.empty() || segs[0].second < 8) throw DamagedError("string table");
-  const uint32_t unique = u32(s, segs[0].first + 4);
-  size_t seg = 0;
-  qsizetype pos = 8;  // within the current record's data
-  auto len = [&]() { return segs[seg].second; };
-  auto byteAt = [&](qsizetype p) { return uint8_t(s[segs[seg].first + p]); };
-  auto wordAt = [&](qsizetype p) { return u16(s, segs[seg].first + p); };
-  auto next = [&]() {
-    if (++seg >= segs.size()) throw DamagedError("string table cut");
-    pos = 0;
-  };
-  for (uint32_t i = 0; i < unique; ++i) {
-    store.poll();
-    if (pos == len()) next();
-    if (pos + 3 > len()) throw DamagedError("string header");
-    const int chars = wordAt(pos);
-    const uint8_t flags = byteAt(pos + 2);
+using Segments = std::vector<std::pair<qsizetype, qsizetype>>;  // records' data: start, length
+
+// A record's data and the CONTINUE records after it, read on as one: the
+// string table, a long formula result.
+class Continued {
+ public:
+  Continued(QByteArrayView s, Segments segs, qsizetype pos)
+      : s_(s), segs_(std::move(segs)), pos_(pos) {}
+
+  uint32_t word32(qsizetype at) const { return u32(data(), at); }
+
+  // A BIFF8 string from here. Its header (the character count, flags, the
+  // optional run count and extended size) stands whole in one record; its
+  // characters run on over as many records as they need, each continuation
+  // beginning with a flags byte of its own (one byte a unit or two), and
+  // its formatting runs and extended data likewise, without one. Records
+  // that end before the string does, or split a unit in two, are damaged;
+  // only the `last` string's runs may go past them, nothing being read
+  // after it.
+  QString string(bool last) {
+    if (pos_ == len()) next();
+    if (pos_ + 3 > len()) throw DamagedError("string header");
+    qint64 left = u16(data(), pos_);
+    const uint8_t flags = uint8_t(data()[pos_ + 2]);
     const qsizetype head = 3 + ((flags & 0x08) ? 2 : 0) + ((flags & 0x04) ? 4 : 0);
-    if (chars == 0 || pos + head > len()) throw DamagedError("string header");
-    const qint64 extra =
-        ((flags & 0x08) ? 4 * qint64(wordAt(pos + 3)) : 0) +
-        ((flags & 0x04) ? qint64(u32(s, segs[seg].first + pos + 3 + ((flags & 0x08) ? 2 : 0))) : 0);
-    pos += head;
-    const qint64 need = qint64(chars) * ((flags & 1) ? 2 : 1);
-    bool split = false;
-    if (need <= len() - pos) {
-      pos += qsizetype(need);
-    } else {
-      const qsizetype avail = len() - pos;
-      if ((flags & 1) && avail % 2 != 0) throw DamagedError("split character");
-      const qint64 left = chars - ((flags & 1) ? avail / 2 : avail);
+    if (pos_ + head > len()) throw DamagedError("string header");
+    qint64 extra = ((flags & 0x08) ? 4 * qint64(u16(data(), pos_ + 3)) : 0) +
+                   ((flags & 0x04) ? qint64(u32(data(), pos_ + 3 + ((flags & 0x08) ? 2 : 0))) : 0);
+    pos_ += head;
+    bool wide = flags & 1;
+    QString text;
+    for (;;) {
+      const QString piece = Reader::units(data().sliced(pos_), wide, left);
+      text += piece;
+      left -= piece.size();
+      pos_ += piece.size() * (wide ? 2 : 1);
+      if (left == 0) break;
+      if (pos_ != len()) throw DamagedError("split character");
       next();
-      const uint8_t flags2 = byteAt(0);
-      pos = 1;
-      const qint64 need2 = left * ((flags2 & 1) ? 2 : 1);
-      if (need2 > len() - pos) throw DamagedError("string over more than two records");
-      pos += qsizetype(need2);
-      split = true;
+      if (len() == 0) throw DamagedError("string continuation");
+      wide = uint8_t(data()[0]) & 1;
+      pos_ = 1;
     }
-    if (extra <= len() - pos) {
-      pos += qsizetype(extra);
-    } else {
-      const qint64 over = extra - (len() - pos);
-      if (i + 1 == unique) break;  // nothing is read after the last string
-      if (split) throw DamagedError("string data carried twice");
+    while (extra > len() - pos_ && !last) {
+      extra -= len() - pos_;
       next();
-      if (over >= len()) throw DamagedError("string data past a record");
-      pos = qsizetype(over);
     }
+    pos_ += qsizetype(std::min<qint64>(extra, len() - pos_));
+    return text;
   }
+
+ private:
+  qsizetype len() const { return segs_[seg_].second; }
+  QByteArrayView data() const { return s_.sliced(segs_[seg_].first, segs_[seg_].second); }
+  void next() {
+    if (seg_ + 1 >= segs_.size()) throw DamagedError("string cut");
+    ++seg_;
+    pos_ = 0;
+  }
+
+  QByteArrayView s_;
+  Segments segs_;
+  size_t seg_ = 0;
+  qsizetype pos_;
+};
+
+// The records from `at`: a record and the CONTINUE records after it.
+Segments continued(QByteArrayView s, qsizetype at) {
+  Segments out{{at + 4, u16(s, at + 2)}};
+  for (at += 4 + u16(s, at + 2); at + 4 <= s.size() && u16(s, at) == 0x003C;
+       at += 4 + u16(s, at + 2))
+    out.emplace_back(at + 4, std::min<qsizetype>(u16(s, at + 2), s.size() - at - 4));
+  return out;
+}
+
+// An RK value: a double's upper 30 bits or a 30-bit integer, either
+// perhaps a hundredth of what it says.
+double rkValue(uint32_t rk) {
+  double v = 0;
+  if (rk & 2) {
+    v = double(int32_t(rk) >> 2);
+  } else {
+    const uint64_t bits = uint64_t(rk & 0xFFFFFFFCu) << 32;
+    memcpy(&v, &bits, 8);
+  }
+  return (rk & 1) ? v / 100 : v;
 }
 
 }  // namespace
@@ -237,7 +287,7 @@ QByteArray xlsWorkbookStream(QIODevice& file, Store& store) {
   const QByteArray dir = cf.directory();
   const qsizetype count = dir.size() / 128;
   if (count == 0) throw DamagedError("no directory");
-  // FreeXL trusts the directory: entries no writer makes are refused here.
+  // Entries no writer makes are refused here.
   for (qsizetype i = 0; i < count; ++i) {
     const qsizetype e = i * 128;
     const uint8_t type = uint8_t(dir[e + 0x42]);
@@ -293,24 +343,15 @@ QByteArray xlsWorkbookStream(QIODevice& file, Store& store) {
   return {};
 }
 
-XlsLayout checkWorkbookRecords(const QByteArray& s, const Store& store) {
+bool checkWorkbookRecords(const QByteArray& s, const Store& store) {
   if (s.size() < 8 || u16(s, 0) != 0x0809) throw DamagedError("workbook stream");
-  XlsLayout out;
   const uint16_t version = u16(s, 4);
-  if (version != 0x0600 && version != 0x0500) return out;  // BIFF2-4: FreeXL alone
+  if (version != 0x0600 && version != 0x0500) return false;  // BIFF2-4: FreeXL alone
   const bool biff8 = version == 0x0600;
-  out.biff58 = true;
   std::vector<uint32_t> bofs, sheetOffsets;
-  uint32_t rows = 0, cols = 0;        // the substream's declared range, 0: none yet
-  qint64 usedRows = 0, usedCols = 0;  // what its records reach
-  auto endRange = [&] {
-    out.usedCells += usedRows * usedCols;
-    usedRows = usedCols = 0;
-  };
-  int depth = 0;  // substreams open: a sheet, a chart inside it
+  uint32_t rows = 0, cols = 0;  // the substream's declared range, 0: none yet
+  int depth = 0;                // substreams open: a sheet, a chart inside it
   bool strings = false;
-  std::vector<std::pair<qsizetype, qsizetype>> sst;  // SST and its CONTINUEs: data, length
-  bool inSst = false;
   for (qsizetype at = 0; at + 4 <= s.size();) {
     store.poll();
     const uint16_t type = u16(s, at), len = u16(s, at + 2);
@@ -326,51 +367,38 @@ XlsLayout checkWorkbookRecords(const QByteArray& s, const Store& store) {
     auto need = [&](int n) {
       if (len < n) throw DamagedError("record too short");
     };
-    // A cell inside the declared range; FreeXL keeps cells by that range.
+    // A cell inside its sheet's declared range.
     auto cell = [&](int n) {
       need(n);
       if (rows != 0 && (u16(s, rec) >= rows || u16(s, rec + 2) >= cols))
         throw DamagedError("cell outside the range");
-      usedRows = std::max<qint64>(usedRows, u16(s, rec) + 1);
-      usedCols = std::max<qint64>(usedCols, u16(s, rec + 2) + 1);
     };
     // A string of `chars` characters whose flags byte (BIFF8) or first
-    // character (BIFF5) stands at `from`: inside the record, or FreeXL
-    // reads past it.
+    // character (BIFF5) stands at `from`: inside the record.
     auto string = [&](qsizetype from, int chars) {
       const qint64 bytes =
           biff8 ? biff8StringBytes(s, rec + from, rec + len, chars) : qint64(chars);
       if (bytes < 0 || from + bytes > len) throw DamagedError("string longer than its record");
     };
-    if (inSst && type != 0x003C) {
-      checkStringTable(s, sst, store);
-      inSst = false;
-    }
     switch (type) {
       case 0x0000: throw DamagedError("empty record");  // a zeroed block
       case 0x0809:
         need(biff8 ? 16 : 8);
         bofs.push_back(uint32_t(at));
         ++depth;
-        endRange();
         rows = cols = 0;
         break;
       case 0x000A: --depth; break;  // EOF
-      case 0x0208:                  // ROW: a row's height and format
-        need(6);
-        usedRows = std::max<qint64>(usedRows, u16(s, rec) + 1);
-        break;
+      case 0x002F:                  // FILEPASS: what follows is encrypted
+        throw ReadFailure(ReadError::Encrypted, QStringLiteral("Файл защищён паролем"));
       case 0x0085:  // BOUNDSHEET: offset, state, kind, name
         need(biff8 ? 8 : 7);
         sheetOffsets.push_back(u32(s, rec));
         if (uint8_t(s[rec + 6]) == 0) throw DamagedError("sheet name");
-        if (biff8) {
-          // FreeXL takes any flags but 0 as UTF-16.
-          const int w = uint8_t(s[rec + 7]) == 0 ? 1 : 2;
-          if (8 + uint8_t(s[rec + 6]) * w > len) throw DamagedError("sheet name");
-        } else if (7 + uint8_t(s[rec + 6]) > len) {
+        if (biff8)
+          string(7, uint8_t(s[rec + 6]));
+        else if (7 + uint8_t(s[rec + 6]) > len)
           throw DamagedError("sheet name");
-        }
         break;
       case 0x041E:  // FORMAT
         if (biff8) {
@@ -382,15 +410,10 @@ XlsLayout checkWorkbookRecords(const QByteArray& s, const Store& store) {
           string(3, uint8_t(s[rec + 2]));
         }
         break;
-      case 0x00FC:  // SST
+      case 0x00FC:  // SST, its CONTINUEs checked as it is read
         if (!biff8 || strings) throw DamagedError("string table");
         strings = true;
         need(8);
-        sst.assign(1, {rec, len});
-        inSst = true;
-        break;
-      case 0x003C:  // CONTINUE
-        if (inSst) sst.emplace_back(rec, len);
         break;
       case 0x0200:  // DIMENSION
         need(biff8 ? 14 : 10);
@@ -398,7 +421,6 @@ XlsLayout checkWorkbookRecords(const QByteArray& s, const Store& store) {
         cols = biff8 ? u16(s, rec + 10) : u16(s, rec + 6);
         if (rows > 65536 || cols > 256) throw DamagedError("range");
         if (rows == 0 || cols == 0) rows = cols = 0;
-        out.gridCells += qint64(rows) * cols;
         break;
       case 0x0203: cell(14); break;  // NUMBER
       case 0x027E: cell(10); break;  // RK
@@ -415,8 +437,9 @@ XlsLayout checkWorkbookRecords(const QByteArray& s, const Store& store) {
         string(8, u16(s, rec + 6));
         break;
       case 0x0207:  // STRING, the text result of a formula
+        // A long one runs on into CONTINUE records, which its reading checks.
         need(biff8 ? 3 : 2);
-        string(2, u16(s, rec));
+        if (!biff8) string(2, u16(s, rec));
         break;
       case 0x0006: cell(20); break;  // FORMULA
       case 0x00BD:                   // MULRK
@@ -426,80 +449,77 @@ XlsLayout checkWorkbookRecords(const QByteArray& s, const Store& store) {
         if ((len - 6) % each != 0) throw DamagedError("cell list");
         const int last = u16(s, rec + 2) + (len - 6) / each - 1;
         if (rows != 0 && last >= int(cols)) throw DamagedError("cell outside the range");
-        usedCols = std::max<qint64>(usedCols, last + 1);
         break;
       }
       default: break;
     }
     at = rec + len;
   }
-  endRange();
-  if (inSst) checkStringTable(s, sst, store);
   // A stream that ends inside a sheet was cut.
   if (depth != 0) throw DamagedError("substream not ended");
   for (uint32_t o : sheetOffsets)
     if (std::find(bofs.begin(), bofs.end(), o) == bofs.end()) throw DamagedError("sheet offset");
-  return out;
+  return true;
 }
 
-void supplementXls(const QByteArray& stream, Store& store, int firstSheet) {
+void readBiff(const QByteArray& stream, Store& store) {
+  const QByteArrayView s(stream);
   Reader rd;
-  rd.s = stream;
-  const QByteArray& s = rd.s;
-  // FreeXL read the file, so a stream this walk cannot follow is damage.
-  if (s.size() < 8 || u16(s, 0) != 0x0809) throw DamagedError("workbook stream");
-  const uint16_t version = u16(s, 4);
-  if (version != 0x0600 && version != 0x0500) return;  // BIFF2-4: FreeXL alone
-  rd.biff8 = version == 0x0600;
+  rd.biff8 = u16(s, 4) == 0x0600;
 
-  // Globals: code page, number formats, cell formats, worksheet offsets.
+  // Globals: code page, date system, number formats, cell formats, the
+  // sheets, the string table.
+  struct SheetAt {
+    uint32_t offset = 0;
+    bool cells = false;  // a worksheet; charts and modules keep none
+    QString name;
+  };
+  std::vector<SheetAt> sheets;
   std::unordered_map<uint16_t, QString> formats;
   std::vector<uint16_t> xfFormat;
-  std::vector<uint32_t> sheetOffsets, allOffsets;  // worksheets; every sheet
-  double origin = 0;
-  qsizetype at = 0;
+  qsizetype sstAt = -1;  // the string table's record
   bool globalsEnd = false;
-  while (at + 4 <= s.size()) {
+  double origin = 0;
+  for (qsizetype at = 0; at + 4 <= s.size();) {
     store.poll();
     const uint16_t type = u16(s, at), len = u16(s, at + 2);
-    if (len > kMaxRecord || at + 4 + len > s.size()) throw DamagedError("record length");
-    const QByteArray rec = s.mid(at + 4, len);
+    if (at + 4 + len > s.size()) throw DamagedError("record length");
+    const QByteArrayView rec = s.sliced(at + 4, len);
+    if (type == 0x00FC) sstAt = at;  // SST
     at += 4 + len;
     if (type == 0x000A) {  // EOF of the globals
       globalsEnd = true;
       break;
     }
-    if (type == 0x0022 && u16(rec, 0) == 1) {
-      origin = serialOf(1904, 1, 1);
-    } else if (type == 0x0042) {
-      const uint16_t cp = u16(rec, 0);
-      if (cp >= 1250 && cp <= 1258) rd.codec = QStringLiteral("windows-%1").arg(cp);
-      if (cp == 866) rd.codec = QStringLiteral("IBM866");
-    } else if (type == 0x041E) {
-      const uint16_t id = u16(rec, 0);
-      formats[id] = rd.biff8 ? rd.text(rec, 4, u16(rec, 2))
-                             : rd.text(rec, 3, rec.size() > 2 ? uint8_t(rec[2]) : 0);
-    } else if (type == 0x00E0) {
-      xfFormat.push_back(u16(rec, 2));
-    } else if (type == 0x0085) {
-      if (rec.size() < 6) throw DamagedError("sheet record");
-      allOffsets.push_back(u32(rec, 0));
-      sheetOffsets.push_back(uint8_t(rec[5]) == 0 ? u32(rec, 0) : kNoSheet);
+    switch (type) {
+      case 0x0022:  // DATEMODE
+        if (u16(rec, 0) == 1) origin = serialOf(1904, 1, 1);
+        break;
+      case 0x0042: rd.setCodepage(u16(rec, 0)); break;
+      case 0x041E:  // FORMAT
+        formats[u16(rec, 0)] = rd.biff8 ? rd.text(rec, 4, u16(rec, 2))
+                                        : rd.text(rec, 3, rec.size() > 2 ? uint8_t(rec[2]) : 0);
+        break;
+      case 0x00E0: xfFormat.push_back(u16(rec, 2)); break;  // XF
+      case 0x0085:                                          // BOUNDSHEET
+        if (rec.size() < 7) throw DamagedError("sheet record");
+        sheets.push_back({u32(rec, 0), uint8_t(rec[5]) == 0, rd.text(rec, 7, uint8_t(rec[6]))});
+        break;
+      default: break;
     }
   }
   if (!globalsEnd) throw DamagedError("globals");
-  // FreeXL's sheets are the worksheets, or every sheet; any other count
-  // means the two reads disagree on the file.
-  const qsizetype have = qsizetype(store.sheets.size()) - firstSheet;
-  if (have == qsizetype(allOffsets.size())) {
-    // sheetOffsets marks the sheets without cells of their own.
-  } else if (have == qsizetype(std::count_if(sheetOffsets.begin(), sheetOffsets.end(),
-                                             [](uint32_t o) { return o != kNoSheet; }))) {
-    sheetOffsets.erase(std::remove(sheetOffsets.begin(), sheetOffsets.end(), kNoSheet),
-                       sheetOffsets.end());
-  } else {
-    throw DamagedError("sheet count");
+  // A workbook has at least one sheet; none read is never a read workbook.
+  if (sheets.empty()) throw DamagedError("no sheets");
+  for (const SheetAt& sh : sheets) store.addSheet(sh.name);
+  // The string table, kept in the store in its order.
+  const auto firstString = uint32_t(store.strings.size());
+  if (sstAt >= 0) {
+    Continued table(s, continued(s, sstAt), 8);
+    const uint32_t unique = table.word32(4);
+    for (uint32_t k = 0; k < unique; ++k) store.addString(table.string(k + 1 == unique));
   }
+  const size_t stringCount = store.strings.size() - firstString;
 
   std::unordered_map<uint32_t, uint32_t> storeFormatOfXf;
   std::vector<int8_t> dateOf;
@@ -521,43 +541,58 @@ void supplementXls(const QByteArray& stream, Store& store, int firstSheet) {
     return dateOf[idx] == 1;
   };
 
-  for (size_t i = 0; i < sheetOffsets.size(); ++i) {
-    const int sheet = firstSheet + int(i);
-    std::unordered_map<uint64_t, uint16_t> xfOf;
-    if (sheetOffsets[i] == kNoSheet) continue;
-    qsizetype p = qsizetype(sheetOffsets[i]);
-    if (p + 4 > s.size() || u16(s, p) != 0x0809) throw DamagedError("sheet offset");
+  for (size_t i = 0; i < sheets.size(); ++i) {
+    if (!sheets[i].cells) continue;
+    const int sheet = int(i);
+    // A number in its cell's format: a date where the format shows one.
+    auto number = [&](int row, int col, uint16_t xf, double v) {
+      if (!std::isfinite(v))
+        throw notANumber(store, sheet, row, col, QByteArray::number(v).toStdString());
+      const uint32_t fmt = formatOfXf(xf);
+      const bool date = isDate(fmt);
+      Cell& c = store.put(sheet, row, col, date ? CellKind::DateTime : CellKind::Number);
+      c.number = date ? v + origin : v;
+      c.format = fmt;
+    };
+    auto text = [&](int row, int col, QString t) {
+      store.put(sheet, row, col, CellKind::Text).text = store.addString(std::move(t));
+    };
+    qsizetype p = qsizetype(sheets[i].offset);
+    int depth = 0;  // the sheet's substream, a chart's inside it
     int pendingRow = -1, pendingCol = -1;
-    bool sheetEnd = false;
     for (; p + 4 <= s.size();) {
       store.poll();
+      const qsizetype recAt = p;
       const uint16_t type = u16(s, p), len = u16(s, p + 2);
-      if (len > kMaxRecord || p + 4 + len > s.size()) throw DamagedError("record length");
-      const QByteArray rec = s.mid(p + 4, len);
+      if (p + 4 + len > s.size()) throw DamagedError("record length");
+      const QByteArrayView rec = s.sliced(p + 4, len);
       p += 4 + len;
-      if (type == 0x000A) {
-        sheetEnd = true;
-        break;
-      }
-      if (type == 0x0203 || type == 0x027E) {  // NUMBER, RK
-        xfOf[cellKey(u16(rec, 0), u16(rec, 2))] = u16(rec, 4);
-      } else if (type == 0x00BD) {  // MULRK
-        const int row = u16(rec, 0), first = u16(rec, 2);
-        for (qsizetype k = 0; 4 + k * 6 + 6 <= rec.size() - 2; ++k)
-          xfOf[cellKey(row, int(first + k))] = u16(rec, 4 + k * 6);
-      } else if (type == 0x0006 && rec.size() >= 14) {  // FORMULA: its kept result
-        const int row = u16(rec, 0), col = u16(rec, 2);
-        const uint16_t xf = u16(rec, 4);
-        if (u16(rec, 12) != 0xFFFF) {
-          const uint32_t fmt = formatOfXf(xf);
-          const bool date = isDate(fmt);
-          Cell& c = store.put(sheet, row, col, date ? CellKind::DateTime : CellKind::Number);
-          c.number = date ? f64(rec, 6) + origin : f64(rec, 6);
-          c.format = fmt;
-        } else {
-          const uint8_t kind = uint8_t(rec[6]);
-          if (kind == 0) {
-            pendingRow = row;
+      if (type == 0x0809) ++depth;
+      if (type == 0x000A && --depth == 0) break;
+      if (depth != 1) continue;
+      const int row = u16(rec, 0), col = u16(rec, 2);
+      switch (type) {
+        case 0x0203: number(row, col, u16(rec, 4), f64(rec, 6)); break;           // NUMBER
+        case 0x027E: number(row, col, u16(rec, 4), rkValue(u32(rec, 6))); break;  // RK
+        case 0x00BD:                                                              // MULRK
+          for (qsizetype k = 0; 4 + k * 6 + 6 <= rec.size() - 2; ++k)
+            number(row, int(col + k), u16(rec, 4 + k * 6), rkValue(u32(rec, 6 + k * 6)));
+          break;
+        case 0x00FD: {  // LABELSST
+          const uint32_t k = u32(rec, 6);
+          if (k >= stringCount) throw DamagedError("string index");
+          store.put(sheet, row, col, CellKind::Text).text = firstString + k;
+          break;
+        }
+        case 0x0204:  // LABEL
+        case 0x00D6:  // RSTRING: a label with formatting runs
+          text(row, col, rd.text(rec, 8, u16(rec, 6)));
+          break;
+        case 0x0006:  // FORMULA: its kept result
+          if (u16(rec, 12) != 0xFFFF) {
+            number(row, col, u16(rec, 4), f64(rec, 6));
+          } else if (const uint8_t kind = uint8_t(rec[6]); kind == 0) {
+            pendingRow = row;  // the text follows in a STRING record
             pendingCol = col;
           } else if (kind == 1) {
             store.put(sheet, row, col, CellKind::Boolean).number = rec[8] ? 1 : 0;
@@ -565,35 +600,25 @@ void supplementXls(const QByteArray& stream, Store& store, int firstSheet) {
             store.put(sheet, row, col, CellKind::Error).text =
                 store.addString(errorText(uint8_t(rec[8])));
           }
-        }
-      } else if (type == 0x0207 && pendingRow >= 0) {  // STRING after a FORMULA
-        const int chars = u16(rec, 0);
-        store.put(sheet, pendingRow, pendingCol, CellKind::Text).text =
-            store.addString(rd.text(rec, 2, chars));
-        pendingRow = -1;
-      } else if (type == 0x00D6) {  // RSTRING: FreeXL passes these labels over
-        store.put(sheet, u16(rec, 0), u16(rec, 2), CellKind::Text).text =
-            store.addString(rd.text(rec, 8, u16(rec, 6)));
-      } else if (type == 0x0205 && rec.size() >= 8) {  // BOOLERR
-        const int row = u16(rec, 0), col = u16(rec, 2);
-        if (rec[7])
-          store.put(sheet, row, col, CellKind::Error).text =
-              store.addString(errorText(uint8_t(rec[6])));
-        else
-          store.put(sheet, row, col, CellKind::Boolean).number = rec[6] ? 1 : 0;
+          break;
+        case 0x0207:  // STRING after a FORMULA, a long one continued
+          if (pendingRow >= 0)
+            text(pendingRow, pendingCol,
+                 rd.biff8 ? Continued(s, continued(s, recAt), 0).string(true)
+                          : rd.text(rec, 2, u16(rec, 0)));
+          pendingRow = -1;
+          break;
+        case 0x0205:  // BOOLERR
+          if (rec[7])
+            store.put(sheet, row, col, CellKind::Error).text =
+                store.addString(errorText(uint8_t(rec[6])));
+          else
+            store.put(sheet, row, col, CellKind::Boolean).number = rec[6] ? 1 : 0;
+          break;
+        default: break;
       }
     }
-    if (!sheetEnd) throw DamagedError("sheet end");
-    // Number formats of the plain number cells FreeXL read.
-    if (xfOf.empty()) continue;
-    for (Cell& c : store.sheets[size_t(sheet)].cells) {
-      store.poll();
-      if (c.kind != CellKind::Number) continue;
-      const auto it = xfOf.find(c.key());
-      if (it == xfOf.end()) continue;
-      c.format = formatOfXf(it->second);
-      if (isDate(c.format)) c.kind = CellKind::DateTime;
-    }
+    if (depth != 0) throw DamagedError("sheet end");
   }
 }
 

@@ -1,11 +1,13 @@
 // Comma, semicolon or tab separated text. Russian lists come in UTF-8 or in
-// Windows-1251, usually with ";" between the fields. The fields are cut
-// from the file's bytes as they stand (the separators, quotes and line
-// ends are the same bytes in both encodings) and only each field's text is
-// decoded, so the file is not copied whole on the way.
+// Windows-1251, usually with ";" between the fields, now and then in
+// UTF-16. The fields are cut from the file's bytes as they stand (the
+// separators, quotes and line ends are the same bytes in both 8-bit
+// encodings) and only each field's text is decoded, so the file is not
+// copied whole on the way; a UTF-16 file is decoded whole first and its
+// fields cut from the units.
 #include <QDate>
 #include <QStringDecoder>
-#include <utility>
+#include <type_traits>
 
 #include "office/sheetread_numfmt.h"
 #include "office/sheetread_p.h"
@@ -15,20 +17,27 @@ namespace office::sheetread {
 
 namespace {
 
-char delimiterOf(QByteArrayView text) {
+// A unit of the text: a byte of an 8-bit text, a UTF-16 unit.
+char16_t unitAt(QByteArrayView text, qsizetype i) { return uint8_t(text[i]); }
+char16_t unitAt(QStringView text, qsizetype i) { return text[i].unicode(); }
+qsizetype quoteFrom(QByteArrayView text, qsizetype i) { return text.indexOf('"', i); }
+qsizetype quoteFrom(QStringView text, qsizetype i) { return text.indexOf(u'"', i); }
+
+template <class View>
+char delimiterOf(View text) {
   int semi = 0, comma = 0, tab = 0;
   bool quoted = false;
   for (qsizetype i = 0; i < text.size() && i < 65536; ++i) {
-    const char c = text[i];
-    if (c == '"') quoted = !quoted;
+    const char16_t c = unitAt(text, i);
+    if (c == u'"') quoted = !quoted;
     if (quoted) continue;
-    if (c == '\n' || c == '\r') {
+    if (c == u'\n' || c == u'\r') {
       if (semi + comma + tab > 0) break;
       continue;
     }
-    if (c == ';') ++semi;
-    if (c == ',') ++comma;
-    if (c == '\t') ++tab;
+    if (c == u';') ++semi;
+    if (c == u',') ++comma;
+    if (c == u'\t') ++tab;
   }
   if (semi >= comma && semi >= tab && semi > 0) return ';';
   if (tab >= comma && tab > 0) return '\t';
@@ -73,9 +82,15 @@ QDate dateOf(QStringView s) {
   return QDate(s.mid(d2 + 1).toInt(), s.mid(d1 + 1, d2 - d1 - 1).toInt(), s.left(d1).toInt());
 }
 
+// The fields of a text of bytes (QByteArrayView, UTF-8 or Windows-1251)
+// or of UTF-16 units already decoded (QStringView).
+template <class View>
 class Parser {
+  static constexpr bool kUnits = std::is_same_v<View, QStringView>;
+  using Field = std::conditional_t<kUnits, QString, QByteArray>;
+
  public:
-  Parser(Store& store, QByteArrayView text, bool utf8)
+  Parser(Store& store, View text, bool utf8 = true)
       : store_(store),
         text_(text),
         utf8_(utf8),
@@ -89,22 +104,21 @@ class Parser {
     qsizetype i = 0;
     while (i < n) {
       store_.poll();
-      const char c = text_[i];
-      if (c == '"') {
+      if (at(i) == u'"') {
         i = quoted(i + 1);
       } else {
         const qsizetype start = i;
-        while (i < n && text_[i] != delimiter_ && text_[i] != '\n' && text_[i] != '\r') ++i;
+        while (i < n && !endsField(i)) ++i;
         cell(text_.sliced(start, i - start));
       }
       if (i >= n) break;
-      if (text_[i] == delimiter_) {
+      if (at(i) == delimiter_) {
         ++i;
         ++col_;
         continue;
       }
       // A line end: \r\n, \n or \r.
-      if (text_[i] == '\r' && i + 1 < n && text_[i + 1] == '\n') ++i;
+      if (at(i) == u'\r' && i + 1 < n && at(i + 1) == u'\n') ++i;
       ++i;
       ++row_;
       col_ = 0;
@@ -112,35 +126,46 @@ class Parser {
   }
 
  private:
+  char16_t at(qsizetype i) const { return unitAt(text_, i); }
+  bool endsField(qsizetype i) const {
+    const char16_t c = at(i);
+    return c == delimiter_ || c == u'\n' || c == u'\r';
+  }
+
   // A field in quotes, from just after the opening quote; "" is one quote.
   // What follows the closing quote up to the separator belongs to the field
   // too, as the spreadsheet applications take it.
   qsizetype quoted(qsizetype i) {
     const qsizetype n = text_.size();
-    QByteArray field;
+    Field field;
     for (;;) {
-      const qsizetype q = text_.indexOf('"', i);
+      const qsizetype q = quoteFrom(text_, i);
       // A quote left open runs to the end of the file: the file was cut.
       if (q < 0) throw DamagedError("open quote");
       field.append(text_.sliced(i, q - i));
       i = q + 1;
-      if (i < n && text_[i] == '"') {
-        field.append('"');
+      if (i < n && at(i) == u'"') {
+        field.append(text_.sliced(q, 1));
         ++i;
         continue;
       }
       break;
     }
     const qsizetype start = i;
-    while (i < n && text_[i] != delimiter_ && text_[i] != '\n' && text_[i] != '\r') ++i;
+    while (i < n && !endsField(i)) ++i;
     field.append(text_.sliced(start, i - start));
-    cell(field);
+    cell(View(field));
     return i;
   }
 
-  void cell(QByteArrayView bytes) {
-    if (bytes.isEmpty()) return;
-    const QString s = utf8_ ? data::decodeText(bytes) : decoder_.decode(bytes);
+  QString decoded(QByteArrayView bytes) {
+    return utf8_ ? data::decodeText(bytes) : decoder_.decode(bytes);
+  }
+  static QString decoded(QStringView units) { return units.toString(); }
+
+  void cell(View field) {
+    if (field.isEmpty()) return;
+    const QString s = decoded(field);
     CellKind kind = CellKind::Text;
     double v = 0;
     uint32_t format = 0;
@@ -162,9 +187,9 @@ class Parser {
   }
 
   Store& store_;
-  QByteArrayView text_;
+  View text_;
   bool utf8_;
-  char delimiter_;
+  char16_t delimiter_;
   uint32_t dateFmt_;
   QStringDecoder decoder_;
   int row_ = 0, col_ = 0;
@@ -177,31 +202,26 @@ void readCsv(const QByteArray& raw, Store& store, const QString& sheetName) {
   store.charge(raw.size());
   store.addSheet(sheetName);
   if (raw.startsWith("\xFF\xFE") || raw.startsWith("\xFE\xFF")) {
-    // UTF-16: made UTF-8 once, a piece at a time, then read like any other.
-    // The file's mark is passed over here: a U+FEFF after it is text.
+    // UTF-16: every unit decoded as it stands, a piece at a time, and the
+    // fields cut from the units. The file's mark is passed over here: a
+    // U+FEFF after it is text.
     const QSysInfo::Endian order =
         raw.startsWith("\xFF\xFE") ? QSysInfo::LittleEndian : QSysInfo::BigEndian;
     const QByteArrayView body = QByteArrayView(raw).sliced(2);
+    store.charge(body.size());             // the units, held beside the bytes
     constexpr qsizetype kPiece = 8 << 20;  // even: no unit is cut
-    QByteArray utf8;
-    QChar high;  // the first half of a pair cut by a piece's end
+    QString units;
+    units.reserve(body.size() / 2);
     for (qsizetype at = 0; at < body.size(); at += kPiece) {
-      QString piece =
-          data::decodeText16(body.sliced(at, std::min(kPiece, body.size() - at)), order);
-      if (!high.isNull()) piece.prepend(std::exchange(high, QChar()));
-      if (at + kPiece < body.size() && !piece.isEmpty() && piece.back().isHighSurrogate()) {
-        high = piece.back();
-        piece.chop(1);
-      }
-      utf8 += piece.toUtf8();
+      units += data::decodeText16(body.sliced(at, std::min(kPiece, body.size() - at)), order);
       store.pollNow();
     }
-    Parser(store, utf8, true).run();
+    Parser<QStringView>(store, units).run();
     return;
   }
   QByteArrayView text(raw);
   if (text.startsWith("\xEF\xBB\xBF")) text = text.sliced(3);
-  Parser(store, text, text.isValidUtf8()).run();
+  Parser<QByteArrayView>(store, text, text.isValidUtf8()).run();
 }
 
 }  // namespace office::sheetread

@@ -309,9 +309,10 @@ ReadFailure notWorkbookFile(const QString& fileName);
 // Format readers. Each fills the store or throws ReadFailure / LimitError.
 void readZipWorkbook(const QString& path, Store& store, QString& format);
 void readXls(const QString& path, Store& store);
-// Adds to what FreeXL read of an .xls file: formula results, booleans,
-// error values and number formats.
-void supplementXls(const QByteArray& stream, Store& store, int firstSheet);
+// A BIFF5 or BIFF8 workbook stream, its records checked: every sheet, and
+// the cells of the worksheets with the kept results of formulas, their
+// number formats and every text as it is stored.
+void readBiff(const QByteArray& stream, Store& store);
 void readCsv(const QByteArray& bytes, Store& store, const QString& sheetName);
 
 // The workbook of an .xlsx/.xlsm package, transitional or strict.
@@ -342,19 +343,15 @@ bool toRoot(QXmlStreamReader& r, const Store* store = nullptr);
 // counts against the store's budget. Empty when the file has no workbook.
 QByteArray xlsWorkbookStream(QIODevice& file, Store& store);
 
-struct XlsLayout {
-  bool biff58 = false;   // BIFF5 or BIFF8; the older kinds are left to FreeXL
-  qint64 gridCells = 0;  // the cells FreeXL allocates: every sheet's declared range
-  qint64 usedCells = 0;  // the ranges the sheets' records reach
-};
-// Walks every record of an .xls workbook stream before FreeXL does: lengths
-// within the stream and the format's bounds; every string (sheet names,
-// formats, labels, the string table over its CONTINUE records) inside the
-// records it is read from; cells of the fixed-size kinds whole and inside
-// their sheet's declared range; substreams begun and ended, with nothing
-// but padding between them; sheet offsets at a sheet's start. Throws
-// DamagedError; FreeXL trusts all of these.
-XlsLayout checkWorkbookRecords(const QByteArray& stream, const Store& store);
+// Walks every record of a BIFF5 or BIFF8 workbook stream before it is
+// read: lengths within the stream and the format's bounds; every string
+// (sheet names, formats, labels) inside the record it is read from; cells
+// of the fixed-size kinds whole and inside their sheet's declared range;
+// substreams begun and ended, with nothing but padding between them; sheet
+// offsets at a sheet's start. Throws DamagedError, or a ReadFailure
+// (Encrypted) for a workbook behind a password. False for the older kinds,
+// BIFF2-4, which FreeXL reads unchecked.
+bool checkWorkbookRecords(const QByteArray& stream, const Store& store);
 
 // The sheet names of a workbook part, of an .ods content part, and of a
 // zip workbook file (empty on any failure, its kind in `error`), read

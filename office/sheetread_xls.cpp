@@ -1,5 +1,5 @@
-// .xls (BIFF 2-8) through FreeXL, with what it leaves out added from the
-// records themselves (sheetread_biff.cpp).
+// .xls: a BIFF5 or BIFF8 workbook is read from its records
+// (sheetread_biff.cpp); the older kinds, BIFF2-4, through FreeXL.
 #include <freexl.h>
 
 #include <QDate>
@@ -65,14 +65,21 @@ void readXls(const QString& path, Store& store) {
   const QString name = QFileInfo(path).fileName();
   const QByteArray file = QFile::encodeName(path);
   unsigned int sheets = 0;
-  QByteArray stream;
   {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
       throw ReadFailure(ReadError::NoAccess,
                         QStringLiteral("Файл недоступен для чтения: %1").arg(path));
     try {
-      stream = xlsWorkbookStream(f, store);
+      const QByteArray stream = xlsWorkbookStream(f, store);
+      if (stream.isEmpty())
+        throw ReadFailure(
+            ReadError::NotWorkbook,
+            QStringLiteral("В файле нет книги Excel (или он защищён паролем): %1").arg(name));
+      if (checkWorkbookRecords(stream, store)) {
+        readBiff(stream, store);
+        return;
+      }
     } catch (const ReadFailure& e) {
       if (e.error == ReadError::Encrypted)
         throw ReadFailure(ReadError::Encrypted,
@@ -80,21 +87,6 @@ void readXls(const QString& path, Store& store) {
       throw;
     }
   }
-  if (stream.isEmpty())
-    throw ReadFailure(
-        ReadError::NotWorkbook,
-        QStringLiteral("В файле нет книги Excel (или он защищён паролем): %1").arg(name));
-  const XlsLayout layout = checkWorkbookRecords(stream, store);
-  // FreeXL holds every cell of each sheet's declared range while it reads:
-  // that memory counts against the cap too, for as long as it is held.
-  constexpr qint64 kFreeXlCell = 16;
-  const qint64 grid = layout.gridCells * kFreeXlCell;
-  // A small file whose sheets claim a range far beyond what their records
-  // reach is damaged, not too large.
-  if (store.expanded + grid > store.limits.maxExpandedBytes &&
-      store.expanded + layout.usedCells * kFreeXlCell <= store.limits.maxExpandedBytes)
-    throw DamagedError("declared range");
-  store.charge(grid);
 
   // The sheets' sizes first, from the metadata pass: FreeXL allocates every
   // cell of a sheet's declared range when it loads the cells.
@@ -166,9 +158,6 @@ void readXls(const QString& path, Store& store) {
         }
       }
   }
-  x = Handle();
-  store.expanded -= grid;  // given back with FreeXL's cells
-  if (layout.biff58) supplementXls(stream, store, 0);
 }
 
 }  // namespace office::sheetread

@@ -14,8 +14,11 @@
 // the event exchange workbook.
 //
 // .xlsx and .xlsm (transitional or strict) and .ods are read by stream
-// readers of their own over libzip, .xls through FreeXL once its records are
-// checked, .csv by a parser of its own. The format is taken from the file's
+// readers of their own over libzip, .xls (BIFF5 and BIFF8, every .xls since
+// 1995) from its records checked first, the older .xls kinds through
+// FreeXL, .csv by a parser of its own. Every text keeps its UTF-16 units as
+// the file stores them (data/text.h): a U+0000 or a lone surrogate in a
+// text is a character of it like any other. The format is taken from the file's
 // content, not its name, so an .xlsx saved under an ".xls" name still
 // opens. Only cell values are read: a formula gives the value the file
 // keeps for it and is never evaluated; macros, external links, embedded
@@ -71,7 +74,8 @@ qint64 readBudget();
 
 // Told how far a read has come (every MB of a part inflated) and asked in
 // between through every step of the read, never much more than 50 ms
-// apart (past FreeXL's own reading of an .xls, which cannot be stopped);
+// apart (past FreeXL's own reading of an .xls of the kinds before BIFF5,
+// which cannot be stopped);
 // returns false to stop it, and the read then ends as Cancelled. It is
 // called on the reading thread. `done` and `total` are bytes of the parts
 // that hold the cells; `total` is 0 where it is not known beforehand.

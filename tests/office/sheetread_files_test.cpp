@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <utility>
 
 #include "office/sheetreader.h"
 #include "sheetread_fixture.h"
@@ -181,6 +182,86 @@ INSTANTIATE_TEST_SUITE_P(
         if (!isalnum(static_cast<unsigned char>(c))) c = '_';
       return n;
     });
+
+// ---- texts that hold U+0000 and lone surrogates, as the office suite saves them
+
+// The texts of suite_units.xls and suite_units16.csv, row by row (its
+// README says how they were made).
+QStringList unitTexts(bool withLong) {
+  const QString nul(QChar(0));
+  auto unit = [](char16_t u) { return QString(QChar(u)); };
+  QStringList t = {
+      nul + QStringLiteral("Юля"),
+      QStringLiteral("Юля") + nul,
+      QStringLiteral("Ю") + nul + QStringLiteral("ля"),
+      unit(0xD800) + QStringLiteral("Юля"),
+      QStringLiteral("Юля") + unit(0xD83D),
+      QStringLiteral("Ю") + unit(0xDC00) + QStringLiteral("ля"),
+      unit(0xDC00) + unit(0xD800),
+      nul + QStringLiteral("Anna"),
+      QStringLiteral("An") + nul + QStringLiteral("na") + nul,
+      QStringLiteral("\uFEFFЮля\u200B"),
+  };
+  if (withLong) {
+    // 8,790 units, a lone high surrogate after every 97th name: more than
+    // two records of the string table hold it.
+    QString longText;
+    for (int i = 0; i < 1100; ++i)
+      longText += QStringLiteral("Юлия%1").arg(i) + (i % 97 == 0 ? unit(0xD800) : QString(u' '));
+    t << longText;
+  }
+  return t;
+}
+
+// Column A the texts (the string table), B a formula =A of each (its kept
+// result), C the row's number less a half.
+TEST(RealFiles, SuiteXlsKeepsEveryUnitOfItsTexts) {
+  SheetReader r;
+  ASSERT_EQ(r.open(reader("suite_units.xls")).message, QString());
+  ASSERT_EQ(r.sheetCount(), 1);
+  EXPECT_EQ(r.sheetName(1), QStringLiteral("Тексты"));
+  const QStringList texts = unitTexts(true);
+  EXPECT_EQ(r.lastRow(1), texts.size());
+  for (int row = 1; row <= texts.size(); ++row) {
+    SCOPED_TRACE(row);
+    EXPECT_EQ(r.kind(1, row, 1), CellKind::Text);
+    EXPECT_EQ(r.text(1, row, 1), texts[row - 1]);
+    EXPECT_EQ(r.text(1, row, 2), texts[row - 1]);
+    EXPECT_EQ(r.value(1, row, 3), QVariant(row - 0.5));
+  }
+}
+
+// The same texts saved by the office suite as UTF-16 text (little-endian,
+// ";" between the fields, LF line ends), and the file turned big-endian.
+TEST(RealFiles, SuiteUtf16CsvKeepsEveryUnit) {
+  const QByteArray le = [] {
+    QFile f(reader("suite_units16.csv"));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }();
+  ASSERT_TRUE(le.startsWith("\xFF\xFE"));
+  QByteArray be = le;
+  for (qsizetype i = 0; i + 1 < be.size(); i += 2) std::swap(be[i], be[i + 1]);
+  QTemporaryDir dir;
+  const QString bePath = dir.filePath(QStringLiteral("be.csv"));
+  {
+    QFile f(bePath);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(be);
+  }
+  const QStringList texts = unitTexts(false);
+  for (const QString& path : {reader("suite_units16.csv"), bePath}) {
+    SCOPED_TRACE(path.toStdString());
+    SheetReader r;
+    ASSERT_EQ(r.open(path).message, QString());
+    EXPECT_EQ(r.lastRow(1), texts.size());
+    for (int row = 1; row <= texts.size(); ++row) {
+      SCOPED_TRACE(row);
+      EXPECT_EQ(r.text(1, row, 1), texts[row - 1]);
+      EXPECT_EQ(r.text(1, row, 2), texts[row - 1]);
+      EXPECT_EQ(r.value(1, row, 3), QVariant(row - 0.5));
+    }
+  }
+}
 
 TEST(RealFiles, PartsAreFoundByTheirRelationships) {
   // A package written by hand: the workbook named by an absolute target in

@@ -458,7 +458,11 @@ class DamagedCopies : public ::testing::TestWithParam<const char*> {
  protected:
   QString source() const {
     const QString f = QString::fromLatin1(GetParam());
-    return f == QLatin1String("xlsx") ? samples().xlsx : fixture("list.") + f;
+    if (f == QLatin1String("xlsx")) return samples().xlsx;
+    // The office suite's texts with U+0000 and lone surrogates: its string
+    // table and a formula's text result run on over several records.
+    if (f == QLatin1String("units.xls")) return fixture("readers/suite_units.xls");
+    return fixture("list.") + f;
   }
 };
 
@@ -501,8 +505,8 @@ TEST_P(DamagedCopies, FlippedBytesNeverCrash) {
 TEST(SheetReaderDamage, XlsRecordsThatLie) {
   // Bytes of one RK cell record in fixtures/list.xls (file offsets, worked
   // out by hand from its compound-file layout): a length that runs over the
-  // records after it, and a row past the sheet's declared range. FreeXL
-  // reads past its buffers on both.
+  // records after it, and a row past the sheet's declared range: both
+  // damage, never a read past the records.
   const QByteArray whole = readAll(fixture("list.xls"));
   ASSERT_EQ(whole.mid(5571, 6),
             QByteArray::fromHex("7e020a000100"));  // type 027E, length 10, row 1
@@ -518,7 +522,8 @@ TEST(SheetReaderDamage, XlsRecordsThatLie) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, DamagedCopies, ::testing::Values("xlsx", "ods", "xls"));
+INSTANTIATE_TEST_SUITE_P(Formats, DamagedCopies,
+                         ::testing::Values("xlsx", "ods", "xls", "units.xls"));
 
 // A zip holding two entries of one name reads as two different workbooks,
 // one by each reader that takes the first or the last: damage. A package

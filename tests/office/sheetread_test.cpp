@@ -498,29 +498,32 @@ QByteArray rec(uint16_t type, const QByteArray& data) {
   return r + data;
 }
 
-// A compound file holding one BIFF8 workbook stream of one sheet of `rows`
-// rows and three columns with the given cell records, the way .xls files
-// are built.
-QByteArray biffFile(const QByteArray& sheetRecords, int rows = 3) {
+// A compound file holding one BIFF8 workbook stream (BIFF5 with `biff5`,
+// its texts in code page 1251) of one sheet of `rows` rows and three
+// columns with the given cell records, the way .xls files are built.
+QByteArray biffFile(const QByteArray& sheetRecords, int rows = 3, bool biff5 = false) {
   auto le = [](uint64_t v, int n) {
     QByteArray b(n, '\0');
     for (int i = 0; i < n; ++i) b[i] = char((v >> (8 * i)) & 0xFF);
     return b;
   };
-  const QByteArray bof = le(0x0600, 2) + le(0x0005, 2) + le(0x0DBB, 2) + le(0x07CC, 2) + le(0, 8);
+  const int version = biff5 ? 0x0500 : 0x0600;
+  const QByteArray bof = le(version, 2) + le(0x0005, 2) + le(0x0DBB, 2) + le(0x07CC, 2) + le(0, 8);
   const QByteArray sheetBof =
-      le(0x0600, 2) + le(0x0010, 2) + le(0x0DBB, 2) + le(0x07CC, 2) + le(0, 8);
+      le(version, 2) + le(0x0010, 2) + le(0x0DBB, 2) + le(0x07CC, 2) + le(0, 8);
   QByteArray xfs;
   for (int i = 0; i < 16; ++i)
     xfs += rec(0x00E0, le(0, 2) + le(i == 15 ? 14 : 0, 2) + le(i < 15 ? 0xFFF5 : 0x0001, 2) +
-                           le(0x20, 2) + QByteArray(12, '\0'));
-  const QByteArray name = QByteArray("\x04\x00", 2) + "Judg";
-  QByteArray globals = rec(0x0809, bof) + rec(0x0042, le(1200, 2)) + xfs;
+                           le(0x20, 2) + QByteArray(biff5 ? 8 : 12, '\0'));
+  const QByteArray name = biff5 ? QByteArray("\x05\xD1\xF3\xE4\xFC\xE8", 6)  // "Судьи"
+                                : QByteArray("\x04\x00", 2) + "Judg";
+  QByteArray globals = rec(0x0809, bof) + rec(0x0042, le(biff5 ? 1251 : 1200, 2)) + xfs;
   const qsizetype boundsheetAt = globals.size();
   globals += rec(0x0085, le(0, 4) + le(0, 2) + name) + rec(0x000A, {});
-  const QByteArray sheet = rec(0x0809, sheetBof) +
-                           rec(0x0200, le(0, 4) + le(rows, 4) + le(0, 2) + le(3, 2) + le(0, 2)) +
-                           sheetRecords + rec(0x000A, {});
+  const QByteArray dimension = biff5 ? le(0, 2) + le(rows, 2) + le(0, 2) + le(3, 2) + le(0, 2)
+                                     : le(0, 4) + le(rows, 4) + le(0, 2) + le(3, 2) + le(0, 2);
+  const QByteArray sheet =
+      rec(0x0809, sheetBof) + rec(0x0200, dimension) + sheetRecords + rec(0x000A, {});
   globals.replace(boundsheetAt + 4, 4, le(uint64_t(globals.size()), 4));
   QByteArray stream = globals + sheet;
   stream += QByteArray(std::max<qsizetype>(0, 4608 - stream.size()),
@@ -593,6 +596,35 @@ TEST(SheetReaderXls, FormulaResultsFreeXlLeavesOut) {
   EXPECT_EQ(r.text(1, 3, 1), "#N/A");
   EXPECT_EQ(r.value(1, 3, 2).toDate(), QDate(2010, 5, 12));
   EXPECT_EQ(r.displayText(1, 3, 2), "12.05.2010");
+}
+
+// A BIFF5 workbook keeps its texts in its code page: each character read,
+// U+0000 too, and the numbers of both kinds.
+TEST(SheetReaderXls, Biff5TextsInTheirCodePage) {
+  auto cell = [](int row, int col) {  // row, column, cell format 0
+    return QByteArray(1, char(row)) + '\0' + QByteArray(1, char(col)) + '\0' + '\0' + '\0';
+  };
+  auto label = [&](int row, const QByteArray& cp1251) {
+    return rec(0x0204, cell(row, 0) + QByteArray(1, char(cp1251.size())) + '\0' + cp1251);
+  };
+  double v = 8.5;
+  QByteArray records = label(0, QByteArray("\0\xDE\xEB\xFF", 4));  // "\0Юля"
+  records += label(1, QByteArray("\xDE\xEB\xFF\0", 4));            // "Юля\0"
+  records += label(2, QByteArray("\xDE\0\xEB\xFF", 4));            // "Ю\0ля"
+  records += rec(0x0203, cell(0, 1) + QByteArray(reinterpret_cast<const char*>(&v), 8));
+  records += rec(0x027E, cell(1, 1) + QByteArray("\x0A\x00\x00\x00", 4));  // RK: 2, as an integer
+  QTemporaryDir dir;
+  SheetReader r;
+  ASSERT_EQ(r.open(writeFile(dir, QStringLiteral("old.xls"), biffFile(records, 3, true))).message,
+            QString());
+  ASSERT_EQ(r.sheetCount(), 1);
+  EXPECT_EQ(r.sheetName(1), QStringLiteral("Судьи"));
+  const QString nul(QChar(0));
+  EXPECT_EQ(r.text(1, 1, 1), nul + QStringLiteral("Юля"));
+  EXPECT_EQ(r.text(1, 2, 1), QStringLiteral("Юля") + nul);
+  EXPECT_EQ(r.text(1, 3, 1), QStringLiteral("Ю") + nul + QStringLiteral("ля"));
+  EXPECT_EQ(r.value(1, 1, 2), QVariant(8.5));
+  EXPECT_EQ(r.value(1, 2, 2), QVariant(2.0));
 }
 
 // ---- CSV
@@ -1210,10 +1242,9 @@ TEST(SheetReaderText, MarkKeptInInlineOdsAndCsvTexts) {
   }
 }
 
-// The .xls texts in the three ways the file keeps them: a label FreeXL
-// reads, a formula's kept text result and a label with formatting runs,
-// both read from the records here. "\uFFFE…" is no mark of the other byte
-// order either.
+// The .xls texts in three of the ways the file keeps them: a label, a
+// formula's kept text result and a label with formatting runs.
+// "\uFFFE…" is no mark of the other byte order either.
 TEST(SheetReaderText, MarkKeptInXlsLabelsAndFormulaResults) {
   QStringList texts(std::begin(kMarkTexts), std::end(kMarkTexts));
   texts << QStringLiteral("\uFFFEИванова") << QStringLiteral("\u200BИванова");
@@ -1247,7 +1278,7 @@ TEST(SheetReaderText, MarkKeptInXlsLabelsAndFormulaResults) {
   }
 }
 
-// A UTF-16 list is made UTF-8 in pieces of 8 MiB: what the boundary cuts
+// A UTF-16 list is decoded in pieces of 8 MiB: what the boundary cuts
 // (the halves of a pair, CR from LF) is read as if it were whole.
 TEST(SheetReaderCsv, Utf16PiecesJoinWhereTheyAreCut) {
   constexpr qsizetype kPieceUnits = (8 << 20) / 2;
