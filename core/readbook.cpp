@@ -1,8 +1,12 @@
 #include "core/readbook.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QPointer>
 #include <QProgressDialog>
+#include <QShortcut>
+#include <QWindow>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -94,6 +98,139 @@ Stopped& stopped() {
 // How long a stopped read is waited for before the window goes on.
 constexpr int kStopWaitMs = 700;
 
+// What the user does with keyboard, pointer or window manager.
+bool isUserInput(QEvent::Type t) {
+  switch (t) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel:
+    case QEvent::TabletPress:
+    case QEvent::TabletMove:
+    case QEvent::TabletRelease:
+    case QEvent::ContextMenu:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+    case QEvent::InputMethod:
+    case QEvent::NativeGesture:
+    case QEvent::Gesture:
+    case QEvent::Close: return true;
+    default: return false;
+  }
+}
+
+// The top-level window an event for `o` is meant for, or null.
+QWindow* windowOf(QObject* o) {
+  if (auto* w = qobject_cast<QWidget*>(o)) return w->window()->windowHandle();
+  auto* win = qobject_cast<QWindow*>(o);
+  while (win && win->parent()) win = win->parent();
+  return win;
+}
+
+// The user's input while a read runs, from the click that started it on.
+// The windows open when it began must not act on a file half read: what
+// the user gives them (keys, clicks, the wheel, a drop, a request to close)
+// is dropped, never kept for later, so none of it reaches them once the
+// read has ended. An Escape in any of them or in the read window stops the
+// read and does nothing else; held down, its repeats after the read are
+// dropped too, until it is let go or pressed anew. Windows that open during
+// the read, other than the read window, take their input as ever.
+class InputHold : public QObject {
+ public:
+  InputHold(QWidget& bar, std::function<void()> escape)
+      : QObject(qApp), bar_(&bar), escape_(std::move(escape)) {
+    for (QWindow* w : QGuiApplication::topLevelWindows())
+      if (w->isVisible()) held_.append(w);
+    qApp->installEventFilter(this);
+  }
+  ~InputHold() override { qApp->removeEventFilter(this); }
+  InputHold(const InputHold&) = delete;
+  InputHold& operator=(const InputHold&) = delete;
+
+  // An Escape that came in a way this filter does not see (a shortcut).
+  void escapePressed() {
+    escapeDown_ = true;
+    escape_();
+  }
+
+  // The read has ended: the hold ends with it, or once a held-down Escape
+  // that stopped it is let go. Deletes this.
+  struct End {
+    void operator()(InputHold* h) const { h->end(); }
+  };
+  void end() {
+    bar_ = nullptr;
+    escape_ = nullptr;
+    if (!escapeDown_) {
+      delete this;
+      return;
+    }
+    lingering_ = true;
+  }
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    const QEvent::Type t = e->type();
+    if (finished_ || !isUserInput(t)) return false;
+    const bool isKey =
+        t == QEvent::KeyPress || t == QEvent::KeyRelease || t == QEvent::ShortcutOverride;
+    auto* key = isKey ? static_cast<QKeyEvent*>(e) : nullptr;
+    const bool escape = key && key->key() == Qt::Key_Escape;
+    if (lingering_) {
+      if (!escape) return false;
+      if (key->isAutoRepeat()) {
+        e->accept();
+        return true;
+      }
+      // Let go, or pressed anew: from here on Escape does what it always does.
+      finished_ = true;
+      deleteLater();
+      return t == QEvent::KeyRelease;
+    }
+    QWindow* win = windowOf(o);
+    const bool inBar = win && bar_ && win == bar_->windowHandle();
+    const bool held = win && !inBar && held_.contains(win);
+    if (!held && !inBar) return false;
+    if (escape) {
+      if (t == QEvent::KeyRelease) {
+        if (!key->isAutoRepeat()) escapeDown_ = false;
+        return held;
+      }
+      if (t == QEvent::KeyPress) escapeDown_ = true;
+      // Taken as the focused control's own key, so that no shortcut acts on it.
+      e->accept();
+      escape_();
+      return true;
+    }
+    if (inBar) return false;
+    if (t == QEvent::Close && !e->spontaneous()) return false;
+    // A shortcut override taken is a key no shortcut acts on; a close
+    // request ignored leaves the window open.
+    if (t == QEvent::ShortcutOverride)
+      e->accept();
+    else if (t == QEvent::Close)
+      e->ignore();
+    return true;
+  }
+
+ private:
+  QPointer<QWidget> bar_;
+  std::function<void()> escape_;
+  QList<QPointer<QWindow>> held_;
+  bool escapeDown_ = false;  // an Escape pressed, not yet let go
+  bool lingering_ = false;   // the read has ended; only the Escape's repeats are dropped
+  bool finished_ = false;    // waiting to be deleted
+};
+
 }  // namespace
 
 office::ReadResult readBook(office::SheetReader& book, const QString& path,
@@ -145,9 +282,20 @@ office::ReadResult readBook(office::SheetReader& book, const QString& path,
     if (!job->stop.exchange(true)) sinceStop.start();
   };
   QObject::connect(&bar, &QProgressDialog::canceled, stopRead);
-  // The window rejected (Escape before it is active, which the dialog's own
-  // Escape shortcut does not see), or ended in any other way: a stop too.
+  // The window closed by the window manager: a stop too.
   QObject::connect(&bar, &QDialog::finished, stopRead);
+  // An Escape anywhere: a stop, and the window goes as with "Отмена".
+  const std::unique_ptr<InputHold, InputHold::End> hold(new InputHold(bar, [&] {
+    stopRead();
+    bar.hide();
+  }));
+  // A window the read window blocks (the one the user was in, before the
+  // window manager has moved the focus) gets no keys; the shortcut map
+  // still sees them, before the blocking, so an Escape there reaches this.
+  QShortcut escape(QKeySequence(Qt::Key_Escape), &bar);
+  escape.setContext(Qt::ApplicationShortcut);
+  QObject::connect(&escape, &QShortcut::activated, [&hold] { hold->escapePressed(); });
+  QObject::connect(&escape, &QShortcut::activatedAmbiguously, [&hold] { hold->escapePressed(); });
   bool shown = false;
   bool ended = false;
   for (;;) {
@@ -164,13 +312,15 @@ office::ReadResult readBook(office::SheetReader& book, const QString& path,
     }
     if (const qint64 t = job->total; t > 0 && !job->stop)
       bar.setValue(int(std::min<qint64>(job->done * 1000 / t, 999)));
-    // Until the dialog shows, the user's clicks wait: the window must not
-    // act on a file half read. Once it shows, it takes them alone.
-    QCoreApplication::processEvents(bar.isVisible() ? QEventLoop::AllEvents
-                                                    : QEventLoop::ExcludeUserInputEvents);
+    // The user's input comes in as it is given, so that the hold sees an
+    // Escape at once; the windows it holds never get any of it.
+    QCoreApplication::processEvents();
     // Once shown, the window gone by whatever means is a stop, as "Отмена".
     if (shown && !bar.isVisible()) stopRead();
   }
+  // What the user gave while the read ran and the loop has not yet taken:
+  // an Escape among it stops the read all the same.
+  if (!job->stop) QCoreApplication::processEvents();
   if (job->stop) {
     job->decide(Job::Fate::Left);
     stopped().keep(std::move(worker), job);

@@ -1,17 +1,25 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QSpontaneKeyEvent>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
+#include <QVBoxLayout>
+#include <QWindow>
+#include <functional>
+#include <memory>
 
+#include "core/card.h"
 #include "core/readbook.h"
 #include "support/click.h"
+#include "support/wait.h"
 
 namespace {
 
@@ -38,26 +46,6 @@ struct StopWhenShown {
     });
     watch.start(10);
     started.start();
-  }
-};
-
-// Presses Escape at the first read window the moment it shows, before the
-// window system has made it the active window; `activeAtPress` says
-// whether it was all the same.
-struct EscapeAsShown : QObject {
-  bool pressed = false, activeAtPress = false;
-  EscapeAsShown() { qApp->installEventFilter(this); }
-  ~EscapeAsShown() override { qApp->removeEventFilter(this); }
-  bool eventFilter(QObject* o, QEvent* e) override {
-    if (e->type() != QEvent::Show || pressed || o->objectName() != QLatin1String("ReadProgress"))
-      return false;
-    pressed = true;
-    auto* bar = qobject_cast<QWidget*>(o);
-    QTimer::singleShot(0, bar, [this, bar] {
-      activeAtPress = bar->isActiveWindow();
-      QTest::keyClick(bar->windowHandle(), Qt::Key_Escape);
-    });
-    return false;
   }
 };
 
@@ -116,31 +104,160 @@ TEST(ReadBook, StoppedWhileAnEarlierStoppedReadRunsAndChecksEndWithTheStop) {
   EXPECT_EQ(core::stoppedReadsRunning(), 0);
 }
 
-// An Escape that reaches the read window as it shows, before it is active
-// (where the window's own Escape shortcut does not see it), rejects the
-// window: the read ends stopped and the file, which reads well, is not
-// opened.
-TEST(ReadBook, EscapeAsTheWindowShowsStopsTheRead) {
+namespace {
+
+// A card with a button that reads a file as the program's windows do, its
+// read window shown after `showAfterMs`, and a second button that counts
+// clicks. The check, which reads nothing, takes `checkMs` unless stopped.
+struct ReadingCard {
+  core::Card card;
+  QPushButton* read = new QPushButton(QStringLiteral("Загрузить"), &card);
+  QPushButton* other = new QPushButton(QStringLiteral("Обновить"), &card);
   QTemporaryDir dir;
-  const QString path = dir.filePath(QStringLiteral("list.csv"));
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write("a;b\r\n");
-  f.close();
-  const core::BookCheck slow = [](const QString&, const office::ReadProgress& progress) {
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < 1500 && progress(0, 0)) QThread::msleep(10);
-    return QString();
+  QString path = dir.filePath(QStringLiteral("list.csv"));
+  int checkMs = 3000, showAfterMs = 300;
+  office::ReadResult result;
+  bool bookOpen = false;
+  int rejected = 0, otherClicks = 0;
+
+  ReadingCard() {
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly)) f.write("a;b\r\n");
+    auto* column = new QVBoxLayout(&card);
+    column->addWidget(read);
+    column->addWidget(other);
+    QObject::connect(read, &QPushButton::clicked, [this] {
+      const core::BookCheck slow = [this](const QString&, const office::ReadProgress& progress) {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < checkMs && progress(0, 0)) QThread::msleep(10);
+        return QString();
+      };
+      office::SheetReader book;
+      result = core::readBook(book, path, office::ReadLimits(), &card, showAfterMs, slow);
+      bookOpen = book.isOpen();
+    });
+    QObject::connect(other, &QPushButton::clicked, [this] { ++otherClicks; });
+    QObject::connect(&card, &QDialog::rejected, [this] { ++rejected; });
+    card.show();
+    card.activateWindow();
+    (void)QTest::qWaitForWindowActive(&card);
+  }
+  // Clicks "Загрузить"; returns once the read has ended.
+  void click() { support::clickAt(read); }
+};
+
+QProgressDialog* readWindow(const QWidget& parent) {
+  return parent.findChild<QProgressDialog*>(QStringLiteral("ReadProgress"));
+}
+
+}  // namespace
+
+// Escape pressed from the click on, where the user's key goes (to the
+// focused window), stops the read: right after the click and before the
+// read window shows, as it shows (the card, which it now blocks, still has
+// the focus), and while it shows. It does nothing else: the card stays
+// open, and no Escape reaches it afterwards. Once the read has ended,
+// Escape closes the card as before.
+TEST(ReadBook, EscapeInTheFocusedWindowStopsTheRead) {
+  enum When { AfterMs, AsShows, WhileShows };
+  const struct {
+    const char* what;
+    When when;
+    int ms;
+    bool toCard;  // the focused window is the card's
+  } cases[] = {
+      {"at once", AfterMs, 0, true},
+      {"after 20 ms", AfterMs, 20, true},
+      {"after 100 ms", AfterMs, 100, true},
+      {"as the window shows", AsShows, 0, true},
+      {"while it shows", WhileShows, 0, false},
   };
-  office::SheetReader book;
-  EscapeAsShown escape;
-  const office::ReadResult res =
-      core::readBook(book, path, office::ReadLimits(), nullptr, 100, slow);
-  ASSERT_TRUE(escape.pressed);
-  EXPECT_FALSE(escape.activeAtPress);
-  EXPECT_EQ(res.error, office::ReadError::Cancelled);
-  EXPECT_FALSE(book.isOpen());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ReadingCard r;
+    QPointer<QWindow> focused;
+    QElapsedTimer pressed;
+    const auto press = [&] {
+      focused = QGuiApplication::focusWindow();
+      ASSERT_NE(focused, nullptr);
+      pressed.start();
+      QTest::keyClick(focused, Qt::Key_Escape);
+    };
+    QTimer watch;
+    std::unique_ptr<support::AsShown> asShown;
+    if (c.when == AfterMs) QTimer::singleShot(c.ms, press);
+    if (c.when == AsShows)
+      asShown = std::make_unique<support::AsShown>(QStringLiteral("ReadProgress"), press);
+    if (c.when == WhileShows) {
+      QObject::connect(&watch, &QTimer::timeout, [&] {
+        QProgressDialog* bar = readWindow(r.card);
+        if (pressed.isValid() || !bar || QGuiApplication::focusWindow() != bar->windowHandle())
+          return;
+        press();
+      });
+      watch.start(10);
+    }
+    r.click();
+    ASSERT_TRUE(pressed.isValid());
+    EXPECT_EQ(focused == r.card.windowHandle(), c.toCard);
+    EXPECT_EQ(r.result.error, office::ReadError::Cancelled);
+    EXPECT_FALSE(r.bookOpen);
+    EXPECT_LT(pressed.elapsed(), 1000);
+    QTest::qWait(50);
+    EXPECT_TRUE(r.card.isVisible());
+    EXPECT_EQ(r.rejected, 0);
+    if (QProgressDialog* bar = readWindow(r.card)) {
+      EXPECT_FALSE(bar->isVisible());
+    }
+    QTest::keyClick(r.card.windowHandle(), Qt::Key_Escape);
+    EXPECT_EQ(r.rejected, 1);
+  }
   waitForStoppedReads(10000);
   EXPECT_EQ(core::stoppedReadsRunning(), 0);
+}
+
+// What the user gives the windows open when a read began, while it runs,
+// never reaches them, then or once the read has ended: a click, a key, the
+// window manager's close. The read runs to its end; afterwards they take
+// input again.
+TEST(ReadBook, InputToTheOpenWindowsDuringTheReadIsDropped) {
+  ReadingCard r;
+  r.checkMs = 1500;
+  r.showAfterMs = 10000;
+  QTimer::singleShot(50, [&] {
+    support::clickAt(r.other);
+    QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Space);
+    QCloseEvent close;
+    QSpontaneKeyEvent::setSpontaneous(&close);
+    QCoreApplication::sendEvent(r.card.windowHandle(), &close);
+  });
+  r.other->setFocus();
+  r.click();
+  EXPECT_EQ(r.result.message, QString());
+  EXPECT_TRUE(r.bookOpen);
+  QTest::qWait(50);
+  EXPECT_EQ(r.otherClicks, 0);
+  EXPECT_TRUE(r.card.isVisible());
+  EXPECT_EQ(r.rejected, 0);
+  support::clickAt(r.other);
+  EXPECT_EQ(r.otherClicks, 1);
+}
+
+// An Escape held down stops the read once; its repeats once the read has
+// ended do nothing, nor does its release. Pressed anew, it closes the card.
+TEST(ReadBook, EscapeHeldDownStopsTheReadAndRepeatsIntoNothing) {
+  ReadingCard r;
+  QTimer::singleShot(20, [&] { QTest::keyPress(QGuiApplication::focusWindow(), Qt::Key_Escape); });
+  r.click();
+  EXPECT_EQ(r.result.error, office::ReadError::Cancelled);
+  QWindow* card = r.card.windowHandle();
+  for (int i = 0; i < 3; ++i)
+    QTest::simulateEvent(card, true, Qt::Key_Escape, Qt::NoModifier, QString(), true);
+  QTest::keyRelease(card, Qt::Key_Escape);
+  EXPECT_TRUE(r.card.isVisible());
+  EXPECT_EQ(r.rejected, 0);
+  QTest::keyClick(card, Qt::Key_Escape);
+  EXPECT_EQ(r.rejected, 1);
+  waitForStoppedReads(10000);
 }

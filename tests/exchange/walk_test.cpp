@@ -9,11 +9,14 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QWindow>
+#include <memory>
 
 #include <QLabel>
 #include <QScreen>
 #include "app/frmmain.h"
 #include "core/app.h"
+#include "core/readbook.h"
 #include "data/database.h"
 #include "data/fields.h"
 #include "data/records.h"
@@ -26,6 +29,9 @@
 #include "support/builder.h"
 #include "support/click.h"
 #include "support/layoutcheck.h"
+#include "support/printers.h"
+#include "support/wait.h"
+#include "support/zipfile.h"
 
 // In the real program: a group selected in the tree, "Выгрузить
 // соревнование" from the menu, "Выгрузить" clicked in the window; the
@@ -109,6 +115,77 @@ TEST(EventLoadProgram, MenuLoadsAWorkbookAsANewEvent) {
   EXPECT_TRUE(node->isExpanded());
   EXPECT_TRUE(node->child(0)->isExpanded());
   EXPECT_EQ(node->child(0)->child(0)->childCount(), 1);
+}
+
+// In the real program: "Загрузить соревнование" from the menu, a workbook
+// that takes seconds to read chosen, "Загрузить" clicked and Escape pressed
+// in the window the user is in: right after the click, later before the
+// read shows its window, and as it shows (the load window, now blocked,
+// still has the focus). Each time the read stops, the load says so and
+// writes nothing, and the window stays open until "Отмена" closes it.
+TEST(EventLoadProgram, EscapeAsTheReadStartsStopsTheLoad) {
+  RealProgram p(
+      [](data::Database& db) { support::Builder(db).event(QStringLiteral("Кубок города")); });
+  ASSERT_TRUE(p.started());
+  const QString file = QDir(p.dataDir()).filePath(QStringLiteral("Большое.xlsx"));
+  QStringList names;
+  for (const data::Table table : data::kAllTables) names << data::tableName(table);
+  // Nine sheets of a million cells each, named as the tables: seconds to read.
+  ASSERT_TRUE(support::writeNumberGrid(file, 100000, 10, names));
+  const QString stopped =
+      QStringLiteral("Загрузка соревнования прервана. В базу данных ничего не записано.");
+  const struct {
+    const char* what;
+    int afterMs;  // -1: as the read window shows
+  } rounds[] = {{"at once", 0}, {"after 50 ms", 50}, {"after 300 ms", 300}, {"as it shows", -1}};
+  const auto walk = [&](exchange::frmEventLoad& w) {
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    p.dialogs.answerFile(file);
+    support::clickAt(w.Command2, Qt::LeftButton);
+    for (const auto& round : rounds) {
+      SCOPED_TRACE(round.what);
+      const qsizetype said = p.dialogs.messages().size();
+      QPointer<QWindow> focused;
+      QElapsedTimer pressed;
+      const auto press = [&] {
+        focused = QGuiApplication::focusWindow();
+        pressed.start();
+        QTest::keyClick(focused, Qt::Key_Escape);
+      };
+      std::unique_ptr<support::AsShown> asShown;
+      if (round.afterMs >= 0)
+        QTimer::singleShot(round.afterMs, press);
+      else
+        asShown = std::make_unique<support::AsShown>(QStringLiteral("ReadProgress"), press);
+      support::clickAt(w.Command1[0], Qt::LeftButton);
+      ASSERT_TRUE(pressed.isValid());
+      EXPECT_EQ(focused, w.windowHandle());
+      EXPECT_LT(pressed.elapsed(), 1000);
+      ASSERT_EQ(p.dialogs.messages().size(), said + 1);
+      EXPECT_EQ(p.dialogs.messages().last(), stopped);
+      EXPECT_EQ(core::db().count(data::Table::EVENTS), 1);
+      QTest::qWait(50);
+      EXPECT_TRUE(w.isVisible());
+      EXPECT_TRUE(w.Command1[0]->isEnabled());
+    }
+    support::clickAt(w.Command1[1], Qt::LeftButton);
+  };
+  exchange::frmEventLoad* w = nullptr;
+  bool walked = false;
+  support::whenShown(
+      [&]() -> QWidget* {
+        return w = dynamic_cast<exchange::frmEventLoad*>(QApplication::activeModalWidget());
+      },
+      [&] {
+        walk(*w);
+        walked = true;
+      });
+  ASSERT_TRUE(p.clickMenuItem(QStringLiteral("Администрирование"), QStringLiteral("mnuLoadEvent")));
+  ASSERT_TRUE(walked);
+  EXPECT_EQ(core::db().count(data::Table::EVENTS), 1);
+  QElapsedTimer clock;
+  clock.start();
+  while (core::stoppedReadsRunning() > 0 && clock.elapsed() < 10000) QTest::qWait(10);
 }
 
 // In the real program: the export of 12,000 records; while the closing
