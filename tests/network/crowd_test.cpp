@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 #include <malloc.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <time.h>
 
-#include <QFile>
 #include <QTcpServer>
 #include <QThread>
 #include <atomic>
@@ -67,6 +68,9 @@ class CrowdThread : public QThread {
     wait();
   }
   int connections() const { return connections_; }
+  // What the system delivered to the peers and they did not read yet, as
+  // last counted (every 100 ms, on the crowd's thread).
+  qint64 unread() const { return unread_; }
 
  private:
   struct Peer {
@@ -117,6 +121,17 @@ class CrowdThread : public QThread {
       peers.push_back(std::move(p));
       open(raw);
     }
+    QTimer count;
+    QObject::connect(&count, &QTimer::timeout, &context, [&] {
+      qint64 n = 0;
+      for (auto& p : peers) {
+        int queued = 0;
+        const qintptr fd = p->socket.socketDescriptor();
+        if (fd >= 0 && ioctl(int(fd), FIONREAD, &queued) == 0) n += queued;
+      }
+      unread_ = n;
+    });
+    count.start(100);
     QTimer::singleShot(b_.lastsMs, &context, [&] {
       for (auto& p : peers) {
         p->again.stop();
@@ -145,49 +160,51 @@ class CrowdThread : public QThread {
   quint16 port_;
   Behaviour b_;
   std::atomic<int> connections_{0};
+  std::atomic<qint64> unread_{0};
 };
 
 // The longest the event loop of this thread went without turning.
+// Two measures: the wall clock's, which on a machine busy with other work
+// also holds the time the system gave the thread to others, and the
+// thread's own processor time, which is what the server spends away from
+// the loop however busy the machine is.
 class LoopWatch {
  public:
   LoopWatch() {
     last_.start();
-    QObject::connect(&timer_, &QTimer::timeout,
-                     [this] { longest_ = std::max(longest_, last_.restart()); });
+    lastCpu_ = cpuMs();
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      longest_ = std::max(longest_, last_.restart());
+      const qint64 cpu = cpuMs();
+      busiest_ = std::max(busiest_, cpu - lastCpu_);
+      lastCpu_ = cpu;
+    });
     timer_.start(5);
   }
   qint64 longest() const { return std::max(longest_, last_.elapsed()); }
-  void reset() {
-    longest_ = 0;
-    last_.restart();
-  }
+  qint64 busiest() const { return std::max(busiest_, cpuMs() - lastCpu_); }
 
  private:
+  static qint64 cpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+  }
   QTimer timer_;
   QElapsedTimer last_;
-  qint64 longest_ = 0;
+  qint64 longest_ = 0, busiest_ = 0, lastCpu_ = 0;
 };
 
 double heapInUse() { return double(mallinfo2().uordblks); }
 
-// Bytes the system holds for the connections of `port`: written by the
-// server and not yet taken by the peer (its send queues), and delivered to
-// the peer and not yet read (the peers' receive queues).
-qint64 systemQueues(quint16 port) {
+// Bytes the system holds unsent for the server's connections: written by
+// the server and not yet taken by their peers.
+qint64 systemUnsent(JudgeServer& server) {
   qint64 n = 0;
-  for (const char* file : {"/proc/net/tcp", "/proc/net/tcp6"}) {
-    QFile f(QString::fromLatin1(file));
-    if (!f.open(QIODevice::ReadOnly)) continue;
-    f.readLine();  // the heading
-    while (!f.atEnd()) {
-      const QList<QByteArray> col = f.readLine().simplified().split(' ');
-      if (col.size() < 5) continue;
-      const quint16 local = quint16(col[1].split(':').value(1).toUInt(nullptr, 16));
-      const quint16 remote = quint16(col[2].split(':').value(1).toUInt(nullptr, 16));
-      const QList<QByteArray> queues = col[4].split(':');
-      if (local == port) n += queues.value(0).toLongLong(nullptr, 16);
-      if (remote == port) n += queues.value(1).toLongLong(nullptr, 16);
-    }
+  for (QTcpSocket* s : server.findChildren<QTcpSocket*>()) {
+    int queued = 0;
+    if (s->socketDescriptor() >= 0 && ioctl(int(s->socketDescriptor()), TIOCOUTQ, &queued) == 0)
+      n += queued;
   }
   return n;
 }
@@ -258,7 +275,8 @@ struct CrowdTest : ::testing::Test {
 // 700 peers from 25 addresses, each sending 20 KB of a refused mark as it
 // connects and coming back half a second after it is closed: every newcomer
 // makes room by reading a connection that holds hundreds of marks, each
-// answered "errField". The event loop still turns at least twice a second,
+// answered "errField". The server never spends half a second away from
+// the event loop (nor does the loop wait two, however busy the machine),
 // and a judge gets in and scores.
 TEST_F(CrowdTest, ConnectionsHoldingLargeMessagesLeaveTheLoopItsTurns) {
   CrowdThread crowd(server.port(), heavyCrowd());
@@ -269,7 +287,8 @@ TEST_F(CrowdTest, ConnectionsHoldingLargeMessagesLeaveTheLoopItsTurns) {
   auto first = judgeScores(QStringLiteral("127.0.1.1"), 6, 5000);
   auto second = judgeScores(QStringLiteral("127.0.1.2"), 7, 5000);
   Workplace::settle(1000);
-  EXPECT_LT(watch.longest(), 500);
+  EXPECT_LT(watch.busiest(), 500);
+  EXPECT_LT(watch.longest(), 2000);
   EXPECT_GT(server.evicted, pressing + 50);  // the crowd pressed all along
   EXPECT_TRUE(first && first->connected() && second && second->connected());
 }
@@ -303,12 +322,13 @@ TEST_F(CrowdTest, APeerThatNeverReadsHoldsNothing) {
   t.start();
   while (t.elapsed() < 8000 || (server.unread == 0 && t.elapsed() < 30000)) {
     Workplace::settle(100);
-    most = std::max(most, server.unsentBytes() + systemQueues(server.port()));
+    most = std::max(most, server.unsentBytes() + systemUnsent(server) + crowd.unread());
   }
   const double grown = heapInUse() - start;
   EXPECT_LT(grown, 4.0 * 1024 * 1024) << grown / 1024 / 1024 << " MB";
   EXPECT_LT(most, 32 * 256 * 1024) << most / 1024 << " KiB unsent";
-  EXPECT_LT(watch.longest(), 500);
+  EXPECT_LT(watch.busiest(), 500);
+  EXPECT_LT(watch.longest(), 2000);
   EXPECT_GT(server.unread, 0);
   EXPECT_TRUE(judge && judge->connected());
 }
@@ -342,7 +362,8 @@ TEST_F(CrowdTest, WhatANewcomerSendsBeforeItIsTakenIsBounded) {
   // The writers' own buffers are a chunk each at most.
   EXPECT_LT(most, 64.0 * 1024 * 1024) << most / 1024 / 1024 << " MB";
   EXPECT_GT(server.oversized, 0);
-  EXPECT_LT(watch.longest(), 500);
+  EXPECT_LT(watch.busiest(), 500);
+  EXPECT_LT(watch.longest(), 2000);
   judgeInAtOnce(QStringLiteral("127.0.1.1"), 6, 2000);
 }
 
@@ -473,6 +494,9 @@ TEST_F(CrowdTest, AMessageOverTheCapClosesItsConnectionAtEverySplit) {
       const int before = server.oversized;
       Workplace w(server.port());
       ASSERT_TRUE(w.waitFor(QStringLiteral("OK")));
+      // All of it in the system at once, as another program's sends are:
+      // this one shares its thread with the server.
+      w.bufferSends(1 << 20);
       const int index = server.SocketCount;
       if (at > 0) {
         w.sendBytes(message.left(at));

@@ -32,6 +32,11 @@ class Workplace {
     socket_.write(network::encode(text));
     socket_.flush();
   }
+  // What the system may hold of this workplace's sends before they reach
+  // the server.
+  void bufferSends(int bytes) {
+    socket_.setSocketOption(QAbstractSocket::SendBufferSizeSocketOption, bytes);
+  }
   void sendBytes(const QByteArray& b) {
     socket_.write(b);
     socket_.flush();
