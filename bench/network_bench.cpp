@@ -26,6 +26,8 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <functional>
+#include <map>
 
 #include "bench/support/scoringevent.h"
 #include "core/app.h"
@@ -703,37 +705,10 @@ int peersMain(const char* mode, int count, quint16 port) {
     drip.start(1);
     return QCoreApplication::exec();
   }
-  if (!strcmp(mode, "heavy")) {
-    const QByteArray marks = heavyMarks();
-    for (int i = 0; i < count; ++i) {
-      open(i, 25);
-      QTcpSocket* s = sockets.back().get();
-      const QHostAddress from = s->localAddress();
-      auto* again = new QTimer(s);
-      again->setSingleShot(true);
-      again->setInterval(500);
-      QObject::connect(again, &QTimer::timeout, [s, from, port] {
-        s->abort();
-        s->bind(from);
-        s->connectToHost(QStringLiteral("127.0.0.1"), port);
-      });
-      QObject::connect(s, &QTcpSocket::connected, [s, marks] { s->write(marks); });
-      QObject::connect(s, &QTcpSocket::bytesWritten, [s, marks] {
-        if (s->bytesToWrite() == 0) s->write(marks);
-      });
-      QObject::connect(s, &QTcpSocket::readyRead, [s] { s->readAll(); });
-      auto gone = [again] {
-        if (!again->isActive()) again->start();
-      };
-      QObject::connect(s, &QTcpSocket::disconnected, gone);
-      QObject::connect(s, &QTcpSocket::errorOccurred, gone);
-    }
-    return QCoreApplication::exec();
-  }
-  // Peers that go on doing `start` once connected, and come back `againMs`
-  // after they are closed or refused.
+  // Peers set up once each by `setup` (which says what they do once
+  // connected), coming back `againMs` after they are closed or refused.
   const auto persistent = [&](int addresses, int net, int againMs,
-                              const std::function<void(QTcpSocket*)>& start) {
+                              const std::function<void(QTcpSocket*)>& setup) {
     for (int i = 0; i < count; ++i) {
       auto s = std::make_unique<QTcpSocket>();
       const QHostAddress from(QStringLiteral("127.0.%1.%2").arg(net).arg(1 + i % addresses));
@@ -746,7 +721,7 @@ int peersMain(const char* mode, int count, quint16 port) {
         raw->bind(from);
         raw->connectToHost(QStringLiteral("127.0.0.1"), port);
       });
-      QObject::connect(raw, &QTcpSocket::connected, [raw, start] { start(raw); });
+      setup(raw);
       QObject::connect(raw, &QTcpSocket::readyRead, [raw] { raw->readAll(); });
       auto gone = [again] {
         if (!again->isActive()) again->start();
@@ -759,39 +734,41 @@ int peersMain(const char* mode, int count, quint16 port) {
     }
     return QCoreApplication::exec();
   };
-  if (!strcmp(mode, "fast")) {
-    const QByteArray chunk = "msg" + QByteArray(256 * 1024 - 3, 'a');
-    return persistent(10, 11, 100, [chunk](QTcpSocket* s) {
-      s->write(chunk);
-      QObject::connect(s, &QTcpSocket::bytesWritten, s, [s, chunk] {
-        if (s->bytesToWrite() == 0) s->write(chunk);
+  // `bytes` as soon as connected, and again each time the system took them.
+  const auto flood = [](const QByteArray& bytes) {
+    return [bytes](QTcpSocket* s) {
+      QObject::connect(s, &QTcpSocket::connected, [s, bytes] { s->write(bytes); });
+      QObject::connect(s, &QTcpSocket::bytesWritten, [s, bytes] {
+        if (s->bytesToWrite() == 0) s->write(bytes);
       });
-    });
-  }
+    };
+  };
+  // `each` every `ms` while connected.
+  const auto every = [](int ms, std::function<void(QTcpSocket*)> each) {
+    return [ms, each](QTcpSocket* s) {
+      auto* timer = new QTimer(s);
+      timer->setInterval(ms);
+      QObject::connect(timer, &QTimer::timeout, s, [s, each] { each(s); });
+      QObject::connect(s, &QTcpSocket::connected, timer, qOverload<>(&QTimer::start));
+      QObject::connect(s, &QTcpSocket::disconnected, timer, &QTimer::stop);
+    };
+  };
+  if (!strcmp(mode, "heavy")) return persistent(25, 10, 500, flood(heavyMarks()));
+  if (!strcmp(mode, "fast"))
+    return persistent(10, 11, 100, flood("msg" + QByteArray(256 * 1024 - 3, 'a')));
   if (!strcmp(mode, "relay")) {
     const QByteArray mail = "MailToMain" + QByteArray(60000 - 10, 'a');
-    return persistent(32, 12, 500, [mail](QTcpSocket* s) {
-      auto* every = new QTimer(s);
-      QObject::connect(every, &QTimer::timeout, s, [s, mail] {
-        if (s->bytesToWrite() == 0) s->write(mail);
-      });
-      QObject::connect(s, &QTcpSocket::disconnected, every, &QTimer::stop);
-      every->start(50);
-    });
+    return persistent(32, 12, 500, every(50, [mail](QTcpSocket* s) {
+                        if (s->bytesToWrite() == 0) s->write(mail);
+                      }));
   }
   if (!strcmp(mode, "drip3000")) {
     const QByteArray mark = network::encode(QStringLiteral("mark15|9|Иванова|") +
                                             QString::fromUtf8(kHeavyPerf) + QStringLiteral("|E1"));
-    return persistent(100, 13, 500, [mark](QTcpSocket* s) {
-      auto* drip = new QTimer(s);
-      auto sent = std::make_shared<int>(0);
-      QObject::connect(drip, &QTimer::timeout, s, [s, mark, sent] {
-        if (s->state() == QAbstractSocket::ConnectedState)
-          s->write(mark.mid((*sent)++ % mark.size(), 1));
-      });
-      QObject::connect(s, &QTcpSocket::disconnected, drip, &QTimer::stop);
-      drip->start(600);
-    });
+    auto sent = std::make_shared<std::map<QTcpSocket*, int>>();
+    return persistent(100, 13, 500, every(600, [mark, sent](QTcpSocket* s) {
+                        s->write(mark.mid((*sent)[s]++ % mark.size(), 1));
+                      }));
   }
   if (!strcmp(mode, "churn")) {
     QObject context;

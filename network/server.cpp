@@ -285,24 +285,11 @@ void JudgeServer::admit(int fd, const QString& address) {
   const int mine = load(address);
   if (waitingCount_ >= waitingCap_) {
     if (loads_.empty() || loads_.rbegin()->first <= mine + 1) {
-      ::close(fd);
-      ++refused;
-      crowdEvent(true);
+      refuse(fd);
       return;
     }
-    const QString heavy = loads_.rbegin()->second;
-    unload(heavy);
-    auto it = waiting_.find(heavy);
-    const int old = it->back().fd;
-    it->pop_back();
-    --waitingCount_;
-    if (it->empty())
-      waiting_.erase(it);
-    else
-      reload(heavy);
-    ::close(old);
-    ++refused;
-    crowdEvent(true);
+    const QString heaviest = loads_.rbegin()->second;  // a copy: unqueue() changes loads_
+    refuse(unqueue(heaviest, true).fd);
   }
   const bool crowd = open_ + waitingCount_ >= limits_.total || mine >= limits_.perAddress;
   unload(address);
@@ -329,16 +316,34 @@ bool JudgeServer::takeNext() {
     }
   }
   const QString address = best.key();
-  unload(address);
-  const Newcomer n = best->front();
-  best->pop_front();
-  --waitingCount_;
-  if (best->empty())
-    waiting_.erase(best);
-  else
-    reload(address);
+  const Newcomer n = unqueue(address, false);
   accept(n.fd, address, n.crowd);
   return true;
+}
+
+// The first (or the newest) newcomer waiting from `address`, out of the
+// queue.
+JudgeServer::Newcomer JudgeServer::unqueue(const QString& address, bool newest) {
+  unload(address);
+  const auto it = waiting_.find(address);
+  const Newcomer n = newest ? it->back() : it->front();
+  if (newest)
+    it->pop_back();
+  else
+    it->pop_front();
+  --waitingCount_;
+  if (it->empty())
+    waiting_.erase(it);
+  else
+    reload(address);
+  return n;
+}
+
+// A newcomer turned away at the door: a refusal of the crowd's.
+void JudgeServer::refuse(int fd) {
+  ::close(fd);
+  ++refused;
+  crowdEvent(true);
 }
 
 void JudgeServer::accept(int fd, const QString& address, bool crowd) {
@@ -365,9 +370,7 @@ void JudgeServer::accept(int fd, const QString& address, bool crowd) {
     if (++crowdedTaken_ >= limits_.crowdedPerSlice)
       holdAccepting(std::max<qint64>(1, crowdSlice_ + limits_.sliceMs - t));
     if (!makeRoom(address)) {
-      ++refused;
-      ::close(fd);
-      crowdEvent(true);
+      refuse(fd);
       return;
     }
   }
@@ -548,8 +551,7 @@ void JudgeServer::queueRead(int index, qint64 since) {
   Conn* c = find(index);
   if (!c || c->gone || c->queued) return;
   c->queued = true;
-  if (c->waitingSince < 0) c->waitingSince = since >= 0 ? since : arrival(*c, now());
-  c->socket->setReadBufferSize(std::max<qint64>(1, c->socket->bytesAvailable()));
+  unwatch(*c, since);
   lanes_[c->faulty ? 1 : 0].push_back(index);
   const qint64 ms = spent(Task::Read) ? workLeft() : 0;
   if (!pump_.isActive() || pump_.remainingTime() > ms) pump_.start(int(ms));
@@ -587,16 +589,21 @@ qint64 JudgeServer::arrival(const Conn& c, qint64 now) const {
   return now;
 }
 
-// Until it is read in `ms`, the connection's socket is not even watched (a
+// Until it is read again, the connection's socket is not even watched (a
 // full read buffer stops the notifier): what it sends waits in the system
 // and wakes nothing. The bytes were here in time (at `since` when given): a
 // message they go on with does not end by the wait.
-void JudgeServer::deferRead(int index, qint64 ms, qint64 since) {
+void JudgeServer::unwatch(Conn& c, qint64 since) {
+  if (c.waitingSince < 0) c.waitingSince = since >= 0 ? since : arrival(c, now());
+  c.socket->setReadBufferSize(std::max<qint64>(1, c.socket->bytesAvailable()));
+}
+
+// Read again in `ms`, unwatched until then.
+void JudgeServer::deferRead(int index, qint64 ms) {
   Conn* c = find(index);
   if (!c || c->gone || c->deferred) return;
   c->deferred = true;
-  if (c->waitingSince < 0) c->waitingSince = since >= 0 ? since : arrival(*c, now());
-  c->socket->setReadBufferSize(std::max<qint64>(1, c->socket->bytesAvailable()));
+  unwatch(*c);
   QTimer::singleShot(int(ms), this, [this, index] {
     Conn* d = find(index);
     if (!d || d->gone) return;

@@ -131,11 +131,8 @@ class JudgeServer : public QObject {
   void checkConnection();
   // The table as it stands, to each connected chief workplace.
   void sendMainFormat();
-  // Sends one message; false when the connection is not open. A relay,
-  // sent on another's behalf, is left out (and counted) when it finds no
-  // room in what waits unsent; the server's own words find room.
+  // Sends one message; false when the connection is not open.
   bool send(int index, const QString& text);
-  bool relay(int index, const QString& text);
   bool connected(int index) const;
   bool isChief(int index) const;
   // The peer's address as people write it ("127.0.0.1", never
@@ -152,9 +149,6 @@ class JudgeServer : public QObject {
   int sendToAll(const QString& text);
   int sendToJudges(const QString& text);
   int sendToChiefs(const QString& text);
-  // A workplace's words to every connected chief (or judge): how many
-  // are connected, whether there was room at each or not.
-  int relayTo(bool chiefs, const QString& text);
   // The program closes: "SrvCanceled" to every workplace, then all closed.
   void shutdown();
   // A row's mark changed (judge, chief or secretary): an approval given
@@ -211,6 +205,14 @@ class JudgeServer : public QObject {
   void unload(const QString& address);
   void reload(const QString& address);
   void addOpen(const QString& address, int delta);
+  Newcomer unqueue(const QString& address, bool newest);
+  void refuse(int fd);
+  // A workplace's words sent on its behalf: left out (and counted) when they
+  // find no room in what waits unsent; the server's own words find room.
+  bool relay(int index, const QString& text);
+  // To every connected chief (or judge): how many are connected, whether
+  // there was room at each or not.
+  int relayTo(bool chiefs, const QString& text);
   bool sendBytes(int index, const QByteArray& bytes, bool relay);
   bool crowdsFor(int index, const Conn& c) const;
   void queueRead(int index, qint64 since = -1);
@@ -218,7 +220,8 @@ class JudgeServer : public QObject {
   enum class Task { Accept, Read };
   bool spent(Task t);
   qint64 workLeft() const;
-  void deferRead(int index, qint64 ms, qint64 since = -1);
+  void unwatch(Conn& c, qint64 since = -1);
+  void deferRead(int index, qint64 ms);
   qint64 arrival(const Conn& c, qint64 now) const;
   void cut(int index);
   bool crowded(const QString& address) const;
