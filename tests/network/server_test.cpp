@@ -312,8 +312,11 @@ TEST_F(ServerTest, MessagesBetweenWorkplaces) {
   c->clear();
   c->send(u("MailToOne|999|6|msgx"));
   EXPECT_TRUE(c->waitFor(u("не подключен!")));
-  // Messages for the secretary.
+  // Messages for the secretary, each shown as it comes. Two workplaces
+  // writing at once have no order between them, so the second is sent once
+  // the first is shown.
   j2->send(u("msgПроверьте E2"));
+  Workplace::pump([&] { return !boxes.isEmpty(); });
   c->send(u("MailFromMain1Начинаем"));
   Workplace::pump([&] { return boxes.size() >= 2; });
   Workplace::settle();

@@ -938,38 +938,29 @@ TEST(SheetReaderSafety, StopIsTakenAfterTheLastPartIsInflated) {
   const QString path = dir.filePath(QStringLiteral("repeated.xlsx"));
   // 3 million cells, every copy of the 10,000 rows over the one before.
   ASSERT_TRUE(support::writeRepeatedList(path, 10000, 10, 30, 100000));
-  QElapsedTimer clock;
-  struct Call {
-    qint64 ms, done;
-  };
-  std::vector<Call> calls;
+  std::vector<qint64> calls;
   const office::ReadProgress watch = [&](qint64 done, qint64) {
-    calls.push_back({clock.elapsed(), done});
+    calls.push_back(done);
     return true;
   };
   SheetReader r;
-  clock.start();
   ASSERT_EQ(r.open(path, ReadLimits(), watch).message, QString());
-  const qint64 end = clock.elapsed();
   ASSERT_EQ(r.lastRow(1), 10000);
   EXPECT_EQ(r.text(1, 10000, 10), QStringLiteral("Участник 99999"));
   ASSERT_FALSE(calls.empty());
-  const qint64 last = calls.back().done;
-  const auto told =
-      std::find_if(calls.begin(), calls.end(), [&](const Call& c) { return c.done == last; });
+  const qint64 last = calls.back();
   // Asked again after the last figure was told, while the cells are sorted.
-  EXPECT_GE(calls.end() - told, 2);
+  EXPECT_GE(std::count(calls.begin(), calls.end(), last), 2);
 
-  // Stopped halfway between the last figure and the read's end.
-  const qint64 lateMs = (end - told->ms) / 2;
-  qint64 toldAt = -1;
+  // Stopped at the first question after the last figure: what the read
+  // does then is what remains of it, however fast the machine is.
+  int toldTimes = 0;
   const office::ReadProgress stopLate = [&](qint64 done, qint64) {
-    if (done == last && toldAt < 0) toldAt = clock.elapsed();
-    return toldAt < 0 || clock.elapsed() - toldAt < lateMs;
+    if (done == last) ++toldTimes;
+    return toldTimes < 2;
   };
-  clock.restart();
   const office::ReadResult res = r.open(path, ReadLimits(), stopLate);
-  EXPECT_GE(toldAt, 0);
+  EXPECT_EQ(toldTimes, 2);
   EXPECT_EQ(res.error, ReadError::Cancelled);
   EXPECT_EQ(res.message, QStringLiteral("Чтение файла прервано."));
   EXPECT_FALSE(r.isOpen());
