@@ -443,8 +443,13 @@ TEST_F(WinsockTest, AJudgeGetsInThroughACrowdThatComesBackAtOnce) {
 TEST_F(WinsockTest, MessagesOverTheCapAreSaidOnce) {
   auto a = join();
   auto b = join();
-  for (Workplace* p : {a.get(), b.get()})
+  // All of it in the system at once, as another program's sends are: these
+  // share their thread with the server, and a pause between two parts
+  // would end the text there.
+  for (Workplace* p : {a.get(), b.get()}) {
+    p->bufferSends(1 << 20);
     p->sendBytes("msg" + QByteArray(Decoder::kMaxBuffer + 10, 'a'));
+  }
   ASSERT_TRUE(Workplace::pump([&] { return w.server().oversized == 2; }));
   Workplace::pump([&] { return w.notices().waiting() == 0 && !w.notices().showing(); });
   int said = 0;

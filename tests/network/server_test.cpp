@@ -340,6 +340,8 @@ TEST_F(ServerTest, SignOffDisconnectAndOverflow) {
   Workplace::pump([&] { return !server.connected(2); });
   server.checkConnection();
   EXPECT_EQ(server.ConnectedCount, 1);
+  // All of it in the system at once, as another program's sends are.
+  c->bufferSends(1 << 20);
   c->sendBytes("msg" + QByteArray(Decoder::kMaxBuffer + 10, 'a'));
   Workplace::pump([&] { return !server.connected(3); });
   EXPECT_FALSE(server.connected(3));
@@ -348,6 +350,7 @@ TEST_F(ServerTest, SignOffDisconnectAndOverflow) {
                                  "закрыто (всего таких: 1).")));
   // Said once while such connections keep coming.
   auto c2 = join();
+  c2->bufferSends(1 << 20);
   c2->sendBytes("msg" + QByteArray(Decoder::kMaxBuffer + 10, 'a'));
   Workplace::pump([&] { return !server.connected(4); });
   EXPECT_EQ(server.oversized, 2);
