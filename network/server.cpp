@@ -582,9 +582,10 @@ void JudgeServer::pumpReads() {
 // When bytes the server finds now came, as the decoder is to see it: now,
 // unless the quiet time of the waiting message is due and the server has
 // not come to it yet: then within that time, since the server was late, not
-// the peer.
+// the peer. The server's clock drops the part of a millisecond that the
+// timer's rest rounds up: a timer with one to go may already be due.
 qint64 JudgeServer::arrival(const Conn& c, qint64 now) const {
-  if (c.quietAt >= 0 && c.quiet.isActive() && c.quiet.remainingTime() == 0)
+  if (c.quietAt >= 0 && c.quiet.isActive() && c.quiet.remainingTime() <= 1)
     return std::min(now, c.quietAt - 1);
   return now;
 }

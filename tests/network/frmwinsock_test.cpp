@@ -450,7 +450,11 @@ TEST_F(WinsockTest, MessagesOverTheCapAreSaidOnce) {
     p->bufferSends(1 << 20);
     p->sendBytes("msg" + QByteArray(Decoder::kMaxBuffer + 10, 'a'));
   }
-  ASSERT_TRUE(Workplace::pump([&] { return w.server().oversized == 2; }));
+  const bool both = Workplace::pump([&] { return w.server().oversized == 2; });
+  QStringList shown;
+  for (const QString& m : dialogs.messages()) shown << m.left(40) + u("… (%1)").arg(m.size());
+  ASSERT_TRUE(both) << w.server().oversized
+                    << " closed over the cap; shown: " << shown.join(u("; ")).toStdString();
   Workplace::pump([&] { return w.notices().waiting() == 0 && !w.notices().showing(); });
   int said = 0;
   for (const QString& m : dialogs.messages())
