@@ -443,13 +443,7 @@ TEST_F(WinsockTest, AJudgeGetsInThroughACrowdThatComesBackAtOnce) {
 TEST_F(WinsockTest, MessagesOverTheCapAreSaidOnce) {
   auto a = join();
   auto b = join();
-  // All of it in the system at once, as another program's sends are: these
-  // share their thread with the server, and a pause between two parts
-  // would end the text there.
-  for (Workplace* p : {a.get(), b.get()}) {
-    p->bufferSends(1 << 20);
-    p->sendBytes("msg" + QByteArray(Decoder::kMaxBuffer + 10, 'a'));
-  }
+  for (Workplace* p : {a.get(), b.get()}) p->sendOverTheCap();
   const bool both = Workplace::pump([&] { return w.server().oversized == 2; });
   QStringList shown;
   for (const QString& m : dialogs.messages()) shown << m.left(40) + u("… (%1)").arg(m.size());

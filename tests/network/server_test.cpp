@@ -340,9 +340,7 @@ TEST_F(ServerTest, SignOffDisconnectAndOverflow) {
   Workplace::pump([&] { return !server.connected(2); });
   server.checkConnection();
   EXPECT_EQ(server.ConnectedCount, 1);
-  // All of it in the system at once, as another program's sends are.
-  c->bufferSends(1 << 20);
-  c->sendBytes("msg" + QByteArray(Decoder::kMaxBuffer + 10, 'a'));
+  c->sendOverTheCap();
   Workplace::pump([&] { return !server.connected(3); });
   EXPECT_FALSE(server.connected(3));
   Workplace::pump([&] { return !boxes.isEmpty(); });
@@ -350,8 +348,7 @@ TEST_F(ServerTest, SignOffDisconnectAndOverflow) {
                                  "закрыто (всего таких: 1).")));
   // Said once while such connections keep coming.
   auto c2 = join();
-  c2->bufferSends(1 << 20);
-  c2->sendBytes("msg" + QByteArray(Decoder::kMaxBuffer + 10, 'a'));
+  c2->sendOverTheCap();
   Workplace::pump([&] { return !server.connected(4); });
   EXPECT_EQ(server.oversized, 2);
   EXPECT_EQ(boxes.size(), 1);

@@ -41,6 +41,13 @@ class Workplace {
     socket_.write(b);
     socket_.flush();
   }
+  // Free text past one message's cap, as a stray program sends it: all of
+  // it in the system at once, as another program's sends are (this one
+  // shares its thread with the server, whose pause would end the text).
+  void sendOverTheCap() {
+    bufferSends(1 << 20);
+    sendBytes("msg" + QByteArray(network::Decoder::kMaxBuffer + 10, 'a'));
+  }
   // A judge's mark, as the workplace sends it.
   void mark(int row, const QString& mark, const QString& name, const QString& performance,
             const QString& judge = QStringLiteral("1")) {
