@@ -2,6 +2,8 @@
 
 #include <QTimer>
 
+#include "platform/ownboxes.h"
+
 namespace network {
 namespace {
 
@@ -69,6 +71,18 @@ void Notices::push(Item item, bool first) {
 
 void Notices::showNext() {
   if (showing_ || queue_.empty()) return;
+  // A question the secretary asked for is answered first: a box opened
+  // over it would take the click meant for it.
+  if (platform::ownBoxesOpen() > 0) {
+    if (!held_) {
+      held_ = true;
+      platform::afterOwnBoxes(&context_, [this] {
+        held_ = false;
+        showNext();
+      });
+    }
+    return;
+  }
   Item item = std::move(queue_.front());
   queue_.pop_front();
   if (item.counted) --messages_;

@@ -12,7 +12,8 @@
 // warnings about received data and the chief judge's question. They wait
 // in one queue and are shown one box at a time, each box shown without
 // waiting for it, so nothing that arrives over the network ever opens a box
-// inside another box's event loop. A flood costs at most kMaxWaiting boxes
+// inside another box's event loop, nor over a box the secretary asked for
+// (platform::ownBoxesOpen): those are answered first. A flood costs at most kMaxWaiting boxes
 // to read; what is dropped beyond is counted and said in one box.
 namespace network {
 
@@ -66,6 +67,7 @@ class Notices {
   std::deque<Item> queue_;
   int messages_ = 0;  // counted items waiting
   bool showing_ = false;
+  bool held_ = false;  // waits for the secretary's own boxes to close
   int dropped_ = 0;
   int droppedTotal_ = 0;
 };

@@ -7,9 +7,13 @@
 #include <QFontDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <memory>
+#include <utility>
+
+#include "platform/ownboxes.h"
 
 namespace platform {
 namespace {
@@ -159,6 +163,24 @@ DialogHandler& handler() { return g_handler ? *g_handler : g_qtDialogs; }
 
 QString firstOf(const QStringList& l) { return l.isEmpty() ? QString() : l.front(); }
 
+int g_ownOpen = 0;
+std::vector<std::pair<QPointer<QObject>, std::function<void()>>> g_afterOwn;
+
+// One of the user's boxes, counted while it is open.
+class OwnBox {
+ public:
+  OwnBox() { ++g_ownOpen; }
+  ~OwnBox() {
+    if (--g_ownOpen > 0) return;
+    auto waiting = std::move(g_afterOwn);
+    g_afterOwn.clear();
+    for (auto& [context, f] : waiting)
+      if (context) QTimer::singleShot(0, context.data(), std::move(f));
+  }
+  OwnBox(const OwnBox&) = delete;
+  OwnBox& operator=(const OwnBox&) = delete;
+};
+
 // `s` cut to `n` UTF-16 units at most, never inside a pair, with "…".
 QString cutWithEllipsis(QStringView s, qsizetype n) {
   if (s.size() <= n) return s.toString();
@@ -181,6 +203,15 @@ QString boxText(const QString& text) {
 
 DialogHandler::~DialogHandler() = default;
 
+int ownBoxesOpen() { return g_ownOpen; }
+
+void afterOwnBoxes(QObject* context, std::function<void()> f) {
+  if (g_ownOpen == 0)
+    QTimer::singleShot(0, context, std::move(f));
+  else
+    g_afterOwn.emplace_back(context, std::move(f));
+}
+
 void setAppTitle(const QString& title) { g_appTitle = title; }
 QString appTitle() { return g_appTitle; }
 
@@ -198,6 +229,7 @@ std::vector<Answer> answersOf(Buttons b) {
 
 Answer msgBox(const QString& text, Buttons buttons, Icon icon, const QString& title,
               QWidget* parent, int defaultButton) {
+  const OwnBox open;
   return handler().message(parent,
                            MessageRequest{boxText(text), title, buttons, icon, defaultButton});
 }
@@ -215,33 +247,40 @@ void msgBoxLater(const MessageRequest& r, QWidget* parent, std::function<void(An
 
 std::optional<QString> inputBox(const QString& prompt, const QString& title,
                                 const QString& defaultText, QWidget* parent) {
+  const OwnBox open;
   return handler().input(parent, InputRequest{prompt, title, defaultText});
 }
 
 QString openFileName(QWidget* parent, const QString& title, const QString& dir,
                      const QString& filter) {
+  const OwnBox open;
   return firstOf(handler().file(parent, FileRequest{FileRequest::Open, title, dir, filter}));
 }
 
 QStringList openFileNames(QWidget* parent, const QString& title, const QString& dir,
                           const QString& filter) {
+  const OwnBox open;
   return handler().file(parent, FileRequest{FileRequest::OpenMany, title, dir, filter});
 }
 
 QString saveFileName(QWidget* parent, const QString& title, const QString& proposed,
                      const QString& filter) {
+  const OwnBox open;
   return firstOf(handler().file(parent, FileRequest{FileRequest::Save, title, proposed, filter}));
 }
 
 QString folderName(QWidget* parent, const QString& title, const QString& dir) {
+  const OwnBox open;
   return firstOf(handler().file(parent, FileRequest{FileRequest::Folder, title, dir, QString()}));
 }
 
 std::optional<QFont> fontDialog(QWidget* parent, const QString& title, const QFont& initial) {
+  const OwnBox open;
   return handler().font(parent, title, initial);
 }
 
 std::optional<QColor> colorDialog(QWidget* parent, const QString& title, const QColor& initial) {
+  const OwnBox open;
   return handler().color(parent, title, initial);
 }
 

@@ -475,3 +475,63 @@ TEST(NoticesTest, TheCrowdBoxComesBeforeWaitingQuestions) {
   EXPECT_EQ(shown, QStringList({u("Вопрос 1"), u("Слишком много подключений"), u("Вопрос 2"),
                                 u("Вопрос 3"), u("Вопрос 4")}));
 }
+
+// Whatever box of the secretary's own is open, what arrives waits: nothing
+// opens over her question or her file dialog, and it shows once she has
+// answered.
+TEST(NoticesTest, WhatArrivesWaitsForEveryBoxOfTheSecretarysOwn) {
+  struct Secretary : platform::ScriptedDialogs {
+    std::function<void()> reading;  // while the box is open
+    Answer message(QWidget* p, const platform::MessageRequest& r) override {
+      reading();
+      return ScriptedDialogs::message(p, r);
+    }
+    std::optional<QString> input(QWidget* p, const platform::InputRequest& r) override {
+      reading();
+      return ScriptedDialogs::input(p, r);
+    }
+    QStringList file(QWidget* p, const platform::FileRequest& r) override {
+      reading();
+      return ScriptedDialogs::file(p, r);
+    }
+    std::optional<QFont> font(QWidget* p, const QString& t, const QFont& f) override {
+      reading();
+      return ScriptedDialogs::font(p, t, f);
+    }
+    std::optional<QColor> color(QWidget* p, const QString& t, const QColor& c) override {
+      reading();
+      return ScriptedDialogs::color(p, t, c);
+    }
+  } secretary;
+  const std::pair<const char*, std::function<void()>> boxes[] = {
+      {"question", [] { platform::msgBox(u("Вопрос"), platform::Buttons::YesNo); }},
+      {"error", [] { platform::errorBox(5, u("Ошибка")); }},
+      {"input", [] { platform::inputBox(u("Имя")); }},
+      {"open", [] { platform::openFileName(nullptr, u("Открыть"), {}, {}); }},
+      {"open many", [] { platform::openFileNames(nullptr, u("Открыть"), {}, {}); }},
+      {"save", [] { platform::saveFileName(nullptr, u("Сохранить"), {}, {}); }},
+      {"folder", [] { platform::folderName(nullptr, u("Папка"), {}); }},
+      {"font", [] { platform::fontDialog(nullptr, u("Шрифт"), QFont()); }},
+      {"colour", [] { platform::colorDialog(nullptr, u("Цвет"), Qt::red); }},
+  };
+  for (const auto& [name, open] : boxes) {
+    SCOPED_TRACE(name);
+    QStringList shown;
+    network::Notices n([&](const platform::MessageRequest& r, std::function<void(Answer)> done) {
+      shown << r.text;
+      done(Answer::Ok);
+    });
+    int duringTheBox = -1;
+    secretary.reading = [&] {
+      n.post(u("Сообщение"), platform::Icon::Information);
+      n.ask(u("Дать права?"), platform::Buttons::YesNo, 2, {});
+      n.say(QStringLiteral("limits"), u("Слишком много"), platform::Icon::Exclamation, true);
+      Workplace::settle(30);
+      duringTheBox = int(shown.size());
+    };
+    open();
+    EXPECT_EQ(duringTheBox, 0);
+    EXPECT_TRUE(Workplace::pump([&] { return shown.size() == 3; }, 1000));
+    EXPECT_EQ(shown, QStringList({u("Слишком много"), u("Сообщение"), u("Дать права?")}));
+  }
+}

@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeWidget>
@@ -23,6 +24,7 @@
 #include "support/builder.h"
 #include "support/click.h"
 #include "support/shots.h"
+#include "support/wait.h"
 #include "workplace.h"
 
 using data::Table;
@@ -153,6 +155,130 @@ TEST(NetworkProgram, AJudgesMarkReachesTheWindow) {
   EXPECT_TRUE(judge.waitFor(QStringLiteral("SrvCanceled")));
 }
 
+namespace {
+
+// One group of these gymnasts in one flow: its key in `group`, theirs in
+// `girls`, in their order.
+RealProgram::Fill oneGroup(const QStringList& names, QString& group, QStringList& girls) {
+  return [&group, &girls, names](data::Database& db) {
+    support::Builder b(db);
+    const auto g = b.event(u("Кубок")).day(u("1-й день")).group(u("Юниорки"));
+    const auto flow = g.flow(u("Поток 1"));
+    for (int i = 0; i < names.size(); ++i) girls << flow.girl(names[i], i + 1).key;
+    group = g.key;
+  };
+}
+
+// Judging started in the main window and the group clicked; the network
+// window, loaded hidden at the start, or null.
+frmWinsock* judgeGroup(RealProgram& p, const QString& group) {
+  if (!p.started()) return nullptr;
+  p.main().action(QStringLiteral("Start"))->trigger();
+  p.clickNode(group);
+  return frmWinsock::instance();
+}
+
+// The real message box on top whose text holds `part`, or null.
+QMessageBox* boxOnTop(const QString& part) {
+  auto* b = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+  return b && b->text().contains(part) ? b : nullptr;
+}
+
+int boxesShown() {
+  int n = 0;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    n += qobject_cast<QMessageBox*>(w) && w->isVisible() ? 1 : 0;
+  return n;
+}
+
+// Every message box still up closed, so that a failing test ends.
+void closeBoxes() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* b = qobject_cast<QMessageBox*>(w); b && b->isVisible()) b->done(0);
+}
+
+}  // namespace
+
+// A late judge's mark for the last performance arrives while the secretary
+// has the question "Разослать судьям запрос оценок по … ?" in front of her:
+// the question stays the box on top, her click on its "Да" sends the
+// request, and the warning about the mark shows after it. Real boxes: one
+// the server opened over the question would take the click.
+TEST(NetworkProgram, WhatArrivesWaitsForTheSecretarysQuestion) {
+  QString group;
+  QStringList girls;
+  RealProgram p(oneGroup({u("Анна Петрова"), u("Вера Сидорова")}, group, girls));
+  frmWinsock* w = judgeGroup(p, group);
+  ASSERT_TRUE(w);
+  const QString first = girls[0], second = girls[1];
+  QWidget* net = p.main().findChild<QWidget*>(QStringLiteral("Command5"));
+  ASSERT_TRUE(net && net->isVisible() && net->isEnabled());
+  ASSERT_TRUE(p.clickListRow(first));
+  Workplace judge(w->server().port());
+  ASSERT_TRUE(judge.waitFor(QStringLiteral("OK")));
+  // The first gymnast's marks are asked for, the window hidden again.
+  QString firstText;
+  p.dialogs.answer(platform::Answer::Yes);
+  QTimer::singleShot(0, [&] {
+    firstText = w->txtSendData->text();
+    support::clickAt(w->Command1);
+  });
+  support::clickAt(net);
+  ASSERT_TRUE(judge.waitFor(u("member") + firstText));
+  ASSERT_TRUE(p.clickListRow(second));
+  judge.clear();
+
+  // Real boxes from here on.
+  struct Real {
+    platform::DialogHandler* scripted = platform::setDialogHandler(nullptr);
+    ~Real() { platform::setDialogHandler(scripted); }
+  } real;
+  QString secondText, warning;
+  bool askedOnTop = false, requested = false;
+  int shownWithTheQuestion = 0;
+  QTimer failSafe;
+  failSafe.setSingleShot(true);
+  QObject::connect(&failSafe, &QTimer::timeout, [&] {
+    ADD_FAILURE() << "the boxes did not come as the secretary answers them";
+    closeBoxes();
+    w->hide();
+  });
+  failSafe.start(20000);
+  support::whenShown(
+      [] { return boxOnTop(u("Разослать судьям запрос оценок по ")); },
+      [&] {
+        QMessageBox* question = boxOnTop(u("Разослать судьям"));
+        secondText = w->txtSendData->text();
+        // The judge had not seen the new request yet.
+        judge.mark(0, QStringLiteral("9,4"), u("Иванова"), firstText, QStringLiteral("E1"));
+        Workplace::pump([&] { return w->notices().waiting() > 0 || w->notices().showing(); });
+        Workplace::settle(50);
+        askedOnTop = QApplication::activeModalWidget() == question;
+        shownWithTheQuestion = boxesShown();
+        support::whenShown(
+            [] { return boxOnTop(u("прислал оценку другого спортсмена")); },
+            [&] {
+              requested = judge.received().contains(u("member") + secondText);
+              warning = boxOnTop(u("прислал оценку"))->text();
+              support::clickAt(boxOnTop(u("прислал оценку"))->button(QMessageBox::Ok));
+              support::clickAt(w->Command1);
+            });
+        if (!support::clickAt(question->button(QMessageBox::Yes))) closeBoxes();
+      });
+  support::clickAt(net);
+  failSafe.stop();
+  EXPECT_TRUE(askedOnTop);
+  EXPECT_EQ(shownWithTheQuestion, 1);
+  EXPECT_TRUE(secondText.startsWith(u("Вера Сидорова"))) << secondText.toStdString();
+  EXPECT_TRUE(requested);  // the click on "Да" sent the request before the warning showed
+  EXPECT_TRUE(judge.received().contains(u("member") + secondText));
+  EXPECT_TRUE(warning.startsWith(u("Судья E1 прислал оценку другого спортсмена (") + firstText))
+      << warning.toStdString();
+  EXPECT_FALSE(w->isVisible());
+  EXPECT_EQ(boxesShown(), 0);
+  p.close();
+}
+
 // In every discipline a transfer whose save the database refuses is no
 // stored transfer: the message of the transfer, nothing of the entry and no
 // journal record stored, the window still up and the marks not written.
@@ -227,16 +353,9 @@ TEST(NetworkProgram, ARefusedSaveOfEveryDisciplineStoresNothing) {
 // with the network button, shows its counts in its status bar.
 TEST(NetworkProgram, ACrowdPastTheLimitsIsOneBoxAndCountsInTheStatusBar) {
   QString group;
-  RealProgram p([&](data::Database& db) {
-    support::Builder b(db);
-    const auto g = b.event(u("Кубок")).day(u("1-й день")).group(u("Юниорки"));
-    g.flow(u("Поток 1")).girl(u("Анна Петрова"), 1);
-    group = g.key;
-  });
-  ASSERT_TRUE(p.started());
-  p.main().action(QStringLiteral("Start"))->trigger();
-  p.clickNode(group);
-  frmWinsock* w = frmWinsock::instance();
+  QStringList girls;
+  RealProgram p(oneGroup({u("Анна Петрова")}, group, girls));
+  frmWinsock* w = judgeGroup(p, group);
   ASSERT_TRUE(w);
   network::Limits l;
   l.total = 8;
