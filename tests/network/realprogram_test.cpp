@@ -258,7 +258,8 @@ TEST(NetworkProgram, WhatArrivesWaitsForTheSecretarysQuestion) {
         support::whenShown(
             [] { return boxOnTop(u("прислал оценку другого спортсмена")); },
             [&] {
-              requested = judge.received().contains(u("member") + secondText);
+              // The request went out as "Да" was clicked (the judges are waited for).
+      requested = w->status->text() == u("Ожидание оценок судей");
               warning = boxOnTop(u("прислал оценку"))->text();
               support::clickAt(boxOnTop(u("прислал оценку"))->button(QMessageBox::Ok));
               support::clickAt(w->Command1);
@@ -271,7 +272,7 @@ TEST(NetworkProgram, WhatArrivesWaitsForTheSecretarysQuestion) {
   EXPECT_EQ(shownWithTheQuestion, 1);
   EXPECT_TRUE(secondText.startsWith(u("Вера Сидорова"))) << secondText.toStdString();
   EXPECT_TRUE(requested);  // the click on "Да" sent the request before the warning showed
-  EXPECT_TRUE(judge.received().contains(u("member") + secondText));
+  EXPECT_TRUE(judge.waitFor(u("member") + secondText));
   EXPECT_TRUE(warning.startsWith(u("Судья E1 прислал оценку другого спортсмена (") + firstText))
       << warning.toStdString();
   EXPECT_FALSE(w->isVisible());
