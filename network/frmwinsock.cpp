@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCursor>
+#include <QDeadlineTimer>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -19,6 +20,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStatusBar>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -212,26 +214,48 @@ MainView readMainWindow() {
 
 frmWinsock* frmWinsock::instance() { return g_window; }
 
+namespace {
+
+// A port refused at the start is tried again this often, without a word
+// for this long: a copy of the program that was just ended (killed while
+// the system still waits on it) holds its port until it is gone, a moment
+// after the new one starts. Only a port still refused then is said.
+constexpr int kPortRetryMs = 100, kPortQuietMs = 3000;
+
+// Tells the secretary that the port is refused, without waiting for her, so
+// that the start goes on; the server takes the port as soon as it is free.
+void sayRefused(frmWinsock* w, quint16 port) {
+  w->notices().say(
+      QStringLiteral("listen"),
+      u("Сервер оценок не может принимать подключения судей: порт %1 не открыт (%2).")
+              .arg(port)
+              .arg(w->server().listenError()) +
+          (port < 1024 ? u("\r\rПорт ниже 1024 требует права на его открытие. Дайте его "
+                           "программе командой\r  sudo setcap cap_net_bind_service=+ep ") +
+                             QCoreApplication::applicationFilePath() +
+                             u("\rили выберите другой порт в настройке NetPort.")
+                       : u("\r\rСервер откроет его, как только порт освободится.")),
+      Icon::Exclamation, true);
+}
+
+void listenQuietly(frmWinsock* w, quint16 port, QDeadlineTimer quiet) {
+  QTimer::singleShot(kPortRetryMs, w, [w, port, quiet] {
+    if (w->server().listening() || w->server().listen(port)) return;
+    if (quiet.hasExpired())
+      sayRefused(w, port);
+    else
+      listenQuietly(w, port, quiet);
+  });
+}
+
+}  // namespace
+
 frmWinsock* frmWinsock::load() {
   if (g_window) return g_window;
   auto* w = new frmWinsock();
   g_window = w;
   const quint16 port = configuredPort();
-  if (!w->server().listen(port)) {
-    // Said without waiting for the secretary, so that the start goes on;
-    // the server takes the port as soon as it is free.
-    w->notices().say(
-        QStringLiteral("listen"),
-        u("Сервер оценок не может принимать подключения судей: порт %1 не открыт (%2).")
-                .arg(port)
-                .arg(w->server().listenError()) +
-            (port < 1024 ? u("\r\rПорт ниже 1024 требует права на его открытие. Дайте его "
-                             "программе командой\r  sudo setcap cap_net_bind_service=+ep ") +
-                               QCoreApplication::applicationFilePath() +
-                               u("\rили выберите другой порт в настройке NetPort.")
-                         : u("\r\rСервер откроет его, как только порт освободится.")),
-        Icon::Exclamation, true);
-  }
+  if (!w->server().listen(port)) listenQuietly(w, port, QDeadlineTimer(kPortQuietMs));
   // Loaded hidden: built and listening, never shown until asked for, so
   // it never takes the activation from the main window.
   return w;

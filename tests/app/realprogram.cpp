@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRandomGenerator>
+#include <QTcpServer>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -204,4 +206,23 @@ bool clickListMenu(QTreeWidget* lv, QTreeWidgetItem* row, const QString& item) {
     }
   menu->close();
   return false;
+}
+
+quint16 portOutsideThePickedRange(QTcpServer& holder) {
+  int low = 32768;
+  QFile range(QStringLiteral("/proc/sys/net/ipv4/ip_local_port_range"));
+  if (range.open(QIODevice::ReadOnly)) {
+    bool ok = false;
+    const int read =
+        QString::fromLatin1(range.readAll()).simplified().section(' ', 0, 0).toInt(&ok);
+    if (ok && read > 1025) low = read;
+  }
+  // From a place of its own in the ports below, so that copies of this
+  // test run side by side seldom meet.
+  const int span = low - 1025;
+  const int from = int(QRandomGenerator::global()->bounded(span));
+  for (int i = 0; i < span; ++i)
+    if (const int port = 1025 + (from + i) % span; holder.listen(QHostAddress::Any, quint16(port)))
+      return quint16(port);
+  return 0;
 }

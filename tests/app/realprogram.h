@@ -10,6 +10,7 @@
 #include "app/startup.h"
 #include "platform/dialogs.h"
 
+class QTcpServer;
 class QTreeWidget;
 class QAction;
 class QTreeWidgetItem;
@@ -88,3 +89,8 @@ class RealProgram {
 // Left-clicks a list row, right-clicks it and clicks the popup's enabled
 // item of this object name; false when the popup shows no such item.
 bool clickListMenu(QTreeWidget* lv, QTreeWidgetItem* row, const QString& item);
+
+// A free port, held by `holder`, out of the range the system picks ports
+// from by itself: another test's listening or connecting socket cannot take
+// it between its release here and the program's start. 0 when none is free.
+quint16 portOutsideThePickedRange(QTcpServer& holder);

@@ -1,10 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QFile>
 #include <QKeyEvent>
 #include <QMainWindow>
-#include <QRandomGenerator>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
@@ -55,28 +53,6 @@ class Secretary : public QObject {
   bool painted_ = false;
 };
 
-// A free port, held by `holder`, out of the range the system picks ports
-// from by itself: another test's listening or connecting socket cannot take
-// it between its release here and the program's start.
-quint16 portOutsideThePickedRange(QTcpServer& holder) {
-  int low = 32768;
-  QFile range(QStringLiteral("/proc/sys/net/ipv4/ip_local_port_range"));
-  if (range.open(QIODevice::ReadOnly)) {
-    bool ok = false;
-    const int read =
-        QString::fromLatin1(range.readAll()).simplified().section(' ', 0, 0).toInt(&ok);
-    if (ok && read > 1025) low = read;
-  }
-  // From a place of its own in the ports below, so that copies of this
-  // test run side by side seldom meet.
-  const int span = low - 1025;
-  const int from = int(QRandomGenerator::global()->bounded(span));
-  for (int i = 0; i < span; ++i)
-    if (const int port = 1025 + (from + i) % span; holder.listen(QHostAddress::Any, quint16(port)))
-      return quint16(port);
-  return 0;
-}
-
 }  // namespace
 
 // The network edition's server takes the judges' connections once the start
@@ -108,9 +84,17 @@ TEST(StartNetwork, EveryStartEndsListening) {
     EXPECT_TRUE(secretary.escapedTips);
     EXPECT_FALSE(app::startPending());
     EXPECT_EQ(p.main().isMaximized(), c.maximise);
-    const bool told =
-        !p.dialogs.messages().filter(QStringLiteral("Сервер оценок не может принимать")).isEmpty();
-    EXPECT_EQ(told, c.busy);
+    auto told = [&] {
+      return !p.dialogs.messages()
+                  .filter(QStringLiteral("Сервер оценок не может принимать"))
+                  .isEmpty();
+    };
+    // A port held for good is said once the program stops waiting for it
+    // to be let go.
+    if (c.busy)
+      EXPECT_TRUE(QTest::qWaitFor(told, 10000));
+    else
+      EXPECT_FALSE(told());
     other.close();
     network::frmWinsock* w = network::frmWinsock::instance();
     ASSERT_NE(w, nullptr);

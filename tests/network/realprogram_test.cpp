@@ -5,9 +5,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
+#include <QTcpServer>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeWidget>
+
+#include <csignal>
 
 #include <QApplication>
 #include <QTest>
@@ -259,7 +264,7 @@ TEST(NetworkProgram, WhatArrivesWaitsForTheSecretarysQuestion) {
             [] { return boxOnTop(u("прислал оценку другого спортсмена")); },
             [&] {
               // The request went out as "Да" was clicked (the judges are waited for).
-      requested = w->status->text() == u("Ожидание оценок судей");
+              requested = w->status->text() == u("Ожидание оценок судей");
               warning = boxOnTop(u("прислал оценку"))->text();
               support::clickAt(boxOnTop(u("прислал оценку"))->button(QMessageBox::Ok));
               support::clickAt(w->Command1);
@@ -399,4 +404,84 @@ TEST(NetworkProgram, ACrowdPastTheLimitsIsOneBoxAndCountsInTheStatusBar) {
   EXPECT_TRUE(seen.startsWith(u("Слишком много подключений к серверу оценок: отклонено 0, ")));
   crowd.stop();
   p.close();
+}
+
+namespace {
+
+// A judge's workplace that tries until the server answers "OK"; nullptr
+// when it did not within `ms`.
+std::unique_ptr<Workplace> joinWithin(quint16 port, int ms) {
+  QElapsedTimer t;
+  t.start();
+  while (t.elapsed() < ms) {
+    auto judge = std::make_unique<Workplace>(port);
+    if (judge->waitFor(QStringLiteral("OK"), 500)) return judge;
+    Workplace::settle(100);
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+// The program killed while judges are connected and started again at once
+// on the same port: it takes the port, says nothing about it, and the
+// judges get in again. Killed, a program may hold its port a moment longer
+// while the system ends it (here: stopped until the new one has tried the
+// port); the new one takes it as soon as it is let go.
+TEST(NetworkProgram, ARestartAfterAKillTakesThePortAndSaysNothing) {
+  for (const bool slowEnd : {false, true}) {
+    SCOPED_TRACE(slowEnd ? "ended after the restart tried the port" : "ended before the restart");
+    QTcpServer holder;
+    const quint16 port = portOutsideThePickedRange(holder);
+    ASSERT_NE(port, 0);
+    holder.close();
+    QTemporaryDir dir;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TARVEX_DATA_DIR"), dir.filePath(QStringLiteral("data")));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("TARVEX_NO_OPEN"), QStringLiteral("1"));
+    env.insert(QStringLiteral("TARVEX_NET_PORT"), QString::number(port));
+    QProcess first;
+    first.setProcessEnvironment(env);
+    first.start(QStringLiteral(TARVEX_BIN_DIR "/TarvexOrganizer"), {});
+    ASSERT_TRUE(first.waitForStarted(10000));
+    std::vector<std::unique_ptr<Workplace>> judges;
+    for (int i = 0; i < 4; ++i) {
+      judges.push_back(joinWithin(port, 30000));
+      ASSERT_TRUE(judges.back()) << "judge " << i;
+    }
+    ASSERT_FALSE(frmWinsock::instance());  // the last program's window is gone
+    const auto pid = pid_t(first.processId());
+    // The end: at once, or once the new program has met the port held.
+    QTimer end;
+    end.setInterval(5);
+    QObject::connect(&end, &QTimer::timeout, [&] {
+      if (frmWinsock* w = frmWinsock::instance(); !w || w->server().listening()) return;
+      end.stop();
+      QTimer::singleShot(200, [pid] { ::kill(pid, SIGKILL); });
+    });
+    if (slowEnd) {
+      ::kill(pid, SIGSTOP);
+      end.start();
+    } else {
+      ::kill(pid, SIGKILL);
+      ASSERT_TRUE(first.waitForFinished(10000));
+    }
+
+    const QByteArray oldPort = qgetenv("TARVEX_NET_PORT");
+    qputenv("TARVEX_NET_PORT", QByteArray::number(port));
+    RealProgram p;
+    qputenv("TARVEX_NET_PORT", oldPort);
+    ASSERT_TRUE(p.started());
+    frmWinsock* w = frmWinsock::instance();
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w->server().listening(); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return first.state() == QProcess::NotRunning; }, 10000));
+    EXPECT_EQ(w->server().port(), port);
+    EXPECT_TRUE(joinWithin(port, 3000));
+    const QStringList refused = p.dialogs.messages().filter(u("Сервер оценок не может принимать"));
+    EXPECT_TRUE(refused.isEmpty()) << refused.join('|').toStdString();
+    p.close();
+  }
 }
