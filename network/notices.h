@@ -13,8 +13,9 @@
 // in one queue and are shown one box at a time, each box shown without
 // waiting for it, so nothing that arrives over the network ever opens a box
 // inside another box's event loop, nor over a box the secretary asked for
-// (platform::ownBoxesOpen): those are answered first. A flood costs at most kMaxWaiting boxes
-// to read; what is dropped beyond is counted and said in one box.
+// (platform::ownBoxesOpen): those are answered first. A flood costs at most
+// kMaxWaiting boxes to read; what is dropped beyond is counted and said in
+// one box.
 namespace network {
 
 class Notices {
