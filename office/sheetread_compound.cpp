@@ -1,9 +1,10 @@
 // .xls files: the compound file that holds the workbook stream, followed
 // sector by sector from the disk (the file is never held whole) through
 // its allocation table to the stream. Each chain of sectors takes a sector
-// at most once, so that no walk costs more than the file's size, and asks
-// the read's progress as it goes. The records of the stream are read in
-// sheetread_biffrecords.cpp.
+// at most once, so that no walk costs more than the file's size, and its
+// walk asks the read's progress at every sector it reads from the disk (a
+// read costs more than many cells, and a chain may run through the whole
+// file). The records of the stream are read in sheetread_biffrecords.cpp.
 #include <QIODevice>
 #include <algorithm>
 #include <vector>
@@ -55,7 +56,7 @@ class Compound {
     for (int i = 0; i < 109; ++i) addFat(u32(header_, 0x4C + i * 4));
     Taken difat(sectors_);
     for (uint32_t d = u32(header_, 0x44); d < kEnd - 1 && qsizetype(d) < sectors_;) {
-      store_.poll();
+      store_.pollNow();
       difat.take(d);
       const QByteArray b = sector(d);
       for (qsizetype i = 0; i < sec_ / 4 - 1; ++i) addFat(u32(b, i * 4));
@@ -63,7 +64,7 @@ class Compound {
     }
     fat_.reserve(fatSectors.size() * size_t(sec_ / 4));
     for (uint32_t s : fatSectors) {
-      store_.poll();
+      store_.pollNow();
       const QByteArray d = sector(s);
       for (qsizetype i = 0; i < sec_ / 4; ++i) fat_.push_back(u32(d, i * 4));
     }
@@ -83,7 +84,7 @@ class Compound {
     for (; start < kEnd - 1 && size_t(start) < fat_.size(); start = fat_[start]) {
       if (size >= 0 && out.size() >= size) break;
       if (size < 0 && out.size() + sec_ > cap) throw LimitError("stream size");
-      store_.poll();
+      store_.pollNow();
       taken.take(start);
       out += sector(start);
     }

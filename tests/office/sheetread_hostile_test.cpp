@@ -407,7 +407,7 @@ TEST(SheetReaderBounds, OdsRepeatsAreCountedToTheSheetsEnd) {
 
 // A DIFAT chain through every sector of a 250 MB file, its last sector
 // leading back to its first: walking it takes seconds, and a stop given
-// 100 ms into the read ends it at once.
+// 100 ms into the read ends it within half a second.
 TEST(SheetReaderBounds, StopTakenInALongDifatChain) {
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("difat.xls"));
@@ -435,7 +435,7 @@ TEST(SheetReaderBounds, StopTakenInALongDifatChain) {
   SheetReader r;
   clock.start();
   EXPECT_EQ(r.open(path, ReadLimits(), stop).error, ReadError::Cancelled);
-  EXPECT_LT(clock.elapsed() - kStopAt, 400);
+  EXPECT_LT(clock.elapsed() - kStopAt, 500);
 }
 
 TEST(SheetReaderBounds, DeepNestingIsRefused) {

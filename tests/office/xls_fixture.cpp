@@ -25,7 +25,8 @@ QByteArray bof(bool biff5, int kind) {
 QByteArray sheetName(size_t i, bool biff5) {
   if (biff5)
     return i == 0 ? QByteArray("\x05\xD1\xF3\xE4\xFC\xE8", 6)  // "Судьи"
-                  : QByteArray("\x04Sh", 3) + QByteArray::number(qulonglong(i + 1)).rightJustified(2, '0');
+                  : QByteArray("\x04Sh", 3) +
+                        QByteArray::number(qulonglong(i + 1)).rightJustified(2, '0');
   return i == 0 ? QByteArray("\x04\x00", 2) + "Judg"
                 : QByteArray("\x04\x00", 2) + "Sh" +
                       QByteArray::number(qulonglong(i + 1)).rightJustified(2, '0');
@@ -68,9 +69,8 @@ QByteArray compoundFile(QByteArray stream, bool mini) {
 
   QByteArray header = QByteArray::fromHex("D0CF11E0A1B11AE1") + QByteArray(16, '\0') + le(0x3E, 2) +
                       le(3, 2) + le(0xFFFE, 2) + le(9, 2) + le(6, 2) + QByteArray(10, '\0') +
-                      le(1, 4) + le(1, 4) + le(0, 4) + le(4096, 4) +
-                      le(mini ? 2 : 0xFFFFFFFE, 4) + le(mini ? 1 : 0, 4) + le(0xFFFFFFFE, 4) +
-                      le(0, 4) + le(0, 4);
+                      le(1, 4) + le(1, 4) + le(0, 4) + le(4096, 4) + le(mini ? 2 : 0xFFFFFFFE, 4) +
+                      le(mini ? 1 : 0, 4) + le(0xFFFFFFFE, 4) + le(0, 4) + le(0, 4);
   for (int i = 1; i < 109; ++i) header += le(0xFFFFFFFF, 4);
   QByteArray fat = le(0xFFFFFFFD, 4) + le(0xFFFFFFFE, 4);
   if (mini) fat += le(0xFFFFFFFE, 4);
@@ -95,10 +95,9 @@ QByteArray compoundFile(QByteArray stream, bool mini) {
     e.replace(0x74, 8, le(start, 4) + le(bytes, 4));
     return e;
   };
-  QByteArray dir =
-      entry(QStringLiteral("Root Entry"), 5, 1, mini ? 3 : 0xFFFFFFFE,
-            mini ? uint32_t(miniSectors * 64) : 0) +
-      entry(QStringLiteral("Workbook"), 2, 0xFFFFFFFF, mini ? 0 : 2, size);
+  QByteArray dir = entry(QStringLiteral("Root Entry"), 5, 1, mini ? 3 : 0xFFFFFFFE,
+                         mini ? uint32_t(miniSectors * 64) : 0) +
+                   entry(QStringLiteral("Workbook"), 2, 0xFFFFFFFF, mini ? 0 : 2, size);
   dir += QByteArray(512 - dir.size(), '\0');
   return header + fat + dir + miniFat + body;
 }
@@ -178,7 +177,7 @@ QList<QPair<QString, QByteArray>> hostileFiles() {
   add("fat_twice.xls", f);
   f = oneCellFile();
   const auto difat = uint32_t(f.size() / 512 - 1);  // a sector added at the end
-  f += QByteArray(508, '\xFF') + le(difat, 4);       // no table sectors, then itself
+  f += QByteArray(508, '\xFF') + le(difat, 4);      // no table sectors, then itself
   put(f, 0x44, difat, 4);
   put(f, 0x48, 1, 4);
   add("difat_loop.xls", f);
