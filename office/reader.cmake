@@ -10,6 +10,7 @@ list(APPEND OFFICE_SOURCES
   sheetread_xlsx.cpp
   sheetread_ods.cpp
   sheetread_xls.cpp
-  sheetread_biff.cpp
+  sheetread_compound.cpp
+  sheetread_biffrecords.cpp
   sheetread_csv.cpp
 )

@@ -309,10 +309,6 @@ ReadFailure notWorkbookFile(const QString& fileName);
 // Format readers. Each fills the store or throws ReadFailure / LimitError.
 void readZipWorkbook(const QString& path, Store& store, QString& format);
 void readXls(const QString& path, Store& store);
-// A BIFF5 or BIFF8 workbook stream, its records checked: every sheet, and
-// the cells of the worksheets with the kept results of formulas, their
-// number formats and every text as it is stored.
-void readBiff(const QByteArray& stream, Store& store);
 void readCsv(const QByteArray& bytes, Store& store, const QString& sheetName);
 
 // The workbook of an .xlsx/.xlsm package, transitional or strict.
@@ -336,22 +332,40 @@ inline void poll(const Store* store) {
 // Moves to the root element; false when the part has none.
 bool toRoot(QXmlStreamReader& r, const Store* store = nullptr);
 
+// ---- .xls
+
+// Little-endian fields of a compound file and of BIFF records; 0 where the
+// field does not lie inside `b`.
+inline uint16_t u16(QByteArrayView b, qsizetype at) {
+  return at >= 0 && at + 2 <= b.size() ? uint16_t(uint8_t(b[at]) | uint8_t(b[at + 1]) << 8) : 0;
+}
+inline uint32_t u32(QByteArrayView b, qsizetype at) {
+  return uint32_t(u16(b, at)) | uint32_t(u16(b, at + 2)) << 16;
+}
+
 // The workbook stream of an .xls compound file, followed sector by sector
 // through the file (never held whole). A directory no writer makes (a name
-// longer than its field, an unknown type), a chain that leaves the file or
-// ends short is damage; an encrypted package says so. The stream's size
-// counts against the store's budget. Empty when the file has no workbook.
+// longer than its field or without a character, an unknown type), a chain
+// that leaves the file, ends short or comes back to a sector it took, an
+// empty workbook stream is damage; an encrypted package says so. Every
+// chain's walk asks the store's progress. The stream's size counts against
+// the store's budget. Empty when the file has no workbook.
 QByteArray xlsWorkbookStream(QIODevice& file, Store& store);
 
-// Walks every record of a BIFF5 or BIFF8 workbook stream before it is
-// read: lengths within the stream and the format's bounds; every string
-// (sheet names, formats, labels) inside the record it is read from; cells
-// of the fixed-size kinds whole and inside their sheet's declared range;
-// substreams begun and ended, with nothing but padding between them; sheet
-// offsets at a sheet's start. Throws DamagedError, or a ReadFailure
-// (Encrypted) for a workbook behind a password. False for the older kinds,
-// BIFF2-4, which FreeXL reads unchecked.
-bool checkWorkbookRecords(const QByteArray& stream, const Store& store);
+// A BIFF5 or BIFF8 workbook stream, read in one walk of its records that
+// checks each as it comes: lengths within the stream and the format's
+// bounds; every string (sheet names, formats, labels) inside the record it
+// is read from; cells of the fixed-size kinds whole, inside their sheet's
+// declared range and the format's 256 columns; substreams begun and ended,
+// with nothing but padding between them; each sheet at the start of a
+// substream of its own after the globals; a formula's text result right
+// after its formula. Every sheet is read, and the cells of the worksheets
+// with the kept results of formulas, their number formats and every text
+// as it is stored; a formula whose text result the file lacks is one
+// without a kept value. Throws DamagedError, or a ReadFailure (Encrypted)
+// for a workbook behind a password. False, with nothing read, for the
+// older kinds, BIFF2-4, which FreeXL reads.
+bool readBiff(const QByteArray& stream, Store& store);
 
 // The sheet names of a workbook part, of an .ods content part, and of a
 // zip workbook file (empty on any failure, its kind in `error`), read

@@ -1,5 +1,7 @@
-// .xls: a BIFF5 or BIFF8 workbook is read from its records
-// (sheetread_biff.cpp); the older kinds, BIFF2-4, through FreeXL.
+// .xls: the workbook stream is taken from the compound file
+// (sheetread_compound.cpp); a BIFF5 or BIFF8 workbook is read from its
+// records (sheetread_biffrecords.cpp), the older kinds, BIFF2-4, through
+// FreeXL, here.
 #include <freexl.h>
 
 #include <QDate>
@@ -76,10 +78,7 @@ void readXls(const QString& path, Store& store) {
         throw ReadFailure(
             ReadError::NotWorkbook,
             QStringLiteral("В файле нет книги Excel (или он защищён паролем): %1").arg(name));
-      if (checkWorkbookRecords(stream, store)) {
-        readBiff(stream, store);
-        return;
-      }
+      if (readBiff(stream, store)) return;
     } catch (const ReadFailure& e) {
       if (e.error == ReadError::Encrypted)
         throw ReadFailure(ReadError::Encrypted,

@@ -15,8 +15,8 @@
 //
 // .xlsx and .xlsm (transitional or strict) and .ods are read by stream
 // readers of their own over libzip, .xls (BIFF5 and BIFF8, every .xls since
-// 1995) from its records checked first, the older .xls kinds through
-// FreeXL, .csv by a parser of its own. Every text keeps its UTF-16 units as
+// 1995) from its records, each checked as it is read, the older .xls kinds
+// through FreeXL, .csv by a parser of its own. Every text keeps its UTF-16 units as
 // the file stores them (data/text.h): a U+0000 or a lone surrogate in a
 // text is a character of it like any other. The format is taken from the file's
 // content, not its name, so an .xlsx saved under an ".xls" name still

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -13,6 +16,7 @@
 #include "support/child.h"
 #include "support/printers.h"
 #include "support/zipfile.h"
+#include "xls_fixture.h"
 
 using office::ReadError;
 using office::ReadLimits;
@@ -97,37 +101,90 @@ TEST_P(HostileFile, GivesItsErrorWithoutCrashing) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Fixtures, HostileFile,
-                         ::testing::Values(HostileCase{"sstidx.xlsx", ReadError::Damaged},
-                                           HostileCase{"nosst.xlsx", ReadError::Damaged},
-                                           HostileCase{"truncated_strings.xlsx",
-                                                       ReadError::Damaged},
-                                           HostileCase{"truncated_sheet.xlsx", ReadError::Damaged},
-                                           HostileCase{"nosheetpart.xlsx", ReadError::Damaged},
-                                           HostileCase{"sheet_amp.xlsx", ReadError::Damaged},
-                                           HostileCase{"ct_nul.xlsx", ReadError::Damaged},
-                                           HostileCase{"bad_dirname.xls", ReadError::Damaged},
-                                           HostileCase{"bad_boundsheet.xls", ReadError::Damaged},
-                                           HostileCase{"mindigits.ods", ReadError::None},
-                                           HostileCase{"decplaces.ods", ReadError::None},
-                                           HostileCase{"spaces.ods", ReadError::TooLarge},
-                                           HostileCase{"nostyles.xlsx", ReadError::Damaged},
-                                           HostileCase{"badns_workbook.xlsx", ReadError::Damaged},
-                                           HostileCase{"badns_sheet.xlsx", ReadError::Damaged},
-                                           HostileCase{"nosheets.xlsx", ReadError::Damaged},
-                                           HostileCase{"nosheets.ods", ReadError::Damaged},
-                                           HostileCase{"badns.ods", ReadError::Damaged},
-                                           HostileCase{"nostyles.ods", ReadError::Damaged},
-                                           HostileCase{"zeroblock.xls", ReadError::Damaged},
-                                           HostileCase{"zipsize.xlsx", ReadError::Damaged},
-                                           HostileCase{"zipsize_small.xlsx", ReadError::Damaged},
-                                           HostileCase{"zipbit.xlsx", ReadError::Damaged}),
+const HostileCase kHostileFiles[] = {
+    {"sstidx.xlsx", ReadError::Damaged},
+    {"nosst.xlsx", ReadError::Damaged},
+    {"truncated_strings.xlsx", ReadError::Damaged},
+    {"truncated_sheet.xlsx", ReadError::Damaged},
+    {"nosheetpart.xlsx", ReadError::Damaged},
+    {"sheet_amp.xlsx", ReadError::Damaged},
+    {"ct_nul.xlsx", ReadError::Damaged},
+    {"bad_dirname.xls", ReadError::Damaged},
+    {"bad_boundsheet.xls", ReadError::Damaged},
+    {"mindigits.ods", ReadError::None},
+    {"decplaces.ods", ReadError::None},
+    {"spaces.ods", ReadError::TooLarge},
+    {"nostyles.xlsx", ReadError::Damaged},
+    {"badns_workbook.xlsx", ReadError::Damaged},
+    {"badns_sheet.xlsx", ReadError::Damaged},
+    {"nosheets.xlsx", ReadError::Damaged},
+    {"nosheets.ods", ReadError::Damaged},
+    {"badns.ods", ReadError::Damaged},
+    {"nostyles.ods", ReadError::Damaged},
+    {"zeroblock.xls", ReadError::Damaged},
+    {"zipsize.xlsx", ReadError::Damaged},
+    {"zipsize_small.xlsx", ReadError::Damaged},
+    {"zipbit.xlsx", ReadError::Damaged},
+    {"sheets_one_offset.xls", ReadError::Damaged},
+    {"sheet_at_globals.xls", ReadError::Damaged},
+    {"sheets_overlap.xls", ReadError::Damaged},
+    {"formula_without_string.xls", ReadError::None},
+    {"string_without_formula.xls", ReadError::Damaged},
+    {"formulas_then_strings.xls", ReadError::Damaged},
+    {"column_256.xls", ReadError::Damaged},
+    {"mulrk_past_last.xls", ReadError::Damaged},
+    {"mulrk_past_16384.xls", ReadError::Damaged},
+    {"fat_loop.xls", ReadError::Damaged},
+    {"fat_twice.xls", ReadError::Damaged},
+    {"difat_loop.xls", ReadError::Damaged},
+    {"directory_loop.xls", ReadError::Damaged},
+    {"minifat_loop.xls", ReadError::Damaged},
+    {"workbook_unnamed.xls", ReadError::Damaged},
+    {"workbook_empty.xls", ReadError::Damaged},
+};
+
+// Every file of the folder is in the table.
+TEST(HostileFiles, EachIsRead) {
+  const QStringList files = QDir(hostile("")).entryList(QDir::Files);
+  for (const QString& f : files) {
+    if (f == QLatin1String("README.md")) continue;
+    EXPECT_TRUE(std::any_of(std::begin(kHostileFiles), std::end(kHostileFiles),
+                            [&](const HostileCase& c) { return f == QLatin1String(c.file); }))
+        << f.toStdString();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, HostileFile, ::testing::ValuesIn(kHostileFiles),
                          [](const auto& info) {
                            std::string n = info.param.file;
                            for (char& c : n)
                              if (!isalnum(static_cast<unsigned char>(c))) c = '_';
                            return n;
                          });
+
+// The .xls fixtures are made by their recipes in xls_fixture.cpp; after a
+// recipe changes, TARVEX_WRITE_FIXTURES=1 writes them anew.
+TEST(HostileXls, FixturesAreWhatTheirRecipesMake) {
+  const bool write = qEnvironmentVariableIntValue("TARVEX_WRITE_FIXTURES") == 1;
+  for (const auto& [name, bytes] : xlsfixture::hostileFiles()) {
+    const QString path = hostile(name.toLatin1().constData());
+    if (write) writeFile(path, bytes);
+    EXPECT_EQ(readAll(path), bytes) << name.toStdString();
+  }
+}
+
+// A formula's text result stands in the STRING record after it: one that
+// never comes (another cell first, or the sheet's end) leaves a formula
+// whose value the file does not keep, named as such, as in the other
+// formats; the cell after it keeps its own value.
+TEST(HostileXls, FormulaWithoutItsTextResultIsNamed) {
+  SheetReader r;
+  ASSERT_EQ(r.open(hostile("formula_without_string.xls")).message, QString());
+  EXPECT_EQ(r.formulasWithoutValue(), (std::vector<office::CellPlace>{{1, 1, 1}, {1, 1, 3}}));
+  EXPECT_TRUE(r.isEmpty(1, 1, 1));
+  EXPECT_EQ(r.number(1, 1, 2), 7.0);
+  EXPECT_TRUE(r.isEmpty(1, 1, 3));
+}
 
 // ---- counts taken from attributes: bounded memory and time
 
@@ -346,6 +403,39 @@ TEST(SheetReaderBounds, OdsRepeatsAreCountedToTheSheetsEnd) {
     EXPECT_EQ(r.lastColumn(1), c.col);
     EXPECT_EQ(r.number(1, c.row, c.col), 42.0);
   }
+}
+
+// A DIFAT chain through every sector of a 250 MB file, its last sector
+// leading back to its first: walking it takes seconds, and a stop given
+// 100 ms into the read ends it within half a second.
+TEST(SheetReaderBounds, StopTakenInALongDifatChain) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("difat.xls"));
+  QByteArray head = xlsfixture::compoundFile(xlsfixture::oneSheetStream({}));
+  constexpr qint64 kSize = 250ll << 20;
+  const auto first = uint32_t(head.size() / 512 - 1), last = uint32_t(kSize / 512 - 2);
+  head.replace(0x44, 4, xlsfixture::le(first, 4));
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(head);
+  QByteArray block(1 << 20, '\xFF');  // 2,048 sectors
+  for (uint32_t s = first; s <= last; s += 2048) {
+    const uint32_t n = std::min<uint32_t>(2048, last - s + 1);
+    for (uint32_t i = 0; i < n; ++i)
+      block.replace(qsizetype(i) * 512 + 508, 4,
+                    xlsfixture::le(s + i == last ? first : s + i + 1, 4));
+    ASSERT_EQ(f.write(block.constData(), qsizetype(n) * 512), qsizetype(n) * 512);
+  }
+  f.close();
+  ASSERT_EQ(QFileInfo(path).size(), kSize);
+
+  constexpr qint64 kStopAt = 100;
+  QElapsedTimer clock;
+  const office::ReadProgress stop = [&](qint64, qint64) { return clock.elapsed() < kStopAt; };
+  SheetReader r;
+  clock.start();
+  EXPECT_EQ(r.open(path, ReadLimits(), stop).error, ReadError::Cancelled);
+  EXPECT_LT(clock.elapsed() - kStopAt, 500);
 }
 
 TEST(SheetReaderBounds, DeepNestingIsRefused) {

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -19,6 +20,7 @@
 #include "sheetread_fixture.h"
 #include "support/printers.h"
 #include "support/zipfile.h"
+#include "xls_fixture.h"
 
 using office::CellKind;
 using office::ReadError;
@@ -491,70 +493,13 @@ TEST(SheetReaderSafety, OnlyNumbersReadAsNumbers) {
   }
 }
 
-QByteArray rec(uint16_t type, const QByteArray& data) {
-  QByteArray r(4, '\0');
-  r[0] = char(type & 0xFF), r[1] = char(type >> 8), r[2] = char(data.size() & 0xFF),
-  r[3] = char(data.size() >> 8);
-  return r + data;
-}
+using xlsfixture::rec;
 
 // A compound file holding one BIFF8 workbook stream (BIFF5 with `biff5`,
 // its texts in code page 1251) of one sheet of `rows` rows and three
 // columns with the given cell records, the way .xls files are built.
 QByteArray biffFile(const QByteArray& sheetRecords, int rows = 3, bool biff5 = false) {
-  auto le = [](uint64_t v, int n) {
-    QByteArray b(n, '\0');
-    for (int i = 0; i < n; ++i) b[i] = char((v >> (8 * i)) & 0xFF);
-    return b;
-  };
-  const int version = biff5 ? 0x0500 : 0x0600;
-  const QByteArray bof = le(version, 2) + le(0x0005, 2) + le(0x0DBB, 2) + le(0x07CC, 2) + le(0, 8);
-  const QByteArray sheetBof =
-      le(version, 2) + le(0x0010, 2) + le(0x0DBB, 2) + le(0x07CC, 2) + le(0, 8);
-  QByteArray xfs;
-  for (int i = 0; i < 16; ++i)
-    xfs += rec(0x00E0, le(0, 2) + le(i == 15 ? 14 : 0, 2) + le(i < 15 ? 0xFFF5 : 0x0001, 2) +
-                           le(0x20, 2) + QByteArray(biff5 ? 8 : 12, '\0'));
-  const QByteArray name = biff5 ? QByteArray("\x05\xD1\xF3\xE4\xFC\xE8", 6)  // "Судьи"
-                                : QByteArray("\x04\x00", 2) + "Judg";
-  QByteArray globals = rec(0x0809, bof) + rec(0x0042, le(biff5 ? 1251 : 1200, 2)) + xfs;
-  const qsizetype boundsheetAt = globals.size();
-  globals += rec(0x0085, le(0, 4) + le(0, 2) + name) + rec(0x000A, {});
-  const QByteArray dimension = biff5 ? le(0, 2) + le(rows, 2) + le(0, 2) + le(3, 2) + le(0, 2)
-                                     : le(0, 4) + le(rows, 4) + le(0, 2) + le(3, 2) + le(0, 2);
-  const QByteArray sheet =
-      rec(0x0809, sheetBof) + rec(0x0200, dimension) + sheetRecords + rec(0x000A, {});
-  globals.replace(boundsheetAt + 4, 4, le(uint64_t(globals.size()), 4));
-  QByteArray stream = globals + sheet;
-  stream += QByteArray(std::max<qsizetype>(0, 4608 - stream.size()),
-                       '\0');  // a regular stream, not a mini one
-  const qsizetype sectors = (stream.size() + 511) / 512;
-  stream += QByteArray(sectors * 512 - stream.size(), '\0');
-
-  QByteArray header = QByteArray::fromHex("D0CF11E0A1B11AE1") + QByteArray(16, '\0') + le(0x3E, 2) +
-                      le(3, 2) + le(0xFFFE, 2) + le(9, 2) + le(6, 2) + QByteArray(10, '\0') +
-                      le(1, 4) + le(1, 4) + le(0, 4) + le(4096, 4) + le(0xFFFFFFFE, 4) + le(0, 4) +
-                      le(0xFFFFFFFE, 4) + le(0, 4) + le(0, 4);
-  for (int i = 1; i < 109; ++i) header += le(0xFFFFFFFF, 4);
-  QByteArray fat = le(0xFFFFFFFD, 4) + le(0xFFFFFFFE, 4);
-  for (qsizetype i = 0; i < sectors; ++i)
-    fat += le(i + 1 < sectors ? uint64_t(i + 3) : 0xFFFFFFFE, 4);
-  fat += QByteArray(512 - fat.size(), '\xFF');
-  auto entry = [&](const QString& n, int type, uint32_t child, uint32_t start, uint32_t size) {
-    QByteArray e(128, '\0');
-    const QByteArray utf16(reinterpret_cast<const char*>(n.utf16()), n.size() * 2);
-    e.replace(0, utf16.size(), utf16);
-    e.replace(0x40, 2, le(uint64_t(utf16.size() + 2), 2));
-    e[0x42] = char(type);
-    e[0x43] = 1;
-    e.replace(0x44, 12, le(0xFFFFFFFF, 4) + le(0xFFFFFFFF, 4) + le(child, 4));
-    e.replace(0x74, 8, le(start, 4) + le(size, 4));
-    return e;
-  };
-  QByteArray dir = entry(QStringLiteral("Root Entry"), 5, 1, 0xFFFFFFFE, 0) +
-                   entry(QStringLiteral("Workbook"), 2, 0xFFFFFFFF, 2, uint32_t(stream.size()));
-  dir += QByteArray(512 - dir.size(), '\0');
-  return header + fat + dir + stream;
+  return xlsfixture::compoundFile(xlsfixture::oneSheetStream(sheetRecords, rows, biff5));
 }
 
 TEST(SheetReaderXls, FormulaResultsFreeXlLeavesOut) {
@@ -596,6 +541,47 @@ TEST(SheetReaderXls, FormulaResultsFreeXlLeavesOut) {
   EXPECT_EQ(r.text(1, 3, 1), "#N/A");
   EXPECT_EQ(r.value(1, 3, 2).toDate(), QDate(2010, 5, 12));
   EXPECT_EQ(r.displayText(1, 3, 2), "12.05.2010");
+}
+
+// Each sheet of the directory reads the substream at its offset, in
+// whatever order the substreams stand: a chart inside a worksheet is
+// passed over, a chart substream named as a sheet keeps no cells; a
+// workbook small enough for the compound file's mini stream reads the same.
+TEST(SheetReaderXls, EverySheetFromItsOwnSubstream) {
+  using xlsfixture::le;
+  auto number = [](int row, double v) {
+    QByteArray bits(8, '\0');
+    memcpy(bits.data(), &v, 8);
+    return rec(0x0203, le(uint64_t(row), 2) + le(0, 4) + bits);
+  };
+  const QByteArray chart =
+      rec(0x0809, le(0x0600, 2) + le(0x0020, 2) + le(0x0DBB, 2) + le(0x07CC, 2) + le(0, 8)) +
+      rec(0x000A, {});
+  const QByteArray first = xlsfixture::worksheet(number(0, 1) + chart + number(1, 11));
+  const QByteArray second = xlsfixture::worksheet(number(0, 2));
+  const auto at = uint32_t(xlsfixture::globals({0, 0, 0}).size());
+  // In the stream: the second sheet, the chart, the first.
+  const QByteArray stream = xlsfixture::globals({at + uint32_t(second.size() + chart.size()), at,
+                                                 at + uint32_t(second.size())}) +
+                            second + chart + first;
+  ASSERT_LT(stream.size(), 4096);
+  QTemporaryDir dir;
+  for (const bool mini : {false, true}) {
+    SCOPED_TRACE(mini ? "mini stream" : "sectors of its own");
+    SheetReader r;
+    ASSERT_EQ(
+        r.open(writeFile(dir, QStringLiteral("sheets.xls"), xlsfixture::compoundFile(stream, mini)))
+            .message,
+        QString());
+    ASSERT_EQ(r.sheetCount(), 3);
+    EXPECT_EQ(r.sheetName(2), QStringLiteral("Sh02"));
+    EXPECT_EQ(r.value(1, 1, 1), QVariant(1.0));
+    EXPECT_EQ(r.value(1, 2, 1), QVariant(11.0));
+    EXPECT_EQ(r.lastRow(1), 2);
+    EXPECT_EQ(r.value(2, 1, 1), QVariant(2.0));
+    EXPECT_EQ(r.lastRow(2), 1);
+    EXPECT_EQ(r.lastRow(3), 0);
+  }
 }
 
 // A BIFF5 workbook keeps its texts in its code page: each character read,
