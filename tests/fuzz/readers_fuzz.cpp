@@ -1,0 +1,68 @@
+// libFuzzer target for the spreadsheet readers: the input is written to a
+// file and opened as a user's file is, whatever its kind (.xlsx, .xlsm,
+// .ods and .xls are told by their content, anything else is read as .csv);
+// then every sheet's name and every cell's kind, value, number and texts are
+// taken, as the importers and the preview take them. scripts/fuzz-readers
+// builds and runs it.
+#include <QCoreApplication>
+#include <QFile>
+#include <QString>
+#include <QVariant>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <unistd.h>
+
+#include "office/sheetreader.h"
+
+namespace {
+
+QString inputPath() {
+  // One file per fuzzing process, in memory when the system has it.
+  const char* dir = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+  return QStringLiteral("%1/tarvex-fuzz-%2.csv").arg(QLatin1String(dir)).arg(getpid());
+}
+
+void takeEverything(const office::SheetReader& r) {
+  qsizetype chars = 0;
+  for (int s = 1; s <= r.sheetCount(); ++s) {
+    chars += r.sheetName(s).size();
+    r.forEachCell(s, [&](int row, int col) {
+      chars += r.text(s, row, col).size() + r.text(s, row, col, u',').size() +
+               r.displayText(s, row, col).size() + r.numberFormat(s, row, col).size();
+      chars += r.value(s, row, col).toString().size();
+      if (r.number(s, row, col)) ++chars;
+      return true;
+    });
+    chars += r.lastRow(s) + r.lastColumn(s);
+    chars += r.firstPicture(s).size();
+  }
+  chars += qsizetype(r.formulasWithoutValue().size());
+  if (chars == -1) std::abort();  // keeps the work from being left out
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static int argc = 1;
+  static char name[] = "fuzz_readers";
+  static char* argv[] = {name, nullptr};
+  static QCoreApplication app(argc, argv);
+  static const QString path = inputPath();
+  {
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) std::abort();
+    f.write(reinterpret_cast<const char*>(data), qint64(size));
+  }
+  // Caps a fuzzing process can hold many of: a bomb still ends as "too
+  // large", only sooner.
+  office::ReadLimits limits;
+  limits.maxExpandedBytes = 256ll << 20;
+  limits.maxCells = 2'000'000;
+  office::SheetReader r;
+  if (r.open(path, limits)) takeEverything(r);
+  office::ReadError error = office::ReadError::None;
+  const QStringList names = office::SheetReader::sheetNames(path, {}, &error);
+  if (names.size() < 0) std::abort();
+  return 0;
+}
