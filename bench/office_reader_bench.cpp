@@ -88,6 +88,29 @@ void BM_ReadOfficeSuiteList(benchmark::State& state) {
   state.counters["file_kB"] = double(QFileInfo(path).size()) / 1024;
 }
 
+// 393,216 cells of 0.5 (6,144 rows by 64) under one time format of "h" and
+// 8,190 zeros, each cell's text() taken once, as the list import's preview
+// takes it; the read itself outside the timing.
+void BM_TextUnderLongFormat(benchmark::State& state) {
+  static const QString path = [] {
+    const QString p = files().dir.filePath(QStringLiteral("longformat.xlsx"));
+    QByteArray rows;
+    QByteArray row;
+    for (int col = 0; col < 64; ++col) row += "<c s=\"1\"><v>0.5</v></c>";
+    for (int r = 1; r <= 6144; ++r)
+      rows += "<row r=\"" + QByteArray::number(r) + "\">" + row + "</row>";
+    return sheetfixture::writeMinimalXlsx(p, rows, u'h' + QString(8190, u'0')) ? p : QString();
+  }();
+  office::SheetReader r;
+  if (path.isEmpty() || !r.open(path)) return state.SkipWithError("no file");
+  qint64 chars = 0;
+  for (auto _ : state)
+    for (int row = 1; row <= 6144; ++row)
+      for (int col = 1; col <= 64; ++col) chars += r.text(1, row, col).size();
+  benchmark::DoNotOptimize(chars);
+  state.SetItemsProcessed(state.iterations() * 393216);
+}
+
 // A file that must be refused, read in a child process: the time to the
 // refusal, the memory it took (peak_MB) and its processor time.
 void refuse(benchmark::State& state, const QString& path, const office::ReadLimits& limits) {
@@ -240,6 +263,7 @@ BENCHMARK(BM_ReadOds)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadXls)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DisplayTextXlsx)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadOfficeSuiteList)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TextUnderLongFormat)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RefuseBomb)
     ->ArgsProduct({{0, 1, 2}, {0, 1}})
     ->Unit(benchmark::kMillisecond)

@@ -242,8 +242,10 @@ bool readBiff(const QByteArray& stream, Store& store) {
 
   // A number in its cell's format: a date where the format shows one.
   auto number = [&](int row, int col, uint16_t xf, double v) {
-    if (!std::isfinite(v))
-      throw notANumber(store, sheet, row, col, QByteArray::number(v).toStdString());
+    if (!std::isfinite(v)) {
+      store.putNumberError(sheet, row, col);
+      return;
+    }
     const uint32_t fmt = formatOfXf(xf);
     const bool date = isDate(fmt);
     Cell& c = store.put(sheet, row, col, date ? CellKind::DateTime : CellKind::Number);

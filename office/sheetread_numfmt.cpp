@@ -151,44 +151,34 @@ QString generalNumber(double v, QChar point) {
 
 namespace {
 
-enum class Tok { Literal, IntDigit, FracDigit, ExpDigit, Point, Exp, General };
-struct Token {
-  Tok kind;
-  QString text;  // literal text, the placeholder, or the exponent sign
-};
-
-struct Parsed {
-  std::vector<Token> tokens;
-  int percent = 0;
-  int scale = 0;  // trailing commas: divide by 1000 each
-  bool grouping = false;
-  bool fraction = false;
-  bool anyDigit = false;
-};
+using Tok = NumberFormat::Tok;
+using Section = NumberFormat::Section;
 
 bool isPlaceholder(QChar c) { return c == u'0' || c == u'#' || c == u'?'; }
 
-Parsed parseSection(QStringView s) {
-  Parsed p;
-  bool afterPoint = false, inExp = false, sawInt = false;
-  auto lit = [&p](const QString& t) {
-    if (!p.tokens.empty() && p.tokens.back().kind == Tok::Literal)
-      p.tokens.back().text += t;
-    else
-      p.tokens.push_back({Tok::Literal, t});
+Section parseSection(QStringView s) {
+  Section p;
+  p.empty = s.isEmpty();
+  bool afterPoint = false, inExp = false, sawInt = false, anyDigit = false;
+  auto lit = [&p](QStringView t) {
+    if (p.tokens.empty() || p.tokens.back().kind != Tok::Literal)
+      p.tokens.push_back({Tok::Literal, 0, uint32_t(p.literals.size()), 0});
+    p.literals += t;
+    p.tokens.back().size += uint32_t(t.size());
   };
+  auto token = [&p](Tok kind, QChar c = QChar()) { p.tokens.push_back({kind, c.unicode()}); };
   for (qsizetype i = 0; i < s.size(); ++i) {
     const QChar c = s[i];
     if (c == u'"') {
       qsizetype end = s.indexOf(u'"', i + 1);
       if (end < 0) end = s.size();
-      lit(s.mid(i + 1, end - i - 1).toString());
+      lit(s.mid(i + 1, end - i - 1));
       i = end;
     } else if (c == u'\\') {
-      if (i + 1 < s.size()) lit(QString(s[++i]));
+      if (i + 1 < s.size()) lit(s.mid(++i, 1));
     } else if (c == u'_') {
       ++i;
-      lit(QStringLiteral(" "));
+      lit(u" ");
     } else if (c == u'*') {
       ++i;  // fill character: the column width is not known here
     } else if (c == u'[') {
@@ -197,22 +187,30 @@ Parsed parseSection(QStringView s) {
       const QStringView inner = s.mid(i + 1, end - i - 1);
       if (inner.startsWith(u'$')) {
         const qsizetype dash = inner.indexOf(u'-');
-        lit(inner.mid(1, dash < 0 ? -1 : dash - 1).toString());
+        lit(inner.mid(1, dash < 0 ? -1 : dash - 1));
       }
       i = end;
     } else if (startsWithCI(s, i, QLatin1StringView("general"))) {
-      p.tokens.push_back({Tok::General, {}});
+      token(Tok::General);
       i += 6;
     } else if (c == u'@') {
-      p.tokens.push_back({Tok::General, {}});
+      token(Tok::General);
     } else if (isPlaceholder(c)) {
-      p.anyDigit = true;
+      anyDigit = true;
       const Tok k = inExp ? Tok::ExpDigit : afterPoint ? Tok::FracDigit : Tok::IntDigit;
-      if (k == Tok::IntDigit) sawInt = true;
-      p.tokens.push_back({k, QString(c)});
+      if (k == Tok::IntDigit) {
+        sawInt = true;
+        p.intPlaceholders += c;
+        if (c == u'0') ++p.intZeros;
+      } else if (k == Tok::FracDigit) {
+        p.fracPlaceholders += c;
+      } else {
+        ++p.expDigits;
+      }
+      token(k, c);
     } else if (c == u'.' && !afterPoint && !inExp) {
       afterPoint = true;
-      p.tokens.push_back({Tok::Point, {}});
+      token(Tok::Point);
     } else if (c == u',' && (sawInt || afterPoint) && !inExp) {
       if (!afterPoint && i + 1 < s.size() && isPlaceholder(s[i + 1]))
         p.grouping = true;
@@ -220,16 +218,17 @@ Parsed parseSection(QStringView s) {
         ++p.scale;
     } else if (c == u'%') {
       ++p.percent;
-      lit(QStringLiteral("%"));
+      lit(u"%");
     } else if ((c == u'E' || c == u'e') && i + 1 < s.size() &&
-               (s[i + 1] == u'+' || s[i + 1] == u'-') && p.anyDigit) {
+               (s[i + 1] == u'+' || s[i + 1] == u'-') && anyDigit) {
       inExp = true;
-      p.tokens.push_back({Tok::Exp, QString(s[++i])});
-    } else if (c == u'/' && p.anyDigit) {
+      p.exponent = true;
+      token(Tok::Exp, s[++i]);
+    } else if (c == u'/' && anyDigit) {
       p.fraction = true;
-      lit(QStringLiteral("/"));
+      lit(u"/");
     } else {
-      lit(QString(c));
+      lit(s.mid(i, 1));
     }
   }
   return p;
@@ -245,39 +244,40 @@ QString groupDigits(const QString& digits, QChar sep) {
   return out;
 }
 
+QString numError() { return QStringLiteral("#NUM!"); }
+
 }  // namespace
 
-QString formatNumber(double v, QStringView code, QChar point) {
-  if (!std::isfinite(v)) return QStringLiteral("#NUM!");
-  const QStringList secs = sections(code);
-  qsizetype which = 0;
+NumberFormat::NumberFormat(QStringView code) : date_(office::sheetread::dateParts(code)) {
+  if (code.size() > kMaxCodeChars) return;
+  for (const QString& sec : sections(code)) sections_.push_back(parseSection(sec));
+}
+
+QString NumberFormat::format(double v, QChar point) const {
+  if (!std::isfinite(v)) return numError();
+  if (sections_.empty()) return generalNumber(v, point);
+  size_t which = 0;
   bool minus = false;
-  if (v < 0 && secs.size() >= 2 && !secs[1].isEmpty()) {
+  if (v < 0 && sections_.size() >= 2 && !sections_[1].empty) {
     which = 1;
     v = -v;
-  } else if (v == 0 && secs.size() >= 3) {
+  } else if (v == 0 && sections_.size() >= 3) {
     which = 2;
   } else if (v < 0) {
     minus = true;
     v = -v;
   }
-  const Parsed p = parseSection(secs[which]);
+  const Section& p = sections_[which];
   if (p.fraction) return (minus ? QStringLiteral("-") : QString()) + generalNumber(v, point);
 
-  for (int i = 0; i < p.percent; ++i) v *= 100;
+  for (int i = 0; i < p.percent && std::isfinite(v); ++i) v *= 100;
   for (int i = 0; i < p.scale; ++i) v /= 1000;
+  // Percent signs enough to take the number past any double: no text shows it.
+  if (!std::isfinite(v)) return numError();
 
-  int nInt = 0, nFrac = 0, nExp = 0;
-  bool hasExp = false;
-  for (const Token& t : p.tokens) {
-    if (t.kind == Tok::IntDigit) ++nInt;
-    if (t.kind == Tok::FracDigit) ++nFrac;
-    if (t.kind == Tok::ExpDigit) ++nExp;
-    if (t.kind == Tok::Exp) hasExp = true;
-  }
-
+  const int nInt = p.intDigits(), nFrac = p.fracDigits();
   int exponent = 0;
-  if (hasExp && v != 0) {
+  if (p.exponent && v != 0) {
     const int lead = std::max(nInt, 1);
     exponent = int(std::floor(std::log10(v))) - (lead - 1);
     double m = v / std::pow(10.0, exponent);
@@ -285,6 +285,8 @@ QString formatNumber(double v, QStringView code, QChar point) {
     if (platform::parseNumber(platform::formatFixed(m, nFrac)).value_or(m) >= std::pow(10.0, lead))
       ++exponent;
     v = v / std::pow(10.0, exponent);
+    // So many integer places that the mantissa leaves the doubles.
+    if (!std::isfinite(v)) return numError();
   }
 
   const QString fixed = platform::formatFixed(v, nFrac);
@@ -299,12 +301,10 @@ QString formatNumber(double v, QStringView code, QChar point) {
 
   // Trailing fraction digits under "#" vanish, under "?" become blanks.
   {
-    std::vector<QChar> ph;
-    for (const Token& t : p.tokens)
-      if (t.kind == Tok::FracDigit) ph.push_back(t.text[0]);
-    for (qsizetype i = fracDigits.size() - 1; i >= 0; --i) {
-      if (fracDigits[i] != u'0' || ph[size_t(i)] == u'0') break;
-      fracDigits[i] = ph[size_t(i)] == u'?' ? u' ' : QChar();
+    const QString& ph = p.fracPlaceholders;
+    for (qsizetype i = std::min(fracDigits.size(), ph.size()) - 1; i >= 0; --i) {
+      if (fracDigits[i] != u'0' || ph[i] == u'0') break;
+      fracDigits[i] = ph[i] == u'?' ? QChar(u' ') : QChar();
     }
     fracDigits.remove(QChar());
   }
@@ -313,16 +313,11 @@ QString formatNumber(double v, QStringView code, QChar point) {
   // digit left over.
   std::vector<QString> intOut(static_cast<size_t>(nInt));
   if (p.grouping) {
-    int zeros = 0;
-    for (const Token& t : p.tokens)
-      if (t.kind == Tok::IntDigit && t.text[0] == u'0') ++zeros;
     QString digits = intDigits;
-    while (digits.size() < zeros) digits.prepend(u'0');
+    if (digits.size() < p.intZeros) digits.prepend(QString(p.intZeros - digits.size(), u'0'));
     if (nInt > 0) intOut[0] = groupDigits(digits, point == u',' ? QChar(0x00A0) : QChar(u','));
   } else {
-    std::vector<QChar> ph;
-    for (const Token& t : p.tokens)
-      if (t.kind == Tok::IntDigit) ph.push_back(t.text[0]);
+    const QString& ph = p.intPlaceholders;
     qsizetype left = intDigits.size();
     for (int k = nInt - 1; k >= 0; --k) {
       if (k == 0 && left > 0) {
@@ -331,17 +326,18 @@ QString formatNumber(double v, QStringView code, QChar point) {
       } else if (left > 0) {
         intOut[size_t(k)] = intDigits[--left];
       } else {
-        intOut[size_t(k)] = ph[size_t(k)] == u'0'   ? QStringLiteral("0")
-                            : ph[size_t(k)] == u'?' ? QStringLiteral(" ")
-                                                    : QString();
+        intOut[size_t(k)] = ph[k] == u'0'   ? QStringLiteral("0")
+                            : ph[k] == u'?' ? QStringLiteral(" ")
+                                            : QString();
       }
     }
   }
 
   QString expDigits;
-  if (hasExp) {
+  if (p.exponent) {
     expDigits = QString::number(std::abs(exponent));
-    while (expDigits.size() < nExp) expDigits.prepend(u'0');
+    if (expDigits.size() < p.expDigits)
+      expDigits.prepend(QString(p.expDigits - expDigits.size(), u'0'));
   }
 
   QString out;
@@ -349,7 +345,7 @@ QString formatNumber(double v, QStringView code, QChar point) {
   bool expWritten = false;
   for (const Token& t : p.tokens) {
     switch (t.kind) {
-      case Tok::Literal: out += t.text; break;
+      case Tok::Literal: out += QStringView(p.literals).mid(t.from, t.size); break;
       case Tok::General: out += generalNumber(v, point); break;
       case Tok::IntDigit: out += intOut[size_t(ii++)]; break;
       case Tok::FracDigit:
@@ -360,7 +356,7 @@ QString formatNumber(double v, QStringView code, QChar point) {
       case Tok::Exp:
         out += u'E';
         out +=
-            exponent < 0 ? QStringLiteral("-") : (t.text == u'+' ? QStringLiteral("+") : QString());
+            exponent < 0 ? QStringLiteral("-") : (t.ch == u'+' ? QStringLiteral("+") : QString());
         break;
       case Tok::ExpDigit:
         if (!expWritten) out += expDigits;
@@ -372,11 +368,20 @@ QString formatNumber(double v, QStringView code, QChar point) {
   return out;
 }
 
+QString formatNumber(double v, QStringView code, QChar point) {
+  return NumberFormat(code).format(v, point);
+}
+
 double serialOf(int year, int month, int day, int hour, int minute, double second) {
   static const QDate epoch(1899, 12, 30);
   const QDate d(year, month, day);
   const double days = d.isValid() ? double(epoch.daysTo(d)) : 0.0;
   return days + (hour * 3600.0 + minute * 60.0 + second) / 86400.0;
+}
+
+bool isShownDate(double serial) {
+  // 01.01.0001 and 01.01.10000.
+  return serial >= -693593.0 && serial < 2958466.0;
 }
 
 QDateTime dateTimeOf(double serial) {

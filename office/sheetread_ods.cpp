@@ -388,12 +388,19 @@ class Content final : public Expat::Handler {
     const std::string_view t = type;
     if (t == "float" || t == "percentage" || t == "currency") {
       p.kind = CellKind::Number;
-      if (!parseDouble(value, p.number)) throw notANumber(store_, sheet_, row_, col_, value);
+      const bool number = parseDouble(value, p.number);
+      if (!number && !pastDouble(value)) throw notANumber(store_, sheet_, row_, col_, value);
       p.format = formatOf(style);
-      // A boolean typed in: a boolean style, or the bare TRUE()/FALSE() the
-      // office suite writes for booleans it took from another format.
-      if ((p.format != 0 && store_.formats[p.format] == kBooleanCode) ||
-          std::strcmp(formula, "of:=TRUE()") == 0 || std::strcmp(formula, "of:=FALSE()") == 0) {
+      if (!number) {
+        p.kind = CellKind::Error;
+        p.text = store_.numberErrorText();
+        p.number = 0;
+        p.format = 0;
+      } else if ((p.format != 0 && store_.formats[p.format] == kBooleanCode) ||
+                 std::strcmp(formula, "of:=TRUE()") == 0 ||
+                 std::strcmp(formula, "of:=FALSE()") == 0) {
+        // A boolean typed in: a boolean style, or the bare TRUE()/FALSE() the
+        // office suite writes for booleans it took from another format.
         p.kind = CellKind::Boolean;
         p.number = p.number != 0;
         p.format = 0;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "data/text.h"
+#include "office/sheetread_numfmt.h"
 #include "office/sheetreader.h"
 
 namespace office::sheetread {
@@ -78,12 +79,16 @@ struct Sheet {
 };
 
 struct Store {
-  explicit Store(const ReadLimits& l) : limits(l) { formats.push_back(QStringLiteral("General")); }
+  explicit Store(const ReadLimits& l) : limits(l) {
+    formats.push_back(QStringLiteral("General"));
+    parsedFormats.emplace_back();
+  }
 
   ReadLimits limits;
   std::vector<Sheet> sheets;
   std::vector<QString> strings;
-  std::vector<QString> formats;  // number format codes; 0 is General
+  std::vector<QString> formats;             // number format codes; 0 is General
+  std::vector<NumberFormat> parsedFormats;  // each code parsed, once per read
   std::unordered_map<QString, uint32_t> formatIds;
   qint64 cellCount = 0;
   // Bytes inflated from the file plus the text kept from it, against
@@ -161,7 +166,15 @@ struct Store {
     if (uncachedFormulas.size() < kFormulaPlaces)
       uncachedFormulas.push_back({sheet0 + 1, row0 + 1, col0 + 1});
   }
+  // A number no double holds (an infinity, a text past the largest
+  // double): the cell reads as the error value a spreadsheet gives it,
+  // "#NUM!", whose text is kept once.
+  uint32_t numberErrorText();
+  Cell& putNumberError(int sheet, int row0, int col0);
   uint32_t addFormat(const QString& code);  // deduplicated
+  const NumberFormat& format(uint32_t id) const {
+    return parsedFormats[id < parsedFormats.size() ? id : 0];
+  }
   Sheet& addSheet(const QString& name);
   // Appends a cell; a later cell at the same place replaces an earlier one.
   // A place beyond the sheet's size is a ReadFailure (TooLarge) that names
@@ -197,6 +210,7 @@ struct Store {
   mutable qint64 askedAt_ = 0;  // the steady clock's ms at the last question
   mutable qint64 told_ = 0;     // the last `done` told
   mutable bool stopped_ = false;
+  uint32_t numberErrorText_ = kNoText;
   bool ask() const;
   void sortCells(std::vector<Cell>& cells) const;
 };

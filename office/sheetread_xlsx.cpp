@@ -205,7 +205,7 @@ Styles readStyles(const QByteArray& xml, Store& store) {
     if (it == custom.end() && id >= 164) throw DamagedError("number format");
     const uint32_t f = store.addFormat(it != custom.end() ? it->second : builtinFormat(id));
     s.xfFormat.push_back(f);
-    s.xfDate.push_back(isDateFormat(store.formats[f]));
+    s.xfDate.push_back(store.format(f).isDate());
   }
   return s;
 }
@@ -561,7 +561,11 @@ class SheetHandler final : public Expat::Handler {
       case CellType::Number: {
         if (!hasV) return;  // formatted, no value
         double d = 0;
-        if (!parseDouble(v, d)) throw notANumber(st, cx_.sheet, cr_, cc_, v);
+        if (!parseDouble(v, d)) {
+          if (!pastDouble(v)) throw notANumber(st, cx_.sheet, cr_, cc_, v);
+          st.putNumberError(cx_.sheet, cr_, cc_);
+          return;
+        }
         Cell& c = st.put(cx_.sheet, cr_, cc_, date ? CellKind::DateTime : CellKind::Number);
         // Nothing is added to a plain number: -0 + 0 would be +0.
         c.number = date ? d + cx_.origin : d;

@@ -188,6 +188,19 @@ bool parseDouble(std::string_view s, double& out) {
   return ec == std::errc() && std::isfinite(out);
 }
 
+bool pastDouble(std::string_view s) {
+  s = trimmed(s);
+  if (!s.empty() && s.front() == '+') {
+    s.remove_prefix(1);
+    if (!s.empty() && (s.front() == '-' || s.front() == '+')) return false;
+  }
+  if (s.empty()) return false;
+  double out = 0;
+  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  if (end != s.data() + s.size()) return false;
+  return ec == std::errc::result_out_of_range ? !underflows(s) : !std::isfinite(out);
+}
+
 bool parseIndex(const char* s, uint64_t max, uint64_t& out) {
   uint64_t n = 0;
   const char* p = s;

@@ -78,6 +78,10 @@ class Expat {
 // Parses a double written in a part ("1", "-2.5E-3", " 7 "), ASCII blanks
 // around it allowed; false when it is none or not finite.
 bool parseDouble(std::string_view s, double& out);
+// Whether a text parseDouble refuses is a number past what a double holds:
+// one too large ("1e400"), or an infinity or NaN as writers spell them
+// ("inf", "-INF", "nan").
+bool pastDouble(std::string_view s);
 // A whole number without sign; false when it is none or over `max`.
 bool parseUnsigned(std::string_view s, uint64_t max, uint64_t& out);
 // The same for a value as the parser hands it over, plain digits at once.

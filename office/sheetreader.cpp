@@ -47,9 +47,25 @@ uint32_t Store::addFormat(const QString& code) {
   if (code.isEmpty() || code.compare(QLatin1String("General"), Qt::CaseInsensitive) == 0) return 0;
   const auto it = formatIds.find(code);
   if (it != formatIds.end()) return it->second;
+  // The parse takes some bytes for every character of the code.
+  charge(qint64(code.size()) * 16 + kStringCost);
+  poll();
+  parsedFormats.emplace_back(code);
   formats.push_back(code);
   formatIds.emplace(code, uint32_t(formats.size() - 1));
   return uint32_t(formats.size() - 1);
+}
+
+uint32_t Store::numberErrorText() {
+  if (numberErrorText_ == kNoText) numberErrorText_ = addString(QStringLiteral("#NUM!"));
+  return numberErrorText_;
+}
+
+Cell& Store::putNumberError(int sheet, int row0, int col0) {
+  const uint32_t text = numberErrorText();
+  Cell& c = put(sheet, row0, col0, CellKind::Error);
+  c.text = text;
+  return c;
 }
 
 Sheet& Store::addSheet(const QString& name) {
@@ -224,6 +240,7 @@ struct SheetReader::Impl {
   const QString& code(const Cell& c) const {
     return store.formats[c.format < store.formats.size() ? c.format : 0];
   }
+  const NumberFormat& numFmt(const Cell& c) const { return store.format(c.format); }
 };
 
 SheetReader::SheetReader() = default;
@@ -388,9 +405,10 @@ QVariant SheetReader::value(int sheet, int row, int col) const {
     case CellKind::Number: return c->number;
     case CellKind::Boolean: return c->number != 0;
     case CellKind::DateTime: {
+      if (!isShownDate(c->number)) return c->number;
       const QDateTime dt = dateTimeOf(c->number);
       if (c->number >= 0 && c->number < 1 && dt.time().msecsSinceStartOfDay() != 0 &&
-          !dateParts(d->code(*c)).date)
+          !d->numFmt(*c).dateParts().date)
         return dt.time();
       if (dt.time().msecsSinceStartOfDay() == 0) return dt.date();
       return dt;
@@ -417,10 +435,11 @@ QString SheetReader::text(int sheet, int row, int col, QChar decimalPoint) const
     case CellKind::Boolean:
       return c->number != 0 ? QStringLiteral("True") : QStringLiteral("False");
     case CellKind::DateTime: {
+      if (!isShownDate(c->number)) return generalNumber(c->number, decimalPoint);
       const double whole = std::floor(c->number);
       const bool hasTime = std::llround((c->number - whole) * 86400.0) % 86400 != 0;
       const bool timeOnly =
-          c->number >= 0 && c->number < 1 && hasTime && !dateParts(d->code(*c)).date;
+          c->number >= 0 && c->number < 1 && hasTime && !d->numFmt(*c).dateParts().date;
       return dateText(c->number, !timeOnly, hasTime, true);
     }
   }
@@ -439,9 +458,10 @@ QString SheetReader::displayText(int sheet, int row, int col, QChar decimalPoint
       return c->number != 0 ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
     case CellKind::Number:
       return c->format == 0 ? generalNumber(c->number, decimalPoint)
-                            : formatNumber(c->number, d->code(*c), decimalPoint);
+                            : d->numFmt(*c).format(c->number, decimalPoint);
     case CellKind::DateTime: {
-      DateParts p = dateParts(d->code(*c));
+      if (!isShownDate(c->number)) return generalNumber(c->number, decimalPoint);
+      DateParts p = d->numFmt(*c).dateParts();
       if (!p.date && !p.time) p.date = true;
       return dateText(c->number, p.date, p.time, p.seconds, p.elapsed);
     }

@@ -156,9 +156,11 @@ class SheetReader {
   bool isEmpty(int sheet, int row, int col) const {
     return kind(sheet, row, col) == CellKind::Empty;
   }
-  // The value: QString (also the code of an error value such as "#N/A"),
+  // The value: QString (also the code of an error value such as "#N/A";
+  // a number no double holds, such as an infinity, is the error "#NUM!"),
   // double, bool, QDate (a date without time of day), QDateTime (with a
-  // time), QTime (a time without a date); an invalid QVariant when empty.
+  // time), QTime (a time without a date), a double for a date cell past
+  // the years 1-9999; an invalid QVariant when empty.
   QVariant value(int sheet, int row, int col) const;
   // The number behind a number, boolean (1/0) or date cell (a date as the
   // day count since 30.12.1899, the time as the fraction of a day).
@@ -166,7 +168,9 @@ class SheetReader {
   // The value in its ordinary text form, the way the importers take cells:
   // text as it stands, a number in up to 15 significant digits with
   // `decimalPoint`, booleans "True"/"False", a date "dd.mm.yyyy", with
-  // " hh:mm:ss" when it has a time of day, a time alone "hh:mm:ss".
+  // " hh:mm:ss" when it has a time of day, a time alone "hh:mm:ss", a date
+  // cell past the years 1-9999 as its number. Each format is parsed once
+  // per read: no cell's text costs more than a short format's.
   QString text(int sheet, int row, int col, QChar decimalPoint = u'.') const;
   // The text as the spreadsheet shows it: a number in its cell's number
   // format (decimals, percent, thousands, literal text, sections), a date

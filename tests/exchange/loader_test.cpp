@@ -93,15 +93,25 @@ struct Read {
   }
 };
 
-// Cell `ref` of sheet `n` replaced by a formula whose value the file does
-// not keep.
-void formulaWithoutValue(const QString& path, int n, const char* ref) {
+// Cell `ref` of sheet `n` replaced by `cell` (the reference as its %1).
+void replaceCell(const QString& path, int n, const char* ref, const QString& cell) {
   const QString part = QStringLiteral("xl/worksheets/sheet%1.xml").arg(n);
   QString xml = QString::fromUtf8(support::zipEntry(path, part));
-  const QRegularExpression cell(QStringLiteral("<c r=\"%1\"[^>]*>.*?</c>").arg(QLatin1String(ref)));
-  ASSERT_TRUE(xml.contains(cell)) << ref;
-  xml.replace(cell, QStringLiteral("<c r=\"%1\"><f>1+0</f></c>").arg(QLatin1String(ref)));
+  const QRegularExpression old(QStringLiteral("<c r=\"%1\"[^>]*>.*?</c>").arg(QLatin1String(ref)));
+  ASSERT_TRUE(xml.contains(old)) << ref;
+  xml.replace(old, cell.arg(QLatin1String(ref)));
   ASSERT_TRUE(support::addZipEntries(path, {{part, xml.toUtf8()}}));
+}
+
+// A formula whose value the file does not keep.
+void formulaWithoutValue(const QString& path, int n, const char* ref) {
+  replaceCell(path, n, ref, QStringLiteral("<c r=\"%1\"><f>1+0</f></c>"));
+}
+
+// A number past the largest double, as openpyxl writes the largest one:
+// the reader takes it as "#NUM!".
+void numberPastDouble(const QString& path, int n, const char* ref) {
+  replaceCell(path, n, ref, QStringLiteral("<c r=\"%1\"><v>1.797693134862316e+308</v></c>"));
 }
 
 std::vector<std::vector<QVariantList>> snapshotAll(data::Database& db) {
@@ -205,6 +215,11 @@ TEST(ExchangeLoad, RefusesDamagedAndForeignWorkbooks) {
        {},
        LoadError::Failed},
       {"number in a yes/no field", [](Sheets& x) { x.girls[1][7] = 2; }, {}, LoadError::Failed},
+      {"a start number past the largest double",
+       {},
+       {},
+       LoadError::Failed,
+       [](const QString& path) { numberPastDouble(path, 6, "F2"); }},
       {"start number as a formula without its value",
        {},
        {},

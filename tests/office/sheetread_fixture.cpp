@@ -146,4 +146,34 @@ QByteArray zipEntry(const QString& path, const QString& entry) {
   return support::zipEntry(path, entry);
 }
 
+bool writeMinimalXlsx(const QString& path, const QByteArray& rows, const QString& code) {
+  const QByteArray main = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+  const QByteArray rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
+  QString quoted = code.toHtmlEscaped();
+  QFile::remove(path);
+  return support::addZipEntries(
+      path,
+      {{QStringLiteral("[Content_Types].xml"),
+        "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"/>"},
+       {QStringLiteral("_rels/.rels"),
+        "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+        "<Relationship Id=\"a\" Type=\"" +
+            rel + "officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>"},
+       {QStringLiteral("xl/workbook.xml"),
+        "<workbook xmlns=\"" + main + "\" xmlns:r=\"" + rel.chopped(1) +
+            "\"><sheets><sheet name=\"Лист1\" sheetId=\"1\" r:id=\"r1\"/></sheets></workbook>"},
+       {QStringLiteral("xl/_rels/workbook.xml.rels"),
+        "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+        "<Relationship Id=\"r1\" Type=\"" +
+            rel + "worksheet\" Target=\"sheet1.xml\"/><Relationship Id=\"r2\" Type=\"" + rel +
+            "styles\" Target=\"styles.xml\"/></Relationships>"},
+       {QStringLiteral("xl/styles.xml"),
+        "<styleSheet xmlns=\"" + main + "\"><numFmts><numFmt numFmtId=\"164\" formatCode=\"" +
+            quoted.toUtf8() +
+            "\"/></numFmts><cellXfs><xf numFmtId=\"0\"/><xf numFmtId=\"164\"/></cellXfs>"
+            "</styleSheet>"},
+       {QStringLiteral("xl/sheet1.xml"),
+        "<worksheet xmlns=\"" + main + "\"><sheetData>" + rows + "</sheetData></worksheet>"}});
+}
+
 }  // namespace sheetfixture

@@ -18,6 +18,10 @@ void writeListWorkbook(const QString& path);
 // rows x cols of mixed text and numbers, for the speed figure.
 void writeLargeWorkbook(const QString& path, int rows, int cols);
 
+// The smallest .xlsx of one sheet "Лист1": `rows` the content of its
+// <sheetData>, cells with s="1" under the number format `code`.
+bool writeMinimalXlsx(const QString& path, const QByteArray& rows, const QString& code);
+
 // Converts `source` with the office suite into `outDir` as `ext` ("xls",
 // "ods"); returns the new file's path, or an empty text when the converter
 // is missing or fails.

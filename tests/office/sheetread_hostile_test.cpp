@@ -141,6 +141,12 @@ const HostileCase kHostileFiles[] = {
     {"minifat_loop.xls", ReadError::Damaged},
     {"workbook_unnamed.xls", ReadError::Damaged},
     {"workbook_empty.xls", ReadError::Damaged},
+    {"inf.xls", ReadError::None},
+    {"inf.xlsx", ReadError::None},
+    {"inf.ods", ReadError::None},
+    {"longformat.xlsx", ReadError::None},
+    {"percent.xlsx", ReadError::None},
+    {"fardate.xlsx", ReadError::None},
 };
 
 // Every file of the folder is in the table.
@@ -184,6 +190,39 @@ TEST(HostileXls, FormulaWithoutItsTextResultIsNamed) {
   EXPECT_TRUE(r.isEmpty(1, 1, 1));
   EXPECT_EQ(r.number(1, 1, 2), 7.0);
   EXPECT_TRUE(r.isEmpty(1, 1, 3));
+}
+
+// Numbers and formats no real cell shows: each file opens, its cells read
+// as a spreadsheet shows them ("#NUM!" for a number past any double, the
+// number itself for one past any date).
+TEST(HostileCells, ReadAsASpreadsheetShowsThem) {
+  const QString percents(170, u'%');
+  const struct {
+    const char* file;
+    int row, col;
+    QString text, shown;
+  } cases[] = {
+      {"inf.xls", 4, 4, QStringLiteral("#NUM!"), QStringLiteral("#NUM!")},
+      {"inf.xls", 4, 5, QStringLiteral("0.125"), QStringLiteral("13%")},
+      {"inf.xlsx", 1, 1, QStringLiteral("#NUM!"), QStringLiteral("#NUM!")},
+      {"inf.xlsx", 2, 1, QStringLiteral("#NUM!"), QStringLiteral("#NUM!")},
+      {"inf.xlsx", 3, 1, QStringLiteral("8.5"), QStringLiteral("8.50")},
+      {"inf.ods", 1, 1, QStringLiteral("#NUM!"), QStringLiteral("#NUM!")},
+      {"inf.ods", 1, 2, QStringLiteral("8.5"), QStringLiteral("8.5")},
+      {"longformat.xlsx", 1, 1, QStringLiteral("12:00:00"), QStringLiteral("12:00")},
+      {"longformat.xlsx", 3, 1, QStringLiteral("31.12.1899 12:00:00"), QStringLiteral("12:00")},
+      {"percent.xlsx", 1, 1, QStringLiteral("0.5"), QStringLiteral("#NUM!")},
+      {"percent.xlsx", 2, 1, QStringLiteral("0"), u'0' + percents},
+      {"fardate.xlsx", 1, 1, QStringLiteral("1E+300"), QStringLiteral("1E+300")},
+      {"fardate.xlsx", 2, 1, QStringLiteral("10000000000"), QStringLiteral("10000000000")},
+      {"fardate.xlsx", 3, 1, QStringLiteral("12.05.2010"), QStringLiteral("12.05.2010")},
+  };
+  for (const auto& c : cases) {
+    SheetReader r;
+    ASSERT_EQ(r.open(hostile(c.file)).message, QString()) << c.file;
+    EXPECT_EQ(r.text(1, c.row, c.col), c.text) << c.file << " " << c.row << " " << c.col;
+    EXPECT_EQ(r.displayText(1, c.row, c.col), c.shown) << c.file << " " << c.row << " " << c.col;
+  }
 }
 
 // ---- counts taken from attributes: bounded memory and time
@@ -528,6 +567,23 @@ QStringList cellsOf(const SheetReader& r) {
 
 bool isFileError(ReadError e) {
   return e == ReadError::Damaged || e == ReadError::NotWorkbook || e == ReadError::TooLarge;
+}
+
+// Inputs the readers' fuzzer found (scripts/fuzz-readers), kept once the
+// reader was mended: each opens or gives an error, its every cell taken.
+TEST(SheetReaderFuzzFinds, EachOpensOrGivesAnError) {
+  const QDir dir(QStringLiteral(TARVEX_SOURCE_DIR "/tests/office/fixtures/fuzz"));
+  ReadLimits limits;
+  limits.maxExpandedBytes = 256ll << 20;
+  for (const QString& name : dir.entryList(QDir::Files)) {
+    if (name.endsWith(QLatin1String(".md"))) continue;
+    SheetReader r;
+    const office::ReadResult res = r.open(dir.filePath(name), limits);
+    EXPECT_TRUE(res || isFileError(res.error)) << name.toStdString();
+    if (res) {
+      EXPECT_GE(cellsOf(r).size(), r.sheetCount()) << name.toStdString();
+    }
+  }
 }
 
 struct Samples {

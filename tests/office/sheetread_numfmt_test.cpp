@@ -50,6 +50,29 @@ TEST(SheetReadNumberFormat, NumbersShowAsTheirCodeSays) {
         << c.code << " " << c.value;
 }
 
+// Codes no one types, as a damaged or hostile file may hold them: a number
+// they would take past any double shows the error "#NUM!", and a code
+// longer than any file holds shows General.
+TEST(SheetReadNumberFormat, CodesPastWhatADoubleShows) {
+  const QString percents(170, u'%');
+  const struct {
+    double value;
+    QString code;
+    QString shown;
+  } cases[] = {
+      {0.5, u'0' + percents, QStringLiteral("#NUM!")},
+      {0.5, QStringLiteral("0.00E+00") + percents, QStringLiteral("#NUM!")},
+      {-0.5, u'0' + percents, QStringLiteral("#NUM!")},
+      {0, u'0' + percents, u'0' + percents},
+      {5e-300, u'0' + QString(150, u'%'), QStringLiteral("5") + QString(150, u'%')},
+      {1, QString(400, u'0') + QStringLiteral("E+0"), QStringLiteral("#NUM!")},
+      {5, QString(NumberFormat::kMaxCodeChars + 1, u'0'), QStringLiteral("5")},
+      {5, QString(1000, u'0'), QString(999, u'0') + u'5'},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(formatNumber(c.value, c.code, u'.'), c.shown) << c.code.left(20).toStdString();
+}
+
 TEST(SheetReadNumberFormat, GeneralKeepsFifteenDigits) {
   EXPECT_EQ(generalNumber(0.1 + 0.2, u'.'), "0.3");
   EXPECT_EQ(generalNumber(2010, u'.'), "2010");

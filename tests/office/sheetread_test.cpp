@@ -391,10 +391,10 @@ TEST(SheetReaderXlsx, EscapesAndPlacesAsTheFormatDefinesThem) {
        pastRows},
       {"a reference without a row", "<row><c r=\"A\"><v>1</v></c></row>", ReadError::Damaged,
        QStringLiteral("Файл повреждён или имеет неверный формат: ")},
-      {"a number no double holds",
-       "<row r=\"7\"><c r=\"C7\"><v>1.797693134862316E+308</v></c></row>", ReadError::Damaged,
+      {"a number with a decimal comma", "<row r=\"7\"><c r=\"C7\"><v>12,5</v></c></row>",
+       ReadError::Damaged,
        QStringLiteral("Файл повреждён или имеет неверный формат: cells.xlsx\nЛист «Пусто», "
-                      "ячейка C7: значение «1.797693134862316E+308» не читается как число")},
+                      "ячейка C7: значение «12,5» не читается как число")},
   };
   QTemporaryDir dir;
   for (const auto& c : cases) {
@@ -418,10 +418,12 @@ TEST(SheetReaderXlsx, EscapesAndPlacesAsTheFormatDefinesThem) {
 }
 
 // A value is read only when the whole text is one number a double holds: a
-// text too small for one is the zero it rounds to, with its sign; two signs,
-// or a number too large for any double, make the file damaged.
+// text too small for one is the zero it rounds to, with its sign; a number
+// too large for any double, or an infinity, is the error "#NUM!", as a
+// spreadsheet shows it; two signs make the file damaged.
 TEST(SheetReaderSafety, OnlyNumbersReadAsNumbers) {
   const double tiny = std::numeric_limits<double>::denorm_min();
+  constexpr double kNumError = -1234.5;  // stands for the error cell "#NUM!"
   const struct {
     const char* v;
     std::optional<double> want;  // none: the file is damaged
@@ -439,9 +441,17 @@ TEST(SheetReaderSafety, OnlyNumbersReadAsNumbers) {
       {"-+5", {}},
       {"++5", {}},
       {"--5", {}},
-      {"1e400", {}},
-      {"-1e400", {}},
-      {"1e+99999999999", {}},
+      {"1e400", kNumError},
+      {"-1e400", kNumError},
+      {"1e+99999999999", kNumError},
+      {"1.797693134862316e+308", kNumError},  // the largest double, rounded up past it
+      {"1.7976931348623157e+308", std::numeric_limits<double>::max()},
+      {"inf", kNumError},
+      {"-INF", kNumError},
+      {" +Infinity", kNumError},
+      {"nan", kNumError},
+      {"+-inf", {}},
+      {"infinite", {}},
       {"5-", {}},
       {"0x10", {}},
   };
@@ -485,6 +495,11 @@ TEST(SheetReaderSafety, OnlyNumbersReadAsNumbers) {
         continue;
       }
       ASSERT_TRUE(res) << res.message.toStdString();
+      if (*c.want == kNumError) {
+        EXPECT_EQ(r.kind(sheet, 1, sheet == 3 ? 1 : 3), CellKind::Error);
+        EXPECT_EQ(r.text(sheet, 1, sheet == 3 ? 1 : 3), QStringLiteral("#NUM!"));
+        continue;
+      }
       const std::optional<double> got = r.number(sheet, 1, sheet == 3 ? 1 : 3);
       ASSERT_TRUE(got.has_value());
       EXPECT_EQ(*got, *c.want);
@@ -582,6 +597,96 @@ TEST(SheetReaderXls, EverySheetFromItsOwnSubstream) {
     EXPECT_EQ(r.lastRow(2), 1);
     EXPECT_EQ(r.lastRow(3), 0);
   }
+}
+
+// The office suite saves a number past the largest double as +inf: the
+// cell, a formula's kept result too, is the error "#NUM!", the rest of the
+// workbook read as it stands.
+TEST(SheetReaderXls, InfiniteNumbersReadAsNumErrors) {
+  auto cell = [](int row, int col) {
+    return QByteArray(1, char(row)) + '\0' + QByteArray(1, char(col)) + '\0' + '\0' + '\0';
+  };
+  auto bytes = [](double v) { return QByteArray(reinterpret_cast<const char*>(&v), 8); };
+  const double inf = std::numeric_limits<double>::infinity();
+  const QByteArray noFormula =
+      QByteArray("\x00\x00\x00\x00\x00\x00", 6) + QByteArray("\x03\x00\x1e\x01\x00", 5);
+  const QByteArray records = rec(0x0203, cell(0, 0) + bytes(inf)) +              // A1 +inf
+                             rec(0x0203, cell(0, 1) + bytes(-inf)) +             // B1 -inf
+                             rec(0x0006, cell(0, 2) + bytes(inf) + noFormula) +  // C1 =+inf
+                             rec(0x0203, cell(1, 0) + bytes(8.5));               // A2 8.5
+  QTemporaryDir dir;
+  SheetReader r;
+  ASSERT_EQ(r.open(writeFile(dir, QStringLiteral("inf.xls"), biffFile(records))).message,
+            QString());
+  for (int col = 1; col <= 3; ++col) {
+    EXPECT_EQ(r.kind(1, 1, col), CellKind::Error) << col;
+    EXPECT_EQ(r.text(1, 1, col), QStringLiteral("#NUM!")) << col;
+    EXPECT_EQ(r.displayText(1, 1, col), QStringLiteral("#NUM!")) << col;
+  }
+  EXPECT_EQ(r.number(1, 2, 1), 8.5);
+}
+
+// A date format shows the days of the years 1 to 9999; a number past them
+// reads as the number it is, never as "00.00.0000" or a year of eight digits.
+TEST(SheetReaderXlsx, NumbersPastAnyDateReadAsNumbers) {
+  const struct {
+    const char* v;
+    const char* text;
+    const char* shown;
+  } cases[] = {
+      {"40310", "12.05.2010", "12.05.2010"},   {"2958465.5", "31.12.9999 12:00:00", "31.12.9999"},
+      {"-693593", "01.01.0001", "01.01.0001"}, {"2958466", "2958466", "2958466"},
+      {"-693594", "-693594", "-693594"},       {"10000000000", "10000000000", "10000000000"},
+      {"1E+300", "1E+300", "1E+300"},          {"-1.5E+20", "-1.5E+20", "-1.5E+20"},
+  };
+  QByteArray rows;
+  int row = 0;
+  for (const auto& c : cases) {
+    const QByteArray n = QByteArray::number(++row);
+    rows += "<row r=\"" + n + "\"><c r=\"A" + n + "\" s=\"1\"><v>" + c.v + "</v></c></row>";
+  }
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("dates.xlsx"));
+  ASSERT_TRUE(sheetfixture::writeMinimalXlsx(path, rows, QStringLiteral("dd.mm.yyyy")));
+  SheetReader r;
+  ASSERT_EQ(r.open(path).message, QString());
+  row = 0;
+  for (const auto& c : cases) {
+    ++row;
+    EXPECT_EQ(r.text(1, row, 1), QString::fromLatin1(c.text)) << c.v;
+    EXPECT_EQ(r.displayText(1, row, 1), QString::fromLatin1(c.shown)) << c.v;
+    EXPECT_EQ(r.number(1, row, 1), QByteArray(c.v).toDouble()) << c.v;
+  }
+  EXPECT_EQ(r.value(1, 4, 1), QVariant(2958466.0));
+  EXPECT_EQ(r.value(1, 7, 1), QVariant(1e300));
+  EXPECT_EQ(r.value(1, 1, 1), QVariant(QDate(2010, 5, 12)));
+}
+
+// A format is read once, not again for every cell: a time format of 8,191
+// characters costs each cell's text what a short one does.
+TEST(SheetReaderXlsx, LongFormatIsParsedOnce) {
+  constexpr int kCells = 10000;
+  QByteArray rows;
+  for (int i = 1; i <= kCells; ++i)
+    rows += "<row r=\"" + QByteArray::number(i) + "\"><c r=\"A" + QByteArray::number(i) +
+            "\" s=\"1\"><v>0.5</v></c></row>";
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("long.xlsx"));
+  ASSERT_TRUE(sheetfixture::writeMinimalXlsx(path, rows, u'h' + QString(8190, u'0')));
+  SheetReader r;
+  ASSERT_EQ(r.open(path).message, QString());
+  EXPECT_EQ(r.text(1, 1, 1), QStringLiteral("12:00:00"));
+  EXPECT_EQ(r.displayText(1, 1, 1), QStringLiteral("12:00"));
+  EXPECT_EQ(r.value(1, 1, 1), QVariant(QTime(12, 0)));
+  // Parsed for every call, this took 3-7 s; once, some 20 ms.
+  QElapsedTimer clock;
+  clock.start();
+  qsizetype chars = 0;
+  for (int i = 1; i <= kCells; ++i)
+    chars += r.text(1, i, 1).size() + r.displayText(1, i, 1).size() +
+             (r.value(1, i, 1).isValid() ? 1 : 0);
+  EXPECT_EQ(chars, qsizetype(kCells) * 14);
+  EXPECT_LT(clock.elapsed(), 1000);
 }
 
 // A BIFF5 workbook keeps its texts in its code page: each character read,
