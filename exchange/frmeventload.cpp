@@ -136,6 +136,10 @@ void frmEventLoad::Command2_Click() {
   const QString name =
       platform::openFileName(this, QStringLiteral("Open"), platform::dataDir(),
                              QStringLiteral("Файлы Excel (*.xls,*.xlsx) (*.xls *.xlsx)"));
+  // Choosing the file reads nothing: an Escape held as the dialog closes,
+  // or pressed right after to stop a read the user expects, must not close
+  // this window ("Выход").
+  core::settleEscape();
   if (!name.isEmpty()) Text1->setText(QDir::toNativeSeparators(name));
 }
 
