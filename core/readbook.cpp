@@ -302,6 +302,84 @@ class BookRead : public LongStep {
   office::SheetReader book_;
 };
 
+// The read window and the hold of input of one step, wherever it runs:
+// "Чтение файла…" with "Отмена" once the step takes longer than
+// `showAfterMs`, and a stop by "Отмена", by the window closed, or by an
+// Escape in any window the hold keeps.
+class StopWindow {
+ public:
+  StopWindow(QWidget* parent, int showAfterMs, std::function<void()> onStop)
+      : bar_(QStringLiteral("Чтение файла…"), QStringLiteral("Отмена"), 0, 1000, parent),
+        showAfterMs_(showAfterMs),
+        onStop_(std::move(onStop)) {
+    bar_.setObjectName(QStringLiteral("ReadProgress"));
+    bar_.setWindowTitle(QStringLiteral("Чтение файла"));
+    // Wide enough for its title beside the window manager's buttons.
+    bar_.setMinimumWidth(bar_.fontMetrics().horizontalAdvance(bar_.windowTitle()) * 4);
+    bar_.setWindowModality(Qt::ApplicationModal);
+    bar_.setAutoClose(false);
+    bar_.setAutoReset(false);
+    // Shown by the clock below, never by the dialog's own estimate.
+    bar_.setMinimumDuration(std::numeric_limits<int>::max());
+    clock_.start();
+    QObject::connect(&bar_, &QProgressDialog::canceled, [this] { stop(); });
+    // The window closed by the window manager: a stop too.
+    QObject::connect(&bar_, &QDialog::finished, [this] { stop(); });
+    // An Escape anywhere: a stop, and the window goes as with "Отмена".
+    hold_.reset(new InputHold(&bar_, [this] {
+      stop();
+      bar_.hide();
+    }));
+    // A window the read window blocks (the one the user was in, before the
+    // window manager has moved the focus) gets no keys; the shortcut map
+    // still sees them, before the blocking, so an Escape there reaches this.
+    escape_.setKey(QKeySequence(Qt::Key_Escape));
+    escape_.setContext(Qt::ApplicationShortcut);
+    QObject::connect(&escape_, &QShortcut::activated, [this] { hold_->escapePressed(); });
+    QObject::connect(&escape_, &QShortcut::activatedAmbiguously,
+                     [this] { hold_->escapePressed(); });
+  }
+
+  bool stopped() const { return stopped_; }
+  qint64 sinceStopMs() const { return sinceStop_.elapsed(); }
+
+  // Shows how far the step has come and takes the user's input as it is
+  // given, so that the hold sees an Escape at once; the windows it holds
+  // never get any of it.
+  void tick(qint64 done, qint64 total) {
+    // "Отмена" hides the dialog; it stays hidden while the step stops.
+    if (!stopped_ && !shown_ && clock_.elapsed() >= showAfterMs_) {
+      bar_.show();
+      shown_ = true;
+    }
+    if (total > 0 && !stopped_) bar_.setValue(int(std::min<qint64>(done * 1000 / total, 999)));
+    QCoreApplication::processEvents();
+    // Once shown, the window gone by whatever means is a stop, as "Отмена".
+    if (shown_ && !bar_.isVisible()) stop();
+  }
+  // What the user gave while the step ran and no tick has taken: an
+  // Escape among it stops the step all the same.
+  void drain() {
+    if (!stopped_) QCoreApplication::processEvents();
+  }
+
+ private:
+  void stop() {
+    if (stopped_) return;
+    stopped_ = true;
+    sinceStop_.start();
+    if (onStop_) onStop_();
+  }
+
+  QProgressDialog bar_;
+  int showAfterMs_;
+  std::function<void()> onStop_;
+  QElapsedTimer clock_, sinceStop_;
+  bool shown_ = false, stopped_ = false;
+  std::unique_ptr<InputHold, InputHold::End> hold_;
+  QShortcut escape_{&bar_};
+};
+
 }  // namespace
 
 office::ReadResult runLongStep(std::unique_ptr<LongStep> step, QWidget* parent, int showAfterMs) {
@@ -328,61 +406,20 @@ office::ReadResult runLongStep(std::unique_ptr<LongStep> step, QWidget* parent, 
     j.gone = true;
   });
 
-  QProgressDialog bar(QStringLiteral("Чтение файла…"), QStringLiteral("Отмена"), 0, 1000, parent);
-  bar.setObjectName(QStringLiteral("ReadProgress"));
-  bar.setWindowTitle(QStringLiteral("Чтение файла"));
-  // Wide enough for its title beside the window manager's buttons.
-  bar.setMinimumWidth(bar.fontMetrics().horizontalAdvance(bar.windowTitle()) * 4);
-  bar.setWindowModality(Qt::ApplicationModal);
-  bar.setAutoClose(false);
-  bar.setAutoReset(false);
-  // Shown by the clock below, never by the dialog's own estimate.
-  bar.setMinimumDuration(std::numeric_limits<int>::max());
-  QElapsedTimer clock, sinceStop;
-  clock.start();
-  const auto stopStep = [&] {
-    if (!job->stop.exchange(true)) sinceStop.start();
-  };
-  QObject::connect(&bar, &QProgressDialog::canceled, stopStep);
-  // The window closed by the window manager: a stop too.
-  QObject::connect(&bar, &QDialog::finished, stopStep);
-  // An Escape anywhere: a stop, and the window goes as with "Отмена".
-  const std::unique_ptr<InputHold, InputHold::End> hold(new InputHold(&bar, [&] {
-    stopStep();
-    bar.hide();
-  }));
-  // A window the read window blocks (the one the user was in, before the
-  // window manager has moved the focus) gets no keys; the shortcut map
-  // still sees them, before the blocking, so an Escape there reaches this.
-  QShortcut escape(QKeySequence(Qt::Key_Escape), &bar);
-  escape.setContext(Qt::ApplicationShortcut);
-  QObject::connect(&escape, &QShortcut::activated, [&hold] { hold->escapePressed(); });
-  QObject::connect(&escape, &QShortcut::activatedAmbiguously, [&hold] { hold->escapePressed(); });
-  bool shown = false;
-  bool ended = false;
-  for (;;) {
-    {
-      std::unique_lock<std::mutex> lock(job->m);
-      ended =
-          job->changed.wait_for(lock, std::chrono::milliseconds(30), [&] { return job->finished; });
+  {
+    StopWindow window(parent, showAfterMs, [&job] { job->stop = true; });
+    for (;;) {
+      bool ended = false;
+      {
+        std::unique_lock<std::mutex> lock(job->m);
+        ended = job->changed.wait_for(lock, std::chrono::milliseconds(30),
+                                      [&] { return job->finished; });
+      }
+      if (ended || (window.stopped() && window.sinceStopMs() >= kStopWaitMs)) break;
+      window.tick(job->done, job->total);
     }
-    if (ended || (job->stop && sinceStop.elapsed() >= kStopWaitMs)) break;
-    // "Отмена" hides the dialog; it stays hidden while the step stops.
-    if (!job->stop && !shown && clock.elapsed() >= showAfterMs) {
-      bar.show();
-      shown = true;
-    }
-    if (const qint64 t = job->total; t > 0 && !job->stop)
-      bar.setValue(int(std::min<qint64>(job->done * 1000 / t, 999)));
-    // The user's input comes in as it is given, so that the hold sees an
-    // Escape at once; the windows it holds never get any of it.
-    QCoreApplication::processEvents();
-    // Once shown, the window gone by whatever means is a stop, as "Отмена".
-    if (shown && !bar.isVisible()) stopStep();
+    window.drain();
   }
-  // What the user gave while the step ran and the loop has not yet taken:
-  // an Escape among it stops the step all the same.
-  if (!job->stop) QCoreApplication::processEvents();
   if (job->stop) {
     // A step that has ended may give back what it was lent; one still
     // running keeps it, and ends on its own.
@@ -395,6 +432,30 @@ office::ReadResult runLongStep(std::unique_ptr<LongStep> step, QWidget* parent, 
   job->decide(Job::Fate::Taken);
   worker.join();
   return std::move(job->result);
+}
+
+struct StepHere::Impl {
+  StopWindow window;
+  QElapsedTimer sinceTick;
+  Impl(QWidget* parent, int showAfterMs) : window(parent, showAfterMs, {}) { sinceTick.start(); }
+};
+
+StepHere::StepHere(QWidget* parent, int showAfterMs)
+    : d_(std::make_unique<Impl>(parent, showAfterMs)) {}
+
+StepHere::~StepHere() = default;
+
+bool StepHere::ask(qint64 done, qint64 total) {
+  if (d_->window.stopped()) return false;
+  if (d_->sinceTick.elapsed() < 30) return true;
+  d_->sinceTick.restart();
+  d_->window.tick(done, total);
+  return !d_->window.stopped();
+}
+
+bool StepHere::finish() {
+  d_->window.drain();
+  return !d_->window.stopped();
 }
 
 office::ReadResult readBook(office::SheetReader& book, const QString& path,

@@ -50,6 +50,28 @@ class LongStep {
 office::ReadResult runLongStep(std::unique_ptr<LongStep> step, QWidget* parent,
                                int showAfterMs = 1000);
 
+// A long step that must run on the interface thread (it writes the
+// program's database, which belongs to that thread), under the same read
+// window, hold of input and stop as runLongStep, asked by the step itself.
+// The hold of input ends with the object.
+class StepHere {
+ public:
+  explicit StepHere(QWidget* parent, int showAfterMs = 1000);
+  ~StepHere();
+  StepHere(const StepHere&) = delete;
+  StepHere& operator=(const StepHere&) = delete;
+  // Tells how far the step has come; every 30 ms the windows repaint and
+  // the user's input is taken. False once the user has stopped the step.
+  bool ask(qint64 done, qint64 total);
+  // The input given since the last question taken: false when it stopped
+  // the step (ask before the step's work is kept).
+  bool finish();
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> d_;
+};
+
 // How long after a step's end, and after the last event of an Escape let
 // go, an Escape is still taken as part of the one that stopped it.
 inline constexpr int kEscapeSettleMs = 500;

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QGroupBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -123,9 +124,10 @@ TEST(EventLoadProgram, MenuLoadsAWorkbookAsANewEvent) {
 // right after the choice, which reads nothing, closes nothing. Then
 // "Загрузить" clicked and Escape pressed in the window the user is in:
 // right after the click, later before the read shows its window, and as it
-// shows (the load window, now blocked, still has the focus). Each time the
-// read stops, the load says so and writes nothing, and the window stays
-// open. Clicked once more without a stop, the load writes the event.
+// shows (the load window, now blocked, still has the focus), and while the
+// rows are written. Each time the load stops, says so and writes nothing,
+// and the window stays open. Clicked once more without a stop, the load
+// writes the event.
 TEST(EventLoadProgram, EscapeAsTheReadStartsStopsTheLoad) {
   QString source;
   RealProgram p([&](data::Database& db) { source = support::addFilledEvent(db, 8000); });
@@ -183,6 +185,35 @@ TEST(EventLoadProgram, EscapeAsTheReadStartsStopsTheLoad) {
       QTest::qWait(50);
       EXPECT_TRUE(w.isVisible());
       EXPECT_TRUE(w.Command1[0]->isEnabled());
+    }
+    {
+      SCOPED_TRACE("while the rows are written");
+      const qsizetype said = p.dialogs.messages().size();
+      QElapsedTimer pressed;
+      QTimer watch;
+      QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (pressed.isValid() || !w.Frame3->title().startsWith(QStringLiteral("Загрузка таблицы")))
+          return;
+        // The read window gone, the offscreen system gives the focus back
+        // to nothing: the key goes to the load window, as a window manager
+        // gives it back.
+        QWindow* focused = QGuiApplication::focusWindow();
+        pressed.start();
+        QTest::keyClick(focused ? focused : w.windowHandle(), Qt::Key_Escape);
+      });
+      watch.start(5);
+      support::clickAt(w.Command1[0], Qt::LeftButton);
+      watch.stop();
+      ASSERT_TRUE(pressed.isValid());
+      EXPECT_LT(pressed.elapsed(), 1000);
+      ASSERT_EQ(p.dialogs.messages().size(), said + 1);
+      EXPECT_EQ(p.dialogs.messages().last(), stopped);
+      EXPECT_EQ(core::db().count(data::Table::EVENTS), 1);
+      EXPECT_EQ(core::db().count(data::Table::GIRLS), 8000);
+      QTest::qWait(50);
+      EXPECT_TRUE(w.isVisible());
+      EXPECT_TRUE(w.Command1[0]->isEnabled());
+      support::waitUntil([] { return !core::escapeHeldBack(); }, 5000);
     }
     support::clickAt(w.Command1[0], Qt::LeftButton);
   };
