@@ -63,8 +63,8 @@ class StepHere {
   // Tells how far the step has come; every 30 ms the windows repaint and
   // the user's input is taken. False once the user has stopped the step.
   bool ask(qint64 done, qint64 total);
-  // The input given since the last question taken: false when it stopped
-  // the step (ask before the step's work is kept).
+  // Takes the input given since the last question the step asked, before
+  // the hold ends: false when an Escape or "Отмена" among it stops the step.
   bool finish();
 
  private:
