@@ -172,7 +172,8 @@ class InputHold : public QObject {
   }
   ~InputHold() override {
     if (!finished_) --g_escapeHolds;
-    qApp->removeEventFilter(this);
+    // A hold still settling as the program ends goes with the application.
+    if (QCoreApplication* app = QCoreApplication::instance()) app->removeEventFilter(this);
   }
   InputHold(const InputHold&) = delete;
   InputHold& operator=(const InputHold&) = delete;
