@@ -16,6 +16,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <memory>
 
 #include "core/app.h"
 #include "core/commandids.h"
@@ -136,6 +137,10 @@ void frmEventLoad::Command2_Click() {
   const QString name =
       platform::openFileName(this, QStringLiteral("Open"), platform::dataDir(),
                              QStringLiteral("Файлы Excel (*.xls,*.xlsx) (*.xls *.xlsx)"));
+  // Choosing the file reads nothing: an Escape held as the dialog closes,
+  // or pressed right after to stop a read the user expects, must not close
+  // this window ("Выход").
+  core::settleEscape();
   if (!name.isEmpty()) Text1->setText(QDir::toNativeSeparators(name));
 }
 
@@ -222,6 +227,13 @@ bool frmEventLoad::LoadEvent() {
   }
 
   // The progress units: see countsSheetRows; EVENTS fills its bar at its end.
+  // The rows are written on this thread, which the database belongs to,
+  // under the read's window and stop: a stop leaves the transaction
+  // unwritten.
+  struct Stopped {};
+  auto step = std::make_unique<core::StepHere>(this);
+  qint64 stepDone = 0;
+  const qint64 stepTotal = qint64(data::kAllTables.size());
   QElapsedTimer shown;
   shown.start();
   qint64 barMax = 0;
@@ -235,7 +247,8 @@ bool frmEventLoad::LoadEvent() {
     Label1[0]->setText(QStringLiteral("0%"));
     Label1[1]->setText(QStringLiteral("Загружено:"));
     Label1[2]->setText(QStringLiteral("Оставшееся время:"));
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    stepDone = sheet;
+    if (!step->ask(stepDone, stepTotal)) throw Stopped{};
     shown.restart();
   };
   p.unit = [&](int sheet, qint64 done, qint64, double seconds) {
@@ -248,8 +261,8 @@ bool frmEventLoad::LoadEvent() {
       ProgressBar1->setValue(int(unit));
       Label1[0]->setText(l.percent);
       Label1[2]->setText(l.remaining);
-      QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
+    if (!step->ask(stepDone, stepTotal)) throw Stopped{};
     if (onUnit) onUnit(sheet, unit);
   };
   p.end = [&](int sheet, qint64) {
@@ -258,6 +271,7 @@ bool frmEventLoad::LoadEvent() {
     Label1[0]->setText(l.percent);
     Label1[1]->setText(QStringLiteral("Загружено:"));
     Label1[2]->setText(l.remaining);
+    if (!step->ask(sheet + 1, stepTotal)) throw Stopped{};
   };
 
   LoadedEvent loaded;
@@ -265,7 +279,16 @@ bool frmEventLoad::LoadEvent() {
     LoadOptions options;
     options.results = Check1->isChecked();
     loaded = loadEvent(db_, book, options, p);
+    // Written: an Escape that comes now is too late to stop it.
+    step->finish();
+    step.reset();
+  } catch (const Stopped&) {
+    step.reset();
+    idle();
+    platform::msgBox(kStopped, platform::Buttons::Ok, platform::Icon::Information, QString(), this);
+    return false;
   } catch (const LoadError& e) {
+    step.reset();
     idle();
     if (e.kind() == LoadError::NotExchange) {
       warn(kNotExchange + QLatin1Char('\n') + e.reason());

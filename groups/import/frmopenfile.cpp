@@ -1,6 +1,5 @@
 #include "groups/import/frmopenfile.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
@@ -423,32 +422,6 @@ void frmOpenFile::Command3_Click() {
 
 void frmOpenFile::Preview() {
   if (Combo1->count() == 0 || Text1->text().isEmpty()) return;
-  preview_->setRows({});
-  Option2[0]->setChecked(true);
-  // The file is read afresh when it was saved since it was read, so a list
-  // edited meanwhile is seen.
-  const QString path = QDir::fromNativeSeparators(Text1->text());
-  ProgressBar1->setRange(0, 0);
-  ProgressBar1->show();
-  QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-  const FileStamp stamp = FileStamp::of(path);
-  if (!book_ || !book_->isOpen() || book_->path() != path || stamp != bookStamp_ ||
-      !office::SheetReader::canRead(path)) {
-    auto book = std::make_unique<office::SheetReader>();
-    office::ReadResult read;
-    if (office::SheetReader::canRead(path))
-      read = readListFile(*book, path, this);
-    else
-      read = {office::ReadError::NoAccess, path, S("Не удалось открыть файл ") + Text1->text()};
-    if (!read) {
-      ProgressBar1->hide();
-      if (read.error != office::ReadError::Cancelled) warn(read.message, this);
-      return;
-    }
-    book_ = std::move(book);
-    bookStamp_ = stamp;
-  }
-
   PreviewRequest r;
   r.map = columnMap();
   r.sheet = Combo1->currentIndex() + 1;
@@ -467,14 +440,30 @@ void frmOpenFile::Preview() {
   r.groupFlag = Check3->isChecked();
   r.team = builder_->teamSettings();
   r.teamMembers = mode_.teamMembers;
-  const int filled = book_->lastRow(r.sheet);
-  const int last = r.map.lastIndex == 0 ? filled : std::min(r.map.lastIndex, filled);
-  ProgressBar1->setRange(r.map.firstIndex, std::max(last, r.map.firstIndex + 1));
-  preview_->setRows(readPreview(*book_, r, [this](int row) {
-    ProgressBar1->setValue(row);
-    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-  }));
+
+  // The file is read afresh when it was saved since it was read, so a list
+  // edited meanwhile is seen.
+  const QString path = QDir::fromNativeSeparators(Text1->text());
+  if (!office::SheetReader::canRead(path)) {
+    preview_->setRows({});
+    Option2[0]->setChecked(true);
+    warn(S("Не удалось открыть файл ") + Text1->text(), this);
+    return;
+  }
+  const FileStamp stamp = FileStamp::of(path);
+  const bool readAgain = !book_ || !book_->isOpen() || book_->path() != path || stamp != bookStamp_;
+  ProgressBar1->setRange(0, 0);
+  ProgressBar1->show();
+  // The read and the rows formatted from it, off this thread, with "Отмена"
+  // and Escape as the stop; a stop leaves the table as it was.
+  std::vector<PreviewRow> rows;
+  const office::ReadResult res = loadPreview(book_, readAgain, path, r, rows, this);
   ProgressBar1->hide();
+  if (readAgain && book_) bookStamp_ = stamp;
+  if (res.error == office::ReadError::Cancelled) return;
+  preview_->setRows(std::move(rows));
+  Option2[0]->setChecked(true);
+  if (!res) warn(res.message, this);
 }
 
 // ---------------------------------------------------------------- loading

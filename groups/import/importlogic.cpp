@@ -169,7 +169,7 @@ QString normaliseSubgroup(const QString& cell) {
 int birthYearOf(const QString& cell) { return int(leadingNumber(cell.right(4))); }
 
 std::vector<PreviewRow> readPreview(const office::SheetReader& book, const PreviewRequest& r,
-                                    const std::function<void(int)>& progress) {
+                                    const std::function<bool(qint64, qint64)>& progress) {
   std::vector<PreviewRow> out;
   const ColumnMap& m = r.map;
   const int first = m.firstIndex + 1;
@@ -187,7 +187,7 @@ std::vector<PreviewRow> readPreview(const office::SheetReader& book, const Previ
   // Below the sheet's last filled row there is nothing to read.
   const int end = std::min(last, book.lastRow(r.sheet));
   for (int row = first; row <= end; ++row) {
-    if (progress && row % 100 == 0) progress(row);
+    if (progress && !progress(row - first, qint64(end) - first + 1)) break;
     QString sub;
     if (m.flag[6] == 1) {
       sub = normaliseSubgroup(cell(row, 6));

@@ -92,10 +92,11 @@ QString normaliseSubgroup(const QString& cell);
 // The year of a birth cell: the value of its last four characters.
 int birthYearOf(const QString& cell);
 // Rows first..last (the open end stops at the first empty name cell),
-// filtered by subgroup and birth year, every cell cleaned.
-// `progress` gets the sheet row now and then.
+// filtered by subgroup and birth year, every cell cleaned. `progress` is
+// told the rows looked at of those there are and asked before every row;
+// once it says stop, the rows so far are given back.
 std::vector<PreviewRow> readPreview(const office::SheetReader& book, const PreviewRequest& r,
-                                    const std::function<void(int)>& progress = {});
+                                    const std::function<bool(qint64, qint64)>& progress = {});
 
 // ---- loading into the builder's list
 // Members of a team cell: split at every ","; an empty cell has none.

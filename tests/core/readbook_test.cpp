@@ -210,6 +210,7 @@ TEST(ReadBook, EscapeInTheFocusedWindowStopsTheRead) {
     if (QProgressDialog* bar = readWindow(r.card)) {
       EXPECT_FALSE(bar->isVisible());
     }
+    support::waitUntil([] { return !core::escapeHeldBack(); }, 5000);
     QTest::keyClick(r.card.windowHandle(), Qt::Key_Escape);
     EXPECT_EQ(r.rejected, 1);
   }
@@ -244,20 +245,67 @@ TEST(ReadBook, InputToTheOpenWindowsDuringTheReadIsDropped) {
   EXPECT_EQ(r.otherClicks, 1);
 }
 
-// An Escape held down stops the read once; its repeats once the read has
-// ended do nothing, nor does its release. Pressed anew, it closes the card.
-TEST(ReadBook, EscapeHeldDownStopsTheReadAndRepeatsIntoNothing) {
-  ReadingCard r;
-  QTimer::singleShot(20, [&] { QTest::keyPress(QGuiApplication::focusWindow(), Qt::Key_Escape); });
-  r.click();
-  EXPECT_EQ(r.result.error, office::ReadError::Cancelled);
-  QWindow* card = r.card.windowHandle();
-  for (int i = 0; i < 3; ++i)
-    QTest::simulateEvent(card, true, Qt::Key_Escape, Qt::NoModifier, QString(), true);
-  QTest::keyRelease(card, Qt::Key_Escape);
-  EXPECT_TRUE(r.card.isVisible());
-  EXPECT_EQ(r.rejected, 0);
-  QTest::keyClick(card, Qt::Key_Escape);
-  EXPECT_EQ(r.rejected, 1);
+// An Escape held down, or pressed as the read ends, closes nothing, in
+// whatever order the system gives its presses, repeats and release: repeats
+// marked as such, as release and press pairs, or as plain releases and
+// presses; a repeat after the release; a pause as long as a repeat delay;
+// a press to the card the read window blocks as it shows. Once let go and
+// settled, Escape closes the card again.
+TEST(ReadBook, EscapeHeldDownClosesNothingWhateverOrderItsEventsComeIn) {
+  enum Ev { Press, Release, Repeat, RepeatRelease, Pause };
+  enum When { During, AsShows, AfterTheEnd };
+  const struct {
+    const char* what;
+    When first;             // the first press: during the read, as its window shows, just after it
+    std::vector<Ev> after;  // what follows once the read has ended, 30 ms apart
+  } cases[] = {
+      {"repeats, then the release", During, {Repeat, Repeat, Repeat, Release}},
+      {"repeats as pairs", During, {RepeatRelease, Repeat, RepeatRelease, Repeat, Release}},
+      {"repeats as plain releases and presses", During, {Release, Press, Release, Press, Release}},
+      {"a repeat after the release", During, {Release, Repeat, Repeat}},
+      {"a pause as long as a repeat delay", During, {Pause, Repeat, Release}},
+      {"pressed as the read window shows", AsShows, {Repeat, Repeat, Release}},
+      {"pressed as the read ends", AfterTheEnd, {Repeat, Release}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ReadingCard r;
+    // To the focused window; with none (the read window gone, the offscreen
+    // system gives the focus back to nothing), to the card, as a window
+    // manager would.
+    const auto send = [&r](Ev e) {
+      QWindow* w = QGuiApplication::focusWindow();
+      if (!w) w = r.card.windowHandle();
+      if (e == Pause) {
+        QTest::qWait(700);
+        return;
+      }
+      QTest::simulateEvent(w, e == Press || e == Repeat, Qt::Key_Escape, Qt::NoModifier, QString(),
+                           e == Repeat || e == RepeatRelease);
+    };
+    std::unique_ptr<support::AsShown> asShown;
+    if (c.first == During) {
+      QTimer::singleShot(20, [&] { send(Press); });
+    } else if (c.first == AsShows) {
+      asShown =
+          std::make_unique<support::AsShown>(QStringLiteral("ReadProgress"), [&] { send(Press); });
+    } else {
+      r.checkMs = 200;
+    }
+    r.click();
+    EXPECT_EQ(r.result.error,
+              c.first == AfterTheEnd ? office::ReadError::None : office::ReadError::Cancelled);
+    if (c.first == AfterTheEnd) send(Press);
+    for (const Ev e : c.after) {
+      QTest::qWait(30);
+      send(e);
+    }
+    QTest::qWait(50);
+    EXPECT_TRUE(r.card.isVisible());
+    EXPECT_EQ(r.rejected, 0);
+    support::waitUntil([] { return !core::escapeHeldBack(); }, 5000);
+    QTest::keyClick(r.card.windowHandle(), Qt::Key_Escape);
+    EXPECT_EQ(r.rejected, 1);
+  }
   waitForStoppedReads(10000);
 }

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QGroupBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -28,6 +29,7 @@
 #include "realprogram.h"
 #include "support/builder.h"
 #include "support/click.h"
+#include "support/filledevent.h"
 #include "support/layoutcheck.h"
 #include "support/printers.h"
 #include "support/wait.h"
@@ -117,21 +119,25 @@ TEST(EventLoadProgram, MenuLoadsAWorkbookAsANewEvent) {
   EXPECT_EQ(node->child(0)->child(0)->childCount(), 1);
 }
 
-// In the real program: "Загрузить соревнование" from the menu, a workbook
-// that takes seconds to read chosen, "Загрузить" clicked and Escape pressed
-// in the window the user is in: right after the click, later before the
-// read shows its window, and as it shows (the load window, now blocked,
-// still has the focus). Each time the read stops, the load says so and
-// writes nothing, and the window stays open until "Отмена" closes it.
+// In the real program: "Загрузить соревнование" from the menu, an event's
+// workbook that takes seconds to read chosen. An Escape pressed and held
+// right after the choice, which reads nothing, closes nothing. Then
+// "Загрузить" clicked and Escape pressed in the window the user is in:
+// right after the click, later before the read shows its window, and as it
+// shows (the load window, now blocked, still has the focus), and while the
+// rows are written. Each time the load stops, says so and writes nothing,
+// and the window stays open. Clicked once more without a stop, the load
+// writes the event.
 TEST(EventLoadProgram, EscapeAsTheReadStartsStopsTheLoad) {
-  RealProgram p(
-      [](data::Database& db) { support::Builder(db).event(QStringLiteral("Кубок города")); });
+  QString source;
+  RealProgram p([&](data::Database& db) { source = support::addFilledEvent(db, 8000); });
   ASSERT_TRUE(p.started());
   const QString file = QDir(p.dataDir()).filePath(QStringLiteral("Большое.xlsx"));
-  QStringList names;
-  for (const data::Table table : data::kAllTables) names << data::tableName(table);
-  // Nine sheets of a million cells each, named as the tables: seconds to read.
-  ASSERT_TRUE(support::writeNumberGrid(file, 100000, 10, names));
+  {
+    office::Workbook wb;
+    exchange::writeEvent(core::db(), source, wb);
+    ASSERT_TRUE(wb.save(file));
+  }
   const QString stopped =
       QStringLiteral("Загрузка соревнования прервана. В базу данных ничего не записано.");
   const struct {
@@ -142,6 +148,18 @@ TEST(EventLoadProgram, EscapeAsTheReadStartsStopsTheLoad) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     p.dialogs.answerFile(file);
     support::clickAt(w.Command2, Qt::LeftButton);
+    // Held down from just after the choice: a press, its repeats, the release.
+    QWindow* win = QGuiApplication::focusWindow();
+    ASSERT_EQ(win, w.windowHandle());
+    QTest::simulateEvent(win, true, Qt::Key_Escape, Qt::NoModifier, QString(), false);
+    for (int i = 0; i < 3; ++i) {
+      QTest::qWait(30);
+      QTest::simulateEvent(win, true, Qt::Key_Escape, Qt::NoModifier, QString(), true);
+    }
+    QTest::simulateEvent(win, false, Qt::Key_Escape, Qt::NoModifier, QString(), false);
+    QTest::qWait(50);
+    ASSERT_TRUE(w.isVisible());
+    support::waitUntil([] { return !core::escapeHeldBack(); }, 5000);
     for (const auto& round : rounds) {
       SCOPED_TRACE(round.what);
       const qsizetype said = p.dialogs.messages().size();
@@ -168,7 +186,36 @@ TEST(EventLoadProgram, EscapeAsTheReadStartsStopsTheLoad) {
       EXPECT_TRUE(w.isVisible());
       EXPECT_TRUE(w.Command1[0]->isEnabled());
     }
-    support::clickAt(w.Command1[1], Qt::LeftButton);
+    {
+      SCOPED_TRACE("while the rows are written");
+      const qsizetype said = p.dialogs.messages().size();
+      QElapsedTimer pressed;
+      QTimer watch;
+      QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (pressed.isValid() || !w.Frame3->title().startsWith(QStringLiteral("Загрузка таблицы")))
+          return;
+        // The read window gone, the offscreen system gives the focus back
+        // to nothing: the key goes to the load window, as a window manager
+        // gives it back.
+        QWindow* focused = QGuiApplication::focusWindow();
+        pressed.start();
+        QTest::keyClick(focused ? focused : w.windowHandle(), Qt::Key_Escape);
+      });
+      watch.start(5);
+      support::clickAt(w.Command1[0], Qt::LeftButton);
+      watch.stop();
+      ASSERT_TRUE(pressed.isValid());
+      EXPECT_LT(pressed.elapsed(), 1000);
+      ASSERT_EQ(p.dialogs.messages().size(), said + 1);
+      EXPECT_EQ(p.dialogs.messages().last(), stopped);
+      EXPECT_EQ(core::db().count(data::Table::EVENTS), 1);
+      EXPECT_EQ(core::db().count(data::Table::GIRLS), 8000);
+      QTest::qWait(50);
+      EXPECT_TRUE(w.isVisible());
+      EXPECT_TRUE(w.Command1[0]->isEnabled());
+      support::waitUntil([] { return !core::escapeHeldBack(); }, 5000);
+    }
+    support::clickAt(w.Command1[0], Qt::LeftButton);
   };
   exchange::frmEventLoad* w = nullptr;
   bool walked = false;
@@ -182,7 +229,11 @@ TEST(EventLoadProgram, EscapeAsTheReadStartsStopsTheLoad) {
       });
   ASSERT_TRUE(p.clickMenuItem(QStringLiteral("Администрирование"), QStringLiteral("mnuLoadEvent")));
   ASSERT_TRUE(walked);
-  EXPECT_EQ(core::db().count(data::Table::EVENTS), 1);
+  ASSERT_FALSE(p.dialogs.messages().isEmpty());
+  EXPECT_EQ(p.dialogs.messages().last(),
+            QStringLiteral("Загрузка соревнования 'Кубок города' успешно завершена."));
+  EXPECT_EQ(core::db().count(data::Table::EVENTS), 2);
+  EXPECT_EQ(core::db().count(data::Table::GIRLS), 2 * 8000);
   QElapsedTimer clock;
   clock.start();
   while (core::stoppedReadsRunning() > 0 && clock.elapsed() < 10000) QTest::qWait(10);

@@ -174,6 +174,28 @@ TEST_F(PreviewTest, FixedRowRange) {
   EXPECT_EQ(readPreview(book, r).size(), 7u);
 }
 
+// The progress is asked before every row looked at, skipped rows too, with
+// the rows looked at of those there are; once it says stop, the rows so
+// far come back and no further row is looked at.
+TEST_F(PreviewTest, AsksItsProgressBeforeEveryRowAndStopsWhenTold) {
+  PreviewRequest r = request();
+  r.map.lastIndex = 7;  // rows 1..7, the year range skipping rows 3 and 5
+  std::vector<std::pair<qint64, qint64>> asked;
+  const auto all = readPreview(book, r, [&](qint64 done, qint64 total) {
+    asked.emplace_back(done, total);
+    return true;
+  });
+  EXPECT_EQ(names(all).size(), 5);
+  const std::vector<std::pair<qint64, qint64>> every{{0, 7}, {1, 7}, {2, 7}, {3, 7},
+                                                     {4, 7}, {5, 7}, {6, 7}};
+  EXPECT_EQ(asked, every);
+  int asks = 0;
+  const auto some = readPreview(book, r, [&](qint64, qint64) { return ++asks <= 4; });
+  // Rows 1, 2, 4 kept, row 3 skipped; the fifth question stops it.
+  EXPECT_EQ(names(some), (QStringList{S("Иванова Анна"), S("Смирнова Вера"), QString()}));
+  EXPECT_EQ(asks, 5);
+}
+
 TEST(ImportLoad, MemberStringsOfImportedTeams) {
   EXPECT_EQ(splitMembers(QString()), QStringList());
   EXPECT_EQ(splitMembers(S("А,")).size(), 2);

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QDate>
 #include <QDateTime>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -23,11 +24,13 @@
 #include <QToolButton>
 #include <QTreeView>
 #include <QTreeWidget>
+#include <QWindow>
 
 #include "support/fakemain.h"
 
 #include "core/app.h"
 #include "core/mainstate.h"
+#include "core/readbook.h"
 #include "groups/frmlist.h"
 #include "groups/import/frmhelpaer.h"
 #include "groups/import/frmlistgirl.h"
@@ -40,8 +43,10 @@
 #include "platform/settings.h"
 #include "platform/twips.h"
 #include "support/builder.h"
+#include "support/click.h"
 #include "support/printers.h"
 #include "support/shots.h"
+#include "support/wait.h"
 #include "support/zipfile.h"
 
 using namespace groups;
@@ -806,6 +811,114 @@ TEST_F(ImportWindowTest, CancelStopsTheReadAtAnyMoment) {
     EXPECT_EQ(res.message, S("Чтение файла прервано."));
     EXPECT_FALSE(book.isOpen());
   }
+}
+
+// The list import as the builder opens it, on a long list: an Escape
+// pressed, held and let go in the window that has the focus, as the system
+// gives it: the press while the list is read or its rows are formatted for
+// "Обновить таблицу", then repeats marked as such, repeats as plain
+// releases and presses, or a repeat after the release. The read or the
+// refresh stops within a second, the table is left as it was, and the
+// window stays open with its settings. Left to run, the refresh shows every
+// row; "Выход" closes the window.
+TEST_F(ImportWindowTest, EscapeStopsTheReadAndTheRefreshAndClosesNothing) {
+  constexpr int kRows = 60000;
+  const QString path = dir.filePath(S("long.xlsx"));
+  ASSERT_TRUE(support::writeXlsxList(path, support::ListWriter::Suite,
+                                     support::ListFile{kRows, QByteArray(), false, false}));
+  enum Ev { Press, Release, Repeat };
+  // To the focused window; with none (the read window gone, the offscreen
+  // system gives the focus back to nothing), to the import window, as a
+  // window manager would.
+  const auto send = [](Ev e) {
+    QWindow* win = QGuiApplication::focusWindow();
+    if (!win) win = core::Card::current<frmOpenFile>()->windowHandle();
+    QTest::simulateEvent(win, e != Release, Qt::Key_Escape, Qt::NoModifier, QString(), e == Repeat);
+  };
+  const struct {
+    const char* what;
+    bool refresh;          // the refresh stopped, else the read of the file chosen
+    std::vector<Ev> then;  // once it has stopped, 30 ms apart
+  } rounds[] = {
+      {"read, repeats", false, {Repeat, Repeat, Release}},
+      {"read, plain releases and presses", false, {Release, Press, Release, Press, Release}},
+      {"refresh, repeats", true, {Repeat, Repeat, Release}},
+      {"refresh, plain releases and presses", true, {Release, Press, Release}},
+      {"refresh, a repeat after the release", true, {Release, Repeat}},
+  };
+  frmList b;
+  b.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&b));
+  bool walked = false;
+  support::whenShown(
+      [] { return static_cast<QWidget*>(core::Card::current<frmOpenFile>()); },
+      [&] {
+        frmOpenFile& w = *core::Card::current<frmOpenFile>();
+        // The modal window takes the focus, as a window manager gives it.
+        w.activateWindow();
+        support::waitUntil([&] { return QGuiApplication::focusWindow() == w.windowHandle(); },
+                           5000);
+        ASSERT_EQ(QGuiApplication::focusWindow(), w.windowHandle());
+        support::clickAt(w.Check4);  // "Только указанный год" off: every row
+        ASSERT_FALSE(w.Check4->isChecked());
+        const QString shown = QDir::toNativeSeparators(path);
+        for (const auto& round : rounds) {
+          SCOPED_TRACE(round.what);
+          const int before = rows(w.ListView1);
+          if (round.refresh && w.Text1->text() != shown) {
+            dialogs.answerFile(path);
+            support::clickAt(w.Command2);
+            ASSERT_EQ(w.Text1->text(), shown);
+          }
+          // Pressed during the read (its window made, not yet shown), or while
+          // the rows are formatted (its bar has moved).
+          QElapsedTimer pressed;
+          QTimer watch;
+          QObject::connect(&watch, &QTimer::timeout, [&] {
+            auto* bar = w.findChild<QProgressDialog*>(QStringLiteral("ReadProgress"));
+            if (pressed.isValid() || !bar || (round.refresh && bar->value() <= 0)) return;
+            pressed.start();
+            send(Press);
+          });
+          watch.start(5);
+          if (round.refresh) {
+            support::clickAt(w.Command3);
+          } else {
+            dialogs.answerFile(path);
+            support::clickAt(w.Command2);
+          }
+          watch.stop();
+          ASSERT_TRUE(pressed.isValid());
+          EXPECT_LT(pressed.elapsed(), 1000);
+          for (const Ev e : round.then) {
+            QTest::qWait(30);
+            send(e);
+          }
+          QTest::qWait(50);
+          EXPECT_TRUE(w.isVisible());
+          EXPECT_EQ(core::Card::current<frmOpenFile>(), &w);
+          EXPECT_EQ(rows(w.ListView1), before);
+          if (!round.refresh) {
+            EXPECT_TRUE(w.Text1->text().isEmpty()) << "the file is not taken";
+          }
+          EXPECT_FALSE(w.Check4->isChecked());
+          support::waitUntil([] { return !core::escapeHeldBack(); }, 5000);
+        }
+        support::clickAt(w.Command3);
+        EXPECT_EQ(rows(w.ListView1), kRows);
+        EXPECT_EQ(w.Label3->text(),
+                  S(" Предварительно загружено спортсменов: %1. Отмечено %1").arg(kRows));
+        support::clickAt(w.Command1[1]);
+        walked = true;
+      });
+  QAction* open = nullptr;
+  for (QAction* a : b.Toolbar1->actions())
+    if (a->objectName() == QLatin1String("tlbOpen")) open = a;
+  ASSERT_NE(open, nullptr);
+  open->trigger();
+  EXPECT_TRUE(walked);
+  EXPECT_TRUE(b.isVisible());
+  EXPECT_FALSE(b.LoadOK);
 }
 
 // The preview reads the file again once it was saved since it was chosen,
