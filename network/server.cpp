@@ -1,10 +1,12 @@
 #include "network/server.h"
 
+#include <dirent.h>
 #include <QHostAddress>
 #include <QPointer>
 #include <QSocketNotifier>
 #include <QTcpServer>
 #include <QTcpSocket>
+
 #include <cerrno>
 #include <climits>
 
@@ -33,35 +35,58 @@ constexpr qint64 kTurnBytes = 4096;
 // Newcomers accepted from the system in one go before one is taken: a
 // judge behind a crowd in the system's queue reaches ours within a few.
 constexpr int kDrainBatch = 64;
-// Files the program keeps for itself beside its connections: the
-// database, documents, sounds, Qt's own.
+// Files the program keeps for itself beside its connections, at most: the
+// database, documents, sounds, Qt's own; a quarter of what the system
+// allows when that is little.
 constexpr int kFileReserve = 256;
+// Characters of a crowd's last message kept for its notice.
+constexpr int kShownLastMax = 300;
 
-// Newcomers that may wait in the server's queue with every other file the
-// program may hold open at once within the system's limit, which is
-// raised towards its ceiling as far as they need.
-int waitingRoom(int total, int wanted) {
+// Files this process holds open now.
+int filesOpen() {
+  int n = 0;
+  if (DIR* d = opendir("/proc/self/fd")) {
+    while (readdir(d)) ++n;
+    closedir(d);
+  }
+  return std::max(0, n - 3);  // ".", ".." and the folder itself
+}
+
+}  // namespace
+
+// The places and the queue sized to the files the system allows the
+// program, which the program raises toward its ceiling as far as they
+// need: each place may have a socket still closing beside it, the queue
+// holds a file a newcomer, and the program's own files stay free. So the
+// door can always take a newcomer, and a newcomer can make room.
+FileRoom fileRoom(int total, int waiting) {
   rlimit rl{};
-  if (getrlimit(RLIMIT_NOFILE, &rl) != 0) return 1;
-  const rlim_t need = rlim_t(2 * total + wanted + kFileReserve);
+  if (getrlimit(RLIMIT_NOFILE, &rl) != 0) return {total, waiting};
+  const int own = filesOpen();
+  const rlim_t need = rlim_t(2 * total + waiting + own + kFileReserve);
   if (rl.rlim_cur != RLIM_INFINITY && rl.rlim_cur < need && rl.rlim_cur < rl.rlim_max) {
     rlimit raised = rl;
     raised.rlim_cur = rl.rlim_max == RLIM_INFINITY ? need : std::min(need, rl.rlim_max);
     if (setrlimit(RLIMIT_NOFILE, &raised) == 0) rl = raised;
   }
-  if (rl.rlim_cur == RLIM_INFINITY) return wanted;
-  const long room = long(rl.rlim_cur) - 2L * total - kFileReserve;
-  return int(std::clamp<long>(room, 1, wanted));
+  if (rl.rlim_cur == RLIM_INFINITY || rl.rlim_cur >= need) return {total, waiting};
+  const long files = long(rl.rlim_cur);
+  const long room = files - own - std::min<long>(kFileReserve, files / 4);
+  // Two files a place, one a newcomer waiting: a third of the room for
+  // the places, the rest for the queue.
+  const int places = int(std::clamp<long>(room / 3, 1, total));
+  return {places, int(std::clamp<long>(room - 2L * places, 1, waiting))};
 }
 
-}  // namespace
+namespace {}  // namespace
 
 struct JudgeServer::Conn {
   QPointer<QTcpSocket> socket;
   Decoder decoder;
   QTimer quiet;         // ends a waiting message once its time has passed
   qint64 quietAt = -1;  // when `quiet` fires, on the server's clock
-  QString address;
+  QString address;      // as people write it
+  QString key;          // as the per-address rules count it (see addressKey())
   // A judge's mark of this connection was taken into the table (see keeps()).
   bool judge = false;
   // Sent what no workplace sends: a malformed message, a mark refused with
@@ -115,8 +140,7 @@ JudgeServer::JudgeServer(QObject* parent) : QObject(parent), server_(new QTcpSer
 }
 
 JudgeServer::~JudgeServer() {
-  for (auto& q : waiting_)
-    for (const Newcomer& n : q) ::close(n.fd);
+  for (const Places::Newcomer& n : places_.clear()) ::close(n.fd);
   for (auto& [index, c] : conns_)
     if (c->socket && !c->closing) {
       c->socket->disconnect(this);
@@ -126,7 +150,9 @@ JudgeServer::~JudgeServer() {
 
 void JudgeServer::setLimits(const Limits& l) {
   limits_ = l;
-  if (door_) waitingCap_ = waitingRoom(limits_.total, limits_.waiting);
+  const FileRoom room =
+      door_ ? fileRoom(limits_.total, limits_.waiting) : FileRoom{limits_.total, limits_.waiting};
+  places_.setBounds(room.places, limits_.perAddress, room.waiting);
 }
 
 bool JudgeServer::listen(quint16 port) {
@@ -157,7 +183,8 @@ bool JudgeServer::openPort() {
   // on (the accepted sockets inherit it): one message's cap.
   const int receive = Decoder::kMaxBuffer;
   setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &receive, sizeof receive);
-  waitingCap_ = waitingRoom(limits_.total, limits_.waiting);
+  const FileRoom room = fileRoom(limits_.total, limits_.waiting);
+  places_.setBounds(room.places, limits_.perAddress, room.waiting);
   door_ = std::make_unique<QSocketNotifier>(qintptr(fd), QSocketNotifier::Read);
   connect(door_.get(), &QSocketNotifier::activated, this, &JudgeServer::takePending);
   door_->setEnabled(!acceptPaused_);
@@ -252,101 +279,30 @@ bool JudgeServer::drain(int most) {
     }
     QHostAddress peer;
     peer.setAddress(reinterpret_cast<const sockaddr*>(&from));
-    admit(fd, addressText(peer));
+    if (const auto refused = places_.admit(fd, addressKey(peer), addressText(peer)))
+      refuse(refused->fd, refused->key);
   }
   return true;
 }
 
-int JudgeServer::load(const QString& address) const {
-  const auto it = waiting_.constFind(address);
-  return perAddress_.value(address) + (it == waiting_.cend() ? 0 : int(it->size()));
-}
-
-// `loads_` holds each address with newcomers waiting by what it holds;
-// every change to its counts is made between these two.
-void JudgeServer::unload(const QString& address) {
-  if (waiting_.contains(address)) loads_.erase({load(address), address});
-}
-
-void JudgeServer::reload(const QString& address) {
-  if (waiting_.contains(address)) loads_.insert({load(address), address});
-}
-
-void JudgeServer::addOpen(const QString& address, int delta) {
-  unload(address);
-  if ((perAddress_[address] += delta) <= 0) perAddress_.remove(address);
-  reload(address);
-}
-
-// A newcomer into the server's queue. When it is full, the newest of the
-// address that holds the most gives way to it, unless its own address
-// holds as many: a crowd fills the queue, a judge still gets in line.
-void JudgeServer::admit(int fd, const QString& address) {
-  const int mine = load(address);
-  if (waitingCount_ >= waitingCap_) {
-    if (loads_.empty() || loads_.rbegin()->first <= mine + 1) {
-      refuse(fd);
-      return;
-    }
-    const QString heaviest = loads_.rbegin()->second;  // a copy: unqueue() changes loads_
-    refuse(unqueue(heaviest, true).fd);
-  }
-  const bool crowd = open_ + waitingCount_ >= limits_.total || mine >= limits_.perAddress;
-  unload(address);
-  waiting_[address].push_back({fd, ++arrivals_, crowd});
-  ++waitingCount_;
-  reload(address);
-}
-
-// The next newcomer of the server's queue taken: the one waiting longest
-// of the addresses that hold the fewest connections, so that a judge at a
-// computer of its own comes before every crowd.
+// The next newcomer of the server's queue taken (see Places::next()).
 bool JudgeServer::takeNext() {
-  if (waiting_.isEmpty()) return false;
-  auto best = waiting_.end();
-  int fewest = INT_MAX;
-  quint64 first = 0;
-  for (auto it = waiting_.begin(); it != waiting_.end(); ++it) {
-    const int held = perAddress_.value(it.key());
-    const quint64 seq = it->front().seq;
-    if (held < fewest || (held == fewest && seq < first)) {
-      best = it;
-      fewest = held;
-      first = seq;
-    }
-  }
-  const QString address = best.key();
-  const Newcomer n = unqueue(address, false);
-  accept(n.fd, address, n.crowd);
-  return true;
-}
-
-// The first (or the newest) newcomer waiting from `address`, out of the
-// queue.
-JudgeServer::Newcomer JudgeServer::unqueue(const QString& address, bool newest) {
-  unload(address);
-  const auto it = waiting_.find(address);
-  const Newcomer n = newest ? it->back() : it->front();
-  if (newest)
-    it->pop_back();
-  else
-    it->pop_front();
-  --waitingCount_;
-  if (it->empty())
-    waiting_.erase(it);
-  else
-    reload(address);
-  return n;
+  const auto n = places_.next();
+  if (n) accept(*n);
+  return bool(n);
 }
 
 // A newcomer turned away at the door: a refusal of the crowd's.
-void JudgeServer::refuse(int fd) {
+void JudgeServer::refuse(int fd, const QString& key) {
   ::close(fd);
+  places_.strike(key);
   ++refused;
   crowdEvent(true);
 }
 
-void JudgeServer::accept(int fd, const QString& address, bool crowd) {
+void JudgeServer::accept(const Places::Newcomer& n) {
+  const int fd = n.fd;
+  bool crowd = n.crowd;
   // While it waited it may have sent, or closed. More than a message's cap
   // is no workplace's: closed as a message over the cap is. Closed, it
   // takes no one's place, and what it sent is read as it is tidied up.
@@ -359,7 +315,7 @@ void JudgeServer::accept(int fd, const QString& address, bool crowd) {
     oversize();
     return;
   }
-  if (!closed && crowded(address)) {
+  if (!closed && places_.crowded(n.key)) {
     crowd = true;
     const qint64 t = now();
     if (t - crowdSlice_ >= limits_.sliceMs || t < crowdSlice_) {
@@ -369,8 +325,8 @@ void JudgeServer::accept(int fd, const QString& address, bool crowd) {
     // The rest wait until the slice ends.
     if (++crowdedTaken_ >= limits_.crowdedPerSlice)
       holdAccepting(std::max<qint64>(1, crowdSlice_ + limits_.sliceMs - t));
-    if (!makeRoom(address)) {
-      refuse(fd);
+    if (!makeRoom(n.key)) {
+      refuse(fd, n.key);
       return;
     }
   }
@@ -389,7 +345,8 @@ void JudgeServer::accept(int fd, const QString& address, bool crowd) {
   const int index = SocketCount;
   auto c = std::make_unique<Conn>();
   c->socket = s;
-  c->address = address;
+  c->address = n.address;
+  c->key = n.key;
   c->crowd = crowd;
   c->quiet.setSingleShot(true);
   c->quiet.setTimerType(Qt::PreciseTimer);
@@ -398,8 +355,7 @@ void JudgeServer::accept(int fd, const QString& address, bool crowd) {
   connect(s, &QTcpSocket::disconnected, this, [this, index] { goneFrom(index); });
   Conn* raw = c.get();
   conns_.emplace(index, std::move(c));
-  addOpen(address, 1);
-  ++open_;
+  places_.opened(n.key);
   QString reply = okReply(txtSendData, table.layout(), PerformanceGroup);
   if (!txtSendData.isEmpty()) {
     status = u("Ожидание оценок судей");
@@ -412,10 +368,6 @@ void JudgeServer::accept(int fd, const QString& address, bool crowd) {
     if (find(index) == raw && !raw->gone) fetch(*raw);
     goneFrom(index);
   }
-}
-
-bool JudgeServer::crowded(const QString& address) const {
-  return open_ >= limits_.total || perAddress_.value(address) >= limits_.perAddress;
 }
 
 // Who keeps its place when a limit is reached: a connection whose judge's
@@ -433,13 +385,13 @@ bool JudgeServer::asking(int index) const {
   return false;
 }
 
-bool JudgeServer::makeRoom(const QString& address) {
+bool JudgeServer::makeRoom(const QString& key) {
   // The one chosen is read before it is closed; when that shows it keeps
   // its place (a judge's mark was in it), another is chosen.
   // A few at most for one newcomer: a crowd cannot make each one cost the
   // reading of every connection.
   for (int tries = 0; tries < kReadsForRoom; ++tries) {
-    const int victim = chooseVictim(address);
+    const int victim = chooseVictim(key);
     if (victim < 0) return false;
     readHeld(victim);
     const Conn* c = find(victim);
@@ -447,6 +399,7 @@ bool JudgeServer::makeRoom(const QString& address) {
     if (keeps(victim, *c)) continue;
     // Giving way, it is the crowd's: what it leaves is said in its notice.
     find(victim)->crowd = true;
+    places_.strike(c->key);
     if (!c->signedOff) {
       ++evicted;
       crowdEvent(false);
@@ -457,25 +410,15 @@ bool JudgeServer::makeRoom(const QString& address) {
   return false;
 }
 
-int JudgeServer::chooseVictim(const QString& address) const {
-  const bool fullHere = perAddress_.value(address) >= limits_.perAddress;
-  // Over the limit of its address, only one from there makes room. The
-  // faulty give way first, the longest connected of them. Of the others,
-  // the oldest of the newer half: a workplace that waits long for the next
-  // performance is closed last, and a newcomer still has the time of half
-  // the places turning over to send its mark. When all are kept, the
-  // newcomer is refused: the limits bound memory and descriptors, whoever
-  // holds the places.
-  std::vector<int> others;
-  others.reserve(conns_.size());
-  for (const auto& [index, c] : conns_) {
-    if (c->gone || keeps(index, *c)) continue;
-    if (fullHere && c->address != address) continue;
-    if (c->faulty) return index;
-    others.push_back(index);
-  }
-  if (others.empty()) return -1;
-  return others.size() == 1 ? others[0] : others[others.size() / 2];
+// Of the connections that keep no place, the one that gives way (see
+// Places::victim()); when all are kept, the newcomer is refused: the limits
+// bound memory and descriptors, whoever holds the places.
+int JudgeServer::chooseVictim(const QString& key) const {
+  std::vector<Places::Holder> holders;
+  holders.reserve(conns_.size());
+  for (const auto& [index, c] : conns_)
+    if (!c->gone && !keeps(index, *c)) holders.push_back({index, c->key, c->faulty});
+  return places_.victim(holders, key);
 }
 
 void JudgeServer::crowdEvent(bool refusal) {
@@ -484,6 +427,8 @@ void JudgeServer::crowdEvent(bool refusal) {
     crowdRefused_ = 0;
     crowdEvicted_ = 0;
     crowdFaults_ = 0;
+    crowdShown_ = 0;
+    crowdShownLast_.clear();
     // Those holding places that keep none are the crowd that reached it.
     for (auto& [index, c] : conns_)
       if (!keeps(index, *c)) c->crowd = true;
@@ -502,22 +447,25 @@ void JudgeServer::reportCrowd(bool fresh) {
 }
 
 QString JudgeServer::crowdText() const {
-  const QString faults =
-      crowdFaults_ > 0 ? u(", ошибок в присланном ими %1").arg(crowdFaults_) : QString();
-  return u("Слишком много подключений к серверу оценок: отклонено %1, закрыто не приславших "
-           "оценок %2%3. С одного адреса принимается не больше %4 подключений, всего не больше "
-           "%5.")
-      .arg(crowdRefused_)
-      .arg(crowdEvicted_)
-      .arg(faults)
-      .arg(limits_.perAddress)
-      .arg(limits_.total);
+  QString counts;
+  if (crowdFaults_ > 0) counts += u(", ошибок в присланном ими %1").arg(crowdFaults_);
+  if (crowdShown_ > 0) counts += u(", сообщений и предупреждений от них %1").arg(crowdShown_);
+  QString text = u("Слишком много подключений к серверу оценок: отклонено %1, закрыто не "
+                   "приславших оценок %2%3. С одного адреса принимается не больше %4 "
+                   "подключений, всего не больше %5.")
+                     .arg(crowdRefused_)
+                     .arg(crowdEvicted_)
+                     .arg(counts)
+                     .arg(limits_.perAddress)
+                     .arg(places_.total());
+  if (crowdShown_ > 0) text += u(" Последнее: «%1»").arg(crowdShownLast_);
+  return text;
 }
 
 // What the crowd's one notice stands for: a connection of a crowd that
 // still lasts, holding no place of its own.
 bool JudgeServer::crowdsFor(int index, const Conn& c) const {
-  return crowdLast_ >= 0 && c.crowd && !keeps(index, c);
+  return crowdLast_ >= 0 && c.crowd && !keeps(index, c) && !places_.known(c.key);
 }
 
 void JudgeServer::readFrom(int index) {
@@ -736,8 +684,7 @@ void JudgeServer::goneFrom(int index) {
   Conn* c = find(index);
   if (!c || c->gone) return;
   c->gone = true;
-  --open_;
-  addOpen(c->address, -1);
+  places_.closed(c->key);
   // Tidied up from the event loop: the signal may come from inside a send.
   QMetaObject::invokeMethod(
       this, [this, index] { reap(index); }, Qt::QueuedConnection);
@@ -770,7 +717,7 @@ void JudgeServer::closeGently(QTcpSocket* s) {
   while (s->state() == QAbstractSocket::ConnectedState && s->bytesToWrite() > 0 && s->flush()) {
   }
   if (s->state() != QAbstractSocket::ConnectedState || s->bytesToWrite() == 0 ||
-      *closing_ >= limits_.total) {
+      *closing_ >= places_.total()) {
     // Written, or nothing to write: the system sends it and closes.
     if (s->state() == QAbstractSocket::ConnectedState && s->bytesToWrite() == 0)
       s->disconnectFromHost();
@@ -1016,11 +963,7 @@ void JudgeServer::shutdown() {
   timer1_.stop();
   port_.reset();
   door_.reset();
-  for (auto& q : waiting_)
-    for (const Newcomer& n : q) ::close(n.fd);
-  waiting_.clear();
-  loads_.clear();
-  waitingCount_ = 0;
+  for (const Places::Newcomer& n : places_.clear()) ::close(n.fd);
   sendToAll(QStringLiteral("SrvCanceled"));
   std::vector<QTcpSocket*> sockets;
   for (auto& [index, c] : conns_)
@@ -1044,6 +987,21 @@ void JudgeServer::beep() {
 
 void JudgeServer::box(const QString& text, platform::Icon icon) {
   if (hooks_.box && !leftovers_) hooks_.box(text, icon);
+}
+
+// What a workplace gives the secretary to read, with its sound; while a
+// crowd lasts, one of its connections only adds to the crowd's notice: the
+// count and the last text.
+void JudgeServer::show(int index, const Conn& c, const QString& text, platform::Icon icon) {
+  if (leftovers_) return;
+  if (crowdsFor(index, c)) {
+    ++crowdShown_;
+    crowdShownLast_ = text.left(kShownLastMax);
+    crowdDirty_ = true;
+    return;
+  }
+  beep();
+  box(text, icon);
 }
 
 // The received-data error of the window: the box, and for a judge's mark
@@ -1104,10 +1062,10 @@ void JudgeServer::pushTurn(std::deque<int>& turns, int index, int open) {
 void JudgeServer::requestChief(int index, std::deque<int> waiting) {
   Conn* c = find(index);
   if (!c || c->gone || c->chief) return;
-  const QString address = c->address;
+  const QString key = c->key;
   // One question per address while it waits for the secretary; another
   // connection from there that asks meanwhile waits its turn.
-  if (const auto it = chiefQuestions_.find(address); it != chiefQuestions_.end()) {
+  if (const auto it = chiefQuestions_.find(key); it != chiefQuestions_.end()) {
     if (it->asked != index &&
         std::find(it->waiting.begin(), it->waiting.end(), index) == it->waiting.end())
       pushTurn(it->waiting, index, limits_.perAddress);
@@ -1120,21 +1078,21 @@ void JudgeServer::requestChief(int index, std::deque<int> waiting) {
       pushTurn(chiefTurns_, index, limits_.total);
     return;
   }
-  ChiefQuestion& q = chiefQuestions_[address];
+  ChiefQuestion& q = chiefQuestions_[key];
   q.asked = index;
   q.waiting = std::move(waiting);
   if (!hooks_.askChief) {
-    chiefAnswered(address, index, false);
+    chiefAnswered(key, index, false);
     return;
   }
   QPointer<JudgeServer> self(this);
-  hooks_.askChief(index, address, [self, address, index](bool yes) {
-    if (self) self->chiefAnswered(address, index, yes);
+  hooks_.askChief(index, c->address, [self, key, index](bool yes) {
+    if (self) self->chiefAnswered(key, index, yes);
   });
 }
 
-void JudgeServer::chiefAnswered(const QString& address, int index, bool yes) {
-  const auto it = chiefQuestions_.find(address);
+void JudgeServer::chiefAnswered(const QString& key, int index, bool yes) {
+  const auto it = chiefQuestions_.find(key);
   if (it == chiefQuestions_.end() || it->asked != index) return;
   std::deque<int> waiting = std::move(it->waiting);
   chiefQuestions_.erase(it);
@@ -1142,6 +1100,7 @@ void JudgeServer::chiefAnswered(const QString& address, int index, bool yes) {
   Conn* c = find(index);
   if (yes && c && !c->gone && !c->chief) {
     c->chief = true;
+    places_.know(c->key);
     ChiefConnected = true;
     emit stateChanged();
     sendMainFormat();
@@ -1181,10 +1140,7 @@ void JudgeServer::handle(int index, Conn& c, const Message& m) {
       beep();
       return;
     }
-    case Kind::Msg:
-      beep();
-      box(cleanText(m.body()), platform::Icon::Information);
-      return;
+    case Kind::Msg: show(index, c, cleanText(m.body()), platform::Icon::Information); return;
     case Kind::NoReplay: return;
     case Kind::MainConnected: requestChief(index); return;
     case Kind::Accepted:
@@ -1272,12 +1228,12 @@ void JudgeServer::handle(int index, Conn& c, const Message& m) {
       }
       const QString judge = f.mid(4).join(QLatin1Char('|'));
       if (f[3] != txtSendData) {
-        beep();
-        box(u("Судья ") + cleanName(judge) + u(" прислал оценку другого спортсмена (") +
-                cleanName(f[3]) + QStringLiteral("). ") +
-                u("Вероятно вы не отправили запрос на оценки для ") + txtSendData +
-                QLatin1Char('!'),
-            platform::Icon::Exclamation);
+        show(index, c,
+             u("Судья ") + cleanName(judge) + u(" прислал оценку другого спортсмена (") +
+                 cleanName(f[3]) + QStringLiteral("). ") +
+                 u("Вероятно вы не отправили запрос на оценки для ") + txtSendData +
+                 QLatin1Char('!'),
+             platform::Icon::Exclamation);
         return;
       }
       const auto row = tableRow(index, f[0], true);
@@ -1290,6 +1246,7 @@ void JudgeServer::handle(int index, Conn& c, const Message& m) {
       const QString before = table.row(*row).mark;
       if (table.judgeMark(*row, *mark, cleanName(f[2]), index)) {
         c.judge = !txtSendData.isEmpty();
+        if (c.judge) places_.know(c.key);
         if (table.row(*row).mark != before) markChanged();
         beep();
         emit rowChanged(*row);

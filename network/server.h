@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "network/markstable.h"
+#include "network/places.h"
 #include "network/protocol.h"
 #include "platform/dialogs.h"
 
@@ -77,6 +78,15 @@ struct Limits {
 // A crowd against the limits is said once: a quiet minute without any
 // refusal or closing ends it, and only then may a new one be said.
 inline constexpr int kCrowdQuietMs = 60000;
+
+// Connections the server may hold open at once and newcomers it may keep
+// waiting, within the open files the system allows the program (see
+// fileRoom() in server.cpp).
+struct FileRoom {
+  int places = 0;
+  int waiting = 0;
+};
+FileRoom fileRoom(int total, int waiting);
 
 // The port to listen on: TARVEX_NET_PORT when set (0: any free port), else
 // the setting "NetPort" (1001 unless changed).
@@ -141,7 +151,7 @@ class JudgeServer : public QObject {
   // Connections held now (open, or closed and not yet tidied up).
   int openConnections() const { return int(conns_.size()); }
   // Newcomers in the server's own queue, not yet taken.
-  int waitingConnections() const { return waitingCount_; }
+  int waitingConnections() const { return places_.waiting(); }
   // Bytes written to the connections and not yet handed to the system.
   qint64 unsentBytes() const;
   // To every connected workplace, to the judges only, to the chiefs only;
@@ -189,24 +199,13 @@ class JudgeServer : public QObject {
     int asked = 0;            // the connection the question is about
     std::deque<int> waiting;  // others from that address that asked meanwhile
   };
-  struct Newcomer {
-    int fd = -1;
-    quint64 seq = 0;     // in order of arrival
-    bool crowd = false;  // came while a limit was reached
-  };
   Conn* find(int index) const;
   void takePending();
   void holdAccepting(qint64 ms);
   bool drain(int most);
-  void admit(int fd, const QString& address);
   bool takeNext();
-  void accept(int fd, const QString& address, bool crowd);
-  int load(const QString& address) const;
-  void unload(const QString& address);
-  void reload(const QString& address);
-  void addOpen(const QString& address, int delta);
-  Newcomer unqueue(const QString& address, bool newest);
-  void refuse(int fd);
+  void accept(const Places::Newcomer& n);
+  void refuse(int fd, const QString& key);
   // A workplace's words sent on its behalf: left out (and counted) when they
   // find no room in what waits unsent; the server's own words find room.
   bool relay(int index, const QString& text);
@@ -224,9 +223,8 @@ class JudgeServer : public QObject {
   void deferRead(int index, qint64 ms);
   qint64 arrival(const Conn& c, qint64 now) const;
   void cut(int index);
-  bool crowded(const QString& address) const;
-  bool makeRoom(const QString& address);
-  int chooseVictim(const QString& address) const;
+  bool makeRoom(const QString& key);
+  int chooseVictim(const QString& key) const;
   bool keeps(int index, const Conn& c) const;
   bool asking(int index) const;
   void askNext();
@@ -254,9 +252,10 @@ class JudgeServer : public QObject {
   // Asks the secretary about this connection; `waiting` are others from
   // its address that asked before.
   void requestChief(int index, std::deque<int> waiting = {});
-  void chiefAnswered(const QString& address, int index, bool yes);
+  void chiefAnswered(const QString& key, int index, bool yes);
   void beep();
   void box(const QString& text, platform::Icon icon);
+  void show(int index, const Conn& c, const QString& text, platform::Icon icon);
   void setConnected(int count);
 
   Hooks hooks_;
@@ -267,13 +266,8 @@ class JudgeServer : public QObject {
   // The listening socket's own watch: the server accepts from it itself,
   // into its own queue, and Qt's queue of accepted sockets stays empty.
   std::unique_ptr<QSocketNotifier> door_;
-  // Newcomers accepted from the system and not yet taken, by address.
-  QHash<QString, std::deque<Newcomer>> waiting_;
-  int waitingCount_ = 0;
-  int waitingCap_ = 0;
-  quint64 arrivals_ = 0;
-  // (open + waiting, address) of every address with newcomers waiting.
-  std::set<std::pair<int, QString>> loads_;
+  // The places and the newcomers accepted from the system, not yet taken.
+  Places places_;
   // Connections waiting their read: the first of those that never sent
   // what no workplace sends, then the others.
   std::array<std::deque<int>, 2> lanes_;
@@ -283,11 +277,9 @@ class JudgeServer : public QObject {
   // Open connections by index; an index is never given twice, and a
   // closed connection's memory goes with it.
   std::map<int, std::unique_ptr<Conn>> conns_;
-  QHash<QString, int> perAddress_;  // connections open from each address
-  int open_ = 0;
   // Connections given way and still sending their last words.
   std::shared_ptr<int> closing_ = std::make_shared<int>(0);
-  QHash<QString, ChiefQuestion> chiefQuestions_;  // pending, by address
+  QHash<QString, ChiefQuestion> chiefQuestions_;  // pending, by address key
   std::deque<int> chiefTurns_;                    // askers waiting for a free question, in order
   QString performance_;                           // txtSendData as last handed to the decoders
   QByteArray performanceBytes_;
@@ -314,6 +306,8 @@ class JudgeServer : public QObject {
   int crowdRefused_ = 0;
   int crowdEvicted_ = 0;
   int crowdFaults_ = 0;  // received-data errors of its connections
+  int crowdShown_ = 0;   // messages and warnings of its connections
+  QString crowdShownLast_;
   bool crowdDirty_ = false;
   bool relaysDirty_ = false;
   // Messages over the cap, said once a crowd of them alike.

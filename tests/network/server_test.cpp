@@ -1061,11 +1061,12 @@ TEST_F(ServerTest, AJudgeThroughAFlood) {
   EXPECT_TRUE(Workplace::pump([&] { return !server.table.row(6).mark.isEmpty(); }, 1000));
 }
 
-// A workplace's whole message, read as its connection gives way to a
-// newcomer, is shown and sounded as at any time; one still coming piece by
-// piece when the connection goes is what a crowd leaves, said in its one
-// notice. The server's clock stands still, so that no pause ends the
-// message before the newcomer comes.
+// A stranger's whole message, read as its connection gives way to a
+// newcomer, is the crowd's that this giving way begins: counted in its one
+// notice, which shows it as the last text, with no box and no sound of its
+// own; one still coming piece by piece when the connection goes is what a
+// crowd leaves, counted among its errors. The server's clock stands still,
+// so that no pause ends the message before the newcomer comes.
 TEST_F(ServerTest, AMessageReadAsItsConnectionGivesWay) {
   QElapsedTimer real;
   real.start();
@@ -1078,10 +1079,14 @@ TEST_F(ServerTest, AMessageReadAsItsConnectionGivesWay) {
   const struct {
     const char* what;
     std::vector<std::pair<QString, bool>> sends;  // each, and whether the server reads it then
-    bool shown;
+    const char* notice;                           // the counts the crowd's notice ends with
   } cases[] = {
-      {"a whole message", {{u("msgСудья просит перерыв"), false}}, true},
-      {"a message in pieces", {{u("msgСудья про"), true}, {u("сит перерыв"), false}}, false},
+      {"a whole message",
+       {{u("msgСудья просит перерыв"), false}},
+       ", сообщений и предупреждений от них 1. "},
+      {"a message in pieces",
+       {{u("msgСудья про"), true}, {u("сит перерыв"), false}},
+       ", ошибок в присланном ими 1, сообщений и предупреждений от них 1. "},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -1101,10 +1106,12 @@ TEST_F(ServerTest, AMessageReadAsItsConnectionGivesWay) {
     EXPECT_FALSE(server.connected(index));
     frozen = -1;
     Workplace::settle();
-    EXPECT_EQ(boxes, c.shown ? QStringList{u("Судья просит перерыв")} : QStringList{});
-    if (c.shown) {
-      EXPECT_GE(beeps, 1);
-    }
+    EXPECT_EQ(beeps, 0);
+    server.checkConnection();
+    EXPECT_EQ(boxes, QStringList{});
+    ASSERT_FALSE(said.empty());
+    EXPECT_TRUE(said.back().first.contains(u(c.notice))) << said.back().first.toStdString();
+    EXPECT_TRUE(said.back().first.endsWith(u(" Последнее: «Судья просит перерыв»")));
     EXPECT_TRUE(newcomer.waitFor(u("OK|Анна, Мяч|")));
     for (Workplace* w : {first.get(), peer.get(), &newcomer}) w->close();
     ASSERT_TRUE(Workplace::pump([&] { return server.openConnections() == 0; }));
