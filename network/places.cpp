@@ -70,8 +70,7 @@ void Places::reload(const QString& key) {
   if (waiting_.contains(key) && !known(key)) loads_.insert({load(key), strikes(key), key});
 }
 
-std::optional<Places::Newcomer> Places::admit(int fd, const QString& key,
-                                              const QString& address) {
+std::optional<Places::Newcomer> Places::admit(int fd, const QString& key, const QString& address) {
   const int mine = load(key);
   const bool crowd = open_ + waitingCount_ >= total_ || mine >= perAddress_;
   const Newcomer n{fd, ++arrivals_, crowd, key, address};

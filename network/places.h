@@ -57,9 +57,7 @@ class Places {
   void closed(const QString& key) { add(key, -1); }
   // A newcomer from there is over a limit: it takes a place only by making
   // room.
-  bool crowded(const QString& key) const {
-    return open_ >= total_ || open(key) >= perAddress_;
-  }
+  bool crowded(const QString& key) const { return open_ >= total_ || open(key) >= perAddress_; }
 
   int waiting() const { return waitingCount_; }
   // A newcomer into the queue. When it is full, the newest waiting of the

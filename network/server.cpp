@@ -1,9 +1,11 @@
 #include "network/server.h"
 
+#include "network/outbox.h"
+#include "network/schedule.h"
+
 #include <dirent.h>
 #include <QHostAddress>
 #include <QPointer>
-#include <QSocketNotifier>
 #include <QTcpServer>
 #include <QTcpSocket>
 
@@ -32,15 +34,10 @@ constexpr int kReadsForRoom = 4;
 // behind a turn, nor is a place given to a newcomer after more than this
 // much of the one that makes room.
 constexpr qint64 kTurnBytes = 4096;
-// Newcomers accepted from the system in one go before one is taken: a
-// judge behind a crowd in the system's queue reaches ours within a few.
-constexpr int kDrainBatch = 64;
 // Files the program keeps for itself beside its connections, at most: the
 // database, documents, sounds, Qt's own; a quarter of what the system
 // allows when that is little.
 constexpr int kFileReserve = 256;
-// Characters of a crowd's last message kept for its notice.
-constexpr int kShownLastMax = 300;
 
 // Files this process holds open now.
 int filesOpen() {
@@ -98,13 +95,10 @@ struct JudgeServer::Conn {
   bool closing = false;    // given way: its socket is no longer the server's
   bool cut = false;        // closed for what waited unsent: nothing more it sent is handled
   bool deferred = false;   // over its reads for this slice: read at its end
-  bool queued = false;     // waits its turn to be read (see lanes_)
+  bool queued = false;     // waits its turn to be read (see Schedule)
   bool crowd = false;      // came while a limit was reached, or was open when it was
   bool holding = false;    // taking what the system holds (see fetch())
-  // Bytes written to the socket in all, and where the relays among them lie
-  // (from, to), as long as the system has not taken them.
-  qint64 wrote = 0;
-  std::deque<std::pair<qint64, qint64>> relays;
+  Outbox outbox;           // what waits unsent
   int reads = 0;
   qint64 slice = 0;
   qint64 waitingSince = -1;  // bytes waited unread for the server from then on
@@ -129,9 +123,17 @@ QString addressText(const QHostAddress& a) {
 
 }  // namespace
 
-JudgeServer::JudgeServer(QObject* parent) : QObject(parent), server_(new QTcpServer(this)) {
+JudgeServer::JudgeServer(QObject* parent)
+    : QObject(parent),
+      door_(
+          schedule_,
+          [this](int fd, const QHostAddress& peer) {
+            if (const auto refused = places_.admit(fd, addressKey(peer), addressText(peer)))
+              refuse(refused->fd, refused->key);
+          },
+          [this] { return takeNext(); }),
+      server_(new QTcpServer(this)) {
   clock_.start();
-  workClock_.start();
   pump_.setSingleShot(true);
   connect(&pump_, &QTimer::timeout, this, &JudgeServer::pumpReads);
   timer1_.setInterval(1000);
@@ -150,13 +152,15 @@ JudgeServer::~JudgeServer() {
 
 void JudgeServer::setLimits(const Limits& l) {
   limits_ = l;
-  const FileRoom room =
-      door_ ? fileRoom(limits_.total, limits_.waiting) : FileRoom{limits_.total, limits_.waiting};
+  const FileRoom room = door_.isOpen() ? fileRoom(limits_.total, limits_.waiting)
+                                       : FileRoom{limits_.total, limits_.waiting};
   places_.setBounds(room.places, limits_.perAddress, room.waiting);
+  schedule_.setBounds(limits_.workMs, limits_.workSliceMs);
+  door_.setOutOfFilesMs(limits_.workSliceMs);
 }
 
 bool JudgeServer::listen(quint16 port) {
-  door_.reset();
+  door_.close();
   if (server_->isListening()) server_->close();
   port_ = port;
   return openPort();
@@ -185,104 +189,16 @@ bool JudgeServer::openPort() {
   setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &receive, sizeof receive);
   const FileRoom room = fileRoom(limits_.total, limits_.waiting);
   places_.setBounds(room.places, limits_.perAddress, room.waiting);
-  door_ = std::make_unique<QSocketNotifier>(qintptr(fd), QSocketNotifier::Read);
-  connect(door_.get(), &QSocketNotifier::activated, this, &JudgeServer::takePending);
-  door_->setEnabled(!acceptPaused_);
+  door_.open(fd);
   return true;
 }
 
 bool JudgeServer::listening() const { return server_->isListening(); }
 quint16 JudgeServer::port() const { return server_->serverPort(); }
 
-bool JudgeServer::waitForNewConnection(int ms) {
-  if (!door_) return false;
-  pollfd p{int(server_->socketDescriptor()), POLLIN, 0};
-  if (::poll(&p, 1, ms) <= 0) return false;
-  takePending();
-  return true;
-}
-
 JudgeServer::Conn* JudgeServer::find(int index) const {
   const auto it = conns_.find(index);
   return it == conns_.end() ? nullptr : it->second.get();
-}
-
-// Measures one piece of the server's work into the stretch's account of
-// its kind.
-class JudgeServer::Work {
- public:
-  Work(JudgeServer& s, Task t) : s_(s), t_(t), from_(s.workClock_.nsecsElapsed()) {}
-  ~Work() { s_.workNs_[int(t_)] += s_.workClock_.nsecsElapsed() - from_; }
-  Work(const Work&) = delete;
-  Work& operator=(const Work&) = delete;
-
- private:
-  JudgeServer& s_;
-  Task t_;
-  qint64 from_;
-};
-
-// The stretch's work of this kind is done: what comes now waits for its end.
-bool JudgeServer::spent(Task t) {
-  const qint64 now = workClock_.elapsed();
-  if (now - workSlice_ >= limits_.workSliceMs) {
-    workSlice_ = now;
-    workNs_ = {};
-  }
-  return workNs_[int(t)] >= qint64(limits_.workMs) * 1000000;
-}
-
-qint64 JudgeServer::workLeft() const {
-  return std::max<qint64>(1, workSlice_ + limits_.workSliceMs - workClock_.elapsed());
-}
-
-void JudgeServer::takePending() {
-  while (!acceptPaused_ && door_) {
-    if (spent(Task::Accept)) {
-      holdAccepting(workLeft());
-      return;
-    }
-    Work w(*this, Task::Accept);
-    const bool more = drain(kDrainBatch);
-    if (!takeNext() && !more) return;
-  }
-}
-
-// Newcomers wait in the system's queue for `ms`, and those in ours with
-// them; then the server goes on accepting and taking.
-void JudgeServer::holdAccepting(qint64 ms) {
-  if (acceptPaused_) return;
-  acceptPaused_ = true;
-  if (door_) door_->setEnabled(false);
-  QTimer::singleShot(int(ms), this, [this] {
-    acceptPaused_ = false;
-    if (door_) door_->setEnabled(true);
-    takePending();
-  });
-}
-
-// Up to `most` newcomers from the system's queue into the server's; true
-// when that many came (more may wait there).
-bool JudgeServer::drain(int most) {
-  const int listener = int(server_->socketDescriptor());
-  for (int i = 0; i < most; ++i) {
-    sockaddr_storage from{};
-    socklen_t length = sizeof from;
-    const int fd = ::accept4(listener, reinterpret_cast<sockaddr*>(&from), &length,
-                             SOCK_NONBLOCK | SOCK_CLOEXEC);
-    if (fd < 0) {
-      if (errno == EINTR || errno == ECONNABORTED) continue;
-      // Out of files or memory: the rest wait in the system a while, and
-      // the server does not spin on a queue it cannot take from.
-      if (errno != EAGAIN && errno != EWOULDBLOCK) holdAccepting(limits_.workSliceMs);
-      return false;
-    }
-    QHostAddress peer;
-    peer.setAddress(reinterpret_cast<const sockaddr*>(&from));
-    if (const auto refused = places_.admit(fd, addressKey(peer), addressText(peer)))
-      refuse(refused->fd, refused->key);
-  }
-  return true;
 }
 
 // The next newcomer of the server's queue taken (see Places::next()).
@@ -317,14 +233,7 @@ void JudgeServer::accept(const Places::Newcomer& n) {
   }
   if (!closed && places_.crowded(n.key)) {
     crowd = true;
-    const qint64 t = now();
-    if (t - crowdSlice_ >= limits_.sliceMs || t < crowdSlice_) {
-      crowdSlice_ = t;
-      crowdedTaken_ = 0;
-    }
-    // The rest wait until the slice ends.
-    if (++crowdedTaken_ >= limits_.crowdedPerSlice)
-      holdAccepting(std::max<qint64>(1, crowdSlice_ + limits_.sliceMs - t));
+    door_.pace(now(), limits_.sliceMs, limits_.crowdedPerSlice);
     if (!makeRoom(n.key)) {
       refuse(fd, n.key);
       return;
@@ -422,50 +331,22 @@ int JudgeServer::chooseVictim(const QString& key) const {
 }
 
 void JudgeServer::crowdEvent(bool refusal) {
-  const bool fresh = crowdLast_ < 0;
-  if (fresh) {
-    crowdRefused_ = 0;
-    crowdEvicted_ = 0;
-    crowdFaults_ = 0;
-    crowdShown_ = 0;
-    crowdShownLast_.clear();
-    // Those holding places that keep none are the crowd that reached it.
-    for (auto& [index, c] : conns_)
-      if (!keeps(index, *c)) c->crowd = true;
-  }
-  crowdLast_ = now();
-  ++(refusal ? crowdRefused_ : crowdEvicted_);
-  if (fresh)
-    reportCrowd(true);
-  else
-    crowdDirty_ = true;  // said with the next one-second check
+  if (!notice_.event(refusal, now())) return;  // said with the next one-second check
+  // Those holding places that keep none are the crowd that reached it.
+  for (auto& [index, c] : conns_)
+    if (!keeps(index, *c)) c->crowd = true;
+  reportCrowd(true);
 }
 
 void JudgeServer::reportCrowd(bool fresh) {
-  crowdDirty_ = false;
-  if (hooks_.limitsReached) hooks_.limitsReached(crowdLast_ < 0 ? QString() : crowdText(), fresh);
-}
-
-QString JudgeServer::crowdText() const {
-  QString counts;
-  if (crowdFaults_ > 0) counts += u(", ошибок в присланном ими %1").arg(crowdFaults_);
-  if (crowdShown_ > 0) counts += u(", сообщений и предупреждений от них %1").arg(crowdShown_);
-  QString text = u("Слишком много подключений к серверу оценок: отклонено %1, закрыто не "
-                   "приславших оценок %2%3. С одного адреса принимается не больше %4 "
-                   "подключений, всего не больше %5.")
-                     .arg(crowdRefused_)
-                     .arg(crowdEvicted_)
-                     .arg(counts)
-                     .arg(limits_.perAddress)
-                     .arg(places_.total());
-  if (crowdShown_ > 0) text += u(" Последнее: «%1»").arg(crowdShownLast_);
-  return text;
+  if (hooks_.limitsReached)
+    hooks_.limitsReached(notice_.text(limits_.perAddress, places_.total()), fresh);
 }
 
 // What the crowd's one notice stands for: a connection of a crowd that
 // still lasts, holding no place of its own.
 bool JudgeServer::crowdsFor(int index, const Conn& c) const {
-  return crowdLast_ >= 0 && c.crowd && !keeps(index, c) && !places_.known(c.key);
+  return notice_.lasts() && c.crowd && !keeps(index, c) && !places_.known(c.key);
 }
 
 void JudgeServer::readFrom(int index) {
@@ -484,11 +365,11 @@ void JudgeServer::readFrom(int index) {
   }
   // Over the stretch's reading, or behind those that sent nothing amiss:
   // read in its turn.
-  if (spent(Task::Read) || (c->faulty && !lanes_[0].empty())) {
+  if (schedule_.spent(Schedule::Task::Read) || (c->faulty && schedule_.cleanWaiting())) {
     queueRead(index);
     return;
   }
-  Work w(*this, Task::Read);
+  Schedule::Work w(schedule_, Schedule::Task::Read);
   take(index, now);
 }
 
@@ -500,27 +381,26 @@ void JudgeServer::queueRead(int index, qint64 since) {
   if (!c || c->gone || c->queued) return;
   c->queued = true;
   unwatch(*c, since);
-  lanes_[c->faulty ? 1 : 0].push_back(index);
-  const qint64 ms = spent(Task::Read) ? workLeft() : 0;
+  schedule_.wait(index, c->faulty);
+  const qint64 ms = schedule_.spent(Schedule::Task::Read) ? schedule_.left() : 0;
   if (!pump_.isActive() || pump_.remainingTime() > ms) pump_.start(int(ms));
 }
 
 void JudgeServer::pumpReads() {
   for (;;) {
-    if (spent(Task::Read)) {
-      pump_.start(int(workLeft()));
+    if (schedule_.spent(Schedule::Task::Read)) {
+      pump_.start(int(schedule_.left()));
       return;
     }
-    std::deque<int>& lane = !lanes_[0].empty() ? lanes_[0] : lanes_[1];
-    if (lane.empty()) return;
-    const int index = lane.front();
-    lane.pop_front();
+    const auto next = schedule_.next();
+    if (!next) return;
+    const int index = *next;
     Conn* c = find(index);
     if (!c || c->gone || !c->queued) continue;
     c->queued = false;
     c->socket->setReadBufferSize(Decoder::kMaxBuffer);
     {
-      Work w(*this, Task::Read);
+      Schedule::Work w(schedule_, Schedule::Task::Read);
       take(index, now());
     }
     if (Conn* d = find(index); d && !d->gone && !d->queued) armQuiet(*d);
@@ -629,14 +509,7 @@ void JudgeServer::fetch(Conn& c) {
 // a quiet minute without one ends it.
 void JudgeServer::oversize() {
   ++oversized;
-  const bool fresh = oversizeLast_ < 0;
-  if (fresh) oversizeCrowd_ = 0;
-  oversizeLast_ = now();
-  ++oversizeCrowd_;
-  const QString text = u("Ошибка приема данных. 7: Сообщение длиннее %1 КБ; подключение закрыто "
-                         "(всего таких: %2).")
-                           .arg(Decoder::kMaxBuffer / 1024)
-                           .arg(oversizeCrowd_);
+  const auto [text, fresh] = notice_.oversize(now());
   if (hooks_.notice)
     hooks_.notice(QStringLiteral("oversize"), text, fresh);
   else if (fresh)
@@ -750,11 +623,11 @@ void JudgeServer::reap(int index) {
   // What came before the peer closed still counts; what waits ends here.
   std::vector<Message> messages;
   if (!c->closing && !c->decoder.overflowed() && c->socket->bytesAvailable() > 0) {
-    if (spent(Task::Read)) {
-      QTimer::singleShot(int(workLeft()), this, [this, index] { reap(index); });
+    if (schedule_.spent(Schedule::Task::Read)) {
+      QTimer::singleShot(int(schedule_.left()), this, [this, index] { reap(index); });
       return;
     }
-    Work w(*this, Task::Read);
+    Schedule::Work w(schedule_, Schedule::Task::Read);
     // As much as a live connection is read of: the system may have taken
     // far more for it before it closed.
     messages = c->decoder.read(c->socket->read(Decoder::kMaxBuffer + 1), now());
@@ -789,8 +662,7 @@ void JudgeServer::dispatchLeft(int index, const std::vector<Message>& messages) 
     if (!c || c->signedOff || c->cut) return;
     leftovers_ = m.piecemeal && crowdsFor(index, *c);
     if (leftovers_) {
-      ++crowdFaults_;
-      crowdDirty_ = true;
+      notice_.fault();
     }
     handle(index, *c, m);
     leftovers_ = false;
@@ -820,48 +692,27 @@ bool JudgeServer::relay(int index, const QString& text) {
   return sendBytes(index, encode(text), true);
 }
 
-namespace {
-
-// Of what waits unsent to a connection, the relays' bytes.
-qint64 relaysWaiting(qint64 wrote, qint64 unsent, std::deque<std::pair<qint64, qint64>>& relays) {
-  const qint64 taken = wrote - unsent;
-  while (!relays.empty() && relays.front().second <= taken) relays.pop_front();
-  qint64 n = 0;
-  for (const auto& [from, to] : relays) n += to - std::max(from, taken);
-  return n;
-}
-
-}  // namespace
-
-// Others' words and the server's own have room of their own in what waits
-// unsent to a connection, `unsentMax` each: a relay that finds others'
-// room taken is left out (one always goes when none waits), and only the
-// server's own words past theirs close the connection, so a workplace that
-// reads is never closed for what others send it.
+// What waits unsent has its rooms (see Outbox): the server's own words
+// past theirs, after the system took what it takes now, close the
+// connection.
 bool JudgeServer::sendBytes(int index, const QByteArray& bytes, bool relay) {
   if (!connected(index)) return false;
   Conn* c = find(index);
   QTcpSocket* s = c->socket;
-  const auto relays = [&] { return relaysWaiting(c->wrote, s->bytesToWrite(), c->relays); };
+  const qint64 room = limits_.unsentMax;
   if (relay) {
-    const auto full = [&] {
-      const qint64 waiting = relays();
-      return waiting > 0 && waiting + bytes.size() > limits_.unsentMax;
-    };
-    if (full()) s->flush();
-    if (full()) {
+    if (c->outbox.full(s->bytesToWrite(), bytes.size(), room)) s->flush();
+    if (c->outbox.full(s->bytesToWrite(), bytes.size(), room)) {
       ++relaysLeftOut;
       relaysDirty_ = true;
       return false;
     }
   }
   if (s->write(bytes) < 0) return false;
-  const qint64 from = c->wrote;
-  c->wrote += bytes.size();
-  if (relay) c->relays.emplace_back(from, c->wrote);
-  if (s->bytesToWrite() - relays() <= limits_.unsentMax) return true;
+  c->outbox.wrote(bytes.size(), relay);
+  if (!c->outbox.over(s->bytesToWrite(), room)) return true;
   s->flush();  // what the system takes now
-  if (s->bytesToWrite() - relays() <= limits_.unsentMax) return true;
+  if (!c->outbox.over(s->bytesToWrite(), room)) return true;
   cut(index);
   return false;
 }
@@ -943,13 +794,7 @@ void JudgeServer::checkConnection() {
     relaysDirty_ = false;
     emit stateChanged();
   }
-  if (oversizeLast_ >= 0 && now() - oversizeLast_ >= kCrowdQuietMs) oversizeLast_ = -1;
-  if (crowdLast_ >= 0 && now() - crowdLast_ >= kCrowdQuietMs) {
-    crowdLast_ = -1;
-    reportCrowd(false);
-  } else if (crowdDirty_) {
-    reportCrowd(false);
-  }
+  if (notice_.due(now())) reportCrowd(false);
 }
 
 void JudgeServer::sendMainFormat() {
@@ -962,7 +807,7 @@ void JudgeServer::sendMainFormat() {
 void JudgeServer::shutdown() {
   timer1_.stop();
   port_.reset();
-  door_.reset();
+  door_.close();
   for (const Places::Newcomer& n : places_.clear()) ::close(n.fd);
   sendToAll(QStringLiteral("SrvCanceled"));
   std::vector<QTcpSocket*> sockets;
@@ -995,9 +840,7 @@ void JudgeServer::box(const QString& text, platform::Icon icon) {
 void JudgeServer::show(int index, const Conn& c, const QString& text, platform::Icon icon) {
   if (leftovers_) return;
   if (crowdsFor(index, c)) {
-    ++crowdShown_;
-    crowdShownLast_ = text.left(kShownLastMax);
-    crowdDirty_ = true;
+    notice_.shown(text);
     return;
   }
   beep();
@@ -1011,8 +854,7 @@ void JudgeServer::receiveError(int index, int number, const QString& description
   Conn* c = find(index);
   if (c) c->faulty = true;
   if (c && !leftovers_ && crowdsFor(index, *c)) {
-    ++crowdFaults_;
-    crowdDirty_ = true;
+    notice_.fault();
     if (refuse) send(index, QStringLiteral("errField"));
     return;
   }

@@ -15,12 +15,15 @@
 #include <set>
 #include <vector>
 
+#include "network/crowdnotice.h"
+#include "network/door.h"
 #include "network/markstable.h"
 #include "network/places.h"
 #include "network/protocol.h"
+#include "network/schedule.h"
 #include "platform/dialogs.h"
 
-class QSocketNotifier;
+struct ServerProbe;
 class QTcpServer;
 class QTcpSocket;
 
@@ -75,10 +78,6 @@ struct Limits {
   int chiefQuestions = 4;
 };
 
-// A crowd against the limits is said once: a quiet minute without any
-// refusal or closing ends it, and only then may a new one be said.
-inline constexpr int kCrowdQuietMs = 60000;
-
 // Connections the server may hold open at once and newcomers it may keep
 // waiting, within the open files the system allows the program (see
 // fileRoom() in server.cpp).
@@ -132,10 +131,6 @@ class JudgeServer : public QObject {
   bool listening() const;
   QString listenError() const { return listenError_; }
   quint16 port() const;
-  // Waits up to `ms` for a newcomer and takes what came, without the
-  // event loop (as QTcpServer::waitForNewConnection does); false when none
-  // came in time.
-  bool waitForNewConnection(int ms);
 
   // The one-second check: recounts the connections and the chief's.
   void checkConnection();
@@ -194,15 +189,13 @@ class JudgeServer : public QObject {
   void rowChanged(int row);
 
  private:
+  friend struct ::ServerProbe;  // what only the tests do
   struct Conn;
   struct ChiefQuestion {
     int asked = 0;            // the connection the question is about
     std::deque<int> waiting;  // others from that address that asked meanwhile
   };
   Conn* find(int index) const;
-  void takePending();
-  void holdAccepting(qint64 ms);
-  bool drain(int most);
   bool takeNext();
   void accept(const Places::Newcomer& n);
   void refuse(int fd, const QString& key);
@@ -216,9 +209,6 @@ class JudgeServer : public QObject {
   bool crowdsFor(int index, const Conn& c) const;
   void queueRead(int index, qint64 since = -1);
   void pumpReads();
-  enum class Task { Accept, Read };
-  bool spent(Task t);
-  qint64 workLeft() const;
   void unwatch(Conn& c, qint64 since = -1);
   void deferRead(int index, qint64 ms);
   qint64 arrival(const Conn& c, qint64 now) const;
@@ -232,7 +222,6 @@ class JudgeServer : public QObject {
   void crowdEvent(bool refusal);
   void oversize();
   void reportCrowd(bool fresh);
-  QString crowdText() const;
   void readFrom(int index);
   void take(int index, qint64 now);
   void readHeld(int index);
@@ -262,15 +251,15 @@ class JudgeServer : public QObject {
   Limits limits_;
   bool openPort();
 
+  // The work of the current stretch and the connections waiting their
+  // read (see Limits::workMs).
+  Schedule schedule_;
+  // The server accepts from the listening socket itself, into its own
+  // queue, and Qt's queue of accepted sockets stays empty.
+  Door door_;
   QTcpServer* server_;
-  // The listening socket's own watch: the server accepts from it itself,
-  // into its own queue, and Qt's queue of accepted sockets stays empty.
-  std::unique_ptr<QSocketNotifier> door_;
   // The places and the newcomers accepted from the system, not yet taken.
   Places places_;
-  // Connections waiting their read: the first of those that never sent
-  // what no workplace sends, then the others.
-  std::array<std::deque<int>, 2> lanes_;
   QTimer pump_;
   QString listenError_;
   std::optional<quint16> port_;  // the port asked for, until shutdown()
@@ -286,33 +275,12 @@ class JudgeServer : public QObject {
   QElapsedTimer clock_;
   std::function<qint64()> now_;
   qint64 now() const { return now_ ? now_() : clock_.elapsed(); }
-  // Connections taken in this slice while a limit was reached; while over
-  // the budget the server does not accept.
-  qint64 crowdSlice_ = 0;
-  int crowdedTaken_ = 0;
-  bool acceptPaused_ = false;
-  // The work of the current stretch, on the real clock whatever a test
-  // does with the server's (see Limits::workMs).
-  class Work;
-  QElapsedTimer workClock_;
-  qint64 workSlice_ = 0;
-  std::array<qint64, 2> workNs_{};
   // While what a connection of the crowd leaves is handled: no box and no
   // sound of its own, the crowd's one notice stands for it.
   bool leftovers_ = false;
-  // The crowd being said: when its last refusal or closing was (-1: none
-  // lasts), its counts, and whether they changed since they were said.
-  qint64 crowdLast_ = -1;
-  int crowdRefused_ = 0;
-  int crowdEvicted_ = 0;
-  int crowdFaults_ = 0;  // received-data errors of its connections
-  int crowdShown_ = 0;   // messages and warnings of its connections
-  QString crowdShownLast_;
-  bool crowdDirty_ = false;
-  bool relaysDirty_ = false;
-  // Messages over the cap, said once a crowd of them alike.
-  qint64 oversizeLast_ = -1;
-  int oversizeCrowd_ = 0;
+  bool relaysDirty_ = false;  // relays left out since the window was told
+  // The crowd being said, and the messages over the cap.
+  CrowdNotice notice_;
   QTimer timer1_;
 };
 

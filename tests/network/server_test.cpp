@@ -5,6 +5,7 @@
 #include <map>
 
 #include "network/server.h"
+#include "serverprobe.h"
 #include "workplace.h"
 
 using namespace network;
@@ -607,7 +608,7 @@ TEST_F(ServerTest, AMarkNotYetTakenKeepsItsPlace) {
     }
     QThread::msleep(20);  // on the loopback the bytes are there; the server did not look
     Workplace newcomer(server.port());
-    ASSERT_TRUE(server.waitForNewConnection(3000));
+    ASSERT_TRUE(ServerProbe::waitForNewConnection(server, 3000));
     EXPECT_TRUE(server.connected(index));
     EXPECT_FALSE(server.connected(index + 1));
     frozen = -1;
@@ -661,7 +662,7 @@ TEST_F(ServerTest, ARefusedMarkReadAtEvictionIsAnswered) {
     peer->send(u(c.sends));
     QThread::msleep(20);  // on the loopback the bytes are there; the server did not look
     Workplace newcomer(server.port());
-    ASSERT_TRUE(server.waitForNewConnection(3000));
+    ASSERT_TRUE(ServerProbe::waitForNewConnection(server, 3000));
     EXPECT_FALSE(server.connected(index));
     EXPECT_TRUE(peer->waitFor(QStringLiteral("errField")));
     EXPECT_TRUE(Workplace::pump([&] { return !peer->connected(); }));
@@ -703,7 +704,7 @@ TEST_F(ServerTest, ARefusedMarkReadAtEvictionIsAnswered) {
   QElapsedTimer t;
   t.start();
   Workplace newcomer(server.port());
-  ASSERT_TRUE(server.waitForNewConnection(3000));
+  ASSERT_TRUE(ServerProbe::waitForNewConnection(server, 3000));
   EXPECT_FALSE(server.connected(index));
   EXPECT_TRUE(newcomer.waitFor(u("OK|Анна, Мяч|")));
   EXPECT_LT(t.elapsed(), 400);  // served before the deaf one's time is up
@@ -1102,7 +1103,7 @@ TEST_F(ServerTest, AMessageReadAsItsConnectionGivesWay) {
     }
     QThread::msleep(20);  // on the loopback the bytes are there; the server did not look
     Workplace newcomer(server.port());
-    ASSERT_TRUE(server.waitForNewConnection(3000));
+    ASSERT_TRUE(ServerProbe::waitForNewConnection(server, 3000));
     EXPECT_FALSE(server.connected(index));
     frozen = -1;
     Workplace::settle();
