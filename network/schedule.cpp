@@ -13,9 +13,7 @@ bool Schedule::spent(Task t) {
   return ns_[int(t)] >= qint64(workMs_) * 1000000;
 }
 
-qint64 Schedule::left() const {
-  return std::max<qint64>(1, slice_ + sliceMs_ - clock_.elapsed());
-}
+qint64 Schedule::left() const { return std::max<qint64>(1, slice_ + sliceMs_ - clock_.elapsed()); }
 
 std::optional<int> Schedule::next() {
   std::deque<int>& lane = !lanes_[0].empty() ? lanes_[0] : lanes_[1];

@@ -603,11 +603,10 @@ TEST_F(CrowdTest, AJudgeBesideACrowdOfOnePeerAnAddress) {
   CrowdThread crowd(server.port(), drippers(3000));
   pressed();
   Workplace::settle(6000);  // every crowd address refused or closed once
-  const int tries = crowd.connections();
   auto judge = judgeScores(QStringLiteral("127.0.1.1"), 6, 2000);
   EXPECT_TRUE(judge && judge->connected());
-  Workplace::settle(500);
-  EXPECT_GT(crowd.connections(), tries + 100);  // the crowd came back all along
+  // The crowd still holds the places.
+  EXPECT_GT(server.openConnections(), server.limits().total / 2);
 }
 
 // A crowd whose peers each send a whole message as they connect, and come
