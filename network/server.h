@@ -37,8 +37,10 @@ inline constexpr quint16 kDefaultPort = 1001;
 
 // What one peer, or a crowd of them, may cost the server.
 struct Limits {
-  int total = 256;      // connections open at once
-  int perAddress = 32;  // connections open at once from one address
+  // Connections open at once (fewer when the system allows the program
+  // fewer open files: see fileRoom()), and from one address.
+  int total = 256;
+  int perAddress = 32;
   // Reads of one connection handled as they come within one slice of
   // time; further ones wait for the slice's end and are read together. A
   // workplace sends one message per send, a few a second at most.
@@ -67,11 +69,9 @@ struct Limits {
   // Relays of others' words have as much again of their own, and one that
   // finds it taken is left out: they never close their receiver.
   int unsentMax = 64 * 1024;
-  // Newcomers the server holds in its own queue, at most, sorted so that
-  // one from a computer holding few connections is taken first (less when
-  // the system allows the program fewer open files). A newcomer when it is
-  // full takes the place of the newest waiting from the address holding
-  // the most, or is refused when its own address holds as many.
+  // Newcomers the server holds in its own queue, at most (fewer when the
+  // system allows the program fewer open files); who is taken first and
+  // who gives way when it is full: see Places.
   int waiting = 1024;
   // Chief judge's questions waiting for the secretary at once; further
   // askers are asked in their turn and until then are workplaces like any.

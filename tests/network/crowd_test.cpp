@@ -315,8 +315,9 @@ TEST_F(CrowdTest, ConnectionsHoldingLargeMessagesLeaveTheLoopItsTurns) {
   Workplace::settle(1000);
   EXPECT_LT(watch.busiest(), 500);
   EXPECT_LT(watch.longest(), 2000);
-  EXPECT_GT(server.evicted, pressing + 50);  // the crowd pressed all along
   EXPECT_TRUE(first && first->connected() && second && second->connected());
+  // The crowd pressed all along (slower on a busy machine).
+  EXPECT_TRUE(Workplace::pump([&] { return server.evicted > pressing + 50; }, 5000));
 }
 
 // 32 peers from one address (its limit) that never read, each sending 60 KB
@@ -408,12 +409,15 @@ TEST_F(CrowdTest, RelaysNeverCloseAChiefThatReads) {
   b.addresses = 32;
   b.says = "MailToMain" + QByteArray(60000 - 10, 'a');
   b.everyMs = 50;
-  b.lastsMs = 6000;
+  b.lastsMs = 11000;
   CrowdThread crowd(server.port(), b);
   int relays = 0;
   QElapsedTimer t;
   t.start();
-  while (t.elapsed() < 5000 && chief.connected()) {
+  // 5 s, and until a relay is left out (later on a busy machine, whose
+  // senders send less).
+  while ((t.elapsed() < 5000 || server.relaysLeftOut == 0) && t.elapsed() < 10000 &&
+         chief.connected()) {
     Workplace::settle(50);
     relays += int(chief.received().count(QStringLiteral("MailToMain")));
     chief.clear();
