@@ -662,6 +662,282 @@ void BM_JudgeBeside3000Drippers(benchmark::State& state) {
   state.counters["refused"] = server.refused;
 }
 
+// A judge trying as the workplaces do, a new connection every 500 ms until
+// its "OK", for `ms` at most: its socket (none when it never got in) and the
+// time from its first try to the "OK".
+struct Trying {
+  std::unique_ptr<QTcpSocket> socket;
+  double okMs = 0;
+};
+
+Trying judgeTries(quint16 port, const QString& from, int ms = 30000) {
+  QElapsedTimer t;
+  t.start();
+  while (t.elapsed() < ms) {
+    auto s = std::make_unique<QTcpSocket>();
+    s->bind(QHostAddress(from));
+    s->connectToHost(QStringLiteral("127.0.0.1"), port);
+    QByteArray got;
+    if (pumpUntil(
+            [&] {
+              got += s->readAll();
+              return got.startsWith("OK");
+            },
+            500))
+      return {std::move(s), double(t.nsecsElapsed()) / 1e6};
+  }
+  return {nullptr, double(t.elapsed())};
+}
+
+// The performance the judges mark below: every crowd's mark names another,
+// so that none is stored, whatever its row.
+const char* const kJudgesPerf = "Вера Иванова, Обруч";
+
+void sendMark(QTcpSocket& s, int row) {
+  s.write(network::encode(QStringLiteral("mark%1|9.5|Judge|").arg(row) +
+                          QString::fromUtf8(kJudgesPerf) + QStringLiteral("|E1")));
+  s.flush();
+}
+
+// A server whose every row takes marks, counting how often each is stored.
+struct MarkingServer {
+  network::JudgeServer server;
+  std::map<int, int> stored;
+  MarkingServer() {
+    server.listen(0);
+    core::Discipline d;
+    d.sport = core::Sport::EST;
+    server.table.format({d, 0, QString(), 1});
+    server.txtSendData = QString::fromUtf8(kJudgesPerf);
+    QObject::connect(&server, &network::JudgeServer::rowChanged, [this](int r) { ++stored[r]; });
+  }
+  // Rows 0 .. n-1 stored exactly once each.
+  int once(int n) {
+    int k = 0;
+    for (int r = 0; r < n; ++r) k += stored[r] == 1 ? 1 : 0;
+    return k;
+  }
+  // A crowd of `count` peers (see peersMain()), until every place is theirs
+  // and more wait, then `ms` more.
+  void crowd(const char* mode, int count, int ms) {
+    peers = std::make_unique<Peers>(mode, count, server.port());
+    pumpUntil([&] { return server.waitingConnections() > 100; }, 30000);
+    pumpUntil([] { return false; }, ms);
+  }
+  std::unique_ptr<Peers> peers;
+};
+
+// The judges' "OK" and marks of a case, as counters.
+struct Rounds {
+  double okSum = 0, okWorst = 0, markWorst = 0;
+  int in = 0, tries = 0;
+  void ok(const Trying& t) {
+    ++tries;
+    okWorst = std::max(okWorst, t.okMs);
+    if (!t.socket) return;
+    ++in;
+    okSum += t.okMs;
+  }
+  void mark(double ms) { markWorst = std::max(markWorst, ms); }
+  void say(benchmark::State& state) const {
+    state.counters["judges in"] = in;
+    state.counters["judge OK ms"] = in > 0 ? okSum / in : 0;
+    state.counters["judge OK worst ms"] = okWorst;
+    state.counters["its mark worst ms"] = markWorst;
+  }
+};
+
+// Nine judges' workplaces behind one address (a router), each a second
+// after the last, marking at once and staying, beside 1,400 idle peers from
+// 100 addresses that come back 0.2 s after each close.
+void BM_NineJudgesBehindOneAddress(benchmark::State& state) {
+  for (auto _ : state) {
+    MarkingServer m;
+    m.crowd("idle1400", 1400, 2000);
+    Rounds r;
+    std::vector<std::unique_ptr<QTcpSocket>> judges;
+    for (int j = 0; j < 9; ++j) {
+      QElapsedTimer second;
+      second.start();
+      Trying t = judgeTries(m.server.port(), QStringLiteral("127.0.20.1"));
+      r.ok(t);
+      if (t.socket) {
+        QElapsedTimer mark;
+        mark.start();
+        sendMark(*t.socket, j);
+        pumpUntil([&] { return m.stored[j] > 0; }, 10000);
+        r.mark(double(mark.nsecsElapsed()) / 1e6);
+        judges.push_back(std::move(t.socket));
+      }
+      pumpUntil([&] { return second.elapsed() >= 1000; });
+    }
+    pumpUntil([] { return false; }, 500);
+    state.SetIterationTime(r.okWorst / 1e3);
+    r.say(state);
+    state.counters["marks stored once"] = m.once(9);
+    state.counters["places turned over"] = m.server.evicted;
+  }
+}
+
+// 24 judges at computers of their own that get "OK" while 4,000 drippers
+// from 100 addresses press, and mark 0.5, 1, 2 or 5 s later, as workplaces
+// waiting for the next performance do.
+void BM_24JudgesMarkingLateBesideACrowd(benchmark::State& state) {
+  for (auto _ : state) {
+    MarkingServer m;
+    m.crowd("drip4000", 4000, 2000);
+    Rounds r;
+    std::vector<std::unique_ptr<QTcpSocket>> judges(24);
+    for (int j = 0; j < 24; ++j) {
+      Trying t = judgeTries(m.server.port(), QStringLiteral("127.0.21.%1").arg(j + 1));
+      r.ok(t);
+      judges[size_t(j)] = std::move(t.socket);
+    }
+    const int waits[] = {500, 1000, 2000, 5000};
+    QElapsedTimer t;
+    t.start();
+    for (const int wait : waits) {
+      pumpUntil([&] { return t.elapsed() >= wait; });
+      for (int j = 0; j < 24; ++j)
+        if (waits[j % 4] == wait && judges[size_t(j)]) sendMark(*judges[size_t(j)], j);
+    }
+    pumpUntil([&] { return m.once(24) == 24; }, 5000);
+    state.SetIterationTime(double(t.elapsed()) / 1e3);
+    r.say(state);
+    state.counters["marks stored once"] = m.once(24);
+    state.counters["places turned over"] = m.server.evicted;
+  }
+}
+
+// 3,000 drippers each from an address of its own: a judge from another,
+// trying every 500 ms.
+void BM_JudgeBeside3000DrippersOfAnAddressEach(benchmark::State& state) {
+  MarkingServer m;
+  m.crowd("drip3000one", 3000, 8000);  // every crowd address refused or closed by then
+  Rounds r;
+  int round = 0;
+  for (auto _ : state) {
+    const int row = round++ % network::kRows;
+    m.stored[row] = 0;
+    Trying t = judgeTries(m.server.port(), QStringLiteral("127.0.20.%1").arg(1 + round));
+    r.ok(t);
+    state.SetIterationTime(t.okMs / 1e3);
+    if (!t.socket) continue;
+    QElapsedTimer mark;
+    mark.start();
+    sendMark(*t.socket, row);
+    pumpUntil([&] { return m.stored[row] > 0; }, 10000);
+    r.mark(double(mark.nsecsElapsed()) / 1e6);
+    pumpUntil([] { return false; }, 300);
+    if (m.stored[row] == 1) state.counters["marks stored once"] += 1;
+  }
+  r.say(state);
+  state.counters["refused"] = m.server.refused;
+}
+
+// The server alone under a hard limit of 200 open files (this program
+// started with --server-files 200), 600 idle peers from 100 addresses back
+// 0.2 s after each close, and 20 judges from computers of their own, one
+// after the other.
+void BM_JudgesUnderALowFileLimit(benchmark::State& state) {
+  for (auto _ : state) {
+    QProcess server;
+    server.start(QCoreApplication::applicationFilePath(),
+                 {QStringLiteral("--server-files"), QStringLiteral("200")});
+    QString out;
+    QObject::connect(&server, &QProcess::readyReadStandardOutput,
+                     [&] { out += QString::fromUtf8(server.readAllStandardOutput()); });
+    pumpUntil([&] { return out.contains(QLatin1Char('\n')); }, 10000);
+    const quint16 port = quint16(out.section(QLatin1Char(' '), 1, 1).toInt());
+    Peers peers("idle600", 600, port);
+    pumpUntil([] { return false; }, 3000);
+    Rounds r;
+    int once = 0;
+    for (int j = 0; j < 20; ++j) {
+      Trying t = judgeTries(port, QStringLiteral("127.0.20.%1").arg(j + 1));
+      r.ok(t);
+      if (!t.socket) continue;
+      const QString stored = QStringLiteral("mark %1 ").arg(j);
+      QElapsedTimer mark;
+      mark.start();
+      sendMark(*t.socket, j);
+      pumpUntil([&] { return out.contains(stored); }, 10000);
+      r.mark(double(mark.nsecsElapsed()) / 1e6);
+      pumpUntil([] { return false; }, 200);
+      once += out.count(stored) == 1 ? 1 : 0;
+    }
+    state.SetIterationTime(r.okWorst / 1e3);
+    r.say(state);
+    state.counters["marks stored once"] = once;
+    server.kill();
+    server.waitForFinished();
+  }
+}
+
+// 3,000 drippers from 100 addresses, half of them sending a whole message
+// as they connect, for 30 s, beside three judges that marked before and
+// send a message every 5 s: the boxes the secretary is given.
+void BM_BoxesOfACrowdOfMessages(benchmark::State& state) {
+  for (auto _ : state) {
+    MarkingServer m;
+    int crowdBoxes = 0, judgesShown = 0;
+    network::JudgeServer::Hooks h;
+    h.box = [&](const QString& text, platform::Icon) {
+      if (text.startsWith(QStringLiteral("Judge says")))
+        ++judgesShown;
+      else
+        ++crowdBoxes;
+    };
+    h.limitsReached = [&](const QString&, bool fresh) { crowdBoxes += fresh ? 1 : 0; };
+    h.notice = [&](const QString&, const QString&, bool fresh) { crowdBoxes += fresh ? 1 : 0; };
+    m.server.setHooks(h);
+    std::vector<std::unique_ptr<QTcpSocket>> judges;
+    for (int j = 0; j < 3; ++j) {
+      Trying t = judgeTries(m.server.port(), QStringLiteral("127.0.22.%1").arg(j + 1));
+      sendMark(*t.socket, j);
+      judges.push_back(std::move(t.socket));
+    }
+    pumpUntil([&] { return m.once(3) == 3; });
+    m.peers = std::make_unique<Peers>("dripmsg3000", 3000, m.server.port());
+    int sent = 0;
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 30000) {
+      pumpUntil([] { return false; }, 5000);
+      for (auto& j : judges) {
+        j->write(network::encode(QStringLiteral("msgJudge says %1").arg(++sent)));
+        j->flush();
+      }
+    }
+    pumpUntil([&] { return judgesShown == sent; }, 5000);
+    state.SetIterationTime(30);
+    state.counters["crowd boxes"] = crowdBoxes;
+    state.counters["judges' messages shown"] = judgesShown;
+    state.counters["judges' messages sent"] = sent;
+    state.counters["refused"] = m.server.refused;
+  }
+}
+
+// The server alone under a hard limit of `files` open files, for the
+// benchmark above: its port, then each mark as it lands ("mark ROW MARK").
+int serverMain(int files) {
+  const rlimit low{rlim_t(files), rlim_t(files)};
+  if (setrlimit(RLIMIT_NOFILE, &low) != 0) return 1;
+  network::JudgeServer server;
+  if (!server.listen(0)) return 1;
+  core::Discipline d;
+  d.sport = core::Sport::EST;
+  server.table.format({d, 0, QString(), 1});
+  server.txtSendData = QString::fromUtf8(kJudgesPerf);
+  QObject::connect(&server, &network::JudgeServer::rowChanged, [&](int row) {
+    std::printf("mark %d %s\n", row, qPrintable(server.table.row(row).mark));
+    std::fflush(stdout);
+  });
+  std::printf("port %d\n", server.port());
+  std::fflush(stdout);
+  return QCoreApplication::exec();
+}
+
 // The crowd of peers (this program started with --peers MODE COUNT PORT).
 int peersMain(const char* mode, int count, quint16 port) {
   // Thousands of peers need as many files.
@@ -711,7 +987,8 @@ int peersMain(const char* mode, int count, quint16 port) {
                               const std::function<void(QTcpSocket*)>& setup) {
     for (int i = 0; i < count; ++i) {
       auto s = std::make_unique<QTcpSocket>();
-      const QHostAddress from(QStringLiteral("127.0.%1.%2").arg(net).arg(1 + i % addresses));
+      const int k = i % addresses;
+      const QHostAddress from(QStringLiteral("127.0.%1.%2").arg(net + k / 250).arg(1 + k % 250));
       QTcpSocket* raw = s.get();
       auto* again = new QTimer(raw);
       again->setSingleShot(true);
@@ -762,14 +1039,27 @@ int peersMain(const char* mode, int count, quint16 port) {
                         if (s->bytesToWrite() == 0) s->write(mail);
                       }));
   }
-  if (!strcmp(mode, "drip3000")) {
-    const QByteArray mark = network::encode(QStringLiteral("mark15|9|Иванова|") +
+  const QByteArray vacant = network::encode(QStringLiteral("mark15|9|Иванова|") +
                                             QString::fromUtf8(kHeavyPerf) + QStringLiteral("|E1"));
-    auto sent = std::make_shared<std::map<QTcpSocket*, int>>();
-    return persistent(100, 13, 500, every(600, [mark, sent](QTcpSocket* s) {
-                        s->write(mark.mid((*sent)[s]++ % mark.size(), 1));
-                      }));
+  auto sent = std::make_shared<std::map<QTcpSocket*, int>>();
+  // A refused mark a byte every 600 ms.
+  const auto drip = every(600, [vacant, sent](QTcpSocket* s) {
+    s->write(vacant.mid((*sent)[s]++ % vacant.size(), 1));
+  });
+  if (!strcmp(mode, "drip3000") || !strcmp(mode, "drip4000")) return persistent(100, 13, 500, drip);
+  // Each from an address of its own.
+  if (!strcmp(mode, "drip3000one")) return persistent(count, 100, 500, drip);
+  // Half of them send a whole message as they connect.
+  if (!strcmp(mode, "dripmsg3000")) {
+    const QByteArray msg = network::encode(QStringLiteral("msgСообщение"));
+    auto n = std::make_shared<int>(0);
+    return persistent(100, 13, 500, [drip, msg, n](QTcpSocket* s) {
+      drip(s);
+      if ((*n)++ % 2) QObject::connect(s, &QTcpSocket::connected, [s, msg] { s->write(msg); });
+    });
   }
+  if (!strcmp(mode, "idle1400") || !strcmp(mode, "idle600"))
+    return persistent(100, 14, 200, [](QTcpSocket*) {});
   if (!strcmp(mode, "churn")) {
     QObject context;
     for (int i = 0; i < count; ++i) {
@@ -845,6 +1135,26 @@ BENCHMARK(BM_JudgeBeside3000Drippers)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(20);
+BENCHMARK(BM_NineJudgesBehindOneAddress)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK(BM_24JudgesMarkingLateBesideACrowd)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK(BM_JudgeBeside3000DrippersOfAnAddressEach)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
+BENCHMARK(BM_JudgesUnderALowFileLimit)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK(BM_BoxesOfACrowdOfMessages)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 BENCHMARK(BM_4000PeersOneMessageEach)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
@@ -855,6 +1165,10 @@ int main(int argc, char** argv) {
   if (argc == 5 && !strcmp(argv[1], "--peers")) {
     QCoreApplication app(argc, argv);
     return peersMain(argv[2], atoi(argv[3]), quint16(atoi(argv[4])));
+  }
+  if (argc == 3 && !strcmp(argv[1], "--server-files")) {
+    QCoreApplication app(argc, argv);
+    return serverMain(atoi(argv[2]));
   }
   QApplication app(argc, argv);
   platform::ScriptedDialogs dialogs;  // no box may wait for an answer

@@ -1,10 +1,14 @@
 #include "network/server.h"
 
+#include "network/outbox.h"
+#include "network/schedule.h"
+
+#include <dirent.h>
 #include <QHostAddress>
 #include <QPointer>
-#include <QSocketNotifier>
 #include <QTcpServer>
 #include <QTcpSocket>
+
 #include <cerrno>
 #include <climits>
 
@@ -30,38 +34,56 @@ constexpr int kReadsForRoom = 4;
 // behind a turn, nor is a place given to a newcomer after more than this
 // much of the one that makes room.
 constexpr qint64 kTurnBytes = 4096;
-// Newcomers accepted from the system in one go before one is taken: a
-// judge behind a crowd in the system's queue reaches ours within a few.
-constexpr int kDrainBatch = 64;
-// Files the program keeps for itself beside its connections: the
-// database, documents, sounds, Qt's own.
+// Files the program keeps for itself beside its connections, at most: the
+// database, documents, sounds, Qt's own; a quarter of what the system
+// allows when that is little.
 constexpr int kFileReserve = 256;
 
-// Newcomers that may wait in the server's queue with every other file the
-// program may hold open at once within the system's limit, which is
-// raised towards its ceiling as far as they need.
-int waitingRoom(int total, int wanted) {
+// Files this process holds open now.
+int filesOpen() {
+  int n = 0;
+  if (DIR* d = opendir("/proc/self/fd")) {
+    while (readdir(d)) ++n;
+    closedir(d);
+  }
+  return std::max(0, n - 3);  // ".", ".." and the folder itself
+}
+
+}  // namespace
+
+// The places and the queue sized to the files the system allows the
+// program, which the program raises toward its ceiling as far as they
+// need: each place may have a socket still closing beside it, the queue
+// holds a file a newcomer, and the program's own files stay free. So the
+// door can always take a newcomer, and a newcomer can make room.
+FileRoom fileRoom(int total, int waiting) {
   rlimit rl{};
-  if (getrlimit(RLIMIT_NOFILE, &rl) != 0) return 1;
-  const rlim_t need = rlim_t(2 * total + wanted + kFileReserve);
+  if (getrlimit(RLIMIT_NOFILE, &rl) != 0) return {total, waiting};
+  const int own = filesOpen();
+  const rlim_t need = rlim_t(2 * total + waiting + own + kFileReserve);
   if (rl.rlim_cur != RLIM_INFINITY && rl.rlim_cur < need && rl.rlim_cur < rl.rlim_max) {
     rlimit raised = rl;
     raised.rlim_cur = rl.rlim_max == RLIM_INFINITY ? need : std::min(need, rl.rlim_max);
     if (setrlimit(RLIMIT_NOFILE, &raised) == 0) rl = raised;
   }
-  if (rl.rlim_cur == RLIM_INFINITY) return wanted;
-  const long room = long(rl.rlim_cur) - 2L * total - kFileReserve;
-  return int(std::clamp<long>(room, 1, wanted));
+  if (rl.rlim_cur == RLIM_INFINITY || rl.rlim_cur >= need) return {total, waiting};
+  const long files = long(rl.rlim_cur);
+  const long room = files - own - std::min<long>(kFileReserve, files / 4);
+  // Two files a place, one a newcomer waiting: a third of the room for
+  // the places, the rest for the queue.
+  const int places = int(std::clamp<long>(room / 3, 1, total));
+  return {places, int(std::clamp<long>(room - 2L * places, 1, waiting))};
 }
 
-}  // namespace
+namespace {}  // namespace
 
 struct JudgeServer::Conn {
   QPointer<QTcpSocket> socket;
   Decoder decoder;
   QTimer quiet;         // ends a waiting message once its time has passed
   qint64 quietAt = -1;  // when `quiet` fires, on the server's clock
-  QString address;
+  QString address;      // as people write it
+  QString key;          // as the per-address rules count it (see addressKey())
   // A judge's mark of this connection was taken into the table (see keeps()).
   bool judge = false;
   // Sent what no workplace sends: a malformed message, a mark refused with
@@ -73,13 +95,10 @@ struct JudgeServer::Conn {
   bool closing = false;    // given way: its socket is no longer the server's
   bool cut = false;        // closed for what waited unsent: nothing more it sent is handled
   bool deferred = false;   // over its reads for this slice: read at its end
-  bool queued = false;     // waits its turn to be read (see lanes_)
+  bool queued = false;     // waits its turn to be read (see Schedule)
   bool crowd = false;      // came while a limit was reached, or was open when it was
   bool holding = false;    // taking what the system holds (see fetch())
-  // Bytes written to the socket in all, and where the relays among them lie
-  // (from, to), as long as the system has not taken them.
-  qint64 wrote = 0;
-  std::deque<std::pair<qint64, qint64>> relays;
+  Outbox outbox;           // what waits unsent
   int reads = 0;
   qint64 slice = 0;
   qint64 waitingSince = -1;  // bytes waited unread for the server from then on
@@ -104,9 +123,17 @@ QString addressText(const QHostAddress& a) {
 
 }  // namespace
 
-JudgeServer::JudgeServer(QObject* parent) : QObject(parent), server_(new QTcpServer(this)) {
+JudgeServer::JudgeServer(QObject* parent)
+    : QObject(parent),
+      door_(
+          schedule_,
+          [this](int fd, const QHostAddress& peer) {
+            if (const auto refused = places_.admit(fd, addressKey(peer), addressText(peer)))
+              refuse(refused->fd, refused->key);
+          },
+          [this] { return takeNext(); }),
+      server_(new QTcpServer(this)) {
   clock_.start();
-  workClock_.start();
   pump_.setSingleShot(true);
   connect(&pump_, &QTimer::timeout, this, &JudgeServer::pumpReads);
   timer1_.setInterval(1000);
@@ -115,8 +142,7 @@ JudgeServer::JudgeServer(QObject* parent) : QObject(parent), server_(new QTcpSer
 }
 
 JudgeServer::~JudgeServer() {
-  for (auto& q : waiting_)
-    for (const Newcomer& n : q) ::close(n.fd);
+  for (const Places::Newcomer& n : places_.clear()) ::close(n.fd);
   for (auto& [index, c] : conns_)
     if (c->socket && !c->closing) {
       c->socket->disconnect(this);
@@ -126,11 +152,15 @@ JudgeServer::~JudgeServer() {
 
 void JudgeServer::setLimits(const Limits& l) {
   limits_ = l;
-  if (door_) waitingCap_ = waitingRoom(limits_.total, limits_.waiting);
+  const FileRoom room = door_.isOpen() ? fileRoom(limits_.total, limits_.waiting)
+                                       : FileRoom{limits_.total, limits_.waiting};
+  places_.setBounds(room.places, limits_.perAddress, room.waiting);
+  schedule_.setBounds(limits_.workMs, limits_.workSliceMs);
+  door_.setOutOfFilesMs(limits_.workSliceMs);
 }
 
 bool JudgeServer::listen(quint16 port) {
-  door_.reset();
+  door_.close();
   if (server_->isListening()) server_->close();
   port_ = port;
   return openPort();
@@ -157,196 +187,38 @@ bool JudgeServer::openPort() {
   // on (the accepted sockets inherit it): one message's cap.
   const int receive = Decoder::kMaxBuffer;
   setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &receive, sizeof receive);
-  waitingCap_ = waitingRoom(limits_.total, limits_.waiting);
-  door_ = std::make_unique<QSocketNotifier>(qintptr(fd), QSocketNotifier::Read);
-  connect(door_.get(), &QSocketNotifier::activated, this, &JudgeServer::takePending);
-  door_->setEnabled(!acceptPaused_);
+  const FileRoom room = fileRoom(limits_.total, limits_.waiting);
+  places_.setBounds(room.places, limits_.perAddress, room.waiting);
+  door_.open(fd);
   return true;
 }
 
 bool JudgeServer::listening() const { return server_->isListening(); }
 quint16 JudgeServer::port() const { return server_->serverPort(); }
 
-bool JudgeServer::waitForNewConnection(int ms) {
-  if (!door_) return false;
-  pollfd p{int(server_->socketDescriptor()), POLLIN, 0};
-  if (::poll(&p, 1, ms) <= 0) return false;
-  takePending();
-  return true;
-}
-
 JudgeServer::Conn* JudgeServer::find(int index) const {
   const auto it = conns_.find(index);
   return it == conns_.end() ? nullptr : it->second.get();
 }
 
-// Measures one piece of the server's work into the stretch's account of
-// its kind.
-class JudgeServer::Work {
- public:
-  Work(JudgeServer& s, Task t) : s_(s), t_(t), from_(s.workClock_.nsecsElapsed()) {}
-  ~Work() { s_.workNs_[int(t_)] += s_.workClock_.nsecsElapsed() - from_; }
-  Work(const Work&) = delete;
-  Work& operator=(const Work&) = delete;
-
- private:
-  JudgeServer& s_;
-  Task t_;
-  qint64 from_;
-};
-
-// The stretch's work of this kind is done: what comes now waits for its end.
-bool JudgeServer::spent(Task t) {
-  const qint64 now = workClock_.elapsed();
-  if (now - workSlice_ >= limits_.workSliceMs) {
-    workSlice_ = now;
-    workNs_ = {};
-  }
-  return workNs_[int(t)] >= qint64(limits_.workMs) * 1000000;
-}
-
-qint64 JudgeServer::workLeft() const {
-  return std::max<qint64>(1, workSlice_ + limits_.workSliceMs - workClock_.elapsed());
-}
-
-void JudgeServer::takePending() {
-  while (!acceptPaused_ && door_) {
-    if (spent(Task::Accept)) {
-      holdAccepting(workLeft());
-      return;
-    }
-    Work w(*this, Task::Accept);
-    const bool more = drain(kDrainBatch);
-    if (!takeNext() && !more) return;
-  }
-}
-
-// Newcomers wait in the system's queue for `ms`, and those in ours with
-// them; then the server goes on accepting and taking.
-void JudgeServer::holdAccepting(qint64 ms) {
-  if (acceptPaused_) return;
-  acceptPaused_ = true;
-  if (door_) door_->setEnabled(false);
-  QTimer::singleShot(int(ms), this, [this] {
-    acceptPaused_ = false;
-    if (door_) door_->setEnabled(true);
-    takePending();
-  });
-}
-
-// Up to `most` newcomers from the system's queue into the server's; true
-// when that many came (more may wait there).
-bool JudgeServer::drain(int most) {
-  const int listener = int(server_->socketDescriptor());
-  for (int i = 0; i < most; ++i) {
-    sockaddr_storage from{};
-    socklen_t length = sizeof from;
-    const int fd = ::accept4(listener, reinterpret_cast<sockaddr*>(&from), &length,
-                             SOCK_NONBLOCK | SOCK_CLOEXEC);
-    if (fd < 0) {
-      if (errno == EINTR || errno == ECONNABORTED) continue;
-      // Out of files or memory: the rest wait in the system a while, and
-      // the server does not spin on a queue it cannot take from.
-      if (errno != EAGAIN && errno != EWOULDBLOCK) holdAccepting(limits_.workSliceMs);
-      return false;
-    }
-    QHostAddress peer;
-    peer.setAddress(reinterpret_cast<const sockaddr*>(&from));
-    admit(fd, addressText(peer));
-  }
-  return true;
-}
-
-int JudgeServer::load(const QString& address) const {
-  const auto it = waiting_.constFind(address);
-  return perAddress_.value(address) + (it == waiting_.cend() ? 0 : int(it->size()));
-}
-
-// `loads_` holds each address with newcomers waiting by what it holds;
-// every change to its counts is made between these two.
-void JudgeServer::unload(const QString& address) {
-  if (waiting_.contains(address)) loads_.erase({load(address), address});
-}
-
-void JudgeServer::reload(const QString& address) {
-  if (waiting_.contains(address)) loads_.insert({load(address), address});
-}
-
-void JudgeServer::addOpen(const QString& address, int delta) {
-  unload(address);
-  if ((perAddress_[address] += delta) <= 0) perAddress_.remove(address);
-  reload(address);
-}
-
-// A newcomer into the server's queue. When it is full, the newest of the
-// address that holds the most gives way to it, unless its own address
-// holds as many: a crowd fills the queue, a judge still gets in line.
-void JudgeServer::admit(int fd, const QString& address) {
-  const int mine = load(address);
-  if (waitingCount_ >= waitingCap_) {
-    if (loads_.empty() || loads_.rbegin()->first <= mine + 1) {
-      refuse(fd);
-      return;
-    }
-    const QString heaviest = loads_.rbegin()->second;  // a copy: unqueue() changes loads_
-    refuse(unqueue(heaviest, true).fd);
-  }
-  const bool crowd = open_ + waitingCount_ >= limits_.total || mine >= limits_.perAddress;
-  unload(address);
-  waiting_[address].push_back({fd, ++arrivals_, crowd});
-  ++waitingCount_;
-  reload(address);
-}
-
-// The next newcomer of the server's queue taken: the one waiting longest
-// of the addresses that hold the fewest connections, so that a judge at a
-// computer of its own comes before every crowd.
+// The next newcomer of the server's queue taken (see Places::next()).
 bool JudgeServer::takeNext() {
-  if (waiting_.isEmpty()) return false;
-  auto best = waiting_.end();
-  int fewest = INT_MAX;
-  quint64 first = 0;
-  for (auto it = waiting_.begin(); it != waiting_.end(); ++it) {
-    const int held = perAddress_.value(it.key());
-    const quint64 seq = it->front().seq;
-    if (held < fewest || (held == fewest && seq < first)) {
-      best = it;
-      fewest = held;
-      first = seq;
-    }
-  }
-  const QString address = best.key();
-  const Newcomer n = unqueue(address, false);
-  accept(n.fd, address, n.crowd);
-  return true;
-}
-
-// The first (or the newest) newcomer waiting from `address`, out of the
-// queue.
-JudgeServer::Newcomer JudgeServer::unqueue(const QString& address, bool newest) {
-  unload(address);
-  const auto it = waiting_.find(address);
-  const Newcomer n = newest ? it->back() : it->front();
-  if (newest)
-    it->pop_back();
-  else
-    it->pop_front();
-  --waitingCount_;
-  if (it->empty())
-    waiting_.erase(it);
-  else
-    reload(address);
-  return n;
+  const auto n = places_.next();
+  if (n) accept(*n);
+  return bool(n);
 }
 
 // A newcomer turned away at the door: a refusal of the crowd's.
-void JudgeServer::refuse(int fd) {
+void JudgeServer::refuse(int fd, const QString& key) {
   ::close(fd);
+  places_.strike(key);
   ++refused;
   crowdEvent(true);
 }
 
-void JudgeServer::accept(int fd, const QString& address, bool crowd) {
+void JudgeServer::accept(const Places::Newcomer& n) {
+  const int fd = n.fd;
+  bool crowd = n.crowd;
   // While it waited it may have sent, or closed. More than a message's cap
   // is no workplace's: closed as a message over the cap is. Closed, it
   // takes no one's place, and what it sent is read as it is tidied up.
@@ -359,18 +231,11 @@ void JudgeServer::accept(int fd, const QString& address, bool crowd) {
     oversize();
     return;
   }
-  if (!closed && crowded(address)) {
+  if (!closed && places_.crowded(n.key)) {
     crowd = true;
-    const qint64 t = now();
-    if (t - crowdSlice_ >= limits_.sliceMs || t < crowdSlice_) {
-      crowdSlice_ = t;
-      crowdedTaken_ = 0;
-    }
-    // The rest wait until the slice ends.
-    if (++crowdedTaken_ >= limits_.crowdedPerSlice)
-      holdAccepting(std::max<qint64>(1, crowdSlice_ + limits_.sliceMs - t));
-    if (!makeRoom(address)) {
-      refuse(fd);
+    door_.pace(now(), limits_.sliceMs, limits_.crowdedPerSlice);
+    if (!makeRoom(n.key)) {
+      refuse(fd, n.key);
       return;
     }
   }
@@ -389,7 +254,8 @@ void JudgeServer::accept(int fd, const QString& address, bool crowd) {
   const int index = SocketCount;
   auto c = std::make_unique<Conn>();
   c->socket = s;
-  c->address = address;
+  c->address = n.address;
+  c->key = n.key;
   c->crowd = crowd;
   c->quiet.setSingleShot(true);
   c->quiet.setTimerType(Qt::PreciseTimer);
@@ -398,8 +264,7 @@ void JudgeServer::accept(int fd, const QString& address, bool crowd) {
   connect(s, &QTcpSocket::disconnected, this, [this, index] { goneFrom(index); });
   Conn* raw = c.get();
   conns_.emplace(index, std::move(c));
-  addOpen(address, 1);
-  ++open_;
+  places_.opened(n.key);
   QString reply = okReply(txtSendData, table.layout(), PerformanceGroup);
   if (!txtSendData.isEmpty()) {
     status = u("Ожидание оценок судей");
@@ -412,10 +277,6 @@ void JudgeServer::accept(int fd, const QString& address, bool crowd) {
     if (find(index) == raw && !raw->gone) fetch(*raw);
     goneFrom(index);
   }
-}
-
-bool JudgeServer::crowded(const QString& address) const {
-  return open_ >= limits_.total || perAddress_.value(address) >= limits_.perAddress;
 }
 
 // Who keeps its place when a limit is reached: a connection whose judge's
@@ -433,13 +294,13 @@ bool JudgeServer::asking(int index) const {
   return false;
 }
 
-bool JudgeServer::makeRoom(const QString& address) {
+bool JudgeServer::makeRoom(const QString& key) {
   // The one chosen is read before it is closed; when that shows it keeps
   // its place (a judge's mark was in it), another is chosen.
   // A few at most for one newcomer: a crowd cannot make each one cost the
   // reading of every connection.
   for (int tries = 0; tries < kReadsForRoom; ++tries) {
-    const int victim = chooseVictim(address);
+    const int victim = chooseVictim(key);
     if (victim < 0) return false;
     readHeld(victim);
     const Conn* c = find(victim);
@@ -447,6 +308,7 @@ bool JudgeServer::makeRoom(const QString& address) {
     if (keeps(victim, *c)) continue;
     // Giving way, it is the crowd's: what it leaves is said in its notice.
     find(victim)->crowd = true;
+    places_.strike(c->key);
     if (!c->signedOff) {
       ++evicted;
       crowdEvent(false);
@@ -457,67 +319,34 @@ bool JudgeServer::makeRoom(const QString& address) {
   return false;
 }
 
-int JudgeServer::chooseVictim(const QString& address) const {
-  const bool fullHere = perAddress_.value(address) >= limits_.perAddress;
-  // Over the limit of its address, only one from there makes room. The
-  // faulty give way first, the longest connected of them. Of the others,
-  // the oldest of the newer half: a workplace that waits long for the next
-  // performance is closed last, and a newcomer still has the time of half
-  // the places turning over to send its mark. When all are kept, the
-  // newcomer is refused: the limits bound memory and descriptors, whoever
-  // holds the places.
-  std::vector<int> others;
-  others.reserve(conns_.size());
-  for (const auto& [index, c] : conns_) {
-    if (c->gone || keeps(index, *c)) continue;
-    if (fullHere && c->address != address) continue;
-    if (c->faulty) return index;
-    others.push_back(index);
-  }
-  if (others.empty()) return -1;
-  return others.size() == 1 ? others[0] : others[others.size() / 2];
+// Of the connections that keep no place, the one that gives way (see
+// Places::victim()); when all are kept, the newcomer is refused: the limits
+// bound memory and descriptors, whoever holds the places.
+int JudgeServer::chooseVictim(const QString& key) const {
+  std::vector<Places::Holder> holders;
+  holders.reserve(conns_.size());
+  for (const auto& [index, c] : conns_)
+    if (!c->gone && !keeps(index, *c)) holders.push_back({index, c->key, c->faulty});
+  return places_.victim(holders, key);
 }
 
 void JudgeServer::crowdEvent(bool refusal) {
-  const bool fresh = crowdLast_ < 0;
-  if (fresh) {
-    crowdRefused_ = 0;
-    crowdEvicted_ = 0;
-    crowdFaults_ = 0;
-    // Those holding places that keep none are the crowd that reached it.
-    for (auto& [index, c] : conns_)
-      if (!keeps(index, *c)) c->crowd = true;
-  }
-  crowdLast_ = now();
-  ++(refusal ? crowdRefused_ : crowdEvicted_);
-  if (fresh)
-    reportCrowd(true);
-  else
-    crowdDirty_ = true;  // said with the next one-second check
+  if (!notice_.event(refusal, now())) return;  // said with the next one-second check
+  // Those holding places that keep none are the crowd that reached it.
+  for (auto& [index, c] : conns_)
+    if (!keeps(index, *c)) c->crowd = true;
+  reportCrowd(true);
 }
 
 void JudgeServer::reportCrowd(bool fresh) {
-  crowdDirty_ = false;
-  if (hooks_.limitsReached) hooks_.limitsReached(crowdLast_ < 0 ? QString() : crowdText(), fresh);
-}
-
-QString JudgeServer::crowdText() const {
-  const QString faults =
-      crowdFaults_ > 0 ? u(", ошибок в присланном ими %1").arg(crowdFaults_) : QString();
-  return u("Слишком много подключений к серверу оценок: отклонено %1, закрыто не приславших "
-           "оценок %2%3. С одного адреса принимается не больше %4 подключений, всего не больше "
-           "%5.")
-      .arg(crowdRefused_)
-      .arg(crowdEvicted_)
-      .arg(faults)
-      .arg(limits_.perAddress)
-      .arg(limits_.total);
+  if (hooks_.limitsReached)
+    hooks_.limitsReached(notice_.text(limits_.perAddress, places_.total()), fresh);
 }
 
 // What the crowd's one notice stands for: a connection of a crowd that
 // still lasts, holding no place of its own.
 bool JudgeServer::crowdsFor(int index, const Conn& c) const {
-  return crowdLast_ >= 0 && c.crowd && !keeps(index, c);
+  return notice_.lasts() && c.crowd && !keeps(index, c) && !places_.known(c.key);
 }
 
 void JudgeServer::readFrom(int index) {
@@ -536,11 +365,11 @@ void JudgeServer::readFrom(int index) {
   }
   // Over the stretch's reading, or behind those that sent nothing amiss:
   // read in its turn.
-  if (spent(Task::Read) || (c->faulty && !lanes_[0].empty())) {
+  if (schedule_.spent(Schedule::Task::Read) || (c->faulty && schedule_.cleanWaiting())) {
     queueRead(index);
     return;
   }
-  Work w(*this, Task::Read);
+  Schedule::Work w(schedule_, Schedule::Task::Read);
   take(index, now);
 }
 
@@ -552,27 +381,26 @@ void JudgeServer::queueRead(int index, qint64 since) {
   if (!c || c->gone || c->queued) return;
   c->queued = true;
   unwatch(*c, since);
-  lanes_[c->faulty ? 1 : 0].push_back(index);
-  const qint64 ms = spent(Task::Read) ? workLeft() : 0;
+  schedule_.wait(index, c->faulty);
+  const qint64 ms = schedule_.spent(Schedule::Task::Read) ? schedule_.left() : 0;
   if (!pump_.isActive() || pump_.remainingTime() > ms) pump_.start(int(ms));
 }
 
 void JudgeServer::pumpReads() {
   for (;;) {
-    if (spent(Task::Read)) {
-      pump_.start(int(workLeft()));
+    if (schedule_.spent(Schedule::Task::Read)) {
+      pump_.start(int(schedule_.left()));
       return;
     }
-    std::deque<int>& lane = !lanes_[0].empty() ? lanes_[0] : lanes_[1];
-    if (lane.empty()) return;
-    const int index = lane.front();
-    lane.pop_front();
+    const auto next = schedule_.next();
+    if (!next) return;
+    const int index = *next;
     Conn* c = find(index);
     if (!c || c->gone || !c->queued) continue;
     c->queued = false;
     c->socket->setReadBufferSize(Decoder::kMaxBuffer);
     {
-      Work w(*this, Task::Read);
+      Schedule::Work w(schedule_, Schedule::Task::Read);
       take(index, now());
     }
     if (Conn* d = find(index); d && !d->gone && !d->queued) armQuiet(*d);
@@ -681,14 +509,7 @@ void JudgeServer::fetch(Conn& c) {
 // a quiet minute without one ends it.
 void JudgeServer::oversize() {
   ++oversized;
-  const bool fresh = oversizeLast_ < 0;
-  if (fresh) oversizeCrowd_ = 0;
-  oversizeLast_ = now();
-  ++oversizeCrowd_;
-  const QString text = u("Ошибка приема данных. 7: Сообщение длиннее %1 КБ; подключение закрыто "
-                         "(всего таких: %2).")
-                           .arg(Decoder::kMaxBuffer / 1024)
-                           .arg(oversizeCrowd_);
+  const auto [text, fresh] = notice_.oversize(now());
   if (hooks_.notice)
     hooks_.notice(QStringLiteral("oversize"), text, fresh);
   else if (fresh)
@@ -736,8 +557,7 @@ void JudgeServer::goneFrom(int index) {
   Conn* c = find(index);
   if (!c || c->gone) return;
   c->gone = true;
-  --open_;
-  addOpen(c->address, -1);
+  places_.closed(c->key);
   // Tidied up from the event loop: the signal may come from inside a send.
   QMetaObject::invokeMethod(
       this, [this, index] { reap(index); }, Qt::QueuedConnection);
@@ -770,7 +590,7 @@ void JudgeServer::closeGently(QTcpSocket* s) {
   while (s->state() == QAbstractSocket::ConnectedState && s->bytesToWrite() > 0 && s->flush()) {
   }
   if (s->state() != QAbstractSocket::ConnectedState || s->bytesToWrite() == 0 ||
-      *closing_ >= limits_.total) {
+      *closing_ >= places_.total()) {
     // Written, or nothing to write: the system sends it and closes.
     if (s->state() == QAbstractSocket::ConnectedState && s->bytesToWrite() == 0)
       s->disconnectFromHost();
@@ -803,11 +623,11 @@ void JudgeServer::reap(int index) {
   // What came before the peer closed still counts; what waits ends here.
   std::vector<Message> messages;
   if (!c->closing && !c->decoder.overflowed() && c->socket->bytesAvailable() > 0) {
-    if (spent(Task::Read)) {
-      QTimer::singleShot(int(workLeft()), this, [this, index] { reap(index); });
+    if (schedule_.spent(Schedule::Task::Read)) {
+      QTimer::singleShot(int(schedule_.left()), this, [this, index] { reap(index); });
       return;
     }
-    Work w(*this, Task::Read);
+    Schedule::Work w(schedule_, Schedule::Task::Read);
     // As much as a live connection is read of: the system may have taken
     // far more for it before it closed.
     messages = c->decoder.read(c->socket->read(Decoder::kMaxBuffer + 1), now());
@@ -842,8 +662,7 @@ void JudgeServer::dispatchLeft(int index, const std::vector<Message>& messages) 
     if (!c || c->signedOff || c->cut) return;
     leftovers_ = m.piecemeal && crowdsFor(index, *c);
     if (leftovers_) {
-      ++crowdFaults_;
-      crowdDirty_ = true;
+      notice_.fault();
     }
     handle(index, *c, m);
     leftovers_ = false;
@@ -873,48 +692,27 @@ bool JudgeServer::relay(int index, const QString& text) {
   return sendBytes(index, encode(text), true);
 }
 
-namespace {
-
-// Of what waits unsent to a connection, the relays' bytes.
-qint64 relaysWaiting(qint64 wrote, qint64 unsent, std::deque<std::pair<qint64, qint64>>& relays) {
-  const qint64 taken = wrote - unsent;
-  while (!relays.empty() && relays.front().second <= taken) relays.pop_front();
-  qint64 n = 0;
-  for (const auto& [from, to] : relays) n += to - std::max(from, taken);
-  return n;
-}
-
-}  // namespace
-
-// Others' words and the server's own have room of their own in what waits
-// unsent to a connection, `unsentMax` each: a relay that finds others'
-// room taken is left out (one always goes when none waits), and only the
-// server's own words past theirs close the connection, so a workplace that
-// reads is never closed for what others send it.
+// What waits unsent has its rooms (see Outbox): the server's own words
+// past theirs, after the system took what it takes now, close the
+// connection.
 bool JudgeServer::sendBytes(int index, const QByteArray& bytes, bool relay) {
   if (!connected(index)) return false;
   Conn* c = find(index);
   QTcpSocket* s = c->socket;
-  const auto relays = [&] { return relaysWaiting(c->wrote, s->bytesToWrite(), c->relays); };
+  const qint64 room = limits_.unsentMax;
   if (relay) {
-    const auto full = [&] {
-      const qint64 waiting = relays();
-      return waiting > 0 && waiting + bytes.size() > limits_.unsentMax;
-    };
-    if (full()) s->flush();
-    if (full()) {
+    if (c->outbox.full(s->bytesToWrite(), bytes.size(), room)) s->flush();
+    if (c->outbox.full(s->bytesToWrite(), bytes.size(), room)) {
       ++relaysLeftOut;
       relaysDirty_ = true;
       return false;
     }
   }
   if (s->write(bytes) < 0) return false;
-  const qint64 from = c->wrote;
-  c->wrote += bytes.size();
-  if (relay) c->relays.emplace_back(from, c->wrote);
-  if (s->bytesToWrite() - relays() <= limits_.unsentMax) return true;
+  c->outbox.wrote(bytes.size(), relay);
+  if (!c->outbox.over(s->bytesToWrite(), room)) return true;
   s->flush();  // what the system takes now
-  if (s->bytesToWrite() - relays() <= limits_.unsentMax) return true;
+  if (!c->outbox.over(s->bytesToWrite(), room)) return true;
   cut(index);
   return false;
 }
@@ -996,13 +794,7 @@ void JudgeServer::checkConnection() {
     relaysDirty_ = false;
     emit stateChanged();
   }
-  if (oversizeLast_ >= 0 && now() - oversizeLast_ >= kCrowdQuietMs) oversizeLast_ = -1;
-  if (crowdLast_ >= 0 && now() - crowdLast_ >= kCrowdQuietMs) {
-    crowdLast_ = -1;
-    reportCrowd(false);
-  } else if (crowdDirty_) {
-    reportCrowd(false);
-  }
+  if (notice_.due(now())) reportCrowd(false);
 }
 
 void JudgeServer::sendMainFormat() {
@@ -1015,12 +807,8 @@ void JudgeServer::sendMainFormat() {
 void JudgeServer::shutdown() {
   timer1_.stop();
   port_.reset();
-  door_.reset();
-  for (auto& q : waiting_)
-    for (const Newcomer& n : q) ::close(n.fd);
-  waiting_.clear();
-  loads_.clear();
-  waitingCount_ = 0;
+  door_.close();
+  for (const Places::Newcomer& n : places_.clear()) ::close(n.fd);
   sendToAll(QStringLiteral("SrvCanceled"));
   std::vector<QTcpSocket*> sockets;
   for (auto& [index, c] : conns_)
@@ -1046,6 +834,19 @@ void JudgeServer::box(const QString& text, platform::Icon icon) {
   if (hooks_.box && !leftovers_) hooks_.box(text, icon);
 }
 
+// What a workplace gives the secretary to read, with its sound; while a
+// crowd lasts, one of its connections only adds to the crowd's notice: the
+// count and the last text.
+void JudgeServer::show(int index, const Conn& c, const QString& text, platform::Icon icon) {
+  if (leftovers_) return;
+  if (crowdsFor(index, c)) {
+    notice_.shown(text);
+    return;
+  }
+  beep();
+  box(text, icon);
+}
+
 // The received-data error of the window: the box, and for a judge's mark
 // "errField", so that the workplace knows its mark was refused. A crowd's
 // errors are counted in its one notice.
@@ -1053,8 +854,7 @@ void JudgeServer::receiveError(int index, int number, const QString& description
   Conn* c = find(index);
   if (c) c->faulty = true;
   if (c && !leftovers_ && crowdsFor(index, *c)) {
-    ++crowdFaults_;
-    crowdDirty_ = true;
+    notice_.fault();
     if (refuse) send(index, QStringLiteral("errField"));
     return;
   }
@@ -1104,10 +904,10 @@ void JudgeServer::pushTurn(std::deque<int>& turns, int index, int open) {
 void JudgeServer::requestChief(int index, std::deque<int> waiting) {
   Conn* c = find(index);
   if (!c || c->gone || c->chief) return;
-  const QString address = c->address;
+  const QString key = c->key;
   // One question per address while it waits for the secretary; another
   // connection from there that asks meanwhile waits its turn.
-  if (const auto it = chiefQuestions_.find(address); it != chiefQuestions_.end()) {
+  if (const auto it = chiefQuestions_.find(key); it != chiefQuestions_.end()) {
     if (it->asked != index &&
         std::find(it->waiting.begin(), it->waiting.end(), index) == it->waiting.end())
       pushTurn(it->waiting, index, limits_.perAddress);
@@ -1120,21 +920,21 @@ void JudgeServer::requestChief(int index, std::deque<int> waiting) {
       pushTurn(chiefTurns_, index, limits_.total);
     return;
   }
-  ChiefQuestion& q = chiefQuestions_[address];
+  ChiefQuestion& q = chiefQuestions_[key];
   q.asked = index;
   q.waiting = std::move(waiting);
   if (!hooks_.askChief) {
-    chiefAnswered(address, index, false);
+    chiefAnswered(key, index, false);
     return;
   }
   QPointer<JudgeServer> self(this);
-  hooks_.askChief(index, address, [self, address, index](bool yes) {
-    if (self) self->chiefAnswered(address, index, yes);
+  hooks_.askChief(index, c->address, [self, key, index](bool yes) {
+    if (self) self->chiefAnswered(key, index, yes);
   });
 }
 
-void JudgeServer::chiefAnswered(const QString& address, int index, bool yes) {
-  const auto it = chiefQuestions_.find(address);
+void JudgeServer::chiefAnswered(const QString& key, int index, bool yes) {
+  const auto it = chiefQuestions_.find(key);
   if (it == chiefQuestions_.end() || it->asked != index) return;
   std::deque<int> waiting = std::move(it->waiting);
   chiefQuestions_.erase(it);
@@ -1142,6 +942,7 @@ void JudgeServer::chiefAnswered(const QString& address, int index, bool yes) {
   Conn* c = find(index);
   if (yes && c && !c->gone && !c->chief) {
     c->chief = true;
+    places_.know(c->key);
     ChiefConnected = true;
     emit stateChanged();
     sendMainFormat();
@@ -1181,10 +982,7 @@ void JudgeServer::handle(int index, Conn& c, const Message& m) {
       beep();
       return;
     }
-    case Kind::Msg:
-      beep();
-      box(cleanText(m.body()), platform::Icon::Information);
-      return;
+    case Kind::Msg: show(index, c, cleanText(m.body()), platform::Icon::Information); return;
     case Kind::NoReplay: return;
     case Kind::MainConnected: requestChief(index); return;
     case Kind::Accepted:
@@ -1272,12 +1070,12 @@ void JudgeServer::handle(int index, Conn& c, const Message& m) {
       }
       const QString judge = f.mid(4).join(QLatin1Char('|'));
       if (f[3] != txtSendData) {
-        beep();
-        box(u("Судья ") + cleanName(judge) + u(" прислал оценку другого спортсмена (") +
-                cleanName(f[3]) + QStringLiteral("). ") +
-                u("Вероятно вы не отправили запрос на оценки для ") + txtSendData +
-                QLatin1Char('!'),
-            platform::Icon::Exclamation);
+        show(index, c,
+             u("Судья ") + cleanName(judge) + u(" прислал оценку другого спортсмена (") +
+                 cleanName(f[3]) + QStringLiteral("). ") +
+                 u("Вероятно вы не отправили запрос на оценки для ") + txtSendData +
+                 QLatin1Char('!'),
+             platform::Icon::Exclamation);
         return;
       }
       const auto row = tableRow(index, f[0], true);
@@ -1290,6 +1088,7 @@ void JudgeServer::handle(int index, Conn& c, const Message& m) {
       const QString before = table.row(*row).mark;
       if (table.judgeMark(*row, *mark, cleanName(f[2]), index)) {
         c.judge = !txtSendData.isEmpty();
+        if (c.judge) places_.know(c.key);
         if (table.row(*row).mark != before) markChanged();
         beep();
         emit rowChanged(*row);

@@ -15,11 +15,15 @@
 #include <set>
 #include <vector>
 
+#include "network/crowdnotice.h"
+#include "network/door.h"
 #include "network/markstable.h"
+#include "network/places.h"
 #include "network/protocol.h"
+#include "network/schedule.h"
 #include "platform/dialogs.h"
 
-class QSocketNotifier;
+struct ServerProbe;
 class QTcpServer;
 class QTcpSocket;
 
@@ -33,8 +37,10 @@ inline constexpr quint16 kDefaultPort = 1001;
 
 // What one peer, or a crowd of them, may cost the server.
 struct Limits {
-  int total = 256;      // connections open at once
-  int perAddress = 32;  // connections open at once from one address
+  // Connections open at once (fewer when the system allows the program
+  // fewer open files: see fileRoom()), and from one address.
+  int total = 256;
+  int perAddress = 32;
   // Reads of one connection handled as they come within one slice of
   // time; further ones wait for the slice's end and are read together. A
   // workplace sends one message per send, a few a second at most.
@@ -63,20 +69,23 @@ struct Limits {
   // Relays of others' words have as much again of their own, and one that
   // finds it taken is left out: they never close their receiver.
   int unsentMax = 64 * 1024;
-  // Newcomers the server holds in its own queue, at most, sorted so that
-  // one from a computer holding few connections is taken first (less when
-  // the system allows the program fewer open files). A newcomer when it is
-  // full takes the place of the newest waiting from the address holding
-  // the most, or is refused when its own address holds as many.
+  // Newcomers the server holds in its own queue, at most (fewer when the
+  // system allows the program fewer open files); who is taken first and
+  // who gives way when it is full: see Places.
   int waiting = 1024;
   // Chief judge's questions waiting for the secretary at once; further
   // askers are asked in their turn and until then are workplaces like any.
   int chiefQuestions = 4;
 };
 
-// A crowd against the limits is said once: a quiet minute without any
-// refusal or closing ends it, and only then may a new one be said.
-inline constexpr int kCrowdQuietMs = 60000;
+// Connections the server may hold open at once and newcomers it may keep
+// waiting, within the open files the system allows the program (see
+// fileRoom() in server.cpp).
+struct FileRoom {
+  int places = 0;
+  int waiting = 0;
+};
+FileRoom fileRoom(int total, int waiting);
 
 // The port to listen on: TARVEX_NET_PORT when set (0: any free port), else
 // the setting "NetPort" (1001 unless changed).
@@ -122,10 +131,6 @@ class JudgeServer : public QObject {
   bool listening() const;
   QString listenError() const { return listenError_; }
   quint16 port() const;
-  // Waits up to `ms` for a newcomer and takes what came, without the
-  // event loop (as QTcpServer::waitForNewConnection does); false when none
-  // came in time.
-  bool waitForNewConnection(int ms);
 
   // The one-second check: recounts the connections and the chief's.
   void checkConnection();
@@ -141,7 +146,7 @@ class JudgeServer : public QObject {
   // Connections held now (open, or closed and not yet tidied up).
   int openConnections() const { return int(conns_.size()); }
   // Newcomers in the server's own queue, not yet taken.
-  int waitingConnections() const { return waitingCount_; }
+  int waitingConnections() const { return places_.waiting(); }
   // Bytes written to the connections and not yet handed to the system.
   qint64 unsentBytes() const;
   // To every connected workplace, to the judges only, to the chiefs only;
@@ -184,29 +189,16 @@ class JudgeServer : public QObject {
   void rowChanged(int row);
 
  private:
+  friend struct ::ServerProbe;  // what only the tests do
   struct Conn;
   struct ChiefQuestion {
     int asked = 0;            // the connection the question is about
     std::deque<int> waiting;  // others from that address that asked meanwhile
   };
-  struct Newcomer {
-    int fd = -1;
-    quint64 seq = 0;     // in order of arrival
-    bool crowd = false;  // came while a limit was reached
-  };
   Conn* find(int index) const;
-  void takePending();
-  void holdAccepting(qint64 ms);
-  bool drain(int most);
-  void admit(int fd, const QString& address);
   bool takeNext();
-  void accept(int fd, const QString& address, bool crowd);
-  int load(const QString& address) const;
-  void unload(const QString& address);
-  void reload(const QString& address);
-  void addOpen(const QString& address, int delta);
-  Newcomer unqueue(const QString& address, bool newest);
-  void refuse(int fd);
+  void accept(const Places::Newcomer& n);
+  void refuse(int fd, const QString& key);
   // A workplace's words sent on its behalf: left out (and counted) when they
   // find no room in what waits unsent; the server's own words find room.
   bool relay(int index, const QString& text);
@@ -217,16 +209,12 @@ class JudgeServer : public QObject {
   bool crowdsFor(int index, const Conn& c) const;
   void queueRead(int index, qint64 since = -1);
   void pumpReads();
-  enum class Task { Accept, Read };
-  bool spent(Task t);
-  qint64 workLeft() const;
   void unwatch(Conn& c, qint64 since = -1);
   void deferRead(int index, qint64 ms);
   qint64 arrival(const Conn& c, qint64 now) const;
   void cut(int index);
-  bool crowded(const QString& address) const;
-  bool makeRoom(const QString& address);
-  int chooseVictim(const QString& address) const;
+  bool makeRoom(const QString& key);
+  int chooseVictim(const QString& key) const;
   bool keeps(int index, const Conn& c) const;
   bool asking(int index) const;
   void askNext();
@@ -234,7 +222,6 @@ class JudgeServer : public QObject {
   void crowdEvent(bool refusal);
   void oversize();
   void reportCrowd(bool fresh);
-  QString crowdText() const;
   void readFrom(int index);
   void take(int index, qint64 now);
   void readHeld(int index);
@@ -254,71 +241,46 @@ class JudgeServer : public QObject {
   // Asks the secretary about this connection; `waiting` are others from
   // its address that asked before.
   void requestChief(int index, std::deque<int> waiting = {});
-  void chiefAnswered(const QString& address, int index, bool yes);
+  void chiefAnswered(const QString& key, int index, bool yes);
   void beep();
   void box(const QString& text, platform::Icon icon);
+  void show(int index, const Conn& c, const QString& text, platform::Icon icon);
   void setConnected(int count);
 
   Hooks hooks_;
   Limits limits_;
   bool openPort();
 
+  // The work of the current stretch and the connections waiting their
+  // read (see Limits::workMs).
+  Schedule schedule_;
+  // The server accepts from the listening socket itself, into its own
+  // queue, and Qt's queue of accepted sockets stays empty.
+  Door door_;
   QTcpServer* server_;
-  // The listening socket's own watch: the server accepts from it itself,
-  // into its own queue, and Qt's queue of accepted sockets stays empty.
-  std::unique_ptr<QSocketNotifier> door_;
-  // Newcomers accepted from the system and not yet taken, by address.
-  QHash<QString, std::deque<Newcomer>> waiting_;
-  int waitingCount_ = 0;
-  int waitingCap_ = 0;
-  quint64 arrivals_ = 0;
-  // (open + waiting, address) of every address with newcomers waiting.
-  std::set<std::pair<int, QString>> loads_;
-  // Connections waiting their read: the first of those that never sent
-  // what no workplace sends, then the others.
-  std::array<std::deque<int>, 2> lanes_;
+  // The places and the newcomers accepted from the system, not yet taken.
+  Places places_;
   QTimer pump_;
   QString listenError_;
   std::optional<quint16> port_;  // the port asked for, until shutdown()
   // Open connections by index; an index is never given twice, and a
   // closed connection's memory goes with it.
   std::map<int, std::unique_ptr<Conn>> conns_;
-  QHash<QString, int> perAddress_;  // connections open from each address
-  int open_ = 0;
   // Connections given way and still sending their last words.
   std::shared_ptr<int> closing_ = std::make_shared<int>(0);
-  QHash<QString, ChiefQuestion> chiefQuestions_;  // pending, by address
+  QHash<QString, ChiefQuestion> chiefQuestions_;  // pending, by address key
   std::deque<int> chiefTurns_;                    // askers waiting for a free question, in order
   QString performance_;                           // txtSendData as last handed to the decoders
   QByteArray performanceBytes_;
   QElapsedTimer clock_;
   std::function<qint64()> now_;
   qint64 now() const { return now_ ? now_() : clock_.elapsed(); }
-  // Connections taken in this slice while a limit was reached; while over
-  // the budget the server does not accept.
-  qint64 crowdSlice_ = 0;
-  int crowdedTaken_ = 0;
-  bool acceptPaused_ = false;
-  // The work of the current stretch, on the real clock whatever a test
-  // does with the server's (see Limits::workMs).
-  class Work;
-  QElapsedTimer workClock_;
-  qint64 workSlice_ = 0;
-  std::array<qint64, 2> workNs_{};
   // While what a connection of the crowd leaves is handled: no box and no
   // sound of its own, the crowd's one notice stands for it.
   bool leftovers_ = false;
-  // The crowd being said: when its last refusal or closing was (-1: none
-  // lasts), its counts, and whether they changed since they were said.
-  qint64 crowdLast_ = -1;
-  int crowdRefused_ = 0;
-  int crowdEvicted_ = 0;
-  int crowdFaults_ = 0;  // received-data errors of its connections
-  bool crowdDirty_ = false;
-  bool relaysDirty_ = false;
-  // Messages over the cap, said once a crowd of them alike.
-  qint64 oversizeLast_ = -1;
-  int oversizeCrowd_ = 0;
+  bool relaysDirty_ = false;  // relays left out since the window was told
+  // The crowd being said, and the messages over the cap.
+  CrowdNotice notice_;
   QTimer timer1_;
 };
 

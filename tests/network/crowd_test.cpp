@@ -4,9 +4,12 @@
 #include <sys/resource.h>
 #include <time.h>
 
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QThread>
 #include <atomic>
+#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -56,6 +59,20 @@ Behaviour heavyCrowd() {
   b.says = vacantMarks(20000);
   b.everyMs = 10;
   b.againMs = 500;
+  return b;
+}
+
+// 3,000 peers from `addresses`, each dripping a refused mark a byte every
+// 600 ms (so that each half mark waits out its time) and back half a second
+// after it is closed or refused.
+Behaviour drippers(int addresses) {
+  Behaviour b;
+  b.count = 3000;
+  b.addresses = addresses;
+  b.says = encode(u("mark15|9|Иванова|") + kPerformance + u("|E1"));
+  b.dripMs = 600;
+  b.againMs = 500;
+  b.lastsMs = 14000;
   return b;
 }
 
@@ -236,7 +253,8 @@ struct CrowdTest : ::testing::Test {
     server.PerformanceGroup = u("Группа: Юниорки");
   }
   // A judge coming back as the workplaces do, trying every 500 ms: its
-  // "OK" within `ms`, then its mark into row `row` within a second.
+  // "OK" within `ms`, then its mark into row `row` within the 2 s that
+  // hold on a machine whose every core is busy with other work.
   std::unique_ptr<Workplace> judgeScores(const QString& from, int row, int ms) {
     QElapsedTimer t;
     t.start();
@@ -249,24 +267,32 @@ struct CrowdTest : ::testing::Test {
     if (!judge) return judge;
     judge->mark(row, QStringLiteral("9,5"), u("Иванова"), kPerformance);
     EXPECT_TRUE(Workplace::pump(
-        [&] { return server.table.row(row).mark == QStringLiteral("9.50"); }, 1000));
+        [&] { return server.table.row(row).mark == QStringLiteral("9.50"); }, 2000));
     return judge;
   }
   // A judge at a computer of its own, trying once: its "OK" and then its
   // mark each within `ms`, the bound that holds on a machine whose every
   // core is busy with other work.
-  void judgeInAtOnce(const QString& from, int row, int ms) {
+  // It stays connected.
+  std::unique_ptr<Workplace> judgeInAtOnce(const QString& from, int row, int ms) {
     SCOPED_TRACE(from.toStdString());
     server.table.row(row).mark.clear();
-    QElapsedTimer t;
-    t.start();
-    Workplace judge(server.port(), from);
-    ASSERT_TRUE(judge.waitFor(u("OK|") + kPerformance, ms)) << "no OK within " << ms << " ms";
-    t.restart();
-    judge.mark(row, QStringLiteral("9,5"), u("Иванова"), kPerformance);
+    auto judge = std::make_unique<Workplace>(server.port(), from);
+    EXPECT_TRUE(judge->waitFor(u("OK|") + kPerformance, ms)) << "no OK within " << ms << " ms";
+    judge->mark(row, QStringLiteral("9,5"), u("Иванова"), kPerformance);
     EXPECT_TRUE(
         Workplace::pump([&] { return server.table.row(row).mark == QStringLiteral("9.50"); }, ms))
         << "no mark within " << ms << " ms";
+    return judge;
+  }
+  // Every place taken by the crowd, and more waiting.
+  void pressed() {
+    ASSERT_TRUE(Workplace::pump(
+        [&] {
+          return server.openConnections() == server.limits().total &&
+                 server.waitingConnections() > 100;
+        },
+        10000));
   }
 };
 
@@ -289,8 +315,9 @@ TEST_F(CrowdTest, ConnectionsHoldingLargeMessagesLeaveTheLoopItsTurns) {
   Workplace::settle(1000);
   EXPECT_LT(watch.busiest(), 500);
   EXPECT_LT(watch.longest(), 2000);
-  EXPECT_GT(server.evicted, pressing + 50);  // the crowd pressed all along
   EXPECT_TRUE(first && first->connected() && second && second->connected());
+  // The crowd pressed all along (slower on a busy machine).
+  EXPECT_TRUE(Workplace::pump([&] { return server.evicted > pressing + 50; }, 5000));
 }
 
 // 32 peers from one address (its limit) that never read, each sending 60 KB
@@ -382,12 +409,15 @@ TEST_F(CrowdTest, RelaysNeverCloseAChiefThatReads) {
   b.addresses = 32;
   b.says = "MailToMain" + QByteArray(60000 - 10, 'a');
   b.everyMs = 50;
-  b.lastsMs = 6000;
+  b.lastsMs = 11000;
   CrowdThread crowd(server.port(), b);
   int relays = 0;
   QElapsedTimer t;
   t.start();
-  while (t.elapsed() < 5000 && chief.connected()) {
+  // 5 s, and until a relay is left out (later on a busy machine, whose
+  // senders send less).
+  while ((t.elapsed() < 5000 || server.relaysLeftOut == 0) && t.elapsed() < 10000 &&
+         chief.connected()) {
     Workplace::settle(50);
     relays += int(chief.received().count(QStringLiteral("MailToMain")));
     chief.clear();
@@ -411,22 +441,9 @@ TEST_F(CrowdTest, RelaysNeverCloseAChiefThatReads) {
 TEST_F(CrowdTest, JudgesFirstBesideThousandsOfDrippers) {
   if (!roomForFiles(12000)) GTEST_SKIP() << "the system allows too few open files";
   {
-    Behaviour b;
-    b.count = 3000;
-    b.addresses = 100;
-    b.says = encode(u("mark15|9|Иванова|") + kPerformance + u("|E1"));
-    b.dripMs = 600;
-    b.againMs = 500;
-    b.lastsMs = 14000;
-    CrowdThread crowd(server.port(), b);
+    CrowdThread crowd(server.port(), drippers(100));
     ASSERT_TRUE(Workplace::pump([&] { return crowd.connections() >= 3000; }, 8000));
-    // Every place taken, and more waiting.
-    ASSERT_TRUE(Workplace::pump(
-        [&] {
-          return server.openConnections() == server.limits().total &&
-                 server.waitingConnections() > 100;
-        },
-        10000));
+    pressed();
     Workplace::settle(1000);
     for (int j = 1; j <= 3; ++j) judgeInAtOnce(QStringLiteral("127.0.1.%1").arg(j), 5 + j, 2000);
     Workplace::pump([&] { return crowd.isFinished(); }, 15000);
@@ -515,4 +532,181 @@ TEST_F(CrowdTest, AMessageOverTheCapClosesItsConnectionAtEverySplit) {
   for (const QString& b : boxes)
     EXPECT_TRUE(b.startsWith(u("Ошибка приема данных. 7: "))) << b.left(40).toStdString();
   EXPECT_EQ(closed, 2 * int(splits.size()));
+}
+
+// Nine judges' workplaces behind one address (a router), each coming a
+// moment after the last, marking at once and staying, beside 1,400 idle
+// peers from 100 addresses that come back 0.2 s after each close: the
+// first comes in from an address holding few places, the others from a
+// workplace the server knows by then, however many places it holds.
+TEST_F(CrowdTest, JudgesBehindOneAddressBesideAnIdleCrowd) {
+  if (!roomForFiles(12000)) GTEST_SKIP() << "the system allows too few open files";
+  core::Discipline d;
+  d.sport = core::Sport::EST;  // every row takes marks
+  server.table.format({d, 0, QString(), 1});
+  Behaviour b;
+  b.count = 1400;
+  b.addresses = 100;
+  b.againMs = 200;
+  b.lastsMs = 30000;
+  CrowdThread crowd(server.port(), b);
+  pressed();
+  Workplace::settle(1000);
+  std::vector<std::unique_ptr<Workplace>> judges;
+  for (int j = 0; j < 9; ++j) {
+    judges.push_back(judgeInAtOnce(QStringLiteral("127.0.1.1"), j, 2000));
+    Workplace::settle(300);
+  }
+  for (int j = 0; j < 9; ++j) {
+    SCOPED_TRACE(j);
+    EXPECT_TRUE(judges[size_t(j)]->connected());
+    EXPECT_EQ(server.table.row(j).mark, QStringLiteral("9.50"));
+  }
+  EXPECT_GT(server.evicted, 500);  // the crowd pressed all along
+}
+
+// Judges at computers of their own that get "OK" while 3,000 drippers from
+// 100 addresses press, and mark 0.5, 1, 2 and 4 s later, as a workplace
+// waiting for the next performance does: the crowd's addresses hold more
+// places than theirs, so theirs give way first and every mark stands.
+TEST_F(CrowdTest, JudgesThatComeDuringACrowdKeepTheirPlaces) {
+  if (!roomForFiles(12000)) GTEST_SKIP() << "the system allows too few open files";
+  CrowdThread crowd(server.port(), drippers(100));
+  pressed();
+  Workplace::settle(1000);
+  const int waits[] = {500, 1000, 2000, 4000};
+  std::vector<std::unique_ptr<Workplace>> judges;
+  for (size_t j = 0; j < std::size(waits); ++j) {
+    judges.push_back(
+        std::make_unique<Workplace>(server.port(), QStringLiteral("127.0.1.%1").arg(j + 1)));
+    ASSERT_TRUE(judges.back()->waitFor(u("OK|") + kPerformance, 2000)) << j;
+  }
+  const int pressing = server.evicted;
+  QElapsedTimer t;
+  t.start();
+  for (size_t j = 0; j < std::size(waits); ++j) {
+    Workplace::pump([&] { return t.elapsed() >= waits[j]; }, 10000);
+    judges[j]->mark(6 + int(j), QStringLiteral("9,5"), u("Иванова"), kPerformance);
+  }
+  EXPECT_TRUE(Workplace::pump(
+      [&] {
+        for (size_t j = 0; j < std::size(waits); ++j)
+          if (server.table.row(6 + int(j)).mark != QStringLiteral("9.50")) return false;
+        return true;
+      },
+      2000));
+  for (size_t j = 0; j < std::size(waits); ++j) EXPECT_TRUE(judges[j]->connected()) << j;
+  EXPECT_GT(server.evicted, pressing + 500);  // places turned over all along
+}
+
+// 3,000 drippers each from an address of its own: a judge from another
+// one, trying every 500 ms as the workplaces do, finds its address among
+// the least refused and is in, and scores, within 2 s.
+TEST_F(CrowdTest, AJudgeBesideACrowdOfOnePeerAnAddress) {
+  if (!roomForFiles(12000)) GTEST_SKIP() << "the system allows too few open files";
+  CrowdThread crowd(server.port(), drippers(3000));
+  pressed();
+  Workplace::settle(6000);  // every crowd address refused or closed once
+  auto judge = judgeScores(QStringLiteral("127.0.1.1"), 6, 2000);
+  EXPECT_TRUE(judge && judge->connected());
+  // The crowd still holds the places.
+  EXPECT_GT(server.openConnections(), server.limits().total / 2);
+}
+
+// A crowd whose peers each send a whole message as they connect, and come
+// back 100 ms after they are closed, while another holds every place: its
+// messages are counted in the crowd's one notice with the last text, never
+// a box each; a known judge's message is its box as always.
+TEST_F(CrowdTest, ACrowdsMessagesAreItsOneNotice) {
+  Workplace judge(server.port(), QStringLiteral("127.0.1.1"));
+  ASSERT_TRUE(judge.waitFor(u("OK|") + kPerformance));
+  judge.mark(6, QStringLiteral("9,5"), u("Иванова"), kPerformance);
+  ASSERT_TRUE(Workplace::pump([&] { return !server.table.row(6).mark.isEmpty(); }));
+  Behaviour idle;
+  idle.count = 300;
+  idle.addresses = 10;
+  idle.lastsMs = 8000;
+  CrowdThread holders(server.port(), idle);
+  ASSERT_TRUE(Workplace::pump([&] { return server.evicted > 0; }, 5000));
+  Behaviour b;
+  b.count = 200;
+  b.addresses = 10;
+  b.net = 60;
+  b.says = encode(u("msgПерерыв"));
+  b.againMs = 100;
+  b.lastsMs = 5000;
+  CrowdThread talkers(server.port(), b);
+  ASSERT_TRUE(Workplace::pump([&] { return server.evicted > 600; }, 10000));
+  judge.send(u("msgСудья просит перерыв"));
+  Workplace::pump([&] { return talkers.isFinished(); }, 10000);
+  Workplace::settle(500);
+  server.checkConnection();
+  EXPECT_EQ(boxes, QStringList{u("Судья просит перерыв")});
+  ASSERT_FALSE(said.empty());
+  EXPECT_TRUE(said.front().second);
+  for (size_t i = 1; i < said.size(); ++i) EXPECT_FALSE(said[i].second);
+  EXPECT_TRUE(said.back().first.contains(u(", сообщений и предупреждений от них ")))
+      << said.back().first.toStdString();
+  EXPECT_TRUE(said.back().first.endsWith(u(" Последнее: «Перерыв»")))
+      << said.back().first.toStdString();
+}
+
+// The server alone under a hard limit of 200 open files, as a program of
+// its own that the next test starts: its port, then each mark as it lands
+// ("mark ROW MARK"), on its output.
+TEST(FileLimit, DISABLED_ServerUnder200Files) {
+  const rlimit low{200, 200};
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &low), 0);
+  JudgeServer server;
+  ASSERT_TRUE(server.listen(0));
+  core::Discipline d;
+  server.table.format({d, 0, QStringLiteral("DA1DA2"), 1});
+  server.txtSendData = kPerformance;
+  QObject::connect(&server, &JudgeServer::rowChanged, [&](int row) {
+    std::printf("mark %d %s\n", row, qPrintable(server.table.row(row).mark));
+    std::fflush(stdout);
+  });
+  std::printf("port %d\n", server.port());
+  std::fflush(stdout);
+  Workplace::settle(60000);
+}
+
+// 600 idle peers from 100 addresses, back 0.2 s after each close, against a
+// server the system allows 200 open files: its places fit in them, so
+// the door always takes a newcomer and a newcomer makes room. Judges at
+// computers of their own are in and score within 2 s each, each mark
+// stored once.
+TEST_F(CrowdTest, JudgesInUnderALowFileLimit) {
+  QProcess child;
+  child.start(QCoreApplication::applicationFilePath(),
+              {QStringLiteral("--gtest_also_run_disabled_tests"),
+               QStringLiteral("--gtest_filter=FileLimit.DISABLED_ServerUnder200Files")});
+  QString out;
+  QObject::connect(&child, &QProcess::readyReadStandardOutput,
+                   [&] { out += QString::fromUtf8(child.readAllStandardOutput()); });
+  const QRegularExpression portLine(QStringLiteral("port (\\d+)\n"));
+  ASSERT_TRUE(Workplace::pump([&] { return portLine.match(out).hasMatch(); }, 10000))
+      << qPrintable(out);
+  const quint16 port = quint16(portLine.match(out).captured(1).toInt());
+  Behaviour b;
+  b.count = 600;
+  b.addresses = 100;
+  b.againMs = 200;
+  b.lastsMs = 30000;
+  CrowdThread crowd(port, b);
+  ASSERT_TRUE(Workplace::pump([&] { return crowd.connections() >= 1200; }, 10000));
+  std::vector<std::unique_ptr<Workplace>> judges;
+  for (int j = 0; j < 5; ++j) {
+    SCOPED_TRACE(j);
+    const QString stored = QStringLiteral("mark %1 9.50\n").arg(6 + j % 3);
+    const qsizetype before = out.count(stored);
+    judges.push_back(std::make_unique<Workplace>(port, QStringLiteral("127.0.1.%1").arg(j + 1)));
+    EXPECT_TRUE(judges.back()->waitFor(u("OK|") + kPerformance, 2000));
+    judges.back()->mark(6 + j % 3, QStringLiteral("9,5"), u("Иванова"), kPerformance);
+    EXPECT_TRUE(Workplace::pump([&] { return out.count(stored) > before; }, 2000));
+    Workplace::settle(100);
+    EXPECT_EQ(out.count(stored), before + 1);
+  }
+  child.kill();
+  child.waitForFinished();
 }

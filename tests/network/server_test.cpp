@@ -5,6 +5,7 @@
 #include <map>
 
 #include "network/server.h"
+#include "serverprobe.h"
 #include "workplace.h"
 
 using namespace network;
@@ -607,7 +608,7 @@ TEST_F(ServerTest, AMarkNotYetTakenKeepsItsPlace) {
     }
     QThread::msleep(20);  // on the loopback the bytes are there; the server did not look
     Workplace newcomer(server.port());
-    ASSERT_TRUE(server.waitForNewConnection(3000));
+    ASSERT_TRUE(ServerProbe::waitForNewConnection(server, 3000));
     EXPECT_TRUE(server.connected(index));
     EXPECT_FALSE(server.connected(index + 1));
     frozen = -1;
@@ -661,7 +662,7 @@ TEST_F(ServerTest, ARefusedMarkReadAtEvictionIsAnswered) {
     peer->send(u(c.sends));
     QThread::msleep(20);  // on the loopback the bytes are there; the server did not look
     Workplace newcomer(server.port());
-    ASSERT_TRUE(server.waitForNewConnection(3000));
+    ASSERT_TRUE(ServerProbe::waitForNewConnection(server, 3000));
     EXPECT_FALSE(server.connected(index));
     EXPECT_TRUE(peer->waitFor(QStringLiteral("errField")));
     EXPECT_TRUE(Workplace::pump([&] { return !peer->connected(); }));
@@ -703,7 +704,7 @@ TEST_F(ServerTest, ARefusedMarkReadAtEvictionIsAnswered) {
   QElapsedTimer t;
   t.start();
   Workplace newcomer(server.port());
-  ASSERT_TRUE(server.waitForNewConnection(3000));
+  ASSERT_TRUE(ServerProbe::waitForNewConnection(server, 3000));
   EXPECT_FALSE(server.connected(index));
   EXPECT_TRUE(newcomer.waitFor(u("OK|Анна, Мяч|")));
   EXPECT_LT(t.elapsed(), 400);  // served before the deaf one's time is up
@@ -1061,11 +1062,12 @@ TEST_F(ServerTest, AJudgeThroughAFlood) {
   EXPECT_TRUE(Workplace::pump([&] { return !server.table.row(6).mark.isEmpty(); }, 1000));
 }
 
-// A workplace's whole message, read as its connection gives way to a
-// newcomer, is shown and sounded as at any time; one still coming piece by
-// piece when the connection goes is what a crowd leaves, said in its one
-// notice. The server's clock stands still, so that no pause ends the
-// message before the newcomer comes.
+// A stranger's whole message, read as its connection gives way to a
+// newcomer, is the crowd's that this giving way begins: counted in its one
+// notice, which shows it as the last text, with no box and no sound of its
+// own; one still coming piece by piece when the connection goes is what a
+// crowd leaves, counted among its errors. The server's clock stands still,
+// so that no pause ends the message before the newcomer comes.
 TEST_F(ServerTest, AMessageReadAsItsConnectionGivesWay) {
   QElapsedTimer real;
   real.start();
@@ -1078,10 +1080,14 @@ TEST_F(ServerTest, AMessageReadAsItsConnectionGivesWay) {
   const struct {
     const char* what;
     std::vector<std::pair<QString, bool>> sends;  // each, and whether the server reads it then
-    bool shown;
+    const char* notice;                           // the counts the crowd's notice ends with
   } cases[] = {
-      {"a whole message", {{u("msgСудья просит перерыв"), false}}, true},
-      {"a message in pieces", {{u("msgСудья про"), true}, {u("сит перерыв"), false}}, false},
+      {"a whole message",
+       {{u("msgСудья просит перерыв"), false}},
+       ", сообщений и предупреждений от них 1. "},
+      {"a message in pieces",
+       {{u("msgСудья про"), true}, {u("сит перерыв"), false}},
+       ", ошибок в присланном ими 1, сообщений и предупреждений от них 1. "},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -1097,14 +1103,16 @@ TEST_F(ServerTest, AMessageReadAsItsConnectionGivesWay) {
     }
     QThread::msleep(20);  // on the loopback the bytes are there; the server did not look
     Workplace newcomer(server.port());
-    ASSERT_TRUE(server.waitForNewConnection(3000));
+    ASSERT_TRUE(ServerProbe::waitForNewConnection(server, 3000));
     EXPECT_FALSE(server.connected(index));
     frozen = -1;
     Workplace::settle();
-    EXPECT_EQ(boxes, c.shown ? QStringList{u("Судья просит перерыв")} : QStringList{});
-    if (c.shown) {
-      EXPECT_GE(beeps, 1);
-    }
+    EXPECT_EQ(beeps, 0);
+    server.checkConnection();
+    EXPECT_EQ(boxes, QStringList{});
+    ASSERT_FALSE(said.empty());
+    EXPECT_TRUE(said.back().first.contains(u(c.notice))) << said.back().first.toStdString();
+    EXPECT_TRUE(said.back().first.endsWith(u(" Последнее: «Судья просит перерыв»")));
     EXPECT_TRUE(newcomer.waitFor(u("OK|Анна, Мяч|")));
     for (Workplace* w : {first.get(), peer.get(), &newcomer}) w->close();
     ASSERT_TRUE(Workplace::pump([&] { return server.openConnections() == 0; }));
