@@ -75,8 +75,6 @@ FileRoom fileRoom(int total, int waiting) {
   return {places, int(std::clamp<long>(room - 2L * places, 1, waiting))};
 }
 
-namespace {}  // namespace
-
 struct JudgeServer::Conn {
   QPointer<QTcpSocket> socket;
   Decoder decoder;
