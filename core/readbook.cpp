@@ -303,6 +303,55 @@ class BookRead : public LongStep {
   office::SheetReader book_;
 };
 
+// Work over a window's book as a step: the book is the step's until it
+// comes back.
+class WorkOnBook : public LongStep {
+ public:
+  WorkOnBook(std::unique_ptr<office::SheetReader>& into, bool readAgain, QString path,
+             office::ReadLimits limits, BookWork work, std::function<void()> take)
+      : into_(into),
+        book_(std::move(into)),
+        readAgain_(readAgain || !book_),
+        path_(std::move(path)),
+        limits_(limits),
+        work_(std::move(work)),
+        take_(std::move(take)) {}
+  office::ReadResult run(const office::ReadProgress& progress) override {
+    const int parts = readAgain_ ? 2 : 1;
+    if (readAgain_) {
+      book_ = std::make_unique<office::SheetReader>();
+      const office::ReadResult read = book_->open(path_, limits_, partOf(progress, 0, parts));
+      if (!read) {
+        book_.reset();
+        return read;
+      }
+    }
+    bool stopped = false;
+    const office::ReadProgress part = partOf(progress, parts - 1, parts);
+    work_(*book_, [&](qint64 done, qint64 total) {
+      stopped = stopped || !part(done, total);
+      return !stopped;
+    });
+    if (stopped) return office::ReadResult::cancelled(path_);
+    office::ReadResult done;
+    done.path = path_;
+    return done;
+  }
+  void handOver(bool whole) override {
+    into_ = std::move(book_);
+    if (whole && take_) take_();
+  }
+
+ private:
+  std::unique_ptr<office::SheetReader>& into_;
+  std::unique_ptr<office::SheetReader> book_;
+  bool readAgain_;
+  QString path_;
+  office::ReadLimits limits_;
+  BookWork work_;
+  std::function<void()> take_;
+};
+
 // The read window and the hold of input of one step, wherever it runs:
 // "Чтение файла…" with "Отмена" once the step takes longer than
 // `showAfterMs`, and a stop by "Отмена", by the window closed, or by an
@@ -466,6 +515,16 @@ office::ReadResult readBook(office::SheetReader& book, const QString& path,
   office::ReadResult r =
       runLongStep(std::make_unique<BookRead>(book, path, limits, check), parent, showAfterMs);
   r.path = path;
+  if (r.error == office::ReadError::Cancelled) r = office::ReadResult::cancelled(path);
+  return r;
+}
+
+office::ReadResult workOnBook(std::unique_ptr<office::SheetReader>& book, bool readAgain,
+                              const QString& path, const office::ReadLimits& limits, BookWork work,
+                              std::function<void()> take, QWidget* parent, int showAfterMs) {
+  office::ReadResult r = runLongStep(
+      std::make_unique<WorkOnBook>(book, readAgain, path, limits, std::move(work), std::move(take)),
+      parent, showAfterMs);
   if (r.error == office::ReadError::Cancelled) r = office::ReadResult::cancelled(path);
   return r;
 }

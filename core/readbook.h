@@ -83,6 +83,39 @@ office::ReadResult readBook(office::SheetReader& book, const QString& path,
                             const office::ReadLimits& limits, QWidget* parent,
                             int showAfterMs = 1000, const BookCheck& check = {});
 
+// Work over a book a window holds, on a step's thread: it asks `progress`
+// as a step does (every row at least) and ends once it says stop.
+using BookWork =
+    std::function<void(const office::SheetReader& book, const office::ReadProgress& progress)>;
+
+// Runs `work` over `book` as one step of runLongStep, the book lent to the
+// step meanwhile: read afresh from `path` first when `readAgain` or when
+// `book` is empty (the one given then dropped on the step's thread), the
+// read and the work under one bar. Once the work has ended whole, `take`
+// runs on the interface thread to take what it made. The book comes back
+// when the step ends in time, also when it was stopped; a read that failed,
+// or a step that ended too late, leaves `book` empty.
+office::ReadResult workOnBook(std::unique_ptr<office::SheetReader>& book, bool readAgain,
+                              const QString& path, const office::ReadLimits& limits, BookWork work,
+                              std::function<void()> take, QWidget* parent, int showAfterMs = 1000);
+
+// workOnBook for work that makes rows: `rows` receives what `make` gave
+// when it ended whole, and is left as it was otherwise.
+template <class Rows>
+office::ReadResult rowsOfBook(
+    std::unique_ptr<office::SheetReader>& book, bool readAgain, const QString& path,
+    std::function<Rows(const office::SheetReader&, const office::ReadProgress&)> make, Rows& rows,
+    QWidget* parent, int showAfterMs = 1000) {
+  // Made and dropped with the step, on its thread.
+  auto made = std::make_shared<Rows>();
+  return workOnBook(
+      book, readAgain, path, office::ReadLimits(),
+      [made, make = std::move(make)](const office::SheetReader& b, const office::ReadProgress& p) {
+        *made = make(b, p);
+      },
+      [made, &rows] { rows = std::move(*made); }, parent, showAfterMs);
+}
+
 // The progress of part `index` of `count` equal parts of one step, as
 // `whole` sees it: a step of several parts shows one bar.
 office::ReadProgress partOf(const office::ReadProgress& whole, int index, int count);

@@ -2,8 +2,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -15,11 +13,12 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "core/app.h"
 #include "core/cardbar.h"
+#include "core/listpreview.h"
 #include "core/mainstate.h"
-#include "core/readbook.h"
 #include "core/settingkeys.h"
 #include "data/database.h"
 #include "event/frmevent.h"
@@ -33,8 +32,7 @@ using platform::Answer;
 using platform::Buttons;
 using platform::Icon;
 
-frmOpenJudges::frmOpenJudges(frmEvent* owner)
-    : core::Card(owner), ev_(owner), book_(std::make_unique<office::SheetReader>()) {
+frmOpenJudges::frmOpenJudges(frmEvent* owner) : core::Card(owner), ev_(owner) {
   setObjectName(QStringLiteral("frmOpenJudges"));
   setWindowTitle(QStringLiteral("Загрузить список судей"));
   setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
@@ -114,24 +112,20 @@ frmOpenJudges::frmOpenJudges(frmEvent* owner)
   // ---- the map into the controls
   const ColumnMap m = parseColumnMap(platform::settings::read(
       core::keys::ColStringJudges, QString::fromLatin1(kDefaultJudgesMap)));
-  Combo3[1]->addItem(QStringLiteral("До конца"));
-  for (int r = 1; r <= kImportMaxRow; ++r) {
-    Combo3[0]->addItem(QString::number(r));
-    Combo3[1]->addItem(QString::number(r));
-  }
-  Combo3[0]->setCurrentIndex(m.firstIndex);
-  Combo3[1]->setCurrentIndex(m.lastIndex);
+  core::rowChoices(Combo3[0], Combo3[1], QStringLiteral("До конца"), kImportMaxRow, m.firstIndex,
+                   m.lastIndex);
   for (int i = 0; i < kImportParams; ++i) {
     for (int c = 1; c <= kImportMaxColumn; ++c) Combo2[size_t(i)]->addItem(columnEntry(c));
     Combo2[size_t(i)]->setCurrentIndex(m.column[size_t(i)]);
     if (i >= 2) Check2[size_t(i)]->setChecked(m.flag[size_t(i)] != 0);
   }
 
+  file_ = std::make_unique<core::ListPreview>(this, Text1, Combo1, ListView1);
   connect(Command2, &QToolButton::clicked, this, [this] { openWorkbook(); });
-  connect(Combo1, &QComboBox::activated, this, &frmOpenJudges::Preview);
-  for (QComboBox* c : Combo2) connect(c, &QComboBox::activated, this, &frmOpenJudges::Preview);
-  for (QComboBox* c : Combo3) connect(c, &QComboBox::activated, this, &frmOpenJudges::Preview);
-  for (QCheckBox* c : Check2) connect(c, &QCheckBox::clicked, this, &frmOpenJudges::Preview);
+  std::array<QComboBox*, kImportParams + 2> combos{};
+  std::copy(Combo2.begin(), Combo2.end(), combos.begin());
+  std::copy(Combo3.begin(), Combo3.end(), combos.begin() + kImportParams);
+  file_->previewOn(combos, Check2, [this] { Preview(); });
   connect(Command1[0], &QPushButton::clicked, this, [this] {
     SaveColumns();
     if (SaveList()) accept();
@@ -155,50 +149,28 @@ ColumnMap frmOpenJudges::columnMap() const {
 }
 
 void frmOpenJudges::openWorkbook(const QString& chosen) {
-  const QString path =
-      chosen.isEmpty()
-          ? platform::openFileName(this, QStringLiteral("Open"), QString(),
-                                   QStringLiteral("Файл (*.xls *.xlsx *.xlsm *.ods *.csv)"))
-          : chosen;
-  if (path.isEmpty()) return;
-  auto fail = [&](const QString& text) {
-    platform::msgBox(text, Buttons::Ok, Icon::Exclamation, QString(), this);
-  };
-  if (!office::SheetReader::canRead(path)) {
-    fail(QStringLiteral("Не удалось открыть файл ") + path);
-    return;
-  }
-  auto book = std::make_unique<office::SheetReader>();
-  if (const office::ReadResult res = core::readBook(*book, path, office::ReadLimits(), this);
-      !res) {
-    if (res.error != office::ReadError::Cancelled) fail(res.message);
-    return;
-  }
-  book_ = std::move(book);
-  Combo1->setEnabled(false);
-  Combo1->clear();
-  for (int s = 1; s <= book_->sheetCount(); ++s) Combo1->addItem(book_->sheetName(s));
-  if (Combo1->count() > 0) Combo1->setCurrentIndex(0);
-  Combo1->setEnabled(true);
-  Text1->setText(QDir::toNativeSeparators(path));
-  Preview();
+  if (file_->open(chosen)) Preview();
 }
 
 void frmOpenJudges::Preview() {
-  if (loading_ || Combo1->count() == 0 || !book_->isOpen()) return;
+  if (loading_ || !file_->ready()) return;
   const ColumnMap m = columnMap();
   if (const QString err = checkColumnMap(m); !err.isEmpty()) {
     platform::msgBox(err, Buttons::Ok, Icon::Exclamation, QString(), this);
     return;
   }
-  const std::vector<ImportRow> rows = readImportRows(*book_, Combo1->currentIndex() + 1, m);
-  ListView1->clear();
-  for (const ImportRow& r : rows) {
-    auto* it = new QTreeWidgetItem(ListView1);
-    for (int k = 0; k < kImportParams; ++k) it->setText(k, r.cells[size_t(k)]);
-    it->setCheckState(0, Qt::Unchecked);
-  }
-  Label4->setText(QString::number(rows.size()));
+  // Read and shown off this thread, "Отмена" and Escape its stop: a
+  // stopped preview leaves the list as it was.
+  const int sheet = file_->sheet();
+  const bool shown = file_->show(
+      [sheet, m](const office::SheetReader& book, const office::ReadProgress& progress) {
+        core::PreviewCells rows;
+        for (const ImportRow& r : readImportRows(book, sheet, m, progress))
+          rows.push_back(QStringList(r.cells.begin(), r.cells.end()));
+        return rows;
+      },
+      false);
+  if (shown) Label4->setText(QString::number(ListView1->topLevelItemCount()));
 }
 
 void frmOpenJudges::SaveColumns() {

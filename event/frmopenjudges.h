@@ -14,8 +14,8 @@ class QPushButton;
 class QToolButton;
 class QTreeWidget;
 
-namespace office {
-class SheetReader;
+namespace core {
+class ListPreview;
 }
 
 namespace event {
@@ -51,7 +51,7 @@ class frmOpenJudges : public core::Card {
 
  private:
   frmEvent* ev_;
-  std::unique_ptr<office::SheetReader> book_;
+  std::unique_ptr<core::ListPreview> file_;
   bool loading_ = true;
 };
 

@@ -201,12 +201,14 @@ QString checkColumnMap(const ColumnMap& m) {
 }
 
 std::vector<ImportRow> readImportRows(const office::SheetReader& book, int sheet,
-                                      const ColumnMap& m) {
+                                      const ColumnMap& m,
+                                      const std::function<bool(qint64, qint64)>& progress) {
   std::vector<ImportRow> out;
   const int first = m.firstIndex + 1;
   const int last = std::min(m.lastIndex != 0 ? m.lastIndex : kImportMaxRow, kImportMaxRow);
   const int nameCol = m.column[0] + 1;
   for (int row = first; row <= last; ++row) {
+    if (progress && !progress(row - first, qint64(last) - first + 1)) break;
     if (book.isEmpty(sheet, row, nameCol)) break;
     ImportRow r;
     for (int k = 0; k < kImportParams; ++k)

@@ -85,9 +85,12 @@ struct ImportRow {
   std::array<QString, kImportParams> cells;
 };
 // Rows first..last of a sheet (1-based), stopping at the first empty name
-// cell; unloaded parameters stay empty. At most 1000 rows.
+// cell; unloaded parameters stay empty. At most 1000 rows. `progress` is
+// told the rows looked at of those there may be and asked before every
+// row; once it says stop, the rows so far are given back.
 std::vector<ImportRow> readImportRows(const office::SheetReader& book, int sheet,
-                                      const ColumnMap& m);
+                                      const ColumnMap& m,
+                                      const std::function<bool(qint64, qint64)>& progress = {});
 // Writes the rows as judges of the event, all or nothing: with `replace`
 // the judges with ids `oldIds` are deleted first and positions start at 1,
 // else they follow `firstPos`. `signs` holds each row's tick. Returns the

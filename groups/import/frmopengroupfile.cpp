@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -15,9 +14,8 @@
 #include <QVBoxLayout>
 
 #include "core/cardbar.h"
+#include "core/listpreview.h"
 #include "core/settingkeys.h"
-#include "groups/import/listread.h"
-#include "office/sheetreader.h"
 #include "platform/dialogs.h"
 #include "platform/settings.h"
 #include "platform/strings.h"
@@ -40,10 +38,7 @@ void warn(const QString& text, QWidget* parent) {
 }  // namespace
 
 frmOpenGroupFile::frmOpenGroupFile(int limit, Apply apply, QWidget* parent)
-    : core::Card(parent),
-      limit_(std::max(limit, 1)),
-      apply_(std::move(apply)),
-      book_(std::make_unique<office::SheetReader>()) {
+    : core::Card(parent), limit_(std::max(limit, 1)), apply_(std::move(apply)) {
   setObjectName(QStringLiteral("frmOpenGroupFile"));
   setWindowTitle(S("Загрузить состав команды"));
   setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
@@ -117,13 +112,7 @@ frmOpenGroupFile::frmOpenGroupFile(int limit, Apply apply, QWidget* parent)
   const ColumnMap m = parseColumnMap(
       platform::settings::read(core::keys::ColStringGroup, QString::fromLatin1(kDefaultMemberMap)),
       kMemberParams, kDefaultMemberMap, kRows);
-  Combo3[1]->addItem(S("До конца"));
-  for (int r = 1; r <= kRows; ++r) {
-    Combo3[0]->addItem(QString::number(r));
-    Combo3[1]->addItem(QString::number(r));
-  }
-  Combo3[0]->setCurrentIndex(m.firstIndex);
-  Combo3[1]->setCurrentIndex(m.lastIndex);
+  core::rowChoices(Combo3[0], Combo3[1], S("До конца"), kRows, m.firstIndex, m.lastIndex);
   for (int i = 0; i < kMemberParams; ++i) {
     for (int c = 1; c <= kMaxColumn; ++c) Combo2[size_t(i)]->addItem(columnEntry(c));
     Combo2[size_t(i)]->setCurrentIndex(m.column[size_t(i)]);
@@ -133,11 +122,11 @@ frmOpenGroupFile::frmOpenGroupFile(int limit, Apply apply, QWidget* parent)
                                               : Qt::Unchecked);
   }
 
+  file_ = std::make_unique<core::ListPreview>(this, Text1, Combo1, ListView1);
   connect(Command2, &QToolButton::clicked, this, [this] { openWorkbook(); });
-  connect(Combo1, &QComboBox::activated, this, &frmOpenGroupFile::Preview);
-  for (QComboBox* c : Combo2) connect(c, &QComboBox::activated, this, &frmOpenGroupFile::Preview);
-  for (QComboBox* c : Combo3) connect(c, &QComboBox::activated, this, &frmOpenGroupFile::Preview);
-  for (QCheckBox* c : Check2) connect(c, &QCheckBox::clicked, this, &frmOpenGroupFile::Preview);
+  const std::array<QComboBox*, kMemberParams + 2> combos{Combo2[0], Combo2[1], Combo2[2], Combo3[0],
+                                                         Combo3[1]};
+  file_->previewOn(combos, Check2, [this] { Preview(); });
   connect(ListView1, &QTreeWidget::itemChanged, this, [this] { showCount(); });
   for (QRadioButton* o : Option1)
     connect(o, &QRadioButton::clicked, this, [this] {
@@ -179,39 +168,19 @@ int frmOpenGroupFile::tickedCount() const {
 void frmOpenGroupFile::showCount() { Label4->setText(QString::number(tickedCount())); }
 
 void frmOpenGroupFile::openWorkbook(const QString& chosen) {
-  const QString path = chosen.isEmpty()
-                           ? platform::openFileName(this, QStringLiteral("Open"), QString(),
-                                                    S("Файл (*.xls *.xlsx *.xlsm *.ods *.csv)"))
-                           : chosen;
-  if (path.isEmpty()) return;
-  if (!office::SheetReader::canRead(path)) {
-    warn(S("Не удалось открыть файл ") + QDir::toNativeSeparators(path), this);
-    return;
-  }
-  auto book = std::make_unique<office::SheetReader>();
-  if (const office::ReadResult res = readListFile(*book, path, this); !res) {
-    // Nothing of a file that fails to read is shown or loaded.
-    if (res.error != office::ReadError::Cancelled) warn(res.message, this);
-    return;
-  }
-  book_ = std::move(book);
-  Combo1->setEnabled(false);
-  Combo1->clear();
-  for (int s = 1; s <= book_->sheetCount(); ++s) Combo1->addItem(book_->sheetName(s));
-  if (Combo1->count() > 0) Combo1->setCurrentIndex(0);
-  Combo1->setEnabled(true);
-  Text1->setText(QDir::toNativeSeparators(path));
-  Preview();
+  if (file_->open(chosen)) Preview();
 }
 
 void frmOpenGroupFile::Preview() {
-  if (loading_ || Combo1->count() == 0 || !book_->isOpen()) return;
-  const QSignalBlocker hold(ListView1);
-  ListView1->clear();
+  if (loading_ || !file_->ready()) return;
+  {
+    const QSignalBlocker hold(ListView1);
+    ListView1->clear();
+  }
   Label4->setText(QStringLiteral("0"));
   const ColumnMap m = columnMap();
   const int first = m.firstIndex + 1;
-  const int last = m.lastIndex == 0 ? kRows : m.lastIndex;
+  const int last = m.lastIndex == 0 ? kMemberLastRow : m.lastIndex;
   if (last < first) {
     warn(S("Номер строки ''с'' не может превышать ''по''!"), this);
     return;
@@ -226,13 +195,17 @@ void frmOpenGroupFile::Preview() {
           m.flag[size_t(q)] != 0)
         warn(S("Номера колонок повторяются!"), this);
   }
-  for (const Member& r : readMemberRows(*book_, Combo1->currentIndex() + 1, m)) {
-    auto* it = new QTreeWidgetItem(ListView1);
-    it->setText(0, r.name);
-    it->setText(1, r.birth);
-    it->setText(2, r.grade);
-    it->setCheckState(0, Qt::Checked);
-  }
+  // Read and shown off this thread, "Отмена" and Escape its stop: a
+  // stopped preview stays empty.
+  const int sheet = file_->sheet();
+  file_->show(
+      [sheet, m](const office::SheetReader& book, const office::ReadProgress& progress) {
+        core::PreviewCells rows;
+        for (const Member& r : readMemberRows(book, sheet, m, progress))
+          rows.push_back({r.name, r.birth, r.grade});
+        return rows;
+      },
+      true);
   showCount();
 }
 

@@ -17,8 +17,8 @@ class QRadioButton;
 class QToolButton;
 class QTreeWidget;
 
-namespace office {
-class SheetReader;
+namespace core {
+class ListPreview;
 }
 
 namespace groups {
@@ -63,7 +63,7 @@ class frmOpenGroupFile : public core::Card {
   void showCount();
   int limit_;
   Apply apply_;
-  std::unique_ptr<office::SheetReader> book_;
+  std::unique_ptr<core::ListPreview> file_;
   std::vector<Member> loaded_;
   bool loading_ = true;
 };

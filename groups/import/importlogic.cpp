@@ -268,16 +268,18 @@ int memberLimit(const core::Discipline& d) {
   }
 }
 
-std::vector<Member> readMemberRows(const office::SheetReader& book, int sheet, const ColumnMap& m) {
+std::vector<Member> readMemberRows(const office::SheetReader& book, int sheet, const ColumnMap& m,
+                                   const std::function<bool(qint64, qint64)>& progress) {
   std::vector<Member> out;
   const int first = m.firstIndex + 1;
-  const int last = m.lastIndex == 0 ? kOpenEndRow : m.lastIndex;
+  const int last = m.lastIndex == 0 ? kMemberLastRow : m.lastIndex;
   auto cell = [&](int row, int p) {
     const int c = m.column[size_t(p)] + 1;
     return c > 0 ? book.text(sheet, row, c) : QString();
   };
   const int end = std::min(last, book.lastRow(sheet));
   for (int row = first; row <= end; ++row) {
+    if (progress && !progress(row - first, qint64(end) - first + 1)) break;
     const QString name = cell(row, 0);
     if (name.isEmpty()) break;
     Member x;

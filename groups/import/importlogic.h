@@ -117,8 +117,14 @@ BuilderRow builderRowOf(const PreviewRow& p, bool teamMembers, const QString& ye
 int memberLimit(const TeamSettings& s);
 // The most members the participant card may take, by the selected group.
 int memberLimit(const core::Discipline& d);
+// The last row the open end of the member import reads.
+inline constexpr int kMemberLastRow = 1000;
 // Rows first..last of the member sheet: name, birth, grade (unread ones
-// empty), ending at the first empty name cell; last 0 is the open end.
-std::vector<Member> readMemberRows(const office::SheetReader& book, int sheet, const ColumnMap& m);
+// empty), ending at the first empty name cell; last 0 is the open end, row
+// kMemberLastRow. `progress` is told the rows looked at of those there are
+// and asked before every row; once it says stop, the rows so far are given
+// back.
+std::vector<Member> readMemberRows(const office::SheetReader& book, int sheet, const ColumnMap& m,
+                                   const std::function<bool(qint64, qint64)>& progress = {});
 
 }  // namespace groups

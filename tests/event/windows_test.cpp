@@ -15,9 +15,11 @@
 #include <QSlider>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QWindow>
 
 #include "support/fakemain.h"
 
@@ -25,6 +27,7 @@
 #include "core/commands.h"
 #include "core/mainstate.h"
 #include "core/mainwindow.h"
+#include "core/readbook.h"
 #include "core/settingkeys.h"
 #include "data/database.h"
 #include "event/frmevent.h"
@@ -37,7 +40,9 @@
 #include "platform/dialogs.h"
 #include "platform/settings.h"
 #include "platform/shell.h"
+#include "support/click.h"
 #include "support/shots.h"
+#include "support/wait.h"
 #include "support/zipfile.h"
 #include "tree/competitiontree.h"
 
@@ -429,6 +434,12 @@ TEST_F(CardTest, ImportWindowStopsALongReadOnCancel) {
   EXPECT_EQ(w.Combo1->itemText(0), QStringLiteral("Судьи"));
   EXPECT_EQ(w.Label4->text(), QStringLiteral("2"));
   EXPECT_EQ(w.ListView1->topLevelItemCount(), 2);
+  // The file shown is the one the next preview reads.
+  w.ListView1->clear();
+  w.Preview();
+  EXPECT_EQ(dialogs.messages(), QStringList());
+  ASSERT_EQ(w.ListView1->topLevelItemCount(), 2);
+  EXPECT_EQ(w.ListView1->topLevelItem(1)->text(1), QStringLiteral("Омск"));
 }
 
 TEST_F(CardTest, ImportWindowReadsEachSheetOfAMovedWorkbookAndRefusesWhatItCannotRead) {
@@ -519,6 +530,62 @@ TEST_F(CardTest, ImportWindowPreviewsAndAppends) {
   EXPECT_EQ(listNames(c), (QStringList{"Сидорова Наталья", "Орлов Пётр"}));
   EXPECT_EQ(db().count(Table::JUDGES), 2);
   EXPECT_EQ(pos(panelOf(db(), ev.key)[0].id), 1);
+}
+
+// The preview of a long list shows its first 1000 rows, and runs as the
+// program's other long steps do: an Escape pressed while it works (given as
+// soon as the window takes events again), held and let go, stops it and
+// closes nothing; the window keeps its file and the rows it showed. Left to
+// run, the preview follows the choice; once the key has settled, Escape
+// closes the window as ever.
+TEST_F(CardTest, ImportWindowPreviewStopsOnEscapeAndClosesNothing) {
+  QTemporaryDir dir;
+  std::vector<std::array<QString, 6>> rows;
+  for (int i = 1; i <= 1500; ++i)
+    rows.push_back({QStringLiteral("Судья %1").arg(i), QStringLiteral("Казань"),
+                    QStringLiteral("Татарстан"), QStringLiteral("ССВК"), QString(), QString()});
+  const QString path = evtest::writeJudgesBook(dir.filePath("judges.xlsx"), rows);
+  editMode(storedEvent().key);
+  frmEvent c;
+  frmOpenJudges w(&c);
+  w.show();
+  w.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  dialogs.answerFile(path);
+  ASSERT_TRUE(support::clickAt(w.Command2));
+  ASSERT_EQ(w.ListView1->topLevelItemCount(), 1000);
+  EXPECT_EQ(w.ListView1->topLevelItem(999)->text(0), QStringLiteral("Судья 1000"));
+  EXPECT_EQ(w.Label4->text(), QStringLiteral("1000"));
+  support::waitUntil([] { return !core::escapeHeldBack(); }, 5000);
+  const auto send = [&w](bool press, bool repeat) {
+    QWindow* win = QGuiApplication::focusWindow();
+    if (!win) win = w.windowHandle();
+    QTest::simulateEvent(win, press, Qt::Key_Escape, Qt::NoModifier, QString(), repeat);
+  };
+  // "Область" no longer loaded: the click's preview, stopped, keeps it.
+  QTimer::singleShot(0, [&] { send(true, false); });
+  ASSERT_TRUE(support::clickAt(w.Check2[2]));
+  for (const bool press : {true, true, false}) {
+    QTest::qWait(30);
+    send(press, press);
+  }
+  QTest::qWait(50);
+  EXPECT_TRUE(w.isVisible());
+  EXPECT_EQ(w.result(), 0);
+  EXPECT_EQ(w.Text1->text(), path);
+  ASSERT_EQ(w.ListView1->topLevelItemCount(), 1000);
+  EXPECT_EQ(w.ListView1->topLevelItem(0)->text(2), QStringLiteral("Татарстан"));
+  support::waitUntil([] { return !core::escapeHeldBack(); }, 5000);
+
+  ASSERT_TRUE(support::clickAt(w.Check2[2]));  // loaded again
+  ASSERT_TRUE(support::clickAt(w.Check2[2]));  // and not: the preview follows
+  EXPECT_FALSE(w.Check2[2]->isChecked());
+  EXPECT_EQ(w.ListView1->topLevelItem(0)->text(2), QString());
+  EXPECT_EQ(w.ListView1->topLevelItem(0)->text(3), QStringLiteral("ССВК"));
+  support::waitUntil([] { return !core::escapeHeldBack(); }, 5000);
+  QTest::keyClick(w.windowHandle(), Qt::Key_Escape);
+  EXPECT_FALSE(w.isVisible());
+  EXPECT_EQ(w.result(), QDialog::Rejected);
 }
 
 TEST_F(CardTest, ExportOpensTheListAsShown) {

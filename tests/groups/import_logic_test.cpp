@@ -322,6 +322,48 @@ TEST(ImportMembers, MemberRowsEndAtTheFirstEmptyName) {
   EXPECT_EQ(readMemberRows(book, 3, m).size(), 1u);
 }
 
+// The open end reads up to row 1000 however long the list; a row range
+// ends where it says; a stop asked before a row gives back the rows so far.
+TEST(ImportMembers, TheOpenEndEndsAtRow1000AndAStopKeepsTheRowsSoFar) {
+  QTemporaryDir dir;
+  const QString p = dir.filePath("m.csv");
+  importfixture::writeMemberCsv(p, 1500);
+  office::SheetReader book;
+  ASSERT_EQ(book.open(p).message, QString());
+  ASSERT_EQ(book.lastRow(1), 1500);
+  const struct {
+    int firstIndex, lastIndex;
+    size_t rows;
+    int firstRow;
+  } cases[] = {
+      {0, 0, 1000, 1},   // "До конца": rows 1..1000
+      {995, 0, 5, 996},  // from row 996 to the open end
+      {0, 1000, 1000, 1},
+      {499, 700, 201, 500},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.firstIndex << ".." << c.lastIndex);
+    ColumnMap m = parseColumnMap(S(kDefaultMemberMap), 3, kDefaultMemberMap, 1000);
+    m.firstIndex = c.firstIndex;
+    m.lastIndex = c.lastIndex;
+    const auto rows = readMemberRows(book, 1, m);
+    ASSERT_EQ(rows.size(), c.rows);
+    EXPECT_EQ(rows.front().name, S("Участница %1").arg(c.firstRow));
+    EXPECT_EQ(rows.back().name, S("Участница %1").arg(c.firstRow + int(c.rows) - 1));
+    EXPECT_EQ(rows.back(), (Member{rows.back().name, S("2012"), S("КМС")}));
+  }
+  ColumnMap m = parseColumnMap(S(kDefaultMemberMap), 3, kDefaultMemberMap, 1000);
+  qint64 asked = 0, told = 0;
+  const auto rows = readMemberRows(book, 1, m, [&](qint64 done, qint64 total) {
+    ++asked;
+    told = total;
+    return done < 10;
+  });
+  EXPECT_EQ(rows.size(), 10u);
+  EXPECT_EQ(asked, 11);
+  EXPECT_EQ(told, 1000);
+}
+
 // ---------------------------------------------------------------- the card
 
 TEST(CardLogic, KindsOfTheCard) {

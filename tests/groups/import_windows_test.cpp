@@ -459,6 +459,71 @@ TEST_F(ImportWindowTest, MemberImportFillsTheBuilderCard) {
   EXPECT_EQ(c.Text2[5]->text(), S("Старая")) << "rows beyond the limit keep what they hold";
 }
 
+// "До конца" previews the rows up to 1000, of a list of any length. The
+// preview runs as the program's other long steps do: an Escape pressed
+// while it works (the key given as soon as the window takes events again)
+// stops it, and whatever order its presses, repeats and release come in,
+// it closes nothing: the window stays with the file chosen, the stopped
+// preview empty. Left to run, the preview shows its 1000 rows again, and
+// once the key has settled Escape closes the window as ever.
+TEST_F(ImportWindowTest, MemberImportPreviewsUpToRow1000AndAnEscapeDuringItClosesNothing) {
+  const QString path = dir.filePath(S("Состав.csv"));
+  importfixture::writeMemberCsv(path, 200000);
+  enum Ev { Press, Release, Repeat };
+  frmOpenGroupFile w(9, {}, nullptr);
+  w.show();
+  w.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  const auto send = [&w](Ev e) {
+    QWindow* win = QGuiApplication::focusWindow();
+    if (!win) win = w.windowHandle();
+    QTest::simulateEvent(win, e != Release, Qt::Key_Escape, Qt::NoModifier, QString(), e == Repeat);
+  };
+  dialogs.answerFile(path);
+  ASSERT_TRUE(support::clickAt(w.Command2));
+  const QString shown = QDir::toNativeSeparators(path);
+  ASSERT_EQ(w.Text1->text(), shown);
+  EXPECT_EQ(w.Combo3[1]->currentText(), S("До конца"));
+  EXPECT_EQ(rows(w.ListView1), 1000);
+  EXPECT_EQ(cell(w.ListView1, 999, 0), S("Участница 1000"));
+  EXPECT_EQ(w.Label4->text(), S("1000"));
+  support::waitUntil([] { return !core::escapeHeldBack(); }, 5000);
+
+  const struct {
+    const char* what;
+    std::vector<Ev> then;  // once the click has returned, 30 ms apart
+  } rounds[] = {
+      {"repeats, then the release", {Repeat, Repeat, Release}},
+      {"plain releases and presses", {Release, Press, Release, Press, Release}},
+      {"a repeat after the release", {Release, Repeat}},
+  };
+  for (const auto& round : rounds) {
+    SCOPED_TRACE(round.what);
+    // The press comes while the click on "Загружать" of the grade works.
+    QTimer::singleShot(0, [&] { send(Press); });
+    ASSERT_TRUE(support::clickAt(w.Check2[2]));
+    for (const Ev e : round.then) {
+      QTest::qWait(30);
+      send(e);
+    }
+    QTest::qWait(50);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.result(), 0);
+    EXPECT_EQ(w.Text1->text(), shown);
+    EXPECT_EQ(w.Combo1->count(), 1);
+    EXPECT_EQ(rows(w.ListView1), 0) << "the preview was stopped";
+    EXPECT_EQ(w.Label4->text(), S("0"));
+    support::waitUntil([] { return !core::escapeHeldBack(); }, 5000);
+  }
+  ASSERT_TRUE(support::clickAt(w.Check2[2]));
+  EXPECT_EQ(rows(w.ListView1), 1000);
+  EXPECT_EQ(w.Label4->text(), S("1000"));
+  support::waitUntil([] { return !core::escapeHeldBack(); }, 5000);
+  QTest::keyClick(w.windowHandle(), Qt::Key_Escape);
+  EXPECT_FALSE(w.isVisible());
+  EXPECT_EQ(w.result(), QDialog::Rejected);
+}
+
 // ---------------------------------------------------------------- list import
 
 TEST_F(ImportWindowTest, ListImportOfAthletesPreviewsFiltersAndLoads) {

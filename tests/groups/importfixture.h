@@ -92,6 +92,18 @@ inline void writeCsv(const QString& path, bool cp1251) {
   f.write(bytes);
 }
 
+// A member list of `rows` rows as a semicolon list: "Участница n", 2012,
+// "КМС" in row n.
+inline void writeMemberCsv(const QString& path, int rows) {
+  QByteArray bytes;
+  const QByteArray name = S("Участница ").toUtf8();
+  for (int r = 1; r <= rows; ++r)
+    bytes += name + QByteArray::number(r) + ";2012;" + S("КМС").toUtf8() + "\r\n";
+  QFile f(path);
+  f.open(QIODevice::WriteOnly);
+  f.write(bytes);
+}
+
 inline QString fixtureDir() { return QStringLiteral(TARVEX_SOURCE_DIR "/tests/groups/fixtures"); }
 
 }  // namespace importfixture
