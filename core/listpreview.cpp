@@ -19,8 +19,7 @@ void warn(const QString& text, QWidget* parent) {
 
 }  // namespace
 
-ListPreview::ListPreview(QWidget* card, QLineEdit* text1, QComboBox* combo1,
-                         QTreeWidget* listView1)
+ListPreview::ListPreview(QWidget* card, QLineEdit* text1, QComboBox* combo1, QTreeWidget* listView1)
     : card_(card), text1_(text1), combo1_(combo1), list_(listView1) {}
 
 ListPreview::~ListPreview() = default;
@@ -38,9 +37,9 @@ bool ListPreview::open(const QString& chosen) {
   }
   // Read as a step over the book held, so that the one before is dropped
   // on the step's thread: a large book takes long to give back.
-  const office::ReadResult res =
-      workOnBook(book_, true, path, office::ReadLimits(),
-                 [](const office::SheetReader&, const office::ReadProgress&) {}, {}, card_);
+  const office::ReadResult res = workOnBook(
+      book_, true, path, office::ReadLimits(),
+      [](const office::SheetReader&, const office::ReadProgress&) {}, {}, card_);
   if (!res) {
     // Nothing of a file that fails to read is shown or loaded; the file
     // shown before is read again by the next preview.

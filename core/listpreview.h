@@ -22,8 +22,8 @@ namespace core {
 using PreviewCells = std::vector<QStringList>;
 // Makes a preview's rows from a book, on a step's thread: asks `progress`
 // before every row and ends once it says stop.
-using MakePreview =
-    std::function<PreviewCells(const office::SheetReader& book, const office::ReadProgress& progress)>;
+using MakePreview = std::function<PreviewCells(const office::SheetReader& book,
+                                               const office::ReadProgress& progress)>;
 
 // What the cards that read a list of rows from one sheet of a file into a
 // list view share (the team members' and the judges' imports): the book

@@ -41,6 +41,7 @@
 #include "platform/settings.h"
 #include "platform/shell.h"
 #include "support/click.h"
+#include "support/escape.h"
 #include "support/shots.h"
 #include "support/wait.h"
 #include "support/zipfile.h"
@@ -557,17 +558,11 @@ TEST_F(CardTest, ImportWindowPreviewStopsOnEscapeAndClosesNothing) {
   EXPECT_EQ(w.ListView1->topLevelItem(999)->text(0), QStringLiteral("Судья 1000"));
   EXPECT_EQ(w.Label4->text(), QStringLiteral("1000"));
   support::waitUntil([] { return !core::escapeHeldBack(); }, 5000);
-  const auto send = [&w](bool press, bool repeat) {
-    QWindow* win = QGuiApplication::focusWindow();
-    if (!win) win = w.windowHandle();
-    QTest::simulateEvent(win, press, Qt::Key_Escape, Qt::NoModifier, QString(), repeat);
-  };
   // "Область" no longer loaded: the click's preview, stopped, keeps it.
-  QTimer::singleShot(0, [&] { send(true, false); });
-  ASSERT_TRUE(support::clickAt(w.Check2[2]));
+  ASSERT_TRUE(support::escapeWhile(&w, [&] { return support::clickAt(w.Check2[2]); }));
   for (const bool press : {true, true, false}) {
     QTest::qWait(30);
-    send(press, press);
+    support::sendEscape(&w, press, press);
   }
   QTest::qWait(50);
   EXPECT_TRUE(w.isVisible());

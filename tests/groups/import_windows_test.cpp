@@ -44,6 +44,7 @@
 #include "platform/twips.h"
 #include "support/builder.h"
 #include "support/click.h"
+#include "support/escape.h"
 #include "support/printers.h"
 #include "support/shots.h"
 #include "support/wait.h"
@@ -474,11 +475,6 @@ TEST_F(ImportWindowTest, MemberImportPreviewsUpToRow1000AndAnEscapeDuringItClose
   w.show();
   w.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-  const auto send = [&w](Ev e) {
-    QWindow* win = QGuiApplication::focusWindow();
-    if (!win) win = w.windowHandle();
-    QTest::simulateEvent(win, e != Release, Qt::Key_Escape, Qt::NoModifier, QString(), e == Repeat);
-  };
   dialogs.answerFile(path);
   ASSERT_TRUE(support::clickAt(w.Command2));
   const QString shown = QDir::toNativeSeparators(path);
@@ -500,11 +496,10 @@ TEST_F(ImportWindowTest, MemberImportPreviewsUpToRow1000AndAnEscapeDuringItClose
   for (const auto& round : rounds) {
     SCOPED_TRACE(round.what);
     // The press comes while the click on "Загружать" of the grade works.
-    QTimer::singleShot(0, [&] { send(Press); });
-    ASSERT_TRUE(support::clickAt(w.Check2[2]));
+    ASSERT_TRUE(support::escapeWhile(&w, [&] { return support::clickAt(w.Check2[2]); }));
     for (const Ev e : round.then) {
       QTest::qWait(30);
-      send(e);
+      support::sendEscape(&w, e != Release, e == Repeat);
     }
     QTest::qWait(50);
     EXPECT_TRUE(w.isVisible());
