@@ -46,8 +46,8 @@ TEST(JudgesImportWalk, ALongListPreviewedStoppedAndLoadedIntoTheEventsPanel) {
   QTemporaryDir dir;
   std::vector<std::array<QString, 6>> rows;
   for (int i = 1; i <= 1500; ++i)
-    rows.push_back({S("Судья %1").arg(i), S("Казань"), S("Татарстан"), S("ССВК"), QString(),
-                    QString()});
+    rows.push_back(
+        {S("Судья %1").arg(i), S("Казань"), S("Татарстан"), S("ССВК"), QString(), QString()});
   const QString list = evtest::writeJudgesBook(dir.filePath(S("Судьи.xlsx")), rows);
   QString eventKey;
   RealProgram p([&](data::Database& db) {
@@ -88,19 +88,19 @@ TEST(JudgesImportWalk, ALongListPreviewedStoppedAndLoadedIntoTheEventsPanel) {
         ASSERT_TRUE(support::clickAt(w.Command1[0]));
         walked = true;
       });
-  support::whenShown(
-      [] { return static_cast<QWidget*>(core::Card::current<event::frmEvent>()); },
-      [&] {
-        event::frmEvent& card = *core::Card::current<event::frmEvent>();
-        QTabBar* tabs = card.SSTab1->tabBar();
-        support::clickAt(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(1).center());
-        ASSERT_EQ(card.SSTab1->currentIndex(), 1);
-        support::clickAt(card.Command2[6]);  // "Загрузить"
-        said = p.dialogs.messages();
-        panel = card.ListView1->topLevelItemCount();
-        support::clickAt(card.Command1[1]);
-        closed = true;
-      });
+  support::whenShown([] { return static_cast<QWidget*>(core::Card::current<event::frmEvent>()); },
+                     [&] {
+                       event::frmEvent& card = *core::Card::current<event::frmEvent>();
+                       QTabBar* tabs = card.SSTab1->tabBar();
+                       support::clickAt(tabs, Qt::LeftButton, Qt::NoModifier,
+                                        tabs->tabRect(1).center());
+                       ASSERT_EQ(card.SSTab1->currentIndex(), 1);
+                       support::clickAt(card.Command2[6]);  // "Загрузить"
+                       said = p.dialogs.messages();
+                       panel = card.ListView1->topLevelItemCount();
+                       support::clickAt(card.Command1[1]);
+                       closed = true;
+                     });
   p.clickNode(eventKey, Qt::RightButton);
   ASSERT_TRUE(RealProgram::clickPopupItem(QStringLiteral("mnuEventEdit")));
   support::waitUntil([&] { return closed; }, 30000);
