@@ -216,6 +216,7 @@ class JudgeServer : public QObject {
   bool makeRoom(const QString& key);
   int chooseVictim(const QString& key) const;
   bool keeps(int index, const Conn& c) const;
+  void kept(Conn& c);
   bool asking(int index) const;
   void askNext();
   void pushTurn(std::deque<int>& turns, int index, int open);
