@@ -55,7 +55,8 @@ void Places::strike(const QString& key, qint64 now) {
 
 void Places::fade(qint64 now) {
   for (auto it = strikes_.begin(); it != strikes_.end();) {
-    if (now - it->last < kStrikesFadeMs) {
+    if (now - it->last < kStrikesFadeMs || held_.contains(it.key()) ||
+        waiting_.contains(it.key())) {
       ++it;
       continue;
     }

@@ -52,8 +52,9 @@ class Places {
   bool known(const QString& key) const { return known_.contains(key); }
   // Refusals and closings an address met, as one count, at `now` (the
   // server's clock). A count fades: once its address met none for
-  // kStrikesFadeMs, fade() forgets it, so that a crowd that has gone leaves
-  // its address (a router's judges, a hall's network) as any other.
+  // kStrikesFadeMs and holds no connection and none waits, fade() forgets
+  // it, so that a crowd that has gone leaves its address (a router's
+  // judges, a hall's network) as any other.
   void strike(const QString& key, qint64 now);
   int strikes(const QString& key) const {
     const auto it = strikes_.constFind(key);

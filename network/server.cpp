@@ -127,7 +127,7 @@ JudgeServer::JudgeServer(QObject* parent)
           schedule_,
           [this](int fd, const QHostAddress& peer) {
             if (const auto refused = places_.admit(fd, addressKey(peer), addressText(peer)))
-              refuse(refused->fd, refused->key);
+              turnAway(refused->fd, refused->key);
           },
           [this] { return takeNext(); }),
       server_(new QTcpServer(this)) {
@@ -212,6 +212,18 @@ void JudgeServer::refuse(int fd, const QString& key) {
   places_.strike(key, now());
   ++refused;
   crowdEvent(true);
+}
+
+// A newcomer that finds no room in the queue. One that closed while it
+// waited went by itself: no refusal of its address, so that a crowd that
+// has gone leaves nothing to count against it.
+void JudgeServer::turnAway(int fd, const QString& key) {
+  pollfd p{fd, POLLRDHUP, 0};
+  if (::poll(&p, 1, 0) > 0 && (p.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0) {
+    ::close(fd);
+    return;
+  }
+  refuse(fd, key);
 }
 
 void JudgeServer::accept(const Places::Newcomer& n) {

@@ -707,12 +707,14 @@ TEST_F(CrowdTest, JudgesFromAddressesWhoseCrowdHasGone) {
     CrowdThread crowd(server.port(), earlier);
     ASSERT_TRUE(Workplace::pump([&] { return crowd.isFinished(); }, 10000));
   }
+  QElapsedTimer gone;
+  gone.start();
   EXPECT_GT(server.refused + server.evicted, 1000);
   CrowdThread crowd(server.port(), drippers(3000));
   pressed();
-  // The earlier crowd's refusals faded, and every dripper's address refused
-  // or closed meanwhile.
-  Workplace::settle(int(Places::kStrikesFadeMs));
+  // The earlier crowd's refusals faded (the one-second check forgets them),
+  // and every dripper's address refused or closed meanwhile.
+  Workplace::pump([&] { return gone.elapsed() > Places::kStrikesFadeMs + 2000; }, 20000);
   std::vector<std::unique_ptr<Workplace>> judges;
   for (int j = 0; j < 8; ++j)
     judges.push_back(judgeScores(QStringLiteral("127.0.70.%1").arg(j + 1), j, 2000));

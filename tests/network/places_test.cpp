@@ -56,8 +56,9 @@ TEST(Places, WhoIsTakenNext) {
   p.keeping(a(7));                         // one mark, two idle beside it
   p.strike(a(8), Places::kStrikesFadeMs);  // refused once since
   p.strike(a(4), Places::kStrikesFadeMs - 1);
-  p.fade(Places::kStrikesFadeMs);  // a(8) and a(4) met theirs lately
-  p.know(a(9));                    // its judge marked and went
+  for (int i = 0; i < 5; ++i) p.strike(a(1), 0);  // holds connections: still there
+  p.fade(Places::kStrikesFadeMs);                 // a(8) and a(4) met theirs lately
+  p.know(a(9));                                   // its judge marked and went
   p.admit(1, a(1), a(1));
   p.admit(2, a(2), a(2));
   p.admit(3, a(3), a(3));
@@ -69,9 +70,9 @@ TEST(Places, WhoIsTakenNext) {
   p.admit(9, a(8), a(8));
   p.admit(10, a(9), a(9));
   // Workplaces: 5, 7 (a(5)), 10 (a(9)). Then none unkept: 3 (its refusals
-  // forgotten) and 6 none, 4 and 9 refused once; one unkept: 2; two: 1 and
-  // 8.
-  EXPECT_EQ(takenOrder(p), (std::vector<int>{5, 7, 10, 3, 6, 4, 9, 2, 1, 8}));
+  // forgotten) and 6 none, 4 and 9 refused once; one unkept: 2; two: 8,
+  // then 1 refused 5 times.
+  EXPECT_EQ(takenOrder(p), (std::vector<int>{5, 7, 10, 3, 6, 4, 9, 2, 8, 1}));
 }
 
 // A full queue: a newcomer from an address holding fewer than the heaviest
@@ -136,15 +137,15 @@ TEST(Places, WhoGivesWay) {
   // Two of them keep theirs (a mark each): a(3) holds the most left.
   h.erase(h.begin(), h.begin() + 2);
   EXPECT_EQ(p.victim(h, a(5)), 6);
-  // Equal places: the one refused more; refusals faded count none.
+  // Equal places: the one refused more; an address holding connections
+  // keeps its count however long ago.
   h.erase(h.begin() + 2, h.begin() + 4);
   p.closed(a(3));
   p.closed(a(3));
   for (int i = 0; i < 100; ++i) p.strike(a(4), 0);
-  EXPECT_EQ(p.victim(h, a(5)), 7);
   p.strike(a(2), Places::kStrikesFadeMs);
-  p.fade(Places::kStrikesFadeMs);
-  EXPECT_EQ(p.victim(h, a(5)), 4);
+  p.fade(2 * Places::kStrikesFadeMs);
+  EXPECT_EQ(p.victim(h, a(5)), 7);
   // There, the faulty first.
   h.push_back(hold(8, 2, true));
   EXPECT_EQ(p.victim(h, a(5)), 8);
