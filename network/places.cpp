@@ -27,56 +27,80 @@ void Places::setBounds(int total, int perAddress, int waitingCap) {
   total_ = total;
   perAddress_ = perAddress;
   waitingCap_ = waitingCap;
+  reloadAll();  // first() depends on the limit
 }
 
 void Places::know(const QString& key) {
   if (known_.contains(key)) return;
   unload(key);
   known_.insert(key);
+  reload(key);
 }
 
-void Places::strike(const QString& key) {
+void Places::strike(const QString& key, qint64 now) {
   if (strikes_.size() >= kStruckMax && !strikes_.contains(key)) {
-    loads_.clear();
     for (auto it = strikes_.begin(); it != strikes_.end();)
-      if ((it.value() /= 2) == 0)
+      if ((it->count /= 2) == 0)
         it = strikes_.erase(it);
       else
         ++it;
-    for (auto it = waiting_.cbegin(); it != waiting_.cend(); ++it) reload(it.key());
+    reloadAll();
   }
   unload(key);
-  ++strikes_[key];
+  Strikes& s = strikes_[key];
+  ++s.count;
+  s.last = now;
   reload(key);
+}
+
+void Places::fade(qint64 now) {
+  for (auto it = strikes_.begin(); it != strikes_.end();) {
+    if (now - it->last < kStrikesFadeMs || held_.contains(it.key()) ||
+        waiting_.contains(it.key())) {
+      ++it;
+      continue;
+    }
+    const QString key = it.key();
+    unload(key);
+    it = strikes_.erase(it);
+    reload(key);
+  }
 }
 
 int Places::load(const QString& key) const {
   const auto it = waiting_.constFind(key);
-  return open(key) + (it == waiting_.cend() ? 0 : int(it->size()));
+  return unkept(key) + (it == waiting_.cend() ? 0 : int(it->size()));
 }
 
-void Places::add(const QString& key, int delta) {
+void Places::add(const QString& key, int open, int kept) {
   unload(key);
-  open_ += delta;
-  if ((held_[key] += delta) <= 0) held_.remove(key);
+  open_ += open;
+  if ((held_[key] += open) <= 0) held_.remove(key);
+  if (kept != 0 && (kept_[key] += kept) <= 0) kept_.remove(key);
   reload(key);
 }
 
 void Places::unload(const QString& key) {
-  if (waiting_.contains(key) && !known(key)) loads_.erase({load(key), strikes(key), key});
+  if (waiting_.contains(key) && !first(key)) loads_.erase({load(key), strikes(key), key});
 }
 
 void Places::reload(const QString& key) {
-  if (waiting_.contains(key) && !known(key)) loads_.insert({load(key), strikes(key), key});
+  if (waiting_.contains(key) && !first(key)) loads_.insert({load(key), strikes(key), key});
+}
+
+void Places::reloadAll() {
+  loads_.clear();
+  for (auto it = waiting_.cbegin(); it != waiting_.cend(); ++it) reload(it.key());
 }
 
 std::optional<Places::Newcomer> Places::admit(int fd, const QString& key, const QString& address) {
-  const int mine = load(key);
-  const bool crowd = open_ + waitingCount_ >= total_ || mine >= perAddress_;
+  const auto it = waiting_.constFind(key);
+  const int here = open(key) + (it == waiting_.cend() ? 0 : int(it->size()));
+  const bool crowd = open_ + waitingCount_ >= total_ || here >= perAddress_;
   const Newcomer n{fd, ++arrivals_, crowd, key, address};
   std::optional<Newcomer> refused;
   if (waitingCount_ >= waitingCap_) {
-    if (loads_.empty() || (!known(key) && std::get<0>(*loads_.rbegin()) <= mine)) return n;
+    if (loads_.empty() || (!first(key) && std::get<0>(*loads_.rbegin()) <= load(key))) return n;
     const QString heaviest = std::get<2>(*loads_.rbegin());  // a copy: unqueue() changes loads_
     refused = unqueue(heaviest, true);
   }
@@ -90,16 +114,15 @@ std::optional<Places::Newcomer> Places::admit(int fd, const QString& key, const 
 std::optional<Places::Newcomer> Places::next() {
   if (waiting_.isEmpty()) return std::nullopt;
   auto best = waiting_.end();
-  std::tuple<int, int, int, quint64> first{INT_MAX, 0, 0, 0};
+  std::tuple<int, int, int, quint64> lead{INT_MAX, 0, 0, 0};
   for (auto it = waiting_.begin(); it != waiting_.end(); ++it) {
-    const int held = open(it.key());
-    const bool workplace = known(it.key()) && held < perAddress_;
-    const std::tuple<int, int, int, quint64> rank{workplace ? 0 : 1, workplace ? 0 : held,
-                                                  workplace ? 0 : strikes(it.key()),
-                                                  it->front().seq};
-    if (best == waiting_.end() || rank < first) {
+    const bool workplace = first(it.key());
+    const std::tuple<int, int, int, quint64> rank{
+        workplace ? 0 : 1, workplace ? 0 : unkept(it.key()), workplace ? 0 : strikes(it.key()),
+        it->front().seq};
+    if (best == waiting_.end() || rank < lead) {
       best = it;
-      first = rank;
+      lead = rank;
     }
   }
   return unqueue(best.key(), false);
@@ -130,16 +153,22 @@ std::vector<Places::Newcomer> Places::clear() {
   return all;
 }
 
+void Places::crowdWaiting() {
+  for (auto& q : waiting_)
+    for (Newcomer& n : q) n.crowd = true;
+}
+
 int Places::victim(const std::vector<Holder>& holders, const QString& key) const {
   const bool fullHere = open(key) >= perAddress_;
-  const bool workplace = known(key);
-  // The addresses that give way first: (a stranger's, places, strikes).
-  std::tuple<bool, int, int> most{false, -1, -1};
+  // What each address holds without keeping: its holders here.
+  QHash<QString, int> unkept;
+  for (const Holder& h : holders) ++unkept[h.key];
+  // The addresses that give way first: (places kept by none, refusals).
+  std::tuple<int, int> most{-1, -1};
   std::vector<const Holder*> group;
   for (const Holder& h : holders) {
     if (fullHere && h.key != key) continue;
-    if (!workplace && known(h.key)) continue;
-    const std::tuple<bool, int, int> rank{!known(h.key), open(h.key), strikes(h.key)};
+    const std::tuple<int, int> rank{unkept.value(h.key), strikes(h.key)};
     if (rank < most) continue;
     if (most < rank) {
       most = rank;

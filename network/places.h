@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QSet>
 #include <QString>
+#include <algorithm>
 #include <deque>
 #include <optional>
 #include <set>
@@ -44,62 +45,96 @@ class Places {
   int waitingCap() const { return waitingCap_; }
 
   // An address the server took a mark from, or whose chief the secretary
-  // allowed: a workplace, first in everything for the rest of the run.
+  // allowed: a workplace for the rest of the run, whose newcomers are taken
+  // first while it holds no more connections that keep no place than ones
+  // that keep one (see first()).
   void know(const QString& key);
   bool known(const QString& key) const { return known_.contains(key); }
-  // Refusals and closings an address met in this run, as one count.
-  void strike(const QString& key);
-  int strikes(const QString& key) const { return strikes_.value(key); }
+  // Refusals and closings an address met, as one count, at `now` (the
+  // server's clock). A count fades: once its address met none for
+  // kStrikesFadeMs and holds no connection and none waits, fade() forgets
+  // it, so that a crowd that has gone leaves its address (a router's
+  // judges, a hall's network) as any other.
+  void strike(const QString& key, qint64 now);
+  int strikes(const QString& key) const {
+    const auto it = strikes_.constFind(key);
+    return it == strikes_.cend() ? 0 : it->count;
+  }
+  void fade(qint64 now);
+  static constexpr qint64 kStrikesFadeMs = 10000;
 
   int open() const { return open_; }
   int open(const QString& key) const { return held_.value(key); }
-  void opened(const QString& key) { add(key, 1); }
-  void closed(const QString& key) { add(key, -1); }
+  void opened(const QString& key) { add(key, 1, 0); }
+  // `kept`: it kept its place by what it did itself (see keeping()).
+  void closed(const QString& key, bool kept = false) { add(key, -1, kept ? -1 : 0); }
+  // A connection from there now keeps its place by what it did itself: a
+  // judge's mark of its own taken, the chief's rights allowed it.
+  void keeping(const QString& key) { add(key, 0, 1); }
+  // Its connections that keep no place: what every rule weighs it by.
+  int unkept(const QString& key) const { return std::max(0, open(key) - kept_.value(key)); }
+  // Its newcomers are a workplace's, taken first: a known address within
+  // its limit, holding no more connections that keep no place than ones
+  // that keep one (a judge that marked and comes back, or the next judge
+  // behind the same router). One whose other connections are a crowd's
+  // waits as a stranger's.
+  bool first(const QString& key) const {
+    return known(key) && open(key) < perAddress_ && unkept(key) <= kept_.value(key);
+  }
   // A newcomer from there is over a limit: it takes a place only by making
   // room.
   bool crowded(const QString& key) const { return open_ >= total_ || open(key) >= perAddress_; }
 
   int waiting() const { return waitingCount_; }
   // A newcomer into the queue. When it is full, the newest waiting of the
-  // stranger address holding the most gives way to it, when that holds
-  // more than its own (for a known workplace: any stranger's). Returns the
-  // one refused: it, the one that gave way, or none.
+  // stranger address weighing the most gives way to it, when that weighs
+  // more than its own (for a workplace's: any stranger's). Returns the one
+  // refused: it, the one that gave way, or none.
   std::optional<Newcomer> admit(int fd, const QString& key, const QString& address);
-  // The next to take: a known workplace's within its address's limit, the
-  // one waiting longest; else the stranger's from the address holding the
-  // fewest connections, then meeting the fewest refusals, the one waiting
-  // longest of those.
+  // The next to take: a workplace's (see first()), the one waiting
+  // longest; else the stranger's from the address holding the fewest
+  // connections that keep no place, then meeting the fewest refusals, the
+  // one waiting longest of those.
   std::optional<Newcomer> next();
   // Every newcomer waiting, out of the queue.
   std::vector<Newcomer> clear();
+  // Every newcomer waiting is the crowd's from now on (it came before the
+  // crowd was said, and is taken while it lasts).
+  void crowdWaiting();
 
-  // Which of `holders` gives way to a newcomer from `key`, or -1. Over its
-  // address's limit only one from there; a known workplace's never to a
-  // stranger's, and for a known workplace a stranger's first. Then the
-  // address holding the most places (a judge at a computer of its own goes
-  // last), meeting the most refusals; of those the faulty first, the
-  // longest connected, else the oldest of the newer half, so that a
-  // newcomer has the time of half of them turning over to send its mark.
+  // Which of `holders` (connections that keep no place) gives way to a
+  // newcomer from `key`, or -1. Over its address's limit only one from
+  // there. Then the address with the most of them (a judge at a computer
+  // of its own goes last, a known address's other connections count as
+  // anyone's), meeting the most refusals; of those the faulty first, the longest
+  // connected, else the oldest of the newer half, so that a newcomer has
+  // the time of half of them turning over to send its mark.
   int victim(const std::vector<Holder>& holders, const QString& key) const;
 
  private:
   int load(const QString& key) const;
-  void add(const QString& key, int delta);
+  void add(const QString& key, int open, int kept);
   void unload(const QString& key);
   void reload(const QString& key);
+  void reloadAll();
   Newcomer unqueue(const QString& key, bool newest);
 
   int total_ = 256, perAddress_ = 32, waitingCap_ = 1024;
   QSet<QString> known_;
-  QHash<QString, int> strikes_;
+  struct Strikes {
+    int count = 0;
+    qint64 last = 0;  // the last of them
+  };
+  QHash<QString, Strikes> strikes_;
   QHash<QString, int> held_;  // connections open from each address
+  QHash<QString, int> kept_;  // of those, the ones that keep their place
   int open_ = 0;
   QHash<QString, std::deque<Newcomer>> waiting_;
   int waitingCount_ = 0;
   quint64 arrivals_ = 0;
-  // (open + waiting, strikes, address) of every stranger address with
-  // newcomers waiting; every change to its counts is made between unload()
-  // and reload().
+  // (unkept + waiting, strikes, address) of every address with newcomers
+  // waiting that are not first(); every change to its counts is made
+  // between unload() and reload().
   std::set<std::tuple<int, int, QString>> loads_;
 };
 

@@ -127,7 +127,7 @@ JudgeServer::JudgeServer(QObject* parent)
           schedule_,
           [this](int fd, const QHostAddress& peer) {
             if (const auto refused = places_.admit(fd, addressKey(peer), addressText(peer)))
-              refuse(refused->fd, refused->key);
+              turnAway(refused->fd, refused->key);
           },
           [this] { return takeNext(); }),
       server_(new QTcpServer(this)) {
@@ -209,9 +209,21 @@ bool JudgeServer::takeNext() {
 // A newcomer turned away at the door: a refusal of the crowd's.
 void JudgeServer::refuse(int fd, const QString& key) {
   ::close(fd);
-  places_.strike(key);
+  places_.strike(key, now());
   ++refused;
   crowdEvent(true);
+}
+
+// A newcomer that finds no room in the queue. One that closed while it
+// waited went by itself: no refusal of its address, so that a crowd that
+// has gone leaves nothing to count against it.
+void JudgeServer::turnAway(int fd, const QString& key) {
+  pollfd p{fd, POLLRDHUP, 0};
+  if (::poll(&p, 1, 0) > 0 && (p.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0) {
+    ::close(fd);
+    return;
+  }
+  refuse(fd, key);
 }
 
 void JudgeServer::accept(const Places::Newcomer& n) {
@@ -285,6 +297,12 @@ bool JudgeServer::keeps(int index, const Conn& c) const {
   return c.judge || c.chief || asking(index);
 }
 
+// A connection keeps its place by what it did itself from now on: its
+// address counts it among those that keep one (see Places::first()).
+void JudgeServer::kept(Conn& c) {
+  if (!c.judge && !c.chief) places_.keeping(c.key);
+}
+
 bool JudgeServer::asking(int index) const {
   if (chiefQuestions_.isEmpty()) return false;
   for (const ChiefQuestion& q : chiefQuestions_)
@@ -306,7 +324,7 @@ bool JudgeServer::makeRoom(const QString& key) {
     if (keeps(victim, *c)) continue;
     // Giving way, it is the crowd's: what it leaves is said in its notice.
     find(victim)->crowd = true;
-    places_.strike(c->key);
+    places_.strike(c->key, now());
     if (!c->signedOff) {
       ++evicted;
       crowdEvent(false);
@@ -330,9 +348,11 @@ int JudgeServer::chooseVictim(const QString& key) const {
 
 void JudgeServer::crowdEvent(bool refusal) {
   if (!notice_.event(refusal, now())) return;  // said with the next one-second check
-  // Those holding places that keep none are the crowd that reached it.
+  // Those holding places that keep none are the crowd that reached it, and
+  // so are those waiting to be taken.
   for (auto& [index, c] : conns_)
     if (!keeps(index, *c)) c->crowd = true;
+  places_.crowdWaiting();
   reportCrowd(true);
 }
 
@@ -555,7 +575,7 @@ void JudgeServer::goneFrom(int index) {
   Conn* c = find(index);
   if (!c || c->gone) return;
   c->gone = true;
-  places_.closed(c->key);
+  places_.closed(c->key, c->judge || c->chief);
   // Tidied up from the event loop: the signal may come from inside a send.
   QMetaObject::invokeMethod(
       this, [this, index] { reap(index); }, Qt::QueuedConnection);
@@ -777,6 +797,7 @@ void JudgeServer::setConnected(int count) {
 
 void JudgeServer::checkConnection() {
   if (port_ && !server_->isListening()) openPort();
+  places_.fade(now());
   int count = 0, chiefs = 0;
   for (const auto& [index, c] : conns_) {
     if (!connected(index)) continue;
@@ -939,6 +960,7 @@ void JudgeServer::chiefAnswered(const QString& key, int index, bool yes) {
   // The rights go to this connection only, never to its address.
   Conn* c = find(index);
   if (yes && c && !c->gone && !c->chief) {
+    kept(*c);
     c->chief = true;
     places_.know(c->key);
     ChiefConnected = true;
@@ -1085,8 +1107,11 @@ void JudgeServer::handle(int index, Conn& c, const Message& m) {
       }
       const QString before = table.row(*row).mark;
       if (table.judgeMark(*row, *mark, cleanName(f[2]), index)) {
-        c.judge = !txtSendData.isEmpty();
-        if (c.judge) places_.know(c.key);
+        if (!txtSendData.isEmpty() && !c.judge) {
+          kept(c);
+          c.judge = true;
+          places_.know(c.key);
+        }
         if (table.row(*row).mark != before) markChanged();
         beep();
         emit rowChanged(*row);

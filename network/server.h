@@ -199,6 +199,7 @@ class JudgeServer : public QObject {
   bool takeNext();
   void accept(const Places::Newcomer& n);
   void refuse(int fd, const QString& key);
+  void turnAway(int fd, const QString& key);
   // A workplace's words sent on its behalf: left out (and counted) when they
   // find no room in what waits unsent; the server's own words find room.
   bool relay(int index, const QString& text);
@@ -216,6 +217,7 @@ class JudgeServer : public QObject {
   bool makeRoom(const QString& key);
   int chooseVictim(const QString& key) const;
   bool keeps(int index, const Conn& c) const;
+  void kept(Conn& c);
   bool asking(int index) const;
   void askNext();
   void pushTurn(std::deque<int>& turns, int index, int open);

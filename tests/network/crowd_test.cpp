@@ -10,6 +10,7 @@
 #include <QThread>
 #include <atomic>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -73,6 +74,18 @@ Behaviour drippers(int addresses) {
   b.dripMs = 600;
   b.againMs = 500;
   b.lastsMs = 14000;
+  return b;
+}
+
+// `count` idle peers from `addresses` from 127.0.<net>.1 on, each back
+// `againMs` after it is closed or refused, for 30 s.
+Behaviour idlePeers(int count, int addresses, int againMs, int net = 40) {
+  Behaviour b;
+  b.count = count;
+  b.addresses = addresses;
+  b.net = net;
+  b.againMs = againMs;
+  b.lastsMs = 30000;
   return b;
 }
 
@@ -544,12 +557,7 @@ TEST_F(CrowdTest, JudgesBehindOneAddressBesideAnIdleCrowd) {
   core::Discipline d;
   d.sport = core::Sport::EST;  // every row takes marks
   server.table.format({d, 0, QString(), 1});
-  Behaviour b;
-  b.count = 1400;
-  b.addresses = 100;
-  b.againMs = 200;
-  b.lastsMs = 30000;
-  CrowdThread crowd(server.port(), b);
+  CrowdThread crowd(server.port(), idlePeers(1400, 100, 200));
   pressed();
   Workplace::settle(1000);
   std::vector<std::unique_ptr<Workplace>> judges;
@@ -651,16 +659,140 @@ TEST_F(CrowdTest, ACrowdsMessagesAreItsOneNotice) {
       << said.back().first.toStdString();
 }
 
-// The server alone under a hard limit of 200 open files, as a program of
-// its own that the next test starts: its port, then each mark as it lands
-// ("mark ROW MARK"), on its output.
-TEST(FileLimit, DISABLED_ServerUnder200Files) {
-  const rlimit low{200, 200};
+// 8 addresses that each sent one mark and then hold every other place (32
+// each) with idle connections that come back 0.1 s after each close: each
+// mark makes only its own connection a workplace's. Judges at computers of
+// their own take the idle ones' places, 8 of 8 in and each mark stored
+// once, each within 2 s; the 8 marks stay.
+TEST_F(CrowdTest, AMarkedAddressesIdleConnectionsGiveWay) {
+  core::Discipline d;
+  d.sport = core::Sport::EST;  // every row takes marks
+  server.table.format({d, 0, QString(), 1});
+  std::map<int, int> stored;
+  QObject::connect(&server, &JudgeServer::rowChanged, [&](int row) { ++stored[row]; });
+  std::vector<std::unique_ptr<Workplace>> markers;
+  for (int k = 0; k < 8; ++k) {
+    markers.push_back(judgeInAtOnce(QStringLiteral("127.0.50.%1").arg(k + 1), 16 + k, 2000));
+    ASSERT_EQ(server.table.row(16 + k).mark, QStringLiteral("9.50"));
+  }
+  CrowdThread crowd(server.port(), idlePeers(8 * 31, 8, 100, 50));
+  ASSERT_TRUE(
+      Workplace::pump([&] { return server.openConnections() >= server.limits().total; }, 10000));
+  Workplace::settle(500);
+  std::vector<std::unique_ptr<Workplace>> judges;
+  for (int j = 0; j < 8; ++j)
+    judges.push_back(judgeInAtOnce(QStringLiteral("127.0.1.%1").arg(j + 1), j, 2000));
+  Workplace::settle(300);
+  for (int j = 0; j < 8; ++j) {
+    SCOPED_TRACE(j);
+    EXPECT_TRUE(judges[size_t(j)]->connected());
+    EXPECT_EQ(stored[j], 1);
+    EXPECT_TRUE(markers[size_t(j)]->connected());
+    EXPECT_EQ(server.table.row(16 + j).mark, QStringLiteral("9.50"));
+  }
+}
+
+// A crowd of 40 connections from each of 8 addresses, refused or closed
+// over and over for 5 s, then gone; then 3,000 drippers each from an
+// address of its own: once the earlier crowd's refusals faded, judges at
+// those 8 addresses are in and score within 2 s, as any other judge.
+TEST_F(CrowdTest, JudgesFromAddressesWhoseCrowdHasGone) {
+  if (!roomForFiles(12000)) GTEST_SKIP() << "the system allows too few open files";
+  core::Discipline d;
+  d.sport = core::Sport::EST;
+  server.table.format({d, 0, QString(), 1});
+  {
+    Behaviour earlier = idlePeers(8 * 40, 8, 0, 70);
+    earlier.lastsMs = 5000;
+    CrowdThread crowd(server.port(), earlier);
+    ASSERT_TRUE(Workplace::pump([&] { return crowd.isFinished(); }, 10000));
+  }
+  QElapsedTimer gone;
+  gone.start();
+  EXPECT_GT(server.refused + server.evicted, 1000);
+  CrowdThread crowd(server.port(), drippers(3000));
+  pressed();
+  // The earlier crowd's refusals faded (the one-second check forgets them),
+  // and every dripper's address refused or closed meanwhile.
+  Workplace::pump([&] { return gone.elapsed() > Places::kStrikesFadeMs + 2000; }, 20000);
+  std::vector<std::unique_ptr<Workplace>> judges;
+  for (int j = 0; j < 8; ++j)
+    judges.push_back(judgeScores(QStringLiteral("127.0.70.%1").arg(j + 1), j, 2000));
+  for (int j = 0; j < 8; ++j) EXPECT_TRUE(judges[size_t(j)] && judges[size_t(j)]->connected()) << j;
+}
+
+// Crowds that come while the window is busy, so that their first newcomers
+// wait in the server's queue when the crowd is said, and are taken after: 3,000 peers from 100
+// addresses, half dripping a refused mark and half sending a whole message; 4,000 from 100
+// addresses each sending a mark of another performance; 3,000 drippers each from an address of its
+// own. What they send is the crowd's notice (5 boxes at most for each crowd, a minute apart); a
+// known judge's message is its box.
+TEST_F(CrowdTest, ACrowdsLateNewcomersAreInItsNotice) {
+  if (!roomForFiles(12000)) GTEST_SKIP() << "the system allows too few open files";
+  Workplace judge(server.port(), QStringLiteral("127.0.1.1"));
+  ASSERT_TRUE(judge.waitFor(u("OK|") + kPerformance));
+  judge.mark(6, QStringLiteral("9,5"), u("Иванова"), kPerformance);
+  ASSERT_TRUE(Workplace::pump([&] { return !server.table.row(6).mark.isEmpty(); }));
+  const QString asks = u("Судья просит перерыв");
+  Behaviour talkers = drippers(50);
+  talkers.count = 1500;
+  talkers.net = 60;
+  talkers.says = encode(u("msgПерерыв"));
+  talkers.dripMs = 0;
+  Behaviour others = drippers(100);
+  others.count = 4000;
+  others.says = encode(u("mark6|9|Иванова|Борис, Лента|1"));
+  others.dripMs = 0;
+  Behaviour halfDrippers = drippers(50);
+  halfDrippers.count = 1500;
+  const std::vector<std::pair<const char*, std::vector<Behaviour>>> cases = {
+      {"drippers and talkers", {halfDrippers, talkers}},
+      {"marks of another performance", {others}},
+      {"drippers one an address", {drippers(3000)}},
+  };
+  // Each crowd a new one: the server's clock a quiet minute on.
+  QElapsedTimer steady;
+  steady.start();
+  qint64 later = 0;
+  server.setClock([&] { return steady.elapsed() + later; });
+  for (const auto& [name, crowds] : cases) {
+    SCOPED_TRACE(name);
+    later += 2 * kCrowdQuietMs;
+    server.checkConnection();
+    boxes.clear();
+    {
+      std::vector<std::unique_ptr<CrowdThread>> threads;
+      for (const Behaviour& b : crowds)
+        threads.push_back(std::make_unique<CrowdThread>(server.port(), b));
+      // The window busy for a second (a long step of the secretary's) as
+      // the crowd comes: the server finds it all waiting at once.
+      QThread::msleep(1000);
+      Workplace::settle(6000);
+      judge.send(u("msg") + asks);
+      Workplace::settle(1000);
+    }
+    Workplace::settle(1500);
+    EXPECT_TRUE(boxes.contains(asks));
+    boxes.removeAll(asks);
+    EXPECT_LE(boxes.size(), 5) << boxes.size()
+                               << " boxes, the first: " << boxes.value(0).toStdString();
+  }
+}
+
+// The server alone under a hard limit of TARVEX_TEST_FILES open files (200
+// unless set), as a program of its own that the tests start (see
+// ServerChild): its port, then each mark as it lands ("mark ROW MARK"), on
+// its output. Every row takes marks.
+TEST(FileLimit, DISABLED_ServerUnderAFileLimit) {
+  bool set = false;
+  const int files = qEnvironmentVariableIntValue("TARVEX_TEST_FILES", &set);
+  const rlimit low{rlim_t(set ? files : 200), rlim_t(set ? files : 200)};
   ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &low), 0);
   JudgeServer server;
   ASSERT_TRUE(server.listen(0));
   core::Discipline d;
-  server.table.format({d, 0, QStringLiteral("DA1DA2"), 1});
+  d.sport = core::Sport::EST;
+  server.table.format({d, 0, QString(), 1});
   server.txtSendData = kPerformance;
   QObject::connect(&server, &JudgeServer::rowChanged, [&](int row) {
     std::printf("mark %d %s\n", row, qPrintable(server.table.row(row).mark));
@@ -671,42 +803,84 @@ TEST(FileLimit, DISABLED_ServerUnder200Files) {
   Workplace::settle(60000);
 }
 
+namespace {
+
+// The server of FileLimit.DISABLED_ServerUnderAFileLimit, started under
+// `files` open files.
+struct ServerChild {
+  QProcess child;
+  QString out;
+  quint16 port = 0;
+  explicit ServerChild(int files) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TARVEX_TEST_FILES"), QString::number(files));
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_also_run_disabled_tests"),
+                 QStringLiteral("--gtest_filter=FileLimit.DISABLED_ServerUnderAFileLimit")});
+    QObject::connect(&child, &QProcess::readyReadStandardOutput,
+                     [this] { out += QString::fromUtf8(child.readAllStandardOutput()); });
+    const QRegularExpression portLine(QStringLiteral("port (\\d+)\n"));
+    EXPECT_TRUE(Workplace::pump([&] { return portLine.match(out).hasMatch(); }, 10000))
+        << qPrintable(out);
+    port = quint16(portLine.match(out).captured(1).toInt());
+  }
+  ~ServerChild() {
+    child.kill();
+    child.waitForFinished();
+  }
+  // How often a mark into `row` was stored.
+  qsizetype stored(int row) const { return out.count(QStringLiteral("mark %1 9.50\n").arg(row)); }
+  // A judge from `from` gets "OK" and its mark into `row` is stored, each
+  // within 2 s, once.
+  std::unique_ptr<Workplace> judgeScores(const QString& from, int row) {
+    SCOPED_TRACE(from.toStdString());
+    const qsizetype before = stored(row);
+    auto judge = std::make_unique<Workplace>(port, from);
+    EXPECT_TRUE(judge->waitFor(u("OK|") + kPerformance, 2000));
+    judge->mark(row, QStringLiteral("9,5"), u("Иванова"), kPerformance);
+    EXPECT_TRUE(Workplace::pump([&] { return stored(row) > before; }, 2000));
+    Workplace::settle(100);
+    EXPECT_EQ(stored(row), before + 1);
+    return judge;
+  }
+};
+
+}  // namespace
+
 // 600 idle peers from 100 addresses, back 0.2 s after each close, against a
 // server the system allows 200 open files: its places fit in them, so
 // the door always takes a newcomer and a newcomer makes room. Judges at
 // computers of their own are in and score within 2 s each, each mark
 // stored once.
 TEST_F(CrowdTest, JudgesInUnderALowFileLimit) {
-  QProcess child;
-  child.start(QCoreApplication::applicationFilePath(),
-              {QStringLiteral("--gtest_also_run_disabled_tests"),
-               QStringLiteral("--gtest_filter=FileLimit.DISABLED_ServerUnder200Files")});
-  QString out;
-  QObject::connect(&child, &QProcess::readyReadStandardOutput,
-                   [&] { out += QString::fromUtf8(child.readAllStandardOutput()); });
-  const QRegularExpression portLine(QStringLiteral("port (\\d+)\n"));
-  ASSERT_TRUE(Workplace::pump([&] { return portLine.match(out).hasMatch(); }, 10000))
-      << qPrintable(out);
-  const quint16 port = quint16(portLine.match(out).captured(1).toInt());
-  Behaviour b;
-  b.count = 600;
-  b.addresses = 100;
-  b.againMs = 200;
-  b.lastsMs = 30000;
-  CrowdThread crowd(port, b);
+  ServerChild server(200);
+  ASSERT_NE(server.port, 0);
+  CrowdThread crowd(server.port, idlePeers(600, 100, 200));
   ASSERT_TRUE(Workplace::pump([&] { return crowd.connections() >= 1200; }, 10000));
   std::vector<std::unique_ptr<Workplace>> judges;
-  for (int j = 0; j < 5; ++j) {
-    SCOPED_TRACE(j);
-    const QString stored = QStringLiteral("mark %1 9.50\n").arg(6 + j % 3);
-    const qsizetype before = out.count(stored);
-    judges.push_back(std::make_unique<Workplace>(port, QStringLiteral("127.0.1.%1").arg(j + 1)));
-    EXPECT_TRUE(judges.back()->waitFor(u("OK|") + kPerformance, 2000));
-    judges.back()->mark(6 + j % 3, QStringLiteral("9,5"), u("Иванова"), kPerformance);
-    EXPECT_TRUE(Workplace::pump([&] { return out.count(stored) > before; }, 2000));
-    Workplace::settle(100);
-    EXPECT_EQ(out.count(stored), before + 1);
-  }
-  child.kill();
-  child.waitForFinished();
+  for (int j = 0; j < 5; ++j)
+    judges.push_back(server.judgeScores(QStringLiteral("127.0.1.%1").arg(j + 1), 6 + j % 3));
+}
+
+// One address that sent one mark and then holds every other place (under
+// a limit of 128 open files, some 28) with idle connections that come back
+// 0.1 s after each close: its mark makes only its own connection a
+// workplace's; the idle ones give way to judges at computers of their own,
+// 8 of 8 in and stored once, each within 2 s.
+TEST_F(CrowdTest, AMarkedAddressesIdleConnectionsGiveWayUnderALowFileLimit) {
+  ServerChild server(128);
+  ASSERT_NE(server.port, 0);
+  Workplace marker(server.port, QStringLiteral("127.0.51.1"));
+  ASSERT_TRUE(marker.waitFor(u("OK|") + kPerformance));
+  marker.mark(20, QStringLiteral("9,5"), u("Иванова"), kPerformance);
+  ASSERT_TRUE(Workplace::pump([&] { return server.stored(20) == 1; }));
+  CrowdThread crowd(server.port, idlePeers(40, 1, 100, 51));
+  // Every place taken, and the rest refused and back.
+  ASSERT_TRUE(Workplace::pump([&] { return crowd.connections() >= 100; }, 10000));
+  std::vector<std::unique_ptr<Workplace>> judges;
+  for (int j = 0; j < 8; ++j)
+    judges.push_back(server.judgeScores(QStringLiteral("127.0.1.%1").arg(j + 1), j));
+  for (int j = 0; j < 8; ++j) EXPECT_TRUE(judges[size_t(j)]->connected()) << j;
+  EXPECT_TRUE(marker.connected());
 }
