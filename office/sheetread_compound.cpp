@@ -74,7 +74,9 @@ class Compound {
   qsizetype miniSize() const { return mini_; }
 
   // The sectors of a chain, up to `size` bytes (-1: the whole chain); at
-  // most `cap` bytes are taken, more is a LimitError.
+  // most `cap` bytes are taken, more is a LimitError. A stream of a known
+  // size fills the block kept for it, the rest of its last sector left out
+  // (taken whole, it would move the stream to a larger block).
   QByteArray chain(uint32_t start, qint64 size, qint64 cap) const {
     QByteArray out;
     if (size > size_) throw DamagedError("stream larger than the file");
@@ -86,12 +88,11 @@ class Compound {
       if (size < 0 && out.size() + sec_ > cap) throw LimitError("stream size");
       store_.pollNow();
       taken.take(start);
-      out += sector(start);
+      const QByteArray d = sector(start);
+      out += size < 0 ? QByteArrayView(d)
+                      : QByteArrayView(d).first(std::min(sec_, qsizetype(size) - out.size()));
     }
-    if (size >= 0) {
-      if (out.size() < size) throw DamagedError("chain shorter than its stream");
-      out.truncate(qsizetype(size));
-    }
+    if (size >= 0 && out.size() < size) throw DamagedError("chain shorter than its stream");
     return out;
   }
   QByteArray directory() const { return chain(headerWord(0x30), -1, 16 << 20); }

@@ -141,6 +141,10 @@ const HostileCase kHostileFiles[] = {
     {"minifat_loop.xls", ReadError::Damaged},
     {"workbook_unnamed.xls", ReadError::Damaged},
     {"workbook_empty.xls", ReadError::Damaged},
+    {"formula_kind_4.xls", ReadError::Damaged},
+    {"chart_with_cells.xls", ReadError::Damaged},
+    {"substream_unnamed.xls", ReadError::Damaged},
+    {"cells_in_globals.xls", ReadError::Damaged},
     {"inf.xls", ReadError::None},
     {"inf.xlsx", ReadError::None},
     {"inf.ods", ReadError::None},
@@ -170,13 +174,17 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, HostileFile, ::testing::ValuesIn(kHostileFile
 
 // The .xls fixtures are made by their recipes in xls_fixture.cpp; after a
 // recipe changes, TARVEX_WRITE_FIXTURES=1 writes them anew.
-TEST(HostileXls, FixturesAreWhatTheirRecipesMake) {
+void expectMadeByRecipes(const QString& folder, const QList<QPair<QString, QByteArray>>& files) {
   const bool write = qEnvironmentVariableIntValue("TARVEX_WRITE_FIXTURES") == 1;
-  for (const auto& [name, bytes] : xlsfixture::hostileFiles()) {
-    const QString path = hostile(name.toLatin1().constData());
+  for (const auto& [name, bytes] : files) {
+    const QString path = QDir(folder).filePath(name);
     if (write) writeFile(path, bytes);
     EXPECT_EQ(readAll(path), bytes) << name.toStdString();
   }
+}
+
+TEST(HostileXls, FixturesAreWhatTheirRecipesMake) {
+  expectMadeByRecipes(hostile(""), xlsfixture::hostileFiles());
 }
 
 // A formula's text result stands in the STRING record after it: one that
@@ -475,6 +483,94 @@ TEST(SheetReaderBounds, StopTakenInALongDifatChain) {
   clock.start();
   EXPECT_EQ(r.open(path, ReadLimits(), stop).error, ReadError::Cancelled);
   EXPECT_LT(clock.elapsed() - kStopAt, 500);
+}
+
+// Files near the size limit that the walk of the records must pass all the
+// way: after a formula's text result, or after the string table, 60
+// million empty CONTINUE records; a one-cell workbook padded with 250 MB of
+// zeros. Each opens, its progress asked all the way: the longest wait
+// between two questions (from the start and to the end too) stays under
+// 300 ms, some 50-170 ms on a busy machine (before: 2.4-3 s in the
+// records' floods, 0.42-0.48 s over the zeros).
+TEST(SheetReaderBounds, XlsWalkAsksTheProgressAllTheWay) {
+  using xlsfixture::le;
+  using xlsfixture::rec;
+  const QByteArray eof = rec(0x000A, {});
+  const QByteArray empty = rec(0x003C, {});
+  constexpr qint64 kFlood = 60'000'000;
+  const QByteArray a1 = rec(0x0203, le(0, 6) + le(0x3FF0000000000000, 8));  // 1
+  const QByteArray formula = rec(0x0006, le(0, 6) + le(0, 6) + le(0xFFFF, 2) + le(0, 6) +
+                                             QByteArray("\x03\x00\x1e\x01\x00", 5));
+  const QByteArray sheet = xlsfixture::oneSheetStream(formula + rec(0x0207, le(1, 3) + "x"));
+  const QByteArray sst = rec(0x00FC, le(1, 4) + le(1, 4) + le(1, 3) + "y");
+  // The string table last in the globals, the flood after it.
+  const auto sheetAt =
+      uint32_t(xlsfixture::globals({0}).size() + sst.size() + empty.size() * kFlood);
+  const struct {
+    const char* what;
+    QByteArray head, unit;
+    qint64 times;
+    QByteArray tail;
+    QString a1;
+  } cases[] = {
+      {"CONTINUE records after a text result", sheet.chopped(eof.size()), empty, kFlood, eof,
+       QStringLiteral("x")},
+      {"CONTINUE records after the string table",
+       xlsfixture::globals({sheetAt}).chopped(eof.size()) + sst, empty, kFlood,
+       eof + xlsfixture::worksheet(rec(0x00FD, le(0, 6) + le(0, 4))), QStringLiteral("y")},
+      {"zeros after the last substream",
+       xlsfixture::oneSheetStream(a1),
+       QByteArray(1 << 20, '\0'),
+       250,
+       {},
+       QStringLiteral("1")},
+  };
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("walk.xls"));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(xlsfixture::writeLargeCompoundFile(path, c.head, c.unit, c.times, c.tail));
+    ASSERT_LT(QFileInfo(path).size(), ReadLimits().maxFileBytes);
+    QElapsedTimer clock;
+    qint64 last = 0, gap = 0;
+    const office::ReadProgress watch = [&](qint64, qint64) {
+      gap = std::max(gap, clock.elapsed() - last);
+      last = clock.elapsed();
+      return true;
+    };
+    SheetReader r;
+    clock.start();
+    const office::ReadResult res = r.open(path, ReadLimits(), watch);
+    gap = std::max(gap, clock.elapsed() - last);
+    ASSERT_EQ(res.message, QString());
+    EXPECT_EQ(r.text(1, 1, 1), c.a1);
+    EXPECT_LT(gap, 300) << "read in " << clock.elapsed() << " ms";
+    QFile::remove(path);
+  }
+}
+
+// 8 million empty CONTINUE records after a formula's text result (a 32 MB
+// file): the text is read from the one record it stands in, and the flood
+// costs no memory beside the stream's own (34 MB grown, 32 of them the
+// stream; 190 MB when its records were listed).
+TEST(SheetReaderBounds, XlsContinueFloodCostsNoMemory) {
+  using xlsfixture::le;
+  using xlsfixture::rec;
+  const QByteArray formula = rec(0x0006, le(0, 6) + le(0, 6) + le(0xFFFF, 2) + le(0, 6) +
+                                             QByteArray("\x03\x00\x1e\x01\x00", 5));
+  const QByteArray sheet = xlsfixture::oneSheetStream(formula + rec(0x0207, le(1, 3) + "x"));
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("flood.xls"));
+  ASSERT_TRUE(xlsfixture::writeLargeCompoundFile(path, sheet.chopped(4), rec(0x003C, {}), 8'000'000,
+                                                 rec(0x000A, {})));
+  const Outcome out = inChild([&] {
+    SheetReader r;
+    return r.open(path) && r.text(1, 1, 1) == QStringLiteral("x") ? 0 : 1;
+  });
+  EXPECT_EQ(out.code, 0);
+#ifndef __SANITIZE_ADDRESS__
+  EXPECT_LT(out.grownMb, 48);
+#endif
 }
 
 TEST(SheetReaderBounds, DeepNestingIsRefused) {
