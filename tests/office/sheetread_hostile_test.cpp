@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 
+#include "fuzz/fuzz_input.h"
 #include "office/sheetreader.h"
 #include "sheetread_fixture.h"
 #include "support/child.h"
@@ -185,6 +186,52 @@ void expectMadeByRecipes(const QString& folder, const QList<QPair<QString, QByte
 
 TEST(HostileXls, FixturesAreWhatTheirRecipesMake) {
   expectMadeByRecipes(hostile(""), xlsfixture::hostileFiles());
+}
+
+// The fuzzer's .xls seeds (fixtures/seeds/, each file there made by its
+// recipe) reach every kind of value: booleans and errors in BOOLERR
+// records and as formulas' kept results, an empty text result, a format
+// of a BIFF5 workbook's own.
+TEST(FuzzSeeds, AreWhatTheirRecipesMakeAndHoldEveryKindOfValue) {
+  const QString folder = fixture("seeds");
+  const auto seeds = xlsfixture::seedFiles();
+  expectMadeByRecipes(folder, seeds);
+  for (const QString& f : QDir(folder).entryList(QDir::Files))
+    EXPECT_TRUE(
+        f == QLatin1String("README.md") ||
+        std::any_of(seeds.begin(), seeds.end(), [&](const auto& s) { return s.first == f; }))
+        << f.toStdString();
+
+  const struct {
+    const char* file;
+    int row, col;
+    office::CellKind kind;
+    QString text;
+  } cases[] = {
+      {"values.xls", 1, 1, office::CellKind::Boolean, QStringLiteral("True")},
+      {"values.xls", 1, 2, office::CellKind::Error, QStringLiteral("#DIV/0!")},
+      {"values.xls", 1, 3, office::CellKind::Boolean, QStringLiteral("True")},
+      {"values.xls", 2, 1, office::CellKind::Error, QStringLiteral("#REF!")},
+      {"values.xls", 2, 2, office::CellKind::Error, QStringLiteral("#N/A")},
+      {"values.xls", 2, 3, office::CellKind::Empty, QString()},
+      {"values.xls", 3, 1, office::CellKind::Text, QStringLiteral("Fx")},
+      {"values.xls", 3, 2, office::CellKind::Number, QStringLiteral("0.25")},
+      {"biff5_format.xls", 1, 1, office::CellKind::Boolean, QStringLiteral("False")},
+      {"biff5_format.xls", 1, 2, office::CellKind::Error, QStringLiteral("#NUM!")},
+      {"biff5_format.xls", 1, 3, office::CellKind::Error, QStringLiteral("#VALUE!")},
+      {"biff5_format.xls", 2, 1, office::CellKind::Number, QStringLiteral("0.5")},
+  };
+  for (const auto& c : cases) {
+    SheetReader r;
+    ASSERT_EQ(r.open(QDir(folder).filePath(QLatin1String(c.file))).message, QString()) << c.file;
+    EXPECT_EQ(r.kind(1, c.row, c.col), c.kind) << c.file << " " << c.row << " " << c.col;
+    EXPECT_EQ(r.text(1, c.row, c.col), c.text) << c.file << " " << c.row << " " << c.col;
+  }
+  SheetReader r;
+  ASSERT_EQ(r.open(QDir(folder).filePath(QStringLiteral("biff5_format.xls"))).message, QString());
+  EXPECT_EQ(r.sheetName(1), QStringLiteral("Судьи"));
+  EXPECT_EQ(r.numberFormat(1, 2, 1), QStringLiteral("0.0%"));
+  EXPECT_EQ(r.displayText(1, 2, 1), QStringLiteral("50.0%"));
 }
 
 // A formula's text result stands in the STRING record after it: one that
@@ -665,20 +712,71 @@ bool isFileError(ReadError e) {
   return e == ReadError::Damaged || e == ReadError::NotWorkbook || e == ReadError::TooLarge;
 }
 
+// A kept fuzz input opened as the fuzz target opens it: the file made of it
+// the target's way (a text as a .csv, an input of parts as the package the
+// target packs), under the target's caps.
+office::ReadResult openKept(SheetReader& r, const QString& kept, const QTemporaryDir& dir) {
+  const QByteArray input = readAll(kept);
+  const QString path = fuzzinput::write(dir.path(), QStringLiteral("input"),
+                                        std::string_view(input.constData(), size_t(input.size())));
+  EXPECT_FALSE(path.isEmpty()) << kept.toStdString();
+  ReadLimits limits;
+  limits.maxExpandedBytes = 256ll << 20;
+  limits.maxCells = 2'000'000;
+  return r.open(path, limits);
+}
+
 // Inputs the readers' fuzzer found (scripts/fuzz-readers), kept once the
 // reader was mended: each opens or gives an error, its every cell taken.
 TEST(SheetReaderFuzzFinds, EachOpensOrGivesAnError) {
   const QDir dir(QStringLiteral(TARVEX_SOURCE_DIR "/tests/office/fixtures/fuzz"));
-  ReadLimits limits;
-  limits.maxExpandedBytes = 256ll << 20;
+  QTemporaryDir tmp;
   for (const QString& name : dir.entryList(QDir::Files)) {
     if (name.endsWith(QLatin1String(".md"))) continue;
     SheetReader r;
-    const office::ReadResult res = r.open(dir.filePath(name), limits);
-    EXPECT_TRUE(res || isFileError(res.error)) << name.toStdString();
+    const office::ReadResult res = openKept(r, dir.filePath(name), tmp);
+    EXPECT_TRUE(res || isFileError(res.error) || res.error == ReadError::Encrypted)
+        << name.toStdString();
     if (res) {
       EXPECT_GE(cellsOf(r).size(), r.sheetCount()) << name.toStdString();
     }
+  }
+}
+
+// A kept input is read as the target read it, whatever it is: a text, the
+// parts of an .xlsx, the parts of an .ods (kept under the names libFuzzer
+// gives, without a suffix).
+TEST(SheetReaderFuzzFinds, KeptInputsReadAsTheTargetReadThem) {
+  const QByteArray split = "\n--part--\n";
+  const QByteArray sheet =
+      "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+      "<sheetData><row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\"><v>5</v></c></row>"
+      "</sheetData></worksheet>";
+  const QByteArray strings =
+      "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><si><t>Иванова</t>"
+      "</si></sst>";
+  const QByteArray content =
+      QByteArray(kOdsHead) +
+      "<office:body><office:spreadsheet><table:table table:name=\"A\"><table:table-row>"
+      "<table:table-cell office:value-type=\"string\"><text:p>Иванова</text:p></table:table-cell>"
+      "<table:table-cell office:value-type=\"float\" office:value=\"5\"/></table:table-row>"
+      "</table:table></office:spreadsheet></office:body></office:document-content>";
+  const struct {
+    const char* what;
+    QByteArray input;
+  } cases[] = {
+      {"a text", "Иванова;5\n"},
+      {"the parts of an .xlsx", "TXZPx" + split + strings + split + sheet},
+      {"the parts of an .ods", "TXZPo" + content},
+  };
+  QTemporaryDir dir;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QString kept = writeFile(dir.filePath(QStringLiteral("crash-0123abcd")), c.input);
+    SheetReader r;
+    ASSERT_EQ(openKept(r, kept, dir).message, QString());
+    EXPECT_EQ(r.text(1, 1, 1), QStringLiteral("Иванова"));
+    EXPECT_EQ(r.text(1, 1, 2), QStringLiteral("5"));
   }
 }
 

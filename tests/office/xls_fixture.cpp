@@ -272,4 +272,27 @@ QList<QPair<QString, QByteArray>> hostileFiles() {
   return out;
 }
 
+QList<QPair<QString, QByteArray>> seedFiles() {
+  // A BOOLERR of a boolean or of an error, then its place in the cell.
+  auto boolErr = [](int row, int col, int value, bool error) {
+    return rec(0x0205, cell(row, col) + le(uint64_t(value), 1) + le(error ? 1 : 0, 1));
+  };
+  const QByteArray values = boolErr(0, 0, 1, false) + boolErr(0, 1, 0x07, true) +
+                            resultFormula(0, 2, 1, 1) + resultFormula(1, 0, 2, 0x17) +
+                            resultFormula(1, 1, 2, 0x2A) + resultFormula(1, 2, 3) +
+                            textFormula(2, 0) + textResult("Fx") + number(2, 1, 0.25);
+  // BIFF5: a format of its own ("0.0%", number 164) for cell format 16.
+  const QByteArray format =
+      rec(0x041E, le(164, 2) + le(4, 1) + "0.0%") +
+      rec(0x00E0, le(0, 2) + le(164, 2) + le(0x0001, 2) + le(0x20, 2) + QByteArray(8, '\0'));
+  const auto start = uint32_t(globals({0}, true, format).size());
+  QByteArray biff5 =
+      globals({start}, true, format) +
+      worksheet(boolErr(0, 0, 0, false) + boolErr(0, 1, 0x24, true) + resultFormula(0, 2, 2, 0x0F) +
+                    rec(0x0203, cell(1, 0, 16) + le(0x3FE0000000000000, 8)),  // 0.5 as 0.0%
+                3, true);
+  return {{QStringLiteral("values.xls"), compoundFile(oneSheetStream(values))},
+          {QStringLiteral("biff5_format.xls"), compoundFile(biff5)}};
+}
+
 }  // namespace xlsfixture

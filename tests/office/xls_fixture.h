@@ -59,4 +59,8 @@ bool writeLargeCompoundFile(const QString& path, const QByteArray& head, const Q
 // each must give): name and bytes.
 QList<QPair<QString, QByteArray>> hostileFiles();
 
+// The .xls seeds of the readers' fuzzer (fixtures/seeds/, whose README
+// says what each holds): name and bytes.
+QList<QPair<QString, QByteArray>> seedFiles();
+
 }  // namespace xlsfixture
