@@ -96,4 +96,11 @@ QString write(const QString& dir, const QString& stem, std::string_view input) {
   return path;
 }
 
+office::ReadLimits readLimits() {
+  office::ReadLimits limits;
+  limits.maxExpandedBytes = 256ll << 20;
+  limits.maxCells = 2'000'000;
+  return limits;
+}
+
 }  // namespace fuzzinput

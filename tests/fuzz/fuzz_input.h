@@ -14,10 +14,16 @@
 #include <QString>
 #include <string_view>
 
+#include "office/sheetreader.h"
+
 namespace fuzzinput {
 
 // Writes the file of `input` as `stem`.csv in `dir`; its path, or an empty
 // text when it cannot be written.
 QString write(const QString& dir, const QString& stem, std::string_view input);
+
+// The caps the file is read under: ones a fuzzing process can hold many
+// of; a bomb still ends as "too large", only sooner.
+office::ReadLimits readLimits();
 
 }  // namespace fuzzinput

@@ -48,13 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const QString path =
       fuzzinput::write(dir, stem, std::string_view(reinterpret_cast<const char*>(data), size));
   if (path.isEmpty()) std::abort();
-  // Caps a fuzzing process can hold many of: a bomb still ends as "too
-  // large", only sooner.
-  office::ReadLimits limits;
-  limits.maxExpandedBytes = 256ll << 20;
-  limits.maxCells = 2'000'000;
   office::SheetReader r;
-  if (r.open(path, limits)) takeEverything(r);
+  if (r.open(path, fuzzinput::readLimits())) takeEverything(r);
   office::ReadError error = office::ReadError::None;
   const QStringList names = office::SheetReader::sheetNames(path, {}, &error);
   if (names.size() < 0) std::abort();

@@ -714,16 +714,14 @@ bool isFileError(ReadError e) {
 
 // A kept fuzz input opened as the fuzz target opens it: the file made of it
 // the target's way (a text as a .csv, an input of parts as the package the
-// target packs), under the target's caps.
+// target packs), read under the target's caps, its sheet names too.
 office::ReadResult openKept(SheetReader& r, const QString& kept, const QTemporaryDir& dir) {
   const QByteArray input = readAll(kept);
   const QString path = fuzzinput::write(dir.path(), QStringLiteral("input"),
                                         std::string_view(input.constData(), size_t(input.size())));
   EXPECT_FALSE(path.isEmpty()) << kept.toStdString();
-  ReadLimits limits;
-  limits.maxExpandedBytes = 256ll << 20;
-  limits.maxCells = 2'000'000;
-  return r.open(path, limits);
+  SheetReader::sheetNames(path);
+  return r.open(path, fuzzinput::readLimits());
 }
 
 // Inputs the readers' fuzzer found (scripts/fuzz-readers), kept once the
