@@ -1,8 +1,8 @@
 // Reading participant lists: a 5,000-row, 20-column workbook opened and
 // every cell taken as text, in each format the reader takes; a 30,000-row
 // list as the office suite saves it; compressed bombs and the hostile
-// files refused, with the time and memory they take; and how soon a read
-// sees a stop.
+// files refused, with the time and memory they take; how soon a read sees
+// a stop; and a file of one's own.
 #include <benchmark/benchmark.h>
 #include <QDir>
 #include <QElapsedTimer>
@@ -204,9 +204,7 @@ QString watchedList(int which) {
 // The longest wait between two questions of the progress (from the start
 // to the first and from the last to the end counted too): how long a stop
 // may wait to be seen (max_gap_ms).
-void BM_ProgressGaps(benchmark::State& state) {
-  const QString path = watchedList(int(state.range(0)));
-  if (path.isEmpty()) return state.SkipWithError("no list");
+void gapsOf(benchmark::State& state, const QString& path) {
   qint64 gap = 0, asked = 0;
   for (auto _ : state) {
     QElapsedTimer clock;
@@ -225,6 +223,12 @@ void BM_ProgressGaps(benchmark::State& state) {
   }
   state.counters["max_gap_ms"] = double(gap);
   state.counters["questions"] = double(asked) / double(state.iterations());
+}
+
+void BM_ProgressGaps(benchmark::State& state) {
+  const QString path = watchedList(int(state.range(0)));
+  if (path.isEmpty()) return state.SkipWithError("no list");
+  gapsOf(state, path);
 }
 
 // Stops at twenty moments spread over the read: the longest time from the
@@ -256,6 +260,16 @@ void BM_StopToEnd(benchmark::State& state) {
   state.counters["max_stop_ms"] = double(worst);
 }
 
+// A file of one's own (TARVEX_BENCH_FILE: one too large to keep, such as
+// the office suite's 65,536 x 52 numbers as .xls), read whole with a
+// progress that only watches, as BM_ProgressGaps reads.
+void BM_ReadGivenFile(benchmark::State& state) {
+  const QString path = qEnvironmentVariable("TARVEX_BENCH_FILE");
+  if (path.isEmpty()) return state.SkipWithError("TARVEX_BENCH_FILE not set");
+  gapsOf(state, path);
+  state.counters["file_MB"] = double(QFileInfo(path).size()) / (1 << 20);
+}
+
 }  // namespace
 
 BENCHMARK(BM_ReadXlsx)->Unit(benchmark::kMillisecond);
@@ -272,6 +286,7 @@ BENCHMARK(BM_RefuseBlanks)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Itera
 BENCHMARK(BM_HostileFixtures)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProgressGaps)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_StopToEnd)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ReadGivenFile)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");

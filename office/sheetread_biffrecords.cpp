@@ -95,14 +95,15 @@ qint64 biff8StringBytes(QByteArrayView s, qsizetype at, qsizetype end, int chars
   return head + qint64(chars) * ((flags & 1) ? 2 : 1);
 }
 
-using Segments = std::vector<std::pair<qsizetype, qsizetype>>;  // records' data: start, length
-
 // A record's data and the CONTINUE records after it, read on as one: the
-// string table, a long formula result.
+// string table, a long formula result. The CONTINUE records are taken one
+// by one as the reading comes to them, each asking the progress: a flood
+// of them costs no memory and no more time than the main walk gives them.
 class Continued {
  public:
-  Continued(QByteArrayView s, Segments segs, qsizetype pos)
-      : s_(s), segs_(std::move(segs)), pos_(pos) {}
+  // The record at `at` of `s`, read from `pos` of its data.
+  Continued(QByteArrayView s, qsizetype at, qsizetype pos, const Store& store)
+      : s_(s), start_(at + 4), len_(u16(s, at + 2)), pos_(pos), store_(store) {}
 
   uint32_t word32(qsizetype at) const { return u32(data(), at); }
 
@@ -115,12 +116,12 @@ class Continued {
   // only the `last` string's runs may go past them, nothing being read
   // after it.
   QString string(bool last) {
-    if (pos_ == len()) next();
-    if (pos_ + 3 > len()) throw DamagedError("string header");
+    if (pos_ == len_) next();
+    if (pos_ + 3 > len_) throw DamagedError("string header");
     qint64 left = u16(data(), pos_);
     const uint8_t flags = uint8_t(data()[pos_ + 2]);
     const qsizetype head = 3 + ((flags & 0x08) ? 2 : 0) + ((flags & 0x04) ? 4 : 0);
-    if (pos_ + head > len()) throw DamagedError("string header");
+    if (pos_ + head > len_) throw DamagedError("string header");
     qint64 extra = ((flags & 0x08) ? 4 * qint64(u16(data(), pos_ + 3)) : 0) +
                    ((flags & 0x04) ? qint64(u32(data(), pos_ + 3 + ((flags & 0x08) ? 2 : 0))) : 0);
     pos_ += head;
@@ -132,43 +133,38 @@ class Continued {
       left -= piece.size();
       pos_ += piece.size() * (wide ? 2 : 1);
       if (left == 0) break;
-      if (pos_ != len()) throw DamagedError("split character");
+      if (pos_ != len_) throw DamagedError("split character");
       next();
-      if (len() == 0) throw DamagedError("string continuation");
+      if (len_ == 0) throw DamagedError("string continuation");
       wide = uint8_t(data()[0]) & 1;
       pos_ = 1;
     }
-    while (extra > len() - pos_ && !last) {
-      extra -= len() - pos_;
+    while (extra > len_ - pos_ && !last) {
+      extra -= len_ - pos_;
       next();
     }
-    pos_ += qsizetype(std::min<qint64>(extra, len() - pos_));
+    pos_ += qsizetype(std::min<qint64>(extra, len_ - pos_));
     return text;
   }
 
  private:
-  qsizetype len() const { return segs_[seg_].second; }
-  QByteArrayView data() const { return s_.sliced(segs_[seg_].first, segs_[seg_].second); }
+  QByteArrayView data() const { return s_.sliced(start_, len_); }
+  // The CONTINUE record after this one; its length, which the main walk
+  // checks, is taken within the stream.
   void next() {
-    if (seg_ + 1 >= segs_.size()) throw DamagedError("string cut");
-    ++seg_;
+    store_.poll();
+    const qsizetype at = start_ + len_;
+    if (at + 4 > s_.size() || u16(s_, at) != 0x003C) throw DamagedError("string cut");
+    start_ = at + 4;
+    len_ = std::min<qsizetype>(u16(s_, at + 2), s_.size() - start_);
     pos_ = 0;
   }
 
   QByteArrayView s_;
-  Segments segs_;
-  size_t seg_ = 0;
+  qsizetype start_, len_;  // the data of the record read
   qsizetype pos_;
+  const Store& store_;
 };
-
-// The records from `at`: a record and the CONTINUE records after it.
-Segments continued(QByteArrayView s, qsizetype at) {
-  Segments out{{at + 4, u16(s, at + 2)}};
-  for (at += 4 + u16(s, at + 2); at + 4 <= s.size() && u16(s, at) == 0x003C;
-       at += 4 + u16(s, at + 2))
-    out.emplace_back(at + 4, std::min<qsizetype>(u16(s, at + 2), s.size() - at - 4));
-  return out;
-}
 
 // An RK value: a double's upper 30 bits or a 30-bit integer, either
 // perhaps a hundredth of what it says.
@@ -198,7 +194,7 @@ bool readBiff(const QByteArray& stream, Store& store) {
   // sheets, the string table.
   struct SheetAt {
     uint32_t offset = 0;
-    bool cells = false;  // a worksheet; charts and modules keep none
+    uint8_t kind = 0;  // 0 a worksheet, 1 a macro sheet, 2 a chart, 6 a module
     QString name;
     bool met = false;  // its substream walked
   };
@@ -237,6 +233,11 @@ bool readBiff(const QByteArray& stream, Store& store) {
   // The declared rows and columns of each open substream; 0: none declared.
   std::vector<std::pair<uint32_t, uint32_t>> ranges;
   int sheet = -1;  // the worksheet whose cells are read; -1: none
+  // The top-level substream walked: its kind (BOF), its sheet's kind, and
+  // whether a chart's data of its series has begun.
+  uint16_t substreamKind = 0;
+  uint8_t sheetKind = 0;
+  bool seriesData = false;
   // A FORMULA whose text result is to follow in a STRING record.
   int pendingRow = -1, pendingCol = -1;
 
@@ -277,14 +278,15 @@ bool readBiff(const QByteArray& stream, Store& store) {
       if (sheetOfOffset[i].first == sheetOfOffset[i - 1].first)
         throw DamagedError("two sheets at one offset");
   };
-  // The worksheet whose substream begins at `offset`, -1 for none.
+  // The sheet whose substream begins at `offset`; a substream no sheet
+  // names would keep its cells nowhere.
   auto sheetAt = [&](qsizetype offset) {
     const auto it = std::lower_bound(sheetOfOffset.begin(), sheetOfOffset.end(),
                                      std::pair{uint32_t(offset), 0});
-    if (it == sheetOfOffset.end() || it->first != offset) return -1;
-    SheetAt& sh = sheets[size_t(it->second)];
-    sh.met = true;
-    return sh.cells ? it->second : -1;
+    if (it == sheetOfOffset.end() || it->first != offset)
+      throw DamagedError("substream without a sheet");
+    sheets[size_t(it->second)].met = true;
+    return it->second;
   };
 
   for (qsizetype at = 0; at + 4 <= s.size();) {
@@ -292,9 +294,14 @@ bool readBiff(const QByteArray& stream, Store& store) {
     const uint16_t type = u16(s, at), len = u16(s, at + 2);
     if (depth == 0 && type != 0x0809) {
       // Between substreams and after the last one only the zeros a writer
-      // pads the stream with may stand.
-      for (qsizetype k = at; k < s.size(); ++k)
-        if (s[k] != 0) throw DamagedError("records outside a substream");
+      // pads the stream with may stand, looked through a block at a time.
+      constexpr qsizetype kBlock = 1 << 18;
+      for (qsizetype k = at; k < s.size(); k += kBlock) {
+        store.pollNow();
+        uint8_t any = 0;
+        for (const char c : s.sliced(k, std::min(kBlock, s.size() - k))) any |= uint8_t(c);
+        if (any != 0) throw DamagedError("records outside a substream");
+      }
       break;
     }
     if (len > kMaxRecord || at + 4 + len > s.size()) throw DamagedError("record length");
@@ -308,6 +315,11 @@ bool readBiff(const QByteArray& stream, Store& store) {
     };
     // A cell whole, inside its substream's declared range and the sheet's
     // columns; true when it is read. It ends the wait for a text result.
+    // Cells stand in worksheets; a chart keeps the data of its series, and
+    // a macro sheet or module what no list holds. Anywhere else (the
+    // globals, a sheet its directory calls a chart) they would be read
+    // nowhere: damage. A chart's own substreams inside a sheet are passed
+    // over.
     auto cell = [&](int n) {
       need(n);
       if (col >= kColumns) throw DamagedError("column past the last");
@@ -315,6 +327,8 @@ bool readBiff(const QByteArray& stream, Store& store) {
       if (rows != 0 && (uint32_t(row) >= rows || uint32_t(col) >= cols))
         throw DamagedError("cell outside the range");
       if (depth != 1) return false;
+      if (sheet < 0 && (globals || (sheetKind != 1 && sheetKind != 6 && !seriesData)))
+        throw DamagedError("cell outside a worksheet");
       resultMissing();
       return sheet >= 0;
     };
@@ -330,7 +344,11 @@ bool readBiff(const QByteArray& stream, Store& store) {
         need(biff8 ? 16 : 8);
         if (depth == 0) {
           ++substreams;
-          sheet = substreams > 1 ? sheetAt(recAt) : -1;
+          const int named = substreams > 1 ? sheetAt(recAt) : -1;
+          sheetKind = named >= 0 ? sheets[size_t(named)].kind : 0;
+          sheet = named >= 0 && sheetKind == 0 ? named : -1;
+          substreamKind = u16(rec, 2);
+          seriesData = false;
         }
         ++depth;
         ranges.emplace_back(0, 0);
@@ -373,7 +391,7 @@ bool readBiff(const QByteArray& stream, Store& store) {
         else if (7 + uint8_t(rec[6]) > len)
           throw DamagedError("sheet name");
         if (!globals) throw DamagedError("sheet outside the globals");
-        sheets.push_back({u32(rec, 0), uint8_t(rec[5]) == 0, rd.text(rec, 7, uint8_t(rec[6]))});
+        sheets.push_back({u32(rec, 0), uint8_t(rec[5]), rd.text(rec, 7, uint8_t(rec[6]))});
         break;
       case 0x00FC:  // SST, kept in the store in its order; its CONTINUEs checked as it is read
         if (!biff8 || strings) throw DamagedError("string table");
@@ -381,7 +399,7 @@ bool readBiff(const QByteArray& stream, Store& store) {
         need(8);
         if (globals) {
           firstString = uint32_t(store.strings.size());
-          Continued table(s, continued(s, recAt), 8);
+          Continued table(s, recAt, 8, store);
           const uint32_t unique = table.word32(4);
           for (uint32_t k = 0; k < unique; ++k) store.addString(table.string(k + 1 == unique));
           stringCount = store.strings.size() - firstString;
@@ -434,6 +452,8 @@ bool readBiff(const QByteArray& stream, Store& store) {
       }
       case 0x0006: {  // FORMULA: its kept result
         const bool read = cell(20);
+        // 0 a text, 1 a boolean, 2 an error, 3 an empty text; no other.
+        if (u16(rec, 12) == 0xFFFF && uint8_t(rec[6]) > 3) throw DamagedError("formula result");
         if (u16(rec, 12) != 0xFFFF) {
           if (read) number(row, col, u16(rec, 4), f64(rec, 6));
         } else if (const uint8_t kind = uint8_t(rec[6]); kind == 0) {
@@ -458,8 +478,7 @@ bool readBiff(const QByteArray& stream, Store& store) {
         if (pendingRow < 0) throw DamagedError("text result without its formula");
         if (sheet >= 0)
           text(pendingRow, pendingCol,
-               biff8 ? Continued(s, continued(s, recAt), 0).string(true)
-                     : rd.text(rec, 2, u16(rec, 0)));
+               biff8 ? Continued(s, recAt, 0, store).string(true) : rd.text(rec, 2, u16(rec, 0)));
         pendingRow = -1;
         break;
       case 0x0205:  // BOOLERR
@@ -470,6 +489,9 @@ bool readBiff(const QByteArray& stream, Store& store) {
           else
             store.put(sheet, row, col, CellKind::Boolean).number = rec[6] ? 1 : 0;
         }
+        break;
+      case 0x1065:  // SIINDEX: a chart's series data follows
+        if (depth == 1 && substreamKind == 0x0020) seriesData = true;
         break;
       default: break;
     }

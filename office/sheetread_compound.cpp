@@ -74,24 +74,27 @@ class Compound {
   qsizetype miniSize() const { return mini_; }
 
   // The sectors of a chain, up to `size` bytes (-1: the whole chain); at
-  // most `cap` bytes are taken, more is a LimitError.
+  // most `cap` bytes are taken, more is a LimitError. A stream of a known
+  // size is read into a block of its size, each sector straight into its
+  // place (its last one as far as the stream goes).
   QByteArray chain(uint32_t start, qint64 size, qint64 cap) const {
-    QByteArray out;
     if (size > size_) throw DamagedError("stream larger than the file");
     if (size > cap) throw LimitError("stream size");
-    if (size >= 0) out.reserve(qsizetype(size));
+    QByteArray out;
+    if (size >= 0) out.resize(qsizetype(size));
+    qsizetype got = 0;
     Taken taken(qsizetype(fat_.size()));
     for (; start < kEnd - 1 && size_t(start) < fat_.size(); start = fat_[start]) {
-      if (size >= 0 && out.size() >= size) break;
-      if (size < 0 && out.size() + sec_ > cap) throw LimitError("stream size");
+      if (size >= 0 && got >= size) break;
+      if (size < 0 && got + sec_ > cap) throw LimitError("stream size");
       store_.pollNow();
       taken.take(start);
-      out += sector(start);
+      if (size < 0) out.resize(got + sec_);
+      const qsizetype n = size < 0 ? sec_ : std::min(sec_, qsizetype(size) - got);
+      readSector(start, out.data() + got, n);
+      got += n;
     }
-    if (size >= 0) {
-      if (out.size() < size) throw DamagedError("chain shorter than its stream");
-      out.truncate(qsizetype(size));
-    }
+    if (size >= 0 && got < size) throw DamagedError("chain shorter than its stream");
     return out;
   }
   QByteArray directory() const { return chain(headerWord(0x30), -1, 16 << 20); }
@@ -101,14 +104,17 @@ class Compound {
     if (!f_.seek(at)) return {};
     return f_.read(n);
   }
-  // A sector past the end of the file reads short: damage.
+  // The first `n` bytes of sector `s` into `to`. A sector past the end of
+  // the file reads nothing: damage; the last sector of a file may be cut at
+  // the file's end, the rest of it zeros.
+  void readSector(uint32_t s, char* to, qsizetype n) const {
+    const qint64 got = f_.seek(qint64(s + 1) * sec_) ? f_.read(to, n) : -1;
+    if (got <= 0) throw DamagedError("sector past the end");
+    std::fill(to + got, to + n, '\0');
+  }
   QByteArray sector(uint32_t s) const {
-    QByteArray d = readAt(qint64(s + 1) * sec_, sec_);
-    if (d.size() != sec_) {
-      // The last sector of a file may be cut at the file's end.
-      if (d.isEmpty()) throw DamagedError("sector past the end");
-      d.resize(sec_, '\0');
-    }
+    QByteArray d(sec_, Qt::Uninitialized);
+    readSector(s, d.data(), sec_);
     return d;
   }
 

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 
+#include "fuzz/fuzz_input.h"
 #include "office/sheetreader.h"
 #include "sheetread_fixture.h"
 #include "support/child.h"
@@ -141,6 +142,10 @@ const HostileCase kHostileFiles[] = {
     {"minifat_loop.xls", ReadError::Damaged},
     {"workbook_unnamed.xls", ReadError::Damaged},
     {"workbook_empty.xls", ReadError::Damaged},
+    {"formula_kind_4.xls", ReadError::Damaged},
+    {"chart_with_cells.xls", ReadError::Damaged},
+    {"substream_unnamed.xls", ReadError::Damaged},
+    {"cells_in_globals.xls", ReadError::Damaged},
     {"inf.xls", ReadError::None},
     {"inf.xlsx", ReadError::None},
     {"inf.ods", ReadError::None},
@@ -170,13 +175,63 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, HostileFile, ::testing::ValuesIn(kHostileFile
 
 // The .xls fixtures are made by their recipes in xls_fixture.cpp; after a
 // recipe changes, TARVEX_WRITE_FIXTURES=1 writes them anew.
-TEST(HostileXls, FixturesAreWhatTheirRecipesMake) {
+void expectMadeByRecipes(const QString& folder, const QList<QPair<QString, QByteArray>>& files) {
   const bool write = qEnvironmentVariableIntValue("TARVEX_WRITE_FIXTURES") == 1;
-  for (const auto& [name, bytes] : xlsfixture::hostileFiles()) {
-    const QString path = hostile(name.toLatin1().constData());
+  for (const auto& [name, bytes] : files) {
+    const QString path = QDir(folder).filePath(name);
     if (write) writeFile(path, bytes);
     EXPECT_EQ(readAll(path), bytes) << name.toStdString();
   }
+}
+
+TEST(HostileXls, FixturesAreWhatTheirRecipesMake) {
+  expectMadeByRecipes(hostile(""), xlsfixture::hostileFiles());
+}
+
+// The fuzzer's .xls seeds (fixtures/seeds/, each file there made by its
+// recipe) reach every kind of value: booleans and errors in BOOLERR
+// records and as formulas' kept results, an empty text result, a format
+// of a BIFF5 workbook's own.
+TEST(FuzzSeeds, AreWhatTheirRecipesMakeAndHoldEveryKindOfValue) {
+  const QString folder = fixture("seeds");
+  const auto seeds = xlsfixture::seedFiles();
+  expectMadeByRecipes(folder, seeds);
+  for (const QString& f : QDir(folder).entryList(QDir::Files))
+    EXPECT_TRUE(
+        f == QLatin1String("README.md") ||
+        std::any_of(seeds.begin(), seeds.end(), [&](const auto& s) { return s.first == f; }))
+        << f.toStdString();
+
+  const struct {
+    const char* file;
+    int row, col;
+    office::CellKind kind;
+    QString text;
+  } cases[] = {
+      {"values.xls", 1, 1, office::CellKind::Boolean, QStringLiteral("True")},
+      {"values.xls", 1, 2, office::CellKind::Error, QStringLiteral("#DIV/0!")},
+      {"values.xls", 1, 3, office::CellKind::Boolean, QStringLiteral("True")},
+      {"values.xls", 2, 1, office::CellKind::Error, QStringLiteral("#REF!")},
+      {"values.xls", 2, 2, office::CellKind::Error, QStringLiteral("#N/A")},
+      {"values.xls", 2, 3, office::CellKind::Empty, QString()},
+      {"values.xls", 3, 1, office::CellKind::Text, QStringLiteral("Fx")},
+      {"values.xls", 3, 2, office::CellKind::Number, QStringLiteral("0.25")},
+      {"biff5_format.xls", 1, 1, office::CellKind::Boolean, QStringLiteral("False")},
+      {"biff5_format.xls", 1, 2, office::CellKind::Error, QStringLiteral("#NUM!")},
+      {"biff5_format.xls", 1, 3, office::CellKind::Error, QStringLiteral("#VALUE!")},
+      {"biff5_format.xls", 2, 1, office::CellKind::Number, QStringLiteral("0.5")},
+  };
+  for (const auto& c : cases) {
+    SheetReader r;
+    ASSERT_EQ(r.open(QDir(folder).filePath(QLatin1String(c.file))).message, QString()) << c.file;
+    EXPECT_EQ(r.kind(1, c.row, c.col), c.kind) << c.file << " " << c.row << " " << c.col;
+    EXPECT_EQ(r.text(1, c.row, c.col), c.text) << c.file << " " << c.row << " " << c.col;
+  }
+  SheetReader r;
+  ASSERT_EQ(r.open(QDir(folder).filePath(QStringLiteral("biff5_format.xls"))).message, QString());
+  EXPECT_EQ(r.sheetName(1), QStringLiteral("Судьи"));
+  EXPECT_EQ(r.numberFormat(1, 2, 1), QStringLiteral("0.0%"));
+  EXPECT_EQ(r.displayText(1, 2, 1), QStringLiteral("50.0%"));
 }
 
 // A formula's text result stands in the STRING record after it: one that
@@ -477,6 +532,94 @@ TEST(SheetReaderBounds, StopTakenInALongDifatChain) {
   EXPECT_LT(clock.elapsed() - kStopAt, 500);
 }
 
+// Files near the size limit that the walk of the records must pass all the
+// way: after a formula's text result, or after the string table, 60
+// million empty CONTINUE records; a one-cell workbook padded with 250 MB of
+// zeros. Each opens, its progress asked all the way: the longest wait
+// between two questions (from the start and to the end too) stays under
+// 300 ms, some 50-170 ms on a busy machine (before: 2.4-3 s in the
+// records' floods, 0.42-0.48 s over the zeros).
+TEST(SheetReaderBounds, XlsWalkAsksTheProgressAllTheWay) {
+  using xlsfixture::le;
+  using xlsfixture::rec;
+  const QByteArray eof = rec(0x000A, {});
+  const QByteArray empty = rec(0x003C, {});
+  constexpr qint64 kFlood = 60'000'000;
+  const QByteArray a1 = rec(0x0203, le(0, 6) + le(0x3FF0000000000000, 8));  // 1
+  const QByteArray formula = rec(0x0006, le(0, 6) + le(0, 6) + le(0xFFFF, 2) + le(0, 6) +
+                                             QByteArray("\x03\x00\x1e\x01\x00", 5));
+  const QByteArray sheet = xlsfixture::oneSheetStream(formula + rec(0x0207, le(1, 3) + "x"));
+  const QByteArray sst = rec(0x00FC, le(1, 4) + le(1, 4) + le(1, 3) + "y");
+  // The string table last in the globals, the flood after it.
+  const auto sheetAt =
+      uint32_t(xlsfixture::globals({0}).size() + sst.size() + empty.size() * kFlood);
+  const struct {
+    const char* what;
+    QByteArray head, unit;
+    qint64 times;
+    QByteArray tail;
+    QString a1;
+  } cases[] = {
+      {"CONTINUE records after a text result", sheet.chopped(eof.size()), empty, kFlood, eof,
+       QStringLiteral("x")},
+      {"CONTINUE records after the string table",
+       xlsfixture::globals({sheetAt}).chopped(eof.size()) + sst, empty, kFlood,
+       eof + xlsfixture::worksheet(rec(0x00FD, le(0, 6) + le(0, 4))), QStringLiteral("y")},
+      {"zeros after the last substream",
+       xlsfixture::oneSheetStream(a1),
+       QByteArray(1 << 20, '\0'),
+       250,
+       {},
+       QStringLiteral("1")},
+  };
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("walk.xls"));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(xlsfixture::writeLargeCompoundFile(path, c.head, c.unit, c.times, c.tail));
+    ASSERT_LT(QFileInfo(path).size(), ReadLimits().maxFileBytes);
+    QElapsedTimer clock;
+    qint64 last = 0, gap = 0;
+    const office::ReadProgress watch = [&](qint64, qint64) {
+      gap = std::max(gap, clock.elapsed() - last);
+      last = clock.elapsed();
+      return true;
+    };
+    SheetReader r;
+    clock.start();
+    const office::ReadResult res = r.open(path, ReadLimits(), watch);
+    gap = std::max(gap, clock.elapsed() - last);
+    ASSERT_EQ(res.message, QString());
+    EXPECT_EQ(r.text(1, 1, 1), c.a1);
+    EXPECT_LT(gap, 300) << "read in " << clock.elapsed() << " ms";
+    QFile::remove(path);
+  }
+}
+
+// 8 million empty CONTINUE records after a formula's text result (a 32 MB
+// file): the text is read from the one record it stands in, and the flood
+// costs no memory beside the stream's own (34 MB grown, 32 of them the
+// stream; 190 MB when its records were listed).
+TEST(SheetReaderBounds, XlsContinueFloodCostsNoMemory) {
+  using xlsfixture::le;
+  using xlsfixture::rec;
+  const QByteArray formula = rec(0x0006, le(0, 6) + le(0, 6) + le(0xFFFF, 2) + le(0, 6) +
+                                             QByteArray("\x03\x00\x1e\x01\x00", 5));
+  const QByteArray sheet = xlsfixture::oneSheetStream(formula + rec(0x0207, le(1, 3) + "x"));
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("flood.xls"));
+  ASSERT_TRUE(xlsfixture::writeLargeCompoundFile(path, sheet.chopped(4), rec(0x003C, {}), 8'000'000,
+                                                 rec(0x000A, {})));
+  const Outcome out = inChild([&] {
+    SheetReader r;
+    return r.open(path) && r.text(1, 1, 1) == QStringLiteral("x") ? 0 : 1;
+  });
+  EXPECT_EQ(out.code, 0);
+#ifndef __SANITIZE_ADDRESS__
+  EXPECT_LT(out.grownMb, 48);
+#endif
+}
+
 TEST(SheetReaderBounds, DeepNestingIsRefused) {
   // 100000 nested spans inside a cell, and inside a sheet part.
   QTemporaryDir dir;
@@ -569,20 +712,69 @@ bool isFileError(ReadError e) {
   return e == ReadError::Damaged || e == ReadError::NotWorkbook || e == ReadError::TooLarge;
 }
 
+// A kept fuzz input opened as the fuzz target opens it: the file made of it
+// the target's way (a text as a .csv, an input of parts as the package the
+// target packs), read under the target's caps, its sheet names too.
+office::ReadResult openKept(SheetReader& r, const QString& kept, const QTemporaryDir& dir) {
+  const QByteArray input = readAll(kept);
+  const QString path = fuzzinput::write(dir.path(), QStringLiteral("input"),
+                                        std::string_view(input.constData(), size_t(input.size())));
+  EXPECT_FALSE(path.isEmpty()) << kept.toStdString();
+  SheetReader::sheetNames(path);
+  return r.open(path, fuzzinput::readLimits());
+}
+
 // Inputs the readers' fuzzer found (scripts/fuzz-readers), kept once the
 // reader was mended: each opens or gives an error, its every cell taken.
 TEST(SheetReaderFuzzFinds, EachOpensOrGivesAnError) {
   const QDir dir(QStringLiteral(TARVEX_SOURCE_DIR "/tests/office/fixtures/fuzz"));
-  ReadLimits limits;
-  limits.maxExpandedBytes = 256ll << 20;
+  QTemporaryDir tmp;
   for (const QString& name : dir.entryList(QDir::Files)) {
     if (name.endsWith(QLatin1String(".md"))) continue;
     SheetReader r;
-    const office::ReadResult res = r.open(dir.filePath(name), limits);
-    EXPECT_TRUE(res || isFileError(res.error)) << name.toStdString();
+    const office::ReadResult res = openKept(r, dir.filePath(name), tmp);
+    EXPECT_TRUE(res || isFileError(res.error) || res.error == ReadError::Encrypted)
+        << name.toStdString();
     if (res) {
       EXPECT_GE(cellsOf(r).size(), r.sheetCount()) << name.toStdString();
     }
+  }
+}
+
+// A kept input is read as the target read it, whatever it is: a text, the
+// parts of an .xlsx, the parts of an .ods (kept under the names libFuzzer
+// gives, without a suffix).
+TEST(SheetReaderFuzzFinds, KeptInputsReadAsTheTargetReadThem) {
+  const QByteArray split = "\n--part--\n";
+  const QByteArray sheet =
+      "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+      "<sheetData><row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\"><v>5</v></c></row>"
+      "</sheetData></worksheet>";
+  const QByteArray strings =
+      "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><si><t>Иванова</t>"
+      "</si></sst>";
+  const QByteArray content =
+      QByteArray(kOdsHead) +
+      "<office:body><office:spreadsheet><table:table table:name=\"A\"><table:table-row>"
+      "<table:table-cell office:value-type=\"string\"><text:p>Иванова</text:p></table:table-cell>"
+      "<table:table-cell office:value-type=\"float\" office:value=\"5\"/></table:table-row>"
+      "</table:table></office:spreadsheet></office:body></office:document-content>";
+  const struct {
+    const char* what;
+    QByteArray input;
+  } cases[] = {
+      {"a text", "Иванова;5\n"},
+      {"the parts of an .xlsx", "TXZPx" + split + strings + split + sheet},
+      {"the parts of an .ods", "TXZPo" + content},
+  };
+  QTemporaryDir dir;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QString kept = writeFile(dir.filePath(QStringLiteral("crash-0123abcd")), c.input);
+    SheetReader r;
+    ASSERT_EQ(openKept(r, kept, dir).message, QString());
+    EXPECT_EQ(r.text(1, 1, 1), QStringLiteral("Иванова"));
+    EXPECT_EQ(r.text(1, 1, 2), QStringLiteral("5"));
   }
 }
 

@@ -599,6 +599,38 @@ TEST(SheetReaderXls, EverySheetFromItsOwnSubstream) {
   }
 }
 
+// A chart sheet keeps the data of its series as cells after an SIINDEX
+// record: passed over, the workbook read. The same cells before it would
+// be read nowhere: damage.
+TEST(SheetReaderXls, ChartSheetKeepsItsSeriesData) {
+  using xlsfixture::le;
+  const QByteArray one = rec(0x0203, le(0, 6) + le(0x3FF0000000000000, 8));  // A1 1
+  const QByteArray two = rec(0x0203, le(0, 6) + le(0x4000000000000000, 8));  // A1 2
+  const QByteArray bof =
+      rec(0x0809, le(0x0600, 2) + le(0x0020, 2) + le(0x0DBB, 2) + le(0x07CC, 2) + le(0, 8));
+  const QByteArray sheet = xlsfixture::worksheet(one);
+  const auto at = uint32_t(xlsfixture::globals({0, 0}).size());
+  QTemporaryDir dir;
+  for (const bool series : {true, false}) {
+    SCOPED_TRACE(series ? "after SIINDEX" : "without SIINDEX");
+    const QByteArray chart =
+        bof + (series ? rec(0x1065, le(2, 2)) : QByteArray()) + two + rec(0x000A, {});
+    const QByteArray stream =
+        xlsfixture::globals({at, at + uint32_t(sheet.size())}, false, {}, {0, 2}) + sheet + chart;
+    SheetReader r;
+    const office::ReadResult res =
+        r.open(writeFile(dir, QStringLiteral("chart.xls"), xlsfixture::compoundFile(stream)));
+    if (!series) {
+      EXPECT_EQ(res.error, ReadError::Damaged);
+      continue;
+    }
+    ASSERT_EQ(res.message, QString());
+    ASSERT_EQ(r.sheetCount(), 2);
+    EXPECT_EQ(r.value(1, 1, 1), QVariant(1.0));
+    EXPECT_EQ(r.lastRow(2), 0);
+  }
+}
+
 // The office suite saves a number past the largest double as +inf: the
 // cell, a formula's kept result too, is the error "#NUM!", the rest of the
 // workbook read as it stands.

@@ -1,5 +1,6 @@
 #include "xls_fixture.h"
 
+#include <QFile>
 #include <algorithm>
 #include <cstring>
 
@@ -34,14 +35,16 @@ QByteArray sheetName(size_t i, bool biff5) {
 
 }  // namespace
 
-QByteArray globals(const std::vector<uint32_t>& sheetOffsets, bool biff5) {
+QByteArray globals(const std::vector<uint32_t>& sheetOffsets, bool biff5, const QByteArray& extra,
+                   const std::vector<uint8_t>& kinds) {
   QByteArray xfs;
   for (int i = 0; i < 16; ++i)
     xfs += rec(0x00E0, le(0, 2) + le(i == 15 ? 14 : 0, 2) + le(i < 15 ? 0xFFF5 : 0x0001, 2) +
                            le(0x20, 2) + QByteArray(biff5 ? 8 : 12, '\0'));
-  QByteArray out = bof(biff5, 0x0005) + rec(0x0042, le(biff5 ? 1251 : 1200, 2)) + xfs;
+  QByteArray out = bof(biff5, 0x0005) + rec(0x0042, le(biff5 ? 1251 : 1200, 2)) + xfs + extra;
   for (size_t i = 0; i < sheetOffsets.size(); ++i)
-    out += rec(0x0085, le(sheetOffsets[i], 4) + le(0, 2) + sheetName(i, biff5));
+    out += rec(0x0085, le(sheetOffsets[i], 4) + le(0, 1) + le(i < kinds.size() ? kinds[i] : 0, 1) +
+                           sheetName(i, biff5));
   return out + rec(0x000A, {});
 }
 
@@ -57,6 +60,73 @@ QByteArray oneSheetStream(const QByteArray& records, int rows, bool biff5) {
   return globals({start}, biff5) + worksheet(records, rows, biff5);
 }
 
+namespace {
+
+// A directory entry: name, type (5 the root, 2 a stream), child, first
+// sector and size.
+QByteArray dirEntry(const QString& n, int type, uint32_t child, uint32_t start, uint32_t bytes) {
+  QByteArray e(128, '\0');
+  QByteArray utf16(n.size() * 2, '\0');
+  memcpy(utf16.data(), n.utf16(), size_t(utf16.size()));
+  e.replace(0, utf16.size(), utf16);
+  e.replace(0x40, 2, le(uint64_t(utf16.size() + 2), 2));
+  e[0x42] = char(type);
+  e[0x43] = 1;
+  e.replace(0x44, 12, le(0xFFFFFFFF, 4) + le(0xFFFFFFFF, 4) + le(child, 4));
+  e.replace(0x74, 8, le(start, 4) + le(bytes, 4));
+  return e;
+}
+
+// A compound file's header: version, sector shift, allocation table
+// sectors (named in order from sector 0), directory's first sector, mini
+// allocation table's first sector and count.
+QByteArray header(int version, int shift, int fatSectors, uint32_t dir, uint32_t miniFat,
+                  int miniFatSectors) {
+  QByteArray h = QByteArray::fromHex("D0CF11E0A1B11AE1") + QByteArray(16, '\0') + le(0x3E, 2) +
+                 le(uint64_t(version), 2) + le(0xFFFE, 2) + le(uint64_t(shift), 2) + le(6, 2) +
+                 QByteArray(10, '\0') + le(uint64_t(fatSectors), 4) + le(dir, 4) + le(0, 4) +
+                 le(4096, 4) + le(miniFat, 4) + le(uint64_t(miniFatSectors), 4) +
+                 le(0xFFFFFFFE, 4) + le(0, 4);
+  for (int i = 0; i < 109; ++i) h += le(i < fatSectors ? uint64_t(i) : 0xFFFFFFFF, 4);
+  return h;
+}
+
+}  // namespace
+
+bool writeLargeCompoundFile(const QString& path, const QByteArray& head, const QByteArray& unit,
+                            qint64 times, const QByteArray& tail) {
+  constexpr qint64 kSector = 4096;
+  const qint64 size = head.size() + unit.size() * times + tail.size();
+  const qint64 sectors = (size + kSector - 1) / kSector;
+  // The table's sectors, the directory's and the stream's, 1,024 entries a sector.
+  const qint64 fatSectors = (sectors + 1 + 1022) / 1023;
+  if (fatSectors > 109 || size > UINT32_MAX) return false;
+  const auto dir = uint32_t(fatSectors);
+  QByteArray fat;
+  for (qint64 i = 0; i < fatSectors; ++i) fat += le(0xFFFFFFFD, 4);
+  fat += le(0xFFFFFFFE, 4);
+  for (qint64 i = 0; i < sectors; ++i)
+    fat += le(i + 1 < sectors ? uint64_t(dir + 2 + i) : 0xFFFFFFFE, 4);
+  fat += QByteArray(fatSectors * kSector - fat.size(), '\xFF');
+  QByteArray directory =
+      dirEntry(QStringLiteral("Root Entry"), 5, 1, 0xFFFFFFFE, 0) +
+      dirEntry(QStringLiteral("Workbook"), 2, 0xFFFFFFFF, dir + 1, uint32_t(size));
+  directory += QByteArray(kSector - directory.size(), '\0');
+  QByteArray h = header(4, 12, int(fatSectors), dir, 0xFFFFFFFE, 0);
+  h += QByteArray(kSector - h.size(), '\0');
+
+  QFile f(path);
+  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+  bool ok = f.write(h + fat + directory + head) >= 0;
+  // The units a MB or so at a time.
+  const qint64 each = unit.isEmpty() ? 0 : std::max<qint64>(1, (1 << 20) / unit.size());
+  const QByteArray block = unit.repeated(qsizetype(std::min(each, times)));
+  for (qint64 left = times; ok && left > 0; left -= each)
+    ok = f.write(block.constData(), std::min(left, each) * unit.size()) >= 0;
+  ok = ok && f.write(tail + QByteArray(sectors * kSector - size, '\0')) >= 0;
+  return ok && f.flush();
+}
+
 QByteArray compoundFile(QByteArray stream, bool mini) {
   const uint32_t size = uint32_t(mini ? stream.size() : std::max<qsizetype>(stream.size(), 4608));
   const qsizetype miniSectors = (stream.size() + 63) / 64;
@@ -67,11 +137,6 @@ QByteArray compoundFile(QByteArray stream, bool mini) {
   body += QByteArray(sectors * 512 - body.size(), '\0');
   const int first = mini ? 3 : 2;
 
-  QByteArray header = QByteArray::fromHex("D0CF11E0A1B11AE1") + QByteArray(16, '\0') + le(0x3E, 2) +
-                      le(3, 2) + le(0xFFFE, 2) + le(9, 2) + le(6, 2) + QByteArray(10, '\0') +
-                      le(1, 4) + le(1, 4) + le(0, 4) + le(4096, 4) + le(mini ? 2 : 0xFFFFFFFE, 4) +
-                      le(mini ? 1 : 0, 4) + le(0xFFFFFFFE, 4) + le(0, 4) + le(0, 4);
-  for (int i = 1; i < 109; ++i) header += le(0xFFFFFFFF, 4);
   QByteArray fat = le(0xFFFFFFFD, 4) + le(0xFFFFFFFE, 4);
   if (mini) fat += le(0xFFFFFFFE, 4);
   for (qsizetype i = 0; i < sectors; ++i)
@@ -83,23 +148,11 @@ QByteArray compoundFile(QByteArray stream, bool mini) {
       miniFat += le(i + 1 < miniSectors ? uint64_t(i + 1) : 0xFFFFFFFE, 4);
     miniFat += QByteArray(512 - miniFat.size(), '\xFF');
   }
-  auto entry = [&](const QString& n, int type, uint32_t child, uint32_t start, uint32_t bytes) {
-    QByteArray e(128, '\0');
-    QByteArray utf16(n.size() * 2, '\0');
-    memcpy(utf16.data(), n.utf16(), size_t(utf16.size()));
-    e.replace(0, utf16.size(), utf16);
-    e.replace(0x40, 2, le(uint64_t(utf16.size() + 2), 2));
-    e[0x42] = char(type);
-    e[0x43] = 1;
-    e.replace(0x44, 12, le(0xFFFFFFFF, 4) + le(0xFFFFFFFF, 4) + le(child, 4));
-    e.replace(0x74, 8, le(start, 4) + le(bytes, 4));
-    return e;
-  };
-  QByteArray dir = entry(QStringLiteral("Root Entry"), 5, 1, mini ? 3 : 0xFFFFFFFE,
-                         mini ? uint32_t(miniSectors * 64) : 0) +
-                   entry(QStringLiteral("Workbook"), 2, 0xFFFFFFFF, mini ? 0 : 2, size);
+  QByteArray dir = dirEntry(QStringLiteral("Root Entry"), 5, 1, mini ? 3 : 0xFFFFFFFE,
+                            mini ? uint32_t(miniSectors * 64) : 0) +
+                   dirEntry(QStringLiteral("Workbook"), 2, 0xFFFFFFFF, mini ? 0 : 2, size);
   dir += QByteArray(512 - dir.size(), '\0');
-  return header + fat + dir + miniFat + body;
+  return header(3, 9, 1, 1, mini ? 2 : 0xFFFFFFFE, mini ? 1 : 0) + fat + dir + miniFat + body;
 }
 
 namespace {
@@ -112,11 +165,15 @@ QByteArray number(int row, int col, double v) {
   return rec(0x0203, cell(row, col) + bits);
 }
 
-// A FORMULA whose kept result is a text, to follow in a STRING record.
-QByteArray textFormula(int row, int col) {
-  return rec(0x0006, cell(row, col) + QByteArray("\x00\x00\x00\x00\x00\x00\xff\xff", 8) +
+// A FORMULA whose kept result is not a number: of the result kind `kind`
+// (0 a text, to follow in a STRING record; 1 a boolean, 2 an error, 3 an
+// empty text) with `value` (the boolean or the error's code).
+QByteArray resultFormula(int row, int col, int kind, int value = 0) {
+  return rec(0x0006, cell(row, col) + le(uint64_t(kind), 2) + le(uint64_t(value), 4) +
+                         QByteArray("\xff\xff", 2) +
                          QByteArray("\x00\x00\x00\x00\x00\x00\x03\x00\x1e\x01\x00", 11));
 }
+QByteArray textFormula(int row, int col) { return resultFormula(row, col, 0); }
 
 QByteArray textResult(const QByteArray& latin1) {
   return rec(0x0207, le(uint64_t(latin1.size()), 2) + '\0' + latin1);
@@ -200,7 +257,42 @@ QList<QPair<QString, QByteArray>> hostileFiles() {
   f = oneCellFile();
   put(f, kWorkbookEntry + 0x78, 0, 4);
   add("workbook_empty.xls", f);
+
+  // Values a reader would leave nowhere.
+  add("formula_kind_4.xls",
+      compoundFile(oneSheetStream(a1 + resultFormula(0, 1, 4, 1) + number(0, 2, 3))));
+  const auto oneSheet = uint32_t(globals({0}).size());
+  add("chart_with_cells.xls", compoundFile(globals({oneSheet}, false, {}, {2}) + worksheet(a1)));
+  add("substream_unnamed.xls",
+      compoundFile(globals({oneSheet}) + worksheet(a1) + worksheet(number(0, 0, 2))));
+  const auto afterCell = uint32_t(oneSheet + a1.size());
+  QByteArray withCell = globals({afterCell});
+  withCell.insert(withCell.size() - 4, a1);  // before its EOF
+  add("cells_in_globals.xls", compoundFile(withCell + worksheet(number(0, 0, 2))));
   return out;
+}
+
+QList<QPair<QString, QByteArray>> seedFiles() {
+  // A BOOLERR of a boolean or of an error, then its place in the cell.
+  auto boolErr = [](int row, int col, int value, bool error) {
+    return rec(0x0205, cell(row, col) + le(uint64_t(value), 1) + le(error ? 1 : 0, 1));
+  };
+  const QByteArray values = boolErr(0, 0, 1, false) + boolErr(0, 1, 0x07, true) +
+                            resultFormula(0, 2, 1, 1) + resultFormula(1, 0, 2, 0x17) +
+                            resultFormula(1, 1, 2, 0x2A) + resultFormula(1, 2, 3) +
+                            textFormula(2, 0) + textResult("Fx") + number(2, 1, 0.25);
+  // BIFF5: a format of its own ("0.0%", number 164) for cell format 16.
+  const QByteArray format =
+      rec(0x041E, le(164, 2) + le(4, 1) + "0.0%") +
+      rec(0x00E0, le(0, 2) + le(164, 2) + le(0x0001, 2) + le(0x20, 2) + QByteArray(8, '\0'));
+  const auto start = uint32_t(globals({0}, true, format).size());
+  QByteArray biff5 =
+      globals({start}, true, format) +
+      worksheet(boolErr(0, 0, 0, false) + boolErr(0, 1, 0x24, true) + resultFormula(0, 2, 2, 0x0F) +
+                    rec(0x0203, cell(1, 0, 16) + le(0x3FE0000000000000, 8)),  // 0.5 as 0.0%
+                3, true);
+  return {{QStringLiteral("values.xls"), compoundFile(oneSheetStream(values))},
+          {QStringLiteral("biff5_format.xls"), compoundFile(biff5)}};
 }
 
 }  // namespace xlsfixture

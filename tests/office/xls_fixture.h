@@ -19,11 +19,14 @@ QByteArray le(uint64_t v, int n);
 QByteArray rec(uint16_t type, const QByteArray& data);
 
 // The globals of a BIFF8 workbook stream (BIFF5 with `biff5`, its texts in
-// code page 1251): BOF, code page, 16 cell formats (the last a date), one
+// code page 1251): BOF, code page, 16 cell formats (the last a date), the
+// `extra` records (a 17th cell format among them is number 16), one
 // BOUNDSHEET for each offset given, EOF. The first sheet is "Judg"
-// ("Судьи" in BIFF5), the others "Sh02", "Sh03", ...; the size does not
-// depend on the offsets.
-QByteArray globals(const std::vector<uint32_t>& sheetOffsets, bool biff5 = false);
+// ("Судьи" in BIFF5), the others "Sh02", "Sh03", ...; each a worksheet, or
+// of the kind `kinds` gives it (2: a chart); the size does not depend on
+// the offsets.
+QByteArray globals(const std::vector<uint32_t>& sheetOffsets, bool biff5 = false,
+                   const QByteArray& extra = {}, const std::vector<uint8_t>& kinds = {});
 
 // A worksheet's substream: BOF, DIMENSION of `rows` rows and 3 columns
 // (none with `rows` 0), the records, EOF.
@@ -45,8 +48,19 @@ constexpr qsizetype kWorkbookEntry = 1024 + 128;
 constexpr qsizetype fatEntry(int s) { return 512 + 4 * qsizetype(s); }
 constexpr qsizetype sectorAt(int s) { return 512 * (qsizetype(s) + 1); }
 
+// A compound file of 4,096-byte sectors written to `path` without being
+// held whole: its "Workbook" stream is `head`, `unit` `times` over, then
+// `tail`. False when it cannot be written or its allocation table would
+// need more than the header's 109 sectors (a stream past 400 MB).
+bool writeLargeCompoundFile(const QString& path, const QByteArray& head, const QByteArray& unit,
+                            qint64 times, const QByteArray& tail = {});
+
 // The damaged .xls fixtures (fixtures/hostile/, whose README says what
 // each must give): name and bytes.
 QList<QPair<QString, QByteArray>> hostileFiles();
+
+// The .xls seeds of the readers' fuzzer (fixtures/seeds/, whose README
+// says what each holds): name and bytes.
+QList<QPair<QString, QByteArray>> seedFiles();
 
 }  // namespace xlsfixture
