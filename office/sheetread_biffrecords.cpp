@@ -348,7 +348,9 @@ bool readBiff(const QByteArray& stream, Store& store) {
           sheetKind = named >= 0 ? sheets[size_t(named)].kind : 0;
           sheet = named >= 0 && sheetKind == 0 ? named : -1;
           substreamKind = u16(rec, 2);
-          seriesData = false;
+          // A BIFF5 chart's series data comes with no SIINDEX before it
+          // that a file could be checked by: its cells are passed over.
+          seriesData = !biff8 && substreamKind == 0x0020;
         }
         ++depth;
         ranges.emplace_back(0, 0);

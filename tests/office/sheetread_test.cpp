@@ -604,23 +604,31 @@ TEST(SheetReaderXls, EverySheetFromItsOwnSubstream) {
 // be read nowhere: damage.
 TEST(SheetReaderXls, ChartSheetKeepsItsSeriesData) {
   using xlsfixture::le;
-  const QByteArray one = rec(0x0203, le(0, 6) + le(0x3FF0000000000000, 8));  // A1 1
-  const QByteArray two = rec(0x0203, le(0, 6) + le(0x4000000000000000, 8));  // A1 2
-  const QByteArray bof =
-      rec(0x0809, le(0x0600, 2) + le(0x0020, 2) + le(0x0DBB, 2) + le(0x07CC, 2) + le(0, 8));
-  const QByteArray sheet = xlsfixture::worksheet(one);
-  const auto at = uint32_t(xlsfixture::globals({0, 0}).size());
   QTemporaryDir dir;
-  for (const bool series : {true, false}) {
-    SCOPED_TRACE(series ? "after SIINDEX" : "without SIINDEX");
+  struct Case {
+    const char* name;
+    bool biff5, series, opens;
+  };
+  // BIFF8 puts SIINDEX before a chart's series data; cells without it are
+  // nowhere. BIFF5 has no such mark: its chart's cells are passed over.
+  for (const Case& c :
+       {Case{"BIFF8 after SIINDEX", false, true, true},
+        Case{"BIFF8 without SIINDEX", false, false, false}, Case{"BIFF5", true, false, true}}) {
+    SCOPED_TRACE(c.name);
+    const QByteArray one = rec(0x0203, le(0, 6) + le(0x3FF0000000000000, 8));  // A1 1
+    const QByteArray two = rec(0x0203, le(0, 6) + le(0x4000000000000000, 8));  // A1 2
+    const QByteArray bof = rec(0x0809, le(c.biff5 ? 0x0500 : 0x0600, 2) + le(0x0020, 2) +
+                                           le(0x0DBB, 2) + le(0x07CC, 2) + le(0, 8));
+    const QByteArray sheet = xlsfixture::worksheet(one, 3, c.biff5);
+    const auto at = uint32_t(xlsfixture::globals({0, 0}, c.biff5, {}, {0, 2}).size());
     const QByteArray chart =
-        bof + (series ? rec(0x1065, le(2, 2)) : QByteArray()) + two + rec(0x000A, {});
+        bof + (c.series ? rec(0x1065, le(2, 2)) : QByteArray()) + two + rec(0x000A, {});
     const QByteArray stream =
-        xlsfixture::globals({at, at + uint32_t(sheet.size())}, false, {}, {0, 2}) + sheet + chart;
+        xlsfixture::globals({at, at + uint32_t(sheet.size())}, c.biff5, {}, {0, 2}) + sheet + chart;
     SheetReader r;
     const office::ReadResult res =
         r.open(writeFile(dir, QStringLiteral("chart.xls"), xlsfixture::compoundFile(stream)));
-    if (!series) {
+    if (!c.opens) {
       EXPECT_EQ(res.error, ReadError::Damaged);
       continue;
     }
