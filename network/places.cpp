@@ -54,17 +54,13 @@ void Places::strike(const QString& key, qint64 now) {
 }
 
 void Places::fade(qint64 now) {
-  for (auto it = strikes_.begin(); it != strikes_.end();) {
-    if (now - it->last < kStrikesFadeMs || held_.contains(it.key()) ||
-        waiting_.contains(it.key())) {
+  // Only addresses with none waiting fade, so the order of the waiting
+  // stays as it is.
+  for (auto it = strikes_.begin(); it != strikes_.end();)
+    if (now - it->last < kStrikesFadeMs || held_.contains(it.key()) || waiting_.contains(it.key()))
       ++it;
-      continue;
-    }
-    const QString key = it.key();
-    unload(key);
-    it = strikes_.erase(it);
-    reload(key);
-  }
+    else
+      it = strikes_.erase(it);
 }
 
 int Places::load(const QString& key) const {
