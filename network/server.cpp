@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <utility>
 
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -353,6 +354,7 @@ void JudgeServer::crowdEvent(bool refusal) {
   for (auto& [index, c] : conns_)
     if (!keeps(index, *c)) c->crowd = true;
   places_.crowdWaiting();
+  releaseHeld(true);
   reportCrowd(true);
 }
 
@@ -813,6 +815,7 @@ void JudgeServer::checkConnection() {
     relaysDirty_ = false;
     emit stateChanged();
   }
+  releaseHeld(notice_.lasts());
   if (notice_.due(now())) reportCrowd(false);
 }
 
@@ -862,8 +865,54 @@ void JudgeServer::show(int index, const Conn& c, const QString& text, platform::
     notice_.shown(text);
     return;
   }
+  if (holdsFor(index, c)) {
+    hold(index, text, icon, false);
+    return;
+  }
   beep();
   box(text, icon);
+}
+
+// More newcomers wait than there are places left, so a limit is about to
+// be reached: what a stranger's connection would show waits for the
+// crowd's notice, which counts it, or for a check a second later, which
+// shows it when no crowd came. Once anything waits, the rest from
+// strangers waits behind it, so that each connection's words keep their
+// order.
+bool JudgeServer::holdsFor(int index, const Conn& c) const {
+  if (notice_.lasts() || keeps(index, c) || places_.known(c.key)) return false;
+  return !held_.empty() || places_.open() + places_.waiting() > places_.total();
+}
+
+void JudgeServer::hold(int index, const QString& text, platform::Icon icon, bool fault) {
+  // As many as there are places and waiting newcomers at most: beyond
+  // that the oldest is shown.
+  if (int(held_.size()) >= places_.total() + places_.waitingCap()) releaseHeld(false);
+  held_.push_back({index, text, icon, fault, now()});
+}
+
+// `crowd`: the crowd's notice begins, and counts what its connections
+// held (a workplace's since then is shown); else what waited a second or
+// more is shown in its order.
+void JudgeServer::releaseHeld(bool crowd) {
+  const bool wasLeftovers = std::exchange(leftovers_, false);
+  const auto full = [this] { return int(held_.size()) >= places_.total() + places_.waitingCap(); };
+  while (!held_.empty()) {
+    const Held& h = held_.front();
+    if (!crowd && now() - h.at < 1000 && !full()) break;
+    const Conn* c = find(h.index);
+    if (crowd && !(c && (keeps(h.index, *c) || places_.known(c->key)))) {
+      if (h.fault)
+        notice_.fault();
+      else
+        notice_.shown(h.text);
+    } else {
+      if (!h.fault) beep();
+      box(h.text, h.icon);
+    }
+    held_.pop_front();
+  }
+  leftovers_ = wasLeftovers;
 }
 
 // The received-data error of the window: the box, and for a judge's mark
@@ -877,9 +926,12 @@ void JudgeServer::receiveError(int index, int number, const QString& description
     if (refuse) send(index, QStringLiteral("errField"));
     return;
   }
-  box(u("Ошибка приема данных. ") + QString::number(number) + QStringLiteral(": ") +
-          cleanText(description),
-      platform::Icon::Exclamation);
+  const QString text = u("Ошибка приема данных. ") + QString::number(number) +
+                       QStringLiteral(": ") + cleanText(description);
+  if (c && !leftovers_ && holdsFor(index, *c))
+    hold(index, text, platform::Icon::Exclamation, true);
+  else
+    box(text, platform::Icon::Exclamation);
   if (refuse) send(index, QStringLiteral("errField"));
 }
 

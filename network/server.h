@@ -247,6 +247,9 @@ class JudgeServer : public QObject {
   void beep();
   void box(const QString& text, platform::Icon icon);
   void show(int index, const Conn& c, const QString& text, platform::Icon icon);
+  bool holdsFor(int index, const Conn& c) const;
+  void hold(int index, const QString& text, platform::Icon icon, bool fault);
+  void releaseHeld(bool crowd);
   void setConnected(int count);
 
   Hooks hooks_;
@@ -283,6 +286,17 @@ class JudgeServer : public QObject {
   bool relaysDirty_ = false;  // relays left out since the window was told
   // The crowd being said, and the messages over the cap.
   CrowdNotice notice_;
+  // What strangers' connections would show while more newcomers wait than
+  // there are places left: a crowd is coming, and its notice will stand
+  // for them (see holdsFor()).
+  struct Held {
+    int index = 0;
+    QString text;
+    platform::Icon icon = platform::Icon::Information;
+    bool fault = false;  // a received-data error, else a message with its sound
+    qint64 at = 0;
+  };
+  std::deque<Held> held_;
   QTimer timer1_;
 };
 

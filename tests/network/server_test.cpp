@@ -1046,6 +1046,70 @@ class Flood {
 
 }  // namespace
 
+// While more newcomers wait than there are places left (a crowd is coming,
+// and the server has not reached a limit yet), a stranger's message and a
+// received-data error wait: the crowd's notice counts them once it begins;
+// when none begins, a check a second later shows them in their order, the
+// message with its sound. A judge that has marked is shown at once.
+TEST_F(ServerTest, WhatStrangersSayAsACrowdComesWaitsForItsNotice) {
+  QElapsedTimer real;
+  real.start();
+  qint64 later = 0;
+  server.setClock([&] { return real.elapsed() + later; });
+  Limits l;
+  l.total = 3;
+  server.setLimits(l);
+  perform(u("Анна, Мяч"));
+  for (const bool crowdComes : {true, false}) {
+    SCOPED_TRACE(crowdComes ? "a crowd comes" : "none comes");
+    later += 2 * kCrowdQuietMs;  // each round its own crowd
+    server.checkConnection();
+    auto judge = join(QStringLiteral("127.0.1.1"));
+    judge->mark(6, QStringLiteral("9"), u("Иванова"), u("Анна, Мяч"));
+    ASSERT_TRUE(Workplace::pump([&] { return !server.table.row(6).mark.isEmpty(); }));
+    auto a = join(QStringLiteral("127.0.2.1"));
+    auto b = join(QStringLiteral("127.0.2.2"));
+    Workplace waiting(server.port(), QStringLiteral("127.0.2.3"));
+    ASSERT_TRUE(ServerProbe::queueNewcomer(server, 3000));
+    boxes.clear();
+    said.clear();
+    beeps = 0;
+    a->send(u("msgПерерыв"));
+    b->send(u("mark6|x|Петрова|Анна, Мяч|E1"));
+    Workplace::settle(100);
+    EXPECT_EQ(boxes, QStringList{});
+    judge->send(u("msgСудья 1 на месте"));
+    ASSERT_TRUE(Workplace::pump([&] { return !boxes.isEmpty(); }));
+    EXPECT_EQ(boxes, QStringList{u("Судья 1 на месте")});
+    boxes.clear();
+    if (crowdComes) {
+      Workplace newcomer(server.port(), QStringLiteral("127.0.2.4"));
+      ASSERT_TRUE(Workplace::pump([&] { return !said.empty(); }));
+      EXPECT_TRUE(said.front().second);
+      EXPECT_TRUE(said.front().first.contains(
+          u(", ошибок в присланном ими 1, сообщений и предупреждений от них 1. ")))
+          << said.front().first.toStdString();
+      EXPECT_TRUE(said.front().first.endsWith(u(" Последнее: «Перерыв»")));
+      server.checkConnection();
+      later += 1000;
+      server.checkConnection();
+      EXPECT_EQ(boxes, QStringList{});
+    } else {
+      server.checkConnection();
+      EXPECT_EQ(boxes, QStringList{}) << "less than a second";
+      later += 1000;
+      const int before = beeps;
+      server.checkConnection();
+      EXPECT_EQ(boxes,
+                (QStringList{u("Перерыв"), u("Ошибка приема данных. 13: Несоответствие типа")}));
+      EXPECT_EQ(beeps - before, 1) << "the message's sound, none for the error";
+      EXPECT_TRUE(said.empty());
+    }
+    for (Workplace* w : {judge.get(), a.get(), b.get(), &waiting}) w->close();
+    ASSERT_TRUE(Workplace::pump([&] { return server.openConnections() == 0; }));
+  }
+}
+
 // A flood of 440 newcomers a second over full places: a judge coming back
 // meanwhile is in within 2 s and its mark is stored.
 TEST_F(ServerTest, AJudgeThroughAFlood) {

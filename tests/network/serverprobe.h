@@ -1,5 +1,12 @@
 #pragma once
 
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <QHostAddress>
+#include <QTcpServer>
+
+#include "network/places.h"
 #include "network/server.h"
 
 // What only the tests do with the judges' server.
@@ -8,4 +15,22 @@ struct ServerProbe {
   // loop (as QTcpServer::waitForNewConnection does); false when none came
   // in time.
   static bool waitForNewConnection(network::JudgeServer& s, int ms) { return s.door_.waitFor(ms); }
+  // Takes a newcomer from the system's queue into the server's own and
+  // leaves it waiting there, as a crowd's newcomers wait while the server
+  // takes others; false when none came within `ms`.
+  static bool queueNewcomer(network::JudgeServer& s, int ms) {
+    const int fd = int(s.server_->socketDescriptor());
+    pollfd p{fd, POLLIN, 0};
+    if (::poll(&p, 1, ms) <= 0) return false;
+    sockaddr_storage from{};
+    socklen_t length = sizeof from;
+    const int n =
+        ::accept4(fd, reinterpret_cast<sockaddr*>(&from), &length, SOCK_NONBLOCK | SOCK_CLOEXEC);
+    if (n < 0) return false;
+    QHostAddress peer;
+    peer.setAddress(reinterpret_cast<const sockaddr*>(&from));
+    if (const auto refused = s.places_.admit(n, network::addressKey(peer), peer.toString()))
+      ::close(refused->fd);
+    return true;
+  }
 };
