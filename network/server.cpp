@@ -215,12 +215,22 @@ void JudgeServer::refuse(int fd, const QString& key) {
   crowdEvent(true);
 }
 
+namespace {
+
+// A newcomer's peer has closed its side (or the connection failed) while
+// it waited to be taken.
+bool peerClosed(int fd) {
+  pollfd p{fd, POLLRDHUP, 0};
+  return ::poll(&p, 1, 0) > 0 && (p.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0;
+}
+
+}  // namespace
+
 // A newcomer that finds no room in the queue. One that closed while it
 // waited went by itself: no refusal of its address, so that a crowd that
 // has gone leaves nothing to count against it.
 void JudgeServer::turnAway(int fd, const QString& key) {
-  pollfd p{fd, POLLRDHUP, 0};
-  if (::poll(&p, 1, 0) > 0 && (p.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0) {
+  if (peerClosed(fd)) {
     ::close(fd);
     return;
   }
@@ -235,8 +245,7 @@ void JudgeServer::accept(const Places::Newcomer& n) {
   // takes no one's place, and what it sent is read as it is tidied up.
   int held = 0;
   if (::ioctl(fd, FIONREAD, &held) != 0) held = 0;
-  pollfd p{fd, POLLRDHUP, 0};
-  const bool closed = ::poll(&p, 1, 0) > 0 && (p.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0;
+  const bool closed = peerClosed(fd);
   if (held > Decoder::kMaxBuffer) {
     ::close(fd);
     oversize();
@@ -901,7 +910,7 @@ void JudgeServer::releaseHeld(bool crowd) {
     const Held& h = held_.front();
     if (!crowd && now() - h.at < 1000 && !full()) break;
     const Conn* c = find(h.index);
-    if (crowd && !(c && (keeps(h.index, *c) || places_.known(c->key)))) {
+    if (crowd && (!c || crowdsFor(h.index, *c))) {
       if (h.fault)
         notice_.fault();
       else
