@@ -318,8 +318,7 @@ bool readBiff(const QByteArray& stream, Store& store) {
     // Cells stand in worksheets; a chart keeps the data of its series, and
     // a macro sheet or module what no list holds. Anywhere else (the
     // globals, a sheet its directory calls a chart) they would be read
-    // nowhere: damage. A chart's own substreams inside a sheet are passed
-    // over.
+    // nowhere: damage. The charts inside a sheet are passed over.
     auto cell = [&](int n) {
       need(n);
       if (col >= kColumns) throw DamagedError("column past the last");
@@ -351,6 +350,11 @@ bool readBiff(const QByteArray& stream, Store& store) {
           // A BIFF5 chart's series data comes with no SIINDEX before it
           // that a file could be checked by: its cells are passed over.
           seriesData = !biff8 && substreamKind == 0x0020;
+        } else if (globals || depth > 1 || u16(rec, 2) != 0x0020) {
+          // Inside a substream only a sheet's charts stand, each a
+          // substream of its own; a sheet begun inside the globals or
+          // another sheet would keep its cells nowhere.
+          throw DamagedError("substream inside a substream");
         }
         ++depth;
         ranges.emplace_back(0, 0);

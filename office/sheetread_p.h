@@ -371,19 +371,19 @@ QByteArray xlsWorkbookStream(QIODevice& file, Store& store);
 // bounds; every string (sheet names, formats, labels) inside the record it
 // is read from; cells of the fixed-size kinds whole, inside their sheet's
 // declared range and the format's 256 columns; substreams begun and ended,
-// with nothing but padding between them; each sheet at the start of a
-// substream of its own after the globals, and every substream after them
-// a sheet's; cells in worksheets alone (beside a chart's series data and
-// what macro sheets and modules keep), never in the globals or a sheet the
-// directory calls a chart; a formula's kept result of a kind the format
-// defines, its text result right after it. Every sheet is read, and the
-// cells of the worksheets with the kept results of formulas, their number
-// formats and every text as it is stored; a formula whose text result the
-// file lacks is one without a kept value. The progress is asked all the
-// way, through floods of CONTINUE records and the padding too. Throws
-// DamagedError, or a ReadFailure (Encrypted) for a workbook behind a
-// password. False, with nothing read, for the older kinds, BIFF2-4, which
-// FreeXL reads.
+// with nothing but padding between them and nothing inside one but a
+// sheet's charts; each sheet at the start of a substream of its own after
+// the globals, and every substream after them a sheet's; cells in
+// worksheets alone (beside a chart's series data and what macro sheets and
+// modules keep), never in the globals or a sheet the directory calls a
+// chart; a formula's kept result of a kind the format defines, its text
+// result right after it. Every sheet is read, and the cells of the
+// worksheets with the kept results of formulas, their number formats and
+// every text as it is stored; a formula whose text result the file lacks is
+// one without a kept value. The progress is asked all the way, through
+// floods of CONTINUE records and the padding too. Throws DamagedError, or a
+// ReadFailure (Encrypted) for a workbook behind a password. False, with
+// nothing read, for the older kinds, BIFF2-4, which FreeXL reads.
 bool readBiff(const QByteArray& stream, Store& store);
 
 // The sheet names of a workbook part, of an .ods content part, and of a

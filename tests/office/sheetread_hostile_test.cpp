@@ -146,6 +146,9 @@ const HostileCase kHostileFiles[] = {
     {"chart_with_cells.xls", ReadError::Damaged},
     {"substream_unnamed.xls", ReadError::Damaged},
     {"cells_in_globals.xls", ReadError::Damaged},
+    {"sheet_in_globals.xls", ReadError::Damaged},
+    {"sheet_in_sheet.xls", ReadError::Damaged},
+    {"chart_in_sheet.xls", ReadError::None},
     {"inf.xls", ReadError::None},
     {"inf.xlsx", ReadError::None},
     {"inf.ods", ReadError::None},
@@ -245,6 +248,64 @@ TEST(HostileXls, FormulaWithoutItsTextResultIsNamed) {
   EXPECT_TRUE(r.isEmpty(1, 1, 1));
   EXPECT_EQ(r.number(1, 1, 2), 7.0);
   EXPECT_TRUE(r.isEmpty(1, 1, 3));
+}
+
+// Inside a substream stand only a sheet's charts, as writers embed them
+// (in BIFF5 as in BIFF8, in a macro sheet as in a worksheet): each passed
+// over with its series data, the sheet's cells after it read. Any other
+// substream begun inside one (a chart in the globals or in a chart, a
+// sheet in a sheet) would keep its cells nowhere: damage.
+TEST(HostileXls, OnlyASheetsChartsStandInsideASubstream) {
+  SheetReader r;
+  ASSERT_EQ(r.open(hostile("chart_in_sheet.xls")).message, QString());
+  EXPECT_EQ(r.value(1, 1, 1), QVariant(1.0));
+  EXPECT_EQ(r.value(1, 1, 2), QVariant(2.0));
+  EXPECT_EQ(r.lastColumn(1), 2);  // the chart's C1 passed over
+
+  using xlsfixture::le;
+  using xlsfixture::rec;
+  using xlsfixture::substream;
+  auto number = [](int col, uint64_t bits) {
+    return rec(0x0203, le(0, 2) + le(uint64_t(col), 2) + le(0, 2) + le(bits, 8));
+  };
+  const QByteArray a1 = number(0, 0x3FF0000000000000), b1 = number(1, 0x4000000000000000);
+  const QByteArray c1 = number(2, 0x4014000000000000);  // 5
+  const QByteArray chart = substream(0x0020, c1);
+  const struct {
+    const char* what;
+    bool biff5;
+    QByteArray inGlobals, inSheet, macroSheet;  // the macro sheet's substream after the sheet's
+    bool opens;
+  } cases[] = {
+      {"a chart in a BIFF5 sheet", true, {}, substream(0x0020, c1, true), {}, true},
+      {"a chart in a macro sheet", false, {}, {}, substream(0x0040, chart), true},
+      {"a chart in the globals", false, chart, {}, {}, false},
+      {"a chart in a sheet's chart", false, {}, substream(0x0020, chart), {}, false},
+      {"a macro sheet in a sheet", false, {}, substream(0x0040, c1), {}, false},
+      {"a BIFF5 sheet in a sheet", true, {}, xlsfixture::worksheet(c1, 3, true), {}, false},
+  };
+  QTemporaryDir dir;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<uint8_t> kinds = {0, 1};  // a worksheet, a macro sheet
+    const QByteArray sheet = xlsfixture::worksheet(a1 + c.inSheet + b1, 3, c.biff5);
+    std::vector<uint32_t> offsets(c.macroSheet.isEmpty() ? 1 : 2);
+    const auto at = uint32_t(xlsfixture::globals(offsets, c.biff5, c.inGlobals, kinds).size());
+    offsets.front() = at;
+    if (offsets.size() == 2) offsets.back() = at + uint32_t(sheet.size());
+    const QByteArray stream =
+        xlsfixture::globals(offsets, c.biff5, c.inGlobals, kinds) + sheet + c.macroSheet;
+    const office::ReadResult res = r.open(
+        writeFile(dir.filePath(QStringLiteral("nested.xls")), xlsfixture::compoundFile(stream)));
+    if (!c.opens) {
+      EXPECT_EQ(res.error, ReadError::Damaged) << res.message.toStdString();
+      continue;
+    }
+    ASSERT_EQ(res.message, QString());
+    EXPECT_EQ(r.value(1, 1, 1), QVariant(1.0));
+    EXPECT_EQ(r.value(1, 1, 2), QVariant(2.0));
+    EXPECT_EQ(r.lastColumn(1), 2);
+  }
 }
 
 // Numbers and formats no real cell shows: each file opens, its cells read

@@ -48,6 +48,10 @@ QByteArray globals(const std::vector<uint32_t>& sheetOffsets, bool biff5, const 
   return out + rec(0x000A, {});
 }
 
+QByteArray substream(int kind, const QByteArray& records, bool biff5) {
+  return bof(biff5, kind) + records + rec(0x000A, {});
+}
+
 QByteArray worksheet(const QByteArray& records, int rows, bool biff5) {
   const QByteArray dimension = biff5 ? le(0, 2) + le(rows, 2) + le(0, 2) + le(3, 2) + le(0, 2)
                                      : le(0, 4) + le(rows, 4) + le(0, 2) + le(3, 2) + le(0, 2);
@@ -203,7 +207,7 @@ QList<QPair<QString, QByteArray>> hostileFiles() {
   const auto twoSheets = uint32_t(globals({0, 0}).size());
   add("sheets_one_offset.xls", compoundFile(globals({twoSheets, twoSheets}) + worksheet(a1)));
   add("sheet_at_globals.xls", compoundFile(globals({0}) + worksheet(a1)));
-  const QByteArray chart = bof(false, 0x0020) + rec(0x000A, {});
+  const QByteArray chart = substream(0x0020);
   const QByteArray withChart = worksheet(a1 + chart);
   add("sheets_overlap.xls",
       compoundFile(globals({twoSheets, twoSheets + uint32_t(withChart.indexOf(chart))}) +
@@ -269,6 +273,18 @@ QList<QPair<QString, QByteArray>> hostileFiles() {
   QByteArray withCell = globals({afterCell});
   withCell.insert(withCell.size() - 4, a1);  // before its EOF
   add("cells_in_globals.xls", compoundFile(withCell + worksheet(number(0, 0, 2))));
+
+  // Substreams inside substreams: a sheet's charts alone, their series
+  // data passed over.
+  const QByteArray inner = worksheet(rec(0x0204, cell(0, 1) + le(1, 2) + le(0, 1) + "x") +  // B1
+                                     number(1, 0, 2));                                      // A2
+  QByteArray withSheet = globals({uint32_t(oneSheet + inner.size())});
+  withSheet.insert(withSheet.size() - 4, inner);  // before its EOF
+  add("sheet_in_globals.xls", compoundFile(withSheet + worksheet(a1)));
+  add("sheet_in_sheet.xls", compoundFile(oneSheetStream(a1 + inner)));
+  add("chart_in_sheet.xls",
+      compoundFile(oneSheetStream(a1 + substream(0x0020, rec(0x1065, le(2, 2)) + number(0, 2, 5)) +
+                                  number(0, 1, 2))));
   return out;
 }
 

@@ -28,6 +28,10 @@ QByteArray rec(uint16_t type, const QByteArray& data);
 QByteArray globals(const std::vector<uint32_t>& sheetOffsets, bool biff5 = false,
                    const QByteArray& extra = {}, const std::vector<uint8_t>& kinds = {});
 
+// A substream of the kind its BOF gives (0x0010 a worksheet, 0x0020 a
+// chart, 0x0040 a macro sheet): BOF, the records, EOF.
+QByteArray substream(int kind, const QByteArray& records = {}, bool biff5 = false);
+
 // A worksheet's substream: BOF, DIMENSION of `rows` rows and 3 columns
 // (none with `rows` 0), the records, EOF.
 QByteArray worksheet(const QByteArray& records, int rows = 3, bool biff5 = false);
