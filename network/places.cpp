@@ -48,24 +48,49 @@ void Places::strike(const QString& key, qint64 now) {
   }
   unload(key);
   Strikes& s = strikes_[key];
+  if (s.count <= perAddress_ || open(key) >= perAddress_) s.last = now;
   ++s.count;
-  s.last = now;
   reload(key);
 }
 
 void Places::fade(qint64 now) {
-  // Only addresses with none waiting fade, so the order of the waiting
-  // stays as it is.
-  for (auto it = strikes_.begin(); it != strikes_.end();)
-    if (now - it->last < kStrikesFadeMs || held_.contains(it.key()) || waiting_.contains(it.key()))
+  for (auto it = strikes_.begin(); it != strikes_.end();) {
+    if (now - it->last < kStrikesFadeMs) {
       ++it;
-    else
-      it = strikes_.erase(it);
+      continue;
+    }
+    // The order of those waiting from there changes with it.
+    const QString key = it.key();
+    unload(key);
+    it = strikes_.erase(it);
+    reload(key);
+  }
 }
 
 int Places::load(const QString& key) const {
   const auto it = waiting_.constFind(key);
   return unkept(key) + (it == waiting_.cend() ? 0 : int(it->size()));
+}
+
+void Places::opened(int index, const QString& key) {
+  if (conns_.contains(index)) return;
+  conns_.insert(index, {key, false});
+  add(key, 1, 0);
+}
+
+void Places::closed(int index) {
+  const auto it = conns_.constFind(index);
+  if (it == conns_.cend()) return;
+  const Open o = *it;
+  conns_.erase(it);
+  add(o.key, -1, o.kept ? -1 : 0);
+}
+
+void Places::keep(int index) {
+  const auto it = conns_.find(index);
+  if (it == conns_.end() || it->kept) return;
+  it->kept = true;
+  add(it->key, 0, 1);
 }
 
 void Places::add(const QString& key, int open, int kept) {

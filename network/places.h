@@ -51,10 +51,15 @@ class Places {
   void know(const QString& key);
   bool known(const QString& key) const { return known_.contains(key); }
   // Refusals and closings an address met, as one count, at `now` (the
-  // server's clock). A count fades: once its address met none for
-  // kStrikesFadeMs and holds no connection and none waits, fade() forgets
-  // it, so that a crowd that has gone leaves its address (a router's
-  // judges, a hall's network) as any other.
+  // server's clock). A count fades: kStrikesFadeMs after the last of them
+  // that kept it, fade() forgets it, whatever the address then holds, has
+  // waiting or tries. One keeps it that meets its address at its own
+  // limit (a crowd from there), or while the count is no more than an
+  // address may hold at once (a peer coming back over and over keeps a
+  // count of its own for a while). So a crowd that has gone leaves its
+  // address (a router's judges, a hall's network) as any other 10 s later,
+  // though a judge there tries one connection after another meanwhile and
+  // is refused each time.
   void strike(const QString& key, qint64 now);
   int strikes(const QString& key) const {
     const auto it = strikes_.constFind(key);
@@ -65,14 +70,20 @@ class Places {
 
   int open() const { return open_; }
   int open(const QString& key) const { return held_.value(key); }
-  void opened(const QString& key) { add(key, 1, 0); }
-  // `kept`: it kept its place by what it did itself (see keeping()).
-  void closed(const QString& key, bool kept = false) { add(key, -1, kept ? -1 : 0); }
-  // A connection from there now keeps its place by what it did itself: a
-  // judge's mark of its own taken, the chief's rights allowed it.
-  void keeping(const QString& key) { add(key, 0, 1); }
+  // Connection `index` from `key` opened, and closed. Which of them keeps
+  // its place is recorded here only, and every count follows from it.
+  void opened(int index, const QString& key);
+  void closed(int index);
+  // Connection `index`, while open, keeps its place from now on by what it
+  // did itself: a judge's mark of its own taken, the chief's rights allowed
+  // it. Nothing once it is closed.
+  void keep(int index);
+  bool keeps(int index) const {
+    const auto it = conns_.constFind(index);
+    return it != conns_.cend() && it->kept;
+  }
   // Its connections that keep no place: what every rule weighs it by.
-  int unkept(const QString& key) const { return std::max(0, open(key) - kept_.value(key)); }
+  int unkept(const QString& key) const { return open(key) - kept_.value(key); }
   // Its newcomers are a workplace's, taken first: a known address within
   // its limit, holding no more connections that keep no place than ones
   // that keep one (a judge that marked and comes back, or the next judge
@@ -123,11 +134,16 @@ class Places {
   QSet<QString> known_;
   struct Strikes {
     int count = 0;
-    qint64 last = 0;  // the last of them
+    qint64 last = 0;  // the last of them that kept the count
   };
   QHash<QString, Strikes> strikes_;
+  struct Open {
+    QString key;
+    bool kept = false;
+  };
+  QHash<int, Open> conns_;    // every connection open, by index
   QHash<QString, int> held_;  // connections open from each address
-  QHash<QString, int> kept_;  // of those, the ones that keep their place
+  QHash<QString, int> kept_;  // of those, the ones that keep their place (from conns_)
   int open_ = 0;
   QHash<QString, std::deque<Newcomer>> waiting_;
   int waitingCount_ = 0;

@@ -83,8 +83,6 @@ struct JudgeServer::Conn {
   qint64 quietAt = -1;  // when `quiet` fires, on the server's clock
   QString address;      // as people write it
   QString key;          // as the per-address rules count it (see addressKey())
-  // A judge's mark of this connection was taken into the table (see keeps()).
-  bool judge = false;
   // Sent what no workplace sends: a malformed message, a mark refused with
   // "errField". Closed first when a place is wanted.
   bool faulty = false;
@@ -96,8 +94,12 @@ struct JudgeServer::Conn {
   bool deferred = false;   // over its reads for this slice: read at its end
   bool queued = false;     // waits its turn to be read (see Schedule)
   bool crowd = false;      // came while a limit was reached, or was open when it was
-  bool holding = false;    // taking what the system holds (see fetch())
-  Outbox outbox;           // what waits unsent
+  bool counted = false;    // counted in ConnectedCount
+  // What it left unfinished as it ends is being handled: counted once in
+  // the crowd's notice, it shows nothing and makes no sound of its own.
+  bool leaving = false;
+  bool holding = false;  // taking what the system holds (see fetch())
+  Outbox outbox;         // what waits unsent
   int reads = 0;
   qint64 slice = 0;
   qint64 waitingSince = -1;  // bytes waited unread for the server from then on
@@ -270,9 +272,13 @@ void JudgeServer::accept(const Places::Newcomer& n) {
   }
   s->setSocketOption(QAbstractSocket::SendBufferSizeSocketOption, limits_.unsentMax);
   ++SocketCount;
-  if (!closed) ++ConnectedCount;
   const int index = SocketCount;
   auto c = std::make_unique<Conn>();
+  if (!closed) {
+    ++ConnectedCount;
+    ++checkedCount_;
+    c->counted = true;
+  }
   c->socket = s;
   c->address = n.address;
   c->key = n.key;
@@ -284,34 +290,26 @@ void JudgeServer::accept(const Places::Newcomer& n) {
   connect(s, &QTcpSocket::disconnected, this, [this, index] { goneFrom(index); });
   Conn* raw = c.get();
   conns_.emplace(index, std::move(c));
-  places_.opened(n.key);
+  places_.opened(index, n.key);
   QString reply = okReply(txtSendData, table.layout(), PerformanceGroup);
   if (!txtSendData.isEmpty()) {
     status = u("Ожидание оценок судей");
     title = PerformanceGroup + QStringLiteral(". ");
   }
   send(index, reply);
-  emit stateChanged();
   if (closed) {
     // What it sent is taken from the system now, and read as it goes.
     if (find(index) == raw && !raw->gone) fetch(*raw);
     goneFrom(index);
   }
+  emit stateChanged();
 }
 
 // Who keeps its place when a limit is reached: a connection whose judge's
 // mark was taken into the table (an "errField" keeps nothing), the chief
-// judge once the secretary allowed it, and one the secretary is being
-// asked about, so that the answer finds it.
-bool JudgeServer::keeps(int index, const Conn& c) const {
-  return c.judge || c.chief || asking(index);
-}
-
-// A connection keeps its place by what it did itself from now on: its
-// address counts it among those that keep one (see Places::first()).
-void JudgeServer::kept(Conn& c) {
-  if (!c.judge && !c.chief) places_.keeping(c.key);
-}
+// judge once the secretary allowed it (both recorded in the places), and
+// one the secretary is being asked about, so that the answer finds it.
+bool JudgeServer::keeps(int index) const { return places_.keeps(index) || asking(index); }
 
 bool JudgeServer::asking(int index) const {
   if (chiefQuestions_.isEmpty()) return false;
@@ -331,7 +329,7 @@ bool JudgeServer::makeRoom(const QString& key) {
     readHeld(victim);
     const Conn* c = find(victim);
     if (!c || c->gone) return true;  // it went by itself (signed off, over the cap)
-    if (keeps(victim, *c)) continue;
+    if (keeps(victim)) continue;
     // Giving way, it is the crowd's: what it leaves is said in its notice.
     find(victim)->crowd = true;
     places_.strike(c->key, now());
@@ -352,7 +350,7 @@ int JudgeServer::chooseVictim(const QString& key) const {
   std::vector<Places::Holder> holders;
   holders.reserve(conns_.size());
   for (const auto& [index, c] : conns_)
-    if (!c->gone && !keeps(index, *c)) holders.push_back({index, c->key, c->faulty});
+    if (!c->gone && !keeps(index)) holders.push_back({index, c->key, c->faulty});
   return places_.victim(holders, key);
 }
 
@@ -361,7 +359,7 @@ void JudgeServer::crowdEvent(bool refusal) {
   // Those holding places that keep none are the crowd that reached it, and
   // so are those waiting to be taken.
   for (auto& [index, c] : conns_)
-    if (!keeps(index, *c)) c->crowd = true;
+    if (!keeps(index)) c->crowd = true;
   places_.crowdWaiting();
   releaseHeld(true);
   reportCrowd(true);
@@ -372,10 +370,24 @@ void JudgeServer::reportCrowd(bool fresh) {
     hooks_.limitsReached(notice_.text(limits_.perAddress, places_.total()), fresh);
 }
 
-// What the crowd's one notice stands for: a connection of a crowd that
-// still lasts, holding no place of its own.
-bool JudgeServer::crowdsFor(int index, const Conn& c) const {
-  return notice_.lasts() && c.crowd && !keeps(index, c) && !places_.known(c.key);
+// How what a connection gives the secretary to read (its messages, the
+// warnings about what it sent, its received-data errors) reaches her; the
+// one rule for all of it.
+JudgeServer::Voice JudgeServer::voice(int index, const Conn& c) const {
+  // A workplace's words are its own box, always.
+  if (keeps(index) || places_.known(c.key)) return Voice::Box;
+  // While a crowd lasts, its connections add to its one notice: those that
+  // came while a limit was reached or were there when it began, and any
+  // from an address it refused or closed lately (the places a crowd's
+  // oversized peers free are taken below every limit).
+  if (notice_.lasts()) return c.crowd || places_.strikes(c.key) > 0 ? Voice::Notice : Voice::Box;
+  // More newcomers wait than there are places left, so a limit is about to
+  // be reached: a stranger's words wait for the crowd's notice, which
+  // counts them, or for a check a second later, which shows them when no
+  // crowd came. Once anything waits, the rest waits behind it, so that
+  // each connection's words keep their order.
+  if (!held_.empty() || places_.open() + places_.waiting() > places_.total()) return Voice::Held;
+  return Voice::Box;
 }
 
 void JudgeServer::readFrom(int index) {
@@ -586,7 +598,12 @@ void JudgeServer::goneFrom(int index) {
   Conn* c = find(index);
   if (!c || c->gone) return;
   c->gone = true;
-  places_.closed(c->key, c->judge || c->chief);
+  places_.closed(index);
+  if (c->counted) {
+    c->counted = false;
+    --ConnectedCount;
+    emit stateChanged();
+  }
   // Tidied up from the event loop: the signal may come from inside a send.
   QMetaObject::invokeMethod(
       this, [this, index] { reap(index); }, Qt::QueuedConnection);
@@ -689,12 +706,10 @@ void JudgeServer::dispatchLeft(int index, const std::vector<Message>& messages) 
   for (const Message& m : messages) {
     Conn* c = find(index);
     if (!c || c->signedOff || c->cut) return;
-    leftovers_ = m.piecemeal && crowdsFor(index, *c);
-    if (leftovers_) {
-      notice_.fault();
-    }
+    c->leaving = m.piecemeal && voice(index, *c) == Voice::Notice;
+    if (c->leaving) notice_.fault();
     handle(index, *c, m);
-    leftovers_ = false;
+    if (Conn* d = find(index)) d->leaving = false;
   }
 }
 
@@ -800,12 +815,6 @@ int JudgeServer::sendToChiefs(const QString& text) {
   return n;
 }
 
-void JudgeServer::setConnected(int count) {
-  if (count == ConnectedCount) return;
-  ConnectedCount = count;
-  beep();
-}
-
 void JudgeServer::checkConnection() {
   if (port_ && !server_->isListening()) openPort();
   places_.fade(now());
@@ -817,7 +826,13 @@ void JudgeServer::checkConnection() {
   }
   const bool before = ChiefConnected;
   const int was = ConnectedCount;
-  setConnected(count);
+  ConnectedCount = count;
+  // The sound of a change found here: a workplace that went without
+  // signing off.
+  if (count != checkedCount_) {
+    checkedCount_ = count;
+    beep();
+  }
   ChiefConnected = chiefs > 0;
   if (ChiefConnected && MarksApproved) sendToChiefs(QStringLiteral("Accepted"));
   if (was != ConnectedCount || before != ChiefConnected || relaysDirty_) {
@@ -858,39 +873,38 @@ void JudgeServer::markChanged() {
 }
 
 void JudgeServer::beep() {
-  if (hooks_.beep && !leftovers_) hooks_.beep();
+  if (hooks_.beep) hooks_.beep();
 }
 
 void JudgeServer::box(const QString& text, platform::Icon icon) {
-  if (hooks_.box && !leftovers_) hooks_.box(text, icon);
+  if (hooks_.box) hooks_.box(text, icon);
 }
 
-// What a workplace gives the secretary to read, with its sound; while a
-// crowd lasts, one of its connections only adds to the crowd's notice: the
-// count and the last text.
-void JudgeServer::show(int index, const Conn& c, const QString& text, platform::Icon icon) {
-  if (leftovers_) return;
-  if (crowdsFor(index, c)) {
-    notice_.shown(text);
-    return;
+// What a connection gives the secretary to read, as voice() has it: a box
+// with its sound (a received-data error has none), held, or a count in the
+// crowd's notice.
+void JudgeServer::say(int index, const Conn& c, const QString& text, platform::Icon icon,
+                      bool fault) {
+  if (c.leaving) return;
+  switch (voice(index, c)) {
+    case Voice::Notice:
+      if (fault)
+        notice_.fault();
+      else
+        notice_.shown(text);
+      return;
+    case Voice::Held: hold(index, text, icon, fault); return;
+    case Voice::Box:
+      if (!fault) beep();
+      box(text, icon);
+      return;
   }
-  if (holdsFor(index, c)) {
-    hold(index, text, icon, false);
-    return;
-  }
-  beep();
-  box(text, icon);
 }
 
-// More newcomers wait than there are places left, so a limit is about to
-// be reached: what a stranger's connection would show waits for the
-// crowd's notice, which counts it, or for a check a second later, which
-// shows it when no crowd came. Once anything waits, the rest from
-// strangers waits behind it, so that each connection's words keep their
-// order.
-bool JudgeServer::holdsFor(int index, const Conn& c) const {
-  if (notice_.lasts() || keeps(index, c) || places_.known(c.key)) return false;
-  return !held_.empty() || places_.open() + places_.waiting() > places_.total();
+// The sound of what a connection did (signed off, a mark taken): none for
+// a crowd's, whose notice stands for it.
+void JudgeServer::sound(int index, const Conn& c) {
+  if (!c.leaving && voice(index, c) != Voice::Notice) beep();
 }
 
 void JudgeServer::hold(int index, const QString& text, platform::Icon icon, bool fault) {
@@ -904,13 +918,12 @@ void JudgeServer::hold(int index, const QString& text, platform::Icon icon, bool
 // held (a workplace's since then is shown); else what waited a second or
 // more is shown in its order.
 void JudgeServer::releaseHeld(bool crowd) {
-  const bool wasLeftovers = std::exchange(leftovers_, false);
   const auto full = [this] { return int(held_.size()) >= places_.total() + places_.waitingCap(); };
   while (!held_.empty()) {
     const Held& h = held_.front();
     if (!crowd && now() - h.at < 1000 && !full()) break;
     const Conn* c = find(h.index);
-    if (crowd && (!c || crowdsFor(h.index, *c))) {
+    if (crowd && (!c || voice(h.index, *c) == Voice::Notice)) {
       if (h.fault)
         notice_.fault();
       else
@@ -921,26 +934,21 @@ void JudgeServer::releaseHeld(bool crowd) {
     }
     held_.pop_front();
   }
-  leftovers_ = wasLeftovers;
 }
 
-// The received-data error of the window: the box, and for a judge's mark
-// "errField", so that the workplace knows its mark was refused. A crowd's
-// errors are counted in its one notice.
+// The received-data error of the window, said as voice() has it, and for
+// a judge's mark "errField", so that the workplace knows its mark was
+// refused.
 void JudgeServer::receiveError(int index, int number, const QString& description, bool refuse) {
   Conn* c = find(index);
-  if (c) c->faulty = true;
-  if (c && !leftovers_ && crowdsFor(index, *c)) {
-    notice_.fault();
-    if (refuse) send(index, QStringLiteral("errField"));
-    return;
-  }
   const QString text = u("Ошибка приема данных. ") + QString::number(number) +
                        QStringLiteral(": ") + cleanText(description);
-  if (c && !leftovers_ && holdsFor(index, *c))
-    hold(index, text, platform::Icon::Exclamation, true);
-  else
+  if (c) {
+    c->faulty = true;
+    say(index, *c, text, platform::Icon::Exclamation, true);
+  } else {
     box(text, platform::Icon::Exclamation);
+  }
   if (refuse) send(index, QStringLiteral("errField"));
 }
 
@@ -1021,7 +1029,7 @@ void JudgeServer::chiefAnswered(const QString& key, int index, bool yes) {
   // The rights go to this connection only, never to its address.
   Conn* c = find(index);
   if (yes && c && !c->gone && !c->chief) {
-    kept(*c);
+    places_.keep(index);
     c->chief = true;
     places_.know(c->key);
     ChiefConnected = true;
@@ -1058,12 +1066,16 @@ void JudgeServer::handle(int index, Conn& c, const Message& m) {
       if (c.signedOff) return;
       c.signedOff = true;
       if (!c.gone) c.socket->disconnectFromHost();
-      ConnectedCount = std::max(0, ConnectedCount - 1);
+      if (c.counted) {
+        c.counted = false;
+        --ConnectedCount;
+        --checkedCount_;
+      }
       emit stateChanged();
-      beep();
+      sound(index, c);
       return;
     }
-    case Kind::Msg: show(index, c, cleanText(m.body()), platform::Icon::Information); return;
+    case Kind::Msg: say(index, c, cleanText(m.body()), platform::Icon::Information); return;
     case Kind::NoReplay: return;
     case Kind::MainConnected: requestChief(index); return;
     case Kind::Accepted:
@@ -1151,12 +1163,12 @@ void JudgeServer::handle(int index, Conn& c, const Message& m) {
       }
       const QString judge = f.mid(4).join(QLatin1Char('|'));
       if (f[3] != txtSendData) {
-        show(index, c,
-             u("Судья ") + cleanName(judge) + u(" прислал оценку другого спортсмена (") +
-                 cleanName(f[3]) + QStringLiteral("). ") +
-                 u("Вероятно вы не отправили запрос на оценки для ") + txtSendData +
-                 QLatin1Char('!'),
-             platform::Icon::Exclamation);
+        say(index, c,
+            u("Судья ") + cleanName(judge) + u(" прислал оценку другого спортсмена (") +
+                cleanName(f[3]) + QStringLiteral("). ") +
+                u("Вероятно вы не отправили запрос на оценки для ") + txtSendData +
+                QLatin1Char('!'),
+            platform::Icon::Exclamation);
         return;
       }
       const auto row = tableRow(index, f[0], true);
@@ -1168,13 +1180,13 @@ void JudgeServer::handle(int index, Conn& c, const Message& m) {
       }
       const QString before = table.row(*row).mark;
       if (table.judgeMark(*row, *mark, cleanName(f[2]), index)) {
-        if (!txtSendData.isEmpty() && !c.judge) {
-          kept(c);
-          c.judge = true;
+        // Its place is kept while it is open; its address is a workplace's.
+        if (!txtSendData.isEmpty()) {
+          places_.keep(index);
           places_.know(c.key);
         }
         if (table.row(*row).mark != before) markChanged();
-        beep();
+        sound(index, c);
         emit rowChanged(*row);
       } else {
         // A row not in use: the workplace asked for nothing it may have.

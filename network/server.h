@@ -168,6 +168,8 @@ class JudgeServer : public QObject {
   QString title;             // the group title as shown (with ". " once requested)
   QString status;            // first panel of the window's status bar
   int SocketCount = 0;
+  // Workplaces connected: each as it is taken, until it signs off, goes or
+  // is closed by the server; the one-second check counts them again.
   int ConnectedCount = 0;
   bool ChiefConnected = false;
   bool MarksApproved = false;
@@ -207,7 +209,6 @@ class JudgeServer : public QObject {
   // there was room at each or not.
   int relayTo(bool chiefs, const QString& text);
   bool sendBytes(int index, const QByteArray& bytes, bool relay);
-  bool crowdsFor(int index, const Conn& c) const;
   void queueRead(int index, qint64 since = -1);
   void pumpReads();
   void unwatch(Conn& c, qint64 since = -1);
@@ -216,8 +217,7 @@ class JudgeServer : public QObject {
   void cut(int index);
   bool makeRoom(const QString& key);
   int chooseVictim(const QString& key) const;
-  bool keeps(int index, const Conn& c) const;
-  void kept(Conn& c);
+  bool keeps(int index) const;
   bool asking(int index) const;
   void askNext();
   void pushTurn(std::deque<int>& turns, int index, int open);
@@ -246,11 +246,15 @@ class JudgeServer : public QObject {
   void chiefAnswered(const QString& key, int index, bool yes);
   void beep();
   void box(const QString& text, platform::Icon icon);
-  void show(int index, const Conn& c, const QString& text, platform::Icon icon);
-  bool holdsFor(int index, const Conn& c) const;
+  // What a connection gives the secretary to read: its own box (with its
+  // sound), held for a crowd that is coming, or counted in a crowd's
+  // notice (see voice()).
+  enum class Voice { Box, Held, Notice };
+  Voice voice(int index, const Conn& c) const;
+  void say(int index, const Conn& c, const QString& text, platform::Icon icon, bool fault = false);
+  void sound(int index, const Conn& c);
   void hold(int index, const QString& text, platform::Icon icon, bool fault);
   void releaseHeld(bool crowd);
-  void setConnected(int count);
 
   Hooks hooks_;
   Limits limits_;
@@ -280,15 +284,16 @@ class JudgeServer : public QObject {
   QElapsedTimer clock_;
   std::function<qint64()> now_;
   qint64 now() const { return now_ ? now_() : clock_.elapsed(); }
-  // While what a connection of the crowd leaves is handled: no box and no
-  // sound of its own, the crowd's one notice stands for it.
-  bool leftovers_ = false;
+  // ConnectedCount as the one-second check compares it (+1 a connection
+  // taken, -1 a sign-off, the count it finds): a change it finds is a
+  // workplace that went without signing off, and has its sound.
+  int checkedCount_ = 0;
   bool relaysDirty_ = false;  // relays left out since the window was told
   // The crowd being said, and the messages over the cap.
   CrowdNotice notice_;
   // What strangers' connections would show while more newcomers wait than
   // there are places left: a crowd is coming, and its notice will stand
-  // for them (see holdsFor()).
+  // for them (see voice()).
   struct Held {
     int index = 0;
     QString text;

@@ -298,6 +298,68 @@ struct CrowdTest : ::testing::Test {
         << "no mark within " << ms << " ms";
     return judge;
   }
+  // Every connection of the crowds before gone, in the server and in its
+  // queue, and none come since for half a second; `staying` stay open.
+  void allGone(int staying) {
+    QElapsedTimer quiet;
+    quiet.start();
+    ASSERT_TRUE(Workplace::pump(
+        [&] {
+          if (server.openConnections() > staying || server.waitingConnections() > 0)
+            quiet.restart();
+          return quiet.elapsed() >= 500;
+        },
+        20000));
+  }
+  // The boxes the secretary gets from `crowds` beside a known judge that
+  // asks for a break while they press, as a new crowd (the server's clock
+  // a quiet minute on), once the last one's connections are gone. `busy`:
+  // the window is busy for a second as they come, so that the server finds
+  // their first newcomers all waiting at once.
+  QStringList crowdBoxes(Workplace& judge, const std::vector<Behaviour>& crowds, bool busy) {
+    allGone(1);
+    later_ += 2 * kCrowdQuietMs;
+    server.checkConnection();
+    boxes.clear();
+    {
+      std::vector<std::unique_ptr<CrowdThread>> threads;
+      for (const Behaviour& b : crowds)
+        threads.push_back(std::make_unique<CrowdThread>(server.port(), b));
+      if (busy) QThread::msleep(1000);
+      Workplace::settle(6000);
+      judge.send(u("msgСудья просит перерыв"));
+      Workplace::settle(1000);
+    }
+    Workplace::settle(1500);
+    return boxes;
+  }
+  // A judge that marked once, known to the server; the server's clock is
+  // the test's from then on (see crowdBoxes()).
+  std::unique_ptr<Workplace> knownJudge() {
+    auto judge = std::make_unique<Workplace>(server.port(), QStringLiteral("127.0.1.1"));
+    EXPECT_TRUE(judge->waitFor(u("OK|") + kPerformance));
+    judge->mark(6, QStringLiteral("9,5"), u("Иванова"), kPerformance);
+    EXPECT_TRUE(Workplace::pump([&] { return !server.table.row(6).mark.isEmpty(); }));
+    steady_.start();
+    server.setClock([this] { return steady_.elapsed() + later_; });
+    return judge;
+  }
+  QElapsedTimer steady_;
+  qint64 later_ = 0;
+  // Every row takes marks, and a crowd of 40 connections from each of
+  // 127.0.70.1 to .8, refused or closed over and over for 5 s, has gone.
+  void anEarlierCrowdHasGone() {
+    core::Discipline d;
+    d.sport = core::Sport::EST;
+    server.table.format({d, 0, QString(), 1});
+    {
+      Behaviour earlier = idlePeers(8 * 40, 8, 0, 70);
+      earlier.lastsMs = 5000;
+      CrowdThread crowd(server.port(), earlier);
+      ASSERT_TRUE(Workplace::pump([&] { return crowd.isFinished(); }, 10000));
+    }
+    EXPECT_GT(server.refused + server.evicted, 1000);
+  }
   // Every place taken by the crowd, and more waiting.
   void pressed() {
     ASSERT_TRUE(Workplace::pump(
@@ -698,18 +760,9 @@ TEST_F(CrowdTest, AMarkedAddressesIdleConnectionsGiveWay) {
 // those 8 addresses are in and score within 2 s, as any other judge.
 TEST_F(CrowdTest, JudgesFromAddressesWhoseCrowdHasGone) {
   if (!roomForFiles(12000)) GTEST_SKIP() << "the system allows too few open files";
-  core::Discipline d;
-  d.sport = core::Sport::EST;
-  server.table.format({d, 0, QString(), 1});
-  {
-    Behaviour earlier = idlePeers(8 * 40, 8, 0, 70);
-    earlier.lastsMs = 5000;
-    CrowdThread crowd(server.port(), earlier);
-    ASSERT_TRUE(Workplace::pump([&] { return crowd.isFinished(); }, 10000));
-  }
+  anEarlierCrowdHasGone();
   QElapsedTimer gone;
   gone.start();
-  EXPECT_GT(server.refused + server.evicted, 1000);
   CrowdThread crowd(server.port(), drippers(3000));
   pressed();
   // The earlier crowd's refusals faded (the one-second check forgets them),
@@ -721,19 +774,16 @@ TEST_F(CrowdTest, JudgesFromAddressesWhoseCrowdHasGone) {
   for (int j = 0; j < 8; ++j) EXPECT_TRUE(judges[size_t(j)] && judges[size_t(j)]->connected()) << j;
 }
 
-// Crowds that come while the window is busy, so that their first newcomers
-// wait in the server's queue when the crowd is said, and are taken after: 3,000 peers from 100
-// addresses, half dripping a refused mark and half sending a whole message; 4,000 from 100
-// addresses each sending a mark of another performance; 3,000 drippers each from an address of its
-// own. What they send is the crowd's notice (5 boxes at most for each crowd, a minute apart); a
-// known judge's message is its box.
+// Crowds that come while the window is busy, so that their first
+// newcomers wait in the server's queue when the crowd is said, and are
+// taken after: 3,000 peers from 100 addresses, half dripping a refused mark
+// and half sending a whole message; 4,000 from 100 addresses each sending
+// a mark of another performance; 3,000 drippers each from an address of
+// its own. What they send is the crowd's notice (5 boxes at most for each
+// crowd, a minute apart); a known judge's message is its box.
 TEST_F(CrowdTest, ACrowdsLateNewcomersAreInItsNotice) {
   if (!roomForFiles(12000)) GTEST_SKIP() << "the system allows too few open files";
-  Workplace judge(server.port(), QStringLiteral("127.0.1.1"));
-  ASSERT_TRUE(judge.waitFor(u("OK|") + kPerformance));
-  judge.mark(6, QStringLiteral("9,5"), u("Иванова"), kPerformance);
-  ASSERT_TRUE(Workplace::pump([&] { return !server.table.row(6).mark.isEmpty(); }));
-  const QString asks = u("Судья просит перерыв");
+  auto judge = knownJudge();
   Behaviour talkers = drippers(50);
   talkers.count = 1500;
   talkers.net = 60;
@@ -750,33 +800,109 @@ TEST_F(CrowdTest, ACrowdsLateNewcomersAreInItsNotice) {
       {"marks of another performance", {others}},
       {"drippers one an address", {drippers(3000)}},
   };
-  // Each crowd a new one: the server's clock a quiet minute on.
-  QElapsedTimer steady;
-  steady.start();
-  qint64 later = 0;
-  server.setClock([&] { return steady.elapsed() + later; });
   for (const auto& [name, crowds] : cases) {
     SCOPED_TRACE(name);
-    later += 2 * kCrowdQuietMs;
-    server.checkConnection();
-    boxes.clear();
-    {
-      std::vector<std::unique_ptr<CrowdThread>> threads;
-      for (const Behaviour& b : crowds)
-        threads.push_back(std::make_unique<CrowdThread>(server.port(), b));
-      // The window busy for a second (a long step of the secretary's) as
-      // the crowd comes: the server finds it all waiting at once.
-      QThread::msleep(1000);
-      Workplace::settle(6000);
-      judge.send(u("msg") + asks);
-      Workplace::settle(1000);
-    }
-    Workplace::settle(1500);
-    EXPECT_TRUE(boxes.contains(asks));
-    boxes.removeAll(asks);
-    EXPECT_LE(boxes.size(), 5) << boxes.size()
-                               << " boxes, the first: " << boxes.value(0).toStdString();
+    QStringList seen = crowdBoxes(*judge, crowds, true);
+    EXPECT_TRUE(seen.contains(u("Судья просит перерыв")));
+    seen.removeAll(u("Судья просит перерыв"));
+    EXPECT_LE(seen.size(), 5) << seen.size()
+                              << " boxes, the first: " << seen.value(0).toStdString();
   }
+}
+
+// 4,000 peers from 100 addresses, each address over its limit: one in five
+// sends a mark of another performance, one in five 70,000 bytes, the rest
+// "NoReplay", noise or a mark a byte at a time, each back half a second
+// after it is closed or refused. The places its oversized peers free are
+// taken below every limit, by its own: what they send is its notice too,
+// 5 boxes at most; a known judge's message is its box.
+TEST_F(CrowdTest, AMixedCrowdIsItsOneNotice) {
+  if (!roomForFiles(12000)) GTEST_SKIP() << "the system allows too few open files";
+  auto judge = knownJudge();
+  const auto kind = [](const QByteArray& says, int dripMs = 0) {
+    Behaviour b = drippers(100);
+    b.count = 800;
+    b.says = says;
+    b.dripMs = dripMs;
+    return b;
+  };
+  const std::vector<Behaviour> mixed = {
+      kind(encode(u("mark6|9|Иванова|Борис, Лента|1"))),
+      kind("msg" + QByteArray(70000, 'a')),
+      kind("NoReplay"),
+      kind(encode(u("шум|||\x01?"))),
+      kind(encode(u("mark15|9|Иванова|") + kPerformance + u("|E1")), 600),
+  };
+  QStringList seen = crowdBoxes(*judge, mixed, false);
+  EXPECT_TRUE(seen.contains(u("Судья просит перерыв")));
+  seen.removeAll(u("Судья просит перерыв"));
+  EXPECT_LE(seen.size(), 5) << seen.size() << " boxes, the first: " << seen.value(0).toStdString()
+                            << ", the last: " << seen.value(seen.size() - 1).toStdString();
+}
+
+// A crowd of 40 connections from each of 8 addresses for 5 s, then 3,000
+// drippers each from an address of its own; judges at the first crowd's
+// addresses start trying 1, 5 and 9 s after it has gone, each again at
+// once when refused or when no "OK" came within half a second, so that
+// their own tries are refused over and over: each is in and scores within
+// 12 s of the crowd's end (its refusals fade 10 s after it, whatever the
+// address tries meanwhile).
+TEST_F(CrowdTest, JudgesThatTryWhileACrowdsRefusalsFade) {
+  if (!roomForFiles(12000)) GTEST_SKIP() << "the system allows too few open files";
+  anEarlierCrowdHasGone();
+  QElapsedTimer gone;
+  gone.start();
+  Behaviour b = drippers(3000);
+  b.lastsMs = 20000;
+  CrowdThread crowd(server.port(), b);
+  struct Judge {
+    QString from;
+    qint64 startsAt;
+    std::unique_ptr<Workplace> w;
+    QElapsedTimer tried;
+    qint64 inAt = -1;
+    int tries = 0;
+  };
+  std::vector<Judge> judges;
+  for (const int at : {1000, 5000, 9000})
+    judges.push_back({QStringLiteral("127.0.70.%1").arg(judges.size() + 1), at, {}, {}, -1, 0});
+  const qint64 by = Places::kStrikesFadeMs + 2000;
+  Workplace::pump(
+      [&] {
+        bool all = true;
+        for (size_t k = 0; k < judges.size(); ++k) {
+          Judge& j = judges[k];
+          if (j.inAt >= 0) continue;
+          all = false;
+          if (gone.elapsed() < j.startsAt) continue;
+          if (j.w && j.w->received().contains(u("OK|") + kPerformance)) {
+            j.inAt = gone.elapsed();
+            j.w->mark(int(k), QStringLiteral("9,5"), u("Иванова"), kPerformance);
+            continue;
+          }
+          if (!j.w || !j.w->connected() || j.tried.elapsed() > 500) {
+            j.w.reset();
+            j.w = std::make_unique<Workplace>(server.port(), j.from);
+            j.tried.start();
+            ++j.tries;
+          }
+        }
+        return all;
+      },
+      int(by + 1000));
+  for (const Judge& j : judges) {
+    SCOPED_TRACE(j.from.toStdString());
+    EXPECT_GE(j.inAt, 0) << "no OK in " << j.tries << " tries";
+    EXPECT_LE(j.inAt, by);
+  }
+  EXPECT_TRUE(Workplace::pump(
+      [&] {
+        for (size_t k = 0; k < judges.size(); ++k)
+          if (server.table.row(int(k)).mark != QStringLiteral("9.50")) return false;
+        return true;
+      },
+      2000));
+  for (const Judge& j : judges) EXPECT_TRUE(j.w && j.w->connected()) << j.from.toStdString();
 }
 
 // The server alone under a hard limit of TARVEX_TEST_FILES open files (200

@@ -35,30 +35,37 @@ TEST(Places, AddressKeys) {
 // connections that keep no place are no more than those that keep one.
 // Then strangers (a known address holding more that keep none among them)
 // from the address holding the fewest that keep none, then meeting the
-// fewest refusals (those of an address that met none for a while forgotten),
-// each in its order of arrival.
+// fewest refusals (those of an address that met none for a while forgotten,
+// whatever it holds), each in its order of arrival.
 TEST(Places, WhoIsTakenNext) {
   Places p;
   p.setBounds(10, 4, 100);
-  for (int i = 0; i < 2; ++i) p.opened(a(1));  // a crowd address holding two
-  p.opened(a(2));
+  int index = 0;
+  const auto open = [&](int address, bool kept = false) {
+    p.opened(++index, a(address));
+    if (kept) p.keep(index);
+  };
+  for (int i = 0; i < 2; ++i) open(1);  // a crowd address holding two
+  open(2);
   for (int i = 0; i < 1000; ++i) p.strike(a(3), 0);  // a crowd long gone
+  open(10);
+  for (int i = 0; i < 1000; ++i) p.strike(a(10), 0);  // gone too, but for one place
   p.know(a(5));
-  p.opened(a(5));
-  p.keeping(a(5));               // a judge's mark taken there
+  open(5, true);                 // a judge's mark taken there
   for (int i = 0; i < 4; ++i) {  // known, every place kept, at its limit
     p.know(a(6));
-    p.opened(a(6));
-    p.keeping(a(6));
+    open(6, true);
   }
   p.know(a(7));
-  for (int i = 0; i < 3; ++i) p.opened(a(7));
-  p.keeping(a(7));                         // one mark, two idle beside it
+  open(7, true);  // one mark, two idle beside it
+  open(7);
+  open(7);
   p.strike(a(8), Places::kStrikesFadeMs);  // refused once since
   p.strike(a(4), Places::kStrikesFadeMs - 1);
-  for (int i = 0; i < 5; ++i) p.strike(a(1), 0);  // holds connections: still there
-  p.fade(Places::kStrikesFadeMs);                 // a(8) and a(4) met theirs lately
-  p.know(a(9));                                   // its judge marked and went
+  for (int i = 0; i < 5; ++i) p.strike(a(1), Places::kStrikesFadeMs / 2);
+  p.fade(Places::kStrikesFadeMs);  // a(8), a(4) and a(1) met theirs lately
+  EXPECT_EQ(p.strikes(a(10)), 0);
+  p.know(a(9));  // its judge marked and went
   p.admit(1, a(1), a(1));
   p.admit(2, a(2), a(2));
   p.admit(3, a(3), a(3));
@@ -69,10 +76,99 @@ TEST(Places, WhoIsTakenNext) {
   p.admit(8, a(7), a(7));
   p.admit(9, a(8), a(8));
   p.admit(10, a(9), a(9));
+  p.admit(11, a(10), a(10));
   // Workplaces: 5, 7 (a(5)), 10 (a(9)). Then none unkept: 3 (its refusals
-  // forgotten) and 6 none, 4 and 9 refused once; one unkept: 2; two: 8,
-  // then 1 refused 5 times.
-  EXPECT_EQ(takenOrder(p), (std::vector<int>{5, 7, 10, 3, 6, 4, 9, 2, 8, 1}));
+  // forgotten) and 6 none, 4 and 9 refused once; one unkept: 2 and 11
+  // (forgotten, though it holds a place); two: 8, then 1 refused 5 times.
+  EXPECT_EQ(takenOrder(p), (std::vector<int>{5, 7, 10, 3, 6, 4, 9, 2, 11, 8, 1}));
+}
+
+// Refusals fade 10 s after the last that met their address at its own
+// limit, whatever it then holds, has waiting or tries one connection at a
+// time: a judge at a crowd's address, refused each time it tries, or a
+// device behind a router beside two judges, leave it as any other's once
+// the crowd has gone 10 s. A peer coming back over and over keeps a count
+// of its own while it is no more than an address may hold at once.
+TEST(Places, RefusalsFadeWhateverTheAddressThenHolds) {
+  constexpr qint64 kFade = Places::kStrikesFadeMs;
+  Places p;
+  p.setBounds(100, 32, 100);
+  const QString crowd = a(1), router = a(2), alone = a(3);
+  // Two crowds at their limits, refused and closed for 5 s; then gone but
+  // for two judges behind the router.
+  for (int i = 1; i <= 32; ++i) {
+    p.opened(i, crowd);
+    p.opened(100 + i, router);
+  }
+  for (qint64 t = 0; t <= 5000; t += 100) {
+    p.strike(crowd, t);
+    p.strike(router, t);
+  }
+  for (int i = 1; i <= 32; ++i) p.closed(i);
+  for (int i = 103; i <= 132; ++i) p.closed(i);
+  // The crowd's judge refused every 100 ms from 6 s on, then waiting, then
+  // holding a place and given way to; a device behind the router every 2 s.
+  for (qint64 t = 6000; t < 5000 + kFade; t += 100) p.strike(crowd, t);
+  for (qint64 t = 6000; t < 5000 + kFade; t += 2000) p.strike(router, t);
+  p.admit(200, crowd, crowd);
+  p.opened(33, crowd);
+  p.strike(crowd, 5000 + kFade - 1);
+  p.fade(5000 + kFade - 1);
+  EXPECT_EQ(p.strikes(crowd), 51 + 90 + 1);
+  EXPECT_EQ(p.strikes(router), 51 + 5);
+  p.fade(5000 + kFade);
+  EXPECT_EQ(p.strikes(crowd), 0);
+  EXPECT_EQ(p.strikes(router), 0);
+  // Its waiting newcomer is weighed by the count it has now: before one
+  // refused once since.
+  p.closed(33);
+  p.admit(201, alone, alone);
+  p.strike(alone, 5000 + kFade);
+  EXPECT_EQ(p.next()->fd, 200);
+
+  // One peer back every 3 s: each refusal keeps its count.
+  for (qint64 t = 20000; t <= 50000; t += 3000) p.strike(alone, t);
+  p.fade(50000 + kFade - 1);
+  EXPECT_EQ(p.strikes(alone), 12);
+  p.fade(50000 + kFade);
+  EXPECT_EQ(p.strikes(alone), 0);
+  // Every 100 ms: the first 33 keep it, the rest only add to it.
+  for (int i = 0; i < 100; ++i) p.strike(alone, 70000 + 100 * i);
+  p.fade(73200 + kFade - 1);
+  EXPECT_EQ(p.strikes(alone), 100);
+  p.fade(73200 + kFade);
+  EXPECT_EQ(p.strikes(alone), 0);
+}
+
+// Which connection keeps its place is recorded once: one that keeps its
+// place only while it is open, a mark read after it closed keeps none, and
+// the address's counts follow.
+TEST(Places, AKeptPlaceGoesWithItsConnection) {
+  Places p;
+  p.setBounds(100, 32, 100);
+  const QString k = a(1);
+  p.know(k);
+  for (int i = 1; i <= 5; ++i) {
+    p.opened(i, k);
+    p.closed(i);
+    p.keep(i);  // its mark read as it was tidied up
+  }
+  for (int i = 6; i <= 8; ++i) p.opened(i, k);
+  EXPECT_EQ(p.unkept(k), 3);
+  EXPECT_FALSE(p.first(k));
+  p.keep(6);
+  p.keep(6);
+  EXPECT_TRUE(p.keeps(6));
+  EXPECT_EQ(p.unkept(k), 2);
+  EXPECT_FALSE(p.first(k));
+  p.keep(7);
+  EXPECT_TRUE(p.first(k));
+  p.closed(6);
+  p.closed(6);
+  EXPECT_FALSE(p.keeps(6));
+  EXPECT_EQ(p.open(k), 2);
+  EXPECT_EQ(p.unkept(k), 1);
+  EXPECT_TRUE(p.first(k));
 }
 
 // A full queue: a newcomer from an address holding fewer than the heaviest
@@ -96,12 +192,12 @@ TEST(Places, AFullQueue) {
   EXPECT_EQ(out->fd, 5);
   // A known address whose three connections keep none is a stranger's.
   p.know(a(9));
-  for (int i = 0; i < 3; ++i) p.opened(a(9));
+  for (int i = 0; i < 3; ++i) p.opened(i, a(9));
   out = p.admit(6, a(9), a(9));
   ASSERT_TRUE(out);
   EXPECT_EQ(out->fd, 6);
   // Once they keep theirs, its newcomer is a workplace's.
-  for (int i = 0; i < 3; ++i) p.keeping(a(9));
+  for (int i = 0; i < 3; ++i) p.keep(i);
   out = p.admit(6, a(9), a(9));
   ASSERT_TRUE(out);
   EXPECT_NE(out->fd, 6);
@@ -124,7 +220,7 @@ TEST(Places, WhoGivesWay) {
   Places p;
   p.setBounds(8, 4, 100);
   const auto hold = [&](int index, int address, bool faulty = false) {
-    p.opened(a(address));
+    p.opened(index, a(address));
     return Places::Holder{index, a(address), faulty};
   };
   p.know(a(1));
@@ -137,12 +233,11 @@ TEST(Places, WhoGivesWay) {
   // Two of them keep theirs (a mark each): a(3) holds the most left.
   h.erase(h.begin(), h.begin() + 2);
   EXPECT_EQ(p.victim(h, a(5)), 6);
-  // Equal places: the one refused more; an address holding connections
-  // keeps its count however long ago.
+  // Equal places: the one refused more lately.
   h.erase(h.begin() + 2, h.begin() + 4);
-  p.closed(a(3));
-  p.closed(a(3));
-  for (int i = 0; i < 100; ++i) p.strike(a(4), 0);
+  p.closed(5);
+  p.closed(6);
+  for (int i = 0; i < 100; ++i) p.strike(a(4), Places::kStrikesFadeMs + 1);
   p.strike(a(2), Places::kStrikesFadeMs);
   p.fade(2 * Places::kStrikesFadeMs);
   EXPECT_EQ(p.victim(h, a(5)), 7);

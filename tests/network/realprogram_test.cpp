@@ -368,7 +368,17 @@ TEST(NetworkProgram, ACrowdPastTheLimitsIsOneBoxAndCountsInTheStatusBar) {
   l.perAddress = 4;
   w->server().setLimits(l);
   Crowd crowd(w->server().port(), 10, 5);  // two addresses, one peer over at each
-  ASSERT_TRUE(Workplace::pump([&] { return w->server().evicted >= 50; }, 20000));
+  // "Подключено рабочих мест:" never shows more than the server holds,
+  // however fast the crowd turns its places over.
+  int shown = 0;
+  ASSERT_TRUE(Workplace::pump(
+      [&] {
+        shown = std::max(shown, w->Label6->text().toInt());
+        return w->server().evicted >= 50;
+      },
+      20000));
+  EXPECT_GE(shown, 1);
+  EXPECT_LE(shown, 8);
   QStringList boxes;
   for (const QString& m : p.dialogs.messages())
     if (m.startsWith(u("Слишком много подключений к серверу оценок: "))) boxes << m;

@@ -651,13 +651,17 @@ TEST_F(ServerTest, ARefusedMarkReadAtEvictionIsAnswered) {
   Limits l;
   l.total = 3;
   server.setLimits(l);
+  int computer = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     boxes.clear();
-    auto first = join();
-    auto peer = join();
+    // Each from a computer of its own that no crowd used: the one in the
+    // middle gives way.
+    const auto from = [&] { return QStringLiteral("127.0.8.%1").arg(++computer); };
+    auto first = join(from());
+    auto peer = join(from());
     const int index = server.SocketCount;
-    auto last = join();
+    auto last = join(from());
     peer->clear();
     peer->send(u(c.sends));
     QThread::msleep(20);  // on the loopback the bytes are there; the server did not look
@@ -1181,4 +1185,141 @@ TEST_F(ServerTest, AMessageReadAsItsConnectionGivesWay) {
     for (Workplace* w : {first.get(), peer.get(), &newcomer}) w->close();
     ASSERT_TRUE(Workplace::pump([&] { return server.openConnections() == 0; }));
   }
+}
+
+// A mark read as its connection is tidied up (a workplace that sends its
+// mark and closes at once, a newcomer that sent its mark and closed while
+// it waited) is taken into the table and makes its address a workplace's,
+// but keeps no place: five such from one address leave its three idle
+// connections weighed as a stranger's, whose newcomers wait their turn.
+TEST_F(ServerTest, AMarkReadAfterItsConnectionClosedKeepsNoPlace) {
+  perform(u("Анна, Мяч"));
+  const struct {
+    const char* what;
+    const char* from;
+    bool waited;
+  } cases[] = {{"closed at once", "127.0.9.1", false},
+               {"closed while it waited", "127.0.9.2", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QString key = QString::fromLatin1(c.from);
+    for (int i = 0; i < 5; ++i) {
+      server.table.row(6).mark.clear();
+      const int before = server.SocketCount;
+      Workplace w(server.port(), key);
+      if (c.waited) {
+        ASSERT_TRUE(ServerProbe::queueNewcomer(server, 3000));
+      }
+      w.mark(6, QStringLiteral("9,5"), u("Иванова"), u("Анна, Мяч"));
+      w.leave();
+      if (c.waited) {
+        QThread::msleep(20);  // on the loopback it has closed; the server did not look
+        ASSERT_TRUE(ServerProbe::takeNext(server));
+      }
+      ASSERT_TRUE(Workplace::pump([&] {
+        return server.SocketCount > before && server.openConnections() == 0 &&
+               server.table.row(6).mark == QStringLiteral("9.50");
+      })) << i;
+    }
+    const Places& places = ServerProbe::places(server);
+    EXPECT_TRUE(places.known(key));
+    std::vector<std::unique_ptr<Workplace>> idle;
+    for (int i = 0; i < 3; ++i) idle.push_back(join(key));
+    EXPECT_EQ(places.open(key), 3);
+    EXPECT_EQ(places.unkept(key), 3);
+    EXPECT_FALSE(places.first(key));
+    for (auto& w : idle) w->close();
+    ASSERT_TRUE(Workplace::pump([&] { return server.openConnections() == 0; }));
+  }
+}
+
+// "Подключено рабочих мест:" counts what is connected: a connection the
+// server closes to make room, one that goes by itself and one that signs
+// off count down at once, while a crowd of two addresses, each one over
+// its limit, turns the places over as fast as it comes back; the check's
+// recount finds them as they are, with the sound only for a workplace that
+// went without a word.
+TEST_F(ServerTest, TheConnectedCountIsWhatIsConnected) {
+  Limits l;
+  l.total = 8;
+  l.perAddress = 4;
+  server.setLimits(l);
+  int most = 0, wrong = 0;
+  const auto connectedNow = [&] {
+    int n = 0;
+    for (int i = 1; i <= server.SocketCount; ++i) n += server.connected(i) ? 1 : 0;
+    return n;
+  };
+  const auto look = [&] {
+    most = std::max(most, server.ConnectedCount);
+    wrong += server.ConnectedCount != connectedNow() ? 1 : 0;
+  };
+  QObject::connect(&server, &JudgeServer::stateChanged, [&] { look(); });
+  {
+    Crowd crowd(server.port(), 10, 5);
+    ASSERT_TRUE(Workplace::pump(
+        [&] {
+          look();
+          return server.evicted >= 200;
+        },
+        20000));
+    EXPECT_LE(most, 8);
+    EXPECT_EQ(wrong, 0);
+  }
+  ASSERT_TRUE(Workplace::pump([&] { return server.openConnections() == 0; }));
+  EXPECT_EQ(server.ConnectedCount, 0);
+  // A workplace going without a word, one signing off: each counted down
+  // as it goes; the check that finds the first has its sound.
+  auto a = join(QStringLiteral("127.0.9.1"));
+  auto b = join(QStringLiteral("127.0.9.2"));
+  server.checkConnection();
+  EXPECT_EQ(server.ConnectedCount, 2);
+  beeps = 0;
+  a->close();
+  ASSERT_TRUE(Workplace::pump([&] { return server.ConnectedCount == 1; }));
+  EXPECT_EQ(beeps, 0);
+  b->signOff();
+  ASSERT_TRUE(Workplace::pump([&] { return server.ConnectedCount == 0; }));
+  EXPECT_EQ(beeps, 1);  // the sign-off's
+  server.checkConnection();
+  EXPECT_EQ(server.ConnectedCount, 0);
+  EXPECT_EQ(beeps, 2);  // the one that went without a word
+  server.checkConnection();
+  EXPECT_EQ(beeps, 2);
+  EXPECT_EQ(wrong, 0);
+}
+
+// While a crowd's notice lasts, a newcomer from one of its addresses taken
+// below every limit (the crowd has let a place go) is the crowd's: what it
+// sends adds to the notice, with no box and no sound. One from a computer
+// the crowd never used has its box, as any workplace's.
+TEST_F(ServerTest, ACrowdsAddressBelowEveryLimitIsInItsNotice) {
+  perform(u("Анна, Мяч"));
+  Limits l;
+  l.total = 4;
+  l.perAddress = 2;
+  server.setLimits(l);
+  {
+    Crowd crowd(server.port(), 6, 3);  // two addresses, one peer over at each
+    ASSERT_TRUE(Workplace::pump([&] { return server.evicted >= 20; }, 10000));
+  }
+  ASSERT_TRUE(Workplace::pump(
+      [&] { return server.openConnections() == 0 && server.waitingConnections() == 0; }));
+  ASSERT_FALSE(said.empty());
+  boxes.clear();
+  beeps = 0;
+  auto late = join(QStringLiteral("127.0.3.1"));
+  late->mark(6, QStringLiteral("9,5"), u("Иванова"), u("Борис, Лента"), QStringLiteral("7"));
+  auto judge = join(QStringLiteral("127.0.8.1"));
+  judge->mark(6, QStringLiteral("9,5"), u("Иванова"), u("Борис, Лента"), QStringLiteral("8"));
+  ASSERT_TRUE(Workplace::pump([&] { return !boxes.isEmpty(); }));
+  Workplace::settle(200);
+  ASSERT_EQ(boxes.size(), 1);
+  EXPECT_TRUE(boxes[0].startsWith(u("Судья 8 прислал оценку другого спортсмена")))
+      << boxes[0].toStdString();
+  EXPECT_EQ(beeps, 1);
+  server.checkConnection();
+  EXPECT_TRUE(said.back().first.contains(u(", сообщений и предупреждений от них 1. ")))
+      << said.back().first.toStdString();
+  EXPECT_TRUE(said.back().first.contains(u("Последнее: «Судья 7 прислал")));
 }

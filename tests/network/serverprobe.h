@@ -15,6 +15,9 @@ struct ServerProbe {
   // loop (as QTcpServer::waitForNewConnection does); false when none came
   // in time.
   static bool waitForNewConnection(network::JudgeServer& s, int ms) { return s.door_.waitFor(ms); }
+  static const network::Places& places(const network::JudgeServer& s) { return s.places_; }
+  // The server takes the next newcomer of its own queue, as the door does.
+  static bool takeNext(network::JudgeServer& s) { return s.takeNext(); }
   // Takes a newcomer from the system's queue into the server's own and
   // leaves it waiting there, as a crowd's newcomers wait while the server
   // takes others; false when none came within `ms`.

@@ -63,6 +63,12 @@ class Workplace {
   const QString& received() const { return received_; }
   void clear() { received_.clear(); }
   void close() { socket_.abort(); }
+  // Closes its side once what it sent is on its way, as a program that
+  // ends does.
+  void leave() {
+    socket_.flush();
+    socket_.disconnectFromHost();
+  }
 
   // Runs the event loop until `done` or the time is up.
   template <class F>
