@@ -12,6 +12,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUrl>
+#include <ctime>
 
 #include "support/zipfile.h"
 
@@ -174,6 +175,12 @@ bool writeMinimalXlsx(const QString& path, const QByteArray& rows, const QString
             "</styleSheet>"},
        {QStringLiteral("xl/sheet1.xml"),
         "<worksheet xmlns=\"" + main + "\"><sheetData>" + rows + "</sheetData></worksheet>"}});
+}
+
+qint64 threadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1'000'000;
 }
 
 }  // namespace sheetfixture

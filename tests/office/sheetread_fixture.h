@@ -33,4 +33,9 @@ bool addZipEntries(const QString& path, const QList<QPair<QString, QByteArray>>&
 // The bytes of one entry of a zip; empty when it is missing.
 QByteArray zipEntry(const QString& path, const QString& entry);
 
+// The CPU time the calling thread has taken, in ms: the work a read has
+// done, however long the machine's other work kept it waiting; what a test
+// of the questions a read asks its progress bounds.
+qint64 threadCpuMs();
+
 }  // namespace sheetfixture

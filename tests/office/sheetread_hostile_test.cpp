@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -343,6 +342,7 @@ TEST(HostileCells, ReadAsASpreadsheetShowsThem) {
 
 // ---- counts taken from attributes: bounded memory and time
 
+using sheetfixture::threadCpuMs;
 using support::inChild;
 using support::Outcome;
 
@@ -561,8 +561,11 @@ TEST(SheetReaderBounds, OdsRepeatsAreCountedToTheSheetsEnd) {
 }
 
 // A DIFAT chain through every sector of a 250 MB file, its last sector
-// leading back to its first: walking it takes seconds, and a stop given
-// 100 ms into the read ends it within half a second.
+// leading back to its first: a stop given once the read has taken 100 ms
+// ends it, cancelled, within half a second more, in the reading thread's
+// CPU time: the work the read does, which a busy machine does not lengthen
+// as it does the wall time. (Unasked, the walk goes on to the loop, and the
+// read ends as damaged.)
 TEST(SheetReaderBounds, StopTakenInALongDifatChain) {
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("difat.xls"));
@@ -585,21 +588,28 @@ TEST(SheetReaderBounds, StopTakenInALongDifatChain) {
   ASSERT_EQ(QFileInfo(path).size(), kSize);
 
   constexpr qint64 kStopAt = 100;
-  QElapsedTimer clock;
-  const office::ReadProgress stop = [&](qint64, qint64) { return clock.elapsed() < kStopAt; };
+  const qint64 start = threadCpuMs();
+  const office::ReadProgress stop = [&](qint64, qint64) { return threadCpuMs() - start < kStopAt; };
   SheetReader r;
-  clock.start();
   EXPECT_EQ(r.open(path, ReadLimits(), stop).error, ReadError::Cancelled);
-  EXPECT_LT(clock.elapsed() - kStopAt, 500);
+  EXPECT_LT(threadCpuMs() - start - kStopAt, 500);
 }
 
 // Files near the size limit that the walk of the records must pass all the
 // way: after a formula's text result, or after the string table, 60
 // million empty CONTINUE records; a one-cell workbook padded with 250 MB of
-// zeros. Each opens, its progress asked all the way: the longest wait
-// between two questions (from the start and to the end too) stays under
-// 300 ms, some 50-170 ms on a busy machine (before: 2.4-3 s in the
-// records' floods, 0.42-0.48 s over the zeros).
+// zeros. Each opens, its progress asked all the way. An .xls read tells
+// its progress no position, and asks it at the first of its checks (every
+// sector read, every 2,048 records, every 256 KiB of zeros) that comes 50
+// ms or more after the last question: what the read does between two
+// questions is measured in the reading thread's CPU time, which the
+// machine's other work does not lengthen as it does the wall time (378 and
+// 450 ms between two questions on a busy machine). Between two questions,
+// from the start and to the end too, it stays under 150 ms: the 50 ms of
+// the wait and one check's work, 37-61 ms in all, beside 16 busy loops too
+// (without the checks of the records, 380-470 ms; of the sectors, 270-300
+// ms; before the floods and the zeros were walked a check at a time,
+// 2.3-2.5 s and 0.4 s).
 TEST(SheetReaderBounds, XlsWalkAsksTheProgressAllTheWay) {
   using xlsfixture::le;
   using xlsfixture::rec;
@@ -639,20 +649,22 @@ TEST(SheetReaderBounds, XlsWalkAsksTheProgressAllTheWay) {
     SCOPED_TRACE(c.what);
     ASSERT_TRUE(xlsfixture::writeLargeCompoundFile(path, c.head, c.unit, c.times, c.tail));
     ASSERT_LT(QFileInfo(path).size(), ReadLimits().maxFileBytes);
-    QElapsedTimer clock;
-    qint64 last = 0, gap = 0;
+    int questions = 0;
+    qint64 last = threadCpuMs(), gap = 0;
+    const qint64 start = last;
     const office::ReadProgress watch = [&](qint64, qint64) {
-      gap = std::max(gap, clock.elapsed() - last);
-      last = clock.elapsed();
+      ++questions;
+      gap = std::max(gap, threadCpuMs() - last);
+      last = threadCpuMs();
       return true;
     };
     SheetReader r;
-    clock.start();
     const office::ReadResult res = r.open(path, ReadLimits(), watch);
-    gap = std::max(gap, clock.elapsed() - last);
+    gap = std::max(gap, threadCpuMs() - last);
     ASSERT_EQ(res.message, QString());
     EXPECT_EQ(r.text(1, 1, 1), c.a1);
-    EXPECT_LT(gap, 300) << "read in " << clock.elapsed() << " ms";
+    EXPECT_LT(gap, 150) << questions << " questions in " << threadCpuMs() - start
+                        << " ms of the thread's CPU time";
     QFile::remove(path);
   }
 }

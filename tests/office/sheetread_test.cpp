@@ -3,7 +3,6 @@
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringEncoder>
@@ -718,15 +717,16 @@ TEST(SheetReaderXlsx, LongFormatIsParsedOnce) {
   EXPECT_EQ(r.text(1, 1, 1), QStringLiteral("12:00:00"));
   EXPECT_EQ(r.displayText(1, 1, 1), QStringLiteral("12:00"));
   EXPECT_EQ(r.value(1, 1, 1), QVariant(QTime(12, 0)));
-  // Parsed for every call, this took 3-7 s; once, some 20 ms.
-  QElapsedTimer clock;
-  clock.start();
+  // Parsed for every call, this took 3-7 s; once, some 20 ms, in the
+  // thread's CPU time, which a busy machine does not lengthen as it does
+  // the wall time (44-178 ms beside 16 busy loops).
+  const qint64 start = sheetfixture::threadCpuMs();
   qsizetype chars = 0;
   for (int i = 1; i <= kCells; ++i)
     chars += r.text(1, i, 1).size() + r.displayText(1, i, 1).size() +
              (r.value(1, i, 1).isValid() ? 1 : 0);
   EXPECT_EQ(chars, qsizetype(kCells) * 14);
-  EXPECT_LT(clock.elapsed(), 1000);
+  EXPECT_LT(sheetfixture::threadCpuMs() - start, 1000);
 }
 
 // A BIFF5 workbook keeps its texts in its code page: each character read,
@@ -1038,23 +1038,24 @@ TEST(SheetReaderSafety, ProgressIsToldAndMayStopTheRead) {
 
 // An .ods spells its sheet list out along its whole content: the list's
 // read is asked like a full read, and a stop ends it within a moment,
-// cancelled and without names, however far the content goes on.
+// cancelled and without names, however far the content goes on. The
+// moments are the reading thread's CPU time: the work the read does, which
+// a busy machine does not lengthen as it does the wall time.
 TEST(SheetReaderSafety, StopEndsTheSheetListRead) {
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("long.ods"));
   // Seconds of content to inflate and parse.
   ASSERT_TRUE(support::writeBomb(path, QStringLiteral("ods"), 250));
   constexpr qint64 kStopAfterMs = 300;
-  QElapsedTimer clock;
+  const qint64 start = sheetfixture::threadCpuMs();
   qint64 calls = 0;
   const office::ReadProgress stopSoon = [&](qint64, qint64) {
     ++calls;
-    return clock.elapsed() < kStopAfterMs;
+    return sheetfixture::threadCpuMs() - start < kStopAfterMs;
   };
   ReadError error = ReadError::None;
-  clock.start();
   const QStringList names = SheetReader::sheetNames(path, stopSoon, &error);
-  const qint64 took = clock.elapsed();
+  const qint64 took = sheetfixture::threadCpuMs() - start;
   EXPECT_EQ(error, ReadError::Cancelled);
   EXPECT_TRUE(names.isEmpty());
   EXPECT_GT(calls, 2);
