@@ -261,14 +261,9 @@ TEST(HostileXls, OnlyASheetsChartsStandInsideASubstream) {
   EXPECT_EQ(r.value(1, 1, 2), QVariant(2.0));
   EXPECT_EQ(r.lastColumn(1), 2);  // the chart's C1 passed over
 
-  using xlsfixture::le;
-  using xlsfixture::rec;
+  using xlsfixture::number;
   using xlsfixture::substream;
-  auto number = [](int col, uint64_t bits) {
-    return rec(0x0203, le(0, 2) + le(uint64_t(col), 2) + le(0, 2) + le(bits, 8));
-  };
-  const QByteArray a1 = number(0, 0x3FF0000000000000), b1 = number(1, 0x4000000000000000);
-  const QByteArray c1 = number(2, 0x4014000000000000);  // 5
+  const QByteArray a1 = number(0, 0, 1), b1 = number(0, 1, 2), c1 = number(0, 2, 5);
   const QByteArray chart = substream(0x0020, c1);
   const struct {
     const char* what;

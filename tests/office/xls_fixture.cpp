@@ -163,11 +163,15 @@ namespace {
 
 QByteArray cell(int row, int col, int xf = 0) { return le(row, 2) + le(col, 2) + le(xf, 2); }
 
+}  // namespace
+
 QByteArray number(int row, int col, double v) {
   QByteArray bits(8, '\0');
   memcpy(bits.data(), &v, 8);
   return rec(0x0203, cell(row, col) + bits);
 }
+
+namespace {
 
 // A FORMULA whose kept result is not a number: of the result kind `kind`
 // (0 a text, to follow in a STRING record; 1 a boolean, 2 an error, 3 an

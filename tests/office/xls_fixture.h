@@ -28,6 +28,9 @@ QByteArray rec(uint16_t type, const QByteArray& data);
 QByteArray globals(const std::vector<uint32_t>& sheetOffsets, bool biff5 = false,
                    const QByteArray& extra = {}, const std::vector<uint8_t>& kinds = {});
 
+// A NUMBER record: the cell at `row` and `col` (from 0) holding `v`.
+QByteArray number(int row, int col, double v);
+
 // A substream of the kind its BOF gives (0x0010 a worksheet, 0x0020 a
 // chart, 0x0040 a macro sheet): BOF, the records, EOF.
 QByteArray substream(int kind, const QByteArray& records = {}, bool biff5 = false);
