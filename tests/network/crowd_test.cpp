@@ -313,9 +313,10 @@ struct CrowdTest : ::testing::Test {
   }
   // The boxes the secretary gets from `crowds` beside a known judge that
   // asks for a break while they press, as a new crowd (the server's clock
-  // a quiet minute on), once the last one's connections are gone. `busy`:
-  // the window is busy for a second as they come, so that the server finds
-  // their first newcomers all waiting at once.
+  // a quiet minute on), once the last one's connections are gone: the
+  // judge's has come, and the others are returned. `busy`: the window is
+  // busy for a second as they come, so that the server finds their first
+  // newcomers all waiting at once.
   QStringList crowdBoxes(Workplace& judge, const std::vector<Behaviour>& crowds, bool busy) {
     allGone(1);
     later_ += 2 * kCrowdQuietMs;
@@ -331,7 +332,10 @@ struct CrowdTest : ::testing::Test {
       Workplace::settle(1000);
     }
     Workplace::settle(1500);
-    return boxes;
+    EXPECT_TRUE(boxes.contains(u("Судья просит перерыв")));
+    QStringList others = boxes;
+    others.removeAll(u("Судья просит перерыв"));
+    return others;
   }
   // A judge that marked once, known to the server; the server's clock is
   // the test's from then on (see crowdBoxes()).
@@ -802,9 +806,7 @@ TEST_F(CrowdTest, ACrowdsLateNewcomersAreInItsNotice) {
   };
   for (const auto& [name, crowds] : cases) {
     SCOPED_TRACE(name);
-    QStringList seen = crowdBoxes(*judge, crowds, true);
-    EXPECT_TRUE(seen.contains(u("Судья просит перерыв")));
-    seen.removeAll(u("Судья просит перерыв"));
+    const QStringList seen = crowdBoxes(*judge, crowds, true);
     EXPECT_LE(seen.size(), 5) << seen.size()
                               << " boxes, the first: " << seen.value(0).toStdString();
   }
@@ -833,9 +835,7 @@ TEST_F(CrowdTest, AMixedCrowdIsItsOneNotice) {
       kind(encode(u("шум|||\x01?"))),
       kind(encode(u("mark15|9|Иванова|") + kPerformance + u("|E1")), 600),
   };
-  QStringList seen = crowdBoxes(*judge, mixed, false);
-  EXPECT_TRUE(seen.contains(u("Судья просит перерыв")));
-  seen.removeAll(u("Судья просит перерыв"));
+  const QStringList seen = crowdBoxes(*judge, mixed, false);
   EXPECT_LE(seen.size(), 5) << seen.size() << " boxes, the first: " << seen.value(0).toStdString()
                             << ", the last: " << seen.value(seen.size() - 1).toStdString();
 }
