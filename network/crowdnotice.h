@@ -12,6 +12,10 @@ namespace network {
 // A crowd against the limits is said once: a quiet minute without any
 // refusal or closing ends it, and only then may a new one be said.
 inline constexpr int kCrowdQuietMs = 60000;
+// What strangers say (messages, warnings, received-data errors) while a
+// crowd presses is its own box this often at most for that crowd; the rest
+// is counted in the crowd's notice. So no make-up of a crowd opens more.
+inline constexpr int kStrangerBoxes = 5;
 
 class CrowdNotice {
  public:
@@ -19,6 +23,12 @@ class CrowdNotice {
   // true when it begins a crowd (its notice is said fresh).
   bool event(bool refusal, qint64 now);
   bool lasts() const { return last_ >= 0; }
+  // It refused or closed something within `ms` before `now`.
+  bool presses(qint64 now, qint64 ms) const { return last_ >= 0 && now - last_ < ms; }
+  // A stranger's box the crowd lets through: whether one is left of
+  // kStrangerBoxes, and one more spent.
+  bool spare() const { return strangerBoxes_ < kStrangerBoxes; }
+  void spend() { ++strangerBoxes_; }
   // While it lasts: a received-data error of one of its connections, and
   // what one of them would show the secretary (a message, a warning).
   void fault();
@@ -35,7 +45,7 @@ class CrowdNotice {
 
  private:
   qint64 last_ = -1;  // the crowd's last refusal or closing (-1: none lasts)
-  int refused_ = 0, evicted_ = 0, faults_ = 0, shown_ = 0;
+  int refused_ = 0, evicted_ = 0, faults_ = 0, shown_ = 0, strangerBoxes_ = 0;
   QString shownLast_;
   bool dirty_ = false;  // changed since said
   qint64 oversizeLast_ = -1;

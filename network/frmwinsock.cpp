@@ -298,6 +298,7 @@ frmWinsock::frmWinsock(QWidget* parent)
   h.beep = [this] { PlayBeep(); };
   // Boxes about what arrives wait their turn and never stop the server.
   h.box = [this](const QString& text, Icon i) { notices_.post(text, i); };
+  h.strangerBox = [this](const QString& text, Icon i) { notices_.post(text, i, true); };
   h.askChief = [this](int index, const QString& address, std::function<void(bool)> answer) {
     notices_.ask(u("Рабочее место с адресом %1 (подключение %2) сообщает, что это "
                    "рабочее место Главного судьи.\rДать ему права Главного судьи "

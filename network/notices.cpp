@@ -1,6 +1,7 @@
 #include "network/notices.h"
 
 #include <QTimer>
+#include <algorithm>
 
 #include "platform/ownboxes.h"
 
@@ -18,7 +19,7 @@ QString shown(const QString& text) {
 
 }  // namespace
 
-void Notices::post(const QString& text, platform::Icon icon) {
+void Notices::post(const QString& text, platform::Icon icon, bool stranger) {
   if (messages_ >= kMaxWaiting) {
     ++dropped_;
     ++droppedTotal_;
@@ -32,6 +33,17 @@ void Notices::post(const QString& text, platform::Icon icon) {
   Item item;
   item.request = {shown(text), QString(), platform::Buttons::Ok, icon, 1};
   item.counted = true;
+  item.stranger = stranger;
+  if (!stranger) {
+    const auto it =
+        std::find_if(queue_.begin(), queue_.end(), [](const Item& i) { return i.stranger; });
+    if (it != queue_.end()) {
+      ++messages_;
+      queue_.insert(it, std::move(item));
+      showNext();
+      return;
+    }
+  }
   push(std::move(item));
 }
 

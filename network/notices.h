@@ -34,7 +34,9 @@ class Notices {
   ~Notices() { *alive_ = false; }
 
   // A box to read (OK only). Dropped, and counted, while kMaxWaiting wait.
-  void post(const QString& text, platform::Icon icon);
+  // A `stranger`'s waits behind the others: a workplace's box goes ahead of
+  // every stranger's waiting.
+  void post(const QString& text, platform::Icon icon, bool stranger = false);
   // A question; `done` gets the answer. Questions are never dropped: the
   // caller keeps them few (one per address).
   void ask(const QString& text, platform::Buttons buttons, int defaultButton,
@@ -56,7 +58,8 @@ class Notices {
     platform::MessageRequest request;
     std::function<void(platform::Answer)> done;
     QString key;
-    bool counted = false;  // a message that counts against kMaxWaiting
+    bool counted = false;   // a message that counts against kMaxWaiting
+    bool stranger = false;  // a stranger's message, behind the workplaces'
   };
   void push(Item item, bool first = false);
   void showNext();

@@ -48,7 +48,8 @@ void Places::strike(const QString& key, qint64 now) {
   }
   unload(key);
   Strikes& s = strikes_[key];
-  if (s.count <= perAddress_ || open(key) >= perAddress_) s.last = now;
+  if (keepsCount(s, key)) s.last = now;
+  s.crowd = s.crowd || open(key) >= perAddress_;
   ++s.count;
   reload(key);
 }

@@ -52,14 +52,12 @@ class Places {
   bool known(const QString& key) const { return known_.contains(key); }
   // Refusals and closings an address met, as one count, at `now` (the
   // server's clock). A count fades: kStrikesFadeMs after the last of them
-  // that kept it, fade() forgets it, whatever the address then holds, has
-  // waiting or tries. One keeps it that meets its address at its own
-  // limit (a crowd from there), or while the count is no more than an
-  // address may hold at once (a peer coming back over and over keeps a
-  // count of its own for a while). So a crowd that has gone leaves its
-  // address (a router's judges, a hall's network) as any other 10 s later,
-  // though a judge there tries one connection after another meanwhile and
-  // is refused each time.
+  // that kept it (see keepsCount()), fade() forgets it, whatever the
+  // address then holds, has waiting or tries. So a crowd that has gone
+  // leaves its address (a router's judges, a hall's network) as any other
+  // 10 s later, though a judge there tries one connection after another
+  // meanwhile and is refused each time; and a peer that comes back over
+  // and over keeps its count for as long as it does.
   void strike(const QString& key, qint64 now);
   int strikes(const QString& key) const {
     const auto it = strikes_.constFind(key);
@@ -134,8 +132,17 @@ class Places {
   QSet<QString> known_;
   struct Strikes {
     int count = 0;
-    qint64 last = 0;  // the last of them that kept the count
+    qint64 last = 0;     // the last of them that kept the count
+    bool crowd = false;  // one of them met its address at its own limit
   };
+  // Whether a refusal of `key` keeps its count from fading: one that meets
+  // its address at its own limit (a crowd from there), or any while no
+  // refusal of the count did (a peer coming back over and over: a dripper
+  // never ties with a judge that was refused nothing). A crowd's count is
+  // kept by the crowd only, so its address's own tries let it fade.
+  bool keepsCount(const Strikes& s, const QString& key) const {
+    return open(key) >= perAddress_ || !s.crowd;
+  }
   QHash<QString, Strikes> strikes_;
   struct Open {
     QString key;

@@ -376,18 +376,23 @@ void JudgeServer::reportCrowd(bool fresh) {
 JudgeServer::Voice JudgeServer::voice(int index, const Conn& c) const {
   // A workplace's words are its own box, always.
   if (keeps(index) || places_.known(c.key)) return Voice::Box;
-  // While a crowd lasts, its connections add to its one notice: those that
-  // came while a limit was reached or were there when it began, and any
-  // from an address it refused or closed lately (the places a crowd's
-  // oversized peers free are taken below every limit).
-  if (notice_.lasts()) return c.crowd || places_.strikes(c.key) > 0 ? Voice::Notice : Voice::Box;
+  // While a crowd lasts, its own connections add to its one notice: those
+  // that came while a limit was reached or were there when it began.
+  if (notice_.lasts() && c.crowd) return Voice::Notice;
+  // While it presses, any stranger's words are a box only while the crowd
+  // has some of its few left, whatever make-up it has; the rest adds to
+  // its notice. Once it has pressed no more for as long as its refusals
+  // take to fade, a stranger's words are boxes again.
+  if (notice_.presses(now(), Places::kStrikesFadeMs))
+    return notice_.spare() ? Voice::Spare : Voice::Notice;
+  if (notice_.lasts()) return Voice::Stranger;
   // More newcomers wait than there are places left, so a limit is about to
   // be reached: a stranger's words wait for the crowd's notice, which
   // counts them, or for a check a second later, which shows them when no
   // crowd came. Once anything waits, the rest waits behind it, so that
   // each connection's words keep their order.
   if (!held_.empty() || places_.open() + places_.waiting() > places_.total()) return Voice::Held;
-  return Voice::Box;
+  return Voice::Stranger;
 }
 
 void JudgeServer::readFrom(int index) {
@@ -886,25 +891,46 @@ void JudgeServer::box(const QString& text, platform::Icon icon) {
 void JudgeServer::say(int index, const Conn& c, const QString& text, platform::Icon icon,
                       bool fault) {
   if (c.leaving) return;
-  switch (voice(index, c)) {
+  const Voice v = voice(index, c);
+  if (v == Voice::Held)
+    hold(index, text, icon, fault);
+  else
+    show(v, text, icon, fault);
+}
+
+void JudgeServer::show(Voice v, const QString& text, platform::Icon icon, bool fault) {
+  switch (v) {
     case Voice::Notice:
       if (fault)
         notice_.fault();
       else
         notice_.shown(text);
       return;
-    case Voice::Held: hold(index, text, icon, fault); return;
     case Voice::Box:
       if (!fault) beep();
       box(text, icon);
+      return;
+    case Voice::Spare: notice_.spend(); [[fallthrough]];
+    case Voice::Stranger:
+    case Voice::Held:
+      if (!fault) beep();
+      if (hooks_.strangerBox)
+        hooks_.strangerBox(text, icon);
+      else
+        box(text, icon);
       return;
   }
 }
 
 // The sound of what a connection did (signed off, a mark taken): none for
-// a crowd's, whose notice stands for it.
+// a crowd's, whose notice stands for it; a stranger's while a crowd presses
+// is one of its few.
 void JudgeServer::sound(int index, const Conn& c) {
-  if (!c.leaving && voice(index, c) != Voice::Notice) beep();
+  if (c.leaving) return;
+  const Voice v = voice(index, c);
+  if (v == Voice::Notice) return;
+  if (v == Voice::Spare) notice_.spend();
+  beep();
 }
 
 void JudgeServer::hold(int index, const QString& text, platform::Icon icon, bool fault) {
@@ -920,19 +946,14 @@ void JudgeServer::hold(int index, const QString& text, platform::Icon icon, bool
 void JudgeServer::releaseHeld(bool crowd) {
   const auto full = [this] { return int(held_.size()) >= places_.total() + places_.waitingCap(); };
   while (!held_.empty()) {
-    const Held& h = held_.front();
+    const Held h = held_.front();
     if (!crowd && now() - h.at < 1000 && !full()) break;
-    const Conn* c = find(h.index);
-    if (crowd && (!c || voice(h.index, *c) == Voice::Notice)) {
-      if (h.fault)
-        notice_.fault();
-      else
-        notice_.shown(h.text);
-    } else {
-      if (!h.fault) beep();
-      box(h.text, h.icon);
-    }
     held_.pop_front();
+    const Conn* c = find(h.index);
+    // One gone is the crowd's when there is one; one still open is as it
+    // is now, and one that would still wait is shown after its second.
+    show(!c ? (crowd ? Voice::Notice : Voice::Stranger) : voice(h.index, *c), h.text, h.icon,
+         h.fault);
   }
 }
 
@@ -1065,12 +1086,14 @@ void JudgeServer::handle(int index, Conn& c, const Message& m) {
       // One sign-off per connection, however often it is said.
       if (c.signedOff) return;
       c.signedOff = true;
-      if (!c.gone) c.socket->disconnectFromHost();
+      // Counted down, by the check's count too, before the socket closes:
+      // its goneFrom() may come from inside the close.
       if (c.counted) {
         c.counted = false;
         --ConnectedCount;
         --checkedCount_;
       }
+      if (!c.gone) c.socket->disconnectFromHost();
       emit stateChanged();
       sound(index, c);
       return;

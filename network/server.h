@@ -102,6 +102,10 @@ class JudgeServer : public QObject {
     std::function<void()> beep;
     // A box for the secretary: a message, a warning about received data.
     std::function<void(const QString& text, platform::Icon icon)> box;
+    // A box of a stranger's (a connection that keeps no place, from an
+    // address not known as a workplace): shown behind the workplaces'.
+    // Unset, it goes to `box`.
+    std::function<void(const QString& text, platform::Icon icon)> strangerBox;
     // Asks whether this connection may act as the chief judge; `answer`
     // is called with the secretary's reply, now or later.
     std::function<void(int index, const QString& address, std::function<void(bool)> answer)>
@@ -246,11 +250,13 @@ class JudgeServer : public QObject {
   void chiefAnswered(const QString& key, int index, bool yes);
   void beep();
   void box(const QString& text, platform::Icon icon);
-  // What a connection gives the secretary to read: its own box (with its
-  // sound), held for a crowd that is coming, or counted in a crowd's
+  // What a connection gives the secretary to read: a workplace's box, a
+  // stranger's (with its sound), one of the few a pressing crowd lets
+  // through, held for a crowd that is coming, or counted in a crowd's
   // notice (see voice()).
-  enum class Voice { Box, Held, Notice };
+  enum class Voice { Box, Stranger, Spare, Held, Notice };
   Voice voice(int index, const Conn& c) const;
+  void show(Voice v, const QString& text, platform::Icon icon, bool fault);
   void say(int index, const Conn& c, const QString& text, platform::Icon icon, bool fault = false);
   void sound(int index, const Conn& c);
   void hold(int index, const QString& text, platform::Icon icon, bool fault);

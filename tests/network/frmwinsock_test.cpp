@@ -476,6 +476,29 @@ TEST(NoticesTest, TheCrowdBoxComesBeforeWaitingQuestions) {
                                 u("Вопрос 3"), u("Вопрос 4")}));
 }
 
+// A workplace's box goes ahead of the strangers' boxes waiting, behind the
+// one being read and the workplaces' before it; strangers' keep their order.
+TEST(NoticesTest, AWorkplacesBoxGoesAheadOfStrangersWaiting) {
+  QStringList shown;
+  std::function<void(platform::Answer)> close;
+  network::Notices n([&](const platform::MessageRequest& r, std::function<void(Answer)> done) {
+    shown << r.text;
+    close = std::move(done);
+  });
+  const auto info = platform::Icon::Information;
+  n.post(u("Чужое 1"), info, true);
+  n.post(u("Чужое 2"), info, true);
+  n.post(u("Судья 1"), info);
+  n.post(u("Чужое 3"), info, true);
+  n.post(u("Судья 2"), info);
+  for (int i = 0; i < 4; ++i) {
+    close(Answer::Ok);
+    ASSERT_TRUE(Workplace::pump([&] { return shown.size() == i + 2; }, 1000));
+  }
+  EXPECT_EQ(shown,
+            QStringList({u("Чужое 1"), u("Судья 1"), u("Судья 2"), u("Чужое 2"), u("Чужое 3")}));
+}
+
 // Whatever box of the secretary's own is open, what arrives waits: nothing
 // opens over her question or her file dialog, and it shows once she has
 // answered.

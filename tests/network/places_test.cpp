@@ -88,7 +88,7 @@ TEST(Places, WhoIsTakenNext) {
 // time: a judge at a crowd's address, refused each time it tries, or a
 // device behind a router beside two judges, leave it as any other's once
 // the crowd has gone 10 s. A peer coming back over and over keeps a count
-// of its own while it is no more than an address may hold at once.
+// of its own for as long as it does.
 TEST(Places, RefusalsFadeWhateverTheAddressThenHolds) {
   constexpr qint64 kFade = Places::kStrikesFadeMs;
   Places p;
@@ -132,11 +132,11 @@ TEST(Places, RefusalsFadeWhateverTheAddressThenHolds) {
   EXPECT_EQ(p.strikes(alone), 12);
   p.fade(50000 + kFade);
   EXPECT_EQ(p.strikes(alone), 0);
-  // Every 100 ms: the first 33 keep it, the rest only add to it.
+  // Every 100 ms: each keeps it, however many.
   for (int i = 0; i < 100; ++i) p.strike(alone, 70000 + 100 * i);
-  p.fade(73200 + kFade - 1);
+  p.fade(79900 + kFade - 1);
   EXPECT_EQ(p.strikes(alone), 100);
-  p.fade(73200 + kFade);
+  p.fade(79900 + kFade);
   EXPECT_EQ(p.strikes(alone), 0);
 }
 
@@ -251,4 +251,36 @@ TEST(Places, WhoGivesWay) {
   EXPECT_EQ(p.victim(h, a(1)), 9);
   // Every place kept: no place to take.
   EXPECT_EQ(p.victim({}, a(5)), -1);
+}
+
+// A peer refused over and over below its address's limit (a dripper)
+// keeps its count for as long as it comes back: it never ties with a
+// computer refused nothing, in the queue nor among those that give way,
+// and is as any other 10 s after its last refusal.
+TEST(Places, ADripperKeepsItsCountWhileItDrips) {
+  constexpr qint64 kFade = Places::kStrikesFadeMs;
+  Places p;
+  p.setBounds(4, 32, 100);
+  const QString dripper = a(1), judge = a(2);
+  // Refused every 200 ms for 16.4 s, each second's check between.
+  for (qint64 t = 0; t < 6400 + kFade; t += 200) {
+    if (t % 1000 == 0) p.fade(t);
+    p.strike(dripper, t);
+  }
+  p.fade(6400 + kFade);
+  EXPECT_EQ(p.strikes(dripper), 82);
+  // Its newcomer waiting longer, the judge's is taken first.
+  p.admit(1, dripper, dripper);
+  p.admit(2, judge, judge);
+  EXPECT_EQ(takenOrder(p), (std::vector<int>{2, 1}));
+  // Holding one each, the dripper's gives way, though it came first.
+  p.opened(10, dripper);
+  p.opened(11, judge);
+  const std::vector<Places::Holder> h = {{10, dripper, false}, {11, judge, false}};
+  EXPECT_EQ(p.victim(h, a(9)), 10);
+  // Refused nothing for 10 s after its last (at 16.2 s): as any other.
+  p.fade(16200 + kFade - 1);
+  EXPECT_EQ(p.strikes(dripper), 82);
+  p.fade(16200 + kFade);
+  EXPECT_EQ(p.strikes(dripper), 0);
 }

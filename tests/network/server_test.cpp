@@ -1289,11 +1289,12 @@ TEST_F(ServerTest, TheConnectedCountIsWhatIsConnected) {
   EXPECT_EQ(wrong, 0);
 }
 
-// While a crowd's notice lasts, a newcomer from one of its addresses taken
-// below every limit (the crowd has let a place go) is the crowd's: what it
-// sends adds to the notice, with no box and no sound. One from a computer
-// the crowd never used has its box, as any workplace's.
-TEST_F(ServerTest, ACrowdsAddressBelowEveryLimitIsInItsNotice) {
+// A crowd that said nothing has spent none of its few boxes: a stranger
+// taken below every limit at one of its addresses just after it went is
+// its own box with its sound for each thing it says, as a judge at a
+// computer the crowd never used is, whatever its address met before.
+TEST_F(ServerTest, AStrangerAtACrowdsAddressHasItsBoxes) {
+  ServerProbe::stopChecks(server);
   perform(u("Анна, Мяч"));
   Limits l;
   l.total = 4;
@@ -1306,20 +1307,95 @@ TEST_F(ServerTest, ACrowdsAddressBelowEveryLimitIsInItsNotice) {
   ASSERT_TRUE(Workplace::pump(
       [&] { return server.openConnections() == 0 && server.waitingConnections() == 0; }));
   ASSERT_FALSE(said.empty());
+  ASSERT_GT(ServerProbe::places(server).strikes(QStringLiteral("127.0.3.1")), 0);
+  server.checkConnection();
   boxes.clear();
   beeps = 0;
   auto late = join(QStringLiteral("127.0.3.1"));
+  late->send(u("msgПерерыв"));
+  ASSERT_TRUE(Workplace::pump([&] { return boxes.size() == 1; }));
   late->mark(6, QStringLiteral("9,5"), u("Иванова"), u("Борис, Лента"), QStringLiteral("7"));
   auto judge = join(QStringLiteral("127.0.8.1"));
   judge->mark(6, QStringLiteral("9,5"), u("Иванова"), u("Борис, Лента"), QStringLiteral("8"));
-  ASSERT_TRUE(Workplace::pump([&] { return !boxes.isEmpty(); }));
+  ASSERT_TRUE(Workplace::pump([&] { return boxes.size() >= 3; }));
   Workplace::settle(200);
-  ASSERT_EQ(boxes.size(), 1);
-  EXPECT_TRUE(boxes[0].startsWith(u("Судья 8 прислал оценку другого спортсмена")))
-      << boxes[0].toStdString();
+  ASSERT_EQ(boxes.size(), 3);
+  EXPECT_EQ(boxes[0], u("Перерыв"));
+  EXPECT_TRUE(boxes[1].startsWith(u("Судья 7 прислал оценку другого спортсмена")));
+  EXPECT_TRUE(boxes[2].startsWith(u("Судья 8 прислал оценку другого спортсмена")));
+  EXPECT_EQ(beeps, 3);
+  server.checkConnection();
+  EXPECT_FALSE(said.back().first.contains(u("сообщений и предупреждений")))
+      << said.back().first.toStdString();
+}
+
+// While a crowd presses, strangers taken below every limit from computers
+// it never used (so not among its own) have its few boxes between them,
+// each with its sound; the rest is counted in the crowd's notice with the
+// last text, without a sound. A known judge's message is its box as
+// always. Once the crowd has pressed no more for as long as its refusals
+// take to fade, a stranger's message is its box again.
+TEST_F(ServerTest, StrangersShareAPressingCrowdsFewBoxes) {
+  ServerProbe::stopChecks(server);
+  perform(u("Анна, Мяч"));
+  qint64 later = 0;
+  QElapsedTimer steady;
+  steady.start();
+  server.setClock([&] { return steady.elapsed() + later; });
+  auto known = join(QStringLiteral("127.0.8.1"));
+  known->mark(6, QStringLiteral("9,5"), u("Иванова"), u("Анна, Мяч"));
+  ASSERT_TRUE(Workplace::pump([&] { return !server.table.row(6).mark.isEmpty(); }));
+  Limits l;
+  l.total = 32;
+  l.perAddress = 2;
+  server.setLimits(l);
+  auto crowd = std::make_unique<Crowd>(server.port(), 6, 6);  // one address, four over
+  ASSERT_TRUE(Workplace::pump([&] { return server.evicted >= 20; }, 10000));
+  boxes.clear();
+  beeps = 0;
+  std::vector<std::unique_ptr<Workplace>> strangers;
+  for (int i = 1; i <= 12; ++i) {
+    strangers.push_back(join(QStringLiteral("127.0.20.%1").arg(i)));
+    strangers.back()->send(u("msgСообщение %1").arg(i));
+    if (i <= kStrangerBoxes) {
+      ASSERT_TRUE(Workplace::pump([&] { return boxes.size() == i; }));
+    }
+  }
+  known->send(u("msgСудья"));
+  ASSERT_TRUE(Workplace::pump([&] { return boxes.size() > kStrangerBoxes; }));
+  Workplace::settle(200);
+  ASSERT_EQ(boxes.size(), kStrangerBoxes + 1);
+  for (int i = 0; i < kStrangerBoxes; ++i) EXPECT_EQ(boxes[i], u("Сообщение %1").arg(i + 1));
+  EXPECT_EQ(boxes.back(), u("Судья"));
+  EXPECT_EQ(beeps, kStrangerBoxes + 1);
+  const QString seven = u(", сообщений и предупреждений от них 7. ");
+  EXPECT_TRUE(Workplace::pump([&] {
+    server.checkConnection();
+    return said.back().first.contains(seven);
+  })) << said.back().first.toStdString();
+  EXPECT_TRUE(said.back().first.contains(u("Последнее: «Сообщение 12»")));
+  // The crowd gone, its press over 10 s later on the server's clock.
+  crowd.reset();
+  ASSERT_TRUE(Workplace::pump([&] { return server.openConnections() == 1 + 12; }));
+  later += Places::kStrikesFadeMs;
+  server.checkConnection();
+  strangers.front()->send(u("msgЕщё"));
+  ASSERT_TRUE(Workplace::pump([&] { return boxes.size() == kStrangerBoxes + 2; }));
+  EXPECT_EQ(boxes.back(), u("Ещё"));
+}
+
+// One workplace signing off is counted down at once with one sound; the
+// one-second check after finds nothing more gone, whenever it comes.
+TEST_F(ServerTest, ASignOffSoundsOnce) {
+  auto w = join(QStringLiteral("127.0.9.1"));
+  server.checkConnection();
+  ASSERT_EQ(server.ConnectedCount, 1);
+  beeps = 0;
+  w->signOff();
+  ASSERT_TRUE(Workplace::pump([&] { return server.ConnectedCount == 0; }));
   EXPECT_EQ(beeps, 1);
   server.checkConnection();
-  EXPECT_TRUE(said.back().first.contains(u(", сообщений и предупреждений от них 1. ")))
-      << said.back().first.toStdString();
-  EXPECT_TRUE(said.back().first.contains(u("Последнее: «Судья 7 прислал")));
+  server.checkConnection();
+  EXPECT_EQ(server.ConnectedCount, 0);
+  EXPECT_EQ(beeps, 1);
 }

@@ -16,6 +16,8 @@ struct ServerProbe {
   // in time.
   static bool waitForNewConnection(network::JudgeServer& s, int ms) { return s.door_.waitFor(ms); }
   static const network::Places& places(const network::JudgeServer& s) { return s.places_; }
+  // The one-second check runs only when the test calls it.
+  static void stopChecks(network::JudgeServer& s) { s.timer1_.stop(); }
   // The server takes the next newcomer of its own queue, as the door does.
   static bool takeNext(network::JudgeServer& s) { return s.takeNext(); }
   // Takes a newcomer from the system's queue into the server's own and
