@@ -15,7 +15,7 @@ constexpr int kShownLastMax = 300;
 bool CrowdNotice::event(bool refusal, qint64 now) {
   const bool fresh = last_ < 0;
   if (fresh) {
-    refused_ = evicted_ = faults_ = shown_ = strangerBoxes_ = 0;
+    refused_ = evicted_ = faults_ = shown_ = 0;
     shownLast_.clear();
   }
   last_ = now;

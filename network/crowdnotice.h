@@ -25,10 +25,18 @@ class CrowdNotice {
   bool lasts() const { return last_ >= 0; }
   // It refused or closed something within `ms` before `now`.
   bool presses(qint64 now, qint64 ms) const { return last_ >= 0 && now - last_ < ms; }
-  // A stranger's box the crowd lets through: whether one is left of
-  // kStrangerBoxes, and one more spent.
-  bool spare() const { return strangerBoxes_ < kStrangerBoxes; }
-  void spend() { ++strangerBoxes_; }
+  // The strangers' boxes, kStrangerBoxes of them, shared by a crowd and
+  // the run-up to it: whether one is left at `now`, and one more spent. All
+  // of them are left again once `quietMs` passed without a stranger's box
+  // nor a refusal or closing.
+  bool spare(qint64 now, qint64 quietMs) const {
+    return strangerBoxes_ < kStrangerBoxes || quiet(now, quietMs);
+  }
+  void spend(qint64 now, qint64 quietMs) {
+    if (quiet(now, quietMs)) strangerBoxes_ = 0;
+    ++strangerBoxes_;
+    strangerBoxLast_ = now;
+  }
   // While it lasts: a received-data error of one of its connections, and
   // what one of them would show the secretary (a message, a warning).
   void fault();
@@ -45,7 +53,11 @@ class CrowdNotice {
 
  private:
   qint64 last_ = -1;  // the crowd's last refusal or closing (-1: none lasts)
+  bool quiet(qint64 now, qint64 ms) const {
+    return now - strangerBoxLast_ >= ms && !presses(now, ms);
+  }
   int refused_ = 0, evicted_ = 0, faults_ = 0, shown_ = 0, strangerBoxes_ = 0;
+  qint64 strangerBoxLast_ = 0;
   QString shownLast_;
   bool dirty_ = false;  // changed since said
   qint64 oversizeLast_ = -1;

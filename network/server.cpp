@@ -379,20 +379,21 @@ JudgeServer::Voice JudgeServer::voice(int index, const Conn& c) const {
   // While a crowd lasts, its own connections add to its one notice: those
   // that came while a limit was reached or were there when it began.
   if (notice_.lasts() && c.crowd) return Voice::Notice;
-  // While it presses, any stranger's words are a box only while the crowd
-  // has some of its few left, whatever make-up it has; the rest adds to
-  // its notice. Once it has pressed no more for as long as its refusals
-  // take to fade, a stranger's words are boxes again.
-  if (notice_.presses(now(), Places::kStrikesFadeMs))
-    return notice_.spare() ? Voice::Spare : Voice::Notice;
-  if (notice_.lasts()) return Voice::Stranger;
   // More newcomers wait than there are places left, so a limit is about to
   // be reached: a stranger's words wait for the crowd's notice, which
   // counts them, or for a check a second later, which shows them when no
   // crowd came. Once anything waits, the rest waits behind it, so that
   // each connection's words keep their order.
-  if (!held_.empty() || places_.open() + places_.waiting() > places_.total()) return Voice::Held;
-  return Voice::Stranger;
+  if (!notice_.lasts() && (!held_.empty() || places_.open() + places_.waiting() > places_.total()))
+    return Voice::Held;
+  // Any other stranger's words, whatever its address met before, are a box
+  // while some of the few strangers' boxes are left (see CrowdNotice::
+  // spare()), so that no make-up of a crowd opens more, its run-up
+  // included. The rest is counted in the notice of a crowd that presses,
+  // or waits a second for one.
+  const qint64 quiet = Places::kStrikesFadeMs;
+  if (notice_.spare(now(), quiet)) return Voice::Spare;
+  return notice_.presses(now(), quiet) ? Voice::Notice : Voice::Held;
 }
 
 void JudgeServer::readFrom(int index) {
@@ -910,7 +911,7 @@ void JudgeServer::show(Voice v, const QString& text, platform::Icon icon, bool f
       if (!fault) beep();
       box(text, icon);
       return;
-    case Voice::Spare: notice_.spend(); [[fallthrough]];
+    case Voice::Spare: notice_.spend(now(), Places::kStrikesFadeMs); [[fallthrough]];
     case Voice::Stranger:
     case Voice::Held:
       if (!fault) beep();
@@ -924,12 +925,14 @@ void JudgeServer::show(Voice v, const QString& text, platform::Icon icon, bool f
 
 // The sound of what a connection did (signed off, a mark taken): none for
 // a crowd's, whose notice stands for it; a stranger's while a crowd presses
-// is one of its few.
+// is one of the few strangers' boxes.
 void JudgeServer::sound(int index, const Conn& c) {
   if (c.leaving) return;
   const Voice v = voice(index, c);
   if (v == Voice::Notice) return;
-  if (v == Voice::Spare) notice_.spend();
+  // A sound spends a box of the crowd's few only while a crowd presses.
+  if (v == Voice::Spare && notice_.presses(now(), Places::kStrikesFadeMs))
+    notice_.spend(now(), Places::kStrikesFadeMs);
   beep();
 }
 

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 #include "network/server.h"
@@ -49,6 +50,12 @@ struct Behaviour {
   bool deaf = false;    // reads nothing, with the smallest receive window the system gives
   bool flood = false;   // `says` again as soon as the system took the last
   int lastsMs = 12000;  // every peer gone for good by then
+  // Peer i says kinds[i % n] (a byte every `second` ms when that is above
+  // 0) in place of `says`.
+  std::vector<std::pair<QByteArray, int>> kinds;
+  int inOrder = 0;   // above 0: this many to an address in order of arrival
+  int arriving = 0;  // above 0: this many come every 10 ms, in order
+  int giveUpMs = 0;  // above 0: not closed by then, a peer aborts and comes back
 };
 
 // 700 peers from 25 addresses, each sending 20 KB of a refused mark as it
@@ -106,7 +113,9 @@ class CrowdThread : public QThread {
   struct Peer {
     QTcpSocket socket;
     QHostAddress from;
-    QTimer again, send;
+    QTimer again, send, giveUp;
+    QByteArray says;
+    int dripMs = 0;
     int dripped = 0;
   };
   void run() override {
@@ -114,34 +123,48 @@ class CrowdThread : public QThread {
     std::vector<std::unique_ptr<Peer>> peers;
     for (int i = 0; i < b_.count; ++i) {
       auto p = std::make_unique<Peer>();
-      const int k = i % b_.addresses;
+      const int k = b_.inOrder > 0 ? i / b_.inOrder % b_.addresses : i % b_.addresses;
       p->from = QHostAddress(QStringLiteral("127.0.%1.%2").arg(b_.net + k / 250).arg(1 + k % 250));
+      p->says = b_.says;
+      p->dripMs = b_.dripMs;
+      if (!b_.kinds.empty()) std::tie(p->says, p->dripMs) = b_.kinds[size_t(i) % b_.kinds.size()];
       Peer* raw = p.get();
       raw->again.setSingleShot(true);
       raw->again.setInterval(b_.againMs);
       QObject::connect(&raw->again, &QTimer::timeout, [this, raw] { open(raw); });
+      raw->giveUp.setSingleShot(true);
+      raw->giveUp.setInterval(b_.giveUpMs);
+      QObject::connect(&raw->giveUp, &QTimer::timeout, [this, raw] {
+        raw->send.stop();
+        raw->again.stop();
+        open(raw);
+      });
       QObject::connect(&raw->socket, &QTcpSocket::connected, [this, raw] {
         raw->dripped = 0;
-        if (b_.dripMs > 0 || b_.everyMs > 0) raw->send.start();
-        if (b_.dripMs == 0) raw->socket.write(b_.says);
+        if (raw->dripMs > 0 || b_.everyMs > 0) raw->send.start();
+        if (raw->dripMs == 0) raw->socket.write(raw->says);
+        if (b_.giveUpMs > 0) raw->giveUp.start();
       });
-      raw->send.setInterval(b_.dripMs > 0 ? b_.dripMs : b_.everyMs);
+      raw->send.setInterval(raw->dripMs > 0 ? raw->dripMs : b_.everyMs);
       QObject::connect(&raw->send, &QTimer::timeout, [this, raw] {
         if (raw->socket.state() != QAbstractSocket::ConnectedState) return;
-        if (b_.dripMs > 0) {
-          raw->socket.write(b_.says.mid(raw->dripped++ % b_.says.size(), 1));
+        if (raw->dripMs > 0) {
+          raw->socket.write(raw->says.mid(raw->dripped++ % raw->says.size(), 1));
         } else if (raw->socket.bytesToWrite() == 0) {
-          raw->socket.write(b_.says);  // its own memory stays bounded
+          raw->socket.write(raw->says);  // its own memory stays bounded
         }
       });
       if (b_.flood)
-        QObject::connect(&raw->socket, &QTcpSocket::bytesWritten, [this, raw] {
-          if (raw->socket.bytesToWrite() == 0) raw->socket.write(b_.says);
+        QObject::connect(&raw->socket, &QTcpSocket::bytesWritten, [raw] {
+          if (raw->socket.bytesToWrite() == 0) raw->socket.write(raw->says);
         });
       if (!b_.deaf)
         QObject::connect(&raw->socket, &QTcpSocket::readyRead, [raw] { raw->socket.readAll(); });
       const auto gone = [raw] {
+        // One given up on has already come back.
+        if (raw->socket.state() != QAbstractSocket::UnconnectedState) return;
         raw->send.stop();
+        raw->giveUp.stop();
         if (!raw->again.isActive()) raw->again.start();
       };
       QObject::connect(&raw->socket, &QTcpSocket::disconnected, &context, gone,
@@ -149,7 +172,10 @@ class CrowdThread : public QThread {
       QObject::connect(&raw->socket, &QTcpSocket::errorOccurred, &context, gone,
                        Qt::QueuedConnection);
       peers.push_back(std::move(p));
-      open(raw);
+      if (b_.arriving > 0)
+        QTimer::singleShot(i / b_.arriving * 10, &context, [this, raw] { open(raw); });
+      else
+        open(raw);
     }
     QTimer count;
     QObject::connect(&count, &QTimer::timeout, &context, [&] {
@@ -166,6 +192,7 @@ class CrowdThread : public QThread {
       for (auto& p : peers) {
         p->again.stop();
         p->send.stop();
+        p->giveUp.stop();
         p->socket.disconnect();
         p->socket.abort();
       }
@@ -1009,4 +1036,43 @@ TEST_F(CrowdTest, AMarkedAddressesIdleConnectionsGiveWayUnderALowFileLimit) {
     judges.push_back(server.judgeScores(QStringLiteral("127.0.1.%1").arg(j + 1), j));
   for (int j = 0; j < 8; ++j) EXPECT_TRUE(judges[size_t(j)]->connected()) << j;
   EXPECT_TRUE(marker.connected());
+}
+
+// 4,000 peers from 100 addresses, 40 to an address in order of arrival, 50
+// (and then 5) coming every 10 ms, one in five of each: "NoReplay"; 200
+// random bytes; a mark a byte every 0.2 s; 70,000 bytes; a mark of another
+// performance. Each comes back at once when the server closes it, or
+// aborts and comes back when it is not closed within 5 s; its peers are
+// taken below every limit from addresses not refused yet. Whatever its
+// make-up, the crowd opens five boxes at most beside the one notice of its
+// messages over the cap; a known judge's message is its box.
+TEST_F(CrowdTest, NoMakeUpOfACrowdOpensMoreThanItsFewBoxes) {
+  if (!roomForFiles(12000)) GTEST_SKIP() << "the system allows too few open files";
+  auto judge = knownJudge();
+  QByteArray noise(200, 0);
+  quint32 seed = 12345;
+  for (char& c : noise) c = char((seed = seed * 1103515245 + 12345) >> 24);
+  for (const int arriving : {50, 5}) {
+    SCOPED_TRACE(arriving);
+    Behaviour b;
+    b.count = 4000;
+    b.addresses = 100;
+    b.inOrder = 40;
+    b.arriving = arriving;
+    b.giveUpMs = 5000;
+    b.lastsMs = 14000;
+    b.kinds = {{"NoReplay", 0},
+               {noise, 0},
+               {"mark0|9", 200},
+               {QByteArray(70000, 'a'), 0},
+               {"mark99|1|Z|nothing|1", 0}};
+    QStringList seen = crowdBoxes(*judge, {b}, false);
+    // The messages over the cap have their one notice of their own.
+    EXPECT_EQ(seen.removeAll(u("Ошибка приема данных. 7: Сообщение длиннее 64 КБ; подключение "
+                               "закрыто (всего таких: 1).")),
+              1);
+    EXPECT_LE(seen.size(), kStrangerBoxes)
+        << seen.size() << " boxes, the first: " << seen.value(0).toStdString()
+        << ", the last: " << seen.value(seen.size() - 1).toStdString();
+  }
 }
