@@ -413,6 +413,13 @@ TEST(NetworkProgram, ACrowdPastTheLimitsIsOneBoxAndCountsInTheStatusBar) {
   support::clickAt(net, Qt::LeftButton);
   EXPECT_TRUE(seen.startsWith(u("Слишком много подключений к серверу оценок: отклонено 0, ")));
   crowd.stop();
+  // The crowd gone, having said nothing: a judge at one of its computers
+  // with no mark yet gets its box as any workplace does.
+  ASSERT_TRUE(Workplace::pump([&] { return w->server().openConnections() == 0; }, 10000));
+  Workplace judge(w->server().port(), QStringLiteral("127.0.3.1"));
+  ASSERT_TRUE(judge.waitFor(QStringLiteral("OK")));
+  judge.send(u("msgПерерыв"));
+  EXPECT_TRUE(Workplace::pump([&] { return p.dialogs.messages().contains(u("Перерыв")); }));
   p.close();
 }
 
