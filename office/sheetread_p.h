@@ -375,8 +375,9 @@ QByteArray xlsWorkbookStream(QIODevice& file, Store& store);
 // sheet's charts; each sheet at the start of a substream of its own after
 // the globals, and every substream after them a sheet's; cells in
 // worksheets alone (beside a chart's series data and what macro sheets and
-// modules keep), never in the globals or a sheet the directory calls a
-// chart; a formula's kept result of a kind the format defines, its text
+// modules keep), never in the globals, a sheet the directory calls a chart
+// or a chart (a sheet of its own or one inside a sheet) before its series
+// data; a formula's kept result of a kind the format defines, its text
 // result right after it. Every sheet is read, and the cells of the
 // worksheets with the kept results of formulas, their number formats and
 // every text as it is stored; a formula whose text result the file lacks is

@@ -251,9 +251,11 @@ TEST(HostileXls, FormulaWithoutItsTextResultIsNamed) {
 
 // Inside a substream stand only a sheet's charts, as writers embed them
 // (in BIFF5 as in BIFF8, in a macro sheet as in a worksheet): each passed
-// over with its series data, the sheet's cells after it read. Any other
-// substream begun inside one (a chart in the globals or in a chart, a
-// sheet in a sheet) would keep its cells nowhere: damage.
+// over with its series data, the sheet's cells after it read. A chart in
+// a sheet keeps cells by the rule of a chart sheet: in BIFF8 only after
+// its SIINDEX, before it they are damage; BIFF5 has no such mark. Any
+// other substream begun inside one (a chart in the globals or in a chart,
+// a sheet in a sheet) would keep its cells nowhere: damage.
 TEST(HostileXls, OnlyASheetsChartsStandInsideASubstream) {
   SheetReader r;
   ASSERT_EQ(r.open(hostile("chart_in_sheet.xls")).message, QString());
@@ -264,15 +266,20 @@ TEST(HostileXls, OnlyASheetsChartsStandInsideASubstream) {
   using xlsfixture::number;
   using xlsfixture::substream;
   const QByteArray a1 = number(0, 0, 1), b1 = number(0, 1, 2), c1 = number(0, 2, 5);
-  const QByteArray chart = substream(0x0020, c1);
+  const QByteArray siindex = xlsfixture::rec(0x1065, xlsfixture::le(2, 2));
+  const QByteArray chart = substream(0x0020, siindex + c1), bare = substream(0x0020, c1);
   const struct {
     const char* what;
     bool biff5;
     QByteArray inGlobals, inSheet, macroSheet;  // the macro sheet's substream after the sheet's
     bool opens;
   } cases[] = {
+      {"a chart in a sheet, a cell after SIINDEX", false, {}, chart, {}, true},
+      {"a chart in a sheet, a cell before SIINDEX", false, {}, bare, {}, false},
+      {"the same after a chart with SIINDEX", false, {}, chart + bare, {}, false},
       {"a chart in a BIFF5 sheet", true, {}, substream(0x0020, c1, true), {}, true},
       {"a chart in a macro sheet", false, {}, {}, substream(0x0040, chart), true},
+      {"a chart in a macro sheet, no SIINDEX", false, {}, {}, substream(0x0040, bare), false},
       {"a chart in the globals", false, chart, {}, {}, false},
       {"a chart in a sheet's chart", false, {}, substream(0x0020, chart), {}, false},
       {"a macro sheet in a sheet", false, {}, substream(0x0040, c1), {}, false},
