@@ -152,8 +152,9 @@ class Continued {
   // The CONTINUE record after this one; its length, which the main walk
   // checks, is taken within the stream.
   void next() {
-    store_.poll();
     const qsizetype at = start_ + len_;
+    store_.reach(s_.size() + at);
+    store_.poll();
     if (at + 4 > s_.size() || u16(s_, at) != 0x003C) throw DamagedError("string cut");
     start_ = at + 4;
     len_ = std::min<qsizetype>(u16(s_, at + 2), s_.size() - start_);
@@ -290,7 +291,10 @@ bool readBiff(const QByteArray& stream, Store& store) {
     return it->second;
   };
 
+  // The progress is told the bytes walked, counted on from the stream's
+  // size: its reading from the file came first.
   for (qsizetype at = 0; at + 4 <= s.size();) {
+    store.reach(s.size() + at);
     store.poll();
     const uint16_t type = u16(s, at), len = u16(s, at + 2);
     if (depth == 0 && type != 0x0809) {
@@ -298,6 +302,7 @@ bool readBiff(const QByteArray& stream, Store& store) {
       // pads the stream with may stand, looked through a block at a time.
       constexpr qsizetype kBlock = 1 << 18;
       for (qsizetype k = at; k < s.size(); k += kBlock) {
+        store.reach(s.size() + k);
         store.pollNow();
         uint8_t any = 0;
         for (const char c : s.sliced(k, std::min(kBlock, s.size() - k))) any |= uint8_t(c);
@@ -510,6 +515,7 @@ bool readBiff(const QByteArray& stream, Store& store) {
   if (depth != 0) throw DamagedError("substream not ended");
   for (const SheetAt& sh : sheets)
     if (!sh.met) throw DamagedError("sheet offset");
+  store.reach(2 * s.size());
   return true;
 }
 
