@@ -152,8 +152,9 @@ class Continued {
   // The CONTINUE record after this one; its length, which the main walk
   // checks, is taken within the stream.
   void next() {
-    store_.poll();
     const qsizetype at = start_ + len_;
+    store_.reach(s_.size() + at);
+    store_.poll();
     if (at + 4 > s_.size() || u16(s_, at) != 0x003C) throw DamagedError("string cut");
     start_ = at + 4;
     len_ = std::min<qsizetype>(u16(s_, at + 2), s_.size() - start_);
@@ -230,14 +231,15 @@ bool readBiff(const QByteArray& stream, Store& store) {
   // Where the walk is.
   int depth = 0;       // substreams open: a sheet, a chart inside it
   int substreams = 0;  // top-level substreams begun; the first is the globals
-  // The declared rows and columns of each open substream; 0: none declared.
-  std::vector<std::pair<uint32_t, uint32_t>> ranges;
-  int sheet = -1;  // the worksheet whose cells are read; -1: none
-  // The top-level substream walked: its kind (BOF), its sheet's kind, and
-  // whether a chart's data of its series has begun.
-  uint16_t substreamKind = 0;
-  uint8_t sheetKind = 0;
-  bool seriesData = false;
+  // Each open substream: the rows and columns it declares (0: none), and
+  // for a chart, whether the data of its series has begun.
+  struct Open {
+    uint32_t rows = 0, cols = 0;
+    bool chart = false, seriesData = false;
+  };
+  std::vector<Open> levels;
+  int sheet = -1;         // the worksheet whose cells are read; -1: none
+  uint8_t sheetKind = 0;  // the directory's kind of the top-level substream walked
   // A FORMULA whose text result is to follow in a STRING record.
   int pendingRow = -1, pendingCol = -1;
 
@@ -289,7 +291,10 @@ bool readBiff(const QByteArray& stream, Store& store) {
     return it->second;
   };
 
+  // The progress is told the bytes walked, counted on from the stream's
+  // size: its reading from the file came first.
   for (qsizetype at = 0; at + 4 <= s.size();) {
+    store.reach(s.size() + at);
     store.poll();
     const uint16_t type = u16(s, at), len = u16(s, at + 2);
     if (depth == 0 && type != 0x0809) {
@@ -297,6 +302,7 @@ bool readBiff(const QByteArray& stream, Store& store) {
       // pads the stream with may stand, looked through a block at a time.
       constexpr qsizetype kBlock = 1 << 18;
       for (qsizetype k = at; k < s.size(); k += kBlock) {
+        store.reach(s.size() + k);
         store.pollNow();
         uint8_t any = 0;
         for (const char c : s.sliced(k, std::min(kBlock, s.size() - k))) any |= uint8_t(c);
@@ -316,17 +322,21 @@ bool readBiff(const QByteArray& stream, Store& store) {
     // A cell whole, inside its substream's declared range and the sheet's
     // columns; true when it is read. It ends the wait for a text result.
     // Cells stand in worksheets; a chart keeps the data of its series, and
-    // a macro sheet or module what no list holds. Anywhere else (the
-    // globals, a sheet its directory calls a chart) they would be read
-    // nowhere: damage. The charts inside a sheet are passed over.
+    // a macro sheet or module what no list holds: both passed over.
+    // Anywhere else (the globals, a sheet its directory calls a chart, a
+    // chart before the data of its series, whether a sheet of its own or
+    // inside one) they would be read nowhere: damage.
     auto cell = [&](int n) {
       need(n);
       if (col >= kColumns) throw DamagedError("column past the last");
-      const auto [rows, cols] = ranges.back();
-      if (rows != 0 && (uint32_t(row) >= rows || uint32_t(col) >= cols))
+      const Open& here = levels.back();
+      if (here.rows != 0 && (uint32_t(row) >= here.rows || uint32_t(col) >= here.cols))
         throw DamagedError("cell outside the range");
-      if (depth != 1) return false;
-      if (sheet < 0 && (globals || (sheetKind != 1 && sheetKind != 6 && !seriesData)))
+      if (depth != 1) {
+        if (!here.seriesData) throw DamagedError("cell outside a worksheet");
+        return false;
+      }
+      if (sheet < 0 && (globals || (sheetKind != 1 && sheetKind != 6 && !here.seriesData)))
         throw DamagedError("cell outside a worksheet");
       resultMissing();
       return sheet >= 0;
@@ -346,10 +356,6 @@ bool readBiff(const QByteArray& stream, Store& store) {
           const int named = substreams > 1 ? sheetAt(recAt) : -1;
           sheetKind = named >= 0 ? sheets[size_t(named)].kind : 0;
           sheet = named >= 0 && sheetKind == 0 ? named : -1;
-          substreamKind = u16(rec, 2);
-          // A BIFF5 chart's series data comes with no SIINDEX before it
-          // that a file could be checked by: its cells are passed over.
-          seriesData = !biff8 && substreamKind == 0x0020;
         } else if (globals || depth > 1 || u16(rec, 2) != 0x0020) {
           // Inside a substream only a sheet's charts stand, each a
           // substream of its own; a sheet begun inside the globals or
@@ -357,12 +363,14 @@ bool readBiff(const QByteArray& stream, Store& store) {
           throw DamagedError("substream inside a substream");
         }
         ++depth;
-        ranges.emplace_back(0, 0);
+        // A BIFF5 chart's series data comes with no SIINDEX before it that
+        // a file could be checked by: its cells are passed over.
+        levels.push_back({0, 0, u16(rec, 2) == 0x0020, !biff8 && u16(rec, 2) == 0x0020});
         break;
       case 0x000A:  // EOF
         if (depth == 1) resultMissing();
         --depth;
-        ranges.pop_back();
+        levels.pop_back();
         if (depth == 0 && globals) globalsEnd();
         break;
       case 0x002F:  // FILEPASS: what follows is encrypted
@@ -417,7 +425,8 @@ bool readBiff(const QByteArray& stream, Store& store) {
         uint32_t cols = biff8 ? u16(rec, 10) : u16(rec, 6);
         if (rows > 65536 || cols > uint32_t(kColumns)) throw DamagedError("range");
         if (rows == 0 || cols == 0) rows = cols = 0;
-        ranges.back() = {rows, cols};
+        levels.back().rows = rows;
+        levels.back().cols = cols;
         break;
       }
       case 0x0203:  // NUMBER
@@ -433,7 +442,7 @@ bool readBiff(const QByteArray& stream, Store& store) {
         if ((len - 6) % each != 0) throw DamagedError("cell list");
         const int last = col + (len - 6) / each - 1;
         if (last >= kColumns) throw DamagedError("column past the last");
-        if (ranges.back().first != 0 && last >= int(ranges.back().second))
+        if (levels.back().rows != 0 && last >= int(levels.back().cols))
           throw DamagedError("cell outside the range");
         if (read && type == 0x00BD)
           for (qsizetype k = 0; 4 + k * 6 + 6 <= rec.size() - 2; ++k)
@@ -497,7 +506,7 @@ bool readBiff(const QByteArray& stream, Store& store) {
         }
         break;
       case 0x1065:  // SIINDEX: a chart's series data follows
-        if (depth == 1 && substreamKind == 0x0020) seriesData = true;
+        if (levels.back().chart) levels.back().seriesData = true;
         break;
       default: break;
     }
@@ -506,6 +515,7 @@ bool readBiff(const QByteArray& stream, Store& store) {
   if (depth != 0) throw DamagedError("substream not ended");
   for (const SheetAt& sh : sheets)
     if (!sh.met) throw DamagedError("sheet offset");
+  store.reach(2 * s.size());
   return true;
 }
 

@@ -76,8 +76,9 @@ class Compound {
   // The sectors of a chain, up to `size` bytes (-1: the whole chain); at
   // most `cap` bytes are taken, more is a LimitError. A stream of a known
   // size is read into a block of its size, each sector straight into its
-  // place (its last one as far as the stream goes).
-  QByteArray chain(uint32_t start, qint64 size, qint64 cap) const {
+  // place (its last one as far as the stream goes). With `told` the
+  // progress is told the bytes read.
+  QByteArray chain(uint32_t start, qint64 size, qint64 cap, bool told = false) const {
     if (size > size_) throw DamagedError("stream larger than the file");
     if (size > cap) throw LimitError("stream size");
     QByteArray out;
@@ -87,6 +88,7 @@ class Compound {
     for (; start < kEnd - 1 && size_t(start) < fat_.size(); start = fat_[start]) {
       if (size >= 0 && got >= size) break;
       if (size < 0 && got + sec_ > cap) throw LimitError("stream size");
+      if (told) store_.reach(got);
       store_.pollNow();
       taken.take(start);
       if (size < 0) out.resize(got + sec_);
@@ -173,7 +175,8 @@ QByteArray xlsWorkbookStream(QIODevice& file, Store& store) {
     if (size > file.size()) throw DamagedError("stream size");
     if (size > room) throw LimitError("stream size");
     store.charge(size);
-    if (size >= qint64(cf.headerWord(0x38))) return cf.chain(start, size, room);
+    store.toTell = 2 * size;
+    if (size >= qint64(cf.headerWord(0x38))) return cf.chain(start, size, room, true);
     // A small stream lives in the mini stream of the root entry.
     const QByteArray rootStream = cf.chain(u32(dir, 0x74), qint64(u32(dir, 0x78)), room);
     const QByteArray miniFat = cf.chain(cf.headerWord(0x3C), -1, room);

@@ -102,7 +102,9 @@ struct Store {
   qint64 spelt = 0;
   qint64 repeatedCells = 0;
   const ReadProgress* progress = nullptr;
-  qint64 toInflate = 0;  // the declared sizes of a zip's XML parts, for the progress
+  // What the progress's `done` comes to at the end: the declared sizes of a
+  // zip's XML parts, twice an .xls's workbook stream.
+  qint64 toTell = 0;
 
   // The progress is told how far the read has come (every MB inflated) and
   // asked in between, through every step of the read (cells, texts, the
@@ -112,8 +114,11 @@ struct Store {
   //
   // Tells `done` bytes of the parts; false when the read is to stop.
   bool tell(qint64 done) const;
+  // The read has come to `done` bytes (or further): what the next question
+  // tells, where the read is not told a MB at a time.
+  void reach(qint64 done) const { told_ = std::max(told_, done); }
   // False when the read is to stop; asks the progress when it was last
-  // asked kAskEveryMs ago or more.
+  // asked limits.askEveryMs ago or more.
   bool keepOn() const;
   // For the loops of a read, cheap enough for every cell: looks at the
   // clock every kPollEvery calls (keepOn); a stop is a CancelledError.
@@ -121,10 +126,9 @@ struct Store {
     if (progress && --pollsLeft_ <= 0) pollNow();
   }
   void pollNow() const;
-  // The read begins: the first question comes kAskEveryMs from now.
+  // The read begins: the first question comes limits.askEveryMs from now.
   void startClock() const;
   static constexpr int kPollEvery = 2048;
-  static constexpr qint64 kAskEveryMs = 50;
 
   // What one kept text costs beside its characters: the QString, its heap
   // block and the table entries that point at it.
@@ -362,8 +366,10 @@ inline uint32_t u32(QByteArrayView b, qsizetype at) {
 // longer than its field or without a character, an unknown type), a chain
 // that leaves the file, ends short or comes back to a sector it took, an
 // empty workbook stream is damage; an encrypted package says so. Every
-// chain's walk asks the store's progress. The stream's size counts against
-// the store's budget. Empty when the file has no workbook.
+// chain's walk asks the store's progress, and the stream's tells it the
+// bytes read so far, of twice the stream's size (readBiff's walk tells the
+// second half). The stream's size counts against the store's budget. Empty
+// when the file has no workbook.
 QByteArray xlsWorkbookStream(QIODevice& file, Store& store);
 
 // A BIFF5 or BIFF8 workbook stream, read in one walk of its records that
@@ -375,13 +381,15 @@ QByteArray xlsWorkbookStream(QIODevice& file, Store& store);
 // sheet's charts; each sheet at the start of a substream of its own after
 // the globals, and every substream after them a sheet's; cells in
 // worksheets alone (beside a chart's series data and what macro sheets and
-// modules keep), never in the globals or a sheet the directory calls a
-// chart; a formula's kept result of a kind the format defines, its text
+// modules keep), never in the globals, a sheet the directory calls a chart
+// or a chart (a sheet of its own or one inside a sheet) before its series
+// data; a formula's kept result of a kind the format defines, its text
 // result right after it. Every sheet is read, and the cells of the
 // worksheets with the kept results of formulas, their number formats and
 // every text as it is stored; a formula whose text result the file lacks is
 // one without a kept value. The progress is asked all the way, through
-// floods of CONTINUE records and the padding too. Throws DamagedError, or a
+// floods of CONTINUE records and the padding too, and told the bytes
+// walked after the stream's own size. Throws DamagedError, or a
 // ReadFailure (Encrypted) for a workbook behind a password. False, with
 // nothing read, for the older kinds, BIFF2-4, which FreeXL reads.
 bool readBiff(const QByteArray& stream, Store& store);

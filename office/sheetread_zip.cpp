@@ -185,7 +185,7 @@ Package::Package(const QString& path, Store& store)
   // What the progress counts: the XML parts, where the cells are.
   for (const auto& [name, e] : entries_)
     if (name.endsWith(QLatin1String(".xml"), Qt::CaseInsensitive) && e.size > 0)
-      store.toInflate += e.size;
+      store.toTell += e.size;
 }
 
 Package::Package(const QString& path, qint64 budget)

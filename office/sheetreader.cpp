@@ -122,7 +122,7 @@ void Store::startClock() const { askedAt_ = steadyMs(); }
 
 bool Store::ask() const {
   askedAt_ = steadyMs();
-  if (!stopped_ && progress && !(*progress)(told_, toInflate)) stopped_ = true;
+  if (!stopped_ && progress && !(*progress)(told_, toTell)) stopped_ = true;
   return !stopped_;
 }
 
@@ -133,7 +133,7 @@ bool Store::tell(qint64 done) const {
 
 bool Store::keepOn() const {
   if (stopped_) return false;
-  return steadyMs() - askedAt_ < kAskEveryMs || ask();
+  return steadyMs() - askedAt_ < limits.askEveryMs || ask();
 }
 
 void Store::pollNow() const {
@@ -309,6 +309,9 @@ ReadResult SheetReader::open(const QString& path, const ReadLimits& limits,
       readCsv(bytes, impl->store, fi.completeBaseName());
     }
     impl->store.finish();
+    // The end is a check too: a stop given in the read's last stretch is
+    // taken.
+    impl->store.pollNow();
     impl->store.progress = nullptr;
   } catch (const ReadFailure& e) {
     return fail(e.error, e.message);

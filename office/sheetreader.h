@@ -66,6 +66,10 @@ struct ReadLimits {
   qint64 freeExpandedBytes = 64ll << 20;
   qint64 freeCells = 4'000'000;
   int maxPackRatio = 250;
+  // The progress (ReadProgress) is asked at the first of the read's checks
+  // that comes this long after the last question; 0: at every check, so
+  // that a test can count the work a read does between two questions.
+  qint64 askEveryMs = 50;
 };
 
 // The memory budget of a read on a computer of `physicalBytes`, and on this one.
@@ -73,12 +77,13 @@ qint64 readBudgetFor(qint64 physicalBytes);
 qint64 readBudget();
 
 // Told how far a read has come (every MB of a part inflated) and asked in
-// between through every step of the read, never much more than 50 ms
-// apart (past FreeXL's own reading of an .xls of the kinds before BIFF5,
-// which cannot be stopped);
+// between through every step of the read, to its end, never much more than
+// ReadLimits::askEveryMs (50 ms) apart (past FreeXL's own reading of an
+// .xls of the kinds before BIFF5, which cannot be stopped);
 // returns false to stop it, and the read then ends as Cancelled. It is
 // called on the reading thread. `done` and `total` are bytes of the parts
-// that hold the cells; `total` is 0 where it is not known beforehand.
+// that hold the cells (an .xls's workbook stream twice: read from the
+// file, then walked); `total` is 0 where it is not known beforehand.
 using ReadProgress = std::function<bool(qint64 done, qint64 total)>;
 
 enum class CellKind : uint8_t { Empty, Text, Number, Boolean, DateTime, Error };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -251,9 +252,11 @@ TEST(HostileXls, FormulaWithoutItsTextResultIsNamed) {
 
 // Inside a substream stand only a sheet's charts, as writers embed them
 // (in BIFF5 as in BIFF8, in a macro sheet as in a worksheet): each passed
-// over with its series data, the sheet's cells after it read. Any other
-// substream begun inside one (a chart in the globals or in a chart, a
-// sheet in a sheet) would keep its cells nowhere: damage.
+// over with its series data, the sheet's cells after it read. A chart in
+// a sheet keeps cells by the rule of a chart sheet: in BIFF8 only after
+// its SIINDEX, before it they are damage; BIFF5 has no such mark. Any
+// other substream begun inside one (a chart in the globals or in a chart,
+// a sheet in a sheet) would keep its cells nowhere: damage.
 TEST(HostileXls, OnlyASheetsChartsStandInsideASubstream) {
   SheetReader r;
   ASSERT_EQ(r.open(hostile("chart_in_sheet.xls")).message, QString());
@@ -264,15 +267,20 @@ TEST(HostileXls, OnlyASheetsChartsStandInsideASubstream) {
   using xlsfixture::number;
   using xlsfixture::substream;
   const QByteArray a1 = number(0, 0, 1), b1 = number(0, 1, 2), c1 = number(0, 2, 5);
-  const QByteArray chart = substream(0x0020, c1);
+  const QByteArray siindex = xlsfixture::rec(0x1065, xlsfixture::le(2, 2));
+  const QByteArray chart = substream(0x0020, siindex + c1), bare = substream(0x0020, c1);
   const struct {
     const char* what;
     bool biff5;
     QByteArray inGlobals, inSheet, macroSheet;  // the macro sheet's substream after the sheet's
     bool opens;
   } cases[] = {
+      {"a chart in a sheet, a cell after SIINDEX", false, {}, chart, {}, true},
+      {"a chart in a sheet, a cell before SIINDEX", false, {}, bare, {}, false},
+      {"the same after a chart with SIINDEX", false, {}, chart + bare, {}, false},
       {"a chart in a BIFF5 sheet", true, {}, substream(0x0020, c1, true), {}, true},
       {"a chart in a macro sheet", false, {}, {}, substream(0x0040, chart), true},
+      {"a chart in a macro sheet, no SIINDEX", false, {}, {}, substream(0x0040, bare), false},
       {"a chart in the globals", false, chart, {}, {}, false},
       {"a chart in a sheet's chart", false, {}, substream(0x0020, chart), {}, false},
       {"a macro sheet in a sheet", false, {}, substream(0x0040, c1), {}, false},
@@ -337,7 +345,6 @@ TEST(HostileCells, ReadAsASpreadsheetShowsThem) {
 
 // ---- counts taken from attributes: bounded memory and time
 
-using sheetfixture::threadCpuMs;
 using support::inChild;
 using support::Outcome;
 
@@ -555,17 +562,18 @@ TEST(SheetReaderBounds, OdsRepeatsAreCountedToTheSheetsEnd) {
   }
 }
 
-// A DIFAT chain through every sector of a 250 MB file, its last sector
-// leading back to its first: a stop given once the read has taken 100 ms
-// ends it, cancelled, within half a second more, in the reading thread's
-// CPU time: the work the read does, which a busy machine does not lengthen
-// as it does the wall time. (Unasked, the walk goes on to the loop, and the
-// read ends as damaged.)
+// A DIFAT chain through every sector of a 64 MB file, its last sector
+// leading back to its first: every check asking, a stop given at the
+// 50,000th question, some way along the chain's 131,000 sectors, ends the
+// read cancelled.
+// (Unasked, the walk goes on to the loop, and the read ends as damaged.)
+// The time from the stop to the end is held only against a read that
+// would not end.
 TEST(SheetReaderBounds, StopTakenInALongDifatChain) {
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("difat.xls"));
   QByteArray head = xlsfixture::compoundFile(xlsfixture::oneSheetStream({}));
-  constexpr qint64 kSize = 250ll << 20;
+  constexpr qint64 kSize = 64ll << 20;
   const auto first = uint32_t(head.size() / 512 - 1), last = uint32_t(kSize / 512 - 2);
   head.replace(0x44, 4, xlsfixture::le(first, 4));
   QFile f(path);
@@ -582,84 +590,107 @@ TEST(SheetReaderBounds, StopTakenInALongDifatChain) {
   f.close();
   ASSERT_EQ(QFileInfo(path).size(), kSize);
 
-  constexpr qint64 kStopAt = 100;
-  const qint64 start = threadCpuMs();
-  const office::ReadProgress stop = [&](qint64, qint64) { return threadCpuMs() - start < kStopAt; };
+  ReadLimits everyCheck;
+  everyCheck.askEveryMs = 0;
+  constexpr int kStopAt = 50'000;
+  int questions = 0;
+  QElapsedTimer sinceStop;
+  const office::ReadProgress stop = [&](qint64, qint64) {
+    if (++questions < kStopAt) return true;
+    sinceStop.start();
+    return false;
+  };
   SheetReader r;
-  EXPECT_EQ(r.open(path, ReadLimits(), stop).error, ReadError::Cancelled);
-  EXPECT_LT(threadCpuMs() - start - kStopAt, 500);
+  EXPECT_EQ(r.open(path, everyCheck, stop).error, ReadError::Cancelled);
+  EXPECT_EQ(questions, kStopAt);
+  EXPECT_LT(sinceStop.elapsed(), 10'000);
 }
 
-// Files near the size limit that the walk of the records must pass all the
-// way: after a formula's text result, or after the string table, 60
-// million empty CONTINUE records; a one-cell workbook padded with 250 MB of
-// zeros. Each opens, its progress asked all the way. An .xls read tells
-// its progress no position, and asks it at the first of its checks (every
-// sector read, every 2,048 records, every 256 KiB of zeros) that comes 50
-// ms or more after the last question: what the read does between two
-// questions is measured in the reading thread's CPU time, which the
-// machine's other work does not lengthen as it does the wall time (378 and
-// 450 ms between two questions on a busy machine). Between two questions,
-// from the start and to the end too, it stays under 150 ms: the 50 ms of
-// the wait and one check's work, 37-61 ms in all, beside 16 busy loops too
-// (without the checks of the records, 380-470 ms; of the sectors, 270-300
-// ms; before the floods and the zeros were walked a check at a time,
-// 2.3-2.5 s and 0.4 s).
+// Workbook streams whose walk must ask all the way: 4 million empty
+// CONTINUE records after a formula's text result or after the string
+// table, or inside the extended data of a string table's string; a
+// one-cell workbook padded with 16 MB of zeros. Each opens. An .xls read
+// tells its progress the bytes of its workbook stream read from the file,
+// then, from the stream's size on, the bytes walked; every check asking,
+// it asks at each sector read (4 KiB here), every 2,048 records, every
+// 256 KiB of zeros and at the read's end. Between two questions, from the
+// start, lie at most a sector and 2,048 records (these of 4 bytes, beside
+// a few longer ones at the start: under 16 KiB), or a quarter MB of zeros,
+// and the last question tells the whole stream walked: the counts that
+// bound how long a stop waits, in any build and under any load.
 TEST(SheetReaderBounds, XlsWalkAsksTheProgressAllTheWay) {
   using xlsfixture::le;
   using xlsfixture::rec;
   const QByteArray eof = rec(0x000A, {});
   const QByteArray empty = rec(0x003C, {});
-  constexpr qint64 kFlood = 60'000'000;
+  constexpr qint64 kFlood = 4'000'000;
   const QByteArray a1 = rec(0x0203, le(0, 6) + le(0x3FF0000000000000, 8));  // 1
   const QByteArray formula = rec(0x0006, le(0, 6) + le(0, 6) + le(0xFFFF, 2) + le(0, 6) +
                                              QByteArray("\x03\x00\x1e\x01\x00", 5));
   const QByteArray sheet = xlsfixture::oneSheetStream(formula + rec(0x0207, le(1, 3) + "x"));
-  const QByteArray sst = rec(0x00FC, le(1, 4) + le(1, 4) + le(1, 3) + "y");
   // The string table last in the globals, the flood after it.
-  const auto sheetAt =
-      uint32_t(xlsfixture::globals({0}).size() + sst.size() + empty.size() * kFlood);
+  const QByteArray sst = rec(0x00FC, le(1, 4) + le(1, 4) + le(1, 3) + "y");
+  // The sheet's offset after the globals' string table, the flood and the
+  // records `after` it.
+  const auto sheetAt = [&](const QByteArray& table, const QByteArray& after = {}) {
+    return uint32_t(xlsfixture::globals({0}).size() + table.size() + empty.size() * kFlood +
+                    after.size());
+  };
+  // Its first string "a" with 8 bytes of extended data, given by the
+  // record after the flood; the second, "y", in a record of its own.
+  const QByteArray sstRuns =
+      rec(0x00FC, le(2, 4) + le(2, 4) + le(1, 2) + le(0x04, 1) + le(8, 4) + "a");
+  const QByteArray runsEnd = rec(0x003C, le(0, 8)) + rec(0x003C, le(1, 3) + "y");
+  const QByteArray a1Second = xlsfixture::worksheet(rec(0x00FD, le(0, 6) + le(1, 4)));
+  constexpr qint64 kRecords = 16 << 10, kZeros = 256 << 10;
   const struct {
     const char* what;
     QByteArray head, unit;
     qint64 times;
     QByteArray tail;
     QString a1;
+    qint64 most;  // bytes between two questions
   } cases[] = {
       {"CONTINUE records after a text result", sheet.chopped(eof.size()), empty, kFlood, eof,
-       QStringLiteral("x")},
+       QStringLiteral("x"), kRecords},
       {"CONTINUE records after the string table",
-       xlsfixture::globals({sheetAt}).chopped(eof.size()) + sst, empty, kFlood,
-       eof + xlsfixture::worksheet(rec(0x00FD, le(0, 6) + le(0, 4))), QStringLiteral("y")},
+       xlsfixture::globals({sheetAt(sst)}).chopped(eof.size()) + sst, empty, kFlood,
+       eof + xlsfixture::worksheet(rec(0x00FD, le(0, 6) + le(0, 4))), QStringLiteral("y"),
+       kRecords},
+      {"CONTINUE records inside a string's extended data",
+       xlsfixture::globals({sheetAt(sstRuns, runsEnd)}).chopped(eof.size()) + sstRuns, empty,
+       kFlood, runsEnd + eof + a1Second, QStringLiteral("y"), kRecords},
       {"zeros after the last substream",
        xlsfixture::oneSheetStream(a1),
        QByteArray(1 << 20, '\0'),
-       250,
+       16,
        {},
-       QStringLiteral("1")},
+       QStringLiteral("1"),
+       kZeros},
   };
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("walk.xls"));
+  ReadLimits everyCheck;
+  everyCheck.askEveryMs = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     ASSERT_TRUE(xlsfixture::writeLargeCompoundFile(path, c.head, c.unit, c.times, c.tail));
-    ASSERT_LT(QFileInfo(path).size(), ReadLimits().maxFileBytes);
-    int questions = 0;
-    qint64 last = threadCpuMs(), gap = 0;
-    const qint64 start = last;
-    const office::ReadProgress watch = [&](qint64, qint64) {
+    const qint64 stream = c.head.size() + c.unit.size() * c.times + c.tail.size();
+    qint64 questions = 0, done = 0, total = 0, most = 0;
+    const office::ReadProgress watch = [&](qint64 d, qint64 t) {
       ++questions;
-      gap = std::max(gap, threadCpuMs() - last);
-      last = threadCpuMs();
+      most = std::max(most, d - done);
+      done = d;
+      total = t;
       return true;
     };
     SheetReader r;
-    const office::ReadResult res = r.open(path, ReadLimits(), watch);
-    gap = std::max(gap, threadCpuMs() - last);
+    const office::ReadResult res = r.open(path, everyCheck, watch);
     ASSERT_EQ(res.message, QString());
     EXPECT_EQ(r.text(1, 1, 1), c.a1);
-    EXPECT_LT(gap, 150) << questions << " questions in " << threadCpuMs() - start
-                        << " ms of the thread's CPU time";
+    EXPECT_EQ(total, 2 * stream);
+    EXPECT_EQ(done, total) << "the last question";
+    EXPECT_LE(most, c.most) << questions << " questions";
     QFile::remove(path);
   }
 }

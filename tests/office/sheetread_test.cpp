@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringEncoder>
@@ -702,7 +703,10 @@ TEST(SheetReaderXlsx, NumbersPastAnyDateReadAsNumbers) {
 }
 
 // A format is read once, not again for every cell: a time format of 8,191
-// characters costs each cell's text what a short one does.
+// characters costs each cell's text what a short one does. Parsed for
+// every call, the long one took 3-7 s against some 20 ms; the two are
+// measured in turn, the least of three rounds each, in the thread's CPU
+// time, so that the build and the machine's load weigh on both alike.
 TEST(SheetReaderXlsx, LongFormatIsParsedOnce) {
   constexpr int kCells = 10000;
   QByteArray rows;
@@ -710,23 +714,32 @@ TEST(SheetReaderXlsx, LongFormatIsParsedOnce) {
     rows += "<row r=\"" + QByteArray::number(i) + "\"><c r=\"A" + QByteArray::number(i) +
             "\" s=\"1\"><v>0.5</v></c></row>";
   QTemporaryDir dir;
-  const QString path = dir.filePath(QStringLiteral("long.xlsx"));
-  ASSERT_TRUE(sheetfixture::writeMinimalXlsx(path, rows, u'h' + QString(8190, u'0')));
-  SheetReader r;
-  ASSERT_EQ(r.open(path).message, QString());
-  EXPECT_EQ(r.text(1, 1, 1), QStringLiteral("12:00:00"));
-  EXPECT_EQ(r.displayText(1, 1, 1), QStringLiteral("12:00"));
-  EXPECT_EQ(r.value(1, 1, 1), QVariant(QTime(12, 0)));
-  // Parsed for every call, this took 3-7 s; once, some 20 ms, in the
-  // thread's CPU time, which a busy machine does not lengthen as it does
-  // the wall time (44-178 ms beside 16 busy loops).
-  const qint64 start = sheetfixture::threadCpuMs();
-  qsizetype chars = 0;
-  for (int i = 1; i <= kCells; ++i)
-    chars += r.text(1, i, 1).size() + r.displayText(1, i, 1).size() +
-             (r.value(1, i, 1).isValid() ? 1 : 0);
-  EXPECT_EQ(chars, qsizetype(kCells) * 14);
-  EXPECT_LT(sheetfixture::threadCpuMs() - start, 1000);
+  SheetReader shortOne, longOne;
+  for (auto [book, code] : {std::pair{&shortOne, QStringLiteral("h:mm")},
+                            std::pair{&longOne, u'h' + QString(8190, u'0')}}) {
+    const QString path = dir.filePath(QStringLiteral("format.xlsx"));
+    ASSERT_TRUE(sheetfixture::writeMinimalXlsx(path, rows, code));
+    ASSERT_EQ(book->open(path).message, QString());
+  }
+  EXPECT_EQ(longOne.text(1, 1, 1), QStringLiteral("12:00:00"));
+  EXPECT_EQ(longOne.displayText(1, 1, 1), QStringLiteral("12:00"));
+  EXPECT_EQ(longOne.value(1, 1, 1), QVariant(QTime(12, 0)));
+  // Every cell's text, shown text and value: "12:00:00", "12:00", a time.
+  const auto cost = [&](const SheetReader& r) {
+    const qint64 start = sheetfixture::threadCpuMs();
+    qsizetype chars = 0;
+    for (int i = 1; i <= kCells; ++i)
+      chars += r.text(1, i, 1).size() + r.displayText(1, i, 1).size() +
+               (r.value(1, i, 1).isValid() ? 1 : 0);
+    EXPECT_EQ(chars, qsizetype(kCells) * 14);
+    return sheetfixture::threadCpuMs() - start;
+  };
+  qint64 shortMs = std::numeric_limits<qint64>::max(), longMs = shortMs;
+  for (int round = 0; round < 3; ++round) {
+    shortMs = std::min(shortMs, cost(shortOne));
+    longMs = std::min(longMs, cost(longOne));
+  }
+  EXPECT_LT(longMs, 3 * shortMs + 100) << "short: " << shortMs << " ms";
 }
 
 // A BIFF5 workbook keeps its texts in its code page: each character read,
@@ -1037,29 +1050,31 @@ TEST(SheetReaderSafety, ProgressIsToldAndMayStopTheRead) {
 }
 
 // An .ods spells its sheet list out along its whole content: the list's
-// read is asked like a full read, and a stop ends it within a moment,
-// cancelled and without names, however far the content goes on. The
-// moments are the reading thread's CPU time: the work the read does, which
-// a busy machine does not lengthen as it does the wall time.
+// read is told and asked like a full read, and a stop given once 8 of its
+// 250 MB are inflated ends it, cancelled and without names. The time from
+// the stop to the end is held only against a read that would not end.
 TEST(SheetReaderSafety, StopEndsTheSheetListRead) {
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("long.ods"));
   // Seconds of content to inflate and parse.
   ASSERT_TRUE(support::writeBomb(path, QStringLiteral("ods"), 250));
-  constexpr qint64 kStopAfterMs = 300;
-  const qint64 start = sheetfixture::threadCpuMs();
-  qint64 calls = 0;
-  const office::ReadProgress stopSoon = [&](qint64, qint64) {
+  constexpr qint64 kStopAt = 8 << 20;
+  qint64 calls = 0, total = 0;
+  QElapsedTimer sinceStop;
+  const office::ReadProgress stopSoon = [&](qint64 done, qint64 all) {
     ++calls;
-    return sheetfixture::threadCpuMs() - start < kStopAfterMs;
+    total = all;
+    if (done < kStopAt) return true;
+    sinceStop.start();
+    return false;
   };
   ReadError error = ReadError::None;
   const QStringList names = SheetReader::sheetNames(path, stopSoon, &error);
-  const qint64 took = sheetfixture::threadCpuMs() - start;
   EXPECT_EQ(error, ReadError::Cancelled);
   EXPECT_TRUE(names.isEmpty());
   EXPECT_GT(calls, 2);
-  EXPECT_LT(took, kStopAfterMs + 1000);
+  EXPECT_GT(total, 200ll << 20);
+  EXPECT_LT(sinceStop.elapsed(), 10'000);
 }
 
 // A read asks its progress to its very end: after the last MB of the sheet
