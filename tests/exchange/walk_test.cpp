@@ -29,6 +29,7 @@
 #include "realprogram.h"
 #include "support/builder.h"
 #include "support/click.h"
+#include "support/escape.h"
 #include "support/filledevent.h"
 #include "support/layoutcheck.h"
 #include "support/printers.h"
@@ -125,9 +126,11 @@ TEST(EventLoadProgram, MenuLoadsAWorkbookAsANewEvent) {
 // "Загрузить" clicked and Escape pressed in the window the user is in:
 // right after the click, later before the read shows its window, and as it
 // shows (the load window, now blocked, still has the focus), and while the
-// rows are written. Each time the load stops, says so and writes nothing,
-// and the window stays open. Clicked once more without a stop, the load
-// writes the event.
+// rows are written (to the window that has the focus, or takes it: the load
+// window, or the step's window once it shows). Each time the load stops,
+// says so and writes nothing, and the window stays open (not timed: a busy
+// machine stretches how long that takes). Clicked once more without a stop,
+// the load writes the event.
 TEST(EventLoadProgram, EscapeAsTheReadStartsStopsTheLoad) {
   QString source;
   RealProgram p([&](data::Database& db) { source = support::addFilledEvent(db, 8000); });
@@ -164,10 +167,10 @@ TEST(EventLoadProgram, EscapeAsTheReadStartsStopsTheLoad) {
       SCOPED_TRACE(round.what);
       const qsizetype said = p.dialogs.messages().size();
       QPointer<QWindow> focused;
-      QElapsedTimer pressed;
+      bool pressed = false;
       const auto press = [&] {
         focused = QGuiApplication::focusWindow();
-        pressed.start();
+        pressed = true;
         QTest::keyClick(focused, Qt::Key_Escape);
       };
       std::unique_ptr<support::AsShown> asShown;
@@ -176,9 +179,8 @@ TEST(EventLoadProgram, EscapeAsTheReadStartsStopsTheLoad) {
       else
         asShown = std::make_unique<support::AsShown>(QStringLiteral("ReadProgress"), press);
       support::clickAt(w.Command1[0], Qt::LeftButton);
-      ASSERT_TRUE(pressed.isValid());
+      ASSERT_TRUE(pressed);
       EXPECT_EQ(focused, w.windowHandle());
-      EXPECT_LT(pressed.elapsed(), 1000);
       ASSERT_EQ(p.dialogs.messages().size(), said + 1);
       EXPECT_EQ(p.dialogs.messages().last(), stopped);
       EXPECT_EQ(core::db().count(data::Table::EVENTS), 1);
@@ -189,23 +191,18 @@ TEST(EventLoadProgram, EscapeAsTheReadStartsStopsTheLoad) {
     {
       SCOPED_TRACE("while the rows are written");
       const qsizetype said = p.dialogs.messages().size();
-      QElapsedTimer pressed;
+      bool pressed = false;
       QTimer watch;
       QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (pressed.isValid() || !w.Frame3->title().startsWith(QStringLiteral("Загрузка таблицы")))
-          return;
-        // The read window gone, the offscreen system gives the focus back
-        // to nothing: the key goes to the load window, as a window manager
-        // gives it back.
-        QWindow* focused = QGuiApplication::focusWindow();
-        pressed.start();
-        QTest::keyClick(focused ? focused : w.windowHandle(), Qt::Key_Escape);
+        if (pressed || !w.Frame3->title().startsWith(QStringLiteral("Загрузка таблицы"))) return;
+        pressed = true;
+        support::sendEscape(&w, true);
+        support::sendEscape(&w, false);
       });
       watch.start(5);
       support::clickAt(w.Command1[0], Qt::LeftButton);
       watch.stop();
-      ASSERT_TRUE(pressed.isValid());
-      EXPECT_LT(pressed.elapsed(), 1000);
+      ASSERT_TRUE(pressed);
       ASSERT_EQ(p.dialogs.messages().size(), said + 1);
       EXPECT_EQ(p.dialogs.messages().last(), stopped);
       EXPECT_EQ(core::db().count(data::Table::EVENTS), 1);

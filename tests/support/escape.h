@@ -12,11 +12,16 @@
 
 namespace support {
 
-// An Escape as the system gives it, to the focused window; with none (a
+// An Escape as the system gives it, to the focused window. With none (a
 // read window gone, the offscreen system gives the focus back to nothing),
-// to the window of `orElse`, as a window manager would.
+// to the window a window manager gives the focus: the modal window on top,
+// which takes it as it opens (a step's window shown meanwhile over the one
+// the user was in), else the window of `orElse`. Never to a window that a
+// modal one blocks while no window of the program is active: no system
+// gives a key there, and the program never gets it.
 inline void sendEscape(QWidget* orElse, bool press, bool repeat = false) {
   QWindow* win = QGuiApplication::focusWindow();
+  if (!win) win = QGuiApplication::modalWindow();
   if (!win) win = orElse->window()->windowHandle();
   QTest::simulateEvent(win, press, Qt::Key_Escape, Qt::NoModifier, QString(), repeat);
 }
