@@ -4,10 +4,10 @@
 // sending junk, 200 that say nothing (what they cost), 16 that drip a byte
 // a millisecond, 256 that come back as soon as they are closed, 700 that
 // flood refused marks (and 30 that write megabytes beside them), 32 that
-// send the chief judge more than it can take, 3,000 that drip marks, and
-// 4,000 that each send one message. The peers of the last cases run in a
-// second process (this program started with --peers), so that the figures
-// are the server's own.
+// send the chief judge more than it can take, 3,000 that drip marks, a
+// flood of 440 newcomers a second, and 4,000 that each send one message.
+// The peers of the last cases run in a second process (this program started
+// with --peers), so that the figures are the server's own.
 #include <benchmark/benchmark.h>
 #include <dirent.h>
 #include <malloc.h>
@@ -43,6 +43,7 @@
 #include "network/server.h"
 #include "platform/dialogs.h"
 #include "scoring/panel.h"
+#include "tests/network/workplace.h"
 #include "tests/support/builder.h"
 
 namespace {
@@ -474,6 +475,15 @@ QByteArray heavyMarks() {
   return out;
 }
 
+// The server of judgeRound(): a rhythmic table whose row 6 takes a judge's
+// mark of that performance, on a free port.
+void listenForRounds(network::JudgeServer& server) {
+  server.listen(0);
+  core::Discipline d;
+  server.table.format({d, 0, QStringLiteral("DA1DA2"), 1});
+  server.txtSendData = QString::fromUtf8(kHeavyPerf);
+}
+
 // A judge coming in from `from`: from its connect to its "OK", and from
 // its mark's send to the mark in the table, in ms.
 std::pair<double, double> judgeRound(network::JudgeServer& server, const QString& from, int round) {
@@ -506,10 +516,7 @@ std::pair<double, double> judgeRound(network::JudgeServer& server, const QString
 // its "OK" and its mark stands.
 void BM_JudgeBesideAHeavyCrowd(benchmark::State& state) {
   network::JudgeServer server;
-  server.listen(0);
-  core::Discipline d;
-  server.table.format({d, 0, QStringLiteral("DA1DA2"), 1});
-  server.txtSendData = QString::fromUtf8(kHeavyPerf);
+  listenForRounds(server);
   Peers peers("heavy", 700, server.port());
   pumpUntil([&] { return server.evicted > 2000; }, 30000);  // pressing in full
   QElapsedTimer turn;
@@ -618,27 +625,10 @@ void BM_ChiefUnderRelays(benchmark::State& state) {
   }
 }
 
-// 3,000 peers from 100 addresses, each dripping a refused mark a byte every
-// 600 ms and back half a second after it is closed or refused: a judge at a
-// computer of its own, from its connect to its "OK", then to its mark in the
-// table; the files the program holds; and the boxes the crowd gives.
-void BM_JudgeBeside3000Drippers(benchmark::State& state) {
-  network::JudgeServer server;
-  int boxes = 0;
-  network::JudgeServer::Hooks h;
-  h.box = [&](const QString&, platform::Icon) { ++boxes; };
-  server.setHooks(h);
-  server.listen(0);
-  core::Discipline d;
-  server.table.format({d, 0, QStringLiteral("DA1DA2"), 1});
-  server.txtSendData = QString::fromUtf8(kHeavyPerf);
-  Peers peers("drip3000", 3000, server.port());
-  pumpUntil([&] { return server.waitingConnections() > 500; }, 30000);
-  pumpUntil([] { return false; }, 3000);  // pressing in full
-  int files = 0;
-  QTimer count;
-  QObject::connect(&count, &QTimer::timeout, [&] { files = std::max(files, openFiles()); });
-  count.start(100);
+// A judge at a computer of its own each iteration (one of 200, in turn),
+// from its connect to its "OK" (the iteration's time), then to its mark in
+// the table: the mean and the worst of each.
+void judgeRounds(benchmark::State& state, network::JudgeServer& server) {
   double okSum = 0, okWorst = 0, markSum = 0, markWorst = 0;
   int round = 0;
   for (auto _ : state) {
@@ -657,6 +647,44 @@ void BM_JudgeBeside3000Drippers(benchmark::State& state) {
   state.counters["judge OK worst ms"] = okWorst;
   state.counters["its mark ms"] = markSum / n;
   state.counters["its mark worst ms"] = markWorst;
+}
+
+// A flood of 440 newcomers a second from 200 addresses, each connected once
+// and gone for good when closed, over places it holds all of: a judge at a
+// computer of its own coming back, from its connect to its "OK", then to its
+// mark in the table, and the places the flood turns over a second.
+void BM_JudgeThroughAFlood(benchmark::State& state) {
+  network::JudgeServer server;
+  listenForRounds(server);
+  Peers peers("flood440", 440, server.port());
+  pumpUntil([&] { return server.evicted > 500; }, 30000);  // pressing in full
+  const int pressing = server.evicted;
+  QElapsedTimer all;
+  all.start();
+  judgeRounds(state, server);
+  state.counters["places turned over a second"] =
+      double(server.evicted - pressing) * 1000.0 / double(std::max<qint64>(1, all.elapsed()));
+}
+
+// 3,000 peers from 100 addresses, each dripping a refused mark a byte every
+// 600 ms and back half a second after it is closed or refused: a judge at a
+// computer of its own, from its connect to its "OK", then to its mark in the
+// table; the files the program holds; and the boxes the crowd gives.
+void BM_JudgeBeside3000Drippers(benchmark::State& state) {
+  network::JudgeServer server;
+  int boxes = 0;
+  network::JudgeServer::Hooks h;
+  h.box = [&](const QString&, platform::Icon) { ++boxes; };
+  server.setHooks(h);
+  listenForRounds(server);
+  Peers peers("drip3000", 3000, server.port());
+  pumpUntil([&] { return server.waitingConnections() > 500; }, 30000);
+  pumpUntil([] { return false; }, 3000);  // pressing in full
+  int files = 0;
+  QTimer count;
+  QObject::connect(&count, &QTimer::timeout, [&] { files = std::max(files, openFiles()); });
+  count.start(100);
+  judgeRounds(state, server);
   state.counters["open files at most"] = files;
   state.counters["boxes"] = boxes;
   state.counters["refused"] = server.refused;
@@ -729,8 +757,8 @@ struct MarkingServer {
 
 // The judges' "OK" and marks of a case, as counters.
 struct Rounds {
-  double okSum = 0, okWorst = 0, markWorst = 0;
-  int in = 0, tries = 0;
+  double okSum = 0, okWorst = 0, markSum = 0, markWorst = 0;
+  int in = 0, tries = 0, marks = 0;
   void ok(const Trying& t) {
     ++tries;
     okWorst = std::max(okWorst, t.okMs);
@@ -738,11 +766,16 @@ struct Rounds {
     ++in;
     okSum += t.okMs;
   }
-  void mark(double ms) { markWorst = std::max(markWorst, ms); }
+  void mark(double ms) {
+    ++marks;
+    markSum += ms;
+    markWorst = std::max(markWorst, ms);
+  }
   void say(benchmark::State& state) const {
     state.counters["judges in"] = in;
     state.counters["judge OK ms"] = in > 0 ? okSum / in : 0;
     state.counters["judge OK worst ms"] = okWorst;
+    state.counters["its mark ms"] = marks > 0 ? markSum / marks : 0;
     state.counters["its mark worst ms"] = markWorst;
   }
 };
@@ -1060,6 +1093,12 @@ int peersMain(const char* mode, int count, quint16 port) {
   }
   if (!strcmp(mode, "idle1400") || !strcmp(mode, "idle600"))
     return persistent(100, 14, 200, [](QTcpSocket*) {});
+  // `count` newcomers a second, each connected once and gone for good when
+  // closed.
+  if (!strcmp(mode, "flood440")) {
+    Flood flood(port, count, 15);
+    return QCoreApplication::exec();
+  }
   if (!strcmp(mode, "churn")) {
     QObject context;
     for (int i = 0; i < count; ++i) {
@@ -1131,6 +1170,7 @@ BENCHMARK(BM_FastWritersBesideAHeavyCrowd)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 BENCHMARK(BM_ChiefUnderRelays)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_JudgeThroughAFlood)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_JudgeBeside3000Drippers)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)

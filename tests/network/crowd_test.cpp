@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "network/server.h"
+#include "serverprobe.h"
 #include "workplace.h"
 
 // Hostile crowds against the real server on the loopback. The peers run on
@@ -57,6 +58,12 @@ struct Behaviour {
   int arriving = 0;  // above 0: this many come every 10 ms, in order
   int giveUpMs = 0;  // above 0: not closed by then, a peer aborts and comes back
 };
+
+// The address of peer `i` of a crowd (and of the `i`-th of its addresses).
+QHostAddress peerAddress(const Behaviour& b, int i) {
+  const int k = i % b.addresses;
+  return QHostAddress(QStringLiteral("127.0.%1.%2").arg(b.net + k / 250).arg(1 + k % 250));
+}
 
 // 700 peers from 25 addresses, each sending 20 KB of a refused mark as it
 // connects and again every 10 ms, back half a second after it is closed.
@@ -123,8 +130,7 @@ class CrowdThread : public QThread {
     std::vector<std::unique_ptr<Peer>> peers;
     for (int i = 0; i < b_.count; ++i) {
       auto p = std::make_unique<Peer>();
-      const int k = b_.inOrder > 0 ? i / b_.inOrder % b_.addresses : i % b_.addresses;
-      p->from = QHostAddress(QStringLiteral("127.0.%1.%2").arg(b_.net + k / 250).arg(1 + k % 250));
+      p->from = peerAddress(b_, b_.inOrder > 0 ? i / b_.inOrder : i);
       p->says = b_.says;
       p->dripMs = b_.dripMs;
       if (!b_.kinds.empty()) std::tie(p->says, p->dripMs) = b_.kinds[size_t(i) % b_.kinds.size()];
@@ -286,6 +292,8 @@ struct CrowdTest : ::testing::Test {
     h.limitsReached = [this](const QString& t, bool fresh) { said.emplace_back(t, fresh); };
     h.askChief = [](int, const QString&, std::function<void(bool)> answer) { answer(true); };
     server.setHooks(h);
+    steady_.start();
+    server.setClock([this] { return clock(); });
     ASSERT_TRUE(server.listen(0));
     core::Discipline d;
     server.table.format({d, 0, QStringLiteral("DA1DA2"), 1});
@@ -293,9 +301,9 @@ struct CrowdTest : ::testing::Test {
     server.PerformanceGroup = u("Группа: Юниорки");
   }
   // A judge coming back as the workplaces do, trying every 500 ms: its
-  // "OK" within `ms`, then its mark into row `row` within the 2 s that
-  // hold on a machine whose every core is busy with other work.
-  std::unique_ptr<Workplace> judgeScores(const QString& from, int row, int ms) {
+  // "OK", then its mark into row `row`, each within `ms` (a guard against a
+  // hang: how soon is bench_network's to measure).
+  std::unique_ptr<Workplace> judgeScores(const QString& from, int row, int ms = kHangMs) {
     QElapsedTimer t;
     t.start();
     std::unique_ptr<Workplace> judge;
@@ -306,15 +314,13 @@ struct CrowdTest : ::testing::Test {
     EXPECT_TRUE(judge) << "no OK within " << ms << " ms";
     if (!judge) return judge;
     judge->mark(row, QStringLiteral("9,5"), u("Иванова"), kPerformance);
-    EXPECT_TRUE(Workplace::pump(
-        [&] { return server.table.row(row).mark == QStringLiteral("9.50"); }, 2000));
+    EXPECT_TRUE(
+        Workplace::pump([&] { return server.table.row(row).mark == QStringLiteral("9.50"); }, ms));
     return judge;
   }
   // A judge at a computer of its own, trying once: its "OK" and then its
-  // mark each within `ms`, the bound that holds on a machine whose every
-  // core is busy with other work.
-  // It stays connected.
-  std::unique_ptr<Workplace> judgeInAtOnce(const QString& from, int row, int ms) {
+  // mark, each within `ms` (a guard, as above). It stays connected.
+  std::unique_ptr<Workplace> judgeInAtOnce(const QString& from, int row, int ms = kHangMs) {
     SCOPED_TRACE(from.toStdString());
     server.table.row(row).mark.clear();
     auto judge = std::make_unique<Workplace>(server.port(), from);
@@ -364,32 +370,40 @@ struct CrowdTest : ::testing::Test {
     others.removeAll(u("Судья просит перерыв"));
     return others;
   }
-  // A judge that marked once, known to the server; the server's clock is
-  // the test's from then on (see crowdBoxes()).
+  // A judge that marked once, known to the server.
   std::unique_ptr<Workplace> knownJudge() {
     auto judge = std::make_unique<Workplace>(server.port(), QStringLiteral("127.0.1.1"));
     EXPECT_TRUE(judge->waitFor(u("OK|") + kPerformance));
     judge->mark(6, QStringLiteral("9,5"), u("Иванова"), kPerformance);
     EXPECT_TRUE(Workplace::pump([&] { return !server.table.row(6).mark.isEmpty(); }));
-    steady_.start();
-    server.setClock([this] { return steady_.elapsed() + later_; });
     return judge;
   }
+  // The server's clock: the real one, which a test moves on by `later_`
+  // (past a quiet minute, past a fade) rather than wait for it.
+  qint64 clock() const { return steady_.elapsed() + later_; }
   QElapsedTimer steady_;
   qint64 later_ = 0;
   // Every row takes marks, and a crowd of 40 connections from each of
-  // 127.0.70.1 to .8, refused or closed over and over for 5 s, has gone.
-  void anEarlierCrowdHasGone() {
+  // 127.0.70.1 to .8, refused or closed over and over (over 1,000 times),
+  // has gone: nothing of it left in the server nor in its queue. Returns
+  // the server's clock at its end.
+  qint64 anEarlierCrowdHasGone() {
     core::Discipline d;
     d.sport = core::Sport::EST;
     server.table.format({d, 0, QString(), 1});
     {
       Behaviour earlier = idlePeers(8 * 40, 8, 0, 70);
-      earlier.lastsMs = 5000;
+      earlier.lastsMs = 4 * kHangMs;  // until it is stopped here
       CrowdThread crowd(server.port(), earlier);
-      ASSERT_TRUE(Workplace::pump([&] { return crowd.isFinished(); }, 10000));
+      EXPECT_TRUE(Workplace::pump([&] { return server.refused + server.evicted > 1000; }, kHangMs));
     }
-    EXPECT_GT(server.refused + server.evicted, 1000);
+    const qint64 end = clock();
+    allGone(0);
+    return end;
+  }
+  // The refusals and closings `address` met, as the server counts them.
+  int strikes(const QHostAddress& address) {
+    return ServerProbe::places(server).strikes(addressKey(address));
   }
   // Every place taken by the crowd, and more waiting.
   void pressed() {
@@ -398,7 +412,24 @@ struct CrowdTest : ::testing::Test {
           return server.openConnections() == server.limits().total &&
                  server.waitingConnections() > 100;
         },
-        10000));
+        kHangMs));
+  }
+  // Every address of crowd `b` refused or closed at least once, but those
+  // that hold the place they first came to (never refused, they are the
+  // last to give way).
+  void everyAddressStruck(const Behaviour& b) {
+    std::vector<QString> left;
+    for (int k = 0; k < b.addresses; ++k) left.push_back(addressKey(peerAddress(b, k)));
+    const Places& places = ServerProbe::places(server);
+    EXPECT_TRUE(Workplace::pump(
+        [&] {
+          std::erase_if(left, [&](const QString& key) {
+            return places.strikes(key) > 0 || places.open(key) > 0;
+          });
+          return left.empty();
+        },
+        kHangMs))
+        << left.size() << " of its addresses never refused nor closed";
   }
 };
 
@@ -416,14 +447,14 @@ TEST_F(CrowdTest, ConnectionsHoldingLargeMessagesLeaveTheLoopItsTurns) {
   LoopWatch watch;
   Workplace::settle(2000);
   const int pressing = server.evicted;
-  auto first = judgeScores(QStringLiteral("127.0.1.1"), 6, 5000);
-  auto second = judgeScores(QStringLiteral("127.0.1.2"), 7, 5000);
+  auto first = judgeScores(QStringLiteral("127.0.1.1"), 6);
+  auto second = judgeScores(QStringLiteral("127.0.1.2"), 7);
   Workplace::settle(1000);
   EXPECT_LT(watch.busiest(), 500);
   EXPECT_LT(watch.longest(), 2000);
   EXPECT_TRUE(first && first->connected() && second && second->connected());
   // The crowd pressed all along (slower on a busy machine).
-  EXPECT_TRUE(Workplace::pump([&] { return server.evicted > pressing + 50; }, 5000));
+  EXPECT_TRUE(Workplace::pump([&] { return server.evicted > pressing + 50; }, kHangMs));
 }
 
 // 32 peers from one address (its limit) that never read, each sending 60 KB
@@ -437,23 +468,28 @@ TEST_F(CrowdTest, APeerThatNeverReadsHoldsNothing) {
   b.everyMs = 50;
   b.againMs = 50;
   b.deaf = true;
-  b.lastsMs = 40000;
+  b.lastsMs = 5 * kHangMs;  // beyond the wait below
   CrowdThread crowd(server.port(), b);
-  ASSERT_TRUE(Workplace::pump([&] { return server.SocketCount >= 32; }, 5000));
+  ASSERT_TRUE(Workplace::pump([&] { return server.SocketCount >= 32; }, kHangMs));
   Workplace::settle(1500);  // every peer sending in full
   const double start = heapInUse();
   LoopWatch watch;
-  auto judge = judgeScores(QStringLiteral("127.0.1.1"), 6, 3000);
+  auto judge = judgeScores(QStringLiteral("127.0.1.1"), 6);
   // What waits unsent for the peers, in the server and in the system: at
   // most the cap in the server and the send buffer the server set in the
   // system (which counts its own overhead twice) for each, and the
   // smallest receive window at the peer.
-  // At least 8 s, and until one of them is closed for what waits for it
-  // (later on a busy machine, whose server reads less of what they send).
+  // At least 8 s, and until one of them is closed for what waits for it:
+  // that takes over 100 KB of "errField" waiting for one (the cap and what
+  // the system holds), the answers to some 380 KB of its marks, and the
+  // server reads the 32 in even turns within its 25 ms of every 100 ms of
+  // the real clock, in which a busy machine gives it less processor time:
+  // some 12 MB read, in a few seconds on a quiet machine, in 10 and more on
+  // a busy one.
   qint64 most = 0;
   QElapsedTimer t;
   t.start();
-  while (t.elapsed() < 8000 || (server.unread == 0 && t.elapsed() < 30000)) {
+  while (t.elapsed() < 8000 || (server.unread == 0 && t.elapsed() < 4 * kHangMs)) {
     Workplace::settle(100);
     most = std::max(most, server.unsentBytes() + systemUnsent(server) + crowd.unread());
   }
@@ -497,7 +533,7 @@ TEST_F(CrowdTest, WhatANewcomerSendsBeforeItIsTakenIsBounded) {
   EXPECT_GT(server.oversized, 0);
   EXPECT_LT(watch.busiest(), 500);
   EXPECT_LT(watch.longest(), 2000);
-  judgeInAtOnce(QStringLiteral("127.0.1.1"), 6, 2000);
+  judgeInAtOnce(QStringLiteral("127.0.1.1"), 6);
 }
 
 // A chief judge reading all it is sent, and 32 connections without rights
@@ -535,7 +571,7 @@ TEST_F(CrowdTest, RelaysNeverCloseAChiefThatReads) {
   EXPECT_GT(server.relaysLeftOut, 0);
   EXPECT_GT(relays, 0);
   chief.send(QStringLiteral("Accepted"));
-  EXPECT_TRUE(chief.waitFor(QStringLiteral("Accepted"), 2000));
+  EXPECT_TRUE(chief.waitFor(QStringLiteral("Accepted"), kHangMs));
   EXPECT_TRUE(server.MarksApproved);
 }
 
@@ -548,10 +584,10 @@ TEST_F(CrowdTest, JudgesFirstBesideThousandsOfDrippers) {
   if (!roomForFiles(12000)) GTEST_SKIP() << "the system allows too few open files";
   {
     CrowdThread crowd(server.port(), drippers(100));
-    ASSERT_TRUE(Workplace::pump([&] { return crowd.connections() >= 3000; }, 8000));
+    ASSERT_TRUE(Workplace::pump([&] { return crowd.connections() >= 3000; }, kHangMs));
     pressed();
     Workplace::settle(1000);
-    for (int j = 1; j <= 3; ++j) judgeInAtOnce(QStringLiteral("127.0.1.%1").arg(j), 5 + j, 2000);
+    for (int j = 1; j <= 3; ++j) judgeInAtOnce(QStringLiteral("127.0.1.%1").arg(j), 5 + j);
     Workplace::pump([&] { return crowd.isFinished(); }, 15000);
   }
   // Those left close in the middle of a mark.
@@ -571,6 +607,8 @@ TEST_F(CrowdTest, JudgesFirstBesideThousandsOfDrippers) {
 // half marks the closed ones leave are the crowd's, said in its one box,
 // never a box each. A judge's malformed mark outside the crowd keeps its.
 TEST_F(CrowdTest, WhatGivesWayToACrowdIsInItsOneNotice) {
+  steady_.start();
+  server.setClock([this] { return steady_.elapsed() + later_; });
   {
     Behaviour b;
     b.count = 300;
@@ -589,14 +627,17 @@ TEST_F(CrowdTest, WhatGivesWayToACrowdIsInItsOneNotice) {
     Workplace::pump([&] { return crowd.isFinished(); }, 6000);
   }
   // The crowd gone (each peer closing in the middle of a mark, which is
-  // said as such), a judge's mark missing fields has its box.
+  // said as such) and pressing no more for 10 s on the server's clock, a
+  // judge's mark missing fields has its box.
   Workplace::pump([&] { return server.openConnections() == 0; }, 3000);
   Workplace::settle(100);
+  later_ += Places::kStrikesFadeMs;
+  server.checkConnection();
   boxes.clear();
   Workplace judge(server.port());
   ASSERT_TRUE(judge.waitFor(QStringLiteral("OK")));
   judge.send(u("mark6|9|Иванова"));
-  EXPECT_TRUE(Workplace::pump([&] { return !boxes.isEmpty(); }, 2000));
+  EXPECT_TRUE(Workplace::pump([&] { return !boxes.isEmpty(); }, kHangMs));
   EXPECT_EQ(boxes.size(), 1);
   EXPECT_EQ(boxes.value(0).toStdString(),
             "Ошибка приема данных. 9: Индекс выходит за пределы допустимого диапазона");
@@ -628,7 +669,7 @@ TEST_F(CrowdTest, AMessageOverTheCapClosesItsConnectionAtEverySplit) {
       w.sendBytes(message.mid(at));
       // A busy server comes to the rest only after the quiet time.
       if (late) QThread::msleep(40);
-      ASSERT_TRUE(Workplace::pump([&] { return !server.connected(index); }, 2000));
+      ASSERT_TRUE(Workplace::pump([&] { return !server.connected(index); }, kHangMs));
       EXPECT_EQ(server.oversized, before + 1);
       ++closed;
     }
@@ -655,7 +696,7 @@ TEST_F(CrowdTest, JudgesBehindOneAddressBesideAnIdleCrowd) {
   Workplace::settle(1000);
   std::vector<std::unique_ptr<Workplace>> judges;
   for (int j = 0; j < 9; ++j) {
-    judges.push_back(judgeInAtOnce(QStringLiteral("127.0.1.1"), j, 2000));
+    judges.push_back(judgeInAtOnce(QStringLiteral("127.0.1.1"), j));
     Workplace::settle(300);
   }
   for (int j = 0; j < 9; ++j) {
@@ -668,11 +709,15 @@ TEST_F(CrowdTest, JudgesBehindOneAddressBesideAnIdleCrowd) {
 
 // Judges at computers of their own that get "OK" while 3,000 drippers from
 // 100 addresses press, and mark 0.5, 1, 2 and 4 s later, as a workplace
-// waiting for the next performance does: the crowd's addresses hold more
-// places than theirs, so theirs give way first and every mark stands.
+// waiting for the next performance does, each once the crowd has turned
+// over an eighth of a place a millisecond meanwhile (500 by the last): the
+// crowd's addresses hold more places than theirs, so theirs give way first
+// and every mark stands.
 TEST_F(CrowdTest, JudgesThatComeDuringACrowdKeepTheirPlaces) {
   if (!roomForFiles(12000)) GTEST_SKIP() << "the system allows too few open files";
-  CrowdThread crowd(server.port(), drippers(100));
+  Behaviour b = drippers(100);
+  b.lastsMs = 4 * kHangMs;  // as long as the test
+  CrowdThread crowd(server.port(), b);
   pressed();
   Workplace::settle(1000);
   const int waits[] = {500, 1000, 2000, 4000};
@@ -680,13 +725,16 @@ TEST_F(CrowdTest, JudgesThatComeDuringACrowdKeepTheirPlaces) {
   for (size_t j = 0; j < std::size(waits); ++j) {
     judges.push_back(
         std::make_unique<Workplace>(server.port(), QStringLiteral("127.0.1.%1").arg(j + 1)));
-    ASSERT_TRUE(judges.back()->waitFor(u("OK|") + kPerformance, 2000)) << j;
+    ASSERT_TRUE(judges.back()->waitFor(u("OK|") + kPerformance, kHangMs)) << j;
   }
   const int pressing = server.evicted;
   QElapsedTimer t;
   t.start();
   for (size_t j = 0; j < std::size(waits); ++j) {
-    Workplace::pump([&] { return t.elapsed() >= waits[j]; }, 10000);
+    ASSERT_TRUE(Workplace::pump(
+        [&] { return t.elapsed() >= waits[j] && server.evicted >= pressing + waits[j] / 8; },
+        kHangMs))
+        << server.evicted - pressing << " places turned over";
     judges[j]->mark(6 + int(j), QStringLiteral("9,5"), u("Иванова"), kPerformance);
   }
   EXPECT_TRUE(Workplace::pump(
@@ -695,20 +743,23 @@ TEST_F(CrowdTest, JudgesThatComeDuringACrowdKeepTheirPlaces) {
           if (server.table.row(6 + int(j)).mark != QStringLiteral("9.50")) return false;
         return true;
       },
-      2000));
+      kHangMs));
   for (size_t j = 0; j < std::size(waits); ++j) EXPECT_TRUE(judges[j]->connected()) << j;
-  EXPECT_GT(server.evicted, pressing + 500);  // places turned over all along
 }
 
-// 3,000 drippers each from an address of its own: a judge from another
-// one, trying every 500 ms as the workplaces do, finds its address among
-// the least refused and is in, and scores, within 2 s.
+// 3,000 drippers each from an address of its own, each refused or closed
+// once but those holding the place they came to: a judge from another
+// address, trying every 500 ms as the workplaces do, finds its address among
+// the least refused and is in, and scores (how soon:
+// BM_JudgeBeside3000DrippersOfAnAddressEach).
 TEST_F(CrowdTest, AJudgeBesideACrowdOfOnePeerAnAddress) {
   if (!roomForFiles(12000)) GTEST_SKIP() << "the system allows too few open files";
-  CrowdThread crowd(server.port(), drippers(3000));
+  Behaviour b = drippers(3000);
+  b.lastsMs = 4 * kHangMs;  // as long as the test
+  CrowdThread crowd(server.port(), b);
   pressed();
-  Workplace::settle(6000);  // every crowd address refused or closed once
-  auto judge = judgeScores(QStringLiteral("127.0.1.1"), 6, 2000);
+  everyAddressStruck(b);
+  auto judge = judgeScores(QStringLiteral("127.0.1.1"), 6);
   EXPECT_TRUE(judge && judge->connected());
   // The crowd still holds the places.
   EXPECT_GT(server.openConnections(), server.limits().total / 2);
@@ -756,7 +807,7 @@ TEST_F(CrowdTest, ACrowdsMessagesAreItsOneNotice) {
 // each) with idle connections that come back 0.1 s after each close: each
 // mark makes only its own connection a workplace's. Judges at computers of
 // their own take the idle ones' places, 8 of 8 in and each mark stored
-// once, each within 2 s; the 8 marks stay.
+// once; the 8 marks stay.
 TEST_F(CrowdTest, AMarkedAddressesIdleConnectionsGiveWay) {
   core::Discipline d;
   d.sport = core::Sport::EST;  // every row takes marks
@@ -765,7 +816,7 @@ TEST_F(CrowdTest, AMarkedAddressesIdleConnectionsGiveWay) {
   QObject::connect(&server, &JudgeServer::rowChanged, [&](int row) { ++stored[row]; });
   std::vector<std::unique_ptr<Workplace>> markers;
   for (int k = 0; k < 8; ++k) {
-    markers.push_back(judgeInAtOnce(QStringLiteral("127.0.50.%1").arg(k + 1), 16 + k, 2000));
+    markers.push_back(judgeInAtOnce(QStringLiteral("127.0.50.%1").arg(k + 1), 16 + k));
     ASSERT_EQ(server.table.row(16 + k).mark, QStringLiteral("9.50"));
   }
   CrowdThread crowd(server.port(), idlePeers(8 * 31, 8, 100, 50));
@@ -774,7 +825,7 @@ TEST_F(CrowdTest, AMarkedAddressesIdleConnectionsGiveWay) {
   Workplace::settle(500);
   std::vector<std::unique_ptr<Workplace>> judges;
   for (int j = 0; j < 8; ++j)
-    judges.push_back(judgeInAtOnce(QStringLiteral("127.0.1.%1").arg(j + 1), j, 2000));
+    judges.push_back(judgeInAtOnce(QStringLiteral("127.0.1.%1").arg(j + 1), j));
   Workplace::settle(300);
   for (int j = 0; j < 8; ++j) {
     SCOPED_TRACE(j);
@@ -786,22 +837,25 @@ TEST_F(CrowdTest, AMarkedAddressesIdleConnectionsGiveWay) {
 }
 
 // A crowd of 40 connections from each of 8 addresses, refused or closed
-// over and over for 5 s, then gone; then 3,000 drippers each from an
-// address of its own: once the earlier crowd's refusals faded, judges at
-// those 8 addresses are in and score within 2 s, as any other judge.
+// over and over, then gone, its refusals forgotten by the one-second check
+// once the server's clock is 10 s past its end; then 3,000 drippers each
+// from an address of its own, each refused or closed: judges at those 8
+// addresses are in and score, as any other judge.
 TEST_F(CrowdTest, JudgesFromAddressesWhoseCrowdHasGone) {
   if (!roomForFiles(12000)) GTEST_SKIP() << "the system allows too few open files";
-  anEarlierCrowdHasGone();
-  QElapsedTimer gone;
-  gone.start();
-  CrowdThread crowd(server.port(), drippers(3000));
+  const qint64 gone = anEarlierCrowdHasGone();
+  later_ += std::max<qint64>(0, gone + Places::kStrikesFadeMs - clock());
+  server.checkConnection();
+  for (int j = 0; j < 8; ++j)
+    EXPECT_EQ(strikes(QHostAddress(QStringLiteral("127.0.70.%1").arg(j + 1))), 0) << j;
+  Behaviour b = drippers(3000);
+  b.lastsMs = 4 * kHangMs;  // as long as the test
+  CrowdThread crowd(server.port(), b);
   pressed();
-  // The earlier crowd's refusals faded (the one-second check forgets them),
-  // and every dripper's address refused or closed meanwhile.
-  Workplace::pump([&] { return gone.elapsed() > Places::kStrikesFadeMs + 2000; }, 20000);
+  everyAddressStruck(b);
   std::vector<std::unique_ptr<Workplace>> judges;
   for (int j = 0; j < 8; ++j)
-    judges.push_back(judgeScores(QStringLiteral("127.0.70.%1").arg(j + 1), j, 2000));
+    judges.push_back(judgeScores(QStringLiteral("127.0.70.%1").arg(j + 1), j));
   for (int j = 0; j < 8; ++j) EXPECT_TRUE(judges[size_t(j)] && judges[size_t(j)]->connected()) << j;
 }
 
@@ -867,69 +921,86 @@ TEST_F(CrowdTest, AMixedCrowdIsItsOneNotice) {
                             << ", the last: " << seen.value(seen.size() - 1).toStdString();
 }
 
-// A crowd of 40 connections from each of 8 addresses for 5 s, then 3,000
-// drippers each from an address of its own; judges at the first crowd's
-// addresses start trying 1, 5 and 9 s after it has gone, each again at
-// once when refused or when no "OK" came within half a second, so that
-// their own tries are refused over and over: each is in and scores within
-// 12 s of the crowd's end (its refusals fade 10 s after it, whatever the
-// address tries meanwhile).
+// A crowd of 40 connections from each of 8 addresses, then 3,000 drippers
+// each from an address of its own; judges at the first crowd's addresses
+// begin trying 1, 5 and 9 s after it has gone, each again at once when
+// refused or when no "OK" came within half a second, so that their own
+// tries are refused over and over (twice at least, and then the server's
+// clock moves on to 10 s after the crowd's end): those keep nothing, so the
+// one-second check then forgets the crowd's count of each address, whatever
+// it tried meanwhile, and each judge is in and scores.
 TEST_F(CrowdTest, JudgesThatTryWhileACrowdsRefusalsFade) {
   if (!roomForFiles(12000)) GTEST_SKIP() << "the system allows too few open files";
-  anEarlierCrowdHasGone();
-  QElapsedTimer gone;
-  gone.start();
+  const qint64 gone = anEarlierCrowdHasGone();
   Behaviour b = drippers(3000);
-  b.lastsMs = 20000;
+  b.lastsMs = 4 * kHangMs;  // as long as the test
   CrowdThread crowd(server.port(), b);
   struct Judge {
-    QString from;
+    QHostAddress from;
     qint64 startsAt;
+    int crowds;  // its address's count as the crowd went
     std::unique_ptr<Workplace> w;
     QElapsedTimer tried;
-    qint64 inAt = -1;
+    bool in = false;
     int tries = 0;
   };
   std::vector<Judge> judges;
-  for (const int at : {1000, 5000, 9000})
-    judges.push_back({QStringLiteral("127.0.70.%1").arg(judges.size() + 1), at, {}, {}, -1, 0});
-  const qint64 by = Places::kStrikesFadeMs + 2000;
-  Workplace::pump(
-      [&] {
-        bool all = true;
-        for (size_t k = 0; k < judges.size(); ++k) {
-          Judge& j = judges[k];
-          if (j.inAt >= 0) continue;
-          all = false;
-          if (gone.elapsed() < j.startsAt) continue;
-          if (j.w && j.w->received().contains(u("OK|") + kPerformance)) {
-            j.inAt = gone.elapsed();
-            j.w->mark(int(k), QStringLiteral("9,5"), u("Иванова"), kPerformance);
-            continue;
-          }
-          if (!j.w || !j.w->connected() || j.tried.elapsed() > 500) {
-            j.w.reset();
-            j.w = std::make_unique<Workplace>(server.port(), j.from);
-            j.tried.start();
-            ++j.tries;
-          }
-        }
-        return all;
-      },
-      int(by + 1000));
-  for (const Judge& j : judges) {
-    SCOPED_TRACE(j.from.toStdString());
-    EXPECT_GE(j.inAt, 0) << "no OK in " << j.tries << " tries";
-    EXPECT_LE(j.inAt, by);
+  for (const int at : {1000, 5000, 9000}) {
+    const QHostAddress from(QStringLiteral("127.0.70.%1").arg(judges.size() + 1));
+    judges.push_back({from, at, strikes(from), {}, {}, false, 0});
   }
+  pressed();
+  // Every judge that has begun and is not in yet tries as the workplaces do.
+  const auto tryAgain = [&] {
+    bool all = true;
+    for (size_t k = 0; k < judges.size(); ++k) {
+      Judge& j = judges[k];
+      if (j.in) continue;
+      all = false;
+      if (clock() < gone + j.startsAt) continue;
+      if (j.w && j.w->received().contains(u("OK|") + kPerformance)) {
+        j.in = true;
+        j.w->mark(int(k), QStringLiteral("9,5"), u("Иванова"), kPerformance);
+        continue;
+      }
+      if (!j.w || !j.w->connected() || j.tried.elapsed() > 500) {
+        j.w.reset();
+        j.w = std::make_unique<Workplace>(server.port(), j.from.toString());
+        j.tried.start();
+        ++j.tries;
+      }
+    }
+    return all;
+  };
+  const qint64 fade = gone + Places::kStrikesFadeMs;
+  for (const Judge& j : judges) {
+    int before = -1;
+    EXPECT_TRUE(Workplace::pump(
+        [&] {
+          tryAgain();
+          if (clock() < gone + j.startsAt) return false;
+          if (before < 0) before = strikes(j.from);
+          return strikes(j.from) >= before + 2 || j.in || clock() >= fade;
+        },
+        kHangMs));
+  }
+  later_ += std::max<qint64>(0, fade - clock());
+  server.checkConnection();
+  // Their own refusals only added to the crowd's count: below it, it is gone.
+  for (const Judge& j : judges)
+    EXPECT_LT(strikes(j.from), j.crowds) << j.from.toString().toStdString();
+  EXPECT_TRUE(Workplace::pump(tryAgain, kHangMs));
+  for (const Judge& j : judges)
+    EXPECT_TRUE(j.in) << j.from.toString().toStdString() << ": no OK in " << j.tries << " tries";
   EXPECT_TRUE(Workplace::pump(
       [&] {
         for (size_t k = 0; k < judges.size(); ++k)
           if (server.table.row(int(k)).mark != QStringLiteral("9.50")) return false;
         return true;
       },
-      2000));
-  for (const Judge& j : judges) EXPECT_TRUE(j.w && j.w->connected()) << j.from.toStdString();
+      kHangMs));
+  for (const Judge& j : judges)
+    EXPECT_TRUE(j.w && j.w->connected()) << j.from.toString().toStdString();
 }
 
 // The server alone under a hard limit of TARVEX_TEST_FILES open files (200
@@ -984,15 +1055,14 @@ struct ServerChild {
   }
   // How often a mark into `row` was stored.
   qsizetype stored(int row) const { return out.count(QStringLiteral("mark %1 9.50\n").arg(row)); }
-  // A judge from `from` gets "OK" and its mark into `row` is stored, each
-  // within 2 s, once.
+  // A judge from `from` gets "OK" and its mark into `row` is stored, once.
   std::unique_ptr<Workplace> judgeScores(const QString& from, int row) {
     SCOPED_TRACE(from.toStdString());
     const qsizetype before = stored(row);
     auto judge = std::make_unique<Workplace>(port, from);
-    EXPECT_TRUE(judge->waitFor(u("OK|") + kPerformance, 2000));
+    EXPECT_TRUE(judge->waitFor(u("OK|") + kPerformance, kHangMs));
     judge->mark(row, QStringLiteral("9,5"), u("Иванова"), kPerformance);
-    EXPECT_TRUE(Workplace::pump([&] { return stored(row) > before; }, 2000));
+    EXPECT_TRUE(Workplace::pump([&] { return stored(row) > before; }, kHangMs));
     Workplace::settle(100);
     EXPECT_EQ(stored(row), before + 1);
     return judge;
@@ -1004,8 +1074,7 @@ struct ServerChild {
 // 600 idle peers from 100 addresses, back 0.2 s after each close, against a
 // server the system allows 200 open files: its places fit in them, so
 // the door always takes a newcomer and a newcomer makes room. Judges at
-// computers of their own are in and score within 2 s each, each mark
-// stored once.
+// computers of their own are in and score, each mark stored once.
 TEST_F(CrowdTest, JudgesInUnderALowFileLimit) {
   ServerChild server(200);
   ASSERT_NE(server.port, 0);
@@ -1020,7 +1089,7 @@ TEST_F(CrowdTest, JudgesInUnderALowFileLimit) {
 // a limit of 128 open files, some 28) with idle connections that come back
 // 0.1 s after each close: its mark makes only its own connection a
 // workplace's; the idle ones give way to judges at computers of their own,
-// 8 of 8 in and stored once, each within 2 s.
+// 8 of 8 in and stored once.
 TEST_F(CrowdTest, AMarkedAddressesIdleConnectionsGiveWayUnderALowFileLimit) {
   ServerChild server(128);
   ASSERT_NE(server.port, 0);

@@ -962,8 +962,8 @@ TEST_F(ServerTest, AWaitingJudgeKeepsItsPlaceThroughACrowd) {
 // ask for what keeps no place: a mark for a row not in use (the
 // performance read from "OK|…"), or the chief judge's rights from 256
 // addresses while the secretary answers nothing. Judges arriving every
-// 500 ms are in and their marks stored within 2 s each; the secretary
-// has at most four questions waiting.
+// 500 ms are in and their marks stored; the secretary has at most four
+// questions waiting.
 TEST_F(ServerTest, AskingKeepsNoPlace) {
   const QString performance = u("Анна, Мяч");
   perform(performance);
@@ -996,10 +996,10 @@ TEST_F(ServerTest, AskingKeepsNoPlace) {
       t.start();
       judges.push_back(
           std::make_unique<Workplace>(server.port(), QStringLiteral("127.0.1.%1").arg(k + 1)));
-      ASSERT_TRUE(judges.back()->waitFor(u("OK|") + performance, 2000));
+      ASSERT_TRUE(judges.back()->waitFor(u("OK|") + performance, kHangMs));
       judges.back()->mark(rows[k], QStringLiteral("9"), u("Судья %1").arg(k), performance);
-      ASSERT_TRUE(Workplace::pump([&] { return !server.table.row(rows[k]).mark.isEmpty(); },
-                                  int(std::max<qint64>(0, 2000 - t.elapsed()))));
+      ASSERT_TRUE(
+          Workplace::pump([&] { return !server.table.row(rows[k]).mark.isEmpty(); }, kHangMs));
       Workplace::pump([&] { return t.elapsed() >= 500; }, 600);
     }
     for (const auto& j : judges) EXPECT_TRUE(j->connected());
@@ -1014,41 +1014,6 @@ TEST_F(ServerTest, AskingKeepsNoPlace) {
   }
   EXPECT_FALSE(held.empty());
 }
-
-namespace {
-
-// Newcomers at a steady rate from 200 addresses, each connected once and
-// gone for good when closed.
-class Flood {
- public:
-  Flood(quint16 port, int perSecond) : port_(port), rate_(perSecond) {
-    clock_.start();
-    timer_.setInterval(5);
-    QObject::connect(&timer_, &QTimer::timeout, [this] { tick(); });
-    timer_.start();
-  }
-  int opened() const { return opened_; }
-
- private:
-  void tick() {
-    while (opened_ < clock_.elapsed() * rate_ / 1000) {
-      auto* s = new QTcpSocket(&context_);
-      s->bind(QHostAddress(QStringLiteral("127.0.9.%1").arg(1 + opened_ % 200)));
-      QObject::connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
-      QObject::connect(s, &QTcpSocket::errorOccurred, s, &QObject::deleteLater);
-      s->connectToHost(QStringLiteral("127.0.0.1"), port_);
-      ++opened_;
-    }
-  }
-  quint16 port_;
-  qint64 rate_;
-  QElapsedTimer clock_;
-  QTimer timer_;
-  QObject context_;
-  int opened_ = 0;
-};
-
-}  // namespace
 
 // While more newcomers wait than there are places left (a crowd is coming,
 // and the server has not reached a limit yet), a stranger's message and a
@@ -1115,19 +1080,16 @@ TEST_F(ServerTest, WhatStrangersSayAsACrowdComesWaitsForItsNotice) {
 }
 
 // A flood of 440 newcomers a second over full places: a judge coming back
-// meanwhile is in within 2 s and its mark is stored.
+// once the flood has turned 100 places over is in and its mark is stored
+// (how soon: BM_JudgeThroughAFlood).
 TEST_F(ServerTest, AJudgeThroughAFlood) {
   perform(u("Анна, Мяч"));
   Flood flood(server.port(), 440);
-  ASSERT_TRUE(Workplace::pump([&] { return flood.opened() >= 880; }, 5000));
-  ASSERT_GE(server.evicted, 100);
-  QElapsedTimer t;
-  t.start();
+  ASSERT_TRUE(Workplace::pump([&] { return server.evicted >= 100; }, kHangMs));
   Workplace judge(server.port(), QStringLiteral("127.0.1.1"));
-  ASSERT_TRUE(judge.waitFor(u("OK|Анна, Мяч|"), 2000));
-  EXPECT_LT(t.elapsed(), 2000);
+  ASSERT_TRUE(judge.waitFor(u("OK|Анна, Мяч|"), kHangMs));
   judge.mark(6, QStringLiteral("9"), u("Иванова"), u("Анна, Мяч"));
-  EXPECT_TRUE(Workplace::pump([&] { return !server.table.row(6).mark.isEmpty(); }, 1000));
+  EXPECT_TRUE(Workplace::pump([&] { return !server.table.row(6).mark.isEmpty(); }, kHangMs));
 }
 
 // A stranger's whole message, read as its connection gives way to a

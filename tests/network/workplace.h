@@ -11,6 +11,11 @@
 
 #include "network/protocol.h"
 
+// How long a network test waits for what the server does before it gives
+// up: a guard against a hang, never a promise of time. How soon a judge
+// gets in beside a crowd is measured by bench_network.
+inline constexpr int kHangMs = 30000;
+
 // A judges' or chief judge's workplace for the tests: connects to the
 // secretary's server, sends what the real workplaces send, and collects
 // what the server sends back (the protocol has no delimiter, so the test
@@ -149,4 +154,35 @@ class Crowd {
   std::vector<std::unique_ptr<Peer>> peers_;
   int connections_ = 0;
   bool stopped_ = false;
+};
+
+// Newcomers at a steady rate from 200 addresses from 127.0.<net>.1 on, each
+// connected once and gone for good when closed.
+class Flood {
+ public:
+  Flood(quint16 port, int perSecond, int net = 9) : port_(port), rate_(perSecond), net_(net) {
+    clock_.start();
+    timer_.setInterval(5);
+    QObject::connect(&timer_, &QTimer::timeout, [this] { tick(); });
+    timer_.start();
+  }
+
+ private:
+  void tick() {
+    while (opened_ < clock_.elapsed() * rate_ / 1000) {
+      auto* s = new QTcpSocket(&context_);
+      s->bind(QHostAddress(QStringLiteral("127.0.%1.%2").arg(net_).arg(1 + opened_ % 200)));
+      QObject::connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
+      QObject::connect(s, &QTcpSocket::errorOccurred, s, &QObject::deleteLater);
+      s->connectToHost(QStringLiteral("127.0.0.1"), port_);
+      ++opened_;
+    }
+  }
+  quint16 port_;
+  qint64 rate_;
+  int net_;
+  QElapsedTimer clock_;
+  QTimer timer_;
+  QObject context_;
+  int opened_ = 0;
 };
