@@ -185,14 +185,12 @@ int Places::victim(const std::vector<Holder>& holders, const QString& key) const
   // What each address holds without keeping: its holders here.
   QHash<QString, int> unkept;
   for (const Holder& h : holders) ++unkept[h.key];
-  // The addresses that give way first: (not taken lately, places kept by
-  // none, refusals). One just taken has not had the time to send its mark,
-  // and its own refusals while it tried to come in count against it.
-  std::tuple<int, int, int> most{-1, -1, -1};
+  // The addresses that give way first: (places kept by none, refusals).
+  std::tuple<int, int> most{-1, -1};
   std::vector<const Holder*> group;
   for (const Holder& h : holders) {
     if (fullHere && h.key != key) continue;
-    const std::tuple<int, int, int> rank{h.fresh ? 0 : 1, unkept.value(h.key), strikes(h.key)};
+    const std::tuple<int, int> rank{unkept.value(h.key), strikes(h.key)};
     if (rank < most) continue;
     if (most < rank) {
       most = rank;

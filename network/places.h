@@ -37,9 +37,6 @@ class Places {
     int index = 0;  // connections in order of arrival
     QString key;
     bool faulty = false;  // sent what no workplace sends
-    // Taken so lately that it has had no time to send its mark: it gives
-    // way after every other.
-    bool fresh = false;
   };
 
   void setBounds(int total, int perAddress, int waitingCap);
@@ -116,8 +113,7 @@ class Places {
 
   // Which of `holders` (connections that keep no place) gives way to a
   // newcomer from `key`, or -1. Over its address's limit only one from
-  // there. Those taken lately last, whatever their address met. Then the
-  // address with the most of them (a judge at a computer
+  // there. Then the address with the most of them (a judge at a computer
   // of its own goes last, a known address's other connections count as
   // anyone's), meeting the most refusals; of those the faulty first, the longest
   // connected, else the oldest of the newer half, so that a newcomer has

@@ -103,7 +103,6 @@ struct JudgeServer::Conn {
   int reads = 0;
   qint64 slice = 0;
   qint64 waitingSince = -1;  // bytes waited unread for the server from then on
-  qint64 takenAt = 0;        // when the server took it, on its clock
 };
 
 quint16 configuredPort() {
@@ -283,7 +282,6 @@ void JudgeServer::accept(const Places::Newcomer& n) {
   c->socket = s;
   c->address = n.address;
   c->key = n.key;
-  c->takenAt = now();
   c->crowd = crowd;
   c->quiet.setSingleShot(true);
   c->quiet.setTimerType(Qt::PreciseTimer);
@@ -352,8 +350,7 @@ int JudgeServer::chooseVictim(const QString& key) const {
   std::vector<Places::Holder> holders;
   holders.reserve(conns_.size());
   for (const auto& [index, c] : conns_)
-    if (!c->gone && !keeps(index))
-      holders.push_back({index, c->key, c->faulty, now() - c->takenAt < limits_.markMs});
+    if (!c->gone && !keeps(index)) holders.push_back({index, c->key, c->faulty});
   return places_.victim(holders, key);
 }
 

@@ -56,10 +56,6 @@ struct Limits {
   // "errField" for the mark just read): for this long at most, so that a
   // peer that never reads holds nothing; at most `total` such at once.
   int closingMs = 1000;
-  // A connection taken this lately gives way only after every other: the
-  // time a workplace has to send its mark after its "OK", on a machine
-  // whose every core is busy.
-  int markMs = 2000;
   // What the server does for its peers within one stretch of time, at
   // most: this long taking newcomers (with the reading that makes room for
   // them), and as long reading what came. Over it, the rest waits for the

@@ -284,22 +284,3 @@ TEST(Places, ADripperKeepsItsCountWhileItDrips) {
   p.fade(16200 + kFade);
   EXPECT_EQ(p.strikes(dripper), 0);
 }
-
-// A connection just taken has had no time to send its mark: it gives way
-// after every other, however often its address was refused while it tried
-// to come in (a judge at a gone crowd's router), and among itself as ever.
-TEST(Places, OneJustTakenGivesWayLast) {
-  Places p;
-  p.setBounds(8, 4, 100);
-  for (int i = 0; i < 5; ++i) p.strike(a(2), 0);
-  p.opened(1, a(1));
-  p.opened(2, a(2));
-  p.opened(3, a(3));
-  std::vector<Places::Holder> h = {{1, a(1), false}, {2, a(2), false, true}, {3, a(3), false}};
-  EXPECT_EQ(p.victim(h, a(9)), 3);
-  h[2].fresh = true;
-  EXPECT_EQ(p.victim(h, a(9)), 1);
-  // All of them just taken: the one refused most.
-  h[0].fresh = true;
-  EXPECT_EQ(p.victim(h, a(9)), 2);
-}
