@@ -607,8 +607,6 @@ TEST_F(CrowdTest, JudgesFirstBesideThousandsOfDrippers) {
 // half marks the closed ones leave are the crowd's, said in its one box,
 // never a box each. A judge's malformed mark outside the crowd keeps its.
 TEST_F(CrowdTest, WhatGivesWayToACrowdIsInItsOneNotice) {
-  steady_.start();
-  server.setClock([this] { return steady_.elapsed() + later_; });
   {
     Behaviour b;
     b.count = 300;
