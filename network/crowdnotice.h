@@ -12,9 +12,9 @@ namespace network {
 // A crowd against the limits is said once: a quiet minute without any
 // refusal or closing ends it, and only then may a new one be said.
 inline constexpr int kCrowdQuietMs = 60000;
-// What strangers say (messages, warnings, received-data errors) while a
-// crowd presses is its own box this often at most for that crowd; the rest
-// is counted in the crowd's notice. So no make-up of a crowd opens more.
+// What strangers say (messages, warnings, received-data errors) is its own
+// box this often at most for a crowd and its run-up together; the rest is
+// counted in the crowd's notice. So no make-up of a crowd opens more.
 inline constexpr int kStrangerBoxes = 5;
 
 class CrowdNotice {

@@ -34,16 +34,6 @@ void Notices::post(const QString& text, platform::Icon icon, bool stranger) {
   item.request = {shown(text), QString(), platform::Buttons::Ok, icon, 1};
   item.counted = true;
   item.stranger = stranger;
-  if (!stranger) {
-    const auto it =
-        std::find_if(queue_.begin(), queue_.end(), [](const Item& i) { return i.stranger; });
-    if (it != queue_.end()) {
-      ++messages_;
-      queue_.insert(it, std::move(item));
-      showNext();
-      return;
-    }
-  }
   push(std::move(item));
 }
 
@@ -74,10 +64,16 @@ void Notices::say(const QString& key, const QString& text, platform::Icon icon, 
 
 void Notices::push(Item item, bool first) {
   if (item.counted) ++messages_;
-  if (first)
+  if (first) {
     queue_.push_front(std::move(item));
-  else
+  } else if (item.counted && !item.stranger) {
+    // A workplace's message goes ahead of the strangers' waiting.
+    const auto it =
+        std::find_if(queue_.begin(), queue_.end(), [](const Item& i) { return i.stranger; });
+    queue_.insert(it, std::move(item));
+  } else {
     queue_.push_back(std::move(item));
+  }
   showNext();
 }
 
